@@ -1,0 +1,35 @@
+# One static library per src/ folder. Sources are picked up by glob so that
+# adding a file pair to a folder needs no edit here.
+function(vxa_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${_src})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+endfunction()
+
+# One GoogleTest executable per tests/ folder, named test_<folder>.
+function(vxa_test_folder folder)
+  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+  if(NOT _src)
+    return()
+  endif()
+  set(_exe test_${folder})
+  add_executable(${_exe} ${_src})
+  set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${_exe} PRIVATE testsupport ${ARG_DEPS})
+  target_compile_definitions(${_exe} PRIVATE
+    VXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VXA_BUILD_PROGRAM_DIR="${VXA_PROGRAM_DIR}")
+  set(_props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_LABEL)
+    list(APPEND _props LABELS ${ARG_LABEL})
+  endif()
+  gtest_discover_tests(${_exe}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${_props})
+endfunction()

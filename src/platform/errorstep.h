@@ -1,0 +1,48 @@
+#pragma once
+// Procedures of this program "catch their own errors and go on with the next
+// statement". They are written as a list of steps; runStep turns an error
+// raised by one step into the usual message box and lets the next step run.
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace vxa {
+
+// A run-time error with a number and a description, as the classic runtime
+// raised them. Other std::exceptions are reported with number 5.
+class RuntimeError : public std::runtime_error {
+public:
+  RuntimeError(int number, const QString& description)
+      : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+  int number() const { return number_; }
+  const QString& description() const { return description_; }
+
+private:
+  int number_;
+  QString description_;
+};
+
+// Where an error happened: "procedure X of Module Y" or "... of Form Y".
+struct ProcedureName {
+  QString procedure;
+  QString ownerKind;  // "Module" or "Form"
+  QString owner;
+  QString prefix = QStringLiteral("Error ");  // some procedures say "(error):"
+};
+
+// "Error 5 (description) in procedure Main of Module Module1"
+QString errorMessageText(int number, const QString& description, const ProcedureName& where);
+
+// Shows the error message for the given error through the interaction seam.
+void reportError(int number, const QString& description, const ProcedureName& where);
+
+// Runs one step; an error it raises is reported and swallowed. Returns false
+// when the step failed, for callers that must know. ProcessEnded and other
+// non-std exceptions pass through untouched.
+bool runStep(const ProcedureName& where, const std::function<void()>& step);
+
+// Runs one step and swallows its error without any message (the steps that
+// "pass over a failing step without any message").
+bool runSilently(const std::function<void()>& step);
+
+}  // namespace vxa

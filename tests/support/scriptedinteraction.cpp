@@ -1,0 +1,87 @@
+#include "support/scriptedinteraction.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace vxa::test {
+
+void ScriptedInteraction::answerMessage(Answer answer, const QString& expectedText) {
+  answers_.push_back(MessageAnswer{answer, expectedText});
+}
+void ScriptedInteraction::answerInput(std::optional<QString> answer) {
+  answers_.push_back(InputAnswer{std::move(answer)});
+}
+void ScriptedInteraction::answerFile(const QString& path) { answers_.push_back(FileAnswer{path}); }
+void ScriptedInteraction::answerColour(std::optional<QColor> colour) {
+  answers_.push_back(ColourAnswer{colour});
+}
+void ScriptedInteraction::answerForm(FormScript script) { answers_.push_back(std::move(script)); }
+
+void ScriptedInteraction::clear() {
+  answers_.clear();
+  messages_.clear();
+  titles_.clear();
+  forms_.clear();
+}
+
+template <typename T>
+std::optional<T> ScriptedInteraction::take(const QString& what) {
+  if (answers_.empty() || !std::holds_alternative<T>(answers_.front())) {
+    ADD_FAILURE() << "unexpected prompt: " << what.toStdString();
+    return std::nullopt;
+  }
+  T answer = std::get<T>(answers_.front());
+  answers_.pop_front();
+  return answer;
+}
+
+Answer ScriptedInteraction::message(const MessageRequest& request) {
+  messages_ << request.text;
+  titles_ << request.title;
+  bool scripted = !answers_.empty() && std::holds_alternative<MessageAnswer>(answers_.front());
+  if (!scripted && request.buttons == Buttons::OK && acknowledgeNotices_) return Answer::OK;
+  auto answer = take<MessageAnswer>(QStringLiteral("message box: ") + request.text);
+  if (!answer) return request.buttons == Buttons::OK ? Answer::OK : Answer::Cancel;
+  if (!answer->expectedText.isEmpty()) EXPECT_EQ(request.text.toStdString(), answer->expectedText.toStdString());
+  return answer->answer;
+}
+
+std::optional<QString> ScriptedInteraction::input(const QString& prompt, const QString& title,
+                                                  const QString&) {
+  messages_ << prompt;
+  titles_ << title;
+  auto answer = take<InputAnswer>(QStringLiteral("input box: ") + prompt);
+  return answer ? answer->answer : std::nullopt;
+}
+
+QString ScriptedInteraction::openFileName(const QString& title, const QString&, const QString&) {
+  auto answer = take<FileAnswer>(QStringLiteral("open file dialog: ") + title);
+  return answer ? answer->path : QString();
+}
+QString ScriptedInteraction::saveFileName(const QString& title, const QString&, const QString&) {
+  auto answer = take<FileAnswer>(QStringLiteral("save file dialog: ") + title);
+  return answer ? answer->path : QString();
+}
+QString ScriptedInteraction::folder(const QString& title, const QString&) {
+  auto answer = take<FileAnswer>(QStringLiteral("folder dialog: ") + title);
+  return answer ? answer->path : QString();
+}
+std::optional<QColor> ScriptedInteraction::colour(const QColor&, const QString& title) {
+  auto answer = take<ColourAnswer>(QStringLiteral("colour dialog: ") + title);
+  return answer ? answer->colour : std::nullopt;
+}
+
+void ScriptedInteraction::showModal(QWidget* form) {
+  forms_ << form->objectName();
+  auto script = take<FormScript>(QStringLiteral("modal form: ") + form->objectName());
+  if (script && *script) (*script)(form);
+  form->hide();
+}
+
+ScopedScriptedInteraction::ScopedScriptedInteraction()
+    : seam_(std::make_shared<ScriptedInteraction>()) {
+  setInteraction(seam_);
+}
+ScopedScriptedInteraction::~ScopedScriptedInteraction() { setInteraction(nullptr); }
+
+}  // namespace vxa::test

@@ -1,0 +1,73 @@
+#pragma once
+// A scripted stand-in for the interaction seam. A test queues the answers it
+// expects to be asked for, in order; every text shown is recorded; a prompt
+// nobody scripted fails the test.
+#include "platform/interaction.h"
+
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <variant>
+
+namespace vxa::test {
+
+class ScriptedInteraction : public Interaction {
+public:
+  using FormScript = std::function<void(QWidget* form)>;
+
+  // Queue answers. A message expectation may name the text it expects.
+  void answerMessage(Answer answer, const QString& expectedText = QString());
+  void answerInput(std::optional<QString> answer);
+  void answerFile(const QString& path);
+  void answerColour(std::optional<QColor> colour);
+  void answerForm(FormScript script);
+  // OK-only message boxes that no test scripted are recorded and answered
+  // OK when this is on (the default); a question always needs a script.
+  void setAcknowledgeNotices(bool on) { acknowledgeNotices_ = on; }
+
+  const QStringList& messages() const { return messages_; }
+  const QStringList& titles() const { return titles_; }
+  QStringList formsShown() const { return forms_; }
+  bool allAnswersUsed() const { return answers_.empty(); }
+  void clear();
+
+  Answer message(const MessageRequest& request) override;
+  std::optional<QString> input(const QString& prompt, const QString& title,
+                               const QString& defaultText) override;
+  QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
+  QString saveFileName(const QString& title, const QString& folder, const QString& filter) override;
+  QString folder(const QString& title, const QString& start) override;
+  std::optional<QColor> colour(const QColor& initial, const QString& title) override;
+  void showModal(QWidget* form) override;
+
+private:
+  struct MessageAnswer { Answer answer; QString expectedText; };
+  struct InputAnswer { std::optional<QString> answer; };
+  struct FileAnswer { QString path; };
+  struct ColourAnswer { std::optional<QColor> colour; };
+  using Scripted = std::variant<MessageAnswer, InputAnswer, FileAnswer, ColourAnswer, FormScript>;
+
+  template <typename T> std::optional<T> take(const QString& what);
+
+  std::deque<Scripted> answers_;
+  QStringList messages_;
+  QStringList titles_;
+  QStringList forms_;
+  bool acknowledgeNotices_ = true;
+};
+
+// Installs a fresh scripted seam for the lifetime of the object and restores
+// the previous one after.
+class ScopedScriptedInteraction {
+public:
+  ScopedScriptedInteraction();
+  ~ScopedScriptedInteraction();
+  ScriptedInteraction& operator*() { return *seam_; }
+  ScriptedInteraction* operator->() { return seam_.get(); }
+
+private:
+  std::shared_ptr<ScriptedInteraction> seam_;
+};
+
+}  // namespace vxa::test

@@ -1,0 +1,25 @@
+// Every test program runs with Qt's offscreen platform and its own scratch
+// program folder and registry store, so nothing needs a display and no test
+// touches the user's settings.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/forms.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  testing::InitGoogleTest(&argc, argv);
+  QTemporaryDir scratch;
+  QDir(scratch.path()).mkpath("program");
+  QDir(scratch.path()).mkpath("registry");
+  if (qEnvironmentVariableIsEmpty("VXA_PROGRAM_FOLDER"))
+    qputenv("VXA_PROGRAM_FOLDER", (scratch.path() + "/program").toLocal8Bit());
+  if (qEnvironmentVariableIsEmpty("VXA_REGISTRY_DIR"))
+    qputenv("VXA_REGISTRY_DIR", (scratch.path() + "/registry").toLocal8Bit());
+  QApplication app(argc, argv);
+  // A test that reaches the immediate end of the process sees an exception.
+  vxa::setProcessEndHandler([](int code) { throw vxa::ProcessEnded{code}; });
+  return RUN_ALL_TESTS();
+}
