@@ -27,6 +27,8 @@ function(vxa_test_folder folder)
   set(_props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(ARG_LABEL)
     list(APPEND _props LABELS ${ARG_LABEL})
+    # Remote tests share the one test server (and may restart it).
+    list(APPEND _props RESOURCE_LOCK testserver)
   endif()
   gtest_discover_tests(${_exe}
     DISCOVERY_MODE PRE_TEST
