@@ -1,6 +1,3 @@
-#include <QApplication>
+#include "mainwindow/QuindleApp.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  return 0;
-}
+int main(int argc, char** argv) { return vxa::runQuindle(argc, argv); }

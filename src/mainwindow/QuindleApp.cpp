@@ -1,0 +1,44 @@
+#include "mainwindow/QuindleApp.h"
+
+#include "mainwindow/Form1.h"
+#include "platform/interaction.h"
+#include "shell/Module1.h"
+#include "shell/StartupPorts.h"
+
+#include <QApplication>
+
+namespace vxa {
+namespace {
+
+// Until the remote sessions exist, start-up finds no SFTP session.
+class NoRemote : public RemotePort {
+public:
+  void flushLocalFiles() override {}
+  void loadSshConsole() override {}
+  bool sftpActive() override { return false; }
+};
+
+}  // namespace
+
+void wireQuindleServices() {
+  static NoRemote remote;
+  StartupServices services;
+  services.mainForm = []() -> MainFormPort& { return form1(); };
+  services.existingMainWindow = []() -> QWidget* { return form1Exists() ? &form1() : nullptr; };
+  services.remote = []() -> RemotePort& { return remote; };
+  setStartupServices(services);
+}
+
+int runQuindle(int argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setApplicationName(QStringLiteral("VXAStudioQuindle"));
+  app.setQuitOnLastWindowClosed(false);
+  setApplicationTitle(QStringLiteral("VXA Studio Quindle"));
+  wireQuindleServices();
+  // The program's own path is not part of the command line the switches are
+  // looked for in.
+  Main(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
+  return app.exec();
+}
+
+}  // namespace vxa

@@ -1,0 +1,195 @@
+#include "shell/Module1.h"
+
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/interaction.h"
+#include "platform/recordset.h"
+#include "shell/ProgramVariables.h"
+#include "shell/RegistryAPI.h"
+#include "shell/StartupPorts.h"
+#include "shell/WorkStationInfo.h"
+#include "shell/frmSplash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+
+namespace vxa {
+namespace {
+
+const ProcedureName kMain{QStringLiteral("Main"), QStringLiteral("Module"), QStringLiteral("Module1")};
+const ProcedureName kFinalExit{QStringLiteral("myFinalExit"), QStringLiteral("Module"),
+                               QStringLiteral("Module1"), QStringLiteral("(error):")};
+
+// Held for the life of the process; the operating system releases it.
+QLockFile* instanceLock = nullptr;
+
+bool previousInstanceRunning() {
+  if (instanceLock && instanceLock->isLocked()) return false;
+  delete instanceLock;
+  instanceLock = new QLockFile(singleInstanceLockPath());
+  instanceLock->setStaleLockTime(0);
+  return !instanceLock->tryLock(0);
+}
+
+// Copies a template onto the database file, overwriting it; raises the
+// runtime's file errors so the step reports them.
+void copyOver(const QString& from, const QString& to) {
+  if (!QFileInfo::exists(from)) throw RuntimeError(53, QStringLiteral("File not found"));
+  QFile::remove(to);
+  if (!QFile::copy(from, to)) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+}
+
+MainFormPort& mainForm() { return startupServices().mainForm(); }
+
+}  // namespace
+
+QString singleInstanceLockPath() {
+  QString folder = qEnvironmentVariable("VXA_RUNTIME_DIR");
+  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (folder.isEmpty()) folder = QDir::tempPath();
+  QDir().mkpath(folder);
+  return folder + QStringLiteral("/VXAStudioQuindle.lock");
+}
+
+void releaseSingleInstanceLock() {
+  delete instanceLock;
+  instanceLock = nullptr;
+}
+
+bool commandLineHasSwitch(const QString& commandLine, const QString& switchText) {
+  return commandLine.contains(switchText, Qt::CaseInsensitive);
+}
+
+int layoutAllowanceFor(int platformId, int verMajor, int verMinor) {
+  return platformId == kPlatformWin32NT && verMajor == 5 && verMinor == 1 ? 125 : 0;
+}
+
+QString graphToolPathFromInstallDir(const QString& installDir) {
+  if (installDir.isEmpty()) return QString();
+  if (installDir.endsWith('/') || installDir.endsWith('\\')) return installDir + kGraphToolFileName;
+  return installDir + QLatin1Char('/') + kGraphToolFileName;
+}
+
+void Main(const QString& commandLine) {
+  ProgramVariables& g = programVariables();
+
+  // 1. Layout allowance from the system version; 125 when the test fails.
+  if (!runStep(kMain, [&] {
+        WorkStationInfo& station = objWorkStation();
+        g.iLayoutAllowance = layoutAllowanceFor(station.PlatformId(), station.VerMajor(), station.VerMinor());
+      }))
+    g.iLayoutAllowance = 125;
+
+  // 2. Single instance.
+  runStep(kMain, [&] {
+    if (previousInstanceRunning()) {
+      msgBox(kSingleInstanceText);
+      endProcess(0);
+    }
+  });
+
+  // 3.-5. Switches, each overriding its settings value.
+  runStep(kMain, [&] {
+    if (commandLineHasSwitch(commandLine, QStringLiteral("/Debug")))
+      g.bDebugMode = true;
+    else
+      g.bDebugMode = GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("DebugMode"), 4, 0).toInt() == 1;
+  });
+  runStep(kMain, [&] {
+    if (commandLineHasSwitch(commandLine, QStringLiteral("/new")))
+      g.bDoNotOpenLastFile = true;
+    else
+      g.bDoNotOpenLastFile =
+          GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("OpenLastFileAtStartup"), 4, 0).toInt() != 1;
+  });
+
+  // 6. To-do database, copied from its template only when missing.
+  runStep(kMain, [&] {
+    if (!QFileInfo::exists(appPath(kToDoDatabase))) copyOver(appPath(kToDoTemplate), appPath(kToDoDatabase));
+  });
+  runStep(kMain, [&] {
+    g.strToDoConnect = kJetConnectPrefix + appPath(kToDoDatabase);
+    g.rsToDo = std::make_shared<Recordset>();
+  });
+  runStep(kMain, [&] { g.rsToDo->open(g.strToDoConnect, QStringLiteral("Select * from ToDoItems")); });
+
+  // 7. File history: off, with one message, when database and template are
+  // both missing. Setting the menu item creates the main window, hidden.
+  runStep(kMain, [&] {
+    if (QFileInfo::exists(appPath(kFileHistoryDatabase))) return;
+    if (QFileInfo::exists(appPath(kFileHistoryTemplate))) {
+      copyOver(appPath(kFileHistoryTemplate), appPath(kFileHistoryDatabase));
+    } else {
+      g.strFileHistoryConnect.clear();
+      mainForm().setFileChangeHistoryEnabled(false);
+      msgBox(kNoFileHistoryText);
+    }
+  });
+  runStep(kMain, [&] {
+    if (!QFileInfo::exists(appPath(kFileHistoryDatabase))) return;
+    g.rsFileHistory = std::make_shared<Recordset>();
+    g.strFileHistoryConnect = kJetConnectPrefix + appPath(kFileHistoryDatabase);
+    // An unopenable database is reported and the menu item enabled all the same.
+    runStep(kMain, [&] { g.rsFileHistory->open(g.strFileHistoryConnect, QStringLiteral("SELECT * FROM FileHistory")); });
+    mainForm().setFileChangeHistoryEnabled(true);
+  });
+
+  // 8. Graph tool.
+  runStep(kMain, [&] {
+    if (!bRegKeyExists(HKEY_LOCAL_MACHINE, kGraphToolKey)) return;
+    QString installDir =
+        GetRegValue(HKEY_LOCAL_MACHINE, kGraphToolKey, QStringLiteral("InstallDir"), 1, QString()).toString();
+    g.strGraphToolPath = graphToolPathFromInstallDir(installDir);
+    if (!g.strGraphToolPath.isEmpty() && QFileInfo::exists(g.strGraphToolPath)) mainForm().setShowGraphEnabled(true);
+  });
+
+  // 9.-10. Local mirror and the connection.
+  runStep(kMain, [&] { startupServices().remote().flushLocalFiles(); });
+  runStep(kMain, [&] { startupServices().remote().loadSshConsole(); });
+
+  // 11. The progress window of the connection.
+  runStep(kMain, [&] { unloadSplash(); });
+
+  // 12. Nothing works without the SFTP session.
+  runStep(kMain, [&] {
+    if (!startupServices().remote().sftpActive()) {
+      msgBox(kNeedsServerText);
+      endProcess(0);
+    }
+  });
+
+  // 13.-14. Set-up, then show the main window.
+  runStep(kMain, [&] { mainForm().loadUpMainForm(); });
+  runStep(kMain, [&] { mainForm().showMainForm(); });
+}
+
+bool myFinalExit(bool bEnd) {
+  ProgramVariables& g = programVariables();
+  bool keepRunning = false;
+  runStep(kFinalExit, [&] {
+    if (!mainForm().anyEditorModified()) return;
+    switch (msgBox(QStringLiteral("Save pending changes?"), Buttons::YesNoCancel, QStringLiteral("Save changes"))) {
+      case Answer::Cancel:
+        keepRunning = true;
+        break;
+      case Answer::Yes:
+        // Something the user asked to save and that was not saved keeps the
+        // program running, so no edit is lost on the way out.
+        if (!mainForm().saveAll(true)) keepRunning = true;
+        break;
+      default:
+        break;
+    }
+  });
+  if (keepRunning) return false;
+  runStep(kFinalExit, [&] {
+    if (g.bSettingsLoaded) mainForm().saveSettings();
+  });
+  if (bEnd) endProcess(0);
+  return true;
+}
+
+}  // namespace vxa

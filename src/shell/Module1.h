@@ -1,0 +1,50 @@
+#pragma once
+// Start-up and exit of VXA Studio Quindle.
+#include <QString>
+
+namespace vxa {
+
+// The product settings key and the graph tool's key, below HKEY_LOCAL_MACHINE.
+inline const QString kProductSettingsKey = QStringLiteral("SOFTWARE\\Quarnel Systems\\VXA Studio Quindle");
+inline const QString kGraphToolKey = QStringLiteral("SOFTWARE\\Quarnel Systems\\VXA Grapher");
+inline const QString kGraphToolFileName = QStringLiteral("VXAGrapher");
+
+// Files beside the executable. One spelling each: the file system is
+// case-sensitive here.
+inline const QString kToDoDatabase = QStringLiteral("ToDo2.mdb");
+inline const QString kToDoTemplate = QStringLiteral("ToDo_Clean.MDB");
+inline const QString kFileHistoryDatabase = QStringLiteral("FileHistory.mdb");
+inline const QString kFileHistoryTemplate = QStringLiteral("FileHistory_Clean.mdb");
+inline const QString kJetConnectPrefix =
+    QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
+
+inline const QString kSingleInstanceText =
+    QStringLiteral("Only one instance of VXA Studio Quindle can be running at one time.");
+inline const QString kNoFileHistoryText =
+    QStringLiteral("File history database not found in local install - feature will be disabled");
+inline const QString kNeedsServerText = QStringLiteral(
+    "This version of VXA Studio only works when connected to a remote Sombreline 2.x installation");
+
+// The entry point: runs the start-up steps in order with the given command
+// line. Returns after showing the main window; ends the process itself when
+// start-up cannot go on.
+void Main(const QString& commandLine);
+
+// Every regular end of the program. Offers to save modified editors, writes
+// the main window's settings when they were read in this run and, with bEnd,
+// ends the process. False when the program is to keep running.
+bool myFinalExit(bool bEnd);
+
+// Pure pieces of start-up, kept apart so they can be tested with tables.
+bool commandLineHasSwitch(const QString& commandLine, const QString& switchText);
+int layoutAllowanceFor(int platformId, int verMajor, int verMinor);
+QString graphToolPathFromInstallDir(const QString& installDir);
+
+// The per-user lock of the single-instance rule, taken by Main. Exposed so a
+// test can stand in for a running first instance.
+QString singleInstanceLockPath();
+// Lets go of the lock; it otherwise lives as long as the process. For tests
+// that play a second start inside one process.
+void releaseSingleInstanceLock();
+
+}  // namespace vxa

@@ -1,0 +1,46 @@
+#pragma once
+// What start-up and exit need of the windows above the shell. The shell may
+// not depend on them, so the application wires these ports at start; each
+// getter creates its object on first use, as the forms runtime did.
+#include <functional>
+
+class QWidget;
+
+namespace vxa {
+
+// The main window, as start-up and the exit procedure see it.
+class MainFormPort {
+public:
+  virtual ~MainFormPort() = default;
+  virtual QWidget* widget() = 0;
+  virtual void setFileChangeHistoryEnabled(bool enabled) = 0;
+  virtual void setShowGraphEnabled(bool enabled) = 0;
+  virtual void loadUpMainForm() = 0;
+  virtual void showMainForm() = 0;
+  virtual bool anyEditorModified() = 0;
+  // Saves every modified editor; false when something could not be saved.
+  virtual bool saveAll(bool archive) = 0;
+  virtual void saveSettings() = 0;
+};
+
+// The remote sessions, as start-up sees them.
+class RemotePort {
+public:
+  virtual ~RemotePort() = default;
+  virtual void flushLocalFiles() = 0;
+  // Loads the SSH console, whose load is the whole connection at start.
+  virtual void loadSshConsole() = 0;
+  virtual bool sftpActive() = 0;
+};
+
+struct StartupServices {
+  std::function<MainFormPort&()> mainForm;
+  // The main window if it has been created, else nullptr; never creates it.
+  std::function<QWidget*()> existingMainWindow;
+  std::function<RemotePort&()> remote;
+};
+
+void setStartupServices(StartupServices services);
+const StartupServices& startupServices();
+
+}  // namespace vxa

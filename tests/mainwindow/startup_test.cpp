@@ -1,0 +1,188 @@
+// Start-up and exit of the IDE, run in-process with the scripted seam. The
+// remote sessions are not wired yet, so every start ends at the SFTP test.
+#include "mainwindow/Form1.h"
+#include "mainwindow/QuindleApp.h"
+#include "platform/forms.h"
+#include "platform/recordset.h"
+#include "shell/Module1.h"
+#include "shell/ProgramVariables.h"
+#include "shell/RegistryAPI.h"
+#include "support/scriptedinteraction.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+namespace {
+
+class StartupTest : public testing::Test {
+protected:
+  void SetUp() override {
+    wireQuindleServices();
+    resetProgramVariables();
+    QDir program(programFolder());
+    program.removeRecursively();
+    program.mkpath(".");
+    for (const QString& name : {kToDoTemplate, kFileHistoryTemplate})
+      ASSERT_TRUE(QFile::copy(QStringLiteral(VXA_BUILD_PROGRAM_DIR "/") + name, appPath(name)));
+    if (bRegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE")) DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE");
+    CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
+  }
+
+  // Runs start-up to its end, which is the SFTP test while no server is wired.
+  void start(const QString& commandLine = QString()) {
+    EXPECT_THROW(Main(commandLine), ProcessEnded);
+    ASSERT_FALSE(seam->messages().isEmpty());
+    EXPECT_EQ(seam->messages().last(), kNeedsServerText);
+  }
+
+  void setProductValue(const QString& name, int value) {
+    SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, name, 4, value);
+  }
+
+  test::ScopedScriptedInteraction seam;
+};
+
+TEST_F(StartupTest, SecondInstanceShowsTheTextAndEnds) {
+  releaseSingleInstanceLock();
+  QLockFile firstInstance(singleInstanceLockPath());
+  ASSERT_TRUE(firstInstance.tryLock(0));
+  EXPECT_THROW(Main(QString()), ProcessEnded);
+  EXPECT_EQ(seam->messages(), QStringList{kSingleInstanceText});
+  firstInstance.unlock();
+}
+
+TEST_F(StartupTest, SwitchesAreFoundInAnyCaseAndInsideWords) {
+  struct Case { const char* line; const char* sw; bool found; } cases[] = {
+      {"/Debug", "/Debug", true},   {"/DEBUG", "/Debug", true},   {"x/debugging", "/Debug", true},
+      {"", "/Debug", false},        {"Debug", "/Debug", false},   {"/NEW", "/new", true},
+      {"a/newer b", "/new", true},  {"/ne w", "/new", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(commandLineHasSwitch(c.line, c.sw), c.found) << c.line << " " << c.sw;
+}
+
+TEST_F(StartupTest, SettingsValuesCountOnlyWhenExactlyOne) {
+  struct Case { QString line; int debugMode; int openLast; bool debug; bool doNotOpen; } cases[] = {
+      {"", 1, 1, true, false},      {"", 2, 2, false, true},     {"", 0, 0, false, true},
+      {"/debug", 0, 1, true, false}, {"/NEW", 1, 1, true, true},  {"", -1, -1, false, true},
+  };
+  for (const auto& c : cases) {
+    resetProgramVariables();
+    setProductValue("DebugMode", c.debugMode);
+    setProductValue("OpenLastFileAtStartup", c.openLast);
+    start(c.line);
+    EXPECT_EQ(programVariables().bDebugMode, c.debug) << c.line.toStdString() << c.debugMode;
+    EXPECT_EQ(programVariables().bDoNotOpenLastFile, c.doNotOpen) << c.line.toStdString() << c.openLast;
+  }
+}
+
+TEST_F(StartupTest, DatabasesAreCopiedFromTemplatesOnlyWhenMissing) {
+  start();
+  ASSERT_TRUE(QFile::exists(appPath(kToDoDatabase)));
+  ASSERT_TRUE(QFile::exists(appPath(kFileHistoryDatabase)));
+  EXPECT_TRUE(programVariables().rsToDo->isOpen());
+  EXPECT_TRUE(programVariables().rsFileHistory->isOpen());
+  EXPECT_TRUE(form1().mnuFileChangeHistory()->isEnabled());
+  EXPECT_EQ(programVariables().strToDoConnect, kJetConnectPrefix + appPath(kToDoDatabase));
+
+  // A row written into the to-do database survives the next start.
+  {
+    Recordset rs;
+    rs.open(programVariables().strToDoConnect, "Select * from ToDoItems");
+    rs.addNew();
+    rs.setField("Title", "keep me");
+    rs.update();
+  }
+  resetProgramVariables();
+  start();
+  Recordset rs;
+  rs.open(programVariables().strToDoConnect, "Select * from ToDoItems");
+  ASSERT_FALSE(rs.eof());
+  EXPECT_EQ(rs.field("Title").toString(), "keep me");
+}
+
+TEST_F(StartupTest, BothHistoryFilesMissingGivesOneMessageAndDisablesTheHistory) {
+  QFile::remove(appPath(kFileHistoryTemplate));
+  start();
+  EXPECT_EQ(seam->messages().count(kNoFileHistoryText), 1);
+  EXPECT_EQ(seam->messages().size(), 2);  // that one and the SFTP test
+  EXPECT_FALSE(form1().mnuFileChangeHistory()->isEnabled());
+  EXPECT_TRUE(programVariables().strFileHistoryConnect.isEmpty());
+  EXPECT_FALSE(programVariables().rsFileHistory);
+}
+
+TEST_F(StartupTest, MissingToDoTemplateIsReportedAndStartUpGoesOn) {
+  QFile::remove(appPath(kToDoTemplate));
+  start();
+  ASSERT_GE(seam->messages().size(), 2);
+  EXPECT_TRUE(seam->messages()[0].endsWith(") in procedure Main of Module Module1"));
+  EXPECT_FALSE(programVariables().rsToDo->isOpen());
+}
+
+TEST_F(StartupTest, GraphToolPathFromInstallDir) {
+  struct Case { QString dir; QString path; } cases[] = {
+      {"", ""},
+      {"/opt/grapher", "/opt/grapher/" + kGraphToolFileName},
+      {"/opt/grapher/", "/opt/grapher/" + kGraphToolFileName},
+      {"C:\\Tools\\", "C:\\Tools\\" + kGraphToolFileName},
+  };
+  for (const auto& c : cases) EXPECT_EQ(graphToolPathFromInstallDir(c.dir), c.path) << c.dir.toStdString();
+}
+
+TEST_F(StartupTest, GraphCommandIsEnabledOnlyWhenTheToolExists) {
+  form1().mnuShowGraph()->setEnabled(false);
+  QString folder = programFolder() + "/grapher";
+  QDir().mkpath(folder);
+  CreateRegKey(HKEY_LOCAL_MACHINE, kGraphToolKey);
+  SetRegValue(HKEY_LOCAL_MACHINE, kGraphToolKey, "InstallDir", 1, folder + "/");
+  start();
+  EXPECT_EQ(programVariables().strGraphToolPath, folder + "/" + kGraphToolFileName);
+  EXPECT_FALSE(form1().mnuShowGraph()->isEnabled());
+
+  QFile tool(folder + "/" + kGraphToolFileName);
+  ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+  tool.close();
+  resetProgramVariables();
+  SetRegValue(HKEY_LOCAL_MACHINE, kGraphToolKey, "InstallDir", 1, folder);
+  start();
+  EXPECT_EQ(programVariables().strGraphToolPath, folder + "/" + kGraphToolFileName);
+  EXPECT_TRUE(form1().mnuShowGraph()->isEnabled());
+}
+
+TEST_F(StartupTest, LayoutAllowanceOnlyForWindowsFiveOne) {
+  struct Case { int platform, major, minor, allowance; } cases[] = {
+      {kPlatformWin32NT, 5, 1, 125}, {kPlatformWin32NT, 5, 0, 0}, {kPlatformWin32NT, 5, 2, 0},
+      {kPlatformWin32NT, 6, 1, 0},   {0, 5, 1, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(layoutAllowanceFor(c.platform, c.major, c.minor), c.allowance) << c.major << "." << c.minor;
+  start();
+  EXPECT_EQ(programVariables().iLayoutAllowance, 0);
+}
+
+TEST_F(StartupTest, CloseIsCancelledAndTheTimerRunsTheExitOnce) {
+  Form1& form = form1();
+  form.show();
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.timeShutdown()->isActive());
+  EXPECT_EQ(form.timeShutdown()->interval(), 500);
+  // The tick switches the timer off before it ends the program.
+  EXPECT_THROW(QMetaObject::invokeMethod(form.timeShutdown(), "timeout", Qt::DirectConnection), ProcessEnded);
+  EXPECT_FALSE(form.timeShutdown()->isActive());
+  EXPECT_TRUE(seam->messages().isEmpty());
+  form.hide();
+}
+
+TEST_F(StartupTest, ExitCommandEndsAtOnceWithoutQuestions) {
+  EXPECT_THROW(form1().mnuExit()->trigger(), ProcessEnded);
+  EXPECT_TRUE(seam->messages().isEmpty());
+}
+
+}  // namespace
