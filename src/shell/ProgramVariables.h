@@ -8,6 +8,7 @@
 namespace vxa {
 
 class Recordset;
+class WorkStationInfo;
 
 struct ProgramVariables {
   int iLayoutAllowance = 0;        // twips subtracted from window heights
@@ -22,6 +23,8 @@ struct ProgramVariables {
 };
 
 ProgramVariables& programVariables();
+// The shared workstation facts, made on first use.
+WorkStationInfo& objWorkStation();
 void resetProgramVariables();
 
 }  // namespace vxa
