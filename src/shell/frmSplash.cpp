@@ -33,16 +33,20 @@ frmSplash::frmSplash() {
 }
 
 void frmSplash::appendStatus(const QString& line) {
-  txtStatus_->setPlainText(txtStatus_->toPlainText() + line + QStringLiteral("\r\n"));
+  text_ += line + QStringLiteral("\r\n");
+  txtStatus_->setPlainText(text_);
   QTextCursor cursor = txtStatus_->textCursor();
   cursor.movePosition(QTextCursor::End);
   txtStatus_->setTextCursor(cursor);
   txtStatus_->ensureCursorVisible();
 }
 
-void frmSplash::clearStatus() { txtStatus_->clear(); }
+void frmSplash::clearStatus() {
+  text_.clear();
+  txtStatus_->clear();
+}
 
-QString frmSplash::statusText() const { return txtStatus_->toPlainText(); }
+QString frmSplash::statusText() const { return text_; }
 
 TwipsRect frmSplash::placementOnCreate(bool mainVisible, const TwipsRect& main, const TwipsRect& own) {
   if (!mainVisible) return {1, 1, own.width, own.height};

@@ -31,6 +31,9 @@ protected:
 private:
   void place(bool onCreate);
   QTextEdit* txtStatus_;
+  // The box's text with its CR LF line ends, as callers wrote it (the
+  // editor widget keeps only bare line feeds).
+  QString text_;
 };
 
 // The shared instance, created on first use; unloading discards it, so the

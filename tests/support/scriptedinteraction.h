@@ -3,6 +3,7 @@
 // expects to be asked for, in order; every text shown is recorded; a prompt
 // nobody scripted fails the test.
 #include "platform/interaction.h"
+#include "support/qtprinters.h"
 
 #include <QStringList>
 #include <deque>
