@@ -9,11 +9,12 @@
 #include <functional>
 #include <memory>
 
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace vxa {
 
 class SftpClient;  // platform/sftpclient.h
+struct SftpEntry;
 
 class frmSFTPDebug : public QWidget {
   Q_OBJECT
@@ -41,6 +42,7 @@ public:
   // "drwxr-xr-x" for a folder, "rw-r--r--" for a file (no leading "-").
   // permissions holds the POSIX permission bits (0777 mask).
   static QString FormatRights(bool bIsFolder, unsigned permissions);
+  static QString FormatRights(const SftpEntry& Attributes);
   // Text after the last ":", "\" or "/".
   QString ExtractFileName(const QString& FileName);
   // Creates the folder with every missing level.
@@ -97,8 +99,11 @@ public:
   // The file history is stamped while this answers true (the main window
   // wires it to its menu item). Off until set.
   void setFileHistoryEnabledTest(std::function<bool()> test);
+  // Whether a viewing copy's file type needs DOS line ends (the remote file
+  // explorer's test). Off until set.
+  void setTypeRequiresDosToUnixTest(std::function<bool(const QString& localPath)> test);
 
-  QTextEdit* txtOutput() const { return txtOutput_; }
+  QPlainTextEdit* txtOutput() const { return txtOutput_; }
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -106,12 +111,20 @@ protected:
 private:
   void Disconnect();
   void SftpClient_OnCloseConnection();
-  void SftpClient_OnError(int code);
-  void SftpClient_OnAuthenticationFailed(int authenticationType);
+  void SftpClient_OnError(const QString& message);
+  void SftpClient_OnAuthenticationFailed();
 
-  QTextEdit* txtOutput_;
+  const QString& mirrorRoot();
+  // Error reporting of this window: "Error n (...) in procedure X of Form
+  // frmSFTPDebug" in a message box and the log, or in the log only.
+  void reportAndLog(const QString& procedureName, int number, const QString& description);
+  void logOnly(const QString& procedureName, int number, const QString& description);
+  bool reportedStep(const QString& procedureName, const std::function<void()>& step);
+
+  QPlainTextEdit* txtOutput_;
   std::unique_ptr<vxa::SftpClient> client_;
   std::function<bool()> fileHistoryEnabled_;
+  std::function<bool(const QString&)> typeRequiresDosToUnix_;
 };
 
 // The one instance, created on first use. Closing the window in debug mode
