@@ -156,11 +156,11 @@ void Grid::setFixedRows(int fixedRows) {
 int Grid::addRow(const QStringList& cells) {
   const int viewRow = rowCount();
   insertRow(viewRow);
-  for (int c = 0; c < cells.size() && c < columnCount(); ++c) setItem(viewRow, c, [&] {
-      auto* item = newItem();
-      item->setText(cells[c]);
-      return item;
-    }());
+  for (int c = 0; c < cells.size() && c < columnCount(); ++c) {
+    QTableWidgetItem* cell = newItem();
+    cell->setText(cells[c]);
+    setItem(viewRow, c, cell);
+  }
   return viewRow + fixedRows_;
 }
 

@@ -36,7 +36,8 @@ public:
   using QTableWidget::row;
 
   // --- Shape (row counts include the fixed heading row) ---------------------
-  // Sets the column count, keys, headings, widths and hidden columns at once.
+  // Sets the column count, keys, widths and hidden columns at once, and the
+  // headings when there is a heading row.
   void setColumns(const QList<GridColumn>& columns);
   int rows() const { return rowCount() + fixedRows_; }
   // Fewer rows than fixed rows drops the heading row as well (0 empties the

@@ -197,6 +197,7 @@ TEST(CodeEditor, LineCommandsActOnTheSelectedLines) {
       {"indent two lines", {0, 1, 1, 1}, EditorCommand::Indent, "a\nb\nc", "    a\n    b\nc"},
       {"end at column 0 leaves that line", {0, 0, 1, 0}, EditorCommand::Indent, "a\nb", "    a\nb"},
       {"unindent", {0, 0, 1, 0}, EditorCommand::Unindent, "        a\n  b", "    a\n  b"},
+      {"unindent the last line", {1, 0, 2, 0}, EditorCommand::Unindent, "a\n    b", "a\nb"},
       {"comment", {0, 0, 2, 1}, EditorCommand::CommentBlock, "a\n\n  c", "//a\n\n//  c"},
       {"uncomment", {0, 0, 1, 3}, EditorCommand::UncommentBlock, "  //a\nb//\n", "  a\nb//\n"},
   };
