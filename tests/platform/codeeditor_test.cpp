@@ -18,10 +18,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/qtprinters.h"
+
 using namespace vxa;
 
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 

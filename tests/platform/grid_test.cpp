@@ -7,9 +7,10 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include "support/qtprinters.h"
+
 using namespace vxa;
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
