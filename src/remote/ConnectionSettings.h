@@ -1,0 +1,36 @@
+#pragma once
+// The connection settings key that both programs share, and the pure rules of
+// its values: the bookmark list, the port number and the stored password.
+#include <QString>
+#include <QStringList>
+
+namespace vxa {
+
+// Below HKEY_LOCAL_MACHINE.
+inline const QString kConnectionSettingsKey = QStringLiteral("Software\\Quarnel Systems\\Kestrune");
+
+// The key number of the older scrambled password form, which is still read
+// (never written) so that settings of earlier versions keep working.
+constexpr int kLegacyPasswordKeyNumber = 46851;
+
+// The explorer's bookmark list as the stored "Bookmarks" value describes it.
+struct BookmarkList {
+  QStringList items;
+  // Whether the path box's text changes: not when the first stored entry is
+  // empty.
+  bool setsText = false;
+  QString text;
+};
+BookmarkList bookmarksFromSetting(const QString& value);
+QString bookmarksSetting(const QStringList& items);
+
+// The leading number of a port box's text, as a 32-bit integer; 0 when it
+// has none (empty, letters first) or when it does not fit.
+int portNumber(const QString& text);
+
+// "PWHash": written only in the protected form; the older scrambled form is
+// still read.
+QString pwHashFromPassword(const QString& password);
+QString passwordFromPWHash(const QString& stored);
+
+}  // namespace vxa
