@@ -19,6 +19,7 @@ struct ProgramVariables {
   QString strFileHistoryConnect;   // empty while the file history is off
   std::shared_ptr<Recordset> rsFileHistory;
   QString strGraphToolPath;
+  QString strLanguage = QStringLiteral("ENU");  // the current phrase language
 };
 
 ProgramVariables& programVariables();
