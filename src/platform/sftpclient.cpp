@@ -1,0 +1,479 @@
+#include "platform/sftpclient.h"
+
+#include "platform/errorstep.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <deque>
+#include <fcntl.h>
+#include <libssh/libssh.h>
+#include <libssh/sftp.h>
+#include <vector>
+
+namespace vxa {
+namespace {
+
+struct Reason {
+  int number;
+  QString text;
+};
+
+// The server's own words, when they say more than the status code does.
+QString serverWords(ssh_session session) {
+  QString text = QString::fromUtf8(ssh_get_error(session)).trimmed();
+  static const QString prefix = QStringLiteral("SFTP server");
+  if (text.startsWith(prefix)) text = text.mid(prefix.size()).remove(0, 1).trimmed();
+  if (text.startsWith(':')) text = text.mid(1).trimmed();
+  return text;
+}
+
+Reason reasonFor(int status, ssh_session session) {
+  switch (status) {
+    case SSH_FX_NO_SUCH_FILE:
+    case SSH_FX_NO_SUCH_PATH:
+      return {sftperror::kNotFound, QStringLiteral("no such file or folder")};
+    case SSH_FX_PERMISSION_DENIED:
+      return {sftperror::kPermissionDenied, QStringLiteral("permission denied")};
+    case SSH_FX_WRITE_PROTECT:
+      return {sftperror::kPermissionDenied, QStringLiteral("the server's file system is read-only")};
+    case SSH_FX_FILE_ALREADY_EXISTS:
+      return {sftperror::kAlreadyExists, QStringLiteral("it already exists")};
+    case SSH_FX_OP_UNSUPPORTED:
+      return {sftperror::kFailed, QStringLiteral("the server does not support this request")};
+    case SSH_FX_NO_CONNECTION:
+    case SSH_FX_CONNECTION_LOST:
+      return {sftperror::kNotConnected, QStringLiteral("the connection to the server was lost")};
+    case SSH_FX_FAILURE: {
+      QString words = serverWords(session);
+      if (words.isEmpty() || words.compare(QLatin1String("Failure"), Qt::CaseInsensitive) == 0)
+        return {sftperror::kFailed, QStringLiteral("the server refused the request")};
+      return {sftperror::kFailed, QStringLiteral("the server refused the request (%1)").arg(words)};
+    }
+    default: {
+      QString words = serverWords(session);
+      return {sftperror::kFailed, words.isEmpty() ? QStringLiteral("the request failed") : words};
+    }
+  }
+}
+
+SftpEntry entryFrom(sftp_attributes attributes, const QString& name) {
+  SftpEntry entry;
+  entry.name = attributes->name ? QString::fromUtf8(attributes->name) : name;
+  if (attributes->flags & SSH_FILEXFER_ATTR_SIZE) entry.size = static_cast<qint64>(attributes->size);
+  if (attributes->flags & SSH_FILEXFER_ATTR_ACMODTIME)
+    entry.modified = QDateTime::fromSecsSinceEpoch(attributes->mtime);
+  if (attributes->flags & SSH_FILEXFER_ATTR_PERMISSIONS) entry.permissions = attributes->permissions;
+  entry.isFolder = attributes->type == SSH_FILEXFER_TYPE_DIRECTORY;
+  entry.isLink = attributes->type == SSH_FILEXFER_TYPE_SYMLINK;
+  return entry;
+}
+
+QString lastComponent(const QString& path) {
+  QString trimmed = path;
+  while (trimmed.size() > 1 && trimmed.endsWith('/')) trimmed.chop(1);
+  return trimmed.mid(trimmed.lastIndexOf('/') + 1);
+}
+
+QByteArray encoded(const QString& path) { return path.toUtf8(); }
+
+}  // namespace
+
+// One request on the session: refuses a second one while the first runs,
+// rests the idle watch, and ends the session afterwards when close() was
+// asked for, or the connection broke, while it ran.
+class SftpClient::Request {
+public:
+  explicit Request(SftpClient& client) : client_(client) {
+    if (client.busy_)
+      throw RuntimeError(sftperror::kFailed,
+                         QStringLiteral("The file session is busy with another request."));
+    if (!client.isActive())
+      throw RuntimeError(sftperror::kNotConnected,
+                         QStringLiteral("There is no file session with the server."));
+    client.busy_ = true;
+    if (client.notifier_) client.notifier_->setEnabled(false);
+  }
+  ~Request() {
+    client_.busy_ = false;
+    if (!client_.closeRequested_) {
+      if (client_.notifier_) client_.notifier_->setEnabled(true);
+      return;
+    }
+    client_.closeRequested_ = false;
+    client_.teardown();
+    QString reason = std::exchange(client_.lossReason_, QString());
+    // Not from here: this may run while an exception unwinds.
+    if (!reason.isEmpty())
+      QTimer::singleShot(0, &client_, [client = &client_, reason] { emit client->closed(reason); });
+  }
+  Request(const Request&) = delete;
+  Request& operator=(const Request&) = delete;
+
+private:
+  SftpClient& client_;
+};
+
+SftpClient::SftpClient(QObject* parent) : QObject(parent) {}
+
+SftpClient::~SftpClient() {
+  cancel_ = true;
+  teardown();
+}
+
+bool SftpClient::open(const SshEndpoint& endpoint, const HostKeyDecider& decideUnknownKey) {
+  if (opening_ || busy_) {
+    lastError_ = QStringLiteral("The file session is busy with another request.");
+    return false;
+  }
+  close();
+  opening_ = true;
+  cancel_ = false;
+  lastError_.clear();
+  SshLogin login = openSshSession(endpoint, decideUnknownKey, &cancel_);
+  opening_ = false;
+  hostKey_ = login.hostKey;
+  if (login.session == nullptr) {
+    if (login.failure == SshFailure::Authentication) emit authenticationFailed();
+    return fail(login.error);
+  }
+  session_ = login.session;
+  // SFTP requests of libssh 0.10 wait for their answers; the timeout set on
+  // the session bounds each wait.
+  ssh_set_blocking(session_, 1);
+  sftp_ = sftp_new(session_);
+  if (sftp_ == nullptr)
+    return fail(QStringLiteral("The server did not start SFTP: %1")
+                    .arg(QString::fromUtf8(ssh_get_error(session_))));
+  if (sftp_init(sftp_) != SSH_OK)
+    return fail(QStringLiteral("The server did not start SFTP: %1")
+                    .arg(QString::fromUtf8(ssh_get_error(session_))));
+
+  // Between requests, a readable socket means the server said something
+  // unasked: usually that the connection ends.
+  notifier_ = new QSocketNotifier(ssh_get_fd(session_), QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, &SftpClient::checkIdleConnection);
+  emit authenticated();
+  return isActive();
+}
+
+bool SftpClient::fail(const QString& message) {
+  teardown();
+  lastError_ = message;
+  emit errorOccurred(message);
+  return false;
+}
+
+bool SftpClient::isActive() const {
+  return sftp_ != nullptr && !closeRequested_ && ssh_is_connected(session_) &&
+         ssh_channel_is_open(sftp_->channel) && !ssh_channel_is_eof(sftp_->channel);
+}
+
+void SftpClient::close() {
+  if (opening_) {
+    cancel_ = true;
+  } else if (busy_) {
+    closeRequested_ = true;
+  } else {
+    teardown();
+  }
+}
+
+void SftpClient::checkIdleConnection() {
+  if (busy_ || sftp_ == nullptr) return;
+  int rc = ssh_channel_poll(sftp_->channel, 0);
+  if (rc == SSH_ERROR || rc == SSH_EOF || !ssh_is_connected(session_) ||
+      ssh_channel_is_closed(sftp_->channel)) {
+    QString detail = QString::fromUtf8(ssh_get_error(session_)).trimmed();
+    lose(detail.isEmpty() ? QStringLiteral("The server closed the file session.")
+                          : QStringLiteral("The server closed the file session: %1").arg(detail));
+  }
+}
+
+void SftpClient::lose(const QString& reason) {
+  if (sftp_ == nullptr) return;
+  emit errorOccurred(reason);
+  if (busy_) {
+    closeRequested_ = true;
+    if (lossReason_.isEmpty()) lossReason_ = reason;
+    return;
+  }
+  teardown();
+  emit closed(reason);
+}
+
+void SftpClient::teardown() {
+  if (notifier_) {
+    notifier_->setEnabled(false);
+    notifier_->deleteLater();
+    notifier_ = nullptr;
+  }
+  if (sftp_) {
+    sftp_free(sftp_);
+    sftp_ = nullptr;
+  }
+  if (session_) {
+    ssh_disconnect(session_);
+    ssh_free(session_);
+    session_ = nullptr;
+  }
+}
+
+// Turns the session's last failure into the error to throw. A failure of the
+// connection itself (a time-out, a broken or garbled stream) also ends the
+// session: it cannot serve another request after that.
+void SftpClient::raise(const QString& action, const QString& path) {
+  int status = sftp_get_error(sftp_);
+  bool broken = !ssh_is_connected(session_) || ssh_channel_is_closed(sftp_->channel) ||
+                ssh_channel_is_eof(sftp_->channel) || ssh_get_error_code(session_) == SSH_FATAL;
+  Reason reason = broken ? Reason{sftperror::kNotConnected,
+                                  QStringLiteral("the connection to the server was lost (%1)")
+                                      .arg(QString::fromUtf8(ssh_get_error(session_)).trimmed())}
+                         : reasonFor(status, session_);
+  if (broken) lose(QStringLiteral("The file session broke: %1").arg(reason.text));
+  throw RuntimeError(reason.number, QStringLiteral("%1 %2: %3").arg(action, path, reason.text));
+}
+
+void SftpClient::checkNotClosed(const QString& action, const QString& path) const {
+  if (closeRequested_)
+    throw RuntimeError(sftperror::kNotConnected,
+                       QStringLiteral("%1 %2: the file session was closed.").arg(action, path));
+}
+
+QList<SftpEntry> SftpClient::list(const QString& folder) {
+  Request request(*this);
+  const QString action = QStringLiteral("Cannot list");
+  sftp_dir dir = sftp_opendir(sftp_, encoded(folder).constData());
+  if (dir == nullptr) raise(action, folder);
+  QList<SftpEntry> entries;
+  while (sftp_attributes attributes = sftp_readdir(sftp_, dir)) {
+    entries.append(entryFrom(attributes, QString()));
+    sftp_attributes_free(attributes);
+  }
+  if (!sftp_dir_eof(dir)) {
+    // Runs as the error unwinds, after raise() has read the session's state.
+    auto closeDir = qScopeGuard([&] {
+      if (!closeRequested_) sftp_closedir(dir);
+    });
+    raise(action, folder);
+  }
+  sftp_closedir(dir);
+  return entries;
+}
+
+SftpEntry SftpClient::stat(const QString& path, bool followLinks) {
+  Request request(*this);
+  QByteArray name = encoded(path);
+  sftp_attributes attributes =
+      followLinks ? sftp_stat(sftp_, name.constData()) : sftp_lstat(sftp_, name.constData());
+  if (attributes == nullptr) raise(QStringLiteral("Cannot read the attributes of"), path);
+  SftpEntry entry = entryFrom(attributes, lastComponent(path));
+  sftp_attributes_free(attributes);
+  return entry;
+}
+
+bool SftpClient::exists(const QString& path) {
+  if (path.isEmpty()) return false;
+  try {
+    stat(path, false);
+    return true;
+  } catch (const RuntimeError&) {
+    return false;
+  }
+}
+
+bool SftpClient::folderExists(const QString& path) {
+  if (path.isEmpty()) return false;
+  try {
+    Request request(*this);
+    sftp_dir dir = sftp_opendir(sftp_, encoded(path).constData());
+    if (dir == nullptr) raise(QStringLiteral("Cannot open the folder"), path);
+    sftp_closedir(dir);
+    return true;
+  } catch (const RuntimeError&) {
+    return false;
+  }
+}
+
+QString SftpClient::absolutePath(const QString& path) {
+  Request request(*this);
+  char* resolved = sftp_canonicalize_path(sftp_, encoded(path).constData());
+  if (resolved == nullptr) raise(QStringLiteral("Cannot resolve"), path);
+  QString result = QString::fromUtf8(resolved);
+  ssh_string_free_char(resolved);
+  return result;
+}
+
+void SftpClient::mkdir(const QString& path, quint32 mode) {
+  Request request(*this);
+  if (sftp_mkdir(sftp_, encoded(path).constData(), mode) != SSH_OK)
+    raise(QStringLiteral("Cannot create the folder"), path);
+}
+
+void SftpClient::rmdir(const QString& path) {
+  Request request(*this);
+  if (sftp_rmdir(sftp_, encoded(path).constData()) != SSH_OK)
+    raise(QStringLiteral("Cannot remove the folder"), path);
+}
+
+void SftpClient::remove(const QString& path) {
+  Request request(*this);
+  if (sftp_unlink(sftp_, encoded(path).constData()) != SSH_OK)
+    raise(QStringLiteral("Cannot remove"), path);
+}
+
+void SftpClient::rename(const QString& from, const QString& to) {
+  Request request(*this);
+  if (sftp_rename(sftp_, encoded(from).constData(), encoded(to).constData()) != SSH_OK)
+    raise(QStringLiteral("Cannot rename"), QStringLiteral("%1 to %2").arg(from, to));
+}
+
+void SftpClient::chmod(const QString& path, quint32 mode) {
+  Request request(*this);
+  if (sftp_chmod(sftp_, encoded(path).constData(), mode) != SSH_OK)
+    raise(QStringLiteral("Cannot change the permissions of"), path);
+}
+
+void SftpClient::createFile(const QString& path, quint32 mode) {
+  Request request(*this);
+  sftp_file file = sftp_open(sftp_, encoded(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+  if (file == nullptr) raise(QStringLiteral("Cannot create"), path);
+  if (sftp_close(file) != SSH_OK) raise(QStringLiteral("Cannot create"), path);
+}
+
+void SftpClient::download(const QString& remotePath, const QString& localPath,
+                          const Progress& progress) {
+  Request request(*this);
+  const QString action = QStringLiteral("Cannot download");
+  QSaveFile local(localPath);
+  // Written beside the target and renamed over it at the end, so a failed
+  // download never leaves a half file where a good copy was.
+  if (!local.open(QIODevice::WriteOnly))
+    throw RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the local file %3 cannot be written (%4)")
+                                               .arg(action, remotePath, localPath, local.errorString()));
+  sftp_file remote = sftp_open(sftp_, encoded(remotePath).constData(), O_RDONLY, 0);
+  if (remote == nullptr) raise(action, remotePath);
+  try {
+    downloadInto(remote, remotePath, local, progress);
+  } catch (...) {
+    local.cancelWriting();
+    if (!closeRequested_) sftp_close(remote);
+    throw;
+  }
+  sftp_close(remote);
+  if (!local.commit())
+    throw RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the local file %3 cannot be written (%4)")
+                                               .arg(action, remotePath, localPath, local.errorString()));
+}
+
+// Keeps kReadsInFlight reads on the way and stores the replies in order.
+// The end of the file is taken from the server's end-of-file answer, not
+// from the size it reported at the start (the file may change meanwhile); a
+// short reply is completed by asking for the rest before anything else.
+void SftpClient::downloadInto(sftp_file remote, const QString& path, QSaveFile& local,
+                              const Progress& progress) {
+  const QString action = QStringLiteral("Cannot download");
+  qint64 total = -1;
+  if (sftp_attributes attributes = sftp_fstat(remote)) {
+    if (attributes->flags & SSH_FILEXFER_ATTR_SIZE) total = static_cast<qint64>(attributes->size);
+    sftp_attributes_free(attributes);
+  }
+  struct Read {
+    quint64 offset;
+    quint32 length;
+    int id;
+  };
+  std::deque<Read> inFlight;
+  std::vector<char> buffer(kReadBlock);
+  quint64 nextOffset = 0;
+  quint64 written = 0;
+  bool atEnd = false;
+  // Each request names its offset: libssh moves the handle's own offset on
+  // a short reply, and its end-of-file mark would make the replies still on
+  // the way unreadable; seeking resets both.
+  auto request = [&](quint64 offset, quint32 length, bool first) {
+    sftp_seek64(remote, offset);
+    int id = sftp_async_read_begin(remote, length);
+    if (id < 0) raise(action, path);
+    if (first) inFlight.push_front({offset, length, id});
+    else inFlight.push_back({offset, length, id});
+  };
+  auto fill = [&] {
+    // One request beyond the reported size meets the end of the file.
+    while (!atEnd && inFlight.size() < static_cast<size_t>(kReadsInFlight) &&
+           (total < 0 || nextOffset <= static_cast<quint64>(total))) {
+      request(nextOffset, kReadBlock, false);
+      nextOffset += kReadBlock;
+    }
+  };
+  fill();
+  while (!inFlight.empty()) {
+    Read read = inFlight.front();
+    inFlight.pop_front();
+    sftp_seek64(remote, read.offset);
+    int n = sftp_async_read(remote, buffer.data(), read.length, read.id);
+    if (n < 0) raise(action, path);
+    if (atEnd) continue;  // replies beyond the end are read and dropped
+    if (read.offset != written)
+      throw RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the server's replies are out of order")
+                                                 .arg(action, path));
+    if (n == 0) {
+      atEnd = true;
+      continue;
+    }
+    if (local.write(buffer.data(), n) != n)
+      throw RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the local file cannot be written (%3)")
+                                                 .arg(action, path, local.errorString()));
+    written += static_cast<quint64>(n);
+    if (static_cast<quint32>(n) < read.length) request(read.offset + n, read.length - n, true);
+    if (total >= 0 && written > static_cast<quint64>(total)) total = -1;  // it grew: read to the end
+    if (progress) progress(static_cast<qint64>(written), total);
+    checkNotClosed(action, path);
+    fill();
+  }
+}
+
+void SftpClient::upload(const QString& localPath, const QString& remotePath, const Progress& progress) {
+  Request request(*this);
+  const QString action = QStringLiteral("Cannot upload to");
+  QFile local(localPath);
+  if (!local.open(QIODevice::ReadOnly))
+    throw RuntimeError(QFileInfo::exists(localPath) ? sftperror::kFailed : sftperror::kNotFound,
+                       QStringLiteral("%1 %2: the local file %3 cannot be read (%4)")
+                           .arg(action, remotePath, localPath, local.errorString()));
+  sftp_file remote =
+      sftp_open(sftp_, encoded(remotePath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (remote == nullptr) raise(action, remotePath);
+  try {
+    uploadFrom(local, remote, remotePath, progress);
+  } catch (...) {
+    if (!closeRequested_) sftp_close(remote);
+    throw;
+  }
+  // The server may report a failed write only when the file is closed.
+  if (sftp_close(remote) != SSH_OK) raise(action, remotePath);
+}
+
+void SftpClient::uploadFrom(QFile& local, sftp_file remote, const QString& path,
+                            const Progress& progress) {
+  const QString action = QStringLiteral("Cannot upload to");
+  const qint64 total = local.size();
+  std::vector<char> buffer(kWriteBlock);
+  qint64 done = 0;
+  for (;;) {
+    qint64 n = local.read(buffer.data(), kWriteBlock);
+    if (n < 0)
+      throw RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the local file %3 cannot be read (%4)")
+                                                 .arg(action, path, local.fileName(), local.errorString()));
+    if (n == 0) break;
+    if (sftp_write(remote, buffer.data(), static_cast<size_t>(n)) != n) raise(action, path);
+    done += n;
+    if (progress) progress(done, total);
+    checkNotClosed(action, path);
+  }
+}
+
+}  // namespace vxa

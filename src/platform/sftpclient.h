@@ -1,0 +1,147 @@
+#pragma once
+// The file session on the server: SFTP over its own SSH connection, with the
+// same password login and host-key rule as the shell (openSshSession).
+//
+// Requests wait for the server's answer (at most kSftpRequestTimeoutSeconds
+// without a word from it) without processing events, so no other request can
+// slip in between; transfers call their progress callback after each block,
+// and a callback that lets events run may meet a second request, which is
+// refused (the session serves one request at a time).
+//
+// A failing request throws vxa::RuntimeError with one of the numbers below
+// and a description that names the path and the reason.
+#include "platform/hostkeys.h"
+#include "platform/sshclient.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QFile;
+class QSaveFile;
+class QSocketNotifier;
+struct sftp_file_struct;
+struct sftp_session_struct;
+
+namespace vxa {
+
+namespace sftperror {
+constexpr int kNotFound = 53;          // no such file or folder
+constexpr int kAlreadyExists = 58;     // the target exists
+constexpr int kNotConnected = 68;      // no session, or the connection broke
+constexpr int kPermissionDenied = 70;  // the server's permissions forbid it
+constexpr int kFailed = 75;            // any other refusal or local file error
+}  // namespace sftperror
+
+constexpr int kSftpRequestTimeoutSeconds = 30;
+
+// One entry of a folder, or the attributes of one path.
+struct SftpEntry {
+  QString name;
+  qint64 size = 0;
+  QDateTime modified;  // invalid when the server gave no time
+  bool isFolder = false;
+  bool isLink = false;  // only when links are not followed (listings, lstat)
+  // The mode bits as the server gives them: the nine rwx bits for owner,
+  // group and others (0777), the set-id and sticky bits and the file type.
+  quint32 permissions = 0;
+};
+
+class SftpClient : public QObject {
+  Q_OBJECT
+public:
+  // Called after each block with the bytes moved so far and the total
+  // (the total is -1 when the server did not tell the size).
+  using Progress = std::function<void(qint64 done, qint64 total)>;
+
+  explicit SftpClient(QObject* parent = nullptr);
+  ~SftpClient() override;
+
+  // Connects, checks the host key (decideUnknownKey is asked on first
+  // contact; without it an unknown key is refused), logs in and starts SFTP.
+  // Returns whether the session is active; lastError() tells why not.
+  // Pending events run while it connects and logs in.
+  bool open(const SshEndpoint& endpoint, const HostKeyDecider& decideUnknownKey = {});
+  // True exactly while the session is open.
+  bool isActive() const;
+  // Ends the session; during a transfer it ends as soon as the transfer's
+  // progress callback returns. Emits nothing.
+  void close();
+  QString lastError() const { return lastError_; }
+  const HostKeyCheck& lastHostKeyCheck() const { return hostKey_; }
+
+  // Every entry of a folder, "." and ".." included, in the server's order.
+  // Links are reported as links (not followed).
+  QList<SftpEntry> list(const QString& folder);
+  // Attributes of one path; followLinks false describes a link itself.
+  SftpEntry stat(const QString& path, bool followLinks = true);
+  // Whether the path exists (file, folder or other). Never throws: every
+  // failure, a closed session included, reads as missing.
+  bool exists(const QString& path);
+  // Whether the path is a folder that can be opened for listing. Never
+  // throws. The folder handle is closed again at once.
+  bool folderExists(const QString& path);
+  // The absolute form of a path, with "." and ".." resolved by the server.
+  QString absolutePath(const QString& path);
+
+  void mkdir(const QString& path, quint32 mode = 0777);  // the server applies its umask
+  void rmdir(const QString& path);
+  void remove(const QString& path);
+  void rename(const QString& from, const QString& to);
+  void chmod(const QString& path, quint32 mode);
+  // Creates an empty file, or empties an existing one.
+  void createFile(const QString& path, quint32 mode = 0666);
+
+  // Copies a server file to a local path. The local file is replaced only
+  // when the whole file has arrived; a failed download leaves it untouched.
+  void download(const QString& remotePath, const QString& localPath, const Progress& progress = {});
+  // Copies a local file to a server path, replacing a file that is there.
+  void upload(const QString& localPath, const QString& remotePath, const Progress& progress = {});
+
+  // Transfer tuning: reads keep kReadsInFlight requests of kReadBlock bytes
+  // on the way; writes go in blocks of kWriteBlock bytes (each one waits for
+  // its answer, as libssh 0.10 offers no write without waiting).
+  static constexpr int kReadBlock = 64 * 1024;
+  static constexpr int kReadsInFlight = 32;
+  static constexpr int kWriteBlock = 255 * 1024;
+
+signals:
+  void authenticated();
+  void authenticationFailed();
+  // A failure to open, or a transport error during a request.
+  void errorOccurred(const QString& message);
+  // The server or the network ended the session.
+  void closed(const QString& reason);
+
+private:
+  class Request;
+  friend class Request;
+
+  bool fail(const QString& message);
+  void checkIdleConnection();
+  [[noreturn]] void raise(const QString& action, const QString& path);
+  void checkNotClosed(const QString& action, const QString& path) const;
+  void lose(const QString& reason);
+  void teardown();
+  void downloadInto(sftp_file_struct* remote, const QString& path, QSaveFile& local,
+                    const Progress& progress);
+  void uploadFrom(QFile& local, sftp_file_struct* remote, const QString& path,
+                  const Progress& progress);
+
+  ssh_session_struct* session_ = nullptr;
+  sftp_session_struct* sftp_ = nullptr;
+  QSocketNotifier* notifier_ = nullptr;
+  bool opening_ = false;
+  bool cancel_ = false;
+  bool busy_ = false;
+  // close() or a lost connection during a request: the session ends when
+  // the request has unwound.
+  bool closeRequested_ = false;
+  QString lossReason_;
+  QString lastError_;
+  HostKeyCheck hostKey_;
+};
+
+}  // namespace vxa

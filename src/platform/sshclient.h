@@ -1,0 +1,126 @@
+#pragma once
+// An interactive shell on the server: SSH with password login, a terminal
+// (pty) and a shell, driven from the event loop. Nothing here blocks the user
+// interface for long: opening waits in short steps and lets pending events
+// run, and output is picked up by a socket notifier, so callers' waits that
+// process events see it arrive.
+#include "platform/hostkeys.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringDecoder>
+#include <memory>
+
+class QSocketNotifier;
+class QTimer;
+struct ssh_session_struct;
+struct ssh_channel_struct;
+
+namespace vxa {
+
+// Where and as whom to log in.
+struct SshEndpoint {
+  QString host;
+  int port = 22;
+  QString user;
+  QString password;
+};
+
+// Why opening a session failed.
+enum class SshFailure { None, Network, HostKey, Authentication, Cancelled };
+
+// The result of openSshSession.
+struct SshLogin {
+  ssh_session_struct* session = nullptr;  // owned by the caller on success
+  SshFailure failure = SshFailure::None;
+  QString error;
+  HostKeyCheck hostKey;
+};
+
+// Connects, applies the host-key rule (hostkeys::verify) and logs in with the
+// password only (no public key, no agent). Shared by the shell and the file
+// session. Waits in short steps processing pending events; *cancel set
+// meanwhile (by a handler) ends the attempt. The session comes back in
+// non-blocking mode.
+SshLogin openSshSession(const SshEndpoint& endpoint, const HostKeyDecider& decideUnknownKey,
+                        const bool* cancel = nullptr);
+
+// The longest a connection or login step may take before it is given up.
+constexpr int kSshConnectTimeoutSeconds = 20;
+
+class SshClient : public QObject {
+  Q_OBJECT
+public:
+  explicit SshClient(QObject* parent = nullptr);
+  ~SshClient() override;
+
+  // Connects, checks the host key (decideUnknownKey is asked on first
+  // contact; without it an unknown key is refused), logs in and starts a
+  // shell on a terminal. Returns whether the session is active; on failure
+  // lastError() tells why. An open session is closed first. Pending events
+  // run while it waits, so it must not be called again from such an event
+  // (that call fails at once).
+  bool open(const SshEndpoint& endpoint, const HostKeyDecider& decideUnknownKey = {});
+
+  // Open, authenticated and the shell still running.
+  bool isActive() const;
+
+  // Ends the session. Called while open() waits, it cancels the attempt.
+  // Emits nothing: closed() reports only ends the caller did not ask for.
+  void close();
+
+  // Sends raw text to the shell (no line end is added). False when the
+  // session is not active.
+  bool send(const QString& text);
+
+  // Whatever output is waiting, possibly several lines; "" when nothing is.
+  QString receive();
+
+  QString lastError() const { return lastError_; }
+  // The text of the last end of the session that closed() reported.
+  QString closeReason() const { return closeReason_; }
+  // The host-key check of the last open().
+  const HostKeyCheck& lastHostKeyCheck() const { return hostKey_; }
+
+  // The terminal the shell runs on: no escape sequences, and wide enough
+  // that long commands are echoed on one line.
+  static constexpr const char* kTerminalType = "dumb";
+  static constexpr int kTerminalColumns = 4096;
+  static constexpr int kTerminalRows = 40;
+
+signals:
+  void authenticated();
+  void authenticationFailed();
+  // A failure to open, or a transport error of an open session.
+  void errorOccurred(const QString& message);
+  // New output is waiting for receive().
+  void outputReady();
+  // The server or the network ended the session (or the shell exited).
+  void closed(const QString& reason);
+
+private:
+  enum class State { Closed, Opening, Active };
+
+  bool fail(const QString& message);
+  bool startShell();
+  void service();
+  void flushPending();
+  void lose(const QString& reason);
+  void teardown();
+
+  State state_ = State::Closed;
+  bool cancel_ = false;
+  bool servicing_ = false;
+  ssh_session_struct* session_ = nullptr;
+  ssh_channel_struct* channel_ = nullptr;
+  QSocketNotifier* notifier_ = nullptr;
+  QTimer* timer_ = nullptr;
+  QByteArray pendingOut_;
+  qint64 announced_ = 0;
+  QStringDecoder decoder_{QStringDecoder::Utf8};
+  QString lastError_;
+  QString closeReason_;
+  HostKeyCheck hostKey_;
+};
+
+}  // namespace vxa

@@ -1,0 +1,203 @@
+#include "platform/errorstep.h"
+#include "platform/sftpclient.h"
+#include "remote/testserver_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+namespace {
+
+QByteArray randomBytes(qsizetype size, quint32 seed) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  QRandomGenerator generator(seed);
+  for (qsizetype i = 0; i < size; ++i) bytes[i] = static_cast<char>(generator.generate() & 0xff);
+  return bytes;
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+int errorNumber(const std::function<void()>& request) {
+  try {
+    request();
+  } catch (const RuntimeError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+// A session on the server and a scratch folder under /opt, which the test
+// server mounts privately; this process runs beside it and sees the same
+// files, so results are checked without going through the client.
+class SftpClientTest : public test::RemoteTest {
+protected:
+  void SetUp() override {
+    RemoteTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(sftp.open(endpoint(), test::trustFirstContact)) << sftp.lastError().toStdString();
+    base = QStringLiteral("/opt/vxa-sftp-test-%1").arg(QRandomGenerator::global()->generate());
+    ASSERT_NO_THROW(sftp.mkdir(base));
+    ASSERT_TRUE(local.isValid());
+  }
+  void TearDown() override {
+    if (!base.isEmpty()) QDir(base).removeRecursively();
+    RemoteTest::TearDown();
+  }
+  QString localPath(const QString& name) const { return local.path() + "/" + name; }
+
+  SftpClient sftp;
+  QString base;
+  QTemporaryDir local;
+};
+
+}  // namespace
+
+TEST_F(SftpClientTest, FileAndFolderPrimitives) {
+  const QString folder = base + "/sub";
+  const QString file = base + "/a.txt";
+  sftp.mkdir(folder);
+  sftp.createFile(file);
+  sftp.chmod(file, 0640);
+  ASSERT_TRUE(QFile::link(file, base + "/link"));
+
+  SftpEntry entry = sftp.stat(file);
+  EXPECT_EQ(entry.name, "a.txt");
+  EXPECT_EQ(entry.size, 0);
+  EXPECT_FALSE(entry.isFolder);
+  EXPECT_EQ(entry.permissions & 0777, 0640u);
+  EXPECT_TRUE(entry.modified.isValid());
+  EXPECT_TRUE(sftp.stat(folder).isFolder);
+  EXPECT_TRUE(sftp.stat(base + "/link", false).isLink);
+  EXPECT_FALSE(sftp.stat(base + "/link").isLink);
+
+  struct Case { QString path; bool exists; bool folder; } cases[] = {
+      {file, true, false}, {folder, true, true}, {base + "/missing", false, false}, {"", false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(sftp.exists(c.path), c.exists) << c.path.toStdString();
+    EXPECT_EQ(sftp.folderExists(c.path), c.folder) << c.path.toStdString();
+  }
+
+  QStringList names;
+  for (const SftpEntry& e : sftp.list(base)) {
+    names << e.name;
+    if (e.name == "sub") EXPECT_TRUE(e.isFolder);
+    if (e.name == "link") EXPECT_TRUE(e.isLink);
+  }
+  names.sort();
+  EXPECT_EQ(names, QStringList({".", "..", "a.txt", "link", "sub"}));
+
+  sftp.rename(file, folder + "/b.txt");
+  EXPECT_FALSE(sftp.exists(file));
+  EXPECT_EQ(sftp.absolutePath(base + "/sub/../sub/./b.txt"), folder + "/b.txt");
+  sftp.remove(folder + "/b.txt");
+  sftp.rmdir(folder);
+  EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(SftpClientTest, FailuresCarryANumberAndThePath) {
+  sftp.mkdir(base + "/full");
+  sftp.createFile(base + "/full/x");
+  struct Case { const char* what; std::function<void()> request; int number; } cases[] = {
+      {"remove missing", [&] { sftp.remove(base + "/nope"); }, sftperror::kNotFound},
+      {"stat missing", [&] { sftp.stat(base + "/nope"); }, sftperror::kNotFound},
+      {"download missing", [&] { sftp.download(base + "/nope", localPath("n")); }, sftperror::kNotFound},
+      {"upload missing local", [&] { sftp.upload(localPath("nope"), base + "/n"); }, sftperror::kNotFound},
+      {"rmdir not empty", [&] { sftp.rmdir(base + "/full"); }, sftperror::kFailed},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.request();
+      ADD_FAILURE() << c.what << " did not fail";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), c.number) << c.what << ": " << e.description().toStdString();
+      EXPECT_TRUE(e.description().contains("nope") || e.description().contains("full"))
+          << c.what << ": " << e.description().toStdString();
+    }
+  }
+  EXPECT_TRUE(sftp.isActive());
+}
+
+TEST_F(SftpClientTest, TransfersKeepEveryByte) {
+  const qsizetype sizes[] = {0,
+                             1,
+                             SftpClient::kReadBlock - 1,
+                             SftpClient::kReadBlock,
+                             SftpClient::kReadBlock + 1,
+                             SftpClient::kWriteBlock + 3,
+                             3 * 1024 * 1024 + 17,
+                             SftpClient::kReadBlock * SftpClient::kReadsInFlight * 4 + 4097};
+  quint32 seed = 1;
+  for (qsizetype size : sizes) {
+    const QByteArray data = randomBytes(size, seed++);
+    const QString name = QStringLiteral("f%1.bin").arg(size);
+    writeAll(localPath(name), data);
+    qint64 lastDone = -1, lastTotal = -2;
+    auto progress = [&](qint64 done, qint64 total) { lastDone = done, lastTotal = total; };
+
+    sftp.upload(localPath(name), base + "/" + name, progress);
+    EXPECT_EQ(readAll(base + "/" + name), data) << "upload of " << size;
+    if (size > 0) EXPECT_EQ(lastDone, size);
+
+    lastDone = -1;
+    sftp.download(base + "/" + name, localPath("back-" + name), progress);
+    EXPECT_EQ(readAll(localPath("back-" + name)), data) << "download of " << size;
+    if (size > 0) EXPECT_EQ(lastDone, size);
+    if (size > 0) EXPECT_EQ(lastTotal, size);
+  }
+  // Replacing: a shorter upload leaves no tail of the longer file behind.
+  writeAll(localPath("short"), "short");
+  sftp.upload(localPath("short"), base + QStringLiteral("/f%1.bin").arg(3 * 1024 * 1024 + 17));
+  EXPECT_EQ(readAll(base + QStringLiteral("/f%1.bin").arg(3 * 1024 * 1024 + 17)), "short");
+}
+
+TEST_F(SftpClientTest, FailedDownloadKeepsTheLocalCopy) {
+  writeAll(localPath("copy.txt"), "good copy");
+  EXPECT_EQ(errorNumber([&] { sftp.download(base + "/missing", localPath("copy.txt")); }),
+            sftperror::kNotFound);
+  EXPECT_EQ(readAll(localPath("copy.txt")), "good copy");
+
+  // Closed half way: the transfer stops, the local copy is still the old one.
+  writeAll(base + "/big", randomBytes(4 * 1024 * 1024, 7));
+  EXPECT_EQ(errorNumber([&] {
+              sftp.download(base + "/big", localPath("copy.txt"), [&](qint64, qint64) { sftp.close(); });
+            }),
+            sftperror::kNotConnected);
+  EXPECT_FALSE(sftp.isActive());
+  EXPECT_EQ(readAll(localPath("copy.txt")), "good copy");
+  EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList({"copy.txt"}));
+}
+
+TEST_F(SftpClientTest, SecondRequestDuringATransferIsRefused) {
+  const QByteArray data = randomBytes(2 * 1024 * 1024 + 5, 3);
+  writeAll(base + "/big", data);
+  int refused = 0;
+  sftp.download(base + "/big", localPath("big"), [&](qint64, qint64) {
+    if (errorNumber([&] { sftp.list(base); }) == sftperror::kFailed) ++refused;
+  });
+  EXPECT_GT(refused, 0);
+  EXPECT_EQ(readAll(localPath("big")), data);
+  EXPECT_EQ(sftp.list(base).size(), 3);  // ".", "..", "big": the session still serves
+}
+
+TEST_F(SftpClientTest, DroppedConnectionIsNoticed) {
+  QStringList reasons;
+  QObject::connect(&sftp, &SftpClient::closed, [&](const QString& reason) { reasons << reason; });
+  ASSERT_TRUE(test::controlTestServer("restart"));
+  ASSERT_TRUE(test::waitFor([&] { return !reasons.isEmpty(); }));
+  EXPECT_FALSE(sftp.isActive());
+  EXPECT_FALSE(sftp.exists("/opt"));
+  EXPECT_EQ(errorNumber([&] { sftp.list("/opt"); }), sftperror::kNotConnected);
+}

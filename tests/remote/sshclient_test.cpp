@@ -1,0 +1,98 @@
+#include "platform/sshclient.h"
+#include "remote/testserver_env.h"
+
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+namespace {
+
+class SshClientTest : public test::RemoteTest {
+protected:
+  // Collects output as the client announces it.
+  void collect(SshClient& shell) {
+    QObject::connect(&shell, &SshClient::outputReady, [this, &shell] { output += shell.receive(); });
+  }
+  bool waitForPrompt() {
+    return test::waitFor([this] { return output.endsWith("]# "); });
+  }
+  QString output;
+};
+
+}  // namespace
+
+TEST_F(SshClientTest, LogsInWithThePasswordOnly) {
+  struct Case {
+    const char* what;
+    QString password;
+    int port;
+    bool active;
+    const char* errorHas;
+  } cases[] = {
+      {"right password", endpoint().password, endpoint().port, true, ""},
+      {"wrong password", endpoint().password + "x", endpoint().port, false, "did not accept the password"},
+      {"nothing listening", endpoint().password, 1, false, "Cannot connect"},
+  };
+  for (const Case& c : cases) {
+    SshEndpoint target = endpoint();
+    target.password = c.password;
+    target.port = c.port;
+    SshClient shell;
+    int authenticated = 0, refused = 0;
+    QObject::connect(&shell, &SshClient::authenticated, [&] { ++authenticated; });
+    QObject::connect(&shell, &SshClient::authenticationFailed, [&] { ++refused; });
+    EXPECT_EQ(shell.open(target, test::trustFirstContact), c.active) << c.what;
+    EXPECT_EQ(shell.isActive(), c.active) << c.what;
+    EXPECT_TRUE(shell.lastError().contains(c.errorHas)) << c.what << ": " << shell.lastError().toStdString();
+    EXPECT_EQ(authenticated, c.active ? 1 : 0) << c.what;
+    EXPECT_EQ(refused, QString(c.what) == "wrong password" ? 1 : 0) << c.what;
+  }
+}
+
+TEST_F(SshClientTest, ShellRunsCommandsAndEchoesLongLinesWhole) {
+  SshClient shell;
+  collect(shell);
+  ASSERT_TRUE(shell.open(endpoint(), test::trustFirstContact)) << shell.lastError().toStdString();
+  ASSERT_TRUE(waitForPrompt()) << output.toStdString();
+
+  output.clear();
+  ASSERT_TRUE(shell.send("echo hi\n"));
+  ASSERT_TRUE(waitForPrompt()) << output.toStdString();
+  EXPECT_TRUE(output.contains("\nhi\r\n")) << output.toStdString();
+
+  // A long command comes back on one line, not broken by the terminal.
+  const QString word = QString(400, 'x');
+  output.clear();
+  ASSERT_TRUE(shell.send("echo " + word + " | wc -c\n"));
+  ASSERT_TRUE(waitForPrompt()) << output.toStdString();
+  EXPECT_TRUE(output.contains("echo " + word + " | wc -c")) << output.toStdString();
+  EXPECT_TRUE(output.contains("\n401\r\n")) << output.toStdString();
+  EXPECT_FALSE(output.contains(QChar(0x1b))) << "the terminal sends no escape sequences";
+  EXPECT_TRUE(shell.isActive());
+}
+
+TEST_F(SshClientTest, EndOfSessionIsReportedAndEndsWaits) {
+  struct Case {
+    const char* what;
+    std::function<void(SshClient&)> end;
+  } cases[] = {
+      {"shell exits", [](SshClient& shell) { shell.send("exit\n"); }},
+      {"server stops", [](SshClient&) { ASSERT_TRUE(test::controlTestServer("restart")); }},
+  };
+  for (const Case& c : cases) {
+    SshClient shell;
+    collect(shell);
+    QStringList reasons;
+    QObject::connect(&shell, &SshClient::closed, [&](const QString& reason) { reasons << reason; });
+    ASSERT_TRUE(shell.open(endpoint(), test::trustFirstContact)) << c.what;
+    ASSERT_TRUE(waitForPrompt()) << c.what;
+    c.end(shell);
+    // A wait with no limit of its own ends because the session is gone.
+    ASSERT_TRUE(test::waitFor([&] { return !shell.isActive(); })) << c.what;
+    ASSERT_TRUE(test::waitFor([&] { return !reasons.isEmpty(); })) << c.what;
+    EXPECT_EQ(reasons.size(), 1) << c.what;
+    EXPECT_EQ(shell.closeReason(), reasons.value(0)) << c.what;
+    EXPECT_FALSE(shell.send("echo again\n")) << c.what;
+    output.clear();
+  }
+}
