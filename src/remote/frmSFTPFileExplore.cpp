@@ -30,4 +30,9 @@ frmSFTPFileExplore& sftpFileExplore() {
 
 bool sftpFileExploreLoaded() { return instance != nullptr; }
 
+void unloadSftpFileExplore() {
+  delete instance;
+  instance = nullptr;
+}
+
 }  // namespace vxa

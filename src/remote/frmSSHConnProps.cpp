@@ -236,4 +236,9 @@ frmSSHConnProps& sshConnProps() {
 
 bool sshConnPropsLoaded() { return instance != nullptr; }
 
+void unloadSshConnProps() {
+  delete instance;
+  instance = nullptr;
+}
+
 }  // namespace vxa
