@@ -1,0 +1,22 @@
+#pragma once
+// Line-end conversion between the server's Unix files (LF) and the DOS form
+// (CR LF) of the local working copies. Done in-process, on whole files.
+#include <QByteArray>
+#include <QString>
+
+namespace vxa {
+
+// Every LF not already preceded by CR becomes CR LF; existing CR LF pairs
+// and lone CRs are kept, so converting twice changes nothing more.
+QByteArray unixToDos(const QByteArray& text);
+// Every CR LF pair becomes LF; lone CRs and LFs are kept.
+QByteArray dosToUnix(const QByteArray& text);
+
+// Convert a local file in place. The file is rewritten only when its bytes
+// change, through a temporary file renamed over it, so a failure leaves the
+// old content whole. Throw RuntimeError when the file cannot be read or
+// written.
+void convertFileUnixToDos(const QString& localPath);
+void convertFileDosToUnix(const QString& localPath);
+
+}  // namespace vxa

@@ -1,0 +1,39 @@
+#include "remote/LocalMirror.h"
+
+#include "platform/forms.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace vxa {
+
+QString defaultMirrorRoot() { return QDir::cleanPath(appPath(kMirrorFolderName)); }
+
+QString mirrorPathFromServerPath(const QString& mirrorRoot, const QString& serverPath) {
+  if (serverPath.isEmpty() || !serverPath.startsWith(u'/')) return {};
+  // Resolve the path as text: the server's links are not ours to follow, and
+  // the mirror must never be left, whatever the server path says.
+  QStringList kept;
+  for (const QString& piece : serverPath.split(u'/', Qt::SkipEmptyParts)) {
+    if (piece == u".") continue;
+    if (piece == u"..") {
+      if (kept.isEmpty()) return {};
+      kept.removeLast();
+      continue;
+    }
+    kept.append(piece);
+  }
+  const QString root = QDir::cleanPath(mirrorRoot);
+  return kept.isEmpty() ? root : root + u'/' + kept.join(u'/');
+}
+
+QString serverPathFromMirrorPath(const QString& mirrorRoot, const QString& localPath) {
+  if (localPath.isEmpty() || mirrorRoot.isEmpty()) return {};
+  const QString root = QDir::cleanPath(mirrorRoot);
+  const QString path = QDir::cleanPath(localPath);
+  const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+  if (!path.startsWith(prefix) || path.size() <= prefix.size()) return {};
+  return path.mid(prefix.size() - 1);
+}
+
+}  // namespace vxa

@@ -1,0 +1,31 @@
+#pragma once
+// The local mirror: every server file the IDE works on has a working copy at
+// the same path below the LocalRoot folder beside the executable. This is the
+// one place where server paths and mirror paths are turned into each other.
+#include <QString>
+
+namespace vxa {
+
+// Folder names beside the executable.
+inline const QString kMirrorFolderName = QStringLiteral("LocalRoot");
+inline const QString kViewingCopyFolderName = QStringLiteral("TempFile");
+
+// Shown, followed by the path, when a path cannot be mapped because it lies
+// (or would lie) outside the mirror.
+inline const QString kPathOutsideMirrorText =
+    QStringLiteral("This path lies outside the local file root: ");
+
+// The mirror root of this program folder, without a trailing "/".
+QString defaultMirrorRoot();
+
+// Mirror path of a server path: the root followed by the server path, with
+// "." and ".." resolved. "" for an empty path, a path that is not absolute,
+// and a path whose ".." would climb out of the mirror root.
+QString mirrorPathFromServerPath(const QString& mirrorRoot, const QString& serverPath);
+
+// Server path of a mirror path: what follows the root, starting with "/".
+// "" for the root itself and for any path that does not lie below the root
+// once "." and ".." are resolved.
+QString serverPathFromMirrorPath(const QString& mirrorRoot, const QString& localPath);
+
+}  // namespace vxa

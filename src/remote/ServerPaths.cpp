@@ -1,0 +1,28 @@
+#include "remote/ServerPaths.h"
+
+namespace vxa {
+
+QString remoteFileName(const QString& fullRemotePath) {
+  const qsizetype slash = fullRemotePath.lastIndexOf(u'/');
+  if (slash < 0) return {};
+  return fullRemotePath.mid(slash + 1);
+}
+
+QString remoteParentFolderName(const QString& path) {
+  QString p = path;
+  if (p.endsWith(u'/')) p.chop(1);
+  const qsizetype slash = p.lastIndexOf(u'/');
+  if (slash < 0) return {};
+  if (slash == 0) return QStringLiteral("/");
+  return p.left(slash);
+}
+
+QString extractFileName(const QString& fileName) {
+  for (qsizetype i = fileName.size() - 1; i >= 0; --i) {
+    const QChar c = fileName[i];
+    if (c == u':' || c == u'\\' || c == u'/') return fileName.mid(i + 1);
+  }
+  return fileName;
+}
+
+}  // namespace vxa

@@ -1,0 +1,221 @@
+// Mapping between server paths and local mirror paths, and the text helpers
+// that take server paths apart. Nothing here talks to a server.
+#include "remote/LocalMirror.h"
+#include "remote/ServerPaths.h"
+#include "remote/ViewingCopy.h"
+#include "sftpservice_fixture.h"
+
+#include "platform/forms.h"
+#include "platform/process.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kRoot = QStringLiteral("/prog/LocalRoot");
+
+TEST(MirrorMapping, ServerToMirror) {
+  struct Case {
+    const char* server;
+    const char* mirror;  // "" = refused
+  };
+  const Case cases[] = {
+      {"/opt/x/a.vxa", "/prog/LocalRoot/opt/x/a.vxa"},
+      {"/opt/quarnel/sombreline/share/tui/Main.vxa",
+       "/prog/LocalRoot/opt/quarnel/sombreline/share/tui/Main.vxa"},
+      {"/Opt/X/MiXeD.vxa", "/prog/LocalRoot/Opt/X/MiXeD.vxa"},
+      {"/opt/with blank/it's.vxa", "/prog/LocalRoot/opt/with blank/it's.vxa"},
+      {"/opt//x/./a.vxa", "/prog/LocalRoot/opt/x/a.vxa"},
+      {"/opt/x/../y/a.vxa", "/prog/LocalRoot/opt/y/a.vxa"},
+      {"/opt/x/..", "/prog/LocalRoot/opt"},
+      {"/opt/..", "/prog/LocalRoot"},
+      {"/a..b/..c/c..", "/prog/LocalRoot/a..b/..c/c.."},
+      {"/opt/x\\..\\..\\a", "/prog/LocalRoot/opt/x\\..\\..\\a"},  // "\" is a name character here
+      // Refused: empty, relative, or climbing out of the mirror.
+      {"", ""},
+      {"opt/x/a.vxa", ""},
+      {"a.vxa", ""},
+      {"/..", ""},
+      {"/../etc/passwd", ""},
+      {"/opt/../../prog/LocalRoot/x", ""},
+      {"/opt/x/../../../a", ""},
+      {"/./../a", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(vxa::mirrorPathFromServerPath(kRoot, c.server), QString(c.mirror)) << c.server;
+}
+
+TEST(MirrorMapping, MirrorToServer) {
+  struct Case {
+    const char* local;
+    const char* server;  // "" = not below the mirror root
+  };
+  const Case cases[] = {
+      {"/prog/LocalRoot/opt/x/a.vxa", "/opt/x/a.vxa"},
+      {"/prog/LocalRoot/opt/x/../y/./a.vxa", "/opt/y/a.vxa"},
+      {"/prog/LocalRoot/a", "/a"},
+      {"/prog/LocalRoot/opt/", "/opt"},
+      {"/prog/LocalRoot", ""},
+      {"/prog/LocalRoot/", ""},
+      {"", ""},
+      // As long as the root or longer, but not below it.
+      {"/prog/LocalRootX/opt/a.vxa", ""},
+      {"/prog/Elsewhere/opt/x/a.vxa", ""},
+      {"/prog/LocalRoot/../secret/a.vxa", ""},
+      {"/other/prog/LocalRoot/opt/a", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(vxa::serverPathFromMirrorPath(kRoot, c.local), QString(c.server)) << c.local;
+}
+
+TEST(MirrorMapping, RoundTrip) {
+  for (const char* server : {"/opt/x/a.vxa", "/a", "/var/opt/quarnel/sombreline/log/VXAStudio.err",
+                             "/opt/it's here/$(x);y.ps"}) {
+    const QString mirror = vxa::mirrorPathFromServerPath(kRoot, server);
+    EXPECT_EQ(vxa::serverPathFromMirrorPath(kRoot, mirror), QString(server));
+  }
+}
+
+TEST(MirrorMapping, ServiceUsesTheProgramFolder) {
+  vxa::test::ScopedScriptedInteraction seam;
+  vxa::frmSFTPDebug& sftp = vxa::sftpDebug();
+  const QString local = sftp.strGetLocalPathFromRemotePath("/opt/x/a.vxa");
+  EXPECT_EQ(local, vxa::programFolder() + "/LocalRoot/opt/x/a.vxa");
+  EXPECT_EQ(sftp.strLocalPathRoot, vxa::programFolder() + "/LocalRoot");
+  EXPECT_EQ(sftp.strGetRemotePathFromLocalPath(local), "/opt/x/a.vxa");
+  EXPECT_EQ(sftp.strGetLocalPathFromRemotePath(""), "");
+  EXPECT_EQ(sftp.strGetLocalPathFromRemotePath("/../x"), "");
+  EXPECT_EQ(sftp.strGetRemotePathFromLocalPath(sftp.strLocalPathRoot), "");
+  vxa::unloadSftpDebug();
+}
+
+TEST(ServerPaths, TakenApartFromTheTextAlone) {
+  struct Case {
+    const char* path;
+    const char* fileName;
+    const char* parent;
+    const char* extracted;
+  };
+  const Case cases[] = {
+      {"/opt/x/a.vxa", "a.vxa", "/opt/x", "a.vxa"},
+      {"/opt/a/", "", "/opt", ""},
+      {"/opt", "opt", "/", "opt"},
+      {"/", "", "", ""},
+      {"a.vxa", "", "", "a.vxa"},
+      {"", "", "", ""},
+      {"C:\\work\\b.txt", "", "", "b.txt"},
+      {"C:name", "", "", "name"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(vxa::remoteFileName(c.path), QString(c.fileName)) << c.path;
+    EXPECT_EQ(vxa::remoteParentFolderName(c.path), QString(c.parent)) << c.path;
+    EXPECT_EQ(vxa::extractFileName(c.path), QString(c.extracted)) << c.path;
+  }
+}
+
+TEST(ServerPaths, FormatRights) {
+  struct Case {
+    bool folder;
+    unsigned mode;
+    const char* text;
+  };
+  const Case cases[] = {
+      {true, 0755, "drwxr-xr-x"},
+      {true, 0700, "drwx------"},
+      {false, 0644, "rw-r--r--"},
+      {false, 0, "---------"},
+      {false, 0100777, "rwxrwxrwx"},  // type bits are not permissions
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(vxa::frmSFTPDebug::FormatRights(c.folder, c.mode), QString(c.text));
+}
+
+TEST(ViewingCopies, OnlyWavesAndTextGoToTheDesktopsDefault) {
+  QTemporaryDir dir;
+  const QString text = dir.filePath("notes.vxa"), wave = dir.filePath("hello.wav"),
+                binary = dir.filePath("blob.bin");
+  vxa::test::writeFile(text, "state Main\r\n");
+  vxa::test::writeFile(wave, QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16));
+  vxa::test::writeFile(binary, QByteArray("\x7f" "ELF\0\0\x01\x02", 8));
+  EXPECT_EQ(vxa::viewerFor(text, false), vxa::Viewer::DesktopDefault);
+  EXPECT_EQ(vxa::viewerFor(wave, false), vxa::Viewer::DesktopDefault);
+  EXPECT_EQ(vxa::viewerFor(binary, false), vxa::Viewer::TextEditor);
+  EXPECT_EQ(vxa::viewerFor(text, true), vxa::Viewer::TextEditor);
+}
+
+// Records what would have been started or opened.
+class RecordingStarter : public vxa::ProcessStarter {
+public:
+  qint64 start(const QString&, const QStringList&) override { return 0; }
+  qint64 startDetached(const QString& program, const QStringList& arguments) override {
+    started << program + " " + arguments.join(' ');
+    return 1;
+  }
+  bool wait(qint64, int) override { return true; }
+  bool openDocument(const QString& path) override {
+    opened << path;
+    return true;
+  }
+  QStringList started, opened;
+};
+
+class MirrorFetch : public vxa::test::SftpServiceTest {};
+
+TEST_F(MirrorFetch, CachedUnlessForcedAndFetchedAgainAfterAFlush) {
+  using vxa::test::readAll;
+  using vxa::test::writeFile;
+  vxa::programVariables().bDebugMode = true;
+  writeFile(server("Main.vxa"), "v1\n");
+  const QString mirror = sftp_->strOpenRemoteFileLocally(server("Main.vxa"));
+  EXPECT_EQ(mirror, mirrorRoot() + server("Main.vxa"));
+  EXPECT_EQ(readAll(mirror), "v1\r\n");
+
+  writeFile(server("Main.vxa"), "v2\n");
+  writeFile(mirror, "local edit\r\n");
+  EXPECT_EQ(sftp_->strOpenRemoteFileLocally(server("Main.vxa")), mirror);
+  EXPECT_EQ(readAll(mirror), "local edit\r\n");
+  EXPECT_EQ(sftp_->strOpenRemoteFileLocally(server("Main.vxa"), true, false), mirror);
+  EXPECT_EQ(readAll(mirror), "v2\n");
+
+  ASSERT_TRUE(QFile::setPermissions(mirror, QFile::ReadOwner));
+  sftp_->FlushLocalFiles();
+  EXPECT_FALSE(QFileInfo::exists(mirrorRoot()));
+  EXPECT_EQ(sftp_->logText(), "Flushing local file root\n");
+  EXPECT_EQ(sftp_->strOpenRemoteFileLocally(server("Main.vxa")), mirror);
+  EXPECT_EQ(readAll(mirror), "v2\r\n");
+  EXPECT_TRUE(seam_->messages().isEmpty());
+}
+
+TEST_F(MirrorFetch, MissingOrEscapingServerPathsFetchNothing) {
+  vxa::test::writeFile(server("a.vxa"), "x\n");
+  // Found on the server (which resolves the ".."), but its mirror path would
+  // lie outside LocalRoot.
+  const QString escaping = "/.." + server("a.vxa");
+  EXPECT_EQ(sftp_->strOpenRemoteFileLocally(server("missing.vxa")), "");
+  EXPECT_EQ(sftp_->strOpenRemoteFileLocally(escaping), "");
+  EXPECT_EQ(seam_->messages(), (QStringList{"could not find remote file: " + server("missing.vxa"),
+                                            "This path lies outside the local file root: " + escaping}));
+  EXPECT_FALSE(QFileInfo::exists(mirrorRoot()));
+
+  seam_->clear();
+  sftp_->SftpClient().close();
+  EXPECT_EQ(sftp_->strOpenRemoteFileLocally(server("a.vxa")), "");
+  EXPECT_EQ(seam_->messages(), QStringList{"could not find remote file: " + server("a.vxa")});
+}
+
+TEST_F(MirrorFetch, ViewingCopiesLieFlatInTempFile) {
+  auto starter = std::make_shared<RecordingStarter>();
+  auto previous = vxa::setProcessStarter(starter);
+  vxa::test::writeFile(server("notes.txt"), "hello\n");
+  sftp_->EditRemoteFile(server("notes.txt"));
+  const QString copy = vxa::appPath("TempFile/notes.txt");
+  EXPECT_EQ(starter->opened, QStringList{copy});
+  EXPECT_EQ(vxa::test::readAll(copy), "hello\n");
+
+  sftp_->EditRemoteFile(serverDir_ + "/..");
+  EXPECT_EQ(seam_->messages(), QStringList{"Could not access remote file: " + serverDir_ + "/.."});
+  EXPECT_EQ(starter->opened.size(), 1);
+  vxa::setProcessStarter(previous);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The SFTP service window (its log and session events) and the remote file
+// primitives, against the test server.
+#include "sftpservice_fixture.h"
+
+#include "platform/forms.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace vxa;
+using namespace vxa::test;
+
+class SftpWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    resetProgramVariables();
+    unloadSftpDebug();
+  }
+  void TearDown() override {
+    unloadSftpDebug();
+    resetProgramVariables();
+  }
+};
+
+TEST_F(SftpWindow, OutsideDebugModeItStaysHiddenAndLogsNothing) {
+  frmSFTPDebug& form = sftpDebug();
+  EXPECT_FALSE(form.isVisible());
+  form.myLog("a line");
+  form.bRemoteFileExists("/opt");  // no session: False, and no entry line either
+  EXPECT_EQ(form.logText(), "");
+}
+
+TEST_F(SftpWindow, InDebugModeItShowsAndKeepsEveryLine) {
+  programVariables().bDebugMode = true;
+  frmSFTPDebug& form = sftpDebug();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.windowTitle(), "VXA Studio Quindle - SFTP Debug");
+  EXPECT_EQ(form.findChild<QPlainTextEdit*>("txtOutput"), form.txtOutput());
+
+  form.myLog(42);
+  EXPECT_FALSE(form.bRemoteFileExists("/opt/x"));
+  const QString many(3000, 'x');
+  for (int i = 0; i < 40; ++i) form.myLog(many);  // far beyond any trimming size
+  const QString log = form.logText();
+  EXPECT_TRUE(log.startsWith("42\nEntering bRemoteFileExists\n    strFullPath = /opt/x\n"));
+  EXPECT_EQ(log.count(many), 40);
+
+  form.resize(10, 10);
+  EXPECT_EQ(geometryTwips(&form).width, pixelsToTwips(twipsToPixels(3110)));
+  EXPECT_EQ(geometryTwips(&form).height, pixelsToTwips(twipsToPixels(3110)));
+}
+
+TEST_F(SftpWindow, ClosingItInDebugModeDiscardsItsSession) {
+  programVariables().bDebugMode = true;
+  sftpDebug().close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(sftpDebugLoaded());
+  EXPECT_FALSE(sftpDebug().bSessionActive());
+}
+
+class SftpPrimitives : public SftpServiceTest {};
+
+TEST_F(SftpPrimitives, ExistenceTests) {
+  writeFile(server("a.vxa"), "x");
+  QDir().mkpath(server("folder"));
+  struct Case {
+    QString path;
+    bool exists, folder;
+  };
+  const Case cases[] = {
+      {server("a.vxa"), true, false},
+      {server("folder"), true, true},
+      {server("folder/"), true, true},
+      {server("missing"), false, false},
+      {server("a.vxa/below"), false, false},
+      {"", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sftp_->bRemoteFileExists(c.path), c.exists) << c.path.toStdString();
+    EXPECT_EQ(sftp_->bRemoteFolderExists(c.path), c.folder) << c.path.toStdString();
+  }
+  EXPECT_TRUE(seam_->messages().isEmpty());
+}
+
+TEST_F(SftpPrimitives, RemoveAndCreateFolders) {
+  writeFile(server("gone.vxa"), "x");
+  sftp_->RemoveRemoteFile(server("gone.vxa"));
+  EXPECT_FALSE(QFileInfo::exists(server("gone.vxa")));
+  sftp_->RemoveRemoteFile(server("never-there.vxa"));
+
+  QDir().mkpath(server("a"));
+  sftp_->CreateRemoteFolder(server("a/b/c"));
+  EXPECT_TRUE(QFileInfo(server("a/b/c")).isDir());
+  sftp_->CreateRemoteFolder(server("a/b/c"));  // already there: nothing to do
+  sftp_->CreateRemoteFolder(server("with blank/it's"));
+  EXPECT_TRUE(QFileInfo(server("with blank/it's")).isDir());
+  EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join("|").toStdString();
+}
+
+TEST_F(SftpPrimitives, AFailingLevelIsReportedAndTheWalkGoesOn) {
+  writeFile(server("plain"), "x");  // a file where a folder level should be
+  sftp_->CreateRemoteFolder(server("plain/sub"));
+  ASSERT_EQ(seam_->messages().size(), 2);  // "plain/" and "plain/sub/" both refused
+  EXPECT_TRUE(seam_->messages()[0].startsWith("Error "));
+  EXPECT_TRUE(seam_->messages()[0].endsWith(") in procedure CreateRemoteFolder of Form frmSFTPDebug"));
+}
+
+TEST_F(SftpPrimitives, AnErrorEventLogsAndClosesTheSession) {
+  programVariables().bDebugMode = true;
+  EXPECT_TRUE(sftp_->bRemoteFileExists(serverDir_));
+  emit sftp_->SftpClient().errorOccurred("connection reset");
+  EXPECT_FALSE(sftp_->bSessionActive());
+  EXPECT_TRUE(sftp_->logText().contains("SSH error: connection reset\nEntering Disconnect\n"));
+  EXPECT_FALSE(sftp_->bRemoteFileExists(serverDir_));
+  EXPECT_FALSE(sftp_->bRemoteFolderExists(serverDir_));
+  writeFile(server("kept.vxa"), "x");
+  sftp_->RemoveRemoteFile(server("kept.vxa"));
+  EXPECT_TRUE(QFileInfo::exists(server("kept.vxa")));
+  EXPECT_TRUE(seam_->messages().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// Uploads and downloads with line-end conversion, the file-history stamp and
+// what a failed transfer leaves behind, against the test server.
+#include "sftpservice_fixture.h"
+
+#include "platform/clock.h"
+#include "platform/recordset.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace vxa;
+using namespace vxa::test;
+
+class Transfers : public SftpServiceTest {
+protected:
+  void SetUp() override {
+    SftpServiceTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    local_ = localDir_.path();
+  }
+  void TearDown() override {
+    setClock(nullptr);
+    SftpServiceTest::TearDown();
+  }
+
+  // An empty history, open as start-up leaves it, and switched on.
+  void openHistory() {
+    historyFile_ = localDir_.filePath("FileHistory.mdb");
+    QFile schema(QStringLiteral(VXA_SOURCE_DIR "/resources/schemas/FileHistory.sql"));
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+    Database db(historyFile_, Database::OpenMode::CreateIfMissing);
+    db.execute(QString::fromUtf8(schema.readAll()));
+    programVariables().rsFileHistory = std::make_shared<Recordset>();
+    programVariables().rsFileHistory->open(historyFile_, "SELECT * FROM FileHistory");
+    sftp_->setFileHistoryEnabledTest([this] { return historyOn_; });
+  }
+  QList<QVariantList> historyRows() {
+    return Database(historyFile_).query("SELECT RemotePath, TimeChanged FROM FileHistory ORDER BY rowid").rows;
+  }
+
+  QTemporaryDir localDir_;
+  QString local_;
+  QString historyFile_;
+  bool historyOn_ = true;
+};
+
+TEST_F(Transfers, DownloadConvertsToDosAndMakesMissingFolders) {
+  writeFile(server("unix.vxa"), "one\ntwo\n");
+  const QString target = local_ + "/new/deeper/unix.vxa";
+  EXPECT_TRUE(sftp_->myCopyFileRemoteToLocal(server("unix.vxa"), target));
+  EXPECT_EQ(readAll(target), "one\r\ntwo\r\n");
+
+  const QString raw = local_ + "/raw.vxa";
+  EXPECT_TRUE(sftp_->myCopyFileRemoteToLocal(server("unix.vxa"), raw, true, false));
+  EXPECT_EQ(readAll(raw), "one\ntwo\n");
+  EXPECT_TRUE(seam_->messages().isEmpty());
+}
+
+TEST_F(Transfers, DownloadKeepsAnExistingCopyUnlessForced) {
+  writeFile(server("a.vxa"), "server\n");
+  const QString copy = local_ + "/a.vxa";
+  writeFile(copy, "local edits\r\n");
+  EXPECT_TRUE(sftp_->myCopyFileRemoteToLocal(server("a.vxa"), copy));
+  EXPECT_EQ(readAll(copy), "local edits\r\n");
+
+  ASSERT_TRUE(QFile::setPermissions(copy, QFile::ReadOwner));
+  EXPECT_TRUE(sftp_->myCopyFileRemoteToLocal(server("a.vxa"), copy, true, true, true));
+  EXPECT_EQ(readAll(copy), "server\r\n");
+  EXPECT_TRUE(seam_->messages().isEmpty());
+}
+
+TEST_F(Transfers, AFailedDownloadLeavesTheGoodCopyAndSaysSo) {
+  const QString copy = local_ + "/good.vxa";
+  writeFile(copy, "good copy\r\n");
+  QDir().mkpath(server("a folder"));
+
+  // A server folder exists but cannot be read as a file; a missing file is
+  // found missing before any transfer.
+  EXPECT_FALSE(sftp_->myCopyFileRemoteToLocal(server("a folder"), copy, true, true, true));
+  EXPECT_FALSE(sftp_->myCopyFileRemoteToLocal(server("missing.vxa"), copy, true, true, true));
+  EXPECT_EQ(readAll(copy), "good copy\r\n");
+  EXPECT_EQ(QDir(local_).entryList(QDir::Files | QDir::Hidden), QStringList{"good.vxa"});
+
+  ASSERT_EQ(seam_->messages().size(), 2);
+  EXPECT_TRUE(seam_->messages()[0].startsWith("Error "));
+  EXPECT_TRUE(seam_->messages()[0].contains(") in procedure myCopyRemoteToLocal.\r\nRemote file:" +
+                                            server("a folder") + "\r\nLocal file:" + copy));
+  EXPECT_EQ(seam_->messages()[1], "Error - could not find remote file: " + server("missing.vxa"));
+}
+
+TEST_F(Transfers, DownloadRefusals) {
+  writeFile(server("a.vxa"), "x");
+  EXPECT_FALSE(sftp_->myCopyFileRemoteToLocal(server("a.vxa"), ""));
+  EXPECT_EQ(seam_->messages(), QStringList{"no local path provided to CopyRemoteToLocal"});
+
+  seam_->clear();
+  sftp_->SftpClient().close();
+  EXPECT_FALSE(sftp_->myCopyFileRemoteToLocal(server("a.vxa"), local_ + "/a.vxa"));
+  EXPECT_TRUE(seam_->messages().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(local_ + "/a.vxa"));
+}
+
+TEST_F(Transfers, UploadConvertsTheLocalFileAndStampsOneRowPerPath) {
+  openHistory();
+  auto clock = std::make_shared<FixedClock>(QDateTime(QDate(2024, 3, 1), QTime(9, 30, 0)));
+  setClock(clock);
+  const QString copy = local_ + "/it's.vxa";
+  writeFile(copy, "one\r\ntwo\r\n");
+
+  const QString quoted = server("it's here.vxa");
+  EXPECT_TRUE(sftp_->myCopyFileLocalToRemote(copy, quoted));
+  EXPECT_EQ(readAll(quoted), "one\ntwo\n");
+  EXPECT_EQ(readAll(copy), "one\ntwo\n");  // the working copy itself changed
+
+  clock->set(QDateTime(QDate(2024, 3, 2), QTime(10, 0, 0)));
+  EXPECT_TRUE(sftp_->myCopyFileLocalToRemote(copy, quoted));
+  EXPECT_TRUE(sftp_->myCopyFileLocalToRemote(copy, server("other.vxa"), true, false));
+
+  historyOn_ = false;
+  EXPECT_TRUE(sftp_->myCopyFileLocalToRemote(copy, server("unrecorded.vxa")));
+
+  const auto rows = historyRows();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0][0].toString(), quoted);
+  EXPECT_EQ(rows[0][1].toDateTime(), QDateTime(QDate(2024, 3, 2), QTime(10, 0, 0)));
+  EXPECT_EQ(rows[1][0].toString(), server("other.vxa"));
+  EXPECT_TRUE(seam_->messages().isEmpty());
+}
+
+TEST_F(Transfers, UploadAsksBeforeReplacingAndNeverWritesOverAFolder) {
+  openHistory();
+  const QString copy = local_ + "/a.vxa";
+  writeFile(copy, "new\r\n");
+  writeFile(server("a.vxa"), "old\n");
+  QDir().mkpath(server("dir.vxa"));
+  const QString question = "File exists on the remote machine: " + server("a.vxa") + "\r\nOverwrite remote file?";
+  const QString folderText = "That file name exists as a folder on the remote machine - cannot copy";
+
+  seam_->answerMessage(Answer::No, question);
+  EXPECT_FALSE(sftp_->myCopyFileLocalToRemote(copy, server("a.vxa"), false));
+  EXPECT_EQ(readAll(server("a.vxa")), "old\n");
+  EXPECT_EQ(readAll(copy), "new\r\n");
+
+  seam_->answerMessage(Answer::Yes, question);
+  EXPECT_TRUE(sftp_->myCopyFileLocalToRemote(copy, server("a.vxa"), false));
+  EXPECT_EQ(readAll(server("a.vxa")), "new\n");
+
+  seam_->answerMessage(Answer::Yes);  // a folder counts as existing
+  EXPECT_FALSE(sftp_->myCopyFileLocalToRemote(copy, server("dir.vxa"), false));
+  EXPECT_FALSE(sftp_->myCopyFileLocalToRemote(copy, server("dir.vxa"), true));
+  EXPECT_TRUE(QFileInfo(server("dir.vxa")).isDir());
+  const QString folderQuestion =
+      "File exists on the remote machine: " + server("dir.vxa") + "\r\nOverwrite remote file?";
+  EXPECT_EQ(seam_->messages().mid(2), (QStringList{folderQuestion, folderText, folderText}));
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  ASSERT_EQ(historyRows().size(), 1);
+}
+
+TEST_F(Transfers, AFailedUploadIsReportedAndStampsNothing) {
+  openHistory();
+  const QString copy = local_ + "/a.vxa";
+  writeFile(copy, "text\n");
+  EXPECT_FALSE(sftp_->myCopyFileLocalToRemote(copy, server("no such folder/a.vxa")));
+  EXPECT_FALSE(sftp_->myCopyFileLocalToRemote(local_ + "/missing.vxa", server("b.vxa")));
+  sftp_->SftpClient().close();
+  EXPECT_FALSE(sftp_->myCopyFileLocalToRemote(copy, server("c.vxa")));
+
+  EXPECT_TRUE(historyRows().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(server("b.vxa")));
+  EXPECT_FALSE(QFileInfo::exists(server("c.vxa")));
+  ASSERT_EQ(seam_->messages().size(), 3);
+  for (const QString& m : seam_->messages())
+    EXPECT_TRUE(m.startsWith("Error ") && m.endsWith(") in procedure myCopyFileLocalToRemote of Form frmSFTPDebug"))
+        << m.toStdString();
+}
+
+}  // namespace
