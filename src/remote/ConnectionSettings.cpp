@@ -1,6 +1,7 @@
 #include "remote/ConnectionSettings.h"
 
 #include "platform/dataprotect.h"
+#include "platform/errorstep.h"
 #include "shell/PasswordScrambler.h"
 
 #include <limits>
@@ -50,8 +51,11 @@ QString pwHashFromPassword(const QString& password) { return protectText(passwor
 
 QString passwordFromPWHash(const QString& stored) {
   if (stored.isEmpty()) return QString();
-  if (isProtected(stored)) return unprotectText(stored);
-  return strUnscramble(stored, kLegacyPasswordKeyNumber, false);
+  if (isProtected(stored)) {
+    if (std::optional<QString> password = unprotectText(stored)) return *password;
+    throw RuntimeError(5, QStringLiteral("The stored password cannot be read back by this user"));
+  }
+  return strUnscramble(stored, scramblerSettings().keyNumber, false);
 }
 
 }  // namespace vxa

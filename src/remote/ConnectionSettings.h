@@ -9,10 +9,6 @@ namespace vxa {
 // Below HKEY_LOCAL_MACHINE.
 inline const QString kConnectionSettingsKey = QStringLiteral("Software\\Quarnel Systems\\Kestrune");
 
-// The key number of the older scrambled password form, which is still read
-// (never written) so that settings of earlier versions keep working.
-constexpr int kLegacyPasswordKeyNumber = 46851;
-
 // The explorer's bookmark list as the stored "Bookmarks" value describes it.
 struct BookmarkList {
   QStringList items;
@@ -29,7 +25,9 @@ QString bookmarksSetting(const QStringList& items);
 int portNumber(const QString& text);
 
 // "PWHash": written only in the protected form; the older scrambled form is
-// still read.
+// still read, so settings of earlier versions keep working. A protected value
+// that cannot be read back (another user's, or altered) raises RuntimeError
+// rather than being taken for the older form.
 QString pwHashFromPassword(const QString& password);
 QString passwordFromPWHash(const QString& stored);
 

@@ -113,7 +113,7 @@ TEST_F(ConnPropsTest, PasswordIsStoredProtectedAndReadBack) {
 }
 
 TEST_F(ConnPropsTest, OlderScrambledPasswordIsReadAndRewrittenProtected) {
-  store("PWHash", strScramble("old-pass", kLegacyPasswordKeyNumber, false));
+  store("PWHash", strScramble("old-pass", scramblerSettings().keyNumber, false));
   EXPECT_EQ(sshConnProps().txtPassword()->text(), "old-pass");
   sshConnProps().SaveSSHSettings();
   EXPECT_TRUE(isProtected(stored("PWHash")));
