@@ -27,7 +27,10 @@ protected:
     if (!IsSkipped()) test::removeServerFile(scratch);
     ConsoleTest::TearDown();
   }
-  int countOf(const QString& line) const { return splash().statusText().count(line); }
+  // Lines of the progress window, whatever line ends the box keeps.
+  int countOf(const QString& lines) const {
+    return splash().statusText().remove('\r').count(QString(lines).remove('\r'));
+  }
 
   const QString scratch = kCompileLogFolder + "callremote scratch.txt";
 };
