@@ -1,0 +1,134 @@
+#pragma once
+// The local databases (to-do list, file history) are SQLite files. Every value
+// reaches SQL as a bound parameter; only identifiers are ever written into a
+// statement, and those are quoted.
+//
+// Two pieces:
+//  - Database: one connection; execute/query a statement with parameters,
+//    run several statements in one transaction.
+//  - Recordset: the record set the program keeps open over a table:
+//        Recordset rs;
+//        rs.open(strToDoConnect, "Select * from ToDoItems");   // throws RuntimeError
+//        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+//          QString title = rs.field("Title").toString();        // NULL -> invalid QVariant
+//        rs.addNew(); rs.setField("Title", "x"); rs.update();    // now on the new row
+//        rs.field("Index");                                     // its assigned number
+//        rs.moveFirst(); if (rs.find("RemotePath", path)) ...   // exact, bound comparison
+//        rs.deleteCurrent(); rs.requery();
+//
+// Connect strings: "Provider=...;Data Source=<file>" (the Data Source is taken)
+// or a plain file path.
+//
+// Values: text -> QString, whole numbers -> qlonglong, real -> double, blob ->
+// QByteArray, NULL -> invalid QVariant. Written bool -> 1/0, QDateTime ->
+// "yyyy-MM-ddTHH:mm:ss" (sorts in time order, QVariant::toDateTime reads it back).
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vxa {
+
+// The error number of a database failure (file missing, not a database,
+// table missing, write refused); the description says what happened.
+constexpr int kDatabaseError = -2147467259;
+// No current record (before the first, after the last, or deleted).
+constexpr int kNoCurrentRecord = 3021;
+// Operation on a record set that is not open.
+constexpr int kRecordsetClosed = 3704;
+// Change on a record set that was opened on a query over no single table.
+constexpr int kRecordsetReadOnly = 3251;
+// Field name not among the record set's columns.
+constexpr int kFieldNotFound = 3265;
+
+using SqlParams = QVariantList;
+
+// The file path named by a connect string, or the string itself when it is a path.
+QString databasePathFromConnect(const QString& connect);
+
+// "Index" -> "\"Index\"" (embedded quotes doubled).
+QString quoteSqlIdentifier(const QString& name);
+
+struct SqlRows {
+  QStringList columns;
+  QList<QVariantList> rows;
+  // Column number by name, compared without regard to case; -1 when missing.
+  int column(const QString& name) const;
+};
+
+class Database {
+public:
+  enum class OpenMode { ExistingOnly, CreateIfMissing };
+  // Throws RuntimeError(kDatabaseError, ...) when the file is missing (in
+  // ExistingOnly mode), cannot be opened or is not a database.
+  explicit Database(const QString& connectOrPath, OpenMode mode = OpenMode::ExistingOnly);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  QString path() const;
+  // Runs one statement; returns the number of rows it changed.
+  int execute(const QString& sql, const SqlParams& params = {});
+  SqlRows query(const QString& sql, const SqlParams& params = {});
+  qint64 lastInsertRowId() const;
+  // Runs work inside one write transaction (taken at once, so two processes
+  // queue instead of failing); rolls back and rethrows when work throws.
+  void transaction(const std::function<void()>& work);
+
+private:
+  friend class Recordset;
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+class Recordset {
+public:
+  Recordset();
+  ~Recordset();
+  Recordset(const Recordset&) = delete;
+  Recordset& operator=(const Recordset&) = delete;
+
+  // Opens its own connection and reads the rows of the query, positioned on
+  // the first. A query over one table (no join, no expression columns) can be
+  // changed; any other is read-only. Throws RuntimeError(kDatabaseError, ...)
+  // when the file is missing, is not a database, or the query fails (a
+  // missing table, for instance); the record set then stays closed.
+  void open(const QString& connect, const QString& sql, const SqlParams& params = {});
+  bool isOpen() const;
+  // Pending changes of the current row are saved first, as on every move.
+  void close();
+
+  bool eof() const;
+  bool bof() const;
+  void moveFirst();
+  void moveLast();
+  void moveNext();      // throws kNoCurrentRecord when already at the end
+  void movePrevious();  // throws kNoCurrentRecord when already before the first
+  int recordCount() const;
+  QStringList fieldNames() const;
+
+  // Field of the current row (or of the row being added); name without regard
+  // to case. Throws kFieldNotFound or kNoCurrentRecord.
+  QVariant field(const QString& name) const;
+  // Changes are kept until update() or the next move, requery or close.
+  void setField(const QString& name, const QVariant& value);
+  void addNew();
+  void update();
+  // Deletes the current row at once. The position stays on the gap: moveNext
+  // goes on with the row that followed, field() throws until then.
+  void deleteCurrent();
+  // Reads the rows again with the same query, positioned on the first.
+  void requery();
+  // From the current row forward, the first whose column equals value (exact
+  // comparison; numbers as numbers). Not found leaves the record set at its end.
+  bool find(const QString& column, const QVariant& value);
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace vxa

@@ -1,0 +1,229 @@
+#include "platform/registry.h"
+
+#include "platform/errorstep.h"
+#include "platform/recordset.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vxa::registry {
+namespace {
+
+// Roots are not stored: the root with handle h has the key id -h, so the
+// top-level keys below it have parent -h and can never clash with a stored key.
+qint64 rootId(quint32 root) { return -static_cast<qint64>(root); }
+
+QString fold(const QString& name) { return name.toCaseFolded(); }
+
+void makePrivateFolder(const QString& folder) {
+  if (QFileInfo(folder).isDir()) return;
+  QDir().mkpath(QFileInfo(folder).absolutePath());
+  if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+    throw RuntimeError(kDatabaseError, QStringLiteral("Cannot create the settings folder ") + folder);
+}
+
+void createPrivateFile(const QString& path) {
+  QByteArray name = QFile::encodeName(path);
+  int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) throw RuntimeError(kDatabaseError, QStringLiteral("Cannot open the settings store ") + path);
+  ::fchmod(fd, 0600);  // it holds the protected password: never readable by others
+  ::close(fd);
+}
+
+std::unique_ptr<Database> openStore(const QString& path) {
+  createPrivateFile(path);
+  auto db = std::make_unique<Database>(path, Database::OpenMode::CreateIfMissing);
+  // Readers and a writer in another process do not block each other.
+  db->query(QStringLiteral("PRAGMA journal_mode=WAL"));
+  db->transaction([&] {
+    db->execute(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS keys (id INTEGER PRIMARY KEY, parent INTEGER NOT NULL,"
+        " name TEXT NOT NULL, fold TEXT NOT NULL, UNIQUE (parent, fold))"));
+    db->execute(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS regvalues (id INTEGER PRIMARY KEY, keyid INTEGER NOT NULL,"
+        " name TEXT NOT NULL, fold TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL,"
+        " UNIQUE (keyid, fold))"));
+  });
+  return db;
+}
+
+// One connection per thread and process. A child made by fork must not use
+// (or close) its parent's connection, so it opens its own.
+Database& store() {
+  struct Cached {
+    pid_t pid = 0;
+    QString path;
+    std::unique_ptr<Database> db;
+  };
+  thread_local Cached cached;
+  QString path = storePath();
+  if (cached.db && cached.pid != ::getpid()) (void)cached.db.release();
+  if (cached.db && cached.path != path) cached.db.reset();
+  if (!cached.db) {
+    cached.db = openStore(path);
+    cached.pid = ::getpid();
+    cached.path = path;
+  }
+  return *cached.db;
+}
+
+std::optional<QStringList> levels(const QString& path) {
+  if (path.isEmpty()) return QStringList();
+  QStringList parts = path.split(QLatin1Char('\\'));
+  for (const QString& part : parts)
+    if (part.isEmpty()) return std::nullopt;
+  return parts;
+}
+
+std::optional<qint64> childId(Database& db, qint64 parent, const QString& name) {
+  SqlRows found = db.query(QStringLiteral("SELECT id FROM keys WHERE parent = ? AND fold = ?"), {parent, fold(name)});
+  if (found.rows.isEmpty()) return std::nullopt;
+  return found.rows.first().first().toLongLong();
+}
+
+std::optional<qint64> resolve(Database& db, quint32 root, const QString& path) {
+  auto parts = levels(path);
+  if (!parts) return std::nullopt;
+  qint64 id = rootId(root);
+  for (const QString& part : *parts) {
+    auto child = childId(db, id, part);
+    if (!child) return std::nullopt;
+    id = *child;
+  }
+  return id;
+}
+
+bool hasSubkeys(Database& db, qint64 id) {
+  return !db.query(QStringLiteral("SELECT 1 FROM keys WHERE parent = ? LIMIT 1"), {id}).rows.isEmpty();
+}
+
+}  // namespace
+
+QString storeFolder() {
+  QString folder = qEnvironmentVariable("VXA_REGISTRY_DIR");
+  if (folder.isEmpty()) {
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || QDir::isRelativePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
+    folder = config + QStringLiteral("/quarnel");
+  }
+  folder = QDir::cleanPath(folder);
+  makePrivateFolder(folder);
+  return folder;
+}
+
+QString storePath() { return storeFolder() + QStringLiteral("/registry.db"); }
+
+bool keyExists(quint32 root, const QString& path) { return resolve(store(), root, path).has_value(); }
+
+bool createKey(quint32 root, const QString& path) {
+  auto parts = levels(path);
+  if (!parts) throw RuntimeError(kDatabaseError, QStringLiteral("Invalid key path: ") + path);
+  Database& db = store();
+  bool existed = true;
+  db.transaction([&] {
+    qint64 id = rootId(root);
+    for (const QString& part : *parts) {
+      if (auto child = childId(db, id, part)) {
+        id = *child;
+        continue;
+      }
+      db.execute(QStringLiteral("INSERT INTO keys (parent, name, fold) VALUES (?, ?, ?)"), {id, part, fold(part)});
+      id = db.lastInsertRowId();
+      existed = false;
+    }
+  });
+  return existed;
+}
+
+bool deleteKey(quint32 root, const QString& path) {
+  Database& db = store();
+  bool deleted = false;
+  db.transaction([&] {
+    auto id = resolve(db, root, path);
+    if (!id || *id == rootId(root) || hasSubkeys(db, *id)) return;
+    db.execute(QStringLiteral("DELETE FROM regvalues WHERE keyid = ?"), {*id});
+    db.execute(QStringLiteral("DELETE FROM keys WHERE id = ?"), {*id});
+    deleted = true;
+  });
+  return deleted;
+}
+
+bool deleteKeyTree(quint32 root, const QString& path) {
+  Database& db = store();
+  bool deleted = false;
+  db.transaction([&] {
+    auto id = resolve(db, root, path);
+    if (!id || *id == rootId(root)) return;
+    const QString tree = QStringLiteral(
+        "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL SELECT k.id FROM keys k JOIN tree t ON k.parent = t.id) ");
+    db.execute(tree + QStringLiteral("DELETE FROM regvalues WHERE keyid IN (SELECT id FROM tree)"), {*id});
+    db.execute(tree + QStringLiteral("DELETE FROM keys WHERE id IN (SELECT id FROM tree)"), {*id});
+    deleted = true;
+  });
+  return deleted;
+}
+
+std::optional<Value> readValue(quint32 root, const QString& path, const QString& name) {
+  Database& db = store();
+  auto id = resolve(db, root, path);
+  if (!id) return std::nullopt;
+  SqlRows found = db.query(QStringLiteral("SELECT name, type, data FROM regvalues WHERE keyid = ? AND fold = ?"),
+                           {*id, fold(name)});
+  if (found.rows.isEmpty()) return std::nullopt;
+  const QVariantList& row = found.rows.first();
+  return Value{row[0].toString(), row[1].toInt(), row[2].toByteArray()};
+}
+
+bool writeValue(quint32 root, const QString& path, const Value& value) {
+  Database& db = store();
+  bool written = false;
+  db.transaction([&] {
+    auto id = resolve(db, root, path);
+    if (!id) return;
+    // A rewritten value keeps its place in listings and the case of its name.
+    db.execute(QStringLiteral("INSERT INTO regvalues (keyid, name, fold, type, data) VALUES (?, ?, ?, ?, ?)"
+                              " ON CONFLICT (keyid, fold) DO UPDATE SET type = excluded.type, data = excluded.data"),
+               {*id, value.name, fold(value.name), value.type, value.data});
+    written = true;
+  });
+  return written;
+}
+
+bool deleteValue(quint32 root, const QString& path, const QString& name) {
+  Database& db = store();
+  bool deleted = false;
+  db.transaction([&] {
+    auto id = resolve(db, root, path);
+    if (!id) return;
+    deleted = db.execute(QStringLiteral("DELETE FROM regvalues WHERE keyid = ? AND fold = ?"), {*id, fold(name)}) > 0;
+  });
+  return deleted;
+}
+
+std::optional<QStringList> subkeyNames(quint32 root, const QString& path) {
+  Database& db = store();
+  auto id = resolve(db, root, path);
+  if (!id) return std::nullopt;
+  QStringList names;
+  for (const QVariantList& row : db.query(QStringLiteral("SELECT name FROM keys WHERE parent = ? ORDER BY id"), {*id}).rows)
+    names << row[0].toString();
+  return names;
+}
+
+std::optional<QList<Value>> values(quint32 root, const QString& path) {
+  Database& db = store();
+  auto id = resolve(db, root, path);
+  if (!id) return std::nullopt;
+  QList<Value> list;
+  for (const QVariantList& row :
+       db.query(QStringLiteral("SELECT name, type, data FROM regvalues WHERE keyid = ? ORDER BY id"), {*id}).rows)
+    list << Value{row[0].toString(), row[1].toInt(), row[2].toByteArray()};
+  return list;
+}
+
+}  // namespace vxa::registry

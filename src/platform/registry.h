@@ -1,0 +1,64 @@
+#pragma once
+// The settings store that stands in for the registry: a tree of keys below a
+// few roots, each key holding named, typed values. It is one SQLite file per
+// user (mode 0600 in a 0700 folder), shared by both programs: every change is
+// one transaction, so two processes writing at once lose nothing.
+//
+// Key paths separate their levels with "\" ("Software\Quarnel Systems\Kestrune");
+// "/" is an ordinary character of a name. An empty path is the root itself.
+// Key and value names compare without regard to case and keep the case they
+// were created with. Listings come in the order keys and values were first
+// written (rewriting a value keeps its place). There is no size limit on
+// names or data.
+//
+// Store failures (file unwritable, locked too long) throw vxa::RuntimeError.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vxa::registry {
+
+// Type codes of stored values.
+constexpr int kString = 1;  // text
+constexpr int kBinary = 3;  // bytes
+constexpr int kDWord = 4;   // signed 32-bit number
+
+struct Value {
+  QString name;
+  int type = kString;
+  // kString: UTF-8 text; kBinary: the bytes; kDWord: 4 bytes, little-endian.
+  QByteArray data;
+};
+
+// The per-user folder of the store and of the files kept beside it (host
+// keys, data-protection key): $VXA_REGISTRY_DIR, else $XDG_CONFIG_HOME/quarnel,
+// else ~/.config/quarnel. Created with mode 0700 when missing.
+QString storeFolder();
+// storeFolder() + "/registry.db"
+QString storePath();
+
+bool keyExists(quint32 root, const QString& path);
+// Creates every missing level. Returns true when the key already existed.
+// Throws RuntimeError for a path with an empty level ("a\\b") or a store failure.
+bool createKey(quint32 root, const QString& path);
+// Deletes a key that has no subkeys, with its values. False when the key is
+// missing or still has subkeys.
+bool deleteKey(quint32 root, const QString& path);
+// Deletes a key with all its subkeys and values in one transaction. False
+// when the key is missing. The root itself cannot be deleted.
+bool deleteKeyTree(quint32 root, const QString& path);
+
+// nullopt when the key or the value is missing.
+std::optional<Value> readValue(quint32 root, const QString& path, const QString& name);
+// Creates or replaces a value. False (nothing written) when the key is missing.
+bool writeValue(quint32 root, const QString& path, const Value& value);
+// False when the key or the value is missing.
+bool deleteValue(quint32 root, const QString& path, const QString& name);
+
+// nullopt when the key is missing.
+std::optional<QStringList> subkeyNames(quint32 root, const QString& path);
+std::optional<QList<Value>> values(quint32 root, const QString& path);
+
+}  // namespace vxa::registry

@@ -1,0 +1,98 @@
+#include "platform/registry.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace vxa;
+
+namespace {
+
+constexpr quint32 kRoot = 0x80000002;
+
+int modeOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+  return static_cast<int>(st.st_mode & 0777);
+}
+
+// Points the store at another folder for the life of the object.
+class ScopedStoreFolder {
+public:
+  explicit ScopedStoreFolder(const QString& folder) : old_(qgetenv("VXA_REGISTRY_DIR")) {
+    qputenv("VXA_REGISTRY_DIR", QFile::encodeName(folder));
+  }
+  ~ScopedStoreFolder() { qputenv("VXA_REGISTRY_DIR", old_); }
+
+private:
+  QByteArray old_;
+};
+
+TEST(RegistryStore, IsPrivateToTheUser) {
+  QTemporaryDir scratch;
+  ScopedStoreFolder folder(scratch.path() + "/config/quarnel");
+  registry::createKey(kRoot, "Software\\Secret");
+  EXPECT_EQ(registry::storePath(), scratch.path() + "/config/quarnel/registry.db");
+  EXPECT_EQ(modeOf(scratch.path() + "/config/quarnel"), 0700);
+  EXPECT_EQ(modeOf(registry::storePath()), 0600);
+  for (const char* suffix : {"-wal", "-shm"})
+    if (QFileInfo::exists(registry::storePath() + suffix)) EXPECT_EQ(modeOf(registry::storePath() + suffix), 0600) << suffix;
+}
+
+TEST(RegistryStore, RootsAreSeparateTrees) {
+  registry::createKey(kRoot, "Software\\RootTest");
+  EXPECT_FALSE(registry::keyExists(0x80000001, "Software\\RootTest"));
+  EXPECT_TRUE(registry::keyExists(kRoot, ""));
+  EXPECT_FALSE(registry::deleteKeyTree(kRoot, ""));  // the root itself stays
+}
+
+// Two processes writing the same key at the same time must both keep every value.
+TEST(RegistryStore, ConcurrentWritersLoseNothing) {
+  const QString key = "Software\\Quarnel Systems\\Concurrent";
+  registry::deleteKeyTree(kRoot, key);
+  registry::createKey(kRoot, key);
+  constexpr int kWriters = 3;
+  constexpr int kValuesEach = 150;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int status = 0;
+      try {
+        for (int i = 0; i < kValuesEach; ++i) {
+          QString name = QString("w%1-%2").arg(w).arg(i);
+          if (!registry::writeValue(kRoot, key, {name, registry::kString, name.toUtf8()})) status = 2;
+          registry::createKey(kRoot, key + QString("\\Sub%1\\Level%2").arg(w).arg(i % 5));
+        }
+      } catch (...) {
+        status = 1;
+      }
+      ::_exit(status);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer failed";
+  }
+  auto values = registry::values(kRoot, key);
+  ASSERT_TRUE(values.has_value());
+  EXPECT_EQ(values->size(), kWriters * kValuesEach);
+  for (int w = 0; w < kWriters; ++w) {
+    for (int i = 0; i < kValuesEach; i += 37) {
+      QString name = QString("w%1-%2").arg(w).arg(i);
+      auto value = registry::readValue(kRoot, key, name.toUpper());
+      ASSERT_TRUE(value.has_value()) << name.toStdString();
+      EXPECT_EQ(value->data, name.toUtf8());
+    }
+    EXPECT_EQ(registry::subkeyNames(kRoot, key + QString("\\Sub%1").arg(w))->size(), 5);
+  }
+  registry::deleteKeyTree(kRoot, key);
+}
+
+}  // namespace
