@@ -1,9 +1,9 @@
 #include "platform/registry.h"
+#include "settings_folder.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,33 +13,15 @@ namespace {
 
 constexpr quint32 kRoot = 0x80000002;
 
-int modeOf(const QString& path) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
-  return static_cast<int>(st.st_mode & 0777);
-}
-
-// Points the store at another folder for the life of the object.
-class ScopedStoreFolder {
-public:
-  explicit ScopedStoreFolder(const QString& folder) : old_(qgetenv("VXA_REGISTRY_DIR")) {
-    qputenv("VXA_REGISTRY_DIR", QFile::encodeName(folder));
-  }
-  ~ScopedStoreFolder() { qputenv("VXA_REGISTRY_DIR", old_); }
-
-private:
-  QByteArray old_;
-};
-
 TEST(RegistryStore, IsPrivateToTheUser) {
   QTemporaryDir scratch;
-  ScopedStoreFolder folder(scratch.path() + "/config/quarnel");
+  test::ScopedStoreFolder folder(scratch.path() + "/config/quarnel");
   registry::createKey(kRoot, "Software\\Secret");
   EXPECT_EQ(registry::storePath(), scratch.path() + "/config/quarnel/registry.db");
-  EXPECT_EQ(modeOf(scratch.path() + "/config/quarnel"), 0700);
-  EXPECT_EQ(modeOf(registry::storePath()), 0600);
+  EXPECT_EQ(test::fileMode(scratch.path() + "/config/quarnel"), 0700);
+  EXPECT_EQ(test::fileMode(registry::storePath()), 0600);
   for (const char* suffix : {"-wal", "-shm"})
-    if (QFileInfo::exists(registry::storePath() + suffix)) EXPECT_EQ(modeOf(registry::storePath() + suffix), 0600) << suffix;
+    if (QFileInfo::exists(registry::storePath() + suffix)) EXPECT_EQ(test::fileMode(registry::storePath() + suffix), 0600) << suffix;
 }
 
 TEST(RegistryStore, RootsAreSeparateTrees) {

@@ -1,0 +1,29 @@
+#include "platform/profile.h"
+
+#include "platform/errorstep.h"
+#include "platform/registry.h"
+
+#include <QSettings>
+
+namespace vxa {
+namespace {
+
+QString settingsFile(const QString& appName) { return registry::storeFolder() + QLatin1Char('/') + appName + QStringLiteral(".ini"); }
+
+QString settingsKey(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+
+}  // namespace
+
+QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultValue) {
+  QSettings settings(settingsFile(appName), QSettings::IniFormat);
+  return settings.value(settingsKey(section, key), defaultValue).toString();
+}
+
+void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value) {
+  QSettings settings(settingsFile(appName), QSettings::IniFormat);
+  settings.setValue(settingsKey(section, key), value);
+  settings.sync();
+  if (settings.status() != QSettings::NoError) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+}
+
+}  // namespace vxa
