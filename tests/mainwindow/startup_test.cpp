@@ -7,6 +7,7 @@
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
+#include "shell/WorkStationInfo.h"
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
