@@ -45,7 +45,9 @@ frmSSHConnProps::frmSSHConnProps() {
   setWindowTitle(QStringLiteral("VXA Studio Quindle - New SSH connection"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-  setFont(QFont(QStringLiteral("Tahoma"), 8));
+  QFont tahoma(QStringLiteral("Tahoma"));
+  tahoma.setPointSizeF(8.25);
+  setFont(tahoma);
   setGeometryTwips(this, {0, 0, 4785, 3465});
   setFixedSize(size());
 
