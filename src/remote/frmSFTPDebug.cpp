@@ -20,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -68,6 +67,16 @@ QString temporaryNameBeside(const QString& localPath) {
   const QFileInfo target(localPath);
   return target.absolutePath() + QStringLiteral("/.") + target.fileName() +
          QStringLiteral(".%1-%2.download").arg(::getpid()).arg(++counter);
+}
+
+std::function<bool()>& fileHistoryEnabled() {
+  static std::function<bool()> test;
+  return test;
+}
+
+std::function<bool(const QString&)>& typeRequiresDosToUnix() {
+  static std::function<bool(const QString&)> test;
+  return test;
 }
 
 QPointer<frmSFTPDebug>& instance() {
@@ -129,11 +138,11 @@ void frmSFTPDebug::myLog(const QString& strString) {
 QString frmSFTPDebug::logText() const { return txtOutput_->toPlainText(); }
 
 void frmSFTPDebug::setFileHistoryEnabledTest(std::function<bool()> test) {
-  fileHistoryEnabled_ = std::move(test);
+  fileHistoryEnabled() = std::move(test);
 }
 
 void frmSFTPDebug::setTypeRequiresDosToUnixTest(std::function<bool(const QString&)> test) {
-  typeRequiresDosToUnix_ = std::move(test);
+  typeRequiresDosToUnix() = std::move(test);
 }
 
 void frmSFTPDebug::reportAndLog(const QString& procedureName, int number, const QString& description) {
@@ -257,7 +266,7 @@ bool frmSFTPDebug::myCopyFileLocalToRemote(const QString& strLocalPath, const QS
     return false;
   }
 
-  if (fileHistoryEnabled_ && fileHistoryEnabled_()) {
+  if (fileHistoryEnabled() && fileHistoryEnabled()()) {
     if (const auto history = programVariables().rsFileHistory) {
       if (auto stampFailure = attempt([&] {
             stampFileHistory(*history, strRemotePath, vxa::now());
@@ -417,7 +426,7 @@ void frmSFTPDebug::EditRemoteFile(const QString& strRemoteFilePath, bool bOverwr
   });
   const QString copy = folder + u'/' + fileName;
   if (!myCopyFileRemoteToLocal(strRemoteFilePath, copy, bOverwrite, false, false)) return;
-  if (typeRequiresDosToUnix_ && typeRequiresDosToUnix_(copy))
+  if (typeRequiresDosToUnix() && typeRequiresDosToUnix()(copy))
     reportedStep(kProcedure, [&] { convertFileUnixToDos(copy); });
   if (!QFileInfo::exists(copy)) return;
   reportedStep(kProcedure, [&] { openViewingCopy(copy, bForceNotepad); });

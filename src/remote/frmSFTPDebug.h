@@ -97,11 +97,12 @@ public:
   QString logText() const;
 
   // The file history is stamped while this answers true (the main window
-  // wires it to its menu item). Off until set.
-  void setFileHistoryEnabledTest(std::function<bool()> test);
+  // wires it to its menu item). Off until set. Kept for the whole run, also
+  // across a window that is closed and created again.
+  static void setFileHistoryEnabledTest(std::function<bool()> test);
   // Whether a viewing copy's file type needs DOS line ends (the remote file
-  // explorer's test). Off until set.
-  void setTypeRequiresDosToUnixTest(std::function<bool(const QString& localPath)> test);
+  // explorer's test). Off until set; kept for the whole run.
+  static void setTypeRequiresDosToUnixTest(std::function<bool(const QString& localPath)> test);
 
   QPlainTextEdit* txtOutput() const { return txtOutput_; }
 
@@ -123,8 +124,6 @@ private:
 
   QPlainTextEdit* txtOutput_;
   std::unique_ptr<vxa::SftpClient> client_;
-  std::function<bool()> fileHistoryEnabled_;
-  std::function<bool(const QString&)> typeRequiresDosToUnix_;
 };
 
 // The one instance, created on first use. Closing the window in debug mode

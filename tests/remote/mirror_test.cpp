@@ -206,11 +206,13 @@ TEST_F(MirrorFetch, MissingOrEscapingServerPathsFetchNothing) {
 TEST_F(MirrorFetch, ViewingCopiesLieFlatInTempFile) {
   auto starter = std::make_shared<RecordingStarter>();
   auto previous = vxa::setProcessStarter(starter);
+  vxa::frmSFTPDebug::setTypeRequiresDosToUnixTest([](const QString& path) { return path.endsWith(".txt"); });
   vxa::test::writeFile(server("notes.txt"), "hello\n");
   sftp_->EditRemoteFile(server("notes.txt"));
   const QString copy = vxa::appPath("TempFile/notes.txt");
   EXPECT_EQ(starter->opened, QStringList{copy});
-  EXPECT_EQ(vxa::test::readAll(copy), "hello\n");
+  EXPECT_EQ(vxa::test::readAll(copy), "hello\r\n");
+  vxa::frmSFTPDebug::setTypeRequiresDosToUnixTest({});
 
   sftp_->EditRemoteFile(serverDir_ + "/..");
   EXPECT_EQ(seam_->messages(), QStringList{"Could not access remote file: " + serverDir_ + "/.."});

@@ -21,6 +21,7 @@ protected:
   }
   void TearDown() override {
     setClock(nullptr);
+    frmSFTPDebug::setFileHistoryEnabledTest({});
     SftpServiceTest::TearDown();
   }
 
@@ -33,7 +34,7 @@ protected:
     db.execute(QString::fromUtf8(schema.readAll()));
     programVariables().rsFileHistory = std::make_shared<Recordset>();
     programVariables().rsFileHistory->open(historyFile_, "SELECT * FROM FileHistory");
-    sftp_->setFileHistoryEnabledTest([this] { return historyOn_; });
+    frmSFTPDebug::setFileHistoryEnabledTest([this] { return historyOn_; });
   }
   QList<QVariantList> historyRows() {
     return Database(historyFile_).query("SELECT RemotePath, TimeChanged FROM FileHistory ORDER BY rowid").rows;
