@@ -20,6 +20,18 @@ struct ProgramVariables {
   QString strFileHistoryConnect;   // empty while the file history is off
   std::shared_ptr<Recordset> rsFileHistory;
   QString strGraphToolPath;
+
+  // The documents of editor tabs 1 and 2 ("" when none) and the server layout,
+  // set by the main window's set-up and by file loading.
+  QString strCurrentScriptPath;
+  QString strCurrentPhrasePath;
+  QString strLanguage = QStringLiteral("ENU");  // current phrase language
+  QString strInstallRoot;
+  QString strConversationRoot;
+  QString strPromptRoot;
+  QString strCodecFolder;
+  bool bReadOnlyMode = false;
+  int iErrorCount = 0;  // messages the last compile counted
 };
 
 ProgramVariables& programVariables();

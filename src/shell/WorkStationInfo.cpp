@@ -14,4 +14,9 @@ void WorkStationInfo::Refresh() {
   if (facts.userName) userName_ = *facts.userName;
 }
 
+WorkStationInfo& objWorkStation() {
+  static WorkStationInfo station;
+  return station;
+}
+
 }  // namespace vxa

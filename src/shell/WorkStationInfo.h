@@ -43,4 +43,7 @@ private:
   QString logonDomain_, logonServer_, otherDomains_, userName_;
 };
 
+// The shared instance start-up reads.
+WorkStationInfo& objWorkStation();
+
 }  // namespace vxa

@@ -1,0 +1,58 @@
+#include "mainwindow/ExtraFiles.h"
+
+#include <algorithm>
+
+namespace vxa {
+
+QString upperExtension(const QString& path) {
+  const QString name = path.mid(std::max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
+  const int dot = name.lastIndexOf('.');
+  return dot < 0 ? QString() : name.mid(dot + 1).toUpper();
+}
+
+QString serverFileName(const QString& serverPath) {
+  const int slash = serverPath.lastIndexOf('/');
+  return slash < 0 ? QString() : serverPath.mid(slash + 1);
+}
+
+LanguageKind languageForExtension(const QString& ext) {
+  if (ext == "GRXML") return LanguageKind::Xml;
+  if (ext == "GSL" || ext == "GRAMMAR" || ext == "ABNF" || ext == "TXT") return LanguageKind::Gsl;
+  if (ext == "PS" || ext == "PSX") return LanguageKind::Phrase;
+  return LanguageKind::Script;
+}
+
+int imageForIncludedFile(const QString& ext) {
+  if (ext == "JS") return 0;
+  if (ext == "VXA" || ext == "VXH") return 1;
+  if (ext == "GRXML") return 2;
+  if (ext == "GSL" || ext == "GRAMMAR" || ext == "ABNF" || ext == "TXT") return 6;
+  if (ext == "PS" || ext == "PSX") return 3;
+  return 8;
+}
+
+int imageForQuickViewFile(const QString& ext) {
+  if (ext == "JS") return 0;
+  if (ext == "VXA" || ext == "VXH") return 1;
+  if (ext == "GRXML" || ext == "GSL" || ext == "GRAMMAR") return 2;
+  if (ext == "ABNF") return 6;
+  if (ext == "PS" || ext == "PSX") return 3;
+  return 8;
+}
+
+QString windowListCaption(int tab, const QString& serverPath) {
+  return QStringLiteral("&") + QString::number(tab) + QLatin1Char(' ') + serverFileName(serverPath);
+}
+
+int tabFromWindowListCaption(const QString& caption) {
+  if (caption.size() < 2) return 0;
+  const QString rest = caption.mid(1);
+  const int blank = rest.indexOf(' ');
+  if (blank < 0) return 0;
+  const QString number = rest.left(blank).trimmed();
+  int digits = 0;
+  while (digits < number.size() && number[digits].isDigit()) ++digits;
+  return number.left(digits).toInt();
+}
+
+}  // namespace vxa

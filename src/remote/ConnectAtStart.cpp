@@ -1,0 +1,83 @@
+// The session window's load, which is the connection step of start-up: ask
+// for the connection, connect the shell and the file session, store the
+// settings, test the login, move the shell to the conversation folder and
+// install the compile stub when the server lacks it.
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/interaction.h"
+#include "remote/CompileRun.h"
+#include "remote/frmSFTPDebug.h"
+#include "remote/frmSSHConnProps.h"
+#include "remote/frmSSHDebug.h"
+#include "shell/Module1.h"
+#include "shell/ProgramVariables.h"
+#include "shell/frmSplash.h"
+
+namespace vxa {
+namespace {
+
+const QString kLoginFailedText =
+    QStringLiteral("Login failed - could be invalid credentials or a timing problem with the remote server");
+
+}  // namespace
+
+void frmSSHDebug::Form_Load() {
+  const ProcedureName here{QStringLiteral("Form_Load"), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
+  Connected = false;
+  Receiving = false;
+
+  bool accepted = false;
+  runStep(here, [&] {
+    frmSSHConnProps& props = sshConnProps();
+    interaction().showModal(&props);
+    accepted = props.Executed;
+  });
+  if (!accepted) {
+    // Nothing is open yet, so the exit procedure asks nothing and ends.
+    myFinalExit(true);
+    return;
+  }
+
+  ConnectBtn_Click(false);
+  // Stored before the login is tested, so the values entered are offered
+  // again at the next start even when this login fails.
+  runStep(here, [&] { sshConnProps().SaveSSHSettings(); });
+  runStep(here, [&] {
+    splash().show();
+    doEvents();
+  });
+  sleepMs(500);
+
+  if (!bSessionActive()) {
+    msgBox(kLoginFailedText);
+    hide();
+    unloadSplash();
+    myFinalExit(true);
+    return;
+  }
+
+  runStep(here, [&] {
+    const bool debug = programVariables().bDebugMode;
+    if (debug)
+      show();
+    else
+      hide();
+    applyDebugView(debug);
+  });
+
+  runStep(here, [&] { CallRemoteFunction(changeToConversationFolderCommand(), 0); });
+
+  // An existing stub is never replaced.
+  runStep(here, [&] {
+    frmSFTPDebug& sftp = sftpDebug();
+    if (sftp.bRemoteFileExists(kCompileStubPath)) return;
+    // Byte for byte: no line-end conversion.
+    if (!sftp.myCopyFileLocalToRemote(appPath(kCompileStubLocalName), kCompileStubPath, true, false)) return;
+    CallRemoteFunction(makeStubExecutableCommand(), 0);
+    sleepMs(200);
+    doEvents();
+    sleepMs(200);
+  });
+}
+
+}  // namespace vxa

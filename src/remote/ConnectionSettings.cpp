@@ -1,0 +1,61 @@
+#include "remote/ConnectionSettings.h"
+
+#include "platform/dataprotect.h"
+#include "platform/errorstep.h"
+#include "shell/PasswordScrambler.h"
+
+#include <limits>
+
+namespace vxa {
+
+BookmarkList bookmarksFromSetting(const QString& value) {
+  BookmarkList list;
+  if (value.isEmpty()) {
+    list.items << QStringLiteral("/");
+    list.setsText = true;
+    list.text = QStringLiteral("/");
+    return list;
+  }
+  const QStringList entries = value.split(QLatin1Char(','));
+  for (const QString& entry : entries)
+    if (!entry.isEmpty()) list.items << entry;
+  if (!entries.first().isEmpty()) {
+    list.setsText = true;
+    list.text = entries.first();
+  }
+  return list;
+}
+
+QString bookmarksSetting(const QStringList& items) { return items.join(QLatin1Char(',')); }
+
+int portNumber(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && text.at(i).isSpace()) ++i;
+  bool negative = false;
+  if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+    negative = text.at(i) == QLatin1Char('-');
+    ++i;
+  }
+  qint64 value = 0;
+  bool any = false;
+  for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
+    any = true;
+    value = value * 10 + (text.at(i).unicode() - '0');
+    if (value > std::numeric_limits<int>::max()) return 0;
+  }
+  if (!any) return 0;
+  return static_cast<int>(negative ? -value : value);
+}
+
+QString pwHashFromPassword(const QString& password) { return protectText(password); }
+
+QString passwordFromPWHash(const QString& stored) {
+  if (stored.isEmpty()) return QString();
+  if (isProtected(stored)) {
+    if (std::optional<QString> password = unprotectText(stored)) return *password;
+    throw RuntimeError(5, QStringLiteral("The stored password cannot be read back by this user"));
+  }
+  return strUnscramble(stored, scramblerSettings().keyNumber, false);
+}
+
+}  // namespace vxa

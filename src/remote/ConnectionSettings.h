@@ -1,0 +1,34 @@
+#pragma once
+// The connection settings key that both programs share, and the pure rules of
+// its values: the bookmark list, the port number and the stored password.
+#include <QString>
+#include <QStringList>
+
+namespace vxa {
+
+// Below HKEY_LOCAL_MACHINE.
+inline const QString kConnectionSettingsKey = QStringLiteral("Software\\Quarnel Systems\\Kestrune");
+
+// The explorer's bookmark list as the stored "Bookmarks" value describes it.
+struct BookmarkList {
+  QStringList items;
+  // Whether the path box's text changes: not when the first stored entry is
+  // empty.
+  bool setsText = false;
+  QString text;
+};
+BookmarkList bookmarksFromSetting(const QString& value);
+QString bookmarksSetting(const QStringList& items);
+
+// The leading number of a port box's text, as a 32-bit integer; 0 when it
+// has none (empty, letters first) or when it does not fit.
+int portNumber(const QString& text);
+
+// "PWHash": written only in the protected form; the older scrambled form is
+// still read, so settings of earlier versions keep working. A protected value
+// that cannot be read back (another user's, or altered) raises RuntimeError
+// rather than being taken for the older form.
+QString pwHashFromPassword(const QString& password);
+QString passwordFromPWHash(const QString& stored);
+
+}  // namespace vxa

@@ -1,0 +1,107 @@
+#include "remote/RemoteCommand.h"
+
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/interaction.h"
+#include "platform/sshclient.h"
+#include "remote/ShellQuote.h"
+#include "remote/frmSSHDebug.h"
+#include "shell/frmSplash.h"
+
+#include <QLineEdit>
+
+namespace vxa {
+namespace {
+
+constexpr qsizetype kTailLength = 512;
+
+// A command is sent at most this many times more after its first wait ran out.
+constexpr int kMaxResends = 3;
+
+const QString kConnectionLostText = QStringLiteral("Error - SSH client connection lost - please restart application.");
+
+}  // namespace
+
+bool endsWithRootPrompt(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+  return end >= 2 && text.at(end - 2) == QLatin1Char(']') && text.at(end - 1) == QLatin1Char('#');
+}
+
+void CommandCompletion::begin() {
+  tail_.clear();
+  complete_ = false;
+}
+
+bool CommandCompletion::add(const QString& piece) {
+  tail_ += piece;
+  if (tail_.size() > kTailLength) tail_ = tail_.right(kTailLength);
+  // Once the prompt was seen the command is done, whatever follows.
+  if (!complete_) complete_ = endsWithRootPrompt(tail_);
+  return complete_;
+}
+
+bool timeLimitPassed(const QDateTime& start, const QDateTime& now, int lMaxSeconds) {
+  if (lMaxSeconds <= 0) return false;
+  return now.toSecsSinceEpoch() - start.toSecsSinceEpoch() > lMaxSeconds;
+}
+
+void frmSSHDebug::CallRemoteFunction(const QString& strCommandString, int lMaxSeconds) {
+  const ProcedureName here{QStringLiteral("CallRemoteFunction"), QStringLiteral("Form"),
+                           QStringLiteral("frmSSHDebug")};
+  if (!bSessionActive()) {
+    msgBox(kConnectionLostText);
+    return;
+  }
+  if (containsControlCharacter(strCommandString)) {
+    msgBox(controlCharacterRefusalText(strCommandString));
+    return;
+  }
+
+  int attempts = 0;
+  QDateTime start;
+  auto send = [&] {
+    runStep(here, [&] {
+      txtInput()->setText(strCommandString);
+      start = QDateTime::currentDateTime();
+    });
+    SendBtn_Click();
+  };
+  bCommandComplete = false;
+  send();
+
+  for (;;) {
+    if (bCommandComplete) return;
+    // Without a limit nothing else would end the wait once the session is
+    // gone: no prompt can come back on a closed shell.
+    if (lMaxSeconds <= 0 && !bSessionActive()) {
+      msgBox(kConnectionLostText);
+      return;
+    }
+    if (timeLimitPassed(start, QDateTime::currentDateTime(), lMaxSeconds)) {
+      if (attempts >= kMaxResends) {
+        msgBox(QStringLiteral("Command took too much time to complete: ") + strCommandString);
+        return;
+      }
+      runStep(here, [&] {
+        splash().appendStatus(QStringLiteral("** Socket closed to Sombreline - reestablishing and resending command **"));
+      });
+      runStep(here, [&] {
+        Client().close();
+        Connected = false;
+      });
+      ConnectBtn_Click(true);
+      sleepMs(500);
+      ++attempts;
+      runStep(here, [&] {
+        splash().appendStatus(QStringLiteral("** reissuing last failed command **"));
+        splash().appendStatus(strCommandString);
+      });
+      send();
+    }
+    sleepMs(100);
+    doEvents();
+  }
+}
+
+}  // namespace vxa

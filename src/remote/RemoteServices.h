@@ -1,0 +1,13 @@
+#pragma once
+// The remote sessions as start-up sees them: the application wires this into
+// the start-up services (StartupServices::remote).
+#include "shell/StartupPorts.h"
+
+namespace vxa {
+
+// Empties the local mirror (frmSFTPDebug), loads the SSH console, whose load
+// is the whole connection at start (frmSSHDebug::Form_Load), and reports
+// whether the SFTP session is open.
+RemotePort& quindleRemotePort();
+
+}  // namespace vxa

@@ -1,0 +1,286 @@
+#include "remote/frmSSHDebug.h"
+
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/hostkeys.h"
+#include "platform/interaction.h"
+#include "platform/sftpclient.h"
+#include "platform/sshclient.h"
+#include "remote/ConnectionSettings.h"
+#include "remote/ShellQuote.h"
+#include "remote/SshConsoleText.h"
+#include "remote/frmSFTPDebug.h"
+#include "remote/frmSFTPFileExplore.h"
+#include "remote/frmSSHConnProps.h"
+#include "shell/ProgramVariables.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace vxa {
+namespace {
+
+frmSSHDebug* instance = nullptr;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A terminal's Enter key sends CR alone, and the terminal driver turns it
+// into the newline that ends the line. Sending CR LF would be two Enters: the
+// second runs an empty command whose extra prompt arrives after the first
+// one, in time to be taken for the end of the next command sent.
+const QString kEnter = QStringLiteral("\r");
+
+// The authentication type the log names when a login fails: password.
+constexpr int kPasswordAuthentication = 2;
+
+// How long a fresh shell may take to show its first prompt.
+constexpr int kGreetingWaitMilliseconds = 5000;
+
+ProcedureName where(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
+}
+
+// The classic runtime's Str(): a number that is not negative gets one blank
+// in front.
+QString numberText(int number) { return (number >= 0 ? QStringLiteral(" ") : QString()) + QString::number(number); }
+
+// The text to show when a session was refused because of the server's host
+// key (a changed key, or the key record unreadable); empty otherwise. A key
+// that the user chose not to trust needs no further message.
+QString hostKeyRefusal(const HostKeyCheck& check) {
+  if (check.verdict == HostKeyVerdict::Changed) return check.message;
+  if (check.verdict == HostKeyVerdict::Error && !check.fingerprint.isEmpty()) return check.message;
+  return QString();
+}
+
+std::function<void(bool)>& debugViewHandler() {
+  static std::function<void(bool)> handler;
+  return handler;
+}
+
+}  // namespace
+
+frmSSHDebug::frmSSHDebug() : client_(std::make_unique<SshClient>()) {
+  setObjectName(QStringLiteral("frmSSHDebug"));
+  setWindowTitle(QStringLiteral("VXA Studio Quindle - SSH Shell Debug"));
+  resize(twipsToPixels(9960), twipsToPixels(3450));
+
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  txtOutput_ = new QPlainTextEdit(central);
+  txtOutput_->setObjectName(QStringLiteral("txtOutput"));
+  txtOutput_->setReadOnly(true);
+  setGeometryTwips(txtOutput_, {0, 60, 7965, 1695});
+  SendBtn_ = new QPushButton(QStringLiteral("Send"), central);
+  SendBtn_->setObjectName(QStringLiteral("SendBtn"));
+  SendBtn_->setDefault(true);
+  setGeometryTwips(SendBtn_, {7020, 2160, 720, 390});
+  txtInput_ = new QLineEdit(central);
+  txtInput_->setObjectName(QStringLiteral("txtInput"));
+  setGeometryTwips(txtInput_, {45, 2865, 7305, 300});
+
+  mnuView_ = menuBar()->addMenu(QStringLiteral("View"));
+  mnuView_->setObjectName(QStringLiteral("mnuView"));
+  mnuRemoteFileExplorer_ = mnuView_->addAction(QStringLiteral("Remote File Explorer"));
+  mnuRemoteFileExplorer_->setObjectName(QStringLiteral("mnuRemoteFileExplorer"));
+  mnuClearSSH_ = mnuView_->addAction(QStringLiteral("Clear SSH Output"));
+  mnuClearSSH_->setObjectName(QStringLiteral("mnuClearSSH"));
+
+  connect(SendBtn_, &QPushButton::clicked, this, &frmSSHDebug::SendBtn_Click);
+  connect(txtInput_, &QLineEdit::returnPressed, this, &frmSSHDebug::SendBtn_Click);
+  connect(mnuRemoteFileExplorer_, &QAction::triggered, this, &frmSSHDebug::mnuRemoteFileExplorer_Click);
+  connect(mnuClearSSH_, &QAction::triggered, this, &frmSSHDebug::mnuClearSSH_Click);
+
+  connect(client_.get(), &SshClient::outputReady, this, &frmSSHDebug::ClientSocket1_DataArrival);
+  connect(client_.get(), &SshClient::authenticated, this, [this] { myLog(QStringLiteral("Authenticated") + kCrLf); });
+  connect(client_.get(), &SshClient::authenticationFailed, this, [this] {
+    myLog(QStringLiteral("Authentication failed - AuthenticationType = ") + numberText(kPasswordAuthentication) + kCrLf);
+  });
+  connect(client_.get(), &SshClient::errorOccurred, this,
+          [this](const QString& message) { myLog(QStringLiteral("Client error= ") + message + kCrLf); });
+  connect(client_.get(), &SshClient::closed, this,
+          [this](const QString& reason) { myLog(QStringLiteral("Connection closed. ") + reason + kCrLf); });
+}
+
+frmSSHDebug::~frmSSHDebug() = default;
+
+bool frmSSHDebug::bSessionActive() const { return client_->isActive(); }
+
+void frmSSHDebug::ConnectBtn_Click(bool bShellOnly) {
+  const ProcedureName here = where("ConnectBtn_Click");
+  SshEndpoint endpoint;
+  runStep(here, [&] {
+    frmSSHConnProps& props = sshConnProps();
+    endpoint.host = props.txtHost()->text();
+    endpoint.port = portNumber(props.txtPort()->text());
+    endpoint.user = props.txtUsername()->text();
+    endpoint.password = props.txtPassword()->text();
+  });
+
+  // A server whose key the user would not trust, or whose key changed, is
+  // not asked about or contacted again by the file session.
+  bool keyRefused = false;
+  runStep(here, [&] {
+    bool declined = false;
+    auto decide = [&declined](const HostKeyCheck& check) {
+      declined = !hostkeys::askUserToTrust(check);
+      return !declined;
+    };
+    completion_.begin();
+    if (client_->open(endpoint, decide)) {
+      myLog(QStringLiteral("Client socket open") + kCrLf);
+      ClientSocket1_DataArrival();
+      waitForGreeting();
+      return;
+    }
+    const QString refusal = hostKeyRefusal(client_->lastHostKeyCheck());
+    keyRefused = declined || !refusal.isEmpty();
+    if (!refusal.isEmpty()) msgBox(refusal, QString(), Icon::Critical);
+  });
+  Connected = true;
+  runStep(here, [&] {
+    sleepMs(100);
+    doEvents();
+    sleepMs(100);
+  });
+  if (bShellOnly || keyRefused) return;
+
+  runStep(here, [&] {
+    vxa::SftpClient& sftp = sftpDebug().SftpClient();
+    if (sftp.open(endpoint, hostkeys::askUserToTrust)) return;
+    const QString refusal = hostKeyRefusal(sftp.lastHostKeyCheck());
+    if (!refusal.isEmpty()) msgBox(refusal, QString(), Icon::Critical);
+  });
+}
+
+void frmSSHDebug::waitForGreeting() {
+  QElapsedTimer clock;
+  clock.start();
+  while (!completion_.complete() && client_->isActive() && clock.elapsed() < kGreetingWaitMilliseconds) {
+    sleepMs(20);
+    doEvents();
+  }
+}
+
+void frmSSHDebug::ClientSocket1_DataArrival() {
+  if (!client_->isActive() || Receiving) return;
+  Receiving = true;
+  // An error here ends the loop without a message; the guard is always
+  // cleared so later output is still read.
+  runSilently([&] {
+    for (;;) {
+      const QString piece = client_->receive();
+      myLog(trimBlanks(piece));
+      if (completion_.add(piece)) bCommandComplete = true;
+      if (piece.isEmpty()) break;
+    }
+  });
+  Receiving = false;
+}
+
+void frmSSHDebug::SendBtn_Click() {
+  const ProcedureName here = where("SendBtn_Click");
+  runStep(here, [&] {
+    if (!client_->isActive()) return;
+    const QString line = txtInput_->text();
+    // Control bytes would edit the terminal's line instead of reaching the
+    // shell as text.
+    if (containsControlCharacter(line)) {
+      msgBox(controlCharacterRefusalText(line));
+      return;
+    }
+    bCommandComplete = false;
+    completion_.begin();
+    client_->send(line + kEnter);
+    myLog(line + kCrLf);
+  });
+}
+
+void frmSSHDebug::myLog(const QString& strString) {
+  runStep(where("myLog"), [&] {
+    if (!programVariables().bDebugMode || strString.isEmpty()) return;
+    const qsizetype uncut = consoleText_.size() + strString.size();
+    consoleText_ = consoleTextAfterLog(consoleText_, strString);
+    // The box shows the text without its CRs; it is rebuilt only when the
+    // text was cut.
+    if (consoleText_.size() == uncut) {
+      txtOutput_->moveCursor(QTextCursor::End);
+      txtOutput_->insertPlainText(QString(strString).remove(QLatin1Char('\r')));
+    } else {
+      txtOutput_->setPlainText(QString(consoleText_).remove(QLatin1Char('\r')));
+    }
+    txtOutput_->moveCursor(QTextCursor::End);
+    txtOutput_->ensureCursorVisible();
+  });
+}
+
+void frmSSHDebug::mnuRemoteFileExplorer_Click() {
+  frmSFTPFileExplore& explorer = sftpFileExplore();
+  explorer.bFoldersOnly = false;
+  explorer.strStartRemoteFolder.clear();
+  explorer.show();
+}
+
+void frmSSHDebug::mnuClearSSH_Click() {
+  consoleText_.clear();
+  txtOutput_->clear();
+}
+
+void frmSSHDebug::closeEvent(QCloseEvent* event) {
+  // In debug mode the console is the program's visible life line: closing
+  // it ends the program at once, with nothing asked and nothing written.
+  if (programVariables().bDebugMode) endProcess(0);
+  event->ignore();
+  hide();
+}
+
+void frmSSHDebug::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Form_Resize();
+}
+
+void frmSSHDebug::Form_Resize() {
+  if (isMinimized()) return;
+  const ProcedureName here = where("Form_Resize");
+  const TwipsRect outer = geometryTwips(this);
+  const double w = std::max(outer.width, 10.0);
+  const double h = std::max(outer.height, 10.0);
+  runStep(here, [&] {
+    TwipsRect r = geometryTwips(txtOutput_);
+    setGeometryTwips(txtOutput_, {r.left, r.top, w - 85, h - 1275});
+  });
+  runStep(here, [&] {
+    TwipsRect r = geometryTwips(txtInput_);
+    setGeometryTwips(txtInput_, {r.left, h - 1110, w - 975, r.height});
+  });
+  runStep(here, [&] {
+    TwipsRect r = geometryTwips(SendBtn_);
+    setGeometryTwips(SendBtn_, {w - 870, h - 1155, r.width, r.height});
+  });
+}
+
+frmSSHDebug& sshDebug() {
+  if (!instance) instance = new frmSSHDebug;
+  return *instance;
+}
+
+bool sshDebugLoaded() { return instance != nullptr; }
+
+void unloadSshDebug() {
+  delete instance;
+  instance = nullptr;
+}
+
+void setDebugViewHandler(std::function<void(bool)> handler) { debugViewHandler() = std::move(handler); }
+
+void applyDebugView(bool bDebugMode) {
+  if (debugViewHandler()) debugViewHandler()(bDebugMode);
+}
+
+}  // namespace vxa

@@ -1,0 +1,104 @@
+#pragma once
+// The IDE's one SSH session: an interactive shell on the server, logged in as
+// the user of the connection dialog, into which every shell command of the
+// program is typed. The window doubles as the debug console that shows what
+// the shell says; it is visible only in debug mode.
+#include "remote/RemoteCommand.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace vxa {
+
+class SshClient;
+
+class frmSSHDebug : public QMainWindow {
+  Q_OBJECT
+public:
+  frmSSHDebug();
+  ~frmSSHDebug() override;
+
+  // Set once the connection has been asked for; nothing branches on it.
+  bool Connected = false;
+  // True while the receive loop runs: the guard against its re-entry.
+  bool Receiving = false;
+  // True once the shell has shown the root prompt since the last line was sent.
+  bool bCommandComplete = false;
+
+  // Sends the line in txtInput when the session is active.
+  void SendBtn_Click();
+  // Appends to the console in debug mode; does nothing otherwise.
+  void myLog(const QString& strString);
+  // Runs one shell command and waits for the prompt (see RemoteCommand.cpp).
+  void CallRemoteFunction(const QString& strCommandString, int lMaxSeconds = 0);
+  // Compile runs of the server's stub (see CompileRun.cpp): true when the
+  // stub produced XML; the result files are fetched to the given local paths.
+  bool bCompilePhrase(const QString& strPathToPhrase, const QString& strPathToErrFile,
+                      const QString& strPathToXMLOutput);
+  bool bCompileScript(const QString& strPathToScript, const QString& strPathToErrFile,
+                      const QString& strPathToXMLOutput);
+
+  // The window's load: the whole connection at start (see ConnectAtStart.cpp).
+  // Ends the program when the dialog is cancelled or the login fails.
+  void Form_Load();
+
+  // Open, logged in, and the shell still running.
+  bool bSessionActive() const;
+  SshClient& Client() { return *client_; }
+
+  QPlainTextEdit* txtOutput() const { return txtOutput_; }
+  QLineEdit* txtInput() const { return txtInput_; }
+  QPushButton* SendBtn() const { return SendBtn_; }
+  QAction* mnuRemoteFileExplorer() const { return mnuRemoteFileExplorer_; }
+  QAction* mnuClearSSH() const { return mnuClearSSH_; }
+  // The console's text as logged (with its CR LF line ends).
+  const QString& consoleText() const { return consoleText_; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void ConnectBtn_Click(bool bShellOnly);
+  // The receive loop: takes every waiting piece of shell output.
+  void ClientSocket1_DataArrival();
+  // A fresh shell greets with its prompt; waiting for it keeps that prompt
+  // from being taken for the end of the first command sent.
+  void waitForGreeting();
+  void mnuRemoteFileExplorer_Click();
+  void mnuClearSSH_Click();
+  void Form_Resize();
+  bool fetchCompileResults(const char* procedure, int pollMilliseconds, const QString& timeoutText,
+                           const QString& strPathToErrFile, const QString& strPathToXMLOutput);
+
+  std::unique_ptr<SshClient> client_;
+  CommandCompletion completion_;
+  QString consoleText_;
+  QPlainTextEdit* txtOutput_;
+  QLineEdit* txtInput_;
+  QPushButton* SendBtn_;
+  QMenu* mnuView_;
+  QAction* mnuRemoteFileExplorer_;
+  QAction* mnuClearSSH_;
+};
+
+// The one session window, created on first use (without connecting).
+frmSSHDebug& sshDebug();
+bool sshDebugLoaded();
+// Discards the window with its session; for tests that start over.
+void unloadSshDebug();
+
+// The main window's part of the debug view (the left pane's include tab),
+// which the connection at start sets after the login; wired by the main window.
+void setDebugViewHandler(std::function<void(bool bDebugMode)> handler);
+void applyDebugView(bool bDebugMode);
+
+}  // namespace vxa

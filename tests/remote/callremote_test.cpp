@@ -1,0 +1,83 @@
+// Running shell commands on the test server and waiting for the prompt.
+#include "platform/sshclient.h"
+#include "remote/CompileRun.h"
+#include "remote/ShellQuote.h"
+#include "remote/consolefixture.h"
+#include "remote/frmSSHDebug.h"
+#include "shell/frmSplash.h"
+
+#include <QTimer>
+
+using namespace vxa;
+
+namespace {
+
+const QString kLost = "Error - SSH client connection lost - please restart application.";
+
+class CallRemoteTest : public test::ConsoleTest {
+protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    if (IsSkipped()) return;
+    connectAsUser();
+    seam->clear();
+    test::removeServerFile(scratch);
+  }
+  void TearDown() override {
+    if (!IsSkipped()) test::removeServerFile(scratch);
+    ConsoleTest::TearDown();
+  }
+  // Lines of the progress window, whatever line ends the box keeps.
+  int countOf(const QString& lines) const {
+    return splash().statusText().remove('\r').count(QString(lines).remove('\r'));
+  }
+
+  const QString scratch = kCompileLogFolder + "callremote scratch.txt";
+};
+
+}  // namespace
+
+// Each call returns only once its own command has finished: an early return
+// would show as a missing line right after the call.
+TEST_F(CallRemoteTest, EachCallWaitsForItsOwnCommand) {
+  for (int i = 1; i <= 5; ++i) {
+    sshDebug().CallRemoteFunction("sleep 0.3; echo " + QString::number(i) + " >> " + shellQuote(scratch));
+    EXPECT_EQ(test::readServerFile(scratch).count('\n'), i) << "call " << i;
+  }
+  EXPECT_EQ(seam->messages(), QStringList{});
+  EXPECT_EQ(countOf("** Socket closed"), 0);
+}
+
+TEST_F(CallRemoteTest, TimeLimitReconnectsAndResendsThreeTimesThenGivesUp) {
+  sshDebug().CallRemoteFunction("sleep 5", 1);
+  EXPECT_EQ(seam->messages(), QStringList{"Command took too much time to complete: sleep 5"});
+  EXPECT_EQ(countOf("** Socket closed to Sombreline - reestablishing and resending command **\r\n"), 3);
+  EXPECT_EQ(countOf("** reissuing last failed command **\r\nsleep 5\r\n"), 3);
+  EXPECT_TRUE(sshDebug().bSessionActive()) << "the last reconnect leaves a working shell";
+}
+
+TEST_F(CallRemoteTest, ResentCommandCompletesOnTheNewShell) {
+  // Slow only the first time it runs.
+  const QString marker = shellQuote(scratch);
+  sshDebug().CallRemoteFunction("test -e " + marker + " || { touch " + marker + "; sleep 5; }", 1);
+  EXPECT_EQ(seam->messages(), QStringList{});
+  EXPECT_EQ(countOf("** reissuing last failed command **"), 1);
+}
+
+TEST_F(CallRemoteTest, WaitWithoutLimitEndsWhenTheSessionDrops) {
+  QTimer::singleShot(1000, [] { test::controlTestServer("restart"); });
+  sshDebug().CallRemoteFunction("sleep 120", 0);
+  EXPECT_EQ(seam->messages(), QStringList{kLost});
+  EXPECT_FALSE(sshDebug().bSessionActive());
+}
+
+TEST_F(CallRemoteTest, NothingIsSentOnALostSessionOrWithControlCharacters) {
+  sshDebug().CallRemoteFunction("touch " + shellQuote(scratch) + "\n");
+  ASSERT_EQ(seam->messages().size(), 1);
+  EXPECT_TRUE(seam->messages()[0].contains("contains a control character")) << seam->messages()[0].toStdString();
+
+  sshDebug().Client().close();
+  sshDebug().CallRemoteFunction("touch " + shellQuote(scratch));
+  EXPECT_EQ(seam->messages().last(), kLost);
+  EXPECT_FALSE(test::serverFileExists(scratch));
+}

@@ -1,0 +1,172 @@
+// The connection at start against the test server: the dialog, the host-key
+// question, the login test, the conversation folder and the compile stub.
+#include "platform/dataprotect.h"
+#include "platform/forms.h"
+#include "remote/CompileRun.h"
+#include "remote/ConnectionSettings.h"
+#include "remote/ShellQuote.h"
+#include "remote/consolefixture.h"
+#include "remote/frmSFTPDebug.h"
+#include "remote/frmSSHDebug.h"
+#include "shell/ProgramVariables.h"
+#include "shell/RegistryAPI.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace vxa;
+using test::answerConnectionDialog;
+
+namespace {
+
+const QString kLoginFailed =
+    "Login failed - could be invalid credentials or a timing problem with the remote server";
+
+QString storedValue(const QString& name) {
+  return GetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, name, 1, QString()).toString();
+}
+
+QString boxText(QWidget* form, const char* name) { return form->findChild<QLineEdit*>(name)->text(); }
+
+class ConnectAtStartTest : public test::ConsoleTest {};
+
+// Puts the server's original host key back however the test ends.
+struct RekeyedServer {
+  bool ok = test::controlTestServer("rekey");
+  ~RekeyedServer() { test::controlTestServer("restore-key"); }
+};
+
+}  // namespace
+
+TEST_F(ConnectAtStartTest, FirstStartAsksAboutTheKeyAndTheNextStartIsSilent) {
+  const QString fingerprint = test::scannedHostKeyFingerprint();
+  ASSERT_FALSE(fingerprint.isEmpty());
+  seam->answerForm([&](QWidget* form) {
+    EXPECT_EQ(boxText(form, "txtHost"), "");
+    EXPECT_EQ(boxText(form, "txtPort"), "22");
+    EXPECT_EQ(boxText(form, "txtUsername"), "");
+    EXPECT_EQ(boxText(form, "txtPassword"), "");
+    EXPECT_FALSE(form->findChild<QLineEdit*>("txtPort")->isEnabled());
+    answerConnectionDialog({endpoint().host, endpoint().user, endpoint().password})(form);
+  });
+  seam->answerMessage(Answer::Yes);
+  sshDebug().Form_Load();
+
+  ASSERT_TRUE(sshDebug().bSessionActive());
+  EXPECT_TRUE(sftpDebug().bSessionActive());
+  ASSERT_EQ(seam->messages().size(), 1) << "one question for both sessions";
+  EXPECT_TRUE(seam->messages()[0].contains(fingerprint)) << seam->messages()[0].toStdString();
+  EXPECT_EQ(storedValue("Server Name"), endpoint().host);
+  EXPECT_EQ(storedValue("Login"), endpoint().user);
+  EXPECT_TRUE(isProtected(storedValue("PWHash")));
+  EXPECT_FALSE(storedValue("PWHash").contains(endpoint().password));
+
+  // The shell works in the conversation folder.
+  const QString pwdFile = kCompileLogFolder + "pwd.txt";
+  sshDebug().CallRemoteFunction("pwd > " + shellQuote(pwdFile));
+  EXPECT_EQ(test::readServerFile(pwdFile).trimmed(), "/opt/quarnel/sombreline/share/tui");
+
+  // Next start: every box filled from the settings, no question.
+  test::startAsFreshProgram();
+  seam->clear();
+  seam->answerForm([&](QWidget* form) {
+    EXPECT_EQ(boxText(form, "txtHost"), endpoint().host);
+    EXPECT_EQ(boxText(form, "txtUsername"), "root");
+    EXPECT_EQ(boxText(form, "txtPassword"), endpoint().password);
+    form->findChild<QPushButton*>("btnOK")->click();
+  });
+  sshDebug().Form_Load();
+  EXPECT_TRUE(sshDebug().bSessionActive());
+  EXPECT_TRUE(sftpDebug().bSessionActive());
+  EXPECT_EQ(seam->messages(), QStringList{});
+}
+
+TEST_F(ConnectAtStartTest, DecliningTheKeyRecordsNothingAndEnds) {
+  seam->answerForm(answerConnectionDialog({endpoint().host, endpoint().user, endpoint().password}));
+  seam->answerMessage(Answer::No);
+  EXPECT_THROW(sshDebug().Form_Load(), ProcessEnded);
+  ASSERT_EQ(seam->messages().size(), 2) << "the file session must not ask again";
+  EXPECT_EQ(seam->messages()[1], kLoginFailed);
+  EXPECT_EQ(knownHostsText(), "");
+  EXPECT_FALSE(sftpDebug().bSessionActive());
+}
+
+TEST_F(ConnectAtStartTest, ChangedKeyIsRefusedWithAClearMessage) {
+  connectAsUser();
+  const QString recorded = knownHostsText();
+  test::startAsFreshProgram();
+  RekeyedServer rekeyed;
+  ASSERT_TRUE(rekeyed.ok);
+  seam->clear();
+  seam->answerForm(answerConnectionDialog({}));
+  EXPECT_THROW(sshDebug().Form_Load(), ProcessEnded);
+  ASSERT_EQ(seam->messages().size(), 2) << seam->messages().join(" | ").toStdString();
+  EXPECT_TRUE(seam->messages()[0].contains("has changed")) << seam->messages()[0].toStdString();
+  EXPECT_EQ(seam->messages()[1], kLoginFailed);
+  EXPECT_FALSE(sshDebug().bSessionActive());
+  EXPECT_FALSE(sftpDebug().bSessionActive());
+  EXPECT_EQ(knownHostsText(), recorded);
+}
+
+TEST_F(ConnectAtStartTest, WrongPasswordIsStoredThenLoginFailsAndTheProgramEnds) {
+  seam->answerForm(answerConnectionDialog({endpoint().host, endpoint().user, QString("not-the-password")}));
+  seam->answerMessage(Answer::Yes);
+  EXPECT_THROW(sshDebug().Form_Load(), ProcessEnded);
+  EXPECT_EQ(seam->messages().last(), kLoginFailed);
+  EXPECT_EQ(storedValue("Server Name"), endpoint().host);
+
+  // The next start offers the wrong password again.
+  test::startAsFreshProgram();
+  seam->clear();
+  seam->answerForm([](QWidget* form) {
+    EXPECT_EQ(boxText(form, "txtPassword"), "not-the-password");
+    answerConnectionDialog({.ok = false})(form);
+  });
+  EXPECT_THROW(sshDebug().Form_Load(), ProcessEnded);
+}
+
+TEST_F(ConnectAtStartTest, CancelEndsWithoutWritingSettings) {
+  seam->answerForm(answerConnectionDialog({endpoint().host, endpoint().user, endpoint().password, false}));
+  EXPECT_THROW(sshDebug().Form_Load(), ProcessEnded);
+  EXPECT_EQ(seam->messages(), QStringList{});
+  EXPECT_TRUE(bRegKeyExists(HKEY_LOCAL_MACHINE, kConnectionSettingsKey));
+  EXPECT_EQ(storedValue("Server Name"), "");
+  EXPECT_EQ(storedValue("PWHash"), "");
+  EXPECT_FALSE(sshDebug().bSessionActive());
+}
+
+TEST_F(ConnectAtStartTest, StubIsUploadedUnchangedWhenMissingAndNeverReplaced) {
+  test::removeServerFile(kCompileStubPath);
+  connectAsUser();
+  QFile local(appPath(kCompileStubLocalName));
+  ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+  EXPECT_EQ(test::readServerFile(kCompileStubPath), local.readAll());
+  EXPECT_EQ(test::serverFileMode(kCompileStubPath), 0755u);
+
+  const QByteArray theirs = "#!/bin/sh\n# the server's own stub\n";
+  ASSERT_TRUE(test::writeServerFile(kCompileStubPath, theirs, 0700));
+  test::startAsFreshProgram();
+  connectAsUser(false);
+  EXPECT_EQ(test::readServerFile(kCompileStubPath), theirs);
+  EXPECT_EQ(test::serverFileMode(kCompileStubPath), 0700u);
+  test::removeServerFile(kCompileStubPath);
+}
+
+TEST_F(ConnectAtStartTest, DebugModeShowsTheConsoleAndTheIncludeTab) {
+  std::optional<bool> debugView;
+  setDebugViewHandler([&](bool debug) { debugView = debug; });
+  programVariables().bDebugMode = true;
+  connectAsUser();
+  EXPECT_TRUE(sshDebug().isVisible());
+  EXPECT_EQ(debugView, true);
+  EXPECT_TRUE(sshDebug().consoleText().contains("Client socket open\r\n"));
+  EXPECT_TRUE(sshDebug().consoleText().contains("cd '/opt/quarnel/sombreline/share/tui/'\r\n"));
+
+  test::startAsFreshProgram();
+  connectAsUser(false);
+  EXPECT_FALSE(sshDebug().isVisible());
+  EXPECT_EQ(debugView, false);
+  EXPECT_EQ(sshDebug().consoleText(), "");
+  setDebugViewHandler({});
+}

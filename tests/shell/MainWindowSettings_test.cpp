@@ -1,0 +1,71 @@
+// The main window's values in the product settings key.
+#include "shell/MainWindowSettings.h"
+#include "shell/Module1.h"
+#include "shell/RegistryAPI.h"
+#include "support/scriptedinteraction.h"
+
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+namespace {
+
+class MainWindowSettingsTest : public testing::Test {
+protected:
+  void SetUp() override {
+    if (bRegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE")) DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE");
+  }
+  test::ScopedScriptedInteraction seam;
+};
+
+MainWindowSettings changedSettings() {
+  MainWindowSettings s;
+  s.left = 1200; s.top = 900; s.width = 15000; s.height = 9000; s.windowState = 2;
+  s.splitterVertical = 3100; s.splitterHor = 5000;
+  s.lineNumbers = true; s.useBookmarks = false; s.showNavigationTree = false; s.viewMacrosOnTooltip = false;
+  s.showMacroExpansionsOnMainForm = true; s.viewMacrosOnSeperateForm = true; s.alwaysShowPhraseServerCode = true;
+  s.defaltPhraseServerLanguage = "DEU"; s.showToolbar = false; s.lockFileForReadOnly = true;
+  s.showStatusBar = false; s.tabView = 2; s.showFullPathInTitle = false;
+  s.toDoShowAllValues = 1; s.toDoShowFileNameInGrid = 1;
+  return s;
+}
+
+}  // namespace
+
+TEST_F(MainWindowSettingsTest, WrittenValuesReadBackOverOtherCurrentValues) {
+  EXPECT_FALSE(productSettingsKeyExists());
+  MainWindowSettings written = changedSettings();
+  writeMainWindowSettings(written);  // creates the key
+  writeLastOpenFile("  /opt/quarnel/sombreline/share/tui/Main.vxa ");
+  EXPECT_TRUE(seam->messages().isEmpty());
+
+  written.lastOpenFile = "/opt/quarnel/sombreline/share/tui/Main.vxa";  // read back trimmed
+  EXPECT_EQ(readMainWindowSettings(MainWindowSettings{}), written);
+
+  // Marks are -1 and 0 in the store; any value but 0 reads as on.
+  EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "LineNumbers", 4, 0).toInt(), -1);
+  EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "UseBookmarks", 4, 5).toInt(), 0);
+  SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "UseBookmarks", 4, 1);
+  EXPECT_TRUE(readMainWindowSettings(MainWindowSettings{}).useBookmarks);
+}
+
+TEST_F(MainWindowSettingsTest, MissingValuesKeepTheCurrentOnesExceptTheExplorerTab) {
+  CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
+  MainWindowSettings current = changedSettings();
+  current.lastOpenFile = "/stale.vxa";
+  MainWindowSettings expected = current;
+  expected.tabView = 0;
+  expected.lastOpenFile = "";
+  EXPECT_EQ(readMainWindowSettings(current), expected);
+}
+
+TEST_F(MainWindowSettingsTest, AProfileCountsWithTwoValuesOrMore) {
+  const QString key = kProductSettingsKey + "\\VXA";
+  EXPECT_FALSE(storedProfileUsable("VXA"));
+  CreateRegKey(HKEY_LOCAL_MACHINE, key);
+  EXPECT_FALSE(storedProfileUsable("VXA"));
+  SetRegValue(HKEY_LOCAL_MACHINE, key, "FontName", 1, "Mono");
+  EXPECT_FALSE(storedProfileUsable("VXA"));
+  SetRegValue(HKEY_LOCAL_MACHINE, key, "FontSize", 4, 10);
+  EXPECT_TRUE(storedProfileUsable("VXA"));
+}
