@@ -2,31 +2,24 @@
 
 #include "mainwindow/Form1.h"
 #include "platform/interaction.h"
+#include "remote/RemoteServices.h"
+#include "remote/frmSFTPDebug.h"
 #include "shell/Module1.h"
 #include "shell/StartupPorts.h"
 
+#include <QAction>
 #include <QApplication>
 
 namespace vxa {
-namespace {
-
-// Until the remote sessions exist, start-up finds no SFTP session.
-class NoRemote : public RemotePort {
-public:
-  void flushLocalFiles() override {}
-  void loadSshConsole() override {}
-  bool sftpActive() override { return false; }
-};
-
-}  // namespace
 
 void wireQuindleServices() {
-  static NoRemote remote;
   StartupServices services;
   services.mainForm = []() -> MainFormPort& { return form1(); };
   services.existingMainWindow = []() -> QWidget* { return form1Exists() ? &form1() : nullptr; };
-  services.remote = []() -> RemotePort& { return remote; };
+  services.remote = []() -> RemotePort& { return quindleRemotePort(); };
   setStartupServices(services);
+  // Uploads stamp the file history exactly while its menu item is enabled.
+  frmSFTPDebug::setFileHistoryEnabledTest([] { return form1().mnuFileChangeHistory()->isEnabled(); });
 }
 
 int runQuindle(int argc, char** argv) {

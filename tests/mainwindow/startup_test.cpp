@@ -1,5 +1,6 @@
-// Start-up and exit of the IDE, run in-process with the scripted seam. The
-// remote sessions are not wired yet, so every start ends at the SFTP test.
+// Start-up and exit of the IDE, run in-process with the scripted seam. These
+// starts cancel the connection dialog, which ends the program through the
+// exit procedure; connecting for real is tested against the test server.
 #include "mainwindow/Form1.h"
 #include "mainwindow/QuindleApp.h"
 #include "platform/forms.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -35,11 +37,12 @@ protected:
     CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
   }
 
-  // Runs start-up to its end, which is the SFTP test while no server is wired.
+  // Runs start-up up to the connection dialog, which is cancelled.
   void start(const QString& commandLine = QString()) {
+    seam->answerForm([](QWidget* form) { form->findChild<QPushButton*>("btnCancel")->click(); });
     EXPECT_THROW(Main(commandLine), ProcessEnded);
-    ASSERT_FALSE(seam->messages().isEmpty());
-    EXPECT_EQ(seam->messages().last(), kNeedsServerText);
+    EXPECT_EQ(seam->formsShown().value(0), "frmSSHConnProps");
+    EXPECT_TRUE(seam->allAnswersUsed());
   }
 
   void setProductValue(const QString& name, int value) {
@@ -112,7 +115,7 @@ TEST_F(StartupTest, BothHistoryFilesMissingGivesOneMessageAndDisablesTheHistory)
   QFile::remove(appPath(kFileHistoryTemplate));
   start();
   EXPECT_EQ(seam->messages().count(kNoFileHistoryText), 1);
-  EXPECT_EQ(seam->messages().size(), 2);  // that one and the SFTP test
+  EXPECT_EQ(seam->messages().size(), 1);
   EXPECT_FALSE(form1().mnuFileChangeHistory()->isEnabled());
   EXPECT_TRUE(programVariables().strFileHistoryConnect.isEmpty());
   EXPECT_FALSE(programVariables().rsFileHistory);
@@ -121,7 +124,7 @@ TEST_F(StartupTest, BothHistoryFilesMissingGivesOneMessageAndDisablesTheHistory)
 TEST_F(StartupTest, MissingToDoTemplateIsReportedAndStartUpGoesOn) {
   QFile::remove(appPath(kToDoTemplate));
   start();
-  ASSERT_GE(seam->messages().size(), 2);
+  ASSERT_GE(seam->messages().size(), 1);
   EXPECT_TRUE(seam->messages()[0].endsWith(") in procedure Main of Module Module1"));
   EXPECT_FALSE(programVariables().rsToDo->isOpen());
 }
