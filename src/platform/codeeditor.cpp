@@ -1,0 +1,686 @@
+#include "platform/codeeditor.h"
+
+#include "platform/codeeditorcommands.h"
+#include "platform/codeeditorfinddialog.h"
+#include "platform/codeeditorglobals.h"
+#include "platform/codeeditorlanguage.h"
+#include "platform/codeeditorlexer.h"
+#include "platform/codeeditoroptionsdialog.h"
+#include "platform/errorstep.h"
+#include "platform/interaction.h"
+
+#include <Qsci/qscimacro.h>
+#include <Qsci/qsciprinter.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStringDecoder>
+
+namespace vxa {
+
+namespace {
+
+constexpr int kBookmarkMarker = 1;
+constexpr unsigned kBookmarkMask = 1u << kBookmarkMarker;
+constexpr int kBookmarkMargin = 0;
+constexpr int kLineNumberMargin = 1;
+
+int buttonNumber(Qt::MouseButtons buttons) {
+  int n = 0;
+  if (buttons & Qt::LeftButton) n |= MouseButton::Left;
+  if (buttons & Qt::RightButton) n |= MouseButton::Right;
+  if (buttons & Qt::MiddleButton) n |= MouseButton::Middle;
+  return n;
+}
+
+int shiftNumber(Qt::KeyboardModifiers modifiers) {
+  int n = 0;
+  if (modifiers & Qt::ShiftModifier) n |= ShiftState::Shift;
+  if (modifiers & Qt::ControlModifier) n |= ShiftState::Ctrl;
+  if (modifiers & Qt::AltModifier) n |= ShiftState::Alt;
+  return n;
+}
+
+// The program may change a read-only editor's text; only the user may not.
+class ProgramEdit {
+public:
+  explicit ProgramEdit(QsciScintilla* editor) : editor_(editor), readOnly_(editor->isReadOnly()) {
+    if (readOnly_) editor_->SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 0L);
+  }
+  ~ProgramEdit() {
+    if (readOnly_) editor_->SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 1L);
+  }
+
+private:
+  QsciScintilla* editor_;
+  bool readOnly_;
+};
+
+// The lines a command on the selection works on: a selection that ends at
+// the start of a later line does not take that line in.
+std::pair<int, int> selectedLines(const EditorRange& range) {
+  int last = range.endLine;
+  if (last > range.startLine && range.endColumn == 0) --last;
+  return {range.startLine, last};
+}
+
+QString withoutLineEnd(QString text) {
+  while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
+  return text;
+}
+
+}  // namespace
+
+CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent), lexer_(new CodeEditorLexer(this)) {
+  profile_ = defaultEditorProfile();
+  setUtf8(true);
+  setEolMode(EolWindows);
+  viewport()->setMouseTracking(true);
+
+  setMarginType(kBookmarkMargin, SymbolMargin);
+  setMarginMarkerMask(kBookmarkMargin, int(kBookmarkMask));
+  // Sensitive, so that a press there is left to the owner's mouse handling
+  // instead of selecting the line.
+  setMarginSensitivity(kBookmarkMargin, true);
+  setMarginWidth(kBookmarkMargin, 0);
+  setMarginType(kLineNumberMargin, NumberMargin);
+  setMarginMarkerMask(kLineNumberMargin, 0);
+  setMarginWidth(kLineNumberMargin, 0);
+  setMarginWidth(2, 0);
+  markerDefine(QsciScintilla::Bookmark, kBookmarkMarker);
+  setMarkerBackgroundColor(QColor(0x30, 0x60, 0xD0), kBookmarkMarker);
+  setMarkerForegroundColor(QColor(0x10, 0x30, 0x80), kBookmarkMarker);
+
+  connect(this, &QsciScintilla::textChanged, this, &CodeEditor::onTextChanged);
+  connect(this, &QsciScintilla::selectionChanged, this, &CodeEditor::checkSelection);
+  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { checkSelection(); });
+  applyStyles();
+}
+
+CodeEditor::~CodeEditor() = default;
+
+// --- Text ------------------------------------------------------------------------
+
+void CodeEditor::setText(const QString& text) { setText(text, false); }
+
+void CodeEditor::setText(const QString& text, bool markModified) {
+  if (text.contains(QStringLiteral("\r\n")))
+    setEolMode(EolWindows);
+  else if (text.contains('\n'))
+    setEolMode(EolUnix);
+  {
+    ProgramEdit edit(this);
+    settingText_ = true;
+    QsciScintilla::setText(text);
+    settingText_ = false;
+  }
+  setModified(markModified);
+  onTextChanged();
+}
+
+void CodeEditor::loadFile(const QString& path) {
+  QFile file(path);
+  if (!file.exists()) throw RuntimeError(53, QStringLiteral("File not found: ") + path);
+  if (!file.open(QIODevice::ReadOnly)) throw RuntimeError(75, QStringLiteral("Path/File access error: ") + path);
+  const QByteArray bytes = file.readAll();
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8.decode(bytes);
+  loadedAsLatin1_ = utf8.hasError();
+  if (loadedAsLatin1_) text = QString::fromLatin1(bytes);
+  setText(text);
+  clearUndo();
+}
+
+void CodeEditor::saveFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw RuntimeError(75, QStringLiteral("Path/File access error: ") + path);
+  const QString content = text();
+  const QByteArray bytes = loadedAsLatin1_ ? content.toLatin1() : content.toUtf8();
+  if (file.write(bytes) != bytes.size() || !file.flush())
+    throw RuntimeError(75, QStringLiteral("Path/File access error: ") + path);
+  setModified(false);
+}
+
+bool CodeEditor::modified() const { return forcedModified_ || isModified(); }
+
+void CodeEditor::setModified(bool modified) {
+  forcedModified_ = modified;
+  if (!modified) QsciScintilla::setModified(false);
+}
+
+void CodeEditor::insertAt(const QString& text, int line, int column) {
+  ProgramEdit edit(this);
+  const int position = positionOf(line, column);
+  const EditorPosition at = lineColumnOf(position);
+  QsciScintilla::insertAt(text, at.line, at.column);
+}
+
+void CodeEditor::removeSelectedText() {
+  ProgramEdit edit(this);
+  QsciScintilla::removeSelectedText();
+}
+
+QString CodeEditor::lineText(int line) const {
+  if (line < 0 || line >= lines()) return QString();
+  return withoutLineEnd(text(line));
+}
+
+// --- Undo -------------------------------------------------------------------------
+
+void CodeEditor::setUndoLimit(int limit) {
+  undoLimit_ = std::max(0, limit);
+  SendScintilla(SCI_SETUNDOCOLLECTION, undoLimit_ > 0 ? 1L : 0L);
+  if (undoLimit_ == 0) clearUndo();
+}
+
+void CodeEditor::clearUndo() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
+
+bool CodeEditor::canCut() const { return hasSelectedText() && !isReadOnly(); }
+bool CodeEditor::canCopy() const { return hasSelectedText(); }
+
+bool CodeEditor::canPaste() const {
+  return !isReadOnly() && !QApplication::clipboard()->text().isEmpty();
+}
+
+// --- Margins and bookmarks ------------------------------------------------------------
+
+void CodeEditor::setLineNumbers(bool on) {
+  lineNumbers_ = on;
+  lineNumberDigits_ = 0;
+  updateLineNumberWidth();
+}
+
+void CodeEditor::updateLineNumberWidth() {
+  if (!lineNumbers_) {
+    setMarginWidth(kLineNumberMargin, 0);
+    return;
+  }
+  const int digits = int(QString::number(std::max(1, lines())).size());
+  if (digits == lineNumberDigits_) return;
+  lineNumberDigits_ = digits;
+  setMarginWidth(kLineNumberMargin, QString(digits + 1, '9'));
+}
+
+void CodeEditor::setBookmarkMargin(bool on) {
+  bookmarkMargin_ = on;
+  setMarginWidth(kBookmarkMargin, on ? kBookmarkMarginWidth : 0);
+}
+
+bool CodeEditor::hasBookmark(int line) const {
+  return line >= 0 && line < lines() && (markersAtLine(line) & kBookmarkMask) != 0;
+}
+
+void CodeEditor::setBookmark(int line, bool on) {
+  if (line < 0 || line >= lines() || hasBookmark(line) == on) return;
+  if (on)
+    markerAdd(line, kBookmarkMarker);
+  else
+    markerDelete(line, kBookmarkMarker);
+}
+
+void CodeEditor::toggleBookmark(int line) { setBookmark(line, !hasBookmark(line)); }
+
+void CodeEditor::clearBookmarks() { markerDeleteAll(kBookmarkMarker); }
+
+QList<int> CodeEditor::bookmarks() const {
+  QList<int> result;
+  for (int line = markerFindNext(0, kBookmarkMask); line >= 0; line = markerFindNext(line + 1, kBookmarkMask))
+    result << line;
+  return result;
+}
+
+int CodeEditor::nextBookmark(int afterLine) const {
+  if (afterLine + 1 >= lines()) return -1;
+  return markerFindNext(std::max(0, afterLine + 1), kBookmarkMask);
+}
+
+int CodeEditor::previousBookmark(int beforeLine) const {
+  if (beforeLine <= 0) return -1;
+  return markerFindPrevious(std::min(beforeLine - 1, lines() - 1), kBookmarkMask);
+}
+
+void CodeEditor::refresh() { viewport()->repaint(); }
+
+// --- Caret and selection ------------------------------------------------------------------
+
+int CodeEditor::positionOf(int line, int column) const {
+  if (line < 0) return 0;
+  if (line >= lines()) return int(SendScintilla(SCI_GETLENGTH));
+  const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
+  const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, line);
+  if (column <= 0) return int(lineStart);
+  const long length = SendScintilla(SCI_COUNTCHARACTERS, lineStart, lineEnd);
+  if (column >= length) return int(lineEnd);
+  return positionFromLineIndex(line, column);
+}
+
+EditorPosition CodeEditor::lineColumnOf(int position) const {
+  EditorPosition at;
+  lineIndexFromPosition(position, &at.line, &at.column);
+  return at;
+}
+
+EditorPosition CodeEditor::caretPosition() const {
+  return lineColumnOf(int(SendScintilla(SCI_GETCURRENTPOS)));
+}
+
+void CodeEditor::setCaretPosition(int line, int column) {
+  SendScintilla(SCI_GOTOPOS, positionOf(line, column));
+  checkSelection();
+}
+
+EditorRange CodeEditor::selection(bool normalized) const {
+  int anchor = int(SendScintilla(SCI_GETANCHOR));
+  int caret = int(SendScintilla(SCI_GETCURRENTPOS));
+  if (normalized && anchor > caret) std::swap(anchor, caret);
+  const EditorPosition start = lineColumnOf(anchor);
+  const EditorPosition end = lineColumnOf(caret);
+  return {start.line, start.column, end.line, end.column};
+}
+
+void CodeEditor::setSelection(const EditorRange& range, bool makeVisible) {
+  const long anchor = positionOf(range.startLine, range.startColumn);
+  const long caret = positionOf(range.endLine, range.endColumn);
+  if (makeVisible) {
+    SendScintilla(SCI_SETSEL, anchor, caret);
+  } else {
+    SendScintilla(SCI_SETCURRENTPOS, caret);
+    SendScintilla(SCI_SETANCHOR, anchor);
+  }
+  checkSelection();
+}
+
+void CodeEditor::selectLine(int line, bool makeVisible) {
+  setSelection({line, 0, line + 1, 0}, makeVisible);
+  if (makeVisible) ensureLineVisible(line);
+}
+
+// --- Points and words ---------------------------------------------------------------------
+
+EditorPosition CodeEditor::positionFromPoint(const QPoint& point) const {
+  return lineColumnOf(int(SendScintilla(SCI_POSITIONFROMPOINT, long(point.x()), long(point.y()))));
+}
+
+QString CodeEditor::wordAt(const EditorPosition& position) const {
+  const long at = positionOf(position.line, position.column);
+  const long start = SendScintilla(SCI_WORDSTARTPOSITION, at, 1L);
+  const long end = SendScintilla(SCI_WORDENDPOSITION, at, 1L);
+  if (end <= start) return QString();
+  return QString::fromUtf8(bytes(int(start), int(end)).constData());
+}
+
+// --- Numbered commands ---------------------------------------------------------------------
+
+bool CodeEditor::execute(int command, const QVariant& data) {
+  const int caretLine = caretPosition().line;
+  auto goToBookmark = [&](int line) {
+    if (line < 0) return;
+    setCaretPosition(line, 0);
+    ensureLineVisible(line);
+  };
+  switch (command) {
+    case EditorCommand::Unindent:
+    case EditorCommand::Indent:
+      editLines(command);
+      return true;
+    case EditorCommand::SelectAll:
+      selectAll(true);
+      checkSelection();
+      return true;
+    case EditorCommand::GotoLine:
+      gotoLine(data);
+      return true;
+    case EditorCommand::Replace:
+    case EditorCommand::Find:
+      showFindWindow(data.toString(), command == EditorCommand::Replace);
+      return true;
+    case EditorCommand::FindNext:
+      if (editorGlobals().search.findText.isEmpty())
+        showFindWindow(QString(), false);
+      else if (!findNext())
+        msgBox(QStringLiteral("Cannot find \"%1\"").arg(editorGlobals().search.findText));
+      return true;
+    case EditorCommand::ToggleBookmark:
+      toggleBookmark(caretLine);
+      return true;
+    case EditorCommand::PreviousBookmark:
+      goToBookmark(previousBookmark(caretLine));
+      return true;
+    case EditorCommand::NextBookmark:
+      goToBookmark(nextBookmark(caretLine));
+      return true;
+    case EditorCommand::ClearBookmarks:
+      clearBookmarks();
+      return true;
+    case EditorCommand::FirstBookmark:
+      goToBookmark(nextBookmark(-1));
+      return true;
+    case EditorCommand::LastBookmark:
+      goToBookmark(previousBookmark(lines()));
+      return true;
+    case EditorCommand::RecordMacro:
+      toggleMacroRecording();
+      return true;
+    case EditorCommand::EditorOptions:
+      showOptions();
+      return true;
+    case EditorCommand::CommentBlock:
+    case EditorCommand::UncommentBlock:
+      commentLines(command == EditorCommand::CommentBlock);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CodeEditor::editLines(int command) {
+  if (isReadOnly()) return;
+  const EditorRange range = selection(true);
+  const auto [first, last] = selectedLines(range);
+  beginUndoAction();
+  for (int line = first; line <= last; ++line) {
+    if (command == EditorCommand::Indent)
+      indent(line);
+    else
+      unindent(line);
+  }
+  endUndoAction();
+  if (last > first) setSelection({first, 0, last + 1, 0}, false);
+}
+
+void CodeEditor::commentLines(bool comment) {
+  if (isReadOnly() || !language_) return;
+  const LanguageDefinition& def = language_->definition();
+  const auto [first, last] = selectedLines(selection(true));
+  beginUndoAction();
+  if (!def.lineComment.isEmpty()) {
+    const QString& marker = def.lineComment;
+    for (int line = first; line <= last; ++line) {
+      const QString text = lineText(line);
+      if (comment) {
+        // Blank lines inside a block stay as they are.
+        if (first != last && text.trimmed().isEmpty()) continue;
+        QsciScintilla::insertAt(marker, line, 0);
+      } else {
+        int at = 0;
+        while (at < text.size() && text[at].isSpace()) ++at;
+        if (text.mid(at).startsWith(marker)) {
+          setSelection({line, at, line, at + int(marker.size())}, false);
+          QsciScintilla::removeSelectedText();
+        }
+      }
+    }
+  } else if (!def.blockCommentStart.isEmpty() && !def.blockCommentEnd.isEmpty()) {
+    // Languages without a line comment wrap the lines in a block comment.
+    if (comment) {
+      QsciScintilla::insertAt(def.blockCommentEnd, last, int(lineText(last).size()));
+      QsciScintilla::insertAt(def.blockCommentStart, first, 0);
+    } else {
+      const int startAt = int(lineText(first).indexOf(def.blockCommentStart));
+      const int endAt = int(lineText(last).lastIndexOf(def.blockCommentEnd));
+      if (startAt >= 0 && endAt >= 0 && (first != last || endAt >= startAt + int(def.blockCommentStart.size()))) {
+        setSelection({last, endAt, last, endAt + int(def.blockCommentEnd.size())}, false);
+        QsciScintilla::removeSelectedText();
+        setSelection({first, startAt, first, startAt + int(def.blockCommentStart.size())}, false);
+        QsciScintilla::removeSelectedText();
+      }
+    }
+  }
+  endUndoAction();
+  if (last > first) setSelection({first, 0, last + 1, 0}, false);
+}
+
+void CodeEditor::gotoLine(const QVariant& data) {
+  bool ok = false;
+  int line = data.isValid() ? data.toInt(&ok) : -1;
+  if (!ok || line < 0) {
+    // Asked for as the margin numbers lines: from 1.
+    const auto answer = interaction().input(QStringLiteral("Line number (1 - %1):").arg(lines()),
+                                            QStringLiteral("Go To Line"),
+                                            QString::number(caretPosition().line + 1));
+    if (!answer || answer->trimmed().isEmpty()) return;
+    const int typed = answer->trimmed().toInt(&ok);
+    if (!ok || typed < 1) {
+      msgBox(QStringLiteral("\"%1\" is not a line number.").arg(answer->trimmed()));
+      return;
+    }
+    line = typed - 1;
+  }
+  line = std::min(line, lines() - 1);
+  setCaretPosition(line, 0);
+  ensureLineVisible(line);
+  setFocus();
+}
+
+void CodeEditor::showFindWindow(const QString& text, bool replace) {
+  if (!findDialog_) findDialog_ = new CodeEditorFindDialog(this);
+  findDialog_->showFor(text, replace);
+}
+
+bool CodeEditor::findNext(bool forward) {
+  const EditorSearch& search = editorGlobals().search;
+  if (search.findText.isEmpty()) return false;
+  int line = -1, index = -1;
+  if (!forward && hasSelectedText()) {
+    // Search backwards from the start of the current match.
+    const EditorRange range = selection(true);
+    line = range.startLine;
+    index = range.startColumn;
+  }
+  return findFirst(search.findText, false, search.matchCase, search.wholeWord, true, forward, line, index, true);
+}
+
+bool CodeEditor::replaceCurrent() {
+  const EditorSearch& search = editorGlobals().search;
+  if (isReadOnly() || search.findText.isEmpty()) return false;
+  const Qt::CaseSensitivity cs = search.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  if (hasSelectedText() && selectedText().compare(search.findText, cs) == 0)
+    replaceSelectedText(search.replaceText);
+  return findNext();
+}
+
+int CodeEditor::replaceAll() {
+  const EditorSearch& search = editorGlobals().search;
+  if (isReadOnly() || search.findText.isEmpty()) return 0;
+  int count = 0;
+  beginUndoAction();
+  bool found = findFirst(search.findText, false, search.matchCase, search.wholeWord, false, true, 0, 0, false);
+  while (found) {
+    replace(search.replaceText);
+    ++count;
+    found = QsciScintilla::findNext();
+  }
+  endUndoAction();
+  return count;
+}
+
+void CodeEditor::toggleMacroRecording() {
+  if (recorder_) {
+    recorder_->endRecording();
+    editorGlobals().macro = recorder_->save();
+    delete recorder_;
+    recorder_ = nullptr;
+    return;
+  }
+  recorder_ = new QsciMacro(this);
+  recorder_->startRecording();
+}
+
+void CodeEditor::playMacro() {
+  if (editorGlobals().macro.isEmpty() || isReadOnly()) return;
+  QsciMacro macro(editorGlobals().macro, this);
+  macro.play();
+}
+
+void CodeEditor::showOptions() {
+  QStringList styles;
+  for (int style = 0; style < lexer_->styleCount(); ++style) styles << lexer_->styleName(style);
+  CodeEditorOptionsDialog dialog(profile_, styles, this);
+  interaction().showModal(&dialog);
+  if (dialog.result() == QDialog::Accepted) setProfile(dialog.profile());
+}
+
+// --- Language, profile and styles -------------------------------------------------------------
+
+void CodeEditor::setLanguage(EditorLanguage* language) {
+  if (language == language_ && language) {
+    restyle();
+    return;
+  }
+  if (language_) disconnect(language_, nullptr, this, nullptr);
+  language_ = language;
+  if (language_) {
+    connect(language_, &EditorLanguage::wordsChanged, this, &CodeEditor::restyle);
+    connect(language_, &EditorLanguage::definitionChanged, this, &CodeEditor::applyStyles);
+  }
+  applyStyles();
+}
+
+void CodeEditor::setProfile(const EditorProfile& profile) {
+  profile_ = profile;
+  setTabWidth(profile.tabWidth);
+  setIndentationWidth(0);  // indent by the tab width
+  setIndentationsUseTabs(profile.indentWithTabs);
+  setAutoIndent(profile.autoIndent);
+  setWhitespaceVisibility(profile.showWhitespace ? WsVisible : WsInvisible);
+  applyStyles();
+}
+
+void CodeEditor::saveProfile(EditorProfileStore& store) const { saveEditorProfile(profile_, store); }
+
+bool CodeEditor::loadProfile(const EditorProfileStore& store) {
+  EditorProfile profile = profile_;
+  if (!loadEditorProfile(store, profile)) return false;
+  setProfile(profile);
+  return true;
+}
+
+void CodeEditor::applyStyles() {
+  lexer_->setLanguage(language_);
+  lexer_->applyStyles(profile_);
+  // Setting the lexer again hands every style, the word characters and the
+  // defaults to Scintilla and restyles the text.
+  setLexer(nullptr);
+  setLexer(lexer_);
+  setMarginsFont(profile_.font);
+  lineNumberDigits_ = 0;
+  updateLineNumberWidth();
+}
+
+void CodeEditor::restyle() {
+  // Styling starts again from the top as the text comes into view.
+  SendScintilla(SCI_STARTSTYLING, 0L, 0L);
+  viewport()->update();
+}
+
+QString CodeEditor::styleNameAt(const EditorPosition& position) {
+  const long at = positionOf(position.line, position.column);
+  const long styled = SendScintilla(SCI_GETENDSTYLED);
+  if (at >= styled) SendScintilla(SCI_COLOURISE, styled, at + 1);
+  return lexer_->styleName(int(SendScintilla(SCI_GETSTYLEAT, at)));
+}
+
+// --- Printing -------------------------------------------------------------------------------
+
+bool CodeEditor::print() {
+  QsciPrinter printer(QPrinter::HighResolution);
+  auto& choose = editorGlobals().choosePrinter;
+  if (!choose || !choose(printer, this)) return false;
+  return printTo(printer);
+}
+
+bool CodeEditor::printTo(QsciPrinter& printer) {
+  printer.setWrapMode(WrapWord);
+  return printer.printRange(this) != 0;
+}
+
+// --- Other --------------------------------------------------------------------------------------
+
+void CodeEditor::setBuiltInContextMenu(bool on) {
+  setContextMenuPolicy(on ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+}
+
+void CodeEditor::onTextChanged() {
+  if (settingText_) return;
+  updateLineNumberWidth();
+  emit changed();
+  checkSelection();
+}
+
+void CodeEditor::checkSelection() {
+  if (settingText_) return;
+  const long anchor = SendScintilla(SCI_GETANCHOR);
+  const long caret = SendScintilla(SCI_GETCURRENTPOS);
+  if (anchor == lastAnchor_ && caret == lastCaret_) return;
+  lastAnchor_ = anchor;
+  lastCaret_ = caret;
+  emit selChanged();
+}
+
+// --- Events: the signal goes out first, then the editor acts ----------------------------------------
+
+void CodeEditor::mousePressEvent(QMouseEvent* event) {
+  QPointer<CodeEditor> self(this);
+  const QPoint at = event->position().toPoint();
+  emit mouseDown(buttonNumber(event->button()), shiftNumber(event->modifiers()), at.x(), at.y());
+  if (!self) return;
+  QsciScintilla::mousePressEvent(event);
+  checkSelection();
+}
+
+void CodeEditor::mouseMoveEvent(QMouseEvent* event) {
+  QPointer<CodeEditor> self(this);
+  const QPoint at = event->position().toPoint();
+  emit mouseMove(buttonNumber(event->buttons()), shiftNumber(event->modifiers()), at.x(), at.y());
+  if (!self) return;
+  QsciScintilla::mouseMoveEvent(event);
+}
+
+void CodeEditor::mouseReleaseEvent(QMouseEvent* event) {
+  QPointer<CodeEditor> self(this);
+  const QPoint at = event->position().toPoint();
+  emit mouseUp(buttonNumber(event->button()), shiftNumber(event->modifiers()), at.x(), at.y());
+  if (!self) return;
+  QsciScintilla::mouseReleaseEvent(event);
+  checkSelection();
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent* event) {
+  QPointer<CodeEditor> self(this);
+  bool cancel = false;
+  emit keyDown(event->key(), shiftNumber(event->modifiers()), &cancel);
+  if (!self) return;
+  if (cancel) {
+    event->accept();
+    return;
+  }
+  // Ctrl+Shift+P plays the macro recorded last.
+  if (event->key() == Qt::Key_P && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    playMacro();
+    event->accept();
+    return;
+  }
+  QsciScintilla::keyPressEvent(event);
+  checkSelection();
+}
+
+void CodeEditor::dropEvent(QDropEvent* event) {
+  const bool fromHere = event->source() == this || event->source() == viewport();
+  if (!fromHere && event->mimeData()->hasText()) {
+    QPointer<CodeEditor> self(this);
+    bool handled = false;
+    emit textDropped(event->mimeData()->text(), &handled);
+    if (!self) return;
+    if (handled) {
+      event->acceptProposedAction();
+      return;
+    }
+  }
+  QsciScintilla::dropEvent(event);
+}
+
+}  // namespace vxa

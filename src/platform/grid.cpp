@@ -1,0 +1,532 @@
+#include "platform/grid.h"
+
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+
+#include <QHeaderView>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <numeric>
+
+namespace vxa {
+
+namespace {
+
+constexpr int kCellDataRole = Qt::UserRole + 1;
+constexpr int kRowDataRole = Qt::UserRole + 2;
+
+[[noreturn]] void outOfRange() { throw RuntimeError(381, QStringLiteral("Subscript out of range")); }
+
+int buttonNumber(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+
+int shiftNumber(Qt::KeyboardModifiers modifiers) {
+  int n = 0;
+  if (modifiers & Qt::ShiftModifier) n |= 1;
+  if (modifiers & Qt::ControlModifier) n |= 2;
+  if (modifiers & Qt::AltModifier) n |= 4;
+  return n;
+}
+
+// Numbers compare as numbers when both sides read as one; anything else
+// compares as text without regard to case.
+int genericCompare(const QString& a, const QString& b) {
+  bool aNumber = false, bNumber = false;
+  const double x = a.trimmed().toDouble(&aNumber);
+  const double y = b.trimmed().toDouble(&bNumber);
+  if (aNumber && bNumber) return x < y ? -1 : (x > y ? 1 : 0);
+  return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+// Draws a column's alignment and digit grouping without touching the texts.
+class GridDelegate : public QStyledItemDelegate {
+public:
+  explicit GridDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const Qt::Alignment alignment = grid_->colAlignment(index.column());
+    if (alignment) option->displayAlignment = alignment;
+    if (grid_->colGroupDigits(index.column())) {
+      bool ok = false;
+      const qlonglong n = option->text.trimmed().toLongLong(&ok);
+      if (ok) option->text = QLocale().toString(n);
+    }
+  }
+
+private:
+  Grid* grid_;
+};
+
+}  // namespace
+
+Grid::Grid(QWidget* parent) : QTableWidget(parent) {
+  setSelectionBehavior(SelectRows);
+  setSelectionMode(SingleSelection);
+  setEditTriggers(NoEditTriggers);
+  setTabKeyNavigation(false);
+  setWordWrap(false);
+  setMouseTracking(true);
+  setItemDelegate(new GridDelegate(this));
+  verticalHeader()->hide();
+  horizontalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setHighlightSections(false);
+  // Narrow columns (a check box column of 255 twips) keep their width.
+  horizontalHeader()->setMinimumSectionSize(1);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  horizontalHeader()->viewport()->installEventFilter(this);
+  connect(this, &QTableWidget::currentCellChanged, this,
+          [this](int viewRow, int col, int, int) { onViewCurrentChanged(viewRow, col); });
+}
+
+// --- Shape -----------------------------------------------------------------------------
+
+void Grid::setColumns(const QList<GridColumn>& columns) {
+  setCols(int(columns.size()));
+  for (int c = 0; c < columns.size(); ++c) {
+    setColKey(c, columns[c].key);
+    if (fixedRows_ > 0) setTextMatrix(0, c, columns[c].heading);
+    setColWidth(c, columns[c].widthTwips);
+    setColHidden(c, columns[c].hidden);
+  }
+}
+
+void Grid::setRows(int rows) {
+  rows = std::max(0, rows);
+  if (rows < fixedRows_) setFixedRows(rows);
+  setRowCount(rows - fixedRows_);
+}
+
+void Grid::setCols(int cols) {
+  cols = std::max(0, cols);
+  const int old = columnCount();
+  setColumnCount(cols);
+  while (keys_.size() < cols) keys_.append(QString());
+  while (keys_.size() > cols) keys_.removeLast();
+  alignments_.resize(cols, 0);
+  groupDigits_.resize(cols, false);
+  // An empty heading item keeps the header from numbering the columns.
+  for (int c = old; c < cols; ++c) setHorizontalHeaderItem(c, newItem());
+}
+
+void Grid::setFixedRows(int fixedRows) {
+  fixedRows = std::clamp(fixedRows, 0, 1);
+  fixedRows = std::min(fixedRows, rows());
+  if (fixedRows == fixedRows_) return;
+  syncing_ = true;
+  if (fixedRows == 0) {
+    // The heading row becomes data row 0.
+    insertRow(0);
+    for (int c = 0; c < columnCount(); ++c) {
+      QTableWidgetItem* heading = takeHorizontalHeaderItem(c);
+      setItem(0, c, heading ? heading : newItem());
+      setHorizontalHeaderItem(c, newItem());
+    }
+    auto* header = new QTableWidgetItem;
+    header->setData(kRowDataRole, fixedRowData_);
+    setVerticalHeaderItem(0, header);
+    fixedRowData_ = QVariant();
+  } else {
+    // Data row 0 becomes the heading row.
+    for (int c = 0; c < columnCount(); ++c) {
+      QTableWidgetItem* cell = takeItem(0, c);
+      setHorizontalHeaderItem(c, cell ? cell : newItem());
+    }
+    fixedRowData_ = verticalHeaderItem(0) ? verticalHeaderItem(0)->data(kRowDataRole) : QVariant();
+    removeRow(0);
+  }
+  fixedRows_ = fixedRows;
+  horizontalHeader()->setVisible(fixedRows_ > 0);
+  syncing_ = false;
+  // The data that was current stays current under its new number.
+  row_ = currentRow() >= 0 ? currentRow() + fixedRows_ : -1;
+  col_ = row_ >= 0 ? currentColumn() : -1;
+}
+
+int Grid::addRow(const QStringList& cells) {
+  const int viewRow = rowCount();
+  insertRow(viewRow);
+  for (int c = 0; c < cells.size() && c < columnCount(); ++c) {
+    QTableWidgetItem* cell = newItem();
+    cell->setText(cells[c]);
+    setItem(viewRow, c, cell);
+  }
+  return viewRow + fixedRows_;
+}
+
+// --- Cells ---------------------------------------------------------------------------------
+
+QTableWidgetItem* Grid::newItem() const {
+  auto* item = new QTableWidgetItem;
+  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  return item;
+}
+
+void Grid::checkCell(int row, int col) const {
+  if (row < 0 || row >= rows() || col < 0 || col >= columnCount()) outOfRange();
+}
+
+QTableWidgetItem* Grid::existingItem(int row, int col) const {
+  checkCell(row, col);
+  return row < fixedRows_ ? horizontalHeaderItem(col) : item(row - fixedRows_, col);
+}
+
+QTableWidgetItem* Grid::cellItem(int row, int col) {
+  QTableWidgetItem* cell = existingItem(row, col);
+  if (cell) return cell;
+  cell = newItem();
+  if (row < fixedRows_)
+    setHorizontalHeaderItem(col, cell);
+  else
+    setItem(row - fixedRows_, col, cell);
+  return cell;
+}
+
+QString Grid::textMatrix(int row, int col) const {
+  const QTableWidgetItem* cell = existingItem(row, col);
+  return cell ? cell->text() : QString();
+}
+
+void Grid::setTextMatrix(int row, int col, const QString& text) { cellItem(row, col)->setText(text); }
+
+QString Grid::text(int row, const QString& key) const { return textMatrix(row, checkedKey(key)); }
+
+void Grid::setText(int row, const QString& key, const QString& text) { setTextMatrix(row, checkedKey(key), text); }
+
+QColor Grid::cellForeColor(int row, int col) const {
+  const QTableWidgetItem* cell = existingItem(row, col);
+  const QVariant v = cell ? cell->data(Qt::ForegroundRole) : QVariant();
+  return v.isValid() ? v.value<QBrush>().color() : QColor();
+}
+
+void Grid::setCellForeColor(int row, int col, const QColor& colour) {
+  cellItem(row, col)->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
+}
+
+QColor Grid::cellBackColor(int row, int col) const {
+  const QTableWidgetItem* cell = existingItem(row, col);
+  const QVariant v = cell ? cell->data(Qt::BackgroundRole) : QVariant();
+  return v.isValid() ? v.value<QBrush>().color() : QColor();
+}
+
+void Grid::setCellBackColor(int row, int col, const QColor& colour) {
+  cellItem(row, col)->setData(Qt::BackgroundRole, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
+}
+
+bool Grid::cellFontBold(int row, int col) const {
+  const QTableWidgetItem* cell = existingItem(row, col);
+  return cell && cell->data(Qt::FontRole).isValid() && cell->font().bold();
+}
+
+void Grid::setCellFontBold(int row, int col, bool bold) {
+  QTableWidgetItem* cell = cellItem(row, col);
+  QFont f = cell->data(Qt::FontRole).isValid() ? cell->font() : font();
+  f.setBold(bold);
+  cell->setFont(f);
+}
+
+GridCheck Grid::cellChecked(int row, int col) const {
+  const QTableWidgetItem* cell = existingItem(row, col);
+  const QVariant v = cell ? cell->data(Qt::CheckStateRole) : QVariant();
+  if (!v.isValid()) return GridCheck::None;
+  return v.toInt() == Qt::Checked ? GridCheck::Checked : GridCheck::Unchecked;
+}
+
+void Grid::setCellChecked(int row, int col, GridCheck check) {
+  QTableWidgetItem* cell = cellItem(row, col);
+  switch (check) {
+    case GridCheck::None: cell->setData(Qt::CheckStateRole, QVariant()); break;
+    case GridCheck::Checked: cell->setData(Qt::CheckStateRole, int(Qt::Checked)); break;
+    case GridCheck::Unchecked: cell->setData(Qt::CheckStateRole, int(Qt::Unchecked)); break;
+  }
+}
+
+QVariant Grid::cellData(int row, int col) const {
+  const QTableWidgetItem* cell = existingItem(row, col);
+  return cell ? cell->data(kCellDataRole) : QVariant();
+}
+
+void Grid::setCellData(int row, int col, const QVariant& data) { cellItem(row, col)->setData(kCellDataRole, data); }
+
+void Grid::setCellPicture(int row, int col, const QIcon& picture) { cellItem(row, col)->setIcon(picture); }
+
+QVariant Grid::rowData(int row) const {
+  if (row < 0 || row >= rows()) outOfRange();
+  if (row < fixedRows_) return fixedRowData_;
+  const QTableWidgetItem* header = verticalHeaderItem(row - fixedRows_);
+  return header ? header->data(kRowDataRole) : QVariant();
+}
+
+void Grid::setRowData(int row, const QVariant& data) {
+  if (row < 0 || row >= rows()) outOfRange();
+  if (row < fixedRows_) {
+    fixedRowData_ = data;
+    return;
+  }
+  QTableWidgetItem* header = verticalHeaderItem(row - fixedRows_);
+  if (!header) {
+    header = new QTableWidgetItem;
+    setVerticalHeaderItem(row - fixedRows_, header);
+  }
+  header->setData(kRowDataRole, data);
+}
+
+// --- Columns --------------------------------------------------------------------------------
+
+QString Grid::colKey(int col) const {
+  if (col < 0 || col >= columnCount()) outOfRange();
+  return keys_[col];
+}
+
+void Grid::setColKey(int col, const QString& key) {
+  if (col < 0 || col >= columnCount()) outOfRange();
+  keys_[col] = key;
+}
+
+int Grid::colIndex(const QString& key) const {
+  if (key.isEmpty()) return -1;
+  for (int c = 0; c < keys_.size(); ++c)
+    if (keys_[c].compare(key, Qt::CaseInsensitive) == 0) return c;
+  return -1;
+}
+
+int Grid::checkedKey(const QString& key) const {
+  const int col = colIndex(key);
+  if (col < 0) throw RuntimeError(381, QStringLiteral("Subscript out of range (column key \"%1\")").arg(key));
+  return col;
+}
+
+void Grid::setColHidden(int col, bool hidden) {
+  if (col < 0 || col >= columnCount()) outOfRange();
+  setColumnHidden(col, hidden);
+}
+
+int Grid::colWidth(int col) const {
+  if (col < 0 || col >= columnCount()) outOfRange();
+  return int(pixelsToTwips(columnWidth(col)));
+}
+
+void Grid::setColWidth(int col, int twips) {
+  if (col < 0 || col >= columnCount()) outOfRange();
+  setColumnWidth(col, std::max(0, twipsToPixels(twips)));
+}
+
+Qt::Alignment Grid::colAlignment(int col) const {
+  return col >= 0 && col < alignments_.size() ? Qt::Alignment(alignments_[col]) : Qt::Alignment();
+}
+
+void Grid::setColAlignment(int col, Qt::Alignment alignment) {
+  if (col < 0 || col >= columnCount()) outOfRange();
+  alignments_[col] = int(alignment);
+  viewport()->update();
+}
+
+bool Grid::colGroupDigits(int col) const { return col >= 0 && col < groupDigits_.size() && groupDigits_[col]; }
+
+void Grid::setColGroupDigits(int col, bool on) {
+  if (col < 0 || col >= columnCount()) outOfRange();
+  groupDigits_[col] = on;
+  viewport()->update();
+}
+
+void Grid::autoSize(int firstCol, int lastCol) {
+  if (lastCol < 0) lastCol = firstCol;
+  if (firstCol < 0 || lastCol >= columnCount() || firstCol > lastCol) outOfRange();
+  for (int c = firstCol; c <= lastCol; ++c) resizeColumnToContents(c);
+}
+
+// --- Drawing and order -------------------------------------------------------------------------
+
+void Grid::setRedraw(bool on) {
+  redraw_ = on;
+  setUpdatesEnabled(on);
+  if (on) refresh();
+}
+
+void Grid::refresh() {
+  viewport()->update();
+  horizontalHeader()->viewport()->update();
+}
+
+void Grid::sort(const QList<int>& cols, Qt::SortOrder order) {
+  for (int c : cols)
+    if (c < 0 || c >= columnCount()) outOfRange();
+  const int count = rowCount();
+  if (count < 2 || cols.isEmpty()) return;
+  std::vector<QStringList> keys(static_cast<size_t>(count));
+  for (int r = 0; r < count; ++r)
+    for (int c : cols) keys[size_t(r)] << (item(r, c) ? item(r, c)->text() : QString());
+  std::vector<int> sequence(static_cast<size_t>(count));
+  std::iota(sequence.begin(), sequence.end(), 0);
+  std::stable_sort(sequence.begin(), sequence.end(), [&](int a, int b) {
+    for (int k = 0; k < cols.size(); ++k) {
+      const int cmp = genericCompare(keys[size_t(a)][k], keys[size_t(b)][k]);
+      if (cmp != 0) return order == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
+    }
+    return false;
+  });
+
+  syncing_ = true;
+  const int columns = columnCount();
+  std::vector<std::vector<QTableWidgetItem*>> cells(static_cast<size_t>(count));
+  std::vector<QTableWidgetItem*> headers(static_cast<size_t>(count));
+  for (int r = 0; r < count; ++r) {
+    for (int c = 0; c < columns; ++c) cells[size_t(r)].push_back(takeItem(r, c));
+    headers[size_t(r)] = takeVerticalHeaderItem(r);
+  }
+  for (int r = 0; r < count; ++r) {
+    const size_t from = size_t(sequence[size_t(r)]);
+    for (int c = 0; c < columns; ++c)
+      if (cells[from][size_t(c)]) setItem(r, c, cells[from][size_t(c)]);
+    if (headers[from]) setVerticalHeaderItem(r, headers[from]);
+  }
+  syncing_ = false;
+}
+
+// --- Current cell -------------------------------------------------------------------------------
+
+bool Grid::askToMove(int newRow, int newCol) {
+  if (newRow == row_ && newCol == col_) return true;
+  bool cancel = false;
+  emit beforeRowColChange(row_, col_, newRow, newCol, &cancel);
+  return !cancel;
+}
+
+void Grid::adoptCurrent(int newRow, int newCol) {
+  if (newRow == row_ && newCol == col_) return;
+  const int oldRow = row_, oldCol = col_;
+  row_ = newRow;
+  col_ = newCol;
+  emit afterRowColChange(oldRow, oldCol, newRow, newCol);
+  emit rowColChange();
+}
+
+void Grid::onViewCurrentChanged(int viewRow, int col) {
+  if (syncing_) return;
+  if (viewRow >= 0)
+    adoptCurrent(viewRow + fixedRows_, col);
+  else if (row_ >= fixedRows_)  // the current data row went away
+    adoptCurrent(-1, -1);
+}
+
+bool Grid::select(int row, int col) {
+  if (row < -1 || row >= rows() || (row >= 0 && (col < 0 || col >= columnCount()))) outOfRange();
+  if (row < 0) col = -1;
+  if (!askToMove(row, col)) return false;
+  syncing_ = true;
+  if (row >= fixedRows_) {
+    setCurrentCell(row - fixedRows_, col);
+  } else {
+    selectionModel()->clearSelection();
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+  syncing_ = false;
+  adoptCurrent(row, col);
+  return true;
+}
+
+bool Grid::setRow(int row) {
+  int col = col_;
+  if (col < 0 || col >= columnCount()) {
+    col = 0;
+    while (col < columnCount() - 1 && isColumnHidden(col)) ++col;
+  }
+  return select(row, col);
+}
+
+bool Grid::setCol(int col) { return select(row_ < 0 ? fixedRows_ : row_, col); }
+
+void Grid::showCell(int row, int col) {
+  checkCell(row, col);
+  if (row >= fixedRows_) scrollTo(model()->index(row - fixedRows_, col));
+}
+
+// --- Mouse and keys: the signal first, then the grid ------------------------------------------------
+
+void Grid::noteMouse(const QPoint& viewportPoint) {
+  const QModelIndex index = indexAt(viewportPoint);
+  mouseRow_ = index.isValid() ? index.row() + fixedRows_ : -1;
+  mouseCol_ = columnAt(viewportPoint.x());
+}
+
+void Grid::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  noteMouse(at);
+  QPointer<Grid> self(this);
+  emit mouseDown(buttonNumber(event->button()), shiftNumber(event->modifiers()), at.x(), at.y());
+  if (!self) return;
+  // Only the left button moves the current cell.
+  if (event->button() != Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  const QModelIndex index = indexAt(at);
+  if (index.isValid() && !askToMove(index.row() + fixedRows_, index.column())) {
+    event->accept();
+    return;
+  }
+  if (!self) return;
+  QTableWidget::mousePressEvent(event);
+}
+
+void Grid::mouseMoveEvent(QMouseEvent* event) {
+  noteMouse(event->position().toPoint());
+  // No drag selection: the current cell moves by presses only.
+  if (event->buttons() & Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  QTableWidget::mouseMoveEvent(event);
+}
+
+void Grid::mouseReleaseEvent(QMouseEvent* event) {
+  QPointer<Grid> self(this);
+  QTableWidget::mouseReleaseEvent(event);
+  if (self && event->button() == Qt::LeftButton) emit click();
+}
+
+void Grid::mouseDoubleClickEvent(QMouseEvent* event) {
+  noteMouse(event->position().toPoint());
+  QPointer<Grid> self(this);
+  QTableWidget::mouseDoubleClickEvent(event);
+  if (self && event->button() == Qt::LeftButton) emit dblClick();
+}
+
+QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex next = QTableWidget::moveCursor(action, modifiers);
+  if (next.isValid() && !askToMove(next.row() + fixedRows_, next.column())) return currentIndex();
+  return next;
+}
+
+void Grid::keyboardSearch(const QString&) {
+  // Typing does not jump between rows.
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == horizontalHeader()->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint inHeader = mouse->position().toPoint();
+      mouseRow_ = fixedRows_ > 0 ? 0 : -1;
+      mouseCol_ = horizontalHeader()->logicalIndexAt(inHeader.x());
+      const QPoint at = viewport()->mapFromGlobal(horizontalHeader()->viewport()->mapToGlobal(inHeader));
+      if (event->type() == QEvent::MouseButtonPress)
+        emit mouseDown(buttonNumber(mouse->button()), shiftNumber(mouse->modifiers()), at.x(), at.y());
+      else if (mouse->button() == Qt::LeftButton)
+        emit dblClick();
+    }
+  }
+  return QTableWidget::eventFilter(watched, event);
+}
+
+}  // namespace vxa

@@ -1,0 +1,563 @@
+#include "platform/codeeditor.h"
+#include "platform/codeeditorcommands.h"
+#include "platform/codeeditorglobals.h"
+#include "platform/codeeditorlanguage.h"
+#include "platform/editorfactory.h"
+#include "platform/errorstep.h"
+#include "support/scriptedinteraction.h"
+
+#include <Qsci/qsciprinter.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMap>
+#include <QMouseEvent>
+#include <QDialog>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+class MapStore : public EditorProfileStore {
+public:
+  std::optional<QVariant> value(const QString& name) const override {
+    auto it = values.find(name);
+    return it == values.end() ? std::nullopt : std::optional<QVariant>(*it);
+  }
+  void setValue(const QString& name, const QVariant& v) override { values.insert(name, v); }
+  QMap<QString, QVariant> values;
+};
+
+LanguageDefinition scriptLanguage() {
+  return parseLanguageDefinition(QStringLiteral(
+      "[Language]\nName = Test\nWordCharacters = _#\nLineComment = //\nBlockComment = /* */\n"
+      "Strings = \"\nEscape = \\\nOperators = {}=\nSectionHeaders = yes\n"
+      "[Words Keywords]\ngoto next <end>\n[Words States]\n[Words Macros]\n"));
+}
+
+void pressKey(QWidget* target, int key, const QString& text = QString(),
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(target, &press);
+}
+
+void pressMouse(CodeEditor& editor, Qt::MouseButton button, const QPoint& at) {
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), editor.viewport()->mapToGlobal(QPointF(at)), button,
+                    button, Qt::NoModifier);
+  QApplication::sendEvent(editor.viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), editor.viewport()->mapToGlobal(QPointF(at)), button,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(editor.viewport(), &release);
+}
+
+QPoint pointOf(CodeEditor& editor, int line, int column) {
+  const long pos = editor.positionFromLineIndex(line, column);
+  return {int(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L, pos)) + 1,
+          int(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, pos)) + 2};
+}
+
+}  // namespace
+
+TEST(CodeEditor, SettingTextLeavesItUnmodifiedAndReportsOneChange) {
+  CodeEditor editor;
+  int changes = 0;
+  QObject::connect(&editor, &CodeEditor::changed, [&] { ++changes; });
+  editor.setText("one\r\ntwo");
+  EXPECT_FALSE(editor.modified());
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(editor.lineCount(), 2);
+  EXPECT_EQ(editor.lineText(0), "one");
+  editor.styleNameAt({1, 2});  // styling is no change of the text
+  EXPECT_EQ(changes, 1);
+
+  editor.insertAt("x", 1, 0);
+  EXPECT_TRUE(editor.modified());
+  editor.setModified(false);
+  EXPECT_FALSE(editor.modified());
+  editor.setModified(true);
+  EXPECT_TRUE(editor.modified());
+  editor.setText("new", true);
+  EXPECT_TRUE(editor.modified());
+}
+
+TEST(CodeEditor, ReadOnlyStopsTheUserNotTheProgram) {
+  CodeEditor editor;
+  editor.setReadOnly(true);
+  editor.setText("abc");
+  editor.execute(EditorCommand::SelectAll);
+  editor.removeSelectedText();
+  editor.insertAt("macro value", 0, 0);
+  EXPECT_EQ(editor.text(), "macro value");
+  pressKey(&editor, Qt::Key_Z, "z");
+  EXPECT_EQ(editor.text(), "macro value");
+  EXPECT_FALSE(editor.canCut());
+  EXPECT_FALSE(editor.canPaste());
+}
+
+TEST(CodeEditor, UndoLimitZeroKeepsNoHistory) {
+  CodeEditor editor;
+  editor.setText("a");
+  editor.insertAt("b", 0, 1);
+  EXPECT_TRUE(editor.canUndo());
+  editor.clearUndo();
+  EXPECT_FALSE(editor.canUndo());
+  editor.setUndoLimit(0);
+  editor.insertAt("c", 0, 2);
+  EXPECT_FALSE(editor.canUndo());
+  editor.setUndoLimit(100);
+  editor.insertAt("d", 0, 3);
+  EXPECT_TRUE(editor.canUndo());
+}
+
+TEST(CodeEditor, CaretAndSelectionRoundTrip) {
+  CodeEditor editor;
+  editor.setText(QStringLiteral("first line\n\tt\u00e9st \u00fcber\n\nlast"));
+  struct Case {
+    EditorPosition asked, got;
+  } cases[] = {
+      {{0, 0}, {0, 0}},   {{0, 5}, {0, 5}},  {{1, 3}, {1, 3}},    // the tab and "é" count one each
+      {{1, 9}, {1, 9}},   {{2, 0}, {2, 0}},  {{3, 4}, {3, 4}},    // end of the last line
+      {{0, 99}, {0, 10}}, {{9, 0}, {3, 4}},  {{-1, 3}, {0, 0}},   // beyond the text: its end
+  };
+  for (const Case& c : cases) {
+    editor.setCaretPosition(c.asked.line, c.asked.column);
+    EXPECT_EQ(editor.caretPosition(), c.got) << c.asked.line << "," << c.asked.column;
+    const EditorRange empty{c.got.line, c.got.column, c.got.line, c.got.column};
+    EXPECT_EQ(editor.selection(), empty);
+  }
+
+  // A selection made from the bottom up: the anchor stays its start unless
+  // the range is asked for in order.
+  editor.setSelection({1, 6, 0, 2});
+  EXPECT_EQ(editor.selection(false), (EditorRange{1, 6, 0, 2}));
+  EXPECT_EQ(editor.selection(true), (EditorRange{0, 2, 1, 6}));
+  EXPECT_EQ(editor.selectedText(), QStringLiteral("rst line\n\tt\u00e9st "));
+
+  editor.selectLine(1);
+  EXPECT_EQ(editor.selection(), (EditorRange{1, 0, 2, 0}));
+  editor.selectLine(3);  // the last line: up to the end of the text
+  EXPECT_EQ(editor.selection(), (EditorRange{3, 0, 3, 4}));
+}
+
+TEST(CodeEditor, BookmarksAndTheirCommands) {
+  CodeEditor editor;
+  editor.setText("0\n1\n2\n3\n4\n5");
+  editor.setCaretPosition(1, 0);
+  editor.execute(EditorCommand::ToggleBookmark);
+  editor.setBookmark(4, true);
+  editor.setBookmark(4, true);  // setting twice keeps one
+  EXPECT_EQ(editor.bookmarks(), (QList<int>{1, 4}));
+
+  struct Step {
+    int command;
+    int caretLine;
+  } steps[] = {
+      {EditorCommand::NextBookmark, 4},     {EditorCommand::NextBookmark, 4},  // no wrap-around
+      {EditorCommand::PreviousBookmark, 1}, {EditorCommand::PreviousBookmark, 1},
+      {EditorCommand::LastBookmark, 4},     {EditorCommand::FirstBookmark, 1},
+  };
+  for (const Step& s : steps) {
+    editor.execute(s.command);
+    EXPECT_EQ(editor.caretPosition().line, s.caretLine) << s.command;
+  }
+  editor.execute(EditorCommand::ToggleBookmark);
+  EXPECT_EQ(editor.bookmarks(), (QList<int>{4}));
+  editor.execute(EditorCommand::ClearBookmarks);
+  EXPECT_TRUE(editor.bookmarks().isEmpty());
+  editor.setCaretPosition(2, 0);
+  editor.execute(EditorCommand::NextBookmark);
+  EXPECT_EQ(editor.caretPosition().line, 2);
+}
+
+TEST(CodeEditor, LineCommandsActOnTheSelectedLines) {
+  EditorLanguage language;
+  language.setDefinition(scriptLanguage());
+  CodeEditor editor;
+  editor.setLanguage(&language);
+  editor.setProfile([] {
+    EditorProfile p = defaultEditorProfile();
+    p.tabWidth = 4;
+    return p;
+  }());
+  struct Case {
+    const char* name;
+    EditorRange selection;
+    int command;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"indent caret line", {1, 2, 1, 2}, EditorCommand::Indent, "a\nb\nc", "a\n    b\nc"},
+      {"indent two lines", {0, 1, 1, 1}, EditorCommand::Indent, "a\nb\nc", "    a\n    b\nc"},
+      {"end at column 0 leaves that line", {0, 0, 1, 0}, EditorCommand::Indent, "a\nb", "    a\nb"},
+      {"unindent", {0, 0, 1, 0}, EditorCommand::Unindent, "        a\n  b", "    a\n  b"},
+      {"unindent the last line", {1, 0, 2, 0}, EditorCommand::Unindent, "a\n    b", "a\nb"},
+      {"comment", {0, 0, 2, 1}, EditorCommand::CommentBlock, "a\n\n  c", "//a\n\n//  c"},
+      {"uncomment", {0, 0, 1, 3}, EditorCommand::UncommentBlock, "  //a\nb//\n", "  a\nb//\n"},
+  };
+  for (const Case& c : cases) {
+    editor.setText(QString::fromUtf8(c.before));
+    editor.setSelection(c.selection);
+    EXPECT_TRUE(editor.execute(c.command)) << c.name;
+    EXPECT_EQ(editor.text(), QString::fromUtf8(c.after)) << c.name;
+  }
+
+  editor.setText("keep");
+  editor.setCaretPosition(0, 2);
+  EXPECT_FALSE(editor.execute(9999));
+  EXPECT_EQ(editor.text(), "keep");
+  EXPECT_EQ(editor.caretPosition(), (EditorPosition{0, 2}));
+}
+
+TEST(CodeEditor, BlockCommentWhenTheLanguageHasNoLineComment) {
+  EditorLanguage language;
+  language.setDefinition(parseLanguageDefinition("[Language]\nBlockComment = <!-- -->\nMarkup = yes\n"));
+  CodeEditor editor;
+  editor.setLanguage(&language);
+  editor.setText("<a/>\n<b/>");
+  editor.setSelection({0, 0, 1, 2});
+  editor.execute(EditorCommand::CommentBlock);
+  EXPECT_EQ(editor.text(), "<!--<a/>\n<b/>-->");
+  editor.execute(EditorCommand::UncommentBlock);
+  EXPECT_EQ(editor.text(), "<a/>\n<b/>");
+}
+
+TEST(CodeEditor, GotoLineAsksForTheLineAsTheMarginNumbersIt) {
+  test::ScopedScriptedInteraction seam;
+  CodeEditor editor;
+  editor.setText("0\n1\n2\n3");
+  seam->answerInput(QStringLiteral("3"));
+  editor.execute(EditorCommand::GotoLine, -1);
+  EXPECT_EQ(editor.caretPosition(), (EditorPosition{2, 0}));
+  seam->answerInput(std::nullopt);  // cancelled: the caret stays
+  editor.execute(EditorCommand::GotoLine, -1);
+  EXPECT_EQ(editor.caretPosition().line, 2);
+  seam->answerInput(QStringLiteral("x"));
+  editor.execute(EditorCommand::GotoLine, -1);
+  EXPECT_TRUE(seam->messages().contains("\"x\" is not a line number."));
+  editor.execute(EditorCommand::GotoLine, 1);  // a line given by the program is not asked for
+  EXPECT_EQ(editor.caretPosition().line, 1);
+  EXPECT_TRUE(seam->allAnswersUsed());
+}
+
+TEST(CodeEditor, FindNextRepeatsTheSharedSearchInAnyEditor) {
+  test::ScopedScriptedInteraction seam;
+  editorGlobals().search = EditorSearch{};
+  editorGlobals().search.findText = "Goto";
+  CodeEditor first, second;
+  second.setText("x goto a\ny GOTO b");
+  second.execute(EditorCommand::FindNext);
+  EXPECT_EQ(second.selection(), (EditorRange{0, 2, 0, 6}));
+  second.execute(EditorCommand::FindNext);
+  EXPECT_EQ(second.selection(), (EditorRange{1, 2, 1, 6}));
+  second.execute(EditorCommand::FindNext);  // wraps around
+  EXPECT_EQ(second.selection().startLine, 0);
+
+  editorGlobals().search.matchCase = true;
+  second.execute(EditorCommand::FindNext);
+  EXPECT_TRUE(seam->messages().contains("Cannot find \"Goto\""));
+
+  editorGlobals().search.matchCase = false;
+  editorGlobals().search.replaceText = "jump";
+  EXPECT_EQ(second.replaceAll(), 2);
+  EXPECT_EQ(second.text(), "x jump a\ny jump b");
+  editorGlobals().search = EditorSearch{};
+}
+
+TEST(CodeEditor, WordListsChangeTheColouring) {
+  EditorLanguage language;
+  language.setDefinition(scriptLanguage());
+  CodeEditor editor;
+  editor.setLanguage(&language);
+  editor.setText("GetCaller = PlayPhrase // goto\n  goto \"next\" GETCALLER");
+  auto style = [&](int line, int column) { return editor.styleNameAt({line, column}); };
+  EXPECT_EQ(style(0, 0), "Default");
+  EXPECT_EQ(style(0, 10), "Operator");
+  EXPECT_EQ(style(0, 25), "Comment");
+  EXPECT_EQ(style(1, 2), "Keywords");
+  EXPECT_EQ(style(1, 8), "String");
+
+  language.wordList("States").add("getcaller");
+  EXPECT_EQ(language.wordList("states").count(), 1);
+  editor.setLanguage(&language);  // assigning the language again takes the words up at once
+  EXPECT_EQ(style(0, 0), "States");
+  EXPECT_EQ(style(1, 14), "States");  // the language ignores case
+  EXPECT_EQ(style(0, 12), "Default");
+
+  // Another editor of the same language follows once the event loop runs.
+  CodeEditor other;
+  other.setLanguage(&language);
+  other.setText("Later");
+  language.wordList("Macros").add("Later");
+  QApplication::processEvents();
+  EXPECT_EQ(other.styleNameAt({0, 1}), "Macros");
+  language.wordList("Macros").removeAll();
+  EXPECT_EQ(language.wordList("Macros").count(), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(other.styleNameAt({0, 1}), "Default");
+}
+
+TEST(CodeEditor, StylesSpanLinesAndSections) {
+  EditorLanguage language;
+  language.setDefinition(scriptLanguage());
+  CodeEditor editor;
+  editor.setLanguage(&language);
+  editor.setText("[Main]\n/* open\nstill */ goto\n\"a\\\"b\" next\nx <end>");
+  struct Case {
+    int line, column;
+    const char* style;
+  } cases[] = {
+      {0, 0, "Section"},  {0, 5, "Section"}, {1, 3, "Comment"}, {2, 1, "Comment"},
+      {2, 10, "Keywords"}, {3, 4, "String"},  {3, 8, "Keywords"}, {4, 3, "Keywords"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(editor.styleNameAt({c.line, c.column}), c.style) << c.line << "," << c.column;
+
+  // Closing the comment early restyles the lines after it.
+  editor.insertAt("*/", 1, 7);
+  EXPECT_EQ(editor.styleNameAt({2, 1}), "Default");
+}
+
+TEST(CodeEditor, MarkupStylesTagsAcrossLines) {
+  EditorLanguage language;
+  language.setDefinition(parseLanguageDefinition(
+      "[Language]\nWordCharacters = _-:\nBlockComment = <!-- -->\nStrings = \"\nOperators = =\nMarkup = yes\n"));
+  CodeEditor editor;
+  editor.setLanguage(&language);
+  editor.setText("<rule id=\"a\"\n  scope=\"public\">don't &amp; <!-- c --></rule>");
+  struct Case {
+    int line, column;
+    const char* style;
+  } cases[] = {
+      {0, 1, "Tag"},     {0, 6, "Attribute"}, {0, 9, "String"},  {1, 3, "Attribute"},
+      {1, 17, "Default"}, {1, 23, "Entity"},  {1, 30, "Comment"}, {1, 40, "Tag"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(editor.styleNameAt({c.line, c.column}), c.style) << c.line << "," << c.column;
+}
+
+TEST(CodeEditor, ProfileIsStoredAndRecognised) {
+  CodeEditor editor;
+  EditorProfile profile = defaultEditorProfile();
+  profile.font.setPointSize(15);
+  profile.tabWidth = 2;
+  profile.indentWithTabs = true;
+  profile.autoIndent = false;
+  profile.colours.insert("States", QColor(0x12, 0x34, 0x56));
+  profile.background = QColor(0xFF, 0xFF, 0xE0);
+  editor.setProfile(profile);
+  EXPECT_EQ(editor.tabWidth(), 2);
+
+  MapStore store;
+  editor.saveProfile(store);
+  EXPECT_GE(store.values.size(), 2);
+
+  CodeEditor restored;
+  EXPECT_TRUE(restored.loadProfile(store));
+  EXPECT_EQ(restored.profile(), profile);
+  EXPECT_EQ(restored.tabWidth(), 2);
+
+  MapStore empty;
+  EXPECT_FALSE(restored.loadProfile(empty));
+  EXPECT_EQ(restored.profile(), profile);
+}
+
+TEST(CodeEditor, ProfileColourOverridesTheLanguage) {
+  EditorLanguage language;
+  language.setDefinition(scriptLanguage());
+  CodeEditor editor;
+  editor.setLanguage(&language);
+  editor.setText("goto");
+  EditorProfile profile = editor.profile();
+  profile.colours.insert("keywords", QColor(0xAA, 0x11, 0x22));
+  editor.setProfile(profile);
+  const int style = int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 1L));
+  const long bgr = editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, long(style));
+  EXPECT_EQ(QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)), QColor(0xAA, 0x11, 0x22));
+}
+
+TEST(CodeEditor, KeyHandlerSeesTheKeyFirstAndCanVetoIt) {
+  CodeEditor editor;
+  editor.setText("ab");
+  editor.setCaretPosition(0, 1);
+  QString textWhenAsked;
+  bool veto = true;
+  QObject::connect(&editor, &CodeEditor::keyDown, [&](int key, int, bool* cancel) {
+    EXPECT_EQ(key, Qt::Key_X);
+    textWhenAsked = editor.text();
+    *cancel = veto;
+  });
+  pressKey(&editor, Qt::Key_X, "x");
+  EXPECT_EQ(editor.text(), "ab");
+  EXPECT_FALSE(editor.modified());
+  veto = false;
+  pressKey(&editor, Qt::Key_X, "x");
+  EXPECT_EQ(textWhenAsked, "ab");
+  EXPECT_EQ(editor.text(), "axb");
+}
+
+TEST(CodeEditor, MouseHandlerRunsBeforeTheCaretMoves) {
+  CodeEditor editor;
+  editor.resize(400, 200);
+  editor.setText("alpha beta\ngamma delta");
+  editor.show();
+  QApplication::processEvents();
+  editor.setCaretPosition(0, 0);
+
+  const QPoint onDelta = pointOf(editor, 1, 7);
+  EXPECT_EQ(editor.positionFromPoint(onDelta), (EditorPosition{1, 7}));
+  EXPECT_EQ(editor.wordAt(editor.positionFromPoint(onDelta)), "delta");
+  EXPECT_EQ(editor.wordAt({0, 5}), "alpha");  // just behind the word
+  EXPECT_EQ(editor.wordAt({1, 5}), "gamma");
+
+  EditorPosition caretWhenPressed{-1, -1};
+  int button = 0, x = -1;
+  QObject::connect(&editor, &CodeEditor::mouseDown, [&](int b, int, int px, int) {
+    caretWhenPressed = editor.caretPosition();
+    button = b;
+    x = px;
+  });
+  int selChanges = 0;
+  QObject::connect(&editor, &CodeEditor::selChanged, [&] { ++selChanges; });
+  pressMouse(editor, Qt::LeftButton, onDelta);
+  EXPECT_EQ(caretWhenPressed, (EditorPosition{0, 0}));
+  EXPECT_EQ(button, MouseButton::Left);
+  EXPECT_EQ(x, onDelta.x());
+  EXPECT_EQ(editor.caretPosition(), (EditorPosition{1, 7}));
+  EXPECT_GE(selChanges, 1);
+}
+
+TEST(CodeEditor, BookmarkMarginIsTheLeftmostStrip) {
+  CodeEditor editor;
+  editor.resize(400, 200);
+  editor.setText("one\ntwo");
+  editor.setLineNumbers(true);
+  editor.setBookmarkMargin(true);
+  editor.show();
+  QApplication::processEvents();
+  EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0L), CodeEditor::kBookmarkMarginWidth);
+  EXPECT_GT(editor.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 1L), 0);
+  // A press in the margin gives the start of the line beside it and does
+  // not select the line by itself.
+  const QPoint inMargin(5, pointOf(editor, 1, 0).y());
+  EXPECT_EQ(editor.positionFromPoint(inMargin), (EditorPosition{1, 0}));
+  pressMouse(editor, Qt::LeftButton, inMargin);
+  EXPECT_FALSE(editor.hasSelectedText());
+  editor.setBookmarkMargin(false);
+  editor.setLineNumbers(false);
+  EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0L), 0);
+  EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 1L), 0);
+}
+
+TEST(CodeEditor, FilesKeepTheirEncodingAndLineEnds) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("script.vxa");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("caf\xE9 = 1\r\nnext\r\n");  // Latin-1, not valid UTF-8
+  file.close();
+
+  CodeEditor editor;
+  editor.loadFile(path);
+  EXPECT_EQ(editor.lineText(0), QStringLiteral("caf\u00e9 = 1"));
+  EXPECT_FALSE(editor.modified());
+  EXPECT_FALSE(editor.canUndo());
+  editor.setCaretPosition(1, 4);
+  pressKey(&editor, Qt::Key_Return, "\r");
+  EXPECT_TRUE(editor.modified());
+  editor.saveFile(path);
+  EXPECT_FALSE(editor.modified());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("caf\xE9 = 1\r\nnext\r\n\r\n"));
+  file.close();
+
+  try {
+    editor.loadFile(dir.filePath("missing.vxa"));
+    ADD_FAILURE();
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.number(), 53);
+  }
+}
+
+TEST(CodeEditor, PrintsToAPrinter) {
+  QTemporaryDir dir;
+  CodeEditor editor;
+  editor.setText("Start = PlayPhrase\n{\n}\n");
+  QsciPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("out.pdf"));
+  EXPECT_TRUE(editor.printTo(printer));
+  EXPECT_GT(QFile(dir.filePath("out.pdf")).size(), 0);
+
+  auto saved = editorGlobals().choosePrinter;
+  editorGlobals().choosePrinter = [](QPrinter&, QWidget*) { return false; };  // the user cancels
+  EXPECT_FALSE(editor.print());
+  editorGlobals().choosePrinter = saved;
+}
+
+TEST(CodeEditor, OptionsWindowChangesTheProfile) {
+  test::ScopedScriptedInteraction seam;
+  EditorLanguage language;
+  language.setDefinition(scriptLanguage());
+  CodeEditor editor;
+  editor.setLanguage(&language);
+  seam->answerForm([](QWidget* form) {
+    form->findChild<QSpinBox*>("spnTabWidth")->setValue(3);
+    static_cast<QDialog*>(form)->accept();
+  });
+  editor.execute(EditorCommand::EditorOptions);
+  EXPECT_EQ(seam->formsShown(), QStringList{"frmEditorOptions"});
+  EXPECT_EQ(editor.profile().tabWidth, 3);
+  EXPECT_EQ(editor.tabWidth(), 3);
+}
+
+TEST(CodeEditor, KeyboardMacroRecordsAndPlays) {
+  CodeEditor editor;
+  editor.setText("");
+  editor.execute(EditorCommand::RecordMacro);
+  EXPECT_TRUE(editor.isRecordingMacro());
+  pressKey(&editor, Qt::Key_A, "a");
+  pressKey(&editor, Qt::Key_B, "b");
+  editor.execute(EditorCommand::RecordMacro);
+  EXPECT_FALSE(editor.isRecordingMacro());
+  editor.playMacro();
+  EXPECT_EQ(editor.text(), "abab");
+  editorGlobals().macro.clear();
+}
+
+TEST(EditorFactory, GivesEveryEditorTheStandardSetUp) {
+  EditorLanguage language;
+  language.setDefinition(scriptLanguage());
+  EditorFactory factory;
+  QWidget window;
+  CodeEditor* script = factory.create("CodeMaxVXA", &window, {&language, 100, false, false});
+  CodeEditor* macro = factory.create("CodeMaxMacro", &window, {&language, 0, true, true});
+  EXPECT_EQ(script->objectName(), "CodeMaxVXA");
+  EXPECT_EQ(script->parent(), &window);
+  EXPECT_EQ(script->language(), &language);
+  EXPECT_FALSE(script->bookmarkMargin());
+  EXPECT_FALSE(script->lineNumbers());
+  EXPECT_EQ(script->undoLimit(), 100);
+  EXPECT_FALSE(script->isReadOnly());
+  EXPECT_EQ(script->contextMenuPolicy(), Qt::NoContextMenu);
+  EXPECT_TRUE(macro->isReadOnly());
+  EXPECT_EQ(macro->undoLimit(), 0);
+  EXPECT_EQ(factory.editors(), (QList<CodeEditor*>{script, macro}));
+  delete macro;
+  EXPECT_EQ(factory.editors(), (QList<CodeEditor*>{script}));
+
+  MapStore store;
+  editorGlobals().search.findHistory = {"goto", "next"};
+  editorGlobals().search.matchCase = true;
+  factory.saveGlobals(store);
+  for (const QString& name : store.values.keys()) EXPECT_TRUE(name.startsWith("Editor")) << name.toStdString();
+  editorGlobals().search = EditorSearch{};
+  factory.loadGlobals(store);
+  EXPECT_EQ(editorGlobals().search.findHistory, (QStringList{"goto", "next"}));
+  EXPECT_TRUE(editorGlobals().search.matchCase);
+  editorGlobals().search = EditorSearch{};
+}

@@ -1,0 +1,279 @@
+#include "platform/errorstep.h"
+#include "platform/grid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+// The state list's layout: a hidden unnamed first column, then keyed ones.
+void layOut(Grid& grid) {
+  grid.setColumns({{"", "", 960, true},
+                   {"State", "State", 1200, false},
+                   {"Type", "Type", 960, false},
+                   {"LineNumber", "LineNumber", 960, true},
+                   {"FileName", "FileName", 960, true}});
+}
+
+int expectError(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const RuntimeError& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+struct Moves {
+  explicit Moves(Grid& grid) {
+    QObject::connect(&grid, &Grid::beforeRowColChange, [this](int, int, int newRow, int, bool* cancel) {
+      asked << newRow;
+      *cancel = refuse;
+    });
+    QObject::connect(&grid, &Grid::afterRowColChange,
+                     [this](int oldRow, int, int newRow, int) { done << QPoint(oldRow, newRow); });
+  }
+  QList<int> asked;
+  QList<QPoint> done;  // (old row, new row)
+  bool refuse = false;
+};
+
+void click(Grid& grid, int row, int col, Qt::MouseButton button = Qt::LeftButton) {
+  const QRect rect = grid.visualRect(grid.model()->index(row - grid.fixedRows(), col));
+  const QPointF at = rect.center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), button, button, Qt::NoModifier);
+  QApplication::sendEvent(grid.viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, grid.viewport()->mapToGlobal(at), button, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(grid.viewport(), &release);
+}
+
+}  // namespace
+
+TEST(Grid, ColumnsAreFoundByKeyInAnyCase) {
+  Grid grid;
+  layOut(grid);
+  grid.addRow({"Start", "Start", "PlayPhrase"});
+  struct Case {
+    const char* key;
+    int col;
+  } cases[] = {{"State", 1}, {"state", 1}, {"STATE", 1}, {"filename", 4}, {"FileName", 4}, {"", -1}, {"Nope", -1}};
+  for (const Case& c : cases) EXPECT_EQ(grid.colIndex(c.key), c.col) << c.key;
+
+  EXPECT_EQ(grid.text(1, "type"), "PlayPhrase");
+  grid.setText(1, "LINENUMBER", " 41");
+  EXPECT_EQ(grid.textMatrix(1, 3), " 41");
+  EXPECT_EQ(expectError([&] { grid.text(1, "Gosub"); }), 381);
+  EXPECT_EQ(expectError([&] { grid.textMatrix(2, 0); }), 381);
+  EXPECT_EQ(expectError([&] { grid.setTextMatrix(0, 5, "x"); }), 381);
+}
+
+TEST(Grid, HeadingRowCountsAsRowZero) {
+  Grid grid;
+  layOut(grid);
+  EXPECT_EQ(grid.rows(), 1);
+  EXPECT_EQ(grid.fixedRows(), 1);
+  EXPECT_EQ(grid.textMatrix(0, 1), "State");
+  EXPECT_EQ(grid.addRow({"", "A"}), 1);
+  EXPECT_EQ(grid.addRow({"", "B"}), 2);
+  EXPECT_EQ(grid.rows(), 3);
+  EXPECT_EQ(grid.rowCount(), 2);  // the view holds the data rows only
+  grid.setRows(1);                // cut back to the heading row
+  EXPECT_EQ(grid.rows(), 1);
+  EXPECT_EQ(grid.text(0, "State"), "State");
+
+  // Emptied completely, heading included: data rows count from 0.
+  grid.setRows(0);
+  EXPECT_EQ(grid.fixedRows(), 0);
+  EXPECT_FALSE(grid.horizontalHeader()->isVisible());
+  EXPECT_EQ(grid.addRow({"", "first message"}), 0);
+  EXPECT_EQ(grid.text(0, "State"), "first message");
+  EXPECT_EQ(grid.colIndex("FileName"), 4);  // keys survive
+}
+
+TEST(Grid, FixedRowTurnsIntoDataRowAndBack) {
+  Grid grid;
+  grid.setColumns({{"Prop", "Prop"}, {"Value", "Value"}});
+  grid.addRow({"Caller", "42"});
+  grid.setCellFontBold(0, 0, true);
+  grid.setRowData(0, 7);
+  grid.setFixedRows(0);
+  EXPECT_EQ(grid.rows(), 2);
+  EXPECT_EQ(grid.textMatrix(0, 0), "Prop");
+  EXPECT_TRUE(grid.cellFontBold(0, 0));
+  EXPECT_EQ(grid.rowData(0), QVariant(7));
+  EXPECT_EQ(grid.textMatrix(1, 1), "42");
+  grid.setFixedRows(1);
+  EXPECT_EQ(grid.rows(), 2);
+  EXPECT_EQ(grid.textMatrix(0, 1), "Value");
+  EXPECT_EQ(grid.rowData(0), QVariant(7));
+  EXPECT_EQ(grid.textMatrix(1, 0), "Caller");
+}
+
+TEST(Grid, HiddenColumnsAndWidthsInTwips) {
+  Grid grid;
+  layOut(grid);
+  EXPECT_TRUE(grid.colHidden(0));
+  EXPECT_FALSE(grid.colHidden(1));
+  EXPECT_EQ(grid.colWidth(1), 1200);
+  grid.setColHidden(4, false);
+  EXPECT_FALSE(grid.isColumnHidden(4));
+  grid.setColWidth(2, 255);
+  EXPECT_EQ(grid.colWidth(2), 255);
+
+  grid.addRow({"", "AVeryLongStateNameIndeed_AVeryLongStateNameIndeed"});
+  const int before = grid.colWidth(1);
+  grid.autoSize(1, 2);
+  EXPECT_GT(grid.colWidth(1), before);
+}
+
+TEST(Grid, CellLooksAndDataMoveWithTheirRowsWhenSorted) {
+  Grid grid;
+  grid.setColumns({{"Done", "X"}, {"Name", "Name"}, {"Size", "Size"}});
+  grid.addRow({"", "beta", "10"});
+  grid.addRow({"", "Alpha", "9"});
+  grid.addRow({"", "alpha", "100"});
+  grid.addRow({"", "gamma", ""});
+  grid.setCellForeColor(1, 1, QColor(192, 0, 0));
+  grid.setCellBackColor(1, 1, QColor(255, 255, 200));
+  grid.setCellFontBold(1, 1, true);
+  grid.setCellChecked(1, 0, GridCheck::Checked);
+  grid.setCellChecked(2, 0, GridCheck::Unchecked);
+  grid.setRowData(1, QStringLiteral("row of beta"));
+  grid.setCellData(1, 2, 10);
+
+  grid.sort(2);  // numbers by value, the empty text first
+  QStringList sizes;
+  for (int r = 1; r < grid.rows(); ++r) sizes << grid.textMatrix(r, 2);
+  EXPECT_EQ(sizes, (QStringList{"", "9", "10", "100"}));
+  EXPECT_EQ(grid.textMatrix(0, 1), "Name");  // the heading row stays
+
+  grid.sort(QList<int>{1, 2});  // by name without regard to case, then size
+  QStringList names;
+  for (int r = 1; r < grid.rows(); ++r) names << grid.textMatrix(r, 1) + "/" + grid.textMatrix(r, 2);
+  EXPECT_EQ(names, (QStringList{"Alpha/9", "alpha/100", "beta/10", "gamma/"}));
+
+  const int beta = 3;
+  EXPECT_EQ(grid.cellForeColor(beta, 1), QColor(192, 0, 0));
+  EXPECT_EQ(grid.cellBackColor(beta, 1), QColor(255, 255, 200));
+  EXPECT_TRUE(grid.cellFontBold(beta, 1));
+  EXPECT_EQ(grid.cellChecked(beta, 0), GridCheck::Checked);
+  EXPECT_EQ(grid.rowData(beta), QVariant(QStringLiteral("row of beta")));
+  EXPECT_EQ(grid.cellData(beta, 2), QVariant(10));
+  EXPECT_EQ(grid.cellChecked(1, 0), GridCheck::Unchecked);  // Alpha/9 was row 2
+  EXPECT_EQ(grid.cellChecked(4, 0), GridCheck::None);
+  EXPECT_FALSE(grid.cellFontBold(4, 1));
+  EXPECT_FALSE(grid.cellForeColor(4, 1).isValid());
+
+  grid.setCellForeColor(beta, 1, QColor());  // back to the default
+  EXPECT_FALSE(grid.cellForeColor(beta, 1).isValid());
+}
+
+TEST(Grid, UserCannotTickACheckBoxByItself) {
+  Grid grid;
+  grid.setColumns({{"Selected", "X"}, {"Name", "Name"}});
+  grid.addRow({"", "a"});
+  grid.setCellChecked(1, 0, GridCheck::Unchecked);
+  EXPECT_FALSE(grid.item(0, 0)->flags() & Qt::ItemIsUserCheckable);
+  EXPECT_FALSE(grid.item(0, 0)->flags() & Qt::ItemIsEditable);
+}
+
+TEST(Grid, ProgramMovesRaiseBeforeAndAfterAndCanBeCancelled) {
+  Grid grid;
+  layOut(grid);
+  for (const char* name : {"A", "B", "C"}) grid.addRow({"", name});
+  Moves moves(grid);
+  int rowColChanges = 0;
+  QObject::connect(&grid, &Grid::rowColChange, [&] { ++rowColChanges; });
+
+  EXPECT_TRUE(grid.select(2, 1));
+  EXPECT_EQ(grid.row(), 2);
+  EXPECT_EQ(grid.currentRow(), 1);
+  EXPECT_EQ(moves.done, (QList<QPoint>{{-1, 2}}));
+
+  moves.refuse = true;
+  EXPECT_FALSE(grid.setRow(3));
+  EXPECT_EQ(grid.row(), 2);
+  EXPECT_EQ(grid.currentRow(), 1);
+  EXPECT_EQ(moves.done.size(), 1);
+
+  moves.refuse = false;
+  EXPECT_TRUE(grid.setRow(2));  // already current: nothing happens
+  EXPECT_EQ(moves.done.size(), 1);
+  EXPECT_TRUE(grid.setRow(0));  // the heading row: no data row selected
+  EXPECT_EQ(grid.row(), 0);
+  EXPECT_TRUE(grid.selectedItems().isEmpty());
+  EXPECT_TRUE(grid.setRow(2));
+  EXPECT_EQ(moves.done, (QList<QPoint>{{-1, 2}, {2, 0}, {0, 2}}));
+  EXPECT_EQ(rowColChanges, 3);
+  EXPECT_EQ(grid.col(), 1);  // setRow keeps the column
+}
+
+TEST(Grid, UserMovesCanBeCancelled) {
+  Grid grid;
+  grid.resize(400, 300);
+  layOut(grid);
+  for (const char* name : {"A", "B", "C"}) grid.addRow({"", name});
+  grid.show();
+  QApplication::processEvents();
+  grid.select(1, 1);
+  Moves moves(grid);
+  int clicks = 0;
+  QObject::connect(&grid, &Grid::click, [&] { ++clicks; });
+
+  moves.refuse = true;
+  click(grid, 3, 1);
+  EXPECT_EQ(moves.asked, QList<int>{3});
+  EXPECT_EQ(grid.row(), 1);
+  EXPECT_EQ(grid.currentRow(), 0);
+  EXPECT_EQ(grid.mouseRow(), 3);
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(&grid, &down);
+  EXPECT_EQ(grid.row(), 1);
+  EXPECT_TRUE(moves.done.isEmpty());
+
+  moves.refuse = false;
+  click(grid, 3, 1);
+  EXPECT_EQ(grid.row(), 3);
+  EXPECT_EQ(clicks, 2);
+  QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  QApplication::sendEvent(&grid, &up);
+  EXPECT_EQ(grid.row(), 2);
+  EXPECT_EQ(moves.done, (QList<QPoint>{{1, 3}, {3, 2}}));
+}
+
+TEST(Grid, RightPressReportsWithoutMovingTheCurrentRow) {
+  Grid grid;
+  grid.resize(400, 300);
+  layOut(grid);
+  for (const char* name : {"A", "B"}) grid.addRow({"", name});
+  grid.show();
+  QApplication::processEvents();
+  grid.select(1, 1);
+  int button = 0, rowWhenPressed = -1;
+  QObject::connect(&grid, &Grid::mouseDown, [&](int b, int, int, int) {
+    button = b;
+    rowWhenPressed = grid.mouseRow();
+  });
+  click(grid, 2, 2, Qt::RightButton);
+  EXPECT_EQ(button, 2);
+  EXPECT_EQ(rowWhenPressed, 2);
+  EXPECT_EQ(grid.mouseCol(), 2);
+  EXPECT_EQ(grid.row(), 1);
+}
+
+TEST(Grid, RedrawOffHoldsPainting) {
+  Grid grid;
+  grid.setRedraw(false);
+  EXPECT_FALSE(grid.updatesEnabled());
+  EXPECT_FALSE(grid.redraw());
+  grid.setRedraw(true);
+  EXPECT_TRUE(grid.updatesEnabled());
+}
