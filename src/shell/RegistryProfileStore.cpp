@@ -12,7 +12,8 @@ std::optional<QVariant> RegistryProfileStore::value(const QString& name) const {
 
 void RegistryProfileStore::setValue(const QString& name, const QVariant& value) {
   const bool number = value.typeId() == QMetaType::Int || value.typeId() == QMetaType::Bool;
-  SetRegValue(HKEY_LOCAL_MACHINE, keyPath_, name, number ? 4 : 1, number ? value.toInt() : value.toString());
+  SetRegValue(HKEY_LOCAL_MACHINE, keyPath_, name, number ? 4 : 1,
+              number ? QVariant(value.toInt()) : QVariant(value.toString()));
 }
 
 }  // namespace vxa
