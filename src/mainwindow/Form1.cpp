@@ -62,8 +62,8 @@ Form1::Form1()
   timeShutdown_->setInterval(500);
   connect(timeShutdown_, &QTimer::timeout, this, &Form1::timeShutdown_Timer);
 
-  // The separate macro window takes the script language from here.
-  frmTextView::scriptLanguage() = [this] { return lang_; };
+  // The separate macro window takes the script language of the main window.
+  frmTextView::scriptLanguage() = [] { return form1Exists() ? form1().lang() : nullptr; };
 
   // The design size of the client area, below the menu bar.
   resize(twipsToPixels(layout::kDesignClientWidth),
@@ -71,9 +71,7 @@ Form1::Form1()
   Form_Load();
 }
 
-Form1::~Form1() {
-  if (frmTextView::scriptLanguage()) frmTextView::scriptLanguage() = nullptr;
-}
+Form1::~Form1() = default;
 
 QAction* Form1::addCheckItem(QMenu* menu, const char* name, const QString& caption, bool checked,
                              void (Form1::*handler)()) {

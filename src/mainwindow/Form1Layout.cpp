@@ -29,6 +29,13 @@ const ProcedureName kFormResize{QStringLiteral("Form_Resize"), QStringLiteral("F
 
 double twips(int pixels) { return pixelsToTwips(pixels); }
 
+// Whole pixels covering at least the given twips, so a minimum holds.
+int pixelsCovering(double twipsValue) {
+  int pixels = twipsToPixels(twipsValue);
+  if (pixelsToTwips(pixels) < twipsValue) ++pixels;
+  return pixels;
+}
+
 // A control refuses a negative size, as the classic controls did, and keeps
 // what it had.
 void placeTwips(QWidget* widget, const Rect& rect) {
@@ -97,8 +104,10 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
   auto step = [](const std::function<void()>& work) { runStep(kFormResize, work); };
 
   step([&] {
-    if (out.width != in.width || out.height != in.height)
-      resize(width() + twipsToPixels(out.width - in.width), height() + twipsToPixels(out.height - in.height));
+    if (out.width != in.width || out.height != in.height) {
+      const QSize frameExtra = frameGeometry().size() - size();
+      resize(pixelsCovering(out.width) - frameExtra.width(), pixelsCovering(out.height) - frameExtra.height());
+    }
   });
   step([&] {
     if (out.left != in.left || out.top != in.top) move(twipsToPixels(out.left), twipsToPixels(out.top));
