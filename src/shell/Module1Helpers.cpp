@@ -1,14 +1,9 @@
 #include "shell/Module1Helpers.h"
 
-#include "platform/errorstep.h"
 #include "platform/fso.h"
 
 namespace vxa {
 namespace {
-
-ProcedureName inModule1(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Module"), QStringLiteral("Module1")};
-}
 
 const QString kFullSpacedDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
 
@@ -16,16 +11,9 @@ const QString kFullSpacedDeclaration = QStringLiteral("<?xml version=\"1.0\" enc
 
 QString strNormalizeFilePath(QString& strPath) {
   if (strPath.isEmpty()) return QString();
-  const ProcedureName where = inModule1("strNormalizeFilePath");
-  QString result = strPath;
-  runStep(where, [&] {
-    if (strPath.back().unicode() < 20) strPath.chop(1);
-    result = strPath;
-  });
-  runStep(where, [&] {
-    if (fso::fileExists(strPath)) result = fso::fileSystemPath(strPath).trimmed();
-  });
-  return result;
+  if (strPath.back().unicode() < 20) strPath.chop(1);
+  if (fso::fileExists(strPath)) return fso::fileSystemPath(strPath).trimmed();
+  return strPath;
 }
 
 bool myisalphanumericField(const QString& strText) {
@@ -45,16 +33,14 @@ bool myisalphanumericField(const QString& strText) {
 
 QString stripBadStuffFromXML(const QString& strXML) {
   if (strXML.size() <= 9) return QString();
+  static const QString forms[] = {
+      kFullSpacedDeclaration,
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+      QStringLiteral("<?xml version=\"1.0\" ?>"),
+      QStringLiteral("<?xml version=\"1.0\"?>"),
+  };
   QString text = strXML;
-  runStep(inModule1("stripBadStuffFromXML"), [&] {
-    static const QString forms[] = {
-        kFullSpacedDeclaration,
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
-        QStringLiteral("<?xml version=\"1.0\" ?>"),
-        QStringLiteral("<?xml version=\"1.0\"?>"),
-    };
-    for (const QString& form : forms) text.replace(form, QStringLiteral("<!-- xml -->"), Qt::CaseInsensitive);
-  });
+  for (const QString& form : forms) text.replace(form, QStringLiteral("<!-- xml -->"), Qt::CaseInsensitive);
   return kFullSpacedDeclaration + QStringLiteral("\r\n") + text;
 }
 

@@ -1,0 +1,53 @@
+#include "platform/fso.h"
+#include "shell/Module1Helpers.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+namespace {
+
+TEST(Module1Helpers, NormalizeFilePath) {
+  QTemporaryDir dir;
+  const QString file = dir.path() + "/a.txt";
+  fso::writeAllBytes(file, "x");
+  fso::createFolder(dir.path() + "/sub");
+  struct Case { QString path, variableAfter, result; } cases[] = {
+      {file + "\r", file, file},                                   // the caller's variable loses the CR too
+      {file + "\r\n", file + "\r", file + "\r"},                   // only one character goes
+      {dir.path() + "/sub/../a.txt", dir.path() + "/sub/../a.txt", file},  // as the file system gives it
+      {"/opt/x/Conv.vxa\x13", "/opt/x/Conv.vxa", "/opt/x/Conv.vxa"},     // code 19 goes
+      {"/opt/x/Conv.vxa\x14", "/opt/x/Conv.vxa\x14", "/opt/x/Conv.vxa\x14"},  // code 20 stays
+      {"  /No/Such File.TXT ", "  /No/Such File.TXT ", "  /No/Such File.TXT "},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    QString variable = c.path;
+    EXPECT_EQ(strNormalizeFilePath(variable), c.result) << c.path.toStdString();
+    EXPECT_EQ(variable, c.variableAfter) << c.path.toStdString();
+  }
+}
+
+TEST(Module1Helpers, AlphanumericField) {
+  struct Case { QString text; bool expected; } cases[] = {
+      {"My_Conversation 2", true}, {"Conv-1", false}, {"", false}, {"__", true},
+      {QString::fromUtf8("état"), false}, {QString::fromUtf8("straße"), false}, {"abcXYZ09", true}};
+  for (const Case& c : cases) EXPECT_EQ(myisalphanumericField(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST(Module1Helpers, StripBadStuffFromXML) {
+  const QString decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
+  struct Case { QString xml, expected; } cases[] = {
+      {"abc", ""},
+      {"123456789", ""},
+      {"<Script/> ", decl + "\r\n<Script/> "},
+      {"<?XML VERSION=\"1.0\" ENCODING=\"utf-8\"?><Script/>", decl + "\r\n<!-- xml --><Script/>"},
+      {"<a/><?xml version=\"1.0\" ?><b/><?xml version=\"1.0\"?>", decl + "\r\n<a/><!-- xml --><b/><!-- xml -->"},
+      {decl + "<Script/>", decl + "\r\n<!-- xml --><Script/>"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><S/>", decl + "\r\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><S/>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stripBadStuffFromXML(c.xml), c.expected) << c.xml.toStdString();
+}
+
+}  // namespace
