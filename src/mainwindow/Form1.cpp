@@ -1,56 +1,366 @@
 #include "mainwindow/Form1.h"
 
+#include "editor/EditorTabStrip.h"
+#include "mainwindow/ExplorerPane.h"
+#include "mainwindow/ImageLists.h"
+#include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/SplitterBar.h"
+#include "platform/codeeditor.h"
+#include "platform/codeeditorlanguage.h"
+#include "platform/editorfactory.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
 #include "shell/Module1.h"
+#include "shell/cTooltip.h"
+#include "shell/frmTextView.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
-#include <QPointer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
 namespace vxa {
 namespace {
+
 QPointer<Form1> instance;
+
+template <typename W>
+W* named(W* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
 }
 
-Form1::Form1() {
+QAction* namedItem(QMenu* menu, const char* name, const QString& caption) {
+  QAction* item = menu->addAction(caption);
+  item->setObjectName(QString::fromLatin1(name));
+  return item;
+}
+
+}  // namespace
+
+Form1::Form1()
+    : factory_(new EditorFactory(this)),
+      splitterVertical_(layout::kDesignSplitterVertical),
+      splitterHor_(layout::kDesignSplitterHor) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("VXA Studio Quindle"));
 
-  mnuFile_ = menuBar()->addMenu(QStringLiteral("&File"));
-  mnuFile_->setObjectName(QStringLiteral("mnuFile"));
-  mnuFileChangeHistory_ = mnuFile_->addAction(QStringLiteral("View file change history"));
-  mnuFileChangeHistory_->setObjectName(QStringLiteral("mnuFileChangeHistory"));
-  mnuFileChangeHistory_->setShortcut(QKeySequence(Qt::Key_F12));
-  mnuShowGraph_ = mnuFile_->addAction(QStringLiteral("Show graph of current conversation"));
-  mnuShowGraph_->setObjectName(QStringLiteral("mnuShowGraph"));
-  mnuShowGraph_->setEnabled(false);
-  mnuFile_->addSeparator();
-  mnuExit_ = mnuFile_->addAction(QStringLiteral("Exit"));
-  mnuExit_->setObjectName(QStringLiteral("mnuExit"));
-  connect(mnuExit_, &QAction::triggered, this, &Form1::mnuExit_Click);
+  client_ = new QWidget(this);
+  setCentralWidget(client_);
+  createMenus();
+  createToolbarAndStatusBar();
+  createPanes();
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));
   timeShutdown_->setInterval(500);
   connect(timeShutdown_, &QTimer::timeout, this, &Form1::timeShutdown_Timer);
+
+  // The separate macro window takes the script language of the main window.
+  frmTextView::scriptLanguage() = [] { return form1Exists() ? form1().lang() : nullptr; };
+
+  // The design size of the client area, below the menu bar.
+  resize(twipsToPixels(layout::kDesignClientWidth),
+         twipsToPixels(layout::kDesignClientHeight) + menuBar()->sizeHint().height());
+  Form_Load();
+}
+
+Form1::~Form1() = default;
+
+QAction* Form1::addCheckItem(QMenu* menu, const char* name, const QString& caption, bool checked,
+                             void (Form1::*handler)()) {
+  QAction* item = namedItem(menu, name, caption);
+  item->setCheckable(true);
+  item->setChecked(checked);
+  // The handlers flip the mark themselves, as their callers in code expect;
+  // the flip the menu already made is taken back first.
+  connect(item, &QAction::triggered, this, [this, item, handler](bool nowChecked) {
+    item->setChecked(!nowChecked);
+    (this->*handler)();
+  });
+  return item;
+}
+
+void Form1::createMenus() {
+  mnuFile_ = named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
+  mnuFileChangeHistory_ = namedItem(mnuFile_, "mnuFileChangeHistory", QStringLiteral("View file change history"));
+  mnuFileChangeHistory_->setShortcut(QKeySequence(Qt::Key_F12));
+  mnuShowGraph_ = namedItem(mnuFile_, "mnuShowGraph", QStringLiteral("Show graph of current conversation"));
+  mnuShowGraph_->setEnabled(false);
+  mnuViewArchives_ = namedItem(mnuFile_, "mnuViewArchives", QStringLiteral("View archives for current file"));
+  connect(mnuViewArchives_, &QAction::triggered, this, &Form1::mnuViewArchives_Click);
+  mnuFile_->addSeparator();
+  mnuExit_ = namedItem(mnuFile_, "mnuExit", QStringLiteral("Exit"));
+  connect(mnuExit_, &QAction::triggered, this, &Form1::mnuExit_Click);
+
+  mnuEdit_ = named(menuBar()->addMenu(QStringLiteral("&Edit")), "mnuEdit");
+
+  mnuView_ = named(menuBar()->addMenu(QStringLiteral("&View")), "mnuView");
+  mnuViewToolbar_ = addCheckItem(mnuView_, "mnuViewToolbar", QStringLiteral("Toolbar"), true, &Form1::mnuViewToolbar_Click);
+  mnuViewStatusbar_ =
+      addCheckItem(mnuView_, "mnuViewStatusbar", QStringLiteral("Status bar"), true, &Form1::mnuViewStatusbar_Click);
+  mnuView_->addSeparator();
+  mnuShowLineNumbers_ = addCheckItem(mnuView_, "mnuShowLineNumbers", QStringLiteral("Line numbers"), false,
+                                     &Form1::mnuShowLineNumbers_Click);
+  mnuUseBookmarks_ =
+      addCheckItem(mnuView_, "mnuUseBookmarks", QStringLiteral("Bookmarks"), true, &Form1::mnuUseBookmarks_Click);
+  mnuShowNavigationTree_ = addCheckItem(mnuView_, "mnuShowNavigationTree", QStringLiteral("Navigation tree"), true,
+                                        &Form1::mnuShowNavigationTree_Click);
+  mnuShowMacroToolTips_ = addCheckItem(mnuView_, "mnuShowMacroToolTips", QStringLiteral("Show macros in tool tip"),
+                                       true, &Form1::mnuShowMacroToolTips_Click);
+  mnuShowMacroExpansions_ =
+      addCheckItem(mnuView_, "mnuShowMacroExpansions", QStringLiteral("Show macro expansions in window"), false,
+                   &Form1::mnuShowMacroExpansions_Click);
+  mnuViewMacrosOnSeperateForm_ =
+      addCheckItem(mnuView_, "mnuViewMacrosOnSeperateForm", QStringLiteral("Show macro expansions on separate form"),
+                   false, &Form1::mnuViewMacrosOnSeperateForm_Click);
+  mnuViewMacrosOnSeperateForm_->setEnabled(false);
+  // Toggled by the state navigation, which owns its handler.
+  mnuAlwaysShowPhraseServerCode_ =
+      namedItem(mnuView_, "mnuAlwaysShowPhraseServerCode", QStringLiteral("Always show phrase code for PlayPhrase states"));
+  mnuAlwaysShowPhraseServerCode_->setCheckable(true);
+  mnuShowErrorFile_ = namedItem(mnuView_, "mnuShowErrorFile", QStringLiteral("Show raw error output file"));
+  mnuShowErrorFile_->setEnabled(false);
+  mnuView_->addSeparator();
+  // The lock command belongs to the file commands; the layout clears its mark.
+  mnuLockFile_ = namedItem(mnuView_, "mnuLockFile", QStringLiteral("Lock file for changes"));
+  mnuLockFile_->setCheckable(true);
+
+  mnuOptions_ = named(menuBar()->addMenu(QStringLiteral("&Options")), "mnuOptions");
+  mnuShowFullPathInTitle_ =
+      addCheckItem(mnuOptions_, "mnuShowFullPathInTitle", QStringLiteral("Show full path in application title"), true,
+                   &Form1::mnuShowFullPathInTitle_Click);
+  mnuStayOnTop_ = addCheckItem(mnuOptions_, "mnuStayOnTop", QStringLiteral("Stay on top"), false, &Form1::mnuStayOnTop_Click);
+
+  mnuWindows_ = named(menuBar()->addMenu(QStringLiteral("&Windows")), "mnuWindows");
+  QAction* first = namedItem(mnuWindows_, "mnuWindowList", QStringLiteral("&1 Window1"));
+  first->setProperty("Index", 0);
+  connect(first, &QAction::triggered, this, [this] { mnuWindowList_Click(0); });
+  mnuWindowList_ << first;
+
+  mnuHelp_ = named(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
+}
+
+void Form1::createToolbarAndStatusBar() {
+  // Both lie inside the client area, where the layout places them.
+  Toolbar1_ = named(new QToolBar(client_), "Toolbar1");
+  Toolbar1_->setIconSize(QSize(16, 16));
+  Toolbar1_->setMovable(false);
+  Toolbar1_->setFloatable(false);
+  struct Button { const char* key; const char* tip; bool checkable; };
+  const Button buttons[] = {
+      {"Save", "Save", false},
+      {"", "", false},
+      {"Undo", "Undo", false},
+      {"Redo", "Redo", false},
+      {"", "", false},
+      {"ToggleLineNumbers", "Toggle line numbers", true},
+      {"BookmarkSeperator", "", false},
+      {"SetBookmark", "Toggle bookmark", false},
+      {"ClearBookmarks", "Clear all bookmarks", false},
+      {"NextBookmark", "Next bookmark", false},
+      {"PreviousBookmark", "Previous bookmark", false},
+      {"", "", false},
+      {"ViewArchives", "View archives for current file", false},
+      {"StayOnTop", "Stay on top", true},
+  };
+  for (const Button& b : buttons) {
+    const QString key = QString::fromLatin1(b.key);
+    if (key.isEmpty() || key == "BookmarkSeperator") {
+      QAction* separator = Toolbar1_->addSeparator();
+      if (!key.isEmpty()) separator->setObjectName(key);
+      continue;
+    }
+    QAction* button = Toolbar1_->addAction(toolbarImage(key), QString::fromLatin1(b.tip));
+    button->setObjectName(key);
+    button->setToolTip(QString::fromLatin1(b.tip));
+    button->setCheckable(b.checkable);
+  }
+  toolbarButton("Save")->setEnabled(false);
+  toolbarButton("Undo")->setEnabled(false);
+  toolbarButton("Redo")->setEnabled(false);
+  // These buttons run the menu commands; a checkable button's own flip is
+  // taken back, as the command sets it.
+  connect(toolbarButton("ToggleLineNumbers"), &QAction::triggered, this, [this](bool pressed) {
+    toolbarButton("ToggleLineNumbers")->setChecked(!pressed);
+    mnuShowLineNumbers_Click();
+  });
+  connect(toolbarButton("StayOnTop"), &QAction::triggered, this, [this](bool pressed) {
+    toolbarButton("StayOnTop")->setChecked(!pressed);
+    mnuStayOnTop_Click();
+  });
+  connect(toolbarButton("ViewArchives"), &QAction::triggered, this, &Form1::mnuViewArchives_Click);
+
+  StatusBar1_ = named(new QStatusBar(client_), "StatusBar1");
+  StatusBar1_->setSizeGripEnabled(false);
+  panelLineCol_ = named(new QLabel(StatusBar1_), "LineCol");
+  panelLineCol_->setMinimumWidth(140);
+  panelFullPath_ = named(new QLabel(StatusBar1_), "FullPath");
+  StatusBar1_->addWidget(panelLineCol_);
+  StatusBar1_->addWidget(panelFullPath_, 1);
+}
+
+void Form1::createPanes() {
+  tabNewCodeView_ = new EditorTabStrip(client_);
+  tabNewCodeView_->setImageList(&ImageListTab);
+  connect(tabNewCodeView_, &EditorTabStrip::switched, this, &Form1::tabNewCodeView_Switched);
+
+  EditorSetup scriptSetup;
+  CodeMaxVXA_ = factory_->create(QStringLiteral("CodeMaxVXA"), client_, scriptSetup);
+  CodeMaxPhrase_ = factory_->create(QStringLiteral("CodeMaxPhrase"), client_, scriptSetup);
+  CodeMaxPhrase_->hide();
+  EditorSetup macroSetup;
+  macroSetup.undoLimit = 0;
+  macroSetup.readOnly = true;
+  CodeMaxMacro_ = factory_->create(QStringLiteral("CodeMaxMacro"), client_, macroSetup);
+  CodeMaxMacro_->hide();
+  CodeEditor* spare = factory_->create(QStringLiteral("codeMaxBonus"), client_, scriptSetup);
+  spare->setProperty("Index", 0);
+  spare->hide();
+  codeMaxBonus_.emplace_back(spare);
+  for (CodeEditor* editor : {CodeMaxVXA_, CodeMaxPhrase_, spare}) connectEditor(editor);
+
+  gridError_ = named(new Grid(client_), "gridError");
+  // Row 0 holds the first message: no heading row.
+  gridError_->setFixedRows(0);
+  gridError_->hide();
+  connect(gridError_, &Grid::rowColChange, this, [this] { hooks_.gridErrorRowColChange(); });
+
+  imgSplitter_Vertical_ = new SplitterBar(Qt::Vertical, QStringLiteral("imgSplitter_Vertical"), client_);
+  imgSplitter_Hor_ = new SplitterBar(Qt::Horizontal, QStringLiteral("imgSplitter_Hor"), client_);
+  connect(imgSplitter_Vertical_, &SplitterBar::mouseDown, this, &Form1::imgSplitter_Vertical_MouseDown);
+  connect(imgSplitter_Vertical_, &SplitterBar::mouseMove, this, &Form1::imgSplitter_Vertical_MouseMove);
+  connect(imgSplitter_Vertical_, &SplitterBar::mouseUp, this, &Form1::imgSplitter_Vertical_MouseUp);
+  connect(imgSplitter_Hor_, &SplitterBar::mouseDown, this, &Form1::imgSplitter_Hor_MouseDown);
+  connect(imgSplitter_Hor_, &SplitterBar::mouseMove, this, &Form1::imgSplitter_Hor_MouseMove);
+  connect(imgSplitter_Hor_, &SplitterBar::mouseUp, this, &Form1::imgSplitter_Hor_MouseUp);
+  imgSplitter_Hor_->hide();
+
+  tabExplore_ = new ExplorerPane(client_);
+  tabExplore_->setTabVisible(ExplorerPane::Debug, false);
+  connect(tabExplore_, &ExplorerPane::clicked, this, &Form1::tabExplore_Click);
+  gridList_ = named(new Grid(tabExplore_), "gridList");
+  gridTree_ = named(new Grid(tabExplore_), "gridTree");
+  gridToDo_ = named(new Grid(tabExplore_), "gridToDo");
+  cmdToDoAdd_ = named(new QPushButton(QStringLiteral("Add"), tabExplore_), "cmdToDoAdd");
+  cmdToDoPurge_ = named(new QPushButton(QStringLiteral("Purge"), tabExplore_), "cmdToDoPurge");
+  txtTodoDescription_ = named(new QPlainTextEdit(tabExplore_), "txtTodoDescription");
+  txtTodoDescription_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  lblToDoFileName_ = named(new QLabel(QStringLiteral("FileName:"), tabExplore_), "lblToDoFileName");
+  txtToDoFileName_ = named(new QLineEdit(tabExplore_), "txtToDoFileName");
+  txtToDoFileName_->setReadOnly(true);
+  lblToDoFileName_->setBuddy(txtToDoFileName_);
+  chkToDoShowAll_ = named(new QCheckBox(QStringLiteral("Show all to-do items"), tabExplore_), "chkToDoShowAll");
+  chkToDoShowFileNameInGrid_ =
+      named(new QCheckBox(QStringLiteral("Show file name in grid"), tabExplore_), "chkToDoShowFileNameInGrid");
+  lblInheritedStates_ = named(new QLabel(QStringLiteral("Inherited States:"), tabExplore_), "lblInheritedStates");
+  gridInheritedStates_ = named(new Grid(tabExplore_), "gridInheritedStates");
+  lblInheritedStates_->setBuddy(gridInheritedStates_);
+  lblIncludedStates_ = named(new QLabel(QStringLiteral("Included States:"), tabExplore_), "lblIncludedStates");
+  gridIncludedFiles_ = named(new Grid(tabExplore_), "gridIncludedFiles");
+  lblIncludedStates_->setBuddy(gridIncludedFiles_);
+  for (Grid* list : {gridInheritedStates_, gridIncludedFiles_})
+    list->setColumns({{QStringLiteral("FileName"), QStringLiteral("FileName"), 1500, false},
+                      {QStringLiteral("FullPath"), QStringLiteral("FullPath"), 3000, false}});
+
+  // Design positions of the explorer's controls that the layout does not set.
+  struct Design { QWidget* widget; double left, top, width, height; } design[] = {
+      {cmdToDoAdd_, 120, 0, 585, 315},
+      {cmdToDoPurge_, 720, 0, 585, 315},
+      {txtTodoDescription_, 80, 0, 2240, 1245},
+      {lblToDoFileName_, 150, 0, 855, 165},
+      {txtToDoFileName_, 80, 0, 2240, 285},
+      {chkToDoShowAll_, 90, 0, 1725, 225},
+      {chkToDoShowFileNameInGrid_, 90, 0, 1845, 225},
+      {lblInheritedStates_, 120, 420, 1500, 195},
+      {gridInheritedStates_, 60, 630, 2240, 2475},
+      {lblIncludedStates_, 120, 3240, 1500, 195},
+      {gridIncludedFiles_, 90, 3480, 2240, 2205},
+  };
+  for (const Design& d : design) setGeometryTwips(d.widget, {d.left, d.top, d.width, d.height});
+  setGeometryTwips(tabExplore_, {0, 660, 2460, 5805});
+  setGeometryTwips(tabNewCodeView_, {2520, 420, 10935, layout::kTabStripHeight});
+
+  // The splitters lie under the panes, so the toolbar keeps its clicks.
+  imgSplitter_Vertical_->lower();
+  imgSplitter_Hor_->lower();
+}
+
+void Form1::connectEditor(CodeEditor* editor) {
+  // Every change of a main-window editor refreshes the marks and buttons.
+  connect(editor, &CodeEditor::changed, this, [this] {
+    CheckSave();
+    UpdateUndoRedoButtons();
+  });
+}
+
+QAction* Form1::toolbarButton(const QString& key) const {
+  for (QAction* action : Toolbar1_->actions())
+    if (action->objectName() == key) return action;
+  return nullptr;
+}
+
+QString Form1::statusPanel(int panel) const {
+  if (panel == 1) return panelLineCol_->text();
+  if (panel == 2) return panelFullPath_->text();
+  return QString();
+}
+
+void Form1::setStatusPanel(int panel, const QString& text) {
+  if (panel == 1) panelLineCol_->setText(text);
+  if (panel == 2) panelFullPath_->setText(text);
+}
+
+CodeEditor* Form1::codeMaxBonus(int index) const {
+  if (index < 0 || index >= static_cast<int>(codeMaxBonus_.size())) return nullptr;
+  return codeMaxBonus_[static_cast<size_t>(index)].data();
+}
+
+int Form1::codeMaxBonusCount() const { return static_cast<int>(codeMaxBonus_.size()); }
+
+EditorLanguage* Form1::languageFor(LanguageKind kind) const {
+  switch (kind) {
+    case LanguageKind::Phrase: return PhraseLang_;
+    case LanguageKind::Xml: return XMLLang_;
+    case LanguageKind::Gsl: return GSLLang_;
+    case LanguageKind::Script: break;
+  }
+  return lang_;
+}
+
+cTooltip& Form1::objTooltip() {
+  if (!objTooltip_) {
+    objTooltip_ = std::make_unique<cTooltip>();
+    objTooltip_->setObjectName(QStringLiteral("objTooltip"));
+  }
+  return *objTooltip_;
 }
 
 void Form1::setFileChangeHistoryEnabled(bool enabled) { mnuFileChangeHistory_->setEnabled(enabled); }
 void Form1::setShowGraphEnabled(bool enabled) { mnuShowGraph_->setEnabled(enabled); }
 
-void Form1::loadUpMainForm() {}
+void Form1::showMainForm() {
+  show();
+  // Editors switched while the window was hidden are set right now.
+  showEditorOfSelectedTab(true);
+}
 
-void Form1::showMainForm() { show(); }
-
-bool Form1::anyEditorModified() { return false; }
-
-bool Form1::saveAll(bool) { return true; }
-
-void Form1::saveSettings() {}
+bool Form1::saveAll(bool archive) { return hooks_.saveAll(archive); }
 
 void Form1::closeEvent(QCloseEvent* event) {
   event->ignore();
   timeShutdown_->start();
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Form_Resize();
 }
 
 void Form1::timeShutdown_Timer() {

@@ -1,49 +1,288 @@
 #pragma once
-// The main window, also the service object of the whole IDE.
+// The main window, also the service object of the whole IDE: the editor tab
+// strip with its editors, the explorer pane, the bottom pane shared by the
+// macro pane and the error grid, the splitters, menus, toolbar and status
+// bar, and the editor languages. Its operations are grouped by the files
+// that implement them: set-up (Form1Setup.cpp), layout (Form1Layout.cpp),
+// tabs and the active editor (Form1Tabs.cpp), settings (Form1Settings.cpp)
+// and view options (Form1View.cpp).
+#include "mainwindow/ExtraFiles.h"
+#include "mainwindow/MainFormHooks.h"
 #include "shell/StartupPorts.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <memory>
+#include <vector>
 
 class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
 class QTimer;
+class QToolBar;
 
 namespace vxa {
+
+class CodeEditor;
+class EditorFactory;
+class EditorLanguage;
+class EditorTabStrip;
+class ExplorerPane;
+class Grid;
+class SplitterBar;
+class cTooltip;
+struct EditorDisplayTargets;
+struct LayoutInputs;
+struct MainWindowLayout;
+struct MainWindowSettings;
+struct PartialRect;
+struct Rect;
 
 class Form1 : public QMainWindow, public MainFormPort {
   Q_OBJECT
 public:
   Form1();
+  ~Form1() override;
 
+  // --- Menus ---------------------------------------------------------------------
+  QMenu* mnuFile() const { return mnuFile_; }
+  QMenu* mnuEdit() const { return mnuEdit_; }
+  QMenu* mnuView() const { return mnuView_; }
+  QMenu* mnuOptions() const { return mnuOptions_; }
+  QMenu* mnuWindows() const { return mnuWindows_; }
+  QMenu* mnuHelp() const { return mnuHelp_; }
   QAction* mnuFileChangeHistory() const { return mnuFileChangeHistory_; }
   QAction* mnuShowGraph() const { return mnuShowGraph_; }
+  QAction* mnuViewArchives() const { return mnuViewArchives_; }
   QAction* mnuExit() const { return mnuExit_; }
+  QAction* mnuViewToolbar() const { return mnuViewToolbar_; }
+  QAction* mnuViewStatusbar() const { return mnuViewStatusbar_; }
+  QAction* mnuShowLineNumbers() const { return mnuShowLineNumbers_; }
+  QAction* mnuUseBookmarks() const { return mnuUseBookmarks_; }
+  QAction* mnuShowNavigationTree() const { return mnuShowNavigationTree_; }
+  QAction* mnuShowMacroToolTips() const { return mnuShowMacroToolTips_; }
+  QAction* mnuShowMacroExpansions() const { return mnuShowMacroExpansions_; }
+  QAction* mnuViewMacrosOnSeperateForm() const { return mnuViewMacrosOnSeperateForm_; }
+  QAction* mnuAlwaysShowPhraseServerCode() const { return mnuAlwaysShowPhraseServerCode_; }
+  QAction* mnuShowErrorFile() const { return mnuShowErrorFile_; }
+  QAction* mnuLockFile() const { return mnuLockFile_; }
+  QAction* mnuShowFullPathInTitle() const { return mnuShowFullPathInTitle_; }
+  QAction* mnuStayOnTop() const { return mnuStayOnTop_; }
+  // The Windows menu items, item k - 1 standing for tab k.
+  const QList<QAction*>& mnuWindowList() const { return mnuWindowList_; }
   QTimer* timeShutdown() const { return timeShutdown_; }
 
-  // MainFormPort
+  // --- Toolbar and status bar -------------------------------------------------------
+  QToolBar* Toolbar1() const { return Toolbar1_; }
+  // A toolbar button by its key ("Save", "Undo", "ToggleLineNumbers", ...);
+  // nullptr for a key the toolbar lacks.
+  QAction* toolbarButton(const QString& key) const;
+  QStatusBar* StatusBar1() const { return StatusBar1_; }
+  // Panels 1 ("LineCol") and 2 ("FullPath").
+  QString statusPanel(int panel) const;
+  void setStatusPanel(int panel, const QString& text);
+
+  // --- Editors, tabs and panes -----------------------------------------------------
+  EditorTabStrip* tabNewCodeView() const { return tabNewCodeView_; }
+  CodeEditor* CodeMaxVXA() const { return CodeMaxVXA_; }
+  CodeEditor* CodeMaxPhrase() const { return CodeMaxPhrase_; }
+  CodeEditor* CodeMaxMacro() const { return CodeMaxMacro_; }
+  // Element i of the extra-editor array; nullptr when it does not exist.
+  // Element 0 exists from the start and is never destroyed.
+  CodeEditor* codeMaxBonus(int index) const;
+  // Number of array elements, element 0 included.
+  int codeMaxBonusCount() const;
+  ExplorerPane* tabExplore() const { return tabExplore_; }
+  Grid* gridList() const { return gridList_; }
+  Grid* gridTree() const { return gridTree_; }
+  Grid* gridToDo() const { return gridToDo_; }
+  Grid* gridInheritedStates() const { return gridInheritedStates_; }
+  Grid* gridIncludedFiles() const { return gridIncludedFiles_; }
+  Grid* gridError() const { return gridError_; }
+  QPlainTextEdit* txtTodoDescription() const { return txtTodoDescription_; }
+  QLineEdit* txtToDoFileName() const { return txtToDoFileName_; }
+  QLabel* lblToDoFileName() const { return lblToDoFileName_; }
+  QCheckBox* chkToDoShowAll() const { return chkToDoShowAll_; }
+  QCheckBox* chkToDoShowFileNameInGrid() const { return chkToDoShowFileNameInGrid_; }
+  QPushButton* cmdToDoAdd() const { return cmdToDoAdd_; }
+  QPushButton* cmdToDoPurge() const { return cmdToDoPurge_; }
+  SplitterBar* imgSplitter_Vertical() const { return imgSplitter_Vertical_; }
+  SplitterBar* imgSplitter_Hor() const { return imgSplitter_Hor_; }
+  // Split positions in twips: the vertical bar's left edge, the horizontal
+  // bar's top edge.
+  double splitterVertical() const { return splitterVertical_; }
+  double splitterHor() const { return splitterHor_; }
+
+  // --- Editor languages (created by the set-up) -----------------------------------------
+  EditorLanguage* lang() const { return lang_; }
+  EditorLanguage* PhraseLang() const { return PhraseLang_; }
+  EditorLanguage* XMLLang() const { return XMLLang_; }
+  EditorLanguage* GSLLang() const { return GSLLang_; }
+  EditorLanguage* languageFor(LanguageKind kind) const;
+  EditorFactory& editorFactory() const { return *factory_; }
+
+  // The main window's tooltip wrapper, created on first use.
+  cTooltip& objTooltip();
+  // Features of other parts of the program that the window calls.
+  MainFormHooks& hooks() { return hooks_; }
+
+  int CurrLine = -1;
+
+  // --- Set-up ------------------------------------------------------------------------
+  // The tab strip's first tab; runs when the window is created.
+  void Form_Load();
+  // Server layout, defaults, languages, editors, settings, the last file,
+  // tooltips and menus; called once by start-up after the connection.
+  void LoadUpMainForm();
+
+  // --- Layout --------------------------------------------------------------------------
+  // Lays the whole window out again; also its size-change handler.
+  void Form_Resize();
+  // Shows the controls of the selected explorer page.
+  void tabExplore_Click(int previousTab = 0);
+  // Shows and activates the editor of the selected tab.
+  void tabNewCodeView_Switched();
+
+  // --- Extra tabs ---------------------------------------------------------------------------
+  void CreateNewBonusCodeMaxControl(int iControlCount);
+  // Replaces all extra tabs by the files of the inherited and included lists.
+  void OpenBonusFiles();
+  // Removes every extra tab; their unsaved edits are dropped.
+  void CloseAllBonusFiles();
+  // Opens a server file in a new extra tab at a line (counted from 0; it may
+  // be clamped to the file, also for the caller). A file whose name is open
+  // already is not opened again; its tab is selected when bMoveToNewTab.
+  void OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, long lTabColor = 0, bool bMoveToNewTab = false);
+  void UpdateWindowFileList();
+  // Server path of the open document with that file name (any case), its
+  // tab written to iTab; "" and iTab unchanged when none.
+  QString strFindOpenFileByName(const QString& strFileName, int& iTab) const;
+  // Nothing to refresh: files changed on disk are not watched.
+  void UpdateFileModifiedDates() {}
+  void mnuWindowList_Click(int index);
+
+  // --- Active editor and modified state ------------------------------------------------------
+  CodeEditor* activeEditor() const;
+  void CheckSave();
+  void UpdateUndoRedoButtons();
+  bool bAnyEditorModified() const;
+  QString strGetActiveFilePath() const;
+  int lGetActiveLineCount() const;
+  void GetActiveSelection(int& lLine, int& lColumn) const;
+  void SetActiveSelection(int lLine, int lColumn);
+
+  // --- Settings --------------------------------------------------------------------------------
+  void LoadSettings();
+  void SaveSettings();
+  void UpdateLineNumberSetting();
+  void UpdateBookmarkSetting();
+
+  // --- View options: each flips its check mark, then applies it -------------------------------
+  void mnuShowFullPathInTitle_Click();
+  void mnuShowLineNumbers_Click();
+  void mnuShowMacroExpansions_Click();
+  void mnuShowMacroToolTips_Click();
+  void mnuShowNavigationTree_Click();
+  void mnuViewToolbar_Click();
+  void mnuViewStatusbar_Click();
+  void mnuUseBookmarks_Click();
+  void mnuViewMacrosOnSeperateForm_Click();
+  void mnuStayOnTop_Click();
+  void mnuViewArchives_Click();
+
+  // --- MainFormPort ---------------------------------------------------------------------------------
   QWidget* widget() override { return this; }
   void setFileChangeHistoryEnabled(bool enabled) override;
   void setShowGraphEnabled(bool enabled) override;
-  void loadUpMainForm() override;
+  void loadUpMainForm() override { LoadUpMainForm(); }
   void showMainForm() override;
-  bool anyEditorModified() override;
+  bool anyEditorModified() override { return bAnyEditorModified(); }
   bool saveAll(bool archive) override;
-  void saveSettings() override;
+  void saveSettings() override { SaveSettings(); }
 
 protected:
   // Closing is always cancelled at first; the shutdown timer's tick runs
   // the exit procedure, outside the close event.
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
+  void createMenus();
+  void createToolbarAndStatusBar();
+  void createPanes();
+  QAction* addCheckItem(QMenu* menu, const char* name, const QString& caption, bool checked,
+                        void (Form1::*handler)());
+  void connectEditor(CodeEditor* editor);
+
   void timeShutdown_Timer();
   void mnuExit_Click();
+  void imgSplitter_Vertical_MouseDown(double x, double y);
+  void imgSplitter_Vertical_MouseMove(double x, double y);
+  void imgSplitter_Vertical_MouseUp(double x, double y);
+  void imgSplitter_Hor_MouseDown(double x, double y);
+  void imgSplitter_Hor_MouseMove(double x, double y);
+  void imgSplitter_Hor_MouseUp(double x, double y);
 
-  QMenu* mnuFile_;
-  QAction* mnuFileChangeHistory_;
-  QAction* mnuShowGraph_;
-  QAction* mnuExit_;
+  LayoutInputs layoutInputs() const;
+  void applyLayout(const MainWindowLayout& layout, const LayoutInputs& in);
+  void placeSplitters();
+  QList<CodeEditor*> allTabEditors() const;
+  void showEditorOfSelectedTab(bool takeFocus);
+  int extraTabCount() const;
+  CodeEditor* bonusEditorForNewTab(int element);
+  void loadPhraseProfile(CodeEditor* editor);
+  void addEditorTool(CodeEditor* editor);
+  EditorDisplayTargets displayTargets() const;
+  MainWindowSettings currentSettings() const;
+  void setWindowTwips(double left, double top, double width, double height);
+
+  MainFormHooks hooks_;
+  EditorFactory* factory_;
+  std::unique_ptr<cTooltip> objTooltip_;
+
+  QWidget* client_;
+  QMenu *mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_, *mnuHelp_;
+  QAction *mnuFileChangeHistory_, *mnuShowGraph_, *mnuViewArchives_, *mnuExit_;
+  QAction *mnuViewToolbar_, *mnuViewStatusbar_, *mnuShowLineNumbers_, *mnuUseBookmarks_,
+      *mnuShowNavigationTree_, *mnuShowMacroToolTips_, *mnuShowMacroExpansions_,
+      *mnuViewMacrosOnSeperateForm_, *mnuAlwaysShowPhraseServerCode_, *mnuShowErrorFile_, *mnuLockFile_;
+  QAction *mnuShowFullPathInTitle_, *mnuStayOnTop_;
+  QList<QAction*> mnuWindowList_;
   QTimer* timeShutdown_;
+
+  QToolBar* Toolbar1_;
+  QStatusBar* StatusBar1_;
+  QLabel* panelLineCol_;
+  QLabel* panelFullPath_;
+
+  EditorTabStrip* tabNewCodeView_;
+  CodeEditor* CodeMaxVXA_;
+  CodeEditor* CodeMaxPhrase_;
+  CodeEditor* CodeMaxMacro_;
+  std::vector<QPointer<CodeEditor>> codeMaxBonus_;
+  ExplorerPane* tabExplore_;
+  Grid *gridList_, *gridTree_, *gridToDo_, *gridInheritedStates_, *gridIncludedFiles_, *gridError_;
+  QPlainTextEdit* txtTodoDescription_;
+  QLineEdit* txtToDoFileName_;
+  QLabel *lblToDoFileName_, *lblInheritedStates_, *lblIncludedStates_;
+  QCheckBox *chkToDoShowAll_, *chkToDoShowFileNameInGrid_;
+  QPushButton *cmdToDoAdd_, *cmdToDoPurge_;
+  SplitterBar* imgSplitter_Vertical_;
+  SplitterBar* imgSplitter_Hor_;
+  double splitterVertical_;
+  double splitterHor_;
+  bool draggingVertical_ = false;
+  bool draggingHor_ = false;
+
+  EditorLanguage* lang_ = nullptr;
+  EditorLanguage* PhraseLang_ = nullptr;
+  EditorLanguage* XMLLang_ = nullptr;
+  EditorLanguage* GSLLang_ = nullptr;
 };
 
 // The one main window, created hidden on first use.

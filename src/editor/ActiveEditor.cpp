@@ -1,0 +1,83 @@
+#include "editor/ActiveEditor.h"
+
+#include "editor/EditorTabStrip.h"
+#include "platform/codeeditor.h"
+#include "platform/errorstep.h"
+
+#include <QAction>
+
+namespace vxa {
+namespace {
+
+const ProcedureName kCheckSave{QStringLiteral("CheckSave"), QStringLiteral("Form"), QStringLiteral("Form1")};
+
+bool carriesMark(const QString& caption) {
+  return caption.right(kModifiedMark.size()).compare(kModifiedMark, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+CodeEditor* editorOfTab(const EditorTabStrip& tabs, int tab) { return qobject_cast<CodeEditor*>(tabs.editor(tab)); }
+
+CodeEditor* activeEditor(const EditorTabStrip& tabs) {
+  const int tab = tabs.selectedTab();
+  return tab == -1 ? nullptr : editorOfTab(tabs, tab);
+}
+
+QString strGetActiveFilePath(const EditorTabStrip& tabs) {
+  const int tab = tabs.selectedTab();
+  return tab == -1 ? QString() : tabs.serverPath(tab);
+}
+
+int lGetActiveLineCount(const EditorTabStrip& tabs) {
+  const CodeEditor* editor = activeEditor(tabs);
+  return editor ? editor->lineCount() : 0;
+}
+
+void GetActiveSelection(const EditorTabStrip& tabs, int& lLine, int& lColumn) {
+  const CodeEditor* editor = activeEditor(tabs);
+  if (!editor) return;
+  const EditorRange range = editor->selection(true);
+  lLine = range.startLine;
+  lColumn = range.startColumn;
+}
+
+void SetActiveSelection(const EditorTabStrip& tabs, int lLine, int lColumn) {
+  if (CodeEditor* editor = activeEditor(tabs)) editor->setCaretPosition(lLine, lColumn);
+}
+
+bool bAnyEditorModified(const EditorTabStrip& tabs, const CodeEditor* script, const CodeEditor* phrase) {
+  bool modified = (script && script->modified()) || (phrase && phrase->modified());
+  for (int tab = 1; tab <= tabs.tabCount(); ++tab) {
+    if (tabs.document(tab) != TabDocument::Extra) continue;
+    const CodeEditor* editor = editorOfTab(tabs, tab);
+    modified = modified || (editor && editor->modified());
+  }
+  return modified;
+}
+
+void CheckSave(EditorTabStrip& tabs, QAction* saveButton) {
+  runStep(kCheckSave, [&] {
+    const CodeEditor* editor = activeEditor(tabs);
+    if (saveButton) saveButton->setEnabled(editor && editor->modified());
+  });
+  for (int tab = 1; tab <= tabs.tabCount(); ++tab) {
+    runStep(kCheckSave, [&] {
+      const CodeEditor* editor = editorOfTab(tabs, tab);
+      if (!editor) return;
+      const QString caption = tabs.caption(tab);
+      if (editor->modified() && !carriesMark(caption))
+        tabs.setCaption(tab, caption + kModifiedMark);
+      else if (!editor->modified() && carriesMark(caption))
+        tabs.setCaption(tab, caption.left(caption.size() - kModifiedMark.size()));
+    });
+  }
+}
+
+void UpdateUndoRedoButtons(const EditorTabStrip& tabs, QAction* undoButton, QAction* redoButton) {
+  const CodeEditor* editor = activeEditor(tabs);
+  if (undoButton) undoButton->setEnabled(editor && editor->canUndo());
+  if (redoButton) redoButton->setEnabled(editor && editor->canRedo());
+}
+
+}  // namespace vxa

@@ -1,0 +1,7 @@
+#include "editor/CodeMaxTokens.h"
+
+namespace vxa {
+
+void InitCodeMaxTokens(EditorLanguage*) {}
+
+}  // namespace vxa

@@ -1,0 +1,174 @@
+// Form1: the window's settings, read at set-up and written at exit, and the
+// two editor display options that the settings carry.
+#include "mainwindow/ExplorerPane.h"
+#include "mainwindow/Form1.h"
+#include "platform/codeeditor.h"
+#include "platform/editorfactory.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "shell/EditorDisplaySettings.h"
+#include "shell/MainWindowSettings.h"
+#include "shell/Module1.h"
+#include "shell/ProgramVariables.h"
+#include "shell/RegistryAPI.h"
+#include "shell/RegistryProfileStore.h"
+#include "shell/frmTextView.h"
+
+#include <QAction>
+#include <QCheckBox>
+
+namespace vxa {
+namespace {
+
+const ProcedureName kLoadSettings{QStringLiteral("LoadSettings"), QStringLiteral("Module"), QStringLiteral("Module1"),
+                                  QStringLiteral("(error):")};
+const ProcedureName kSaveSettings{QStringLiteral("SaveSettings"), QStringLiteral("Module"), QStringLiteral("Module1"),
+                                  QStringLiteral("(error):")};
+
+QString profileKey(const QString& subkey) { return kProductSettingsKey + QLatin1Char('\\') + subkey; }
+
+// A check box takes 0 (unchecked) or 1 (checked); anything else is refused.
+void setCheckValue(QCheckBox* box, int value) {
+  if (value != 0 && value != 1) throw RuntimeError(380, QStringLiteral("Invalid property value"));
+  box->setChecked(value == 1);
+}
+
+}  // namespace
+
+EditorDisplayTargets Form1::displayTargets() const {
+  EditorDisplayTargets t;
+  t.mnuShowLineNumbers = mnuShowLineNumbers_;
+  t.toggleLineNumbersButton = toolbarButton(QStringLiteral("ToggleLineNumbers"));
+  t.mnuUseBookmarks = mnuUseBookmarks_;
+  for (const char* key : {"BookmarkSeperator", "SetBookmark", "ClearBookmarks", "NextBookmark", "PreviousBookmark"})
+    t.bookmarkButtons << toolbarButton(QString::fromLatin1(key));
+  t.script = CodeMaxVXA_;
+  t.phrase = CodeMaxPhrase_;
+  for (const auto& element : codeMaxBonus_)
+    if (element) t.extras << element.data();
+  return t;
+}
+
+void Form1::UpdateLineNumberSetting() { vxa::UpdateLineNumberSetting(displayTargets()); }
+
+void Form1::UpdateBookmarkSetting() { vxa::UpdateBookmarkSetting(displayTargets()); }
+
+MainWindowSettings Form1::currentSettings() const {
+  MainWindowSettings s;
+  const QRect frame = frameGeometry();
+  s.left = qRound(pixelsToTwips(frame.x()));
+  s.top = qRound(pixelsToTwips(frame.y()));
+  s.width = qRound(pixelsToTwips(frame.width()));
+  s.height = qRound(pixelsToTwips(frame.height()));
+  s.windowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+  s.splitterVertical = qRound(splitterVertical_);
+  s.splitterHor = qRound(splitterHor_);
+  s.lineNumbers = mnuShowLineNumbers_->isChecked();
+  s.useBookmarks = mnuUseBookmarks_->isChecked();
+  s.showNavigationTree = mnuShowNavigationTree_->isChecked();
+  s.viewMacrosOnTooltip = mnuShowMacroToolTips_->isChecked();
+  s.showMacroExpansionsOnMainForm = mnuShowMacroExpansions_->isChecked();
+  s.viewMacrosOnSeperateForm = mnuViewMacrosOnSeperateForm_->isChecked();
+  s.alwaysShowPhraseServerCode = mnuAlwaysShowPhraseServerCode_->isChecked();
+  s.defaltPhraseServerLanguage = programVariables().strLanguage;
+  s.showToolbar = mnuViewToolbar_->isChecked();
+  s.lockFileForReadOnly = mnuLockFile_->isChecked();
+  s.showStatusBar = mnuViewStatusbar_->isChecked();
+  s.tabView = tabExplore_->Tab();
+  s.showFullPathInTitle = mnuShowFullPathInTitle_->isChecked();
+  s.toDoShowAllValues = chkToDoShowAll_->isChecked() ? 1 : 0;
+  s.toDoShowFileNameInGrid = chkToDoShowFileNameInGrid_->isChecked() ? 1 : 0;
+  s.lastOpenFile = programVariables().strCurrentScriptPath;
+  return s;
+}
+
+void Form1::LoadSettings() {
+  ProgramVariables& g = programVariables();
+  g.bSettingsLoaded = true;
+  // First start: nothing stored, nothing reopened.
+  if (!productSettingsKeyExists()) return;
+
+  const MainWindowSettings s = readMainWindowSettings(currentSettings());
+  auto step = [](const std::function<void()>& work) { runStep(kLoadSettings, work); };
+
+  // Stored values are not checked against the screen.
+  step([&] { setWindowTwips(s.left, s.top, s.width, s.height); });
+  step([&] {
+    // Maximised comes back at once, which shows the window already; a
+    // stored minimised state is not restored.
+    if (s.windowState == 2) showMaximized();
+  });
+  step([&] {
+    splitterVertical_ = s.splitterVertical;
+    splitterHor_ = s.splitterHor;
+    placeSplitters();
+  });
+  step([&] {
+    mnuShowLineNumbers_->setChecked(s.lineNumbers);
+    mnuUseBookmarks_->setChecked(s.useBookmarks);
+  });
+  UpdateLineNumberSetting();
+  UpdateBookmarkSetting();
+  step([&] {
+    mnuShowNavigationTree_->setChecked(s.showNavigationTree);
+    mnuShowMacroToolTips_->setChecked(s.viewMacrosOnTooltip);
+    mnuShowMacroExpansions_->setChecked(s.showMacroExpansionsOnMainForm);
+    mnuViewMacrosOnSeperateForm_->setChecked(s.viewMacrosOnSeperateForm);
+    mnuAlwaysShowPhraseServerCode_->setChecked(s.alwaysShowPhraseServerCode);
+    g.strLanguage = s.defaltPhraseServerLanguage;
+    mnuViewToolbar_->setChecked(s.showToolbar);
+    mnuLockFile_->setChecked(s.lockFileForReadOnly);
+    mnuViewStatusbar_->setChecked(s.showStatusBar);
+  });
+  // A page the pane does not offer (the debug page outside debug mode) is
+  // passed over without a word.
+  runSilently([&] { tabExplore_->setTab(s.tabView); });
+  step([&] { mnuShowFullPathInTitle_->setChecked(s.showFullPathInTitle); });
+  // Changing a box runs its click handling (the to-do list reloads, the
+  // file-name column shows or hides).
+  step([&] { setCheckValue(chkToDoShowAll_, s.toDoShowAllValues); });
+  step([&] { setCheckValue(chkToDoShowFileNameInGrid_, s.toDoShowFileNameInGrid); });
+  step([&] { tabExplore_Click(0); });
+  UpdateBookmarkSetting();
+  UpdateLineNumberSetting();
+
+  step([&] { factory_->loadGlobals(RegistryProfileStore(kProductSettingsKey)); });
+  step([&] {
+    if (!storedProfileUsable(kScriptProfileSubkey)) return;
+    const RegistryProfileStore scriptProfile(profileKey(kScriptProfileSubkey));
+    // Loading a profile may change display values only; each editor gets
+    // its language back right after.
+    for (CodeEditor* editor : {CodeMaxVXA_, CodeMaxMacro_, textView().CodeMaxMacro()}) {
+      editor->loadProfile(scriptProfile);
+      editor->setLanguage(lang_);
+    }
+    CodeMaxPhrase_->loadProfile(RegistryProfileStore(profileKey(kPhraseProfileSubkey)));
+    CodeMaxPhrase_->setLanguage(PhraseLang_);
+  });
+  runSilently([&] { g.strCurrentScriptPath = s.lastOpenFile; });
+}
+
+void Form1::SaveSettings() {
+  writeMainWindowSettings(currentSettings());
+  auto step = [](const std::function<void()>& work) { runStep(kSaveSettings, work); };
+  step([&] {
+    RegistryProfileStore globals(kProductSettingsKey);
+    factory_->saveGlobals(globals);
+  });
+  step([&] {
+    for (const QString& subkey : {kScriptProfileSubkey, kPhraseProfileSubkey})
+      if (!bRegKeyExists(HKEY_LOCAL_MACHINE, profileKey(subkey)))
+        CreateRegKey(HKEY_LOCAL_MACHINE, profileKey(subkey));
+  });
+  step([&] {
+    RegistryProfileStore scriptProfile(profileKey(kScriptProfileSubkey));
+    CodeMaxVXA_->saveProfile(scriptProfile);
+  });
+  step([&] {
+    RegistryProfileStore phraseProfile(profileKey(kPhraseProfileSubkey));
+    CodeMaxPhrase_->saveProfile(phraseProfile);
+  });
+  writeLastOpenFile(programVariables().strCurrentScriptPath);
+}
+
+}  // namespace vxa

@@ -1,0 +1,141 @@
+// Form1: the window's first tab and the set-up after the connection.
+#include "editor/CodeMaxTokens.h"
+#include "editor/EditorTabStrip.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/ImageLists.h"
+#include "mainwindow/SplitterBar.h"
+#include "platform/codeeditor.h"
+#include "platform/codeeditorlanguage.h"
+#include "platform/editorfactory.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "shell/DefaultTemplates.h"
+#include "shell/ProgramVariables.h"
+#include "shell/cTooltip.h"
+#include "shell/frmSplash.h"
+
+#include <QApplication>
+
+namespace vxa {
+namespace {
+
+const ProcedureName kLoadUp{QStringLiteral("LoadUpMainForm"), QStringLiteral("Form"), QStringLiteral("Form1"),
+                            QStringLiteral("(error):")};
+
+const QString kNewFileCaption = QStringLiteral("{new file}");
+
+}  // namespace
+
+void Form1::Form_Load() {
+  runSilently([&] { tabNewCodeView_->setImageList(&ImageListTab); });
+  runSilently([&] {
+    tabNewCodeView_->addTab(QStringLiteral("TAB1"), kNewFileCaption, kScriptTabImage, CodeMaxVXA_,
+                            TabDocument::Script);
+  });
+}
+
+void Form1::LoadUpMainForm() {
+  ProgramVariables& g = programVariables();
+  auto step = [](const std::function<void()>& work) { runStep(kLoadUp, work); };
+
+  // 1.-3. Server layout and defaults.
+  step([&] {
+    g.bReadOnlyMode = false;
+    g.strLanguage = QStringLiteral("ENU");
+    g.strCurrentScriptPath.clear();
+    g.strCurrentPhrasePath.clear();
+    g.strConversationRoot = QStringLiteral("/opt/quarnel/sombreline/share/tui/");
+    g.strInstallRoot = QStringLiteral("/opt/quarnel/sombreline/");
+    g.strPromptRoot = QStringLiteral("/opt/quarnel/sombreline/share/prompts/");
+  });
+  step([&] { CreateDefaultTemplates(); });
+  step([&] { g.strCodecFolder = QStringLiteral("PCM"); });
+
+  // 4. The four languages, each from its file beside the executable.
+  struct Language { EditorLanguage** object; const char* file; CodeEditor* editor; };
+  const Language languages[] = {
+      {&lang_, "VXA.lng", CodeMaxVXA_},
+      {&PhraseLang_, "Phrase.lng", CodeMaxPhrase_},
+      {&XMLLang_, "XML.lng", nullptr},
+      {&GSLLang_, "GSL.lng", nullptr},
+  };
+  for (const Language& language : languages) {
+    step([&] {
+      if (!*language.object) *language.object = new EditorLanguage(this);
+      (*language.object)->loadFile(appPath(QString::fromLatin1(language.file)));
+      if (language.editor) language.editor->setLanguage(*language.object);
+      if (language.object == &lang_) InitCodeMaxTokens(lang_);
+    });
+  }
+
+  // 5. The standard set-up of every editor.
+  step([&] { factory_->setUp(CodeMaxVXA_, {lang_, 100, false}); });
+  step([&] { factory_->setUp(CodeMaxPhrase_, {PhraseLang_, 100, false}); });
+  step([&] { factory_->setUp(CodeMaxMacro_, {lang_, 0, true}); });
+  for (const auto& element : codeMaxBonus_)
+    if (element) step([&] { factory_->setUp(element.data(), {PhraseLang_, 100, false}); });
+
+  // 6.-8. Tab 1 alone, empty.
+  step([&] {
+    for (int tab = tabNewCodeView_->tabCount(); tab >= 2; --tab) tabNewCodeView_->removeTab(tabNewCodeView_->key(tab));
+  });
+  step([&] { CodeMaxPhrase_->hide(); });
+  step([&] { tabNewCodeView_->setCaption(1, kNewFileCaption); });
+
+  // 9.-10. Settings, then the last script when it is still on the server.
+  step([&] {
+    g.strCurrentScriptPath.clear();
+    LoadSettings();
+  });
+  step([&] {
+    const QString reopen = g.bDoNotOpenLastFile ? QString() : g.strCurrentScriptPath;
+    g.strCurrentScriptPath.clear();
+    if (!reopen.isEmpty() && hooks_.bRemoteFileExists(reopen)) hooks_.loadUpFile(reopen);
+  });
+  step([&] {
+    if (g.strCurrentScriptPath.isEmpty()) mnuShowNavigationTree_->setEnabled(false);
+  });
+  step([&] { imgSplitter_Vertical_->hide(); });
+  // 13. The reopened text cannot be undone.
+  step([&] {
+    for (CodeEditor* editor : allTabEditors()) editor->clearUndo();
+  });
+  step([&] { CurrLine = -1; });
+
+  // 15. Tooltips for every editor of the tabs.
+  step([&] {
+    cTooltip& tips = objTooltip();
+    tips.Create(this);
+    tips.setMaxTipWidth(400);
+    for (CodeEditor* editor : allTabEditors()) addEditorTool(editor);
+  });
+  step([&] { hooks_.loadFileHistory(); });
+  step([&] { Form_Resize(); });
+  step([&] { hooks_.constructMenuOfCodeTemplates(); });
+
+  // 19.-23. From here on failures pass without a word.
+  runSilently([&] { tabNewCodeView_->selectTab(1); });
+  runSilently([&] {
+    CodeMaxVXA_->show();
+    CodeMaxVXA_->setFocus();
+  });
+  runSilently([&] {
+    doEvents();
+    CodeMaxVXA_->setCaretPosition(0, 0);
+    doEvents();
+  });
+  runSilently([&] {
+    if (g.iErrorCount > 0) {
+      QApplication::beep();
+      QApplication::beep();
+      setStatusPanel(2, QStringLiteral("Errors encountered during script compile"));
+    }
+  });
+  runSilently([&] { hooks_.loadFavorites(); });
+  runSilently([&] {
+    if (g.strCurrentScriptPath.isEmpty()) hooks_.selectNewRemoteFile(false);
+  });
+  runSilently([&] { unloadSplash(); });
+}
+
+}  // namespace vxa

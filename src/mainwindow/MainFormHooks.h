@@ -1,0 +1,64 @@
+#pragma once
+// What the main window's set-up, layout and tab handling call in features
+// that live elsewhere: document loading, the recent-files list, the
+// templates and favorites menus, the to-do list, the compile's error grid,
+// the search window, the archives and the SFTP service. Each hook does
+// nothing (or answers "nothing there") until its feature installs itself
+// through Form1::hooks(); the application wires them at start.
+#include <QString>
+#include <functional>
+
+namespace vxa {
+
+struct MainFormHooks {
+  // --- Documents ---------------------------------------------------------------
+  // LoadUpFile: opens a server script in tab 1, compiles it and sets
+  // strCurrentScriptPath.
+  std::function<void(const QString& serverPath)> loadUpFile = [](const QString&) {};
+  // SelectNewRemoteFile: asks before discarding edits (unless bNoQuestion),
+  // shows the remote file picker and loads the chosen file.
+  std::function<void(bool bNoQuestion)> selectNewRemoteFile = [](bool) {};
+  // SaveFile with archiving for the editor of a tab; false when not saved.
+  std::function<bool(int tab, bool archive)> saveFile = [](int, bool) { return false; };
+  // SaveAll with or without archiving; false when something was not saved.
+  std::function<bool(bool archive)> saveAll = [](bool) { return true; };
+  // LoadFileHistory: builds the recent-files menu.
+  std::function<void()> loadFileHistory = [] {};
+
+  // --- To-do list, templates, favorites ---------------------------------------
+  std::function<void()> constructMenuOfCodeTemplates = [] {};
+  std::function<void()> loadFavorites = [] {};
+  std::function<void()> loadToDoItems = [] {};
+
+  // --- Editors ----------------------------------------------------------------------
+  // UpdateStatusBar: the status bar shows the active editor's line, column
+  // and path.
+  std::function<void()> updateStatusBar = [] {};
+
+  // --- Compile --------------------------------------------------------------------
+  // gridError_RowColChange: shows the current message's file and line.
+  std::function<void()> gridErrorRowColChange = [] {};
+
+  // --- Search window ---------------------------------------------------------------
+  std::function<bool()> searchWindowVisible = [] { return false; };
+  std::function<bool()> searchPreviewOnMainForm = [] { return false; };
+  // Closes the search window when it is loaded; nothing otherwise.
+  std::function<void()> closeSearchWindow = [] {};
+
+  // --- Archives --------------------------------------------------------------------
+  // Shows frmViewFileArchives modally for a server path.
+  std::function<void(const QString& serverPath)> viewFileArchives = [](const QString&) {};
+
+  // --- SFTP service (frmSFTPDebug) -------------------------------------------------
+  std::function<bool(const QString& serverPath)> bRemoteFileExists = [](const QString&) { return false; };
+  std::function<bool(const QString& serverPath, const QString& localPath, bool bOverwrite, bool bUnixToDos,
+                     bool bForce)>
+      myCopyFileRemoteToLocal = [](const QString&, const QString&, bool, bool, bool) { return false; };
+  std::function<QString(const QString& serverPath, bool bAlwaysOverwriteLocalFile, bool bUnixToDos)>
+      strOpenRemoteFileLocally = [](const QString&, bool, bool) { return QString(); };
+  std::function<QString(const QString& serverPath)> strGetLocalPathFromRemotePath = [](const QString&) {
+    return QString();
+  };
+};
+
+}  // namespace vxa

@@ -1,0 +1,51 @@
+#pragma once
+// A separate, always-on-top window with one read-only editor, for macro
+// expansions clicked in an editor and for previews of search hits. It keeps
+// its position and size in the subkey "MacroForm" of the product settings
+// key: read when the window is created, written when it is unloaded.
+#include <QWidget>
+#include <functional>
+
+namespace vxa {
+
+class CodeEditor;
+class EditorLanguage;
+
+class frmTextView : public QWidget {
+  Q_OBJECT
+public:
+  // Form_Load: position, editor set-up, topmost.
+  frmTextView();
+
+  CodeEditor* CodeMaxMacro() const { return CodeMaxMacro_; }
+  // Shows the window modelessly, restoring it when it is minimised.
+  void showModeless();
+
+  // The script language the editor takes (the main window's `lang`); the
+  // main window sets it, as this layer cannot see the main window.
+  static std::function<EditorLanguage*()>& scriptLanguage();
+
+  // The editor's size for an outer window size, all in twips; a dimension
+  // that would be negative keeps its previous value.
+  static QSizeF editorSizeFor(const QSizeF& outer, const QSizeF& previous);
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  friend void unloadTextView();
+  void LoadPosition();
+  void SavePosition();
+  void fitEditor();
+
+  CodeEditor* CodeMaxMacro_;
+};
+
+// The shared instance, created hidden on first use.
+frmTextView& textView();
+bool textViewLoaded();
+// Stores the position and discards the window; the next use creates it anew.
+void unloadTextView();
+
+}  // namespace vxa

@@ -1,0 +1,59 @@
+// The active editor is the selected tab's linked editor; with no tab
+// selected the operations act as if there were no editor.
+#include "editor/ActiveEditor.h"
+#include "editor/EditorTabStrip.h"
+#include "platform/codeeditor.h"
+#include "shell/ProgramVariables.h"
+
+#include <QAction>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+TEST(ActiveEditor, NoSelectedTabMeansNoEditor) {
+  EditorTabStrip tabs;
+  QAction save, undo, redo;
+  save.setEnabled(true);
+  undo.setEnabled(true);
+  int line = 7, column = 8;
+  EXPECT_EQ(activeEditor(tabs), nullptr);
+  EXPECT_EQ(strGetActiveFilePath(tabs), "");
+  EXPECT_EQ(lGetActiveLineCount(tabs), 0);
+  GetActiveSelection(tabs, line, column);
+  EXPECT_EQ(line, 7);
+  EXPECT_EQ(column, 8);
+  SetActiveSelection(tabs, 1, 1);
+  CheckSave(tabs, &save);
+  UpdateUndoRedoButtons(tabs, &undo, &redo);
+  EXPECT_FALSE(save.isEnabled());
+  EXPECT_FALSE(undo.isEnabled());
+  EXPECT_FALSE(bAnyEditorModified(tabs, nullptr, nullptr));
+}
+
+TEST(ActiveEditor, SelectionAndLinesComeFromTheSelectedTabsEditor) {
+  resetProgramVariables();
+  programVariables().strCurrentScriptPath = "/t/Main.vxa";
+  EditorTabStrip tabs;
+  CodeEditor script, extra;
+  script.setText("one\ntwo\n");
+  extra.setText("a\nb\nc\nd\n");
+  tabs.addTab("TAB1", "Main.vxa", 1, &script, TabDocument::Script);
+  tabs.addTab("TAB3", "x.vxh", 1, &extra, TabDocument::Extra, "/t/x.vxh");
+
+  EXPECT_EQ(strGetActiveFilePath(tabs), "/t/Main.vxa");
+  EXPECT_EQ(lGetActiveLineCount(tabs), 3);
+  tabs.selectTab(2);
+  EXPECT_EQ(activeEditor(tabs), &extra);
+  EXPECT_EQ(strGetActiveFilePath(tabs), "/t/x.vxh");
+  SetActiveSelection(tabs, 2, 1);
+  int line = -1, column = -1;
+  GetActiveSelection(tabs, line, column);
+  EXPECT_EQ(line, 2);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(script.caretPosition(), (EditorPosition{0, 0}));
+
+  // Only an extra editor modified: something is modified, whichever tab.
+  extra.setText("changed", true);
+  tabs.selectTab(1);
+  EXPECT_TRUE(bAnyEditorModified(tabs, &script, nullptr));
+}

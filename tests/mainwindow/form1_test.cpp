@@ -1,0 +1,499 @@
+// The main window offscreen: set-up, settings across two runs, the modified
+// marks, the extra tabs, tab switching, view options and the splitters.
+// Server files come from a folder standing in for the SFTP service, wired
+// through the window's hooks as the application wires the real one.
+#include "editor/EditorTabStrip.h"
+#include "mainwindow/ExplorerPane.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/QuindleApp.h"
+#include "mainwindow/SplitterBar.h"
+#include "platform/codeeditor.h"
+#include "platform/codeeditorlanguage.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "shell/Module1.h"
+#include "shell/ProgramVariables.h"
+#include "shell/RegistryAPI.h"
+#include "shell/cTooltip.h"
+#include "shell/frmTextView.h"
+#include "support/scriptedinteraction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vxa;
+
+namespace {
+
+const QString kTui = "/opt/quarnel/sombreline/share/tui/";
+
+class Form1Test : public testing::Test {
+protected:
+  void SetUp() override {
+    resetProgramVariables();
+    QDir program(programFolder());
+    program.removeRecursively();
+    program.mkpath(".");
+    for (const char* name : {"VXA.lng", "Phrase.lng", "XML.lng", "GSL.lng"})
+      ASSERT_TRUE(QFile::copy(QStringLiteral(VXA_BUILD_PROGRAM_DIR "/") + name, appPath(name)));
+    if (bRegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE")) DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE");
+  }
+
+  void TearDown() override { unloadTextView(); }
+
+  // A window whose SFTP hooks read the folder "server" as the server.
+  std::unique_ptr<Form1> makeForm() {
+    auto form = std::make_unique<Form1>();
+    MainFormHooks& h = form->hooks();
+    h.bRemoteFileExists = [](const QString& path) { return QFileInfo::exists(serverFile(path)); };
+    h.strGetLocalPathFromRemotePath = [](const QString& path) { return appPath("LocalRoot" + path); };
+    h.myCopyFileRemoteToLocal = [](const QString& remote, const QString& local, bool, bool, bool force) {
+      if (QFileInfo::exists(local) && !force) return true;
+      if (!QFileInfo::exists(serverFile(remote))) return false;
+      QDir().mkpath(QFileInfo(local).path());
+      QFile::remove(local);
+      return QFile::copy(serverFile(remote), local);
+    };
+    h.strOpenRemoteFileLocally = [h](const QString& remote, bool always, bool unixToDos) {
+      const QString local = h.strGetLocalPathFromRemotePath(remote);
+      return h.myCopyFileRemoteToLocal(remote, local, true, unixToDos, always) ? local : QString();
+    };
+    h.selectNewRemoteFile = [this](bool noQuestion) { pickerShown << noQuestion; };
+    return form;
+  }
+
+  static QString serverFile(const QString& path) { return appPath("server" + path); }
+  static void putOnServer(const QString& path, const QString& text) {
+    QDir().mkpath(QFileInfo(serverFile(path)).path());
+    QFile file(serverFile(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+  }
+
+  QList<bool> pickerShown;
+  test::ScopedScriptedInteraction seam;
+};
+
+QStringList captions(const EditorTabStrip& tabs) {
+  QStringList list;
+  for (int tab = 1; tab <= tabs.tabCount(); ++tab) list << tabs.caption(tab);
+  return list;
+}
+
+}  // namespace
+
+TEST_F(Form1Test, SetUpCreatesTheEditorsWithTheirLanguagesAndLimits) {
+  auto form = makeForm();
+  form->LoadUpMainForm();
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+
+  struct Case { CodeEditor* editor; EditorLanguage* language; int undoLimit; bool readOnly; } cases[] = {
+      {form->CodeMaxVXA(), form->lang(), 100, false},
+      {form->CodeMaxPhrase(), form->PhraseLang(), 100, false},
+      {form->CodeMaxMacro(), form->lang(), 0, true},
+      {form->codeMaxBonus(0), form->PhraseLang(), 100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.editor->objectName().toStdString());
+    ASSERT_NE(c.language, nullptr);
+    EXPECT_EQ(c.editor->language(), c.language);
+    EXPECT_EQ(c.editor->undoLimit(), c.undoLimit);
+    EXPECT_EQ(c.editor->isReadOnly(), c.readOnly);
+    EXPECT_FALSE(c.editor->canUndo());
+  }
+  EXPECT_EQ(form->lang()->name(), "VXA");
+  EXPECT_EQ(form->XMLLang()->name(), "XML");
+  EXPECT_EQ(form->GSLLang()->name(), "GSL");
+  EXPECT_TRUE(form->codeMaxBonus(0)->isHidden());
+  EXPECT_TRUE(form->CodeMaxPhrase()->isHidden());
+
+  // Tab 1 alone, for a new file; nothing reopened, so the picker came up.
+  EditorTabStrip& tabs = *form->tabNewCodeView();
+  ASSERT_EQ(tabs.tabCount(), 1);
+  EXPECT_EQ(tabs.key(1), "TAB1");
+  EXPECT_EQ(tabs.caption(1), "{new file}");
+  EXPECT_EQ(tabs.image(1), 1);
+  EXPECT_EQ(tabs.editor(1), form->CodeMaxVXA());
+  EXPECT_FALSE(form->mnuShowNavigationTree()->isEnabled());
+  EXPECT_EQ(pickerShown, QList<bool>{false});
+
+  const ProgramVariables& g = programVariables();
+  EXPECT_EQ(g.strConversationRoot, kTui);
+  EXPECT_EQ(g.strPromptRoot, "/opt/quarnel/sombreline/share/prompts/");
+  EXPECT_EQ(g.strCodecFolder, "PCM");
+  EXPECT_EQ(g.strLanguage, "ENU");
+  EXPECT_TRUE(g.bSettingsLoaded);
+  EXPECT_EQ(form->CurrLine, -1);
+
+  // Each editor of the tabs has a tool, showing nothing until hover texts come.
+  cTooltip& tips = form->objTooltip();
+  EXPECT_EQ(tips.MaxTipWidth(), 400);
+  EXPECT_EQ(tips.ToolCount(), 3);
+  EXPECT_EQ(tips.ToolText(form->CodeMaxVXA()), "");
+  EXPECT_EQ(tips.AddTool(form->CodeMaxPhrase()), false);
+
+  // The four default templates were written on this first start.
+  EXPECT_EQ(EnumRegValues(HKEY_LOCAL_MACHINE, kProductSettingsKey + "\\Templates").size(), 4);
+}
+
+TEST_F(Form1Test, AMissingLanguageFileIsReportedAndSetUpGoesOn) {
+  QFile::remove(appPath("GSL.lng"));
+  auto form = makeForm();
+  form->LoadUpMainForm();
+  ASSERT_EQ(seam->messages().size(), 1);
+  EXPECT_TRUE(seam->messages()[0].startsWith("(error):53 (")) << seam->messages()[0].toStdString();
+  EXPECT_TRUE(seam->messages()[0].endsWith(") in procedure LoadUpMainForm of Form Form1"));
+  EXPECT_EQ(form->lang()->name(), "VXA");
+  EXPECT_EQ(pickerShown.size(), 1);
+}
+
+TEST_F(Form1Test, SettingsWrittenAtExitAreReadBackAtTheNextSetUp) {
+  const QString script = kTui + "Main.vxa";
+  putOnServer(script, "Main = JavaState\n{\n}\n");
+  {
+    auto first = makeForm();
+    first->LoadUpMainForm();
+    first->mnuShowLineNumbers_Click();
+    first->mnuViewToolbar_Click();
+    first->mnuShowMacroExpansions_Click();
+    first->mnuShowFullPathInTitle_Click();
+    first->tabExplore()->setTab(ExplorerPane::ToDo);
+    first->chkToDoShowAll()->setChecked(true);
+    first->resize(1000, 640);
+    programVariables().strLanguage = "DEU";
+    programVariables().strCurrentScriptPath = script;
+    first->SaveSettings();
+  }
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+  EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "LastOpenfile", 1, "").toString(), script);
+
+  resetProgramVariables();
+  pickerShown.clear();
+  auto second = makeForm();
+  QStringList reopened;
+  second->hooks().loadUpFile = [&](const QString& path) {
+    reopened << path;
+    programVariables().strCurrentScriptPath = path;
+  };
+  int toDoReloads = 0;
+  QObject::connect(second->chkToDoShowAll(), &QCheckBox::toggled, [&] { ++toDoReloads; });
+  second->LoadUpMainForm();
+
+  EXPECT_EQ(reopened, QStringList{script});
+  EXPECT_TRUE(pickerShown.isEmpty());
+  EXPECT_TRUE(second->mnuShowLineNumbers()->isChecked());
+  EXPECT_TRUE(second->CodeMaxVXA()->lineNumbers());
+  EXPECT_TRUE(second->toolbarButton("ToggleLineNumbers")->isChecked());
+  EXPECT_FALSE(second->mnuViewToolbar()->isChecked());
+  EXPECT_TRUE(second->Toolbar1()->isHidden());
+  EXPECT_TRUE(second->mnuShowMacroExpansions()->isChecked());
+  EXPECT_FALSE(second->mnuShowFullPathInTitle()->isChecked());
+  EXPECT_EQ(second->tabExplore()->Tab(), ExplorerPane::ToDo);
+  EXPECT_TRUE(second->chkToDoShowAll()->isChecked());
+  EXPECT_EQ(toDoReloads, 1);
+  EXPECT_EQ(programVariables().strLanguage, "DEU");
+  EXPECT_EQ(second->frameGeometry().size(), QSize(1000, 640));
+  // A profile saved at exit is found again (its key holds several values).
+  EXPECT_GE(EnumRegValues(HKEY_LOCAL_MACHINE, kProductSettingsKey + "\\VXA").size(), 2);
+}
+
+TEST_F(Form1Test, StartingWithNewDoesNotReopenTheLastFile) {
+  CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
+  SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "LastOpenfile", 1, " " + kTui + "Gone.vxa ");
+  SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "TabView", 4, 3);  // hidden outside debug mode
+  putOnServer(kTui + "Gone.vxa", "x");
+  struct Case { bool doNotOpen; bool onServer; int reopened; } cases[] = {
+      {true, true, 0}, {false, true, 1}, {false, false, 0}};
+  for (const Case& c : cases) {
+    resetProgramVariables();
+    pickerShown.clear();
+    programVariables().bDoNotOpenLastFile = c.doNotOpen;
+    if (!c.onServer) QFile::remove(serverFile(kTui + "Gone.vxa"));
+    auto form = makeForm();
+    QStringList reopened;
+    form->hooks().loadUpFile = [&](const QString& path) {
+      reopened << path;
+      programVariables().strCurrentScriptPath = path;
+    };
+    form->LoadUpMainForm();
+    EXPECT_EQ(reopened.size(), c.reopened);
+    if (c.reopened) EXPECT_EQ(reopened[0], kTui + "Gone.vxa");  // trimmed
+    EXPECT_EQ(pickerShown.size(), 1 - c.reopened);
+    EXPECT_EQ(form->mnuShowNavigationTree()->isEnabled(), c.reopened == 1);
+    EXPECT_EQ(form->tabExplore()->Tab(), 0);
+  }
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
+TEST_F(Form1Test, SettingsAreWrittenAtExitOnlyAfterTheyWereRead) {
+  wireQuindleServices();
+  resetProgramVariables();
+  EXPECT_TRUE(myFinalExit(false));
+  EXPECT_FALSE(bRegKeyExists(HKEY_LOCAL_MACHINE, kProductSettingsKey));
+
+  programVariables().bSettingsLoaded = true;
+  EXPECT_TRUE(myFinalExit(false));
+  EXPECT_TRUE(bRegKeyExists(HKEY_LOCAL_MACHINE, kProductSettingsKey));
+  EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "ShowToolbar", 4, 7).toInt(), -1);
+}
+
+TEST_F(Form1Test, ModifiedMarksAndTheSaveButtonFollowTheEditors) {
+  putOnServer(kTui + "Inc.vxh", "Inc = JavaState\n");
+  auto form = makeForm();
+  form->LoadUpMainForm();
+  EditorTabStrip& tabs = *form->tabNewCodeView();
+  programVariables().strCurrentPhrasePath = kTui + "Main_ENU.ps";
+  tabs.addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  int line = 0;
+  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
+  ASSERT_EQ(tabs.tabCount(), 3);
+  QAction* save = form->toolbarButton("Save");
+
+  // An edit in the extra editor marks its tab; Save follows tab 1 only.
+  CodeEditor* extra = form->codeMaxBonus(0);
+  extra->insertAt("// note\n", 0, 0);
+  EXPECT_EQ(captions(tabs), QStringList({"{new file}", "Main_ENU.ps", "Inc.vxh *"}));
+  EXPECT_FALSE(save->isEnabled());
+  EXPECT_TRUE(form->bAnyEditorModified());
+
+  // Never a second mark, however often it runs.
+  form->CheckSave();
+  form->CheckSave();
+  EXPECT_EQ(tabs.caption(3), "Inc.vxh *");
+
+  tabs.selectTab(3);
+  form->CheckSave();
+  EXPECT_TRUE(save->isEnabled());
+  form->UpdateUndoRedoButtons();
+  EXPECT_TRUE(form->toolbarButton("Undo")->isEnabled());
+
+  // Saved (unmodified): the mark goes, and so does one put there by hand.
+  extra->setModified(false);
+  tabs.setCaption(1, "{new file} *");
+  form->CheckSave();
+  EXPECT_EQ(captions(tabs), QStringList({"{new file}", "Main_ENU.ps", "Inc.vxh"}));
+  EXPECT_FALSE(save->isEnabled());
+  EXPECT_FALSE(form->bAnyEditorModified());
+
+  // The phrase editor is asked even without its tab.
+  tabs.removeTab("TAB2");
+  form->CodeMaxPhrase()->setText("changed", true);
+  EXPECT_TRUE(form->bAnyEditorModified());
+}
+
+TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
+  putOnServer(kTui + "Inc.vxh", "a\nb\nc\nd\ne\n");
+  putOnServer(kTui + "grammar/g.abnf", "#ABNF 1.0;\n");
+  putOnServer(kTui + "other/Inc.vxh", "same name\n");
+  auto form = makeForm();
+  form->LoadUpMainForm();
+  programVariables().strCurrentScriptPath = kTui + "Main.vxa";
+  EditorTabStrip& tabs = *form->tabNewCodeView();
+
+  int line = 3;
+  form->OpenNewBonusTab(kTui + "Inc.vxh", line, 0xC000C0, true);
+  int far = 99;
+  form->OpenNewBonusTab(kTui + "grammar/g.abnf", far);
+  ASSERT_EQ(tabs.tabCount(), 3);
+  EXPECT_EQ(far, form->codeMaxBonus(1)->lineCount() - 1);  // clamped for the caller
+
+  struct Case { int tab; const char* key; CodeEditor* editor; EditorLanguage* language; int image; } cases[] = {
+      {2, "TAB3", form->codeMaxBonus(0), form->lang(), 1},
+      {3, "TAB4", form->codeMaxBonus(1), form->GSLLang(), 6},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tabs.key(c.tab), c.key);
+    EXPECT_EQ(tabs.editor(c.tab), c.editor);
+    EXPECT_EQ(c.editor->language(), c.language);
+    EXPECT_EQ(tabs.image(c.tab), c.image);
+  }
+  EXPECT_EQ(tabs.selectedTab(), 2);
+  EXPECT_EQ(form->codeMaxBonus(0)->selection().startLine, 3);
+  EXPECT_EQ(form->strGetActiveFilePath(), kTui + "Inc.vxh");
+  EXPECT_EQ(form->objTooltip().ToolCount(), 4);
+
+  // A file of an open name, from any folder, selects the open tab instead.
+  tabs.selectTab(1);
+  int zero = 0;
+  form->OpenNewBonusTab(kTui + "other/Inc.vxh", zero, 0, true);
+  EXPECT_EQ(tabs.tabCount(), 3);
+  EXPECT_EQ(tabs.selectedTab(), 2);
+  int found = -7;
+  EXPECT_EQ(form->strFindOpenFileByName("MAIN.VXA", found), kTui + "Main.vxa");
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(form->strFindOpenFileByName("g.ABNF", found), kTui + "grammar/g.abnf");
+  EXPECT_EQ(found, 3);
+  found = -7;
+  EXPECT_EQ(form->strFindOpenFileByName("none.vxa", found), "");
+  EXPECT_EQ(found, -7);
+
+  form->UpdateWindowFileList();
+  QStringList items;
+  for (QAction* item : form->mnuWindowList()) items << item->text();
+  EXPECT_EQ(items, QStringList({"&1 Main.vxa", "&2 Inc.vxh", "&3 g.abnf"}));
+  form->mnuWindowList_Click(2);
+  EXPECT_EQ(tabs.selectedTab(), 3);
+
+  // Closing drops the extra tabs: the spare stays, empty of edits; the
+  // others go with their tools.
+  form->codeMaxBonus(0)->insertAt("x", 0, 0);
+  QPointer<CodeEditor> second = form->codeMaxBonus(1);
+  form->CloseAllBonusFiles();
+  EXPECT_EQ(tabs.tabCount(), 1);
+  EXPECT_EQ(tabs.selectedTab(), 1);
+  EXPECT_TRUE(second.isNull());
+  EXPECT_EQ(form->codeMaxBonusCount(), 1);
+  EXPECT_FALSE(form->codeMaxBonus(0)->modified());
+  EXPECT_TRUE(form->codeMaxBonus(0)->isHidden());
+  EXPECT_EQ(form->objTooltip().ToolCount(), 3);
+  EXPECT_EQ(form->mnuWindowList().size(), 2);
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
+TEST_F(Form1Test, IncludeListsOpenInOrderAndSkipMissingFiles) {
+  putOnServer(kTui + "Base.vxa", "base\n");
+  putOnServer(kTui + "VUICommon.abnf.txt", "grammar\n");
+  putOnServer(kTui + "Inc.vxh", "inc\n");
+  auto form = makeForm();
+  form->LoadUpMainForm();
+  EditorTabStrip& tabs = *form->tabNewCodeView();
+  tabs.addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  form->gridInheritedStates()->addRow({"Base.vxa", kTui + "Base.vxa"});
+  for (const QString& path : {kTui + "Missing.vxh", QString(), kTui + "VUICommon.abnf.txt", kTui + "Inc.vxh"})
+    form->gridIncludedFiles()->addRow({QFileInfo(path).fileName(), path});
+
+  form->OpenBonusFiles();
+  EXPECT_EQ(captions(tabs), QStringList({"{new file}", "Main_ENU.ps", "Base.vxa", "VUICommon.abnf.txt", "Inc.vxh"}));
+  EXPECT_EQ(tabs.key(5), "TAB5");
+  EXPECT_EQ(tabs.serverPath(4), kTui + "VUICommon.abnf.txt");
+  EXPECT_EQ(tabs.image(4), 6);
+  EXPECT_EQ(form->codeMaxBonus(2)->text(), "inc\n");
+  EXPECT_TRUE(QFileInfo::exists(appPath("LocalRoot" + kTui + "VUICommon.abnf.txt.temp")));
+
+  // Opening again replaces the extra tabs; the mirror copies stand.
+  form->OpenBonusFiles();
+  EXPECT_EQ(tabs.tabCount(), 5);
+  EXPECT_EQ(form->codeMaxBonusCount(), 3);
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
+TEST_F(Form1Test, SwitchingTabsShowsOnlyTheSelectedEditor) {
+  putOnServer(kTui + "Inc.vxh", "inc\n");
+  auto form = makeForm();
+  form->LoadUpMainForm();
+  EditorTabStrip& tabs = *form->tabNewCodeView();
+  tabs.addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  int line = 0;
+  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
+
+  // Hidden at start-up: a switch changes nothing.
+  tabs.selectTab(2);
+  EXPECT_TRUE(form->CodeMaxPhrase()->isHidden());
+
+  form->showMainForm();
+  for (int tab : {1, 3, 2, 1}) {
+    tabs.selectTab(tab);
+    for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->codeMaxBonus(0)})
+      EXPECT_EQ(!editor->isHidden(), editor == tabs.editor(tab)) << "tab " << tab;
+  }
+  form->hide();
+}
+
+TEST_F(Form1Test, ViewOptions) {
+  auto form = makeForm();
+  form->LoadUpMainForm();
+  ProgramVariables& g = programVariables();
+
+  struct Title { QString path; bool full; QString title; } titles[] = {
+      {"", true, "VXA Studio Quindle - []"},
+      {"", false, "VXA Studio Quindle - "},
+      {kTui + "Main.vxa", true, "VXA Studio Quindle - [" + kTui + "Main.vxa]"},
+      {kTui + "Main.vxa", false, "VXA Studio Quindle - Main.vxa"},
+  };
+  for (const Title& t : titles) {
+    g.strCurrentScriptPath = t.path;
+    form->mnuShowFullPathInTitle()->setChecked(!t.full);
+    form->mnuShowFullPathInTitle_Click();
+    EXPECT_EQ(form->windowTitle(), t.title);
+  }
+
+  // Macro expansions on with the separate form checked: item enabled, no pane.
+  form->mnuViewMacrosOnSeperateForm()->setChecked(true);
+  form->mnuShowMacroExpansions_Click();
+  EXPECT_TRUE(form->mnuViewMacrosOnSeperateForm()->isEnabled());
+  EXPECT_TRUE(form->CodeMaxMacro()->isHidden());
+  form->mnuViewMacrosOnSeperateForm()->trigger();  // through the menu: off, pane shown
+  EXPECT_FALSE(form->mnuViewMacrosOnSeperateForm()->isChecked());
+  EXPECT_FALSE(form->CodeMaxMacro()->isHidden());
+  EXPECT_FALSE(form->imgSplitter_Hor()->isHidden());
+
+  // Off again: the separate window closes, the item keeps its mark disabled.
+  form->mnuViewMacrosOnSeperateForm()->setChecked(true);
+  textView();
+  form->mnuShowMacroExpansions_Click();
+  EXPECT_FALSE(textViewLoaded());
+  EXPECT_FALSE(form->mnuViewMacrosOnSeperateForm()->isEnabled());
+  EXPECT_TRUE(form->mnuViewMacrosOnSeperateForm()->isChecked());
+  EXPECT_TRUE(form->CodeMaxMacro()->isHidden());
+
+  // Navigation tree with one tab only: checked, yet no explorer pane.
+  form->mnuShowNavigationTree()->setEnabled(true);
+  form->mnuShowNavigationTree()->setChecked(false);
+  form->mnuShowNavigationTree_Click();
+  EXPECT_TRUE(form->mnuShowNavigationTree()->isChecked());
+  EXPECT_TRUE(form->tabExplore()->isHidden());
+
+  // Bookmarks off hides the margins and the five buttons.
+  form->mnuUseBookmarks_Click();
+  EXPECT_FALSE(form->toolbarButton("SetBookmark")->isVisible());
+  form->mnuUseBookmarks_Click();
+  EXPECT_TRUE(form->CodeMaxVXA()->bookmarkMargin());
+  EXPECT_TRUE(form->codeMaxBonus(0)->bookmarkMargin());
+}
+
+TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
+  auto form = makeForm();
+  form->LoadUpMainForm();
+  form->tabNewCodeView()->addTab("TAB2", "p.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  form->mnuShowNavigationTree()->setEnabled(true);
+  form->showMainForm();
+  form->resize(200, 200);
+  QApplication::processEvents();
+  EXPECT_GE(pixelsToTwips(form->frameGeometry().width()), 6500);
+  EXPECT_GE(pixelsToTwips(form->frameGeometry().height()), 6500);
+  form->resize(1000, 700);
+  QApplication::processEvents();
+  ASSERT_FALSE(form->tabExplore()->isHidden());
+
+  // Dragging the vertical bar far left stops at 2000, then the layout puts
+  // it at 2285; a move without a press changes nothing.
+  SplitterBar* bar = form->imgSplitter_Vertical();
+  auto send = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(x, 2), bar->mapToGlobal(QPointF(x, 2)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(bar, &event);
+  };
+  send(QEvent::MouseMove, -100, Qt::NoButton);
+  EXPECT_EQ(form->splitterVertical(), 2400);
+  send(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+  send(QEvent::MouseMove, 20, Qt::LeftButton);
+  EXPECT_EQ(form->splitterVertical(), 2700);
+  // 2700 - 900 = 1800 at the move; the layout that follows puts it on 2285.
+  send(QEvent::MouseMove, -60, Qt::LeftButton);
+  EXPECT_EQ(form->splitterVertical(), 2285);
+  send(QEvent::MouseMove, -60, Qt::LeftButton);
+  EXPECT_EQ(form->splitterVertical(), 2285);
+  send(QEvent::MouseButtonRelease, 0, Qt::NoButton);
+  send(QEvent::MouseMove, 30, Qt::NoButton);
+  EXPECT_EQ(form->splitterVertical(), 2285);
+  // The editors start right of the bar.
+  EXPECT_EQ(form->CodeMaxVXA()->x(), twipsToPixels(2285 + 50));
+  form->hide();
+}
