@@ -8,7 +8,6 @@
 namespace vxa {
 
 class Recordset;
-class WorkStationInfo;
 
 struct ProgramVariables {
   int iLayoutAllowance = 0;        // twips subtracted from window heights
@@ -35,8 +34,6 @@ struct ProgramVariables {
 };
 
 ProgramVariables& programVariables();
-// The shared workstation facts, made on first use.
-WorkStationInfo& objWorkStation();
 void resetProgramVariables();
 
 }  // namespace vxa
