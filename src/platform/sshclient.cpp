@@ -6,7 +6,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <libssh/libssh.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 namespace vxa {
 namespace {
@@ -126,6 +129,13 @@ SshLogin openSshSession(const SshEndpoint& endpoint, const HostKeyDecider& decid
   if (rc != SSH_OK)
     return give_up(SshFailure::Network,
                    QStringLiteral("Cannot connect to %1: %2").arg(where, libsshError(session)));
+
+  // A dropped network otherwise shows only after the kernel's retries, many
+  // minutes later; until then a shell command waits for a prompt that never
+  // comes, and a file request holds the program. Sent data that stays
+  // unacknowledged this long ends the connection instead.
+  unsigned int silenceLimit = kSshSilenceLimitSeconds * 1000;
+  ::setsockopt(ssh_get_fd(session), IPPROTO_TCP, TCP_USER_TIMEOUT, &silenceLimit, sizeof silenceLimit);
 
   if (!hostkeys::verify(session, decideUnknownKey, &error, &login.hostKey))
     return give_up(SshFailure::HostKey, error);

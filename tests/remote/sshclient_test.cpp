@@ -1,6 +1,7 @@
 #include "platform/sshclient.h"
 #include "remote/testserver_env.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -78,6 +79,13 @@ TEST_F(SshClientTest, EndOfSessionIsReportedAndEndsWaits) {
   } cases[] = {
       {"shell exits", [](SshClient& shell) { shell.send("exit\n"); }},
       {"server stops", [](SshClient&) { ASSERT_TRUE(test::controlTestServer("restart")); }},
+      // The network goes away without a word: only the unanswered command
+      // shows it, after the silence limit.
+      {"network drops",
+       [](SshClient& shell) {
+         ASSERT_EQ(QProcess::execute("ip", {"link", "set", "lo", "down"}), 0);
+         shell.send("echo lost\n");
+       }},
   };
   for (const Case& c : cases) {
     SshClient shell;
@@ -88,7 +96,9 @@ TEST_F(SshClientTest, EndOfSessionIsReportedAndEndsWaits) {
     ASSERT_TRUE(waitForPrompt()) << c.what;
     c.end(shell);
     // A wait with no limit of its own ends because the session is gone.
-    ASSERT_TRUE(test::waitFor([&] { return !shell.isActive(); })) << c.what;
+    bool ended = test::waitFor([&] { return !shell.isActive(); }, 120000);
+    QProcess::execute("ip", {"link", "set", "lo", "up"});
+    ASSERT_TRUE(ended) << c.what;
     ASSERT_TRUE(test::waitFor([&] { return !reasons.isEmpty(); })) << c.what;
     EXPECT_EQ(reasons.size(), 1) << c.what;
     EXPECT_EQ(shell.closeReason(), reasons.value(0)) << c.what;
