@@ -163,7 +163,7 @@ bool SftpClient::open(const SshEndpoint& endpoint, const HostKeyDecider& decideU
 bool SftpClient::fail(const QString& message) {
   teardown();
   lastError_ = message;
-  emit errorOccurred(message);
+  if (!cancel_) emit errorOccurred(message);  // a cancelled open was the caller's own wish
   return false;
 }
 
@@ -195,7 +195,6 @@ void SftpClient::checkIdleConnection() {
 
 void SftpClient::lose(const QString& reason) {
   if (sftp_ == nullptr) return;
-  emit errorOccurred(reason);
   if (busy_) {
     closeRequested_ = true;
     if (lossReason_.isEmpty()) lossReason_ = reason;
@@ -233,7 +232,11 @@ void SftpClient::raise(const QString& action, const QString& path) {
                                   QStringLiteral("the connection to the server was lost (%1)")
                                       .arg(QString::fromUtf8(ssh_get_error(session_)).trimmed())}
                          : reasonFor(status, session_);
-  if (broken) lose(QStringLiteral("The file session broke: %1").arg(reason.text));
+  if (broken) {
+    const QString what = QStringLiteral("The file session broke: %1").arg(reason.text);
+    emit errorOccurred(what);
+    lose(what);
+  }
   throw RuntimeError(reason.number, QStringLiteral("%1 %2: %3").arg(action, path, reason.text));
 }
 

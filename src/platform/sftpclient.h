@@ -57,6 +57,8 @@ public:
   using Progress = std::function<void(qint64 done, qint64 total)>;
 
   explicit SftpClient(QObject* parent = nullptr);
+  // Not to be destroyed by a handler that runs while open() waits or from a
+  // transfer's progress callback; close() is the way to stop from there.
   ~SftpClient() override;
 
   // Connects, checks the host key (decideUnknownKey is asked on first

@@ -55,6 +55,8 @@ class SshClient : public QObject {
   Q_OBJECT
 public:
   explicit SshClient(QObject* parent = nullptr);
+  // Not to be destroyed by a handler that runs while open() waits; close()
+  // is the way to stop an attempt from there.
   ~SshClient() override;
 
   // Connects, checks the host key (decideUnknownKey is asked on first

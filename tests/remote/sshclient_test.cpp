@@ -50,6 +50,17 @@ TEST_F(SshClientTest, LogsInWithThePasswordOnly) {
   }
 }
 
+TEST_F(SshClientTest, CloseWhileOpeningCancelsQuietly) {
+  SshClient shell;
+  int errors = 0;
+  QObject::connect(&shell, &SshClient::authenticated, [&] { shell.close(); });
+  QObject::connect(&shell, &SshClient::errorOccurred, [&] { ++errors; });
+  EXPECT_FALSE(shell.open(endpoint(), test::trustFirstContact));
+  EXPECT_FALSE(shell.isActive());
+  EXPECT_TRUE(shell.lastError().contains("cancelled")) << shell.lastError().toStdString();
+  EXPECT_EQ(errors, 0);
+}
+
 TEST_F(SshClientTest, ShellRunsCommandsAndEchoesLongLinesWhole) {
   SshClient shell;
   collect(shell);
