@@ -412,6 +412,15 @@ void SftpClient::downloadInto(sftp_file remote, const QString& path, QSaveFile& 
       nextOffset += kReadBlock;
     }
   };
+  // Leaving early (an error, a throwing callback): the replies still on the
+  // way are read and dropped, so none is left for the next request to meet.
+  auto drain = qScopeGuard([&] {
+    for (const Read& read : inFlight) {
+      if (closeRequested_) break;
+      sftp_seek64(remote, read.offset);
+      if (sftp_async_read(remote, buffer.data(), read.length, read.id) < 0) break;
+    }
+  });
   fill();
   while (!inFlight.empty()) {
     Read read = inFlight.front();

@@ -75,7 +75,8 @@ public:
   void close();
 
   // Sends raw text to the shell (no line end is added). False when the
-  // session is not active.
+  // session is not active. On the terminal, CR LF counts as two line ends:
+  // a command sent with it brings back two prompts.
   bool send(const QString& text);
 
   // Whatever output is waiting, possibly several lines; "" when nothing is.
