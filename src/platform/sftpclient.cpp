@@ -141,8 +141,7 @@ bool SftpClient::open(const SshEndpoint& endpoint, const HostKeyDecider& decideU
     return fail(login.error);
   }
   session_ = login.session;
-  // SFTP requests of libssh 0.10 wait for their answers; the timeout set on
-  // the session bounds each wait.
+  // The SFTP requests of libssh 0.10 work on a blocking session only.
   ssh_set_blocking(session_, 1);
   sftp_ = sftp_new(session_);
   if (sftp_ == nullptr)
