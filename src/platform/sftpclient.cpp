@@ -141,8 +141,7 @@ bool SftpClient::open(const SshEndpoint& endpoint, const HostKeyDecider& decideU
     return fail(login.error);
   }
   session_ = login.session;
-  // SFTP requests of libssh 0.10 wait for their answers; the timeout set on
-  // the session bounds each wait.
+  // The SFTP requests of libssh 0.10 work on a blocking session only.
   ssh_set_blocking(session_, 1);
   sftp_ = sftp_new(session_);
   if (sftp_ == nullptr)
@@ -163,7 +162,7 @@ bool SftpClient::open(const SshEndpoint& endpoint, const HostKeyDecider& decideU
 bool SftpClient::fail(const QString& message) {
   teardown();
   lastError_ = message;
-  emit errorOccurred(message);
+  if (!cancel_) emit errorOccurred(message);  // a cancelled open was the caller's own wish
   return false;
 }
 
@@ -195,7 +194,6 @@ void SftpClient::checkIdleConnection() {
 
 void SftpClient::lose(const QString& reason) {
   if (sftp_ == nullptr) return;
-  emit errorOccurred(reason);
   if (busy_) {
     closeRequested_ = true;
     if (lossReason_.isEmpty()) lossReason_ = reason;
@@ -233,7 +231,11 @@ void SftpClient::raise(const QString& action, const QString& path) {
                                   QStringLiteral("the connection to the server was lost (%1)")
                                       .arg(QString::fromUtf8(ssh_get_error(session_)).trimmed())}
                          : reasonFor(status, session_);
-  if (broken) lose(QStringLiteral("The file session broke: %1").arg(reason.text));
+  if (broken) {
+    const QString what = QStringLiteral("The file session broke: %1").arg(reason.text);
+    emit errorOccurred(what);
+    lose(what);
+  }
   throw RuntimeError(reason.number, QStringLiteral("%1 %2: %3").arg(action, path, reason.text));
 }
 
@@ -409,6 +411,15 @@ void SftpClient::downloadInto(sftp_file remote, const QString& path, QSaveFile& 
       nextOffset += kReadBlock;
     }
   };
+  // Leaving early (an error, a throwing callback): the replies still on the
+  // way are read and dropped, so none is left for the next request to meet.
+  auto drain = qScopeGuard([&] {
+    for (const Read& read : inFlight) {
+      if (closeRequested_) break;
+      sftp_seek64(remote, read.offset);
+      if (sftp_async_read(remote, buffer.data(), read.length, read.id) < 0) break;
+    }
+  });
   fill();
   while (!inFlight.empty()) {
     Read read = inFlight.front();

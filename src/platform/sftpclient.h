@@ -2,11 +2,13 @@
 // The file session on the server: SFTP over its own SSH connection, with the
 // same password login and host-key rule as the shell (openSshSession).
 //
-// Requests wait for the server's answer (at most kSftpRequestTimeoutSeconds
-// without a word from it) without processing events, so no other request can
-// slip in between; transfers call their progress callback after each block,
-// and a callback that lets events run may meet a second request, which is
-// refused (the session serves one request at a time).
+// Requests wait for the server's answer without processing events, so no
+// other request can slip in between; transfers call their progress callback
+// after each block, and a callback that lets events run may meet a second
+// request, which is refused (the session serves one request at a time).
+// A network that goes away ends the session after kSshSilenceLimitSeconds
+// and the waiting request fails; libssh 0.10 gives no way to stop waiting
+// for a server that keeps the connection but never answers.
 //
 // A failing request throws vxa::RuntimeError with one of the numbers below
 // and a description that names the path and the reason.
@@ -35,8 +37,6 @@ constexpr int kPermissionDenied = 70;  // the server's permissions forbid it
 constexpr int kFailed = 75;            // any other refusal or local file error
 }  // namespace sftperror
 
-constexpr int kSftpRequestTimeoutSeconds = 30;
-
 // One entry of a folder, or the attributes of one path.
 struct SftpEntry {
   QString name;
@@ -57,6 +57,8 @@ public:
   using Progress = std::function<void(qint64 done, qint64 total)>;
 
   explicit SftpClient(QObject* parent = nullptr);
+  // Not to be destroyed by a handler that runs while open() waits or from a
+  // transfer's progress callback; close() is the way to stop from there.
   ~SftpClient() override;
 
   // Connects, checks the host key (decideUnknownKey is asked on first

@@ -6,7 +6,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <libssh/libssh.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 namespace vxa {
 namespace {
@@ -51,6 +54,8 @@ QString libsshError(ssh_session session) {
   QString text = QString::fromUtf8(ssh_get_error(session)).trimmed();
   return text.isEmpty() ? QStringLiteral("unknown error") : text;
 }
+
+QString cancelledText() { return QStringLiteral("The connection was cancelled."); }
 
 QString timedOutText(const SshEndpoint& endpoint) {
   return QStringLiteral("The server %1 did not answer within %2 seconds.")
@@ -121,21 +126,29 @@ SshLogin openSshSession(const SshEndpoint& endpoint, const HostKeyDecider& decid
 
   int rc = SSH_ERROR;
   PumpEnd end = pump(session, SSH_AGAIN, cancel, &rc, [&] { return ssh_connect(session); });
-  if (end == PumpEnd::Cancelled) return give_up(SshFailure::Cancelled, QStringLiteral("Cancelled."));
+  if (end == PumpEnd::Cancelled) return give_up(SshFailure::Cancelled, cancelledText());
   if (end == PumpEnd::TimedOut) return give_up(SshFailure::Network, timedOutText(endpoint));
   if (rc != SSH_OK)
     return give_up(SshFailure::Network,
                    QStringLiteral("Cannot connect to %1: %2").arg(where, libsshError(session)));
 
+  // A dropped network otherwise shows only after the kernel's retries, many
+  // minutes later; until then a shell command waits for a prompt that never
+  // comes, and a file request holds the program. Sent data that stays
+  // unacknowledged this long ends the connection instead.
+  unsigned int silenceLimit = kSshSilenceLimitSeconds * 1000;
+  ::setsockopt(ssh_get_fd(session), IPPROTO_TCP, TCP_USER_TIMEOUT, &silenceLimit,
+               sizeof silenceLimit);
+
   if (!hostkeys::verify(session, decideUnknownKey, &error, &login.hostKey))
     return give_up(SshFailure::HostKey, error);
-  if (cancel && *cancel) return give_up(SshFailure::Cancelled, QStringLiteral("Cancelled."));
+  if (cancel && *cancel) return give_up(SshFailure::Cancelled, cancelledText());
 
   QByteArray password = endpoint.password.toUtf8();
   end = pump(session, SSH_AUTH_AGAIN, cancel, &rc,
              [&] { return ssh_userauth_password(session, nullptr, password.constData()); });
   password.fill('\0');
-  if (end == PumpEnd::Cancelled) return give_up(SshFailure::Cancelled, QStringLiteral("Cancelled."));
+  if (end == PumpEnd::Cancelled) return give_up(SshFailure::Cancelled, cancelledText());
   if (end == PumpEnd::TimedOut) return give_up(SshFailure::Network, timedOutText(endpoint));
   if (rc == SSH_AUTH_DENIED || rc == SSH_AUTH_PARTIAL)
     return give_up(SshFailure::Authentication,
@@ -176,13 +189,14 @@ bool SshClient::open(const SshEndpoint& endpoint, const HostKeyDecider& decideUn
   }
   session_ = login.session;
   emit authenticated();
-  if (cancel_) return fail(QStringLiteral("Cancelled."));
+  if (cancel_) return fail(cancelledText());
   return startShell();
 }
 
 bool SshClient::startShell() {
   channel_ = ssh_channel_new(session_);
-  if (channel_ == nullptr) return fail(QStringLiteral("The shell could not be started: %1").arg(libsshError(session_)));
+  if (channel_ == nullptr)
+    return fail(QStringLiteral("The shell could not be started: %1").arg(libsshError(session_)));
   struct Step {
     const char* what;
     std::function<int()> run;
@@ -198,11 +212,13 @@ bool SshClient::startShell() {
   for (const Step& step : steps) {
     int rc = SSH_ERROR;
     PumpEnd end = pump(session_, SSH_AGAIN, &cancel_, &rc, step.run);
-    if (end == PumpEnd::Cancelled) return fail(QStringLiteral("Cancelled."));
+    if (end == PumpEnd::Cancelled) return fail(cancelledText());
     if (end == PumpEnd::TimedOut)
-      return fail(QStringLiteral("The server did not answer within %1 seconds.").arg(kSshConnectTimeoutSeconds));
+      return fail(QStringLiteral("The server did not answer within %1 seconds.")
+                      .arg(kSshConnectTimeoutSeconds));
     if (rc != SSH_OK)
-      return fail(QStringLiteral("The server did not let us %1: %2").arg(QLatin1String(step.what), libsshError(session_)));
+      return fail(QStringLiteral("The server did not let us %1: %2")
+                      .arg(QLatin1String(step.what), libsshError(session_)));
   }
 
   notifier_ = new QSocketNotifier(ssh_get_fd(session_), QSocketNotifier::Read, this);
@@ -218,7 +234,7 @@ bool SshClient::fail(const QString& message) {
   teardown();
   state_ = State::Closed;
   lastError_ = message;
-  emit errorOccurred(message);
+  if (!cancel_) emit errorOccurred(message);  // a cancelled open was the caller's own wish
   return false;
 }
 

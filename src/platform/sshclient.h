@@ -47,11 +47,16 @@ SshLogin openSshSession(const SshEndpoint& endpoint, const HostKeyDecider& decid
 
 // The longest a connection or login step may take before it is given up.
 constexpr int kSshConnectTimeoutSeconds = 20;
+// Data sent to the server and not acknowledged for this long means the
+// network is gone: the connection ends and the session reports it.
+constexpr int kSshSilenceLimitSeconds = 30;
 
 class SshClient : public QObject {
   Q_OBJECT
 public:
   explicit SshClient(QObject* parent = nullptr);
+  // Not to be destroyed by a handler that runs while open() waits; close()
+  // is the way to stop an attempt from there.
   ~SshClient() override;
 
   // Connects, checks the host key (decideUnknownKey is asked on first
@@ -70,7 +75,8 @@ public:
   void close();
 
   // Sends raw text to the shell (no line end is added). False when the
-  // session is not active.
+  // session is not active. On the terminal, CR LF counts as two line ends:
+  // a command sent with it brings back two prompts.
   bool send(const QString& text);
 
   // Whatever output is waiting, possibly several lines; "" when nothing is.

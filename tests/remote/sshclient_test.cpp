@@ -1,6 +1,7 @@
 #include "platform/sshclient.h"
 #include "remote/testserver_env.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -49,6 +50,17 @@ TEST_F(SshClientTest, LogsInWithThePasswordOnly) {
   }
 }
 
+TEST_F(SshClientTest, CloseWhileOpeningCancelsQuietly) {
+  SshClient shell;
+  int errors = 0;
+  QObject::connect(&shell, &SshClient::authenticated, [&] { shell.close(); });
+  QObject::connect(&shell, &SshClient::errorOccurred, [&] { ++errors; });
+  EXPECT_FALSE(shell.open(endpoint(), test::trustFirstContact));
+  EXPECT_FALSE(shell.isActive());
+  EXPECT_TRUE(shell.lastError().contains("cancelled")) << shell.lastError().toStdString();
+  EXPECT_EQ(errors, 0);
+}
+
 TEST_F(SshClientTest, ShellRunsCommandsAndEchoesLongLinesWhole) {
   SshClient shell;
   collect(shell);
@@ -78,6 +90,13 @@ TEST_F(SshClientTest, EndOfSessionIsReportedAndEndsWaits) {
   } cases[] = {
       {"shell exits", [](SshClient& shell) { shell.send("exit\n"); }},
       {"server stops", [](SshClient&) { ASSERT_TRUE(test::controlTestServer("restart")); }},
+      // The network goes away without a word: only the unanswered command
+      // shows it, after the silence limit.
+      {"network drops",
+       [](SshClient& shell) {
+         ASSERT_EQ(QProcess::execute("ip", {"link", "set", "lo", "down"}), 0);
+         shell.send("echo lost\n");
+       }},
   };
   for (const Case& c : cases) {
     SshClient shell;
@@ -88,7 +107,9 @@ TEST_F(SshClientTest, EndOfSessionIsReportedAndEndsWaits) {
     ASSERT_TRUE(waitForPrompt()) << c.what;
     c.end(shell);
     // A wait with no limit of its own ends because the session is gone.
-    ASSERT_TRUE(test::waitFor([&] { return !shell.isActive(); })) << c.what;
+    bool ended = test::waitFor([&] { return !shell.isActive(); }, 120000);
+    QProcess::execute("ip", {"link", "set", "lo", "up"});
+    ASSERT_TRUE(ended) << c.what;
     ASSERT_TRUE(test::waitFor([&] { return !reasons.isEmpty(); })) << c.what;
     EXPECT_EQ(reasons.size(), 1) << c.what;
     EXPECT_EQ(shell.closeReason(), reasons.value(0)) << c.what;
