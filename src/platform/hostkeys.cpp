@@ -10,18 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/registry.h"
+
 namespace vxa::hostkeys {
 namespace {
-
-// Kept private and small: the registry layer owns this folder, and this is
-// the one fact about it that the host keys need.
-QString registryFolder() {
-  QString dir = qEnvironmentVariable("VXA_REGISTRY_DIR");
-  if (!dir.isEmpty()) return QDir::cleanPath(dir);
-  QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config");
-  return QDir::cleanPath(config + QStringLiteral("/quarnel"));
-}
 
 // libssh expands "%" sequences in option paths; a literal "%" is written "%%".
 QByteArray optionPath(const QString& path) {
@@ -92,7 +84,7 @@ bool prepareFile(const QString& path, QString* error) {
 
 }  // namespace
 
-QString knownHostsPath() { return registryFolder() + QStringLiteral("/known_hosts"); }
+QString knownHostsPath() { return registry::storeFolder() + QStringLiteral("/known_hosts"); }
 
 QString entryName(const QString& host, int port) {
   if (port == 22) return host;
