@@ -1,27 +1,378 @@
 #include "remote/frmSFTPFileExplore.h"
 
-#include "platform/forms.h"
+#include "remote/ExplorerBookmarks.h"
+#include "remote/ExplorerChoice.h"
+#include "remote/ExplorerImages.h"
+#include "remote/ExplorerLayout.h"
+#include "remote/ExplorerStartFolder.h"
+#include "remote/RemoteListingGrid.h"
+#include "remote/ServerPaths.h"
+#include "remote/frmSFTPDebug.h"
+#include "remote/frmSSHConnProps.h"
 
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/interaction.h"
+#include "platform/sftpclient.h"
+#include "shell/ProgramVariables.h"
+#include "shell/RecentFiles.h"
+
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
 
 namespace vxa {
 namespace {
 
 frmSFTPFileExplore* instance = nullptr;
 
+const QString kFormName = QStringLiteral("frmSFTPFileExplore");
+const QString kCaption = QStringLiteral("Remote File Explorer");
+const QString kNotConnected = QStringLiteral("<not connected>");
+
+ProcedureName where(const QString& procedure) { return {procedure, QStringLiteral("Form"), kFormName}; }
+
+QStringList itemsOf(const QComboBox* box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+  return items;
+}
+
+// Replaces the drop-down list; the text in the box stays.
+void setItems(QComboBox* box, const QStringList& items) {
+  const QString text = box->currentText();
+  box->clear();
+  box->addItems(items);
+  box->setEditText(text);
+}
+
+// The wait pointer while a folder is read. Messages shown meanwhile get the
+// normal pointer.
+class Hourglass {
+public:
+  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Hourglass() { QApplication::restoreOverrideCursor(); }
+  static void notice(const QString& text) {
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    msgBox(text);
+    QApplication::restoreOverrideCursor();
+  }
+};
+
 }  // namespace
 
 frmSFTPFileExplore::frmSFTPFileExplore() {
-  setObjectName(QStringLiteral("frmSFTPFileExplore"));
-  setWindowTitle(QStringLiteral("Remote File Explorer"));
+  setObjectName(kFormName);
+  setWindowTitle(kCaption);
+  // Kept above the program's other windows while it is shown.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
   setGeometryTwips(this, {165, 450, 6465, 5025});
+  setMinimumSize(twipsToPixels(kExplorerMinimumSize), twipsToPixels(kExplorerMinimumSize));
+
+  cmdMoveUpLevelRemote_ = pictureButton("cmdMoveUpLevelRemote", 0);
+  cmdDeleteRemote_ = pictureButton("cmdDeleteRemote", 390);
+  cmdNewFolderRemote_ = pictureButton("cmdNewFolderRemote", 780);
+  cmdRefreshRemote_ = pictureButton("cmdRefreshRemote", 1170);
+  cmdRenameRemote_ = pictureButton("cmdRenameRemote", 1560);
+  cmdBookmarkRemote_ = pictureButton("cmdBookmarkRemote", 1950);
+  cmdBookmarkClear_ = pictureButton("cmdBookmarkClear", 2340);
+
   txtRemotePath_ = new QComboBox(this);
   txtRemotePath_->setObjectName(QStringLiteral("txtRemotePath"));
   txtRemotePath_->setEditable(true);
   txtRemotePath_->setInsertPolicy(QComboBox::NoInsert);
   txtRemotePath_->setEditText(QStringLiteral("/"));
   setGeometryTwips(txtRemotePath_, {0, 360, 6375, 315});
+  // Enter lists the typed path; the box's own Enter handling would also
+  // pick a matching bookmark, and list the folder twice.
+  txtRemotePath_->lineEdit()->installEventFilter(this);
+
+  gridLinuxFiles_ = new Grid(this);
+  gridLinuxFiles_->setObjectName(QStringLiteral("gridLinuxFiles"));
+  gridLinuxFiles_->setFont(QFont(QStringLiteral("Tahoma")));
+  setUpRemoteListingGrid(*gridLinuxFiles_);
+  setGeometryTwips(gridLinuxFiles_, {0, 720, 6375, 3735});
+
+  cmdSelect_ = button("cmdSelect", QStringLiteral("&Select"), 30, 1035);
+  cmdCreateNewFile_ = button("cmdCreateNewFile", QStringLiteral("Create &New"), 1140, 1185);
+  cmdLaunchWindowsApp_ = button("cmdLaunchWindowsApp", QStringLiteral("&Edit Locally"), 2400, 1185);
+  cmdExit_ = button("cmdExit", QStringLiteral("&Cancel"), 5400, 1035);
+
+  connect(cmdSelect_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdSelect_Click);
+  connect(cmdExit_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdExit_Click);
+  connect(cmdMoveUpLevelRemote_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdMoveUpLevelRemote_Click);
+  connect(cmdRefreshRemote_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdRefreshRemote_Click);
+  connect(cmdBookmarkRemote_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdBookmarkRemote_Click);
+  connect(cmdBookmarkClear_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdBookmarkClear_Click);
+  connect(gridLinuxFiles_, &Grid::dblClick, this, &frmSFTPFileExplore::gridLinuxFiles_DblClick);
+  // Choosing a bookmark from the list.
+  connect(txtRemotePath_, &QComboBox::activated, this, [this](int) { ListRemoteFolder(); });
 }
+
+QPushButton* frmSFTPFileExplore::pictureButton(const char* name, double left) {
+  QPushButton* b = button(name, QString(), left, 375);
+  setGeometryTwips(b, {left, 0, 375, 345});
+  return b;
+}
+
+QPushButton* frmSFTPFileExplore::button(const char* name, const QString& caption, double left, double width) {
+  auto* b = new QPushButton(caption, this);
+  b->setObjectName(QString::fromLatin1(name));
+  // Enter in the list must not press a button (the first one deletes).
+  b->setAutoDefault(false);
+  setGeometryTwips(b, {left, 4560, width, 435});
+  return b;
+}
+
+// --- Showing and activation -------------------------------------------------------
+
+void frmSFTPFileExplore::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // A window restored from the task bar is shown again by the system; that
+  // is no new activation.
+  if (event->spontaneous()) return;
+  leftForAnotherWindow_ = false;
+  Form_Activate();
+}
+
+void frmSFTPFileExplore::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isVisible()) return;
+  if (!isActiveWindow()) {
+    // Message and input boxes are modal; a modeless window of the program
+    // taking over is what counts as leaving.
+    QWidget* now = QApplication::activeWindow();
+    if (now && now != this && !now->isModal()) leftForAnotherWindow_ = true;
+  } else if (leftForAnotherWindow_) {
+    leftForAnotherWindow_ = false;
+    Form_Activate();
+  }
+}
+
+void frmSFTPFileExplore::Form_Activate() {
+  const ProcedureName here = where(QStringLiteral("Form_Activate"));
+  frmSFTPDebug& sftp = sftpDebug();
+  if (!sftp.bSessionActive()) {
+    strRemoteFile.clear();
+    // Hidden once the modal show has started, which it has not yet while
+    // the window is being shown.
+    QMetaObject::invokeMethod(this, &frmSFTPFileExplore::Unload, Qt::QueuedConnection);
+    return;
+  }
+  runStep(here, [&] { sshConnProps().LoadSSHSettings(); });
+  runStep(here, [&] {
+    cmdDeleteRemote_->setIcon(explorerIcon(5));
+    cmdNewFolderRemote_->setIcon(explorerIcon(4));
+    cmdMoveUpLevelRemote_->setIcon(explorerIcon(7));
+    cmdRenameRemote_->setIcon(explorerIcon(3));
+    cmdRefreshRemote_->setIcon(explorerIcon(8));
+    cmdBookmarkRemote_->setIcon(explorerToolbarImage(QStringLiteral("Bookmark")));
+    cmdBookmarkClear_->setIcon(explorerToolbarImage(QStringLiteral("ClearBookmarks")));
+    cmdDeleteRemote_->setToolTip(QStringLiteral("Delete remote file"));
+    cmdNewFolderRemote_->setToolTip(QStringLiteral("Create new remote folder"));
+    cmdMoveUpLevelRemote_->setToolTip(QStringLiteral("Move to remote parent folder"));
+    cmdRenameRemote_->setToolTip(QStringLiteral("Rename remote file or folder"));
+    cmdRefreshRemote_->setToolTip(QStringLiteral("Refresh remote file list"));
+    cmdBookmarkRemote_->setToolTip(QStringLiteral("Bookmark current remote directory"));
+    cmdBookmarkClear_->setToolTip(QStringLiteral("Clear all bookmarked directories"));
+  });
+  runStep(here, [&] {
+    const QString folder = explorerStartFolder(
+        strStartRemoteFolder, recentFilePaths().value(0),
+        [&](const QString& path) { return sftp.bRemoteFolderExists(path); }, itemsOf(txtRemotePath_));
+    txtRemotePath_->setEditText(folder);
+  });
+  runStep(here, [&] {
+    setWindowTitle(kCaption + (bFoldersOnly ? QStringLiteral(" - select folder") : QStringLiteral(" - select file")));
+    cmdLaunchWindowsApp_->setVisible(!bFoldersOnly);
+  });
+  runStep(here, [&] { ListRemoteFolder(); });
+  strRemoteFile.clear();
+}
+
+// --- Listing ---------------------------------------------------------------------------
+
+void frmSFTPFileExplore::ListRemoteFolder() {
+  // Steps that fail are passed over without a message.
+  frmSFTPDebug& sftp = sftpDebug();
+  QString scriptName;
+  runSilently([&] { scriptName = remoteFileName(programVariables().strCurrentScriptPath); });
+  if (!sftp.bSessionActive()) {
+    msgBox(QStringLiteral("You must connect to a remote server first"));
+    txtRemotePath_->setEditText(kNotConnected);
+    strCurrentRemoteFolder_.clear();
+    return;
+  }
+
+  Hourglass hourglass;
+  runSilently([&] {
+    gridLinuxFiles_->setRows(gridLinuxFiles_->fixedRows());
+    gridLinuxFiles_->setRedraw(false);
+  });
+  runSilently([&] {
+    if (txtRemotePath_->currentText().compare(kNotConnected, Qt::CaseInsensitive) == 0)
+      txtRemotePath_->setEditText(QStringLiteral("/"));
+  });
+  runSilently([&] {
+    const QString typed = txtRemotePath_->currentText();
+    // A path the server cannot resolve is taken as typed, so that it is
+    // reported as missing below rather than leaving the old folder in place.
+    if (!runSilently([&] { strCurrentRemoteFolder_ = sftp.SftpClient().absolutePath(typed); }))
+      strCurrentRemoteFolder_ = typed;
+    if (!sftp.bRemoteFolderExists(strCurrentRemoteFolder_)) {
+      Hourglass::notice(QStringLiteral("That folder could not be found"));
+      strCurrentRemoteFolder_ = QStringLiteral("/");
+      txtRemotePath_->setEditText(strCurrentRemoteFolder_);
+    }
+  });
+  QList<RemoteListingRow> rows;
+  runSilently([&] {
+    rows = remoteListingRows(strCurrentRemoteFolder_, sftp.SftpClient().list(strCurrentRemoteFolder_), bFoldersOnly);
+  });
+  runSilently([&] { showRemoteListing(*gridLinuxFiles_, rows, explorerFileIcon(1), explorerFileIcon(2)); });
+  runSilently([&] { gridLinuxFiles_->setRedraw(true); });
+  runSilently([&] {
+    txtRemotePath_->setEditText(strCurrentRemoteFolder_);
+    txtRemotePath_->lineEdit()->end(false);
+    txtRemotePath_->setToolTip(strCurrentRemoteFolder_);
+  });
+  runSilently([&] {
+    if (scriptName.isEmpty()) return;
+    const int row = listedRowOfName(*gridLinuxFiles_, scriptName);
+    if (row < 0) return;
+    gridLinuxFiles_->setRow(row);
+    gridLinuxFiles_->showCell(rowToShowWith(row, gridLinuxFiles_->rows() - 1),
+                              gridLinuxFiles_->colIndex(kListingNameKey));
+  });
+}
+
+// --- Choosing and navigating ---------------------------------------------------------------
+
+void frmSFTPFileExplore::cmdSelect_Click() {
+  const ProcedureName here = where(QStringLiteral("cmdSelect_Click"));
+  std::optional<ListingRowRef> row;
+  runStep(here, [&] { row = currentListingRow(*gridLinuxFiles_); });
+  const ExplorerOutcome outcome =
+      explorerOutcome(ExplorerAction::Select, bFoldersOnly, row, txtRemotePath_->currentText());
+  if (outcome.kind == ExplorerOutcome::Kind::Refuse)
+    msgBox(outcome.message);
+  else if (outcome.kind == ExplorerOutcome::Kind::Choose)
+    choose(here.procedure, outcome.path, outcome.saveSettings);
+}
+
+void frmSFTPFileExplore::gridLinuxFiles_DblClick() {
+  const QString procedure = QStringLiteral("gridLinuxFiles_DblClick");
+  std::optional<ListingRowRef> row;
+  runStep(where(procedure), [&] { row = currentListingRow(*gridLinuxFiles_); });
+  const ExplorerOutcome outcome =
+      explorerOutcome(ExplorerAction::DoubleClick, bFoldersOnly, row, txtRemotePath_->currentText());
+  if (outcome.kind == ExplorerOutcome::Kind::Enter)
+    enterFolder(procedure, outcome.path);
+  else if (outcome.kind == ExplorerOutcome::Kind::Choose)
+    choose(procedure, outcome.path, outcome.saveSettings);
+}
+
+void frmSFTPFileExplore::choose(const QString& procedure, const QString& path, bool saveSettings) {
+  strRemoteFile = path;
+  if (saveSettings) runStep(where(procedure), [&] { sshConnProps().SaveSSHSettings(); });
+  done(Accepted);
+}
+
+void frmSFTPFileExplore::enterFolder(const QString& procedure, const QString& path) {
+  const ProcedureName here = where(procedure);
+  runStep(here, [&] {
+    strCurrentRemoteFolder_ = path;
+    txtRemotePath_->setEditText(path);
+  });
+  // The folder is opened once as a check; the listing then resolves the
+  // path (a trailing "/.." becomes the parent) or falls back to the root.
+  runStep(here, [&] { sftpDebug().SftpClient().list(path); });
+  ListRemoteFolder();
+}
+
+void frmSFTPFileExplore::cmdMoveUpLevelRemote_Click() {
+  const std::optional<QString> parent =
+      moveUpPath(strCurrentRemoteFolder_, currentListingRow(*gridLinuxFiles_).has_value());
+  if (parent) enterFolder(QStringLiteral("cmdMoveUpLevelRemote_Click"), *parent);
+}
+
+void frmSFTPFileExplore::cmdRefreshRemote_Click() { ListRemoteFolder(); }
+
+bool frmSFTPFileExplore::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtRemotePath_->lineEdit() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ListRemoteFolder();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void frmSFTPFileExplore::cmdExit_Click() {
+  strRemoteFile.clear();
+  Unload();
+}
+
+void frmSFTPFileExplore::reject() { Unload(); }
+
+void frmSFTPFileExplore::Unload() {
+  done(Rejected);
+  // The list is built again at the next show. The bookmarks stay in the
+  // path box: the connection settings store whatever it holds.
+  runSilently([&] { gridLinuxFiles_->setRows(gridLinuxFiles_->fixedRows()); });
+  strCurrentRemoteFolder_.clear();
+  setWindowTitle(kCaption);
+}
+
+// --- Bookmarks ----------------------------------------------------------------------------------
+
+void frmSFTPFileExplore::cmdBookmarkRemote_Click() {
+  const ProcedureName here = where(QStringLiteral("cmdBookmarkRemote_Click"));
+  runStep(here, [&] { setItems(txtRemotePath_, withBookmark(itemsOf(txtRemotePath_), txtRemotePath_->currentText())); });
+  runStep(here, [&] { sshConnProps().SaveSSHSettings(); });
+}
+
+void frmSFTPFileExplore::cmdBookmarkClear_Click() {
+  const ProcedureName here = where(QStringLiteral("cmdBookmarkClear_Click"));
+  runStep(here, [&] { setItems(txtRemotePath_, clearedBookmarks()); });
+  runStep(here, [&] { sshConnProps().SaveSSHSettings(); });
+  msgBox(kBookmarksClearedText);
+}
+
+// --- Layout ---------------------------------------------------------------------------------------
+
+void frmSFTPFileExplore::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  Form_Resize();
+}
+
+void frmSFTPFileExplore::Form_Resize() {
+  if (isMinimized() || !cmdExit_) return;
+  // A failing step is passed over without a message.
+  runSilently([&] {
+    const TwipsRect window = geometryTwips(this);
+    const TwipsRect exit = geometryTwips(cmdExit_);
+    const TwipsRect grid = geometryTwips(gridLinuxFiles_);
+    const ExplorerLayout layout = explorerLayout({window.width, window.height, exit.width, exit.height, grid.top,
+                                                  programVariables().iLayoutAllowance});
+    setGeometryTwips(cmdExit_, {layout.exitLeft, layout.buttonTop, exit.width, exit.height});
+    for (QPushButton* b : {cmdSelect_, cmdCreateNewFile_, cmdLaunchWindowsApp_}) {
+      const TwipsRect r = geometryTwips(b);
+      setGeometryTwips(b, {r.left, layout.buttonTop, r.width, r.height});
+    }
+    setGeometryTwips(gridLinuxFiles_, {grid.left, grid.top, layout.gridWidth, layout.gridHeight});
+    const TwipsRect box = geometryTwips(txtRemotePath_);
+    setGeometryTwips(txtRemotePath_, {box.left, box.top, layout.gridWidth, box.height});
+  });
+}
+
+// --- The one instance -------------------------------------------------------------------------------
 
 frmSFTPFileExplore& sftpFileExplore() {
   if (!instance) instance = new frmSFTPFileExplore;

@@ -1,13 +1,26 @@
 #pragma once
-// The remote file explorer and picker. For now only its path box, whose
-// drop-down list holds the bookmarked server folders that the connection
-// settings store, and the picker's public variables.
+// The remote file explorer: browses the server's folders over the SFTP
+// session and serves as the program's file and folder picker.
+//
+// As a picker: set bFoldersOnly and strStartRemoteFolder, show the window
+// modally (interaction().showModal(&sftpFileExplore())) and read
+// strRemoteFile: the chosen server path, "" when nothing was chosen. Showing
+// the window prepares it (the folder to start in, the bookmarks, the
+// listing), so a scripted modal show calls show() on the form first, as the
+// real one does.
+//
+// A choice hides the window; Cancel and the close box unload it (its list is
+// emptied and rebuilt at the next show). The three public variables keep
+// their values from one show to the next either way.
 #include <QDialog>
 #include <QString>
 
 class QComboBox;
+class QPushButton;
 
 namespace vxa {
+
+class Grid;
 
 class frmSFTPFileExplore : public QDialog {
   Q_OBJECT
@@ -21,9 +34,59 @@ public:
 
   // The path box: its text is the folder shown, its list the bookmarks.
   QComboBox* txtRemotePath() const { return txtRemotePath_; }
+  Grid* gridLinuxFiles() const { return gridLinuxFiles_; }
+  // The absolute path of the folder listed last; "" after a listing that
+  // found no session.
+  const QString& strCurrentRemoteFolder() const { return strCurrentRemoteFolder_; }
+
+  // Lists the folder named in the path box.
+  void ListRemoteFolder();
+
+  // Handlers, public so that the program's other windows (and tests) can
+  // run them as the user would.
+  void cmdSelect_Click();
+  void cmdExit_Click();
+  void gridLinuxFiles_DblClick();
+  void cmdMoveUpLevelRemote_Click();
+  void cmdRefreshRemote_Click();
+  void cmdBookmarkRemote_Click();
+  void cmdBookmarkClear_Click();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Esc and the close box unload the window, leaving the result as it is.
+  void reject() override;
 
 private:
-  QComboBox* txtRemotePath_;
+  void Form_Activate();
+  void Form_Resize();
+  void Unload();
+  void choose(const QString& procedure, const QString& path, bool saveSettings);
+  void enterFolder(const QString& procedure, const QString& path);
+  QPushButton* pictureButton(const char* name, double left);
+  QPushButton* button(const char* name, const QString& caption, double left, double width);
+
+  QString strCurrentRemoteFolder_;
+  // Set when the user went from this window to another window of the
+  // program; coming back then prepares the window again.
+  bool leftForAnotherWindow_ = false;
+
+  QPushButton* cmdMoveUpLevelRemote_ = nullptr;
+  QPushButton* cmdDeleteRemote_ = nullptr;
+  QPushButton* cmdNewFolderRemote_ = nullptr;
+  QPushButton* cmdRefreshRemote_ = nullptr;
+  QPushButton* cmdRenameRemote_ = nullptr;
+  QPushButton* cmdBookmarkRemote_ = nullptr;
+  QPushButton* cmdBookmarkClear_ = nullptr;
+  QComboBox* txtRemotePath_ = nullptr;
+  Grid* gridLinuxFiles_ = nullptr;
+  QPushButton* cmdSelect_ = nullptr;
+  QPushButton* cmdCreateNewFile_ = nullptr;
+  QPushButton* cmdLaunchWindowsApp_ = nullptr;
+  QPushButton* cmdExit_ = nullptr;
 };
 
 // The one explorer, created hidden on first use.
