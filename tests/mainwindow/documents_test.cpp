@@ -500,3 +500,70 @@ TEST_F(DocumentsTest, ExitKeepsRunningWhenAnAcceptedSaveFails) {
   form->hide();
   wireQuindleServices();
 }
+
+TEST_F(DocumentsTest, QuickViewOpensANewTabUnlessANamesakeIsOpen) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
+  writeFile(serverFile(kTui + "Inc.vxh"), "Inc = JavaState\r\n");
+  writeFile(serverFile(kTui + "other/Main.vxa"), "elsewhere\r\n");
+  makeForm();
+  form->LoadUpFile(kTui + "Main.vxa");
+
+  answerPicker("");
+  form->mnuQuickView_Click();
+  EXPECT_EQ(tabs().tabCount(), 1);
+
+  answerPicker(kTui + "Inc.vxh");
+  form->mnuQuickView_Click();
+  ASSERT_EQ(tabs().tabCount(), 2);
+  EXPECT_EQ(tabs().selectedTab(), 2);
+  EXPECT_EQ(tabs().caption(2), "Inc.vxh");
+  EXPECT_EQ(form->mnuWindowList().value(1)->text(), "&2 Inc.vxh");
+
+  // By name alone: the script's namesake from another folder is "open".
+  answerPicker(kTui + "other/Main.vxa");
+  form->mnuQuickView_Click();
+  EXPECT_EQ(tabs().tabCount(), 2);
+  EXPECT_EQ(tabs().selectedTab(), 1);
+  EXPECT_EQ(seam->messages(), QStringList{"That file is already open"});
+  EXPECT_EQ(pickerStarts, QStringList({"", "", ""}));
+}
+
+namespace {
+
+// Plays a user who closes the window again while the exit question is open
+// (the question's own event loop would deliver that request and the ticks).
+class ClosingAgainWhileAsked : public test::ScriptedInteraction {
+public:
+  Form1* form = nullptr;
+  int questions = 0;
+  Answer message(const MessageRequest& request) override {
+    ++questions;
+    form->close();
+    QMetaObject::invokeMethod(form->timeShutdown(), "timeout", Qt::DirectConnection);
+    return request.buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::OK;
+  }
+};
+
+}  // namespace
+
+TEST_F(DocumentsTest, ACloseRequestWhileTheExitQuestionIsOpenChangesNothing) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
+  makeForm();
+  StartupServices services;
+  services.mainForm = [this]() -> MainFormPort& { return *form; };
+  services.existingMainWindow = [this]() -> QWidget* { return form.get(); };
+  setStartupServices(services);
+  form->LoadUpFile(kTui + "Main.vxa");
+  edit(form->CodeMaxVXA());
+
+  auto user = std::make_shared<ClosingAgainWhileAsked>();
+  user->form = form.get();
+  setInteraction(user);
+  form->close();
+  QMetaObject::invokeMethod(form->timeShutdown(), "timeout", Qt::DirectConnection);
+  setInteraction(std::shared_ptr<Interaction>(&*seam, [](Interaction*) {}));
+  EXPECT_EQ(user->questions, 1);
+  EXPECT_FALSE(form->timeShutdown()->isActive());
+  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  wireQuindleServices();
+}
