@@ -135,8 +135,6 @@ QString Form1::pickRemoteFile(const QString& startFolder) {
   frmSFTPFileExplore& picker = sftpFileExplore();
   picker.bFoldersOnly = false;
   picker.strStartRemoteFolder = startFolder;
-  // A picker closed without a choice must not hand back an earlier one.
-  picker.strRemoteFile.clear();
   interaction().showModal(&picker);
   return picker.strRemoteFile;
 }

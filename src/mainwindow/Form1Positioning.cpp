@@ -9,6 +9,7 @@
 #include "shell/Module1Helpers.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace vxa {
 namespace {
