@@ -56,6 +56,8 @@ Form1::Form1()
   createMenus();
   createToolbarAndStatusBar();
   createPanes();
+  createFileCommands();
+  installOwnHooks();
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));
@@ -155,7 +157,12 @@ void Form1::createToolbarAndStatusBar() {
   Toolbar1_->setFloatable(false);
   struct Button { const char* key; const char* tip; bool checkable; };
   const Button buttons[] = {
+      {"Back", "Back", false},
+      {"OpenFile", "Open File", false},
+      {"NewFile", "New File", false},
+      {"QuickOpen", "Quick Open", false},
       {"Save", "Save", false},
+      {"SaveAll", "Save All", false},
       {"", "", false},
       {"Undo", "Undo", false},
       {"Redo", "Redo", false},
@@ -182,6 +189,7 @@ void Form1::createToolbarAndStatusBar() {
     button->setToolTip(QString::fromLatin1(b.tip));
     button->setCheckable(b.checkable);
   }
+  toolbarButton("Back")->setEnabled(false);
   toolbarButton("Save")->setEnabled(false);
   toolbarButton("Undo")->setEnabled(false);
   toolbarButton("Redo")->setEnabled(false);
@@ -355,7 +363,9 @@ bool Form1::saveAll(bool archive) { return hooks_.saveAll(archive); }
 
 void Form1::closeEvent(QCloseEvent* event) {
   event->ignore();
-  timeShutdown_->start();
+  // A close request while one is pending, or while its exit question is
+  // open, changes nothing.
+  if (!shutdownRunning_ && !timeShutdown_->isActive()) timeShutdown_->start();
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
@@ -365,6 +375,14 @@ void Form1::resizeEvent(QResizeEvent* event) {
 
 void Form1::timeShutdown_Timer() {
   timeShutdown_->stop();
+  // The exit question runs a nested event loop; no second tick may start
+  // while it is open.
+  if (shutdownRunning_) return;
+  shutdownRunning_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{shutdownRunning_};
   myFinalExit(true);
 }
 

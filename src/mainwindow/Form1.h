@@ -4,8 +4,11 @@
 // macro pane and the error grid, the splitters, menus, toolbar and status
 // bar, and the editor languages. Its operations are grouped by the files
 // that implement them: set-up (Form1Setup.cpp), layout (Form1Layout.cpp),
-// tabs and the active editor (Form1Tabs.cpp), settings (Form1Settings.cpp)
-// and view options (Form1View.cpp).
+// tabs and the active editor (Form1Tabs.cpp), settings (Form1Settings.cpp),
+// view options (Form1View.cpp), opening documents (Form1Documents.cpp),
+// jumps to code (Form1Positioning.cpp), saving (Form1Saving.cpp) and the
+// file commands with the recent-files menu (Form1FileCommands.cpp).
+#include "editor/JumpHistory.h"
 #include "mainwindow/ExtraFiles.h"
 #include "mainwindow/MainFormHooks.h"
 #include "shell/StartupPorts.h"
@@ -51,6 +54,17 @@ public:
 
   // --- Menus ---------------------------------------------------------------------
   QMenu* mnuFile() const { return mnuFile_; }
+  QAction* mnuOpenFile() const { return mnuOpenFile_; }
+  QAction* mnuNewFile() const { return mnuNewFile_; }
+  QAction* mnuQuickView() const { return mnuQuickView_; }
+  QAction* mnuSave() const { return mnuSave_; }
+  QAction* mnuSaveAs() const { return mnuSaveAs_; }
+  QAction* mnuSaveAll() const { return mnuSaveAll_; }
+  // The "Recent" submenu; item i of mnuRecentFileList carries its server
+  // path as the property "Tag" ("" for the "(none)" item).
+  QMenu* mnuRecent() const { return mnuRecent_; }
+  const QList<QAction*>& mnuRecentFileList() const { return mnuRecentFileList_; }
+  QAction* mnuBack() const { return mnuBack_; }
   QMenu* mnuEdit() const { return mnuEdit_; }
   QMenu* mnuView() const { return mnuView_; }
   QMenu* mnuOptions() const { return mnuOptions_; }
@@ -132,6 +146,10 @@ public:
   MainFormHooks& hooks() { return hooks_; }
 
   int CurrLine = -1;
+  // 1 while tab 1 holds a conversation script, 0 for any other document.
+  int iCurrentFileKind = 0;
+  // The Back history (arrJumpHistory).
+  JumpHistory& jumpHistory() { return arrJumpHistory_; }
 
   // --- Set-up ------------------------------------------------------------------------
   // The tab strip's first tab; runs when the window is created.
@@ -165,6 +183,53 @@ public:
   // Nothing to refresh: files changed on disk are not watched.
   void UpdateFileModifiedDates() {}
   void mnuWindowList_Click(int index);
+
+  // --- Opening documents --------------------------------------------------------------------
+  // Opens a server file in tab 1 (never asks about unsaved edits: callers
+  // do). Closes tab 2 and the extra tabs; a conversation script is compiled.
+  void LoadUpFile(const QString& strFileName);
+  // Asks before discarding edits, then opens the path, or the file picked in
+  // the remote file picker when the path is empty.
+  void OpenRemoteFile(const QString& strFileName);
+  // Offers to save (unless bSkipSaveQuestion), lets the user pick a server
+  // file starting in the current script's folder, empties the editors and
+  // opens it.
+  void SelectNewRemoteFile(bool bSkipSaveQuestion);
+  // Empties the script and phrase editors and forgets their paths.
+  void ClearFile();
+
+  // --- Jumps to code -------------------------------------------------------------------------
+  // Shows a file (or tab iTabNumber), line and state: see CodeViewPlan for
+  // the line conventions. Opens a file that no tab holds in a new extra tab
+  // (then returns 0 without positioning), records the position being left
+  // in the Back history, and returns the tab it positioned, 0 when none.
+  // Both by-reference arguments may be changed for the caller.
+  int PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName = QString(),
+                       bool bMoveTab = true, int iTabNumber = -1, bool bAddJumpHistory = true,
+                       bool bCreateTabOnTheFly = true, bool bSelectLine = true);
+  // Records a Back position and enables Back.
+  void AddJump(int iTab, int lLine);
+  // Goes back to the newest recorded position.
+  void JumpBack();
+
+  // --- Saving ----------------------------------------------------------------------------------
+  // Saves, archives (when asked) and uploads the selected tab's document.
+  // False when it was not saved and uploaded; such an editor keeps its mark.
+  bool SaveFile(bool bArchiveFile = true);
+  // The same for every modified document; false when any of them was not
+  // saved and uploaded.
+  bool SaveAll(bool bArchive = true);
+
+  // --- File commands and the recent-files menu -----------------------------------------------
+  void mnuOpenFile_Click();
+  void mnuNewFile_Click();
+  void mnuQuickView_Click();
+  void mnuRecentFileList_Click(int index);
+  void mnuLockFile_Click();
+  void mnuSave_Click();
+  void mnuSaveAll_Click();
+  // Rebuilds the "Recent" submenu from the recent-files list.
+  void LoadFileHistory();
 
   // --- Active editor and modified state ------------------------------------------------------
   CodeEditor* activeEditor() const;
@@ -213,6 +278,16 @@ protected:
 
 private:
   void createMenus();
+  void createFileCommands();
+  void installOwnHooks();
+  enum class SaveOutcome { Saved, NotSaved, Stop };
+  SaveOutcome saveDocument(CodeEditor* editor, const QString& serverPath, bool archive, const QString& procedureName);
+  SaveOutcome saveScriptToNewServerPath(bool archive, const QString& procedureName);
+  bool saveTab(int tab, bool archive);
+  // Shows the remote file picker for files; the chosen path, "" when cancelled.
+  QString pickRemoteFile(const QString& startFolder);
+  bool confirmDiscardForOpen();
+  void setBackEnabled(bool enabled);
   void createToolbarAndStatusBar();
   void createPanes();
   QAction* addCheckItem(QMenu* menu, const char* name, const QString& caption, bool checked,
@@ -246,6 +321,13 @@ private:
   std::unique_ptr<cTooltip> objTooltip_;
 
   QWidget* client_;
+  QAction *mnuOpenFile_ = nullptr, *mnuNewFile_ = nullptr, *mnuQuickView_ = nullptr, *mnuSave_ = nullptr,
+          *mnuSaveAs_ = nullptr, *mnuSaveAll_ = nullptr, *mnuBack_ = nullptr;
+  QMenu* mnuRecent_ = nullptr;
+  QList<QAction*> mnuRecentFileList_;
+  JumpHistory arrJumpHistory_;
+  // True while the shutdown timer's tick runs the exit procedure.
+  bool shutdownRunning_ = false;
   QMenu *mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_, *mnuHelp_;
   QAction *mnuFileChangeHistory_, *mnuShowGraph_, *mnuViewArchives_, *mnuExit_;
   QAction *mnuViewToolbar_, *mnuViewStatusbar_, *mnuShowLineNumbers_, *mnuUseBookmarks_,

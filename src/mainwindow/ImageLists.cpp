@@ -46,7 +46,12 @@ QIcon ImageListTab(int index) {
 
 QIcon toolbarImage(const QString& key) {
   const QColor ink(0x30, 0x50, 0x80);
+  if (key == "Back") return tile(QStringLiteral("\u2190"), ink, true);
+  if (key == "OpenFile") return tile(QStringLiteral("O"), ink);
+  if (key == "NewFile") return tile(QStringLiteral("N"), ink, true);
+  if (key == "QuickOpen") return tile(QStringLiteral("Q"), ink, true);
   if (key == "Save") return tile(QStringLiteral("S"), ink);
+  if (key == "SaveAll") return tile(QStringLiteral("SA"), ink);
   if (key == "Undo") return tile(QStringLiteral("\u21B6"), ink, true);
   if (key == "Redo") return tile(QStringLiteral("\u21B7"), ink, true);
   if (key == "ToggleLineNumbers") return tile(QStringLiteral("#"), ink, true);

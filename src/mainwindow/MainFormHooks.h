@@ -2,9 +2,10 @@
 // What the main window's set-up, layout and tab handling call in features
 // that live elsewhere: document loading, the recent-files list, the
 // templates and favorites menus, the to-do list, the compile's error grid,
-// the search window, the archives and the SFTP service. Each hook does
-// nothing (or answers "nothing there") until its feature installs itself
-// through Form1::hooks(); the application wires them at start.
+// the search window, the archives and the SFTP service. The window installs
+// its own document operations and the SFTP service when it is created; every
+// other hook does nothing (or answers "nothing there") until its feature
+// installs itself through Form1::hooks(). Tests replace any of them.
 #include <QString>
 #include <functional>
 
@@ -24,6 +25,16 @@ struct MainFormHooks {
   std::function<bool(bool archive)> saveAll = [](bool) { return true; };
   // LoadFileHistory: builds the recent-files menu.
   std::function<void()> loadFileHistory = [] {};
+
+  // --- Compile and script model (called by LoadUpFile) ---------------------------
+  // CompileCurrentScript: compiles strCurrentScriptPath on the server and
+  // fills the state list and tree, the include lists, the error grid and the
+  // phrase-server tab.
+  std::function<void()> compileCurrentScript = [] {};
+  // LoadFunctionCalls: the function rows of the state list.
+  std::function<void()> loadFunctionCalls = [] {};
+  // AddStateLinks: the editors' word list of state names.
+  std::function<void()> addStateLinks = [] {};
 
   // --- To-do list, templates, favorites ---------------------------------------
   std::function<void()> constructMenuOfCodeTemplates = [] {};
@@ -56,6 +67,10 @@ struct MainFormHooks {
       myCopyFileRemoteToLocal = [](const QString&, const QString&, bool, bool, bool) { return false; };
   std::function<QString(const QString& serverPath, bool bAlwaysOverwriteLocalFile, bool bUnixToDos)>
       strOpenRemoteFileLocally = [](const QString&, bool, bool) { return QString(); };
+  // Upload with optional DOS-to-Unix conversion and history stamp; false when
+  // the file did not reach the server.
+  std::function<bool(const QString& localPath, const QString& serverPath, bool bOverwrite, bool bDosToUnix)>
+      myCopyFileLocalToRemote = [](const QString&, const QString&, bool, bool) { return false; };
   std::function<QString(const QString& serverPath)> strGetLocalPathFromRemotePath = [](const QString&) {
     return QString();
   };

@@ -1,0 +1,118 @@
+// Form1: every jump to code ends here, and the Back command returns from it.
+#include "editor/ActiveEditor.h"
+#include "editor/EditorTabStrip.h"
+#include "mainwindow/CodePositioning.h"
+#include "mainwindow/Form1.h"
+#include "platform/codeeditor.h"
+#include "platform/errorstep.h"
+#include "platform/interaction.h"
+#include "shell/Module1Helpers.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace vxa {
+namespace {
+
+const ProcedureName kPositionCodeView{QStringLiteral("PositionCodeView"), QStringLiteral("Form"),
+                                      QStringLiteral("Form1")};
+
+// The tab holding a server path: the script, then the phrase server, then
+// the extra tabs in order; 0 when none does.
+int tabHoldingPath(const EditorTabStrip& tabs, const QString& serverPath) {
+  for (TabDocument document : {TabDocument::Script, TabDocument::Phrase, TabDocument::Extra}) {
+    for (int tab = 1; tab <= tabs.tabCount(); ++tab) {
+      if (tabs.document(tab) != document) continue;
+      const QString path = tabs.serverPath(tab);
+      if (!path.isEmpty() && path.compare(serverPath, Qt::CaseInsensitive) == 0) return tab;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Form1::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName, bool bMoveTab,
+                            int iTabNumber, bool bAddJumpHistory, bool bCreateTabOnTheFly, bool bSelectLine) {
+  auto step = [](const std::function<void()>& work) { return runStep(kPositionCodeView, work); };
+
+  QString local;
+  step([&] {
+    strNormalizeFilePath(strRemoteFilePath);
+    if (!strRemoteFilePath.isEmpty()) local = hooks_.strGetLocalPathFromRemotePath(strRemoteFilePath);
+  });
+  // A file without a working copy is fetched into a new extra tab first.
+  step([&] {
+    if (strRemoteFilePath.isEmpty() || (!local.isEmpty() && QFileInfo::exists(local))) return;
+    int firstLine = 0;
+    OpenNewBonusTab(strRemoteFilePath, firstLine, 0, false);
+  });
+  if (iTabNumber == -1 && strRemoteFilePath.isEmpty()) return 0;
+  if (iTabNumber == -1 && (local.isEmpty() || !QFileInfo::exists(local))) {
+    msgBox(QStringLiteral("Can't open file: ") + local);
+    return 0;
+  }
+
+  const bool withState = namesAState(strStateName);
+  // Without a state -1 reaches line 0; anything lower means the same.
+  if (!withState && lLineNo < -1) lLineNo = -1;
+
+  int tab = iTabNumber;
+  if (iTabNumber == -1) {
+    tab = tabHoldingPath(*tabNewCodeView_, strRemoteFilePath);
+    if (tab == 0 && bCreateTabOnTheFly) {
+      // Opened where it is: the new tab stays unselected and no Back entry
+      // is made.
+      step([&] {
+        int line = std::max(lLineNo, 0);
+        OpenNewBonusTab(strRemoteFilePath, line, 0, false);
+        if (lLineNo >= 0) lLineNo = line;
+      });
+      return 0;
+    }
+    if (tab == 0) {
+      tab = 1;
+      lLineNo = 0;
+    }
+  }
+  CodeEditor* editor = editorOfTab(*tabNewCodeView_, tab);
+  if (!editor) {
+    reportError(9, QStringLiteral("Subscript out of range"), kPositionCodeView);
+    return 0;
+  }
+
+  if (bAddJumpHistory) {
+    step([&] {
+      const int current = tabNewCodeView_->selectedTab();
+      const CodeEditor* shown = editorOfTab(*tabNewCodeView_, current);
+      AddJump(current, shown ? shown->selection(true).startLine : -1);
+    });
+  }
+
+  step([&] {
+    const int lines = editor->lineCount();
+    const CodeViewPlan plan =
+        planCodeView([editor](int line) { return editor->lineText(line); }, lines, lLineNo, strStateName);
+    if (plan.firstVisibleLine >= 0) editor->setFirstVisibleLine(plan.firstVisibleLine);
+    if (bSelectLine && plan.selectLine >= 0) editor->selectLine(plan.selectLine, true);
+  });
+  if (bMoveTab) step([&] { tabNewCodeView_->selectTab(tab); });
+  return tab;
+}
+
+void Form1::AddJump(int iTab, int lLine) {
+  arrJumpHistory_.AddJump(iTab, lLine, tabNewCodeView_->tabCount());
+  if (!arrJumpHistory_.isEmpty()) setBackEnabled(true);
+}
+
+void Form1::JumpBack() {
+  const std::optional<JumpPosition> position = arrJumpHistory_.takeNewest();
+  if (arrJumpHistory_.isEmpty()) setBackEnabled(false);
+  // An entry whose tab has gone is dropped without a word.
+  if (!position || position->tab < 1 || position->tab > tabNewCodeView_->tabCount()) return;
+  QString noPath;
+  int lineBefore = position->line - 1;
+  PositionCodeView(noPath, lineBefore, QString(), true, position->tab, false, true, true);
+}
+
+}  // namespace vxa

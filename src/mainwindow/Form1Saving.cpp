@@ -1,0 +1,174 @@
+// Form1: saving documents. An editor's text goes to its working copy in the
+// local mirror, an archive revision is kept when asked, and the working copy
+// is uploaded with Unix line ends. A document counts as saved only once it
+// has reached the server; until then its tab keeps the " *" mark.
+#include "editor/ActiveEditor.h"
+#include "editor/EditorTabStrip.h"
+#include "filehistory/FileArchive.h"
+#include "mainwindow/DocumentRules.h"
+#include "mainwindow/Form1.h"
+#include "platform/codeeditor.h"
+#include "platform/errorstep.h"
+#include "platform/interaction.h"
+#include "shell/ProgramVariables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vxa {
+namespace {
+
+ProcedureName procedure(const QString& name) {
+  return {name, QStringLiteral("Form"), QStringLiteral("Form1"), QStringLiteral("(error):")};
+}
+
+const QString kReadOnlyQuestionTail = QStringLiteral(" is marked read only.  Mark it read write and save?");
+const QString kNoPhrasePathText = QStringLiteral(
+    "Error, phrase server loaded but no file name registered in Form1.SaveFile().  Please report this problem.");
+const QString kNoExtraPathText = QStringLiteral(
+    "Error, associated file loaded but no file name registered in Form1.SaveFile().  Please report this problem.");
+const QString kNotUploadedTail = QStringLiteral(
+    " could not be uploaded to the server.  The text is kept in the editor and in the local copy, and the file "
+    "stays marked as changed.");
+const QString kSaveScriptPrompt = QStringLiteral("Server path to save this script to:");
+const QString kSaveScriptTitle = QStringLiteral("Save script");
+const QString kNotAServerFileText = QStringLiteral("Not a server file path: ");
+const QString kReplaceOnServerTail = QStringLiteral(" already exists on the server.  Replace it?");
+
+}  // namespace
+
+Form1::SaveOutcome Form1::saveDocument(CodeEditor* editor, const QString& serverPath, bool archive,
+                                       const QString& procedureName) {
+  const ProcedureName where = procedure(procedureName);
+  QString local;
+  const bool found = runStep(where, [&] {
+    local = serverPath.isEmpty() ? QString() : hooks_.strGetLocalPathFromRemotePath(serverPath);
+    if (local.isEmpty() || !QFileInfo::exists(local)) throw RuntimeError(53, QStringLiteral("File not found"));
+  });
+  if (!found) return SaveOutcome::NotSaved;
+
+  if (!(QFile::permissions(local) & QFileDevice::WriteOwner)) {
+    const QString question = QFileInfo(local).fileName() + kReadOnlyQuestionTail;
+    if (msgBox(question, Buttons::YesNo) == Answer::No) return SaveOutcome::Stop;
+    const bool writable = runStep(where, [&] {
+      if (!QFile::setPermissions(local, QFile::permissions(local) | QFileDevice::WriteOwner))
+        throw RuntimeError(75, QStringLiteral("Path/File access error"));
+    });
+    if (!writable) return SaveOutcome::NotSaved;
+  }
+
+  if (!runStep(where, [&] { editor->saveFile(local); })) return SaveOutcome::NotSaved;
+  if (archive) UpdateFileArchiveInfo(local);
+
+  bool uploaded = false;
+  runStep(where, [&] { uploaded = hooks_.myCopyFileLocalToRemote(local, serverPath, true, true); });
+  if (!uploaded) {
+    editor->setModified(true);
+    msgBox(serverPath + kNotUploadedTail);
+    return SaveOutcome::NotSaved;
+  }
+  return SaveOutcome::Saved;
+}
+
+Form1::SaveOutcome Form1::saveScriptToNewServerPath(bool archive, const QString& procedureName) {
+  ProgramVariables& g = programVariables();
+  // The typed text stays where it is: it is saved under the path asked for,
+  // and no file is loaded over it.
+  const std::optional<QString> answer = interaction().input(kSaveScriptPrompt, kSaveScriptTitle, g.strConversationRoot);
+  if (!answer || answer->trimmed().isEmpty()) return SaveOutcome::NotSaved;
+  const QString serverPath = answer->trimmed();
+  const QString local = isServerFilePath(serverPath) ? hooks_.strGetLocalPathFromRemotePath(serverPath) : QString();
+  if (local.isEmpty()) {
+    msgBox(kNotAServerFileText + serverPath);
+    return SaveOutcome::NotSaved;
+  }
+  if (hooks_.bRemoteFileExists(serverPath) && msgBox(serverPath + kReplaceOnServerTail, Buttons::YesNo) == Answer::No)
+    return SaveOutcome::NotSaved;
+  const bool ready = runStep(procedure(procedureName), [&] {
+    if (!QDir().mkpath(QFileInfo(local).path())) throw RuntimeError(76, QStringLiteral("Path not found"));
+    QFile file(local);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly))
+      throw RuntimeError(75, QStringLiteral("Path/File access error"));
+  });
+  if (!ready) return SaveOutcome::NotSaved;
+
+  const SaveOutcome outcome = saveDocument(CodeMaxVXA_, serverPath, archive, procedureName);
+  if (outcome == SaveOutcome::Saved) {
+    g.strCurrentScriptPath = serverPath;
+    const QString name = QFileInfo(local).fileName();
+    tabNewCodeView_->setCaption(1, name);
+    setWindowTitle(openedFileTitle(mnuShowFullPathInTitle_->isChecked(), serverPath, name));
+  }
+  return outcome;
+}
+
+bool Form1::saveTab(int tab, bool archive) {
+  const QString kProcedure = QStringLiteral("SaveFile");
+  CodeEditor* editor = editorOfTab(*tabNewCodeView_, tab);
+  if (!editor) return false;
+  const QString serverPath = tabNewCodeView_->serverPath(tab);
+  SaveOutcome outcome = SaveOutcome::NotSaved;
+  switch (tabNewCodeView_->document(tab)) {
+    case TabDocument::Script:
+      outcome = serverPath.isEmpty() ? saveScriptToNewServerPath(archive, kProcedure)
+                                     : saveDocument(editor, serverPath, archive, kProcedure);
+      break;
+    case TabDocument::Phrase:
+      if (serverPath.isEmpty()) {
+        msgBox(kNoPhrasePathText);
+        return false;
+      }
+      outcome = saveDocument(editor, serverPath, archive, kProcedure);
+      break;
+    case TabDocument::Extra:
+      if (serverPath.isEmpty()) {
+        msgBox(kNoExtraPathText);
+        return false;
+      }
+      outcome = saveDocument(editor, serverPath, archive, kProcedure);
+      break;
+  }
+  // A No to the read-only question ends the save at once.
+  if (outcome == SaveOutcome::Stop) return false;
+  UpdateFileModifiedDates();
+  CheckSave();
+  return outcome == SaveOutcome::Saved;
+}
+
+bool Form1::SaveFile(bool bArchiveFile) {
+  const int tab = tabNewCodeView_->selectedTab();
+  return tab != -1 && saveTab(tab, bArchiveFile);
+}
+
+bool Form1::SaveAll(bool bArchive) {
+  const QString kProcedure = QStringLiteral("SaveAll");
+  const ProgramVariables& g = programVariables();
+  bool everythingSaved = true;
+  // False when the whole run is to stop (a No to the read-only question).
+  auto account = [&](SaveOutcome outcome) {
+    if (outcome != SaveOutcome::Saved) everythingSaved = false;
+    return outcome != SaveOutcome::Stop;
+  };
+
+  if (CodeMaxVXA_->modified()) {
+    const SaveOutcome outcome = g.strCurrentScriptPath.isEmpty()
+                                    ? saveScriptToNewServerPath(bArchive, kProcedure)
+                                    : saveDocument(CodeMaxVXA_, g.strCurrentScriptPath, bArchive, kProcedure);
+    if (!account(outcome)) return false;
+  }
+  if (CodeMaxPhrase_->modified()) {
+    if (!account(saveDocument(CodeMaxPhrase_, g.strCurrentPhrasePath, bArchive, kProcedure))) return false;
+  }
+  for (int tab = 1; tab <= tabNewCodeView_->tabCount(); ++tab) {
+    if (tabNewCodeView_->document(tab) != TabDocument::Extra) continue;
+    CodeEditor* editor = editorOfTab(*tabNewCodeView_, tab);
+    if (!editor || !editor->modified()) continue;
+    if (!account(saveDocument(editor, tabNewCodeView_->serverPath(tab), bArchive, kProcedure))) return false;
+  }
+  UpdateFileModifiedDates();
+  CheckSave();
+  return everythingSaved;
+}
+
+}  // namespace vxa

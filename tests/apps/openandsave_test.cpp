@@ -1,0 +1,255 @@
+// The whole program against the test server: start-up with the connection
+// dialog, the remote file picker at start, opening a conversation into tab
+// 1, editing, saving with Unix line ends, the history stamp and archived
+// revisions, the recent-files menu, reopening the last file at the next
+// start, and leaving the program with and without saving.
+#include "editor/EditorTabStrip.h"
+#include "filehistory/FileArchive.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/QuindleApp.h"
+#include "platform/codeeditor.h"
+#include "platform/forms.h"
+#include "platform/recordset.h"
+#include "remote/consolefixture.h"
+#include "remote/frmSFTPDebug.h"
+#include "remote/frmSFTPFileExplore.h"
+#include "shell/Module1.h"
+#include "shell/ProgramVariables.h"
+#include "shell/RegistryAPI.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+namespace {
+
+const QString kTui = "/opt/quarnel/sombreline/share/tui/";
+// A conversation of the tests' own, so the samples stay as they are.
+const QString kScript = kTui + "OpenAndSave.vxa";
+const QString kOtherScript = kTui + "Orders.vxa";
+
+void setProductNumber(const QString& name, int value) {
+  if (!bRegKeyExists(HKEY_LOCAL_MACHINE, kProductSettingsKey)) CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
+  SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, name, 4, value);
+}
+
+QString productText(const QString& name) {
+  return GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, name, 1, QString()).toString();
+}
+
+class OpenAndSaveTest : public test::RemoteTest {
+protected:
+  void SetUp() override {
+    RemoteTest::SetUp();
+    if (IsSkipped()) return;
+    QDir program(programFolder());
+    program.removeRecursively();
+    program.mkpath(".");
+    const QDir built(QStringLiteral(VXA_BUILD_PROGRAM_DIR));
+    for (const QString& name : built.entryList(QDir::Files))
+      if (name != "VXAStudioQuindle") ASSERT_TRUE(QFile::copy(built.filePath(name), appPath(name))) << name.toStdString();
+    original = test::readServerFile(kTui + "MainMenu.vxa");
+    ASSERT_FALSE(original.isEmpty());
+    ASSERT_TRUE(test::writeServerFile(kScript, original));
+    freshProgram();
+  }
+
+  void TearDown() override {
+    if (!IsSkipped()) {
+      test::removeServerFile(kScript);
+      freshProgram();
+      test::startAsFreshProgram();
+    }
+    RemoteTest::TearDown();
+  }
+
+  // What a new process would have: no windows, no sessions, no lock.
+  void freshProgram() {
+    if (form1Exists()) delete &form1();
+    test::startAsFreshProgram();
+    wireQuindleServices();
+    releaseSingleInstanceLock();
+  }
+
+  // The connection at start: the dialog is filled with the test server's
+  // login and, on first contact, its key is trusted.
+  void answerConnection(bool firstContact) {
+    seam->answerForm(test::answerConnectionDialog({endpoint().host, endpoint().user, endpoint().password}));
+    if (firstContact) seam->answerMessage(Answer::Yes);
+  }
+
+  // Answers the remote file picker with a server file, checking that it was
+  // asked for a file.
+  void answerPicker(const QString& choice, const QString& expectedStart) {
+    seam->answerForm([choice, expectedStart](QWidget* shown) {
+      auto* picker = qobject_cast<frmSFTPFileExplore*>(shown);
+      ASSERT_NE(picker, nullptr) << shown->objectName().toStdString();
+      EXPECT_FALSE(picker->bFoldersOnly);
+      EXPECT_EQ(picker->strStartRemoteFolder, expectedStart);
+      picker->strRemoteFile = choice;
+    });
+  }
+
+  // Starts, picks the test's script at start and checks it is in tab 1.
+  void startAndOpenTheScript(bool firstContact = true) {
+    answerConnection(firstContact);
+    answerPicker(kScript, kTui);
+    Main(QString());
+    ASSERT_TRUE(seam->allAnswersUsed());
+    ASSERT_EQ(programVariables().strCurrentScriptPath, kScript);
+    EXPECT_EQ(seam->formsShown(), QStringList({"frmSSHConnProps", "frmSFTPFileExplore"}));
+    seam->clear();
+  }
+
+  void edit(const QString& line) { form1().CodeMaxVXA()->insertAt(line + "\r\n", 0, 0); }
+  EditorTabStrip& tabs() { return *form1().tabNewCodeView(); }
+  QByteArray editorTextWithUnixLineEnds() { return form1().CodeMaxVXA()->text().toUtf8().replace("\r\n", "\n"); }
+
+  // Runs the shutdown timer's tick as the event loop would.
+  void tick() { QMetaObject::invokeMethod(form1().timeShutdown(), "timeout", Qt::DirectConnection); }
+
+  QByteArray original;
+  test::ScopedScriptedInteraction seam;
+};
+
+bool historyHasRow(const QString& serverPath) {
+  Recordset rs;
+  rs.open(programVariables().strFileHistoryConnect, "SELECT * FROM FileHistory");
+  return rs.find("RemotePath", serverPath);
+}
+
+}  // namespace
+
+TEST_F(OpenAndSaveTest, PickOpenEditSaveAndReopenFromTheRecentMenu) {
+  setProductNumber(kMaxArchivedFilesValue, 3);
+  startAndOpenTheScript();
+  Form1& form = form1();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.windowTitle(), "VXA Studio Quindle- [" + kScript + "]");
+  EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa");
+  EXPECT_EQ(form.CodeMaxVXA()->text().toUtf8(), QByteArray(original).replace("\n", "\r\n"));
+  EXPECT_TRUE(form.mnuShowNavigationTree()->isEnabled());
+
+  edit("// first edit");
+  EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa *");
+  EXPECT_TRUE(form.toolbarButton("Save")->isEnabled());
+
+  form.mnuSave()->trigger();
+  EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa");
+  const QByteArray uploaded = test::readServerFile(kScript);
+  EXPECT_FALSE(uploaded.contains('\r'));
+  EXPECT_EQ(uploaded, editorTextWithUnixLineEnds());
+  EXPECT_TRUE(historyHasRow(kScript));
+
+  // Three more saves of changed text: the archive keeps the newest three.
+  const QString workingCopy = sftpDebug().strGetLocalPathFromRemotePath(kScript);
+  const QString revisions = strArchiveFolderFor(workingCopy, strArchiveRoot());
+  for (int i = 2; i <= 4; ++i) {
+    edit(QString("// edit %1").arg(i));
+    form.mnuSave()->trigger();
+  }
+  EXPECT_EQ(test::readServerFile(kScript), editorTextWithUnixLineEnds());
+  QList<int> kept = archivedRevisionNumbers(revisions);
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, QList<int>({1, 2, 3}));
+  QFile newest(revisions + "/3");
+  ASSERT_TRUE(newest.open(QIODevice::ReadOnly));
+  EXPECT_EQ(newest.readAll(), form.CodeMaxVXA()->text().toUtf8());
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+
+  // Another conversation through Open File; the menu lists newest first.
+  answerPicker(kOtherScript, "");
+  form.mnuOpenFile()->trigger();
+  EXPECT_EQ(tabs().caption(1), "Orders.vxa");
+  ASSERT_GE(form.mnuRecentFileList().size(), 2);
+  EXPECT_EQ(form.mnuRecentFileList()[0]->property("Tag").toString(), kOtherScript);
+  EXPECT_EQ(form.mnuRecentFileList()[1]->property("Tag").toString(), kScript);
+
+  form.mnuRecentFileList()[1]->trigger();
+  EXPECT_EQ(programVariables().strCurrentScriptPath, kScript);
+  EXPECT_EQ(form.CodeMaxVXA()->text().toUtf8().replace("\r\n", "\n"), test::readServerFile(kScript));
+  EXPECT_EQ(form.mnuRecentFileList()[0]->property("Tag").toString(), kScript);
+
+  // Nothing modified: Exit ends at once and keeps the last file.
+  EXPECT_THROW(form.mnuExit()->trigger(), ProcessEnded);
+  EXPECT_EQ(productText("LastOpenfile"), kScript);
+  EXPECT_TRUE(seam->allAnswersUsed());
+}
+
+TEST_F(OpenAndSaveTest, TheNextStartReopensTheLastFileWhenAskedTo) {
+  startAndOpenTheScript();
+  EXPECT_THROW(form1().mnuExit()->trigger(), ProcessEnded);
+
+  // Not asked to: the picker comes up, starting in the conversation folder.
+  freshProgram();
+  seam->clear();
+  setProductNumber("OpenLastFileAtStartup", 0);
+  answerConnection(false);
+  answerPicker("", kTui);
+  Main(QString());
+  EXPECT_EQ(programVariables().strCurrentScriptPath, "");
+  EXPECT_TRUE(seam->allAnswersUsed());
+  EXPECT_THROW(form1().mnuExit()->trigger(), ProcessEnded);
+
+  freshProgram();
+  seam->clear();
+  setProductNumber("OpenLastFileAtStartup", 1);
+  SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "LastOpenfile", 1, kScript);
+  answerConnection(false);
+  Main(QString());
+  EXPECT_EQ(seam->formsShown(), QStringList{"frmSSHConnProps"}) << "no picker: the last file was reopened";
+  EXPECT_EQ(programVariables().strCurrentScriptPath, kScript);
+  EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa");
+  EXPECT_EQ(form1().CodeMaxVXA()->text().toUtf8().replace("\r\n", "\n"), original);
+  EXPECT_TRUE(form1().isVisible());
+}
+
+TEST_F(OpenAndSaveTest, ClosingWithAnEditAsksCancelKeepsRunningNoEndsWithoutSaving) {
+  startAndOpenTheScript();
+  Form1& form = form1();
+  edit("// not to be saved");
+  const QString edited = form.CodeMaxVXA()->text();
+
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(form.timeShutdown()->isActive());
+  seam->answerMessage(Answer::Cancel, "Save pending changes?");
+  tick();
+  EXPECT_EQ(seam->titles().last(), "Save changes");
+  EXPECT_FALSE(form.timeShutdown()->isActive());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.CodeMaxVXA()->text(), edited);
+  EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa *");
+
+  // A setting changed in this run is written at the end, the edit is not.
+  form.mnuShowLineNumbers_Click();
+  EXPECT_FALSE(form.close());
+  seam->answerMessage(Answer::No, "Save pending changes?");
+  EXPECT_THROW(tick(), ProcessEnded);
+  EXPECT_EQ(test::readServerFile(kScript), original);
+  EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "LineNumbers", 4, 0).toInt(), -1);
+  EXPECT_EQ(productText("LastOpenfile"), kScript);
+}
+
+TEST_F(OpenAndSaveTest, ExitAsksTheSameWithoutTheTimerAndYesSavesBeforeEnding) {
+  startAndOpenTheScript();
+  Form1& form = form1();
+  edit("// saved on the way out");
+
+  seam->answerMessage(Answer::Cancel, "Save pending changes?");
+  form.mnuExit()->trigger();
+  EXPECT_FALSE(form.timeShutdown()->isActive());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.CodeMaxVXA()->modified());
+
+  seam->answerMessage(Answer::Yes, "Save pending changes?");
+  EXPECT_THROW(form.mnuExit()->trigger(), ProcessEnded);
+  EXPECT_FALSE(form.timeShutdown()->isActive());
+  const QByteArray uploaded = test::readServerFile(kScript);
+  EXPECT_TRUE(uploaded.startsWith("// saved on the way out\n"));
+  EXPECT_FALSE(uploaded.contains('\r'));
+  EXPECT_TRUE(historyHasRow(kScript));
+}

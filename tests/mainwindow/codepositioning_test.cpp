@@ -1,0 +1,123 @@
+// Where a jump lands, from the editor's lines alone.
+#include "mainwindow/CodePositioning.h"
+#include "mainwindow/DocumentRules.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+namespace {
+
+// Line numbers below count from 0.
+const QStringList kScript = {
+    "Greeting = PlayPhrase",   // 0: a state on the very first line
+    "{",                       // 1
+    "  goto = Menu",           // 2: the name behind "goto = " is no match
+    "}",                       // 3
+    "Menu = PlayPhrase",       // 4
+    "{",                       // 5
+    "  next = Default, MenuX", // 6
+    "}",                       // 7
+    "MenuExtra = Backend",     // 8: begins with "Menu" too
+    "{",                       // 9
+    "  script = ;",            // 10
+    "  var a = 1;",            // 11
+    "  <end>",                 // 12
+    "}",                       // 13
+};
+
+CodeViewPlan plan(const QStringList& lines, int lLineNo, const QString& state) {
+  return planCodeView([&](int line) { return lines.value(line); }, static_cast<int>(lines.size()), lLineNo, state);
+}
+
+QStringList numbered(int count) {
+  QStringList lines;
+  for (int i = 0; i < count; ++i) lines << QString("line %1").arg(i);
+  return lines;
+}
+
+}  // namespace
+
+TEST(CodePositioning, StateSearchRunsUpwardToTheFirstLine) {
+  struct Case {
+    int start;
+    const char* state;
+    int found;
+  } cases[] = {
+      {4, "Menu", 4},         // defined on the line given
+      {7, "menu", 4},         // any case, upward
+      {3, "Menu", 3},         // "goto = Menu" is too far in: no match, no "script" line, the start line
+      {8, "Menu", 8},         // a longer name that begins with it matches
+      {2, "Greeting", 0},     // line 0 is examined
+      {1, "Greeting", 0},
+      {0, "Greeting", 0},
+      {13, "Nowhere", 10},    // not found: the nearest "script" line above
+      {9, "Nowhere", 9},      // neither: the start line
+  };
+  auto text = [](int line) { return kScript.value(line); };
+  for (const Case& c : cases)
+    EXPECT_EQ(findStateLine(text, c.start, c.state), c.found) << c.start << " " << c.state;
+}
+
+TEST(CodePositioning, PlansFromATable) {
+  const QStringList twenty = numbered(20);
+  struct Case {
+    const char* what;
+    QStringList lines;
+    int lLineNo;
+    QString state;
+    CodeViewPlan expected;
+  } cases[] = {
+      {"state on its own line, two lines of context", kScript, 8, "MenuExtra", {8, 6}},
+      {"state found upward", kScript, 6, "Menu", {4, 2}},
+      {"state on line 0", kScript, 3, "Greeting", {0, 0}},
+      {"state with line -1 positions nothing", kScript, -1, "Menu", {-1, -1}},
+      {"state with line 0 examines line 0", kScript, 0, "Greeting", {0, 0}},
+      {"function-row marker is no state", twenty, 9, "<spanky>", {10, 7}},
+      {"no state: the line after", twenty, 9, "", {10, 7}},
+      {"no state, line -1 selects line 0", twenty, -1, "", {0, 0}},
+      {"no state, far below -1 is line 0 too", twenty, -5, "", {0, 0}},
+      {"no state, line 0 selects line 1", twenty, 0, "", {1, 1}},
+      {"no state, the last line selects nothing", twenty, 19, "", {-1, 17}},
+      {"no state, beyond the end scrolls to it", twenty, 40, "", {-1, 18}},
+      {"one line, -1 selects it", QStringList{"only"}, -1, "", {0, -1}},
+      {"empty editor", QStringList{}, -1, "", {-1, -1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plan(c.lines, c.lLineNo, c.state), c.expected) << c.what;
+}
+
+TEST(CodePositioning, StateMatchIsWithinTheFirstThreeCharacters) {
+  struct Case {
+    const char* line;
+    bool match;
+  } cases[] = {
+      {"Menu = PlayPhrase", true}, {"   Menu = PlayPhrase", true}, {"//Menu", true},
+      {"// Menu", false},          {"goto = Menu", false},          {"MENU=Backend", true},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lineStartsWithState(c.line, "Menu"), c.match) << c.line;
+  EXPECT_FALSE(namesAState(""));
+  EXPECT_FALSE(namesAState("<SPANKY>"));
+  EXPECT_TRUE(namesAState("Menu"));
+}
+
+TEST(DocumentRules, KindsTitlesAndSavablePaths) {
+  struct Kind {
+    const char* ext;
+    OpenedKind kind;
+  } kinds[] = {{"VXA", OpenedKind::Conversation}, {"VXX", OpenedKind::Conversation}, {"GRXML", OpenedKind::Xml},
+               {"ABNF", OpenedKind::Grammar},     {"TXT", OpenedKind::Grammar},         {"PS", OpenedKind::Other},
+               {"VXH", OpenedKind::Other},        {"", OpenedKind::Other}};
+  for (const Kind& k : kinds) EXPECT_EQ(openedKindForExtension(k.ext), k.kind) << k.ext;
+
+  EXPECT_EQ(openedFileTitle(true, " /t/A.vxa ", "A.vxa"), "VXA Studio Quindle- [ /t/A.vxa ]");
+  EXPECT_EQ(openedFileTitle(false, "/t/A.vxa", "A.vxa"), "VXA Studio Quindle - A.vxa");
+
+  struct Path {
+    const char* path;
+    bool ok;
+  } paths[] = {{"/opt/x/New.vxa", true}, {"New.vxa", false},   {"/opt/x/", false},
+               {"/opt/x/..", false},     {"/opt/\nx.vxa", false}, {"", false}};
+  for (const Path& p : paths) EXPECT_EQ(isServerFilePath(p.path), p.ok) << p.path;
+}

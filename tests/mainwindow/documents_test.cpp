@@ -1,0 +1,569 @@
+// Opening, positioning, saving and locking documents in the main window,
+// offscreen. A folder stands in for the server: the window's SFTP hooks read
+// and write it as the real service reads and writes the server, uploads
+// turning DOS line ends into Unix ones. The remote file picker is answered
+// through the scripted seam.
+#include "editor/EditorTabStrip.h"
+#include "filehistory/FileArchive.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/QuindleApp.h"
+#include "platform/codeeditor.h"
+#include "platform/codeeditorlanguage.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "remote/frmSFTPFileExplore.h"
+#include "shell/Module1.h"
+#include "shell/ProgramVariables.h"
+#include "shell/RecentFiles.h"
+#include "shell/RegistryAPI.h"
+#include "shell/StartupPorts.h"
+#include "shell/frmTextView.h"
+#include "support/scriptedinteraction.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vxa;
+
+namespace {
+
+const QString kTui = "/opt/quarnel/sombreline/share/tui/";
+const QString kDiscardText =
+    "There are pending changes in one of the open files.  Discard changes and open new file?";
+
+QString serverFile(const QString& path) { return appPath("server" + path); }
+QString mirrorFile(const QString& path) { return appPath("LocalRoot" + path); }
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+struct Upload {
+  QString local, remote;
+  bool overwrite, dosToUnix;
+  bool operator==(const Upload&) const = default;
+};
+
+class DocumentsTest : public testing::Test {
+protected:
+  void SetUp() override {
+    resetProgramVariables();
+    QDir program(programFolder());
+    program.removeRecursively();
+    program.mkpath(".");
+    for (const char* name : {"VXA.lng", "Phrase.lng", "XML.lng", "GSL.lng"})
+      ASSERT_TRUE(QFile::copy(QStringLiteral(VXA_BUILD_PROGRAM_DIR "/") + name, appPath(name)));
+    if (bRegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE")) DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE");
+    unloadSftpFileExplore();
+  }
+
+  void TearDown() override {
+    form.reset();
+    unloadTextView();
+    unloadSftpFileExplore();
+  }
+
+  // A set-up window whose SFTP hooks work on the folder "server"; the
+  // picker that start-up shows is cancelled.
+  void makeForm() {
+    form = std::make_unique<Form1>();
+    MainFormHooks& h = form->hooks();
+    h.bRemoteFileExists = [](const QString& path) { return QFileInfo::exists(serverFile(path)); };
+    h.strGetLocalPathFromRemotePath = [](const QString& path) { return mirrorFile(path); };
+    h.myCopyFileRemoteToLocal = [](const QString& remote, const QString& local, bool, bool, bool force) {
+      if (QFileInfo::exists(local) && !force) return true;
+      if (!QFileInfo::exists(serverFile(remote))) return false;
+      QDir().mkpath(QFileInfo(local).path());
+      QFile::remove(local);
+      return QFile::copy(serverFile(remote), local);
+    };
+    h.strOpenRemoteFileLocally = [h](const QString& remote, bool always, bool unixToDos) {
+      const QString local = h.strGetLocalPathFromRemotePath(remote);
+      return h.myCopyFileRemoteToLocal(remote, local, true, unixToDos, always) ? local : QString();
+    };
+    h.myCopyFileLocalToRemote = [this](const QString& local, const QString& remote, bool overwrite, bool dosToUnix) {
+      uploads << Upload{local, remote, overwrite, dosToUnix};
+      if (failUploads) return false;
+      QByteArray bytes = readFile(local);
+      if (dosToUnix) bytes.replace("\r\n", "\n");
+      writeFile(local, bytes);
+      writeFile(serverFile(remote), bytes);
+      return true;
+    };
+    h.compileCurrentScript = [this] { ++compiles; };
+    seam->answerForm([](QWidget*) {});
+    form->LoadUpMainForm();
+    seam->clear();
+  }
+
+  // Answers the remote file picker with a choice ("" cancels), recording
+  // how it was set up.
+  void answerPicker(const QString& choice) {
+    seam->answerForm([this, choice](QWidget* shown) {
+      auto* picker = qobject_cast<frmSFTPFileExplore*>(shown);
+      ASSERT_NE(picker, nullptr);
+      pickerStarts << picker->strStartRemoteFolder;
+      EXPECT_FALSE(picker->bFoldersOnly);
+      picker->strRemoteFile = choice;
+    });
+  }
+
+  EditorTabStrip& tabs() { return *form->tabNewCodeView(); }
+  void edit(CodeEditor* editor) { editor->insertAt("// edited\r\n", 0, 0); }
+
+  std::unique_ptr<Form1> form;
+  QList<Upload> uploads;
+  bool failUploads = false;
+  int compiles = 0;
+  QStringList pickerStarts;
+  test::ScopedScriptedInteraction seam;
+};
+
+}  // namespace
+
+TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n{\r\n}\r\n");
+  writeFile(serverFile(kTui + "Inc.vxh"), "x\r\n");
+  makeForm();
+  // Left from an earlier file: a phrase tab with an edit, an extra tab, a
+  // Back entry.
+  tabs().addTab("TAB2", "Old_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  form->CodeMaxPhrase()->setText("old phrase", true);
+  int line = 0;
+  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
+  form->AddJump(1, 0);
+  ASSERT_TRUE(form->mnuBack()->isEnabled());
+
+  const QString asPassed = " " + kTui + "Main.vxa ";
+  form->LoadUpFile(asPassed);
+
+  EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "Main.vxa");
+  EXPECT_EQ(form->windowTitle(), "VXA Studio Quindle- [" + asPassed + "]");
+  ASSERT_EQ(tabs().tabCount(), 1);
+  EXPECT_EQ(tabs().caption(1), "Main.vxa");
+  EXPECT_EQ(form->CodeMaxVXA()->text(), "Main = JavaState\r\n{\r\n}\r\n");
+  EXPECT_FALSE(form->bAnyEditorModified()) << "the discarded phrase edit is not left behind";
+  EXPECT_EQ(compiles, 1);
+  EXPECT_EQ(form->iCurrentFileKind, 1);
+  EXPECT_TRUE(form->mnuShowNavigationTree()->isEnabled());
+  EXPECT_FALSE(form->mnuBack()->isEnabled());
+  EXPECT_FALSE(form->toolbarButton("Back")->isEnabled());
+  EXPECT_TRUE(form->jumpHistory().isEmpty());
+  EXPECT_EQ(recentFilePaths(), QStringList{asPassed});
+  EXPECT_EQ(form->mnuRecentFileList()[0]->property("Tag").toString(), asPassed);
+
+  // The other kinds of file: language, compile and navigation tree.
+  form->mnuShowFullPathInTitle()->setChecked(false);
+  form->gridList()->setCols(2);
+  form->gridList()->addRow({"Main", "JavaState"});
+  struct Case {
+    const char* name;
+    const char* text;
+    EditorLanguage* language;
+    int compiles;
+    bool navigation;
+    int kind;
+  } cases[] = {
+      {"g.abnf", "#ABNF 1.0;\r\n", form->GSLLang(), 0, false, 0},
+      {"Short.vxa", "0123456789", form->lang(), 0, true, 1},
+      {"Eleven.vxa", "0123456789A", form->lang(), 1, true, 1},
+      {"rules.grxml", "<grammar/>\r\n", form->XMLLang(), 0, false, 0},
+      {"Main_ENU.ps", "[Main]\r\n", form->lang(), 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(serverFile(kTui + c.name), c.text);
+    compiles = 0;
+    form->LoadUpFile(kTui + c.name);
+    EXPECT_EQ(form->windowTitle(), QString("VXA Studio Quindle - ") + c.name);
+    EXPECT_EQ(form->CodeMaxVXA()->text(), c.text);
+    EXPECT_EQ(form->CodeMaxVXA()->language(), c.language);
+    EXPECT_EQ(compiles, c.compiles);
+    EXPECT_EQ(form->mnuShowNavigationTree()->isEnabled(), c.navigation);
+    EXPECT_EQ(form->iCurrentFileKind, c.kind);
+  }
+  // Only the file without a model of its own empties the state list.
+  EXPECT_EQ(form->gridList()->rows(), form->gridList()->fixedRows());
+
+  // A file the server lacks: the editor keeps its text; nothing recorded.
+  const QStringList before = recentFilePaths();
+  form->LoadUpFile(kTui + "Gone.vxa");
+  EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "Gone.vxa");
+  EXPECT_EQ(tabs().caption(1), "");
+  EXPECT_EQ(form->CodeMaxVXA()->text(), "[Main]\r\n");
+  EXPECT_FALSE(form->mnuShowNavigationTree()->isEnabled());
+  EXPECT_EQ(recentFilePaths(), before);
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
+TEST_F(DocumentsTest, OpenCommandsAskBeforeDiscardingAndACancelledPickerKeepsTheEdits) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
+  writeFile(serverFile(kTui + "sub/Other.vxa"), "Other = JavaState\r\n");
+  makeForm();
+  form->LoadUpFile(kTui + "Main.vxa");
+  edit(form->CodeMaxVXA());
+  const QString edited = form->CodeMaxVXA()->text();
+
+  seam->answerMessage(Answer::Cancel, kDiscardText);
+  form->mnuOpenFile_Click();
+  EXPECT_TRUE(seam->formsShown().isEmpty());
+
+  seam->answerMessage(Answer::OK, kDiscardText);
+  answerPicker("");
+  form->mnuOpenFile_Click();
+  EXPECT_EQ(pickerStarts, QStringList{""}) << "Open File lets the picker choose its start";
+  EXPECT_EQ(form->CodeMaxVXA()->text(), edited);
+  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  EXPECT_EQ(tabs().caption(1), "Main.vxa *");
+
+  // New File starts in the script's folder and opens the choice.
+  seam->answerMessage(Answer::OK);
+  answerPicker(kTui + "sub/Other.vxa");
+  form->mnuNewFile_Click();
+  EXPECT_EQ(pickerStarts.last(), "/opt/quarnel/sombreline/share/tui");
+  EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "sub/Other.vxa");
+  EXPECT_FALSE(form->bAnyEditorModified());
+
+  // With no script open it starts in the conversation folder.
+  form->ClearFile();
+  answerPicker("");
+  form->SelectNewRemoteFile(false);
+  EXPECT_EQ(pickerStarts.last(), kTui);
+  EXPECT_TRUE(seam->allAnswersUsed());
+}
+
+TEST_F(DocumentsTest, SaveWritesArchivesUploadsAndClearsTheMarkOnlyWhenUploaded) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n{\r\n}\r\n");
+  makeForm();
+  form->LoadUpFile(kTui + "Main.vxa");
+  edit(form->CodeMaxVXA());
+  ASSERT_EQ(tabs().caption(1), "Main.vxa *");
+  const QString local = mirrorFile(kTui + "Main.vxa");
+  const QByteArray saved = form->CodeMaxVXA()->text().toUtf8();
+
+  EXPECT_TRUE(form->SaveFile(true));
+  EXPECT_EQ(uploads, (QList<Upload>{{local, kTui + "Main.vxa", true, true}}));
+  EXPECT_EQ(readFile(serverFile(kTui + "Main.vxa")), QByteArray(saved).replace("\r\n", "\n"));
+  EXPECT_EQ(tabs().caption(1), "Main.vxa");
+  EXPECT_FALSE(form->toolbarButton("Save")->isEnabled());
+  const QString revisions = strArchiveFolderFor(local, strArchiveRoot());
+  EXPECT_EQ(archivedRevisionNumbers(revisions), QList<int>{1});
+  EXPECT_EQ(readFile(revisions + "/1"), saved) << "the revision is the text as written, before the upload";
+
+  // Unchanged: uploaded again, no new revision.
+  EXPECT_TRUE(form->SaveFile(true));
+  EXPECT_EQ(uploads.size(), 2);
+  EXPECT_EQ(archivedRevisionNumbers(revisions), QList<int>{1});
+
+  // An upload that fails keeps the mark and says so.
+  failUploads = true;
+  edit(form->CodeMaxVXA());
+  EXPECT_FALSE(form->SaveFile(true));
+  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  EXPECT_EQ(tabs().caption(1), "Main.vxa *");
+  ASSERT_EQ(seam->messages().size(), 1);
+  EXPECT_TRUE(seam->messages()[0].startsWith(kTui + "Main.vxa could not be uploaded to the server."));
+}
+
+TEST_F(DocumentsTest, ReadOnlyWorkingCopyIsSavedOnlyWithLeave) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
+  makeForm();
+  form->LoadUpFile(kTui + "Main.vxa");
+  const QString local = mirrorFile(kTui + "Main.vxa");
+  edit(form->CodeMaxVXA());
+  QFile::setPermissions(local, QFile::ReadOwner | QFile::ReadGroup);
+  const QString question = "Main.vxa is marked read only.  Mark it read write and save?";
+
+  seam->answerMessage(Answer::No, question);
+  EXPECT_FALSE(form->SaveFile(true));
+  EXPECT_TRUE(uploads.isEmpty());
+  EXPECT_EQ(readFile(local), "Main = JavaState\r\n");
+  EXPECT_EQ(tabs().caption(1), "Main.vxa *");
+
+  seam->answerMessage(Answer::Yes, question);
+  EXPECT_TRUE(form->SaveFile(true));
+  EXPECT_EQ(uploads.size(), 1);
+  EXPECT_TRUE(QFile::permissions(local) & QFile::WriteOwner);
+  EXPECT_EQ(tabs().caption(1), "Main.vxa");
+}
+
+TEST_F(DocumentsTest, SaveAllReportsWhetherEverythingWasSaved) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
+  writeFile(serverFile(kTui + "Main_ENU.ps"), "[Main]\r\n");
+  writeFile(serverFile(kTui + "Inc.vxh"), "Inc = JavaState\r\n");
+  makeForm();
+  form->LoadUpFile(kTui + "Main.vxa");
+  programVariables().strCurrentPhrasePath = kTui + "Main_ENU.ps";
+  tabs().addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  form->CodeMaxPhrase()->loadFile(form->hooks().strOpenRemoteFileLocally(kTui + "Main_ENU.ps", false, true));
+  int line = 0;
+  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
+
+  EXPECT_TRUE(form->SaveAll(true)) << "nothing modified";
+  EXPECT_TRUE(uploads.isEmpty());
+
+  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->codeMaxBonus(0)}) edit(editor);
+  QFile::setPermissions(mirrorFile(kTui + "Main_ENU.ps"), QFile::ReadOwner);
+  seam->answerMessage(Answer::No);
+  EXPECT_FALSE(form->SaveAll(true));
+  ASSERT_EQ(uploads.size(), 1) << "a No ends the run";
+  EXPECT_EQ(uploads[0].remote, kTui + "Main.vxa");
+  EXPECT_TRUE(form->codeMaxBonus(0)->modified());
+
+  seam->answerMessage(Answer::Yes);
+  EXPECT_TRUE(form->SaveAll(false));
+  EXPECT_EQ(uploads.size(), 3);
+  EXPECT_FALSE(form->bAnyEditorModified());
+  EXPECT_EQ(tabs().caption(3), "Inc.vxh");
+
+  // A failed upload anywhere makes the answer false; the rest are saved.
+  failUploads = true;
+  edit(form->codeMaxBonus(0));
+  EXPECT_FALSE(form->SaveAll(true));
+  EXPECT_TRUE(form->codeMaxBonus(0)->modified());
+}
+
+TEST_F(DocumentsTest, SavingAScriptWithoutAFileAsksForTheServerPathAndKeepsTheText) {
+  makeForm();
+  form->CodeMaxVXA()->insertAt("New = JavaState\r\n{\r\n}\r\n", 0, 0);
+  const QString typed = form->CodeMaxVXA()->text();
+
+  seam->answerInput(std::nullopt);
+  EXPECT_FALSE(form->SaveFile(true));
+  EXPECT_TRUE(uploads.isEmpty());
+  seam->answerInput("New.vxa");
+  EXPECT_FALSE(form->SaveFile(true));
+  EXPECT_EQ(seam->messages().last(), "Not a server file path: New.vxa");
+
+  writeFile(serverFile(kTui + "Taken.vxa"), "theirs\n");
+  seam->answerInput(kTui + "Taken.vxa");
+  seam->answerMessage(Answer::No, kTui + "Taken.vxa already exists on the server.  Replace it?");
+  EXPECT_FALSE(form->SaveFile(true));
+  EXPECT_EQ(readFile(serverFile(kTui + "Taken.vxa")), "theirs\n");
+
+  seam->answerInput(" " + kTui + "New.vxa ");
+  EXPECT_TRUE(form->SaveFile(true));
+  EXPECT_EQ(form->CodeMaxVXA()->text(), typed);
+  EXPECT_EQ(readFile(serverFile(kTui + "New.vxa")), "New = JavaState\n{\n}\n");
+  EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "New.vxa");
+  EXPECT_EQ(tabs().caption(1), "New.vxa");
+  EXPECT_TRUE(seam->allAnswersUsed());
+}
+
+TEST_F(DocumentsTest, LockMakesEditorsReadOnlyAndKeepsTheirEditsMarked) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
+  makeForm();
+  form->LoadUpFile(kTui + "Main.vxa");
+  edit(form->CodeMaxVXA());
+
+  form->mnuLockFile()->trigger();
+  EXPECT_TRUE(form->mnuLockFile()->isChecked());
+  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->codeMaxBonus(0)})
+    EXPECT_TRUE(editor->isReadOnly()) << editor->objectName().toStdString();
+  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  EXPECT_FALSE(form->CodeMaxVXA()->canUndo());
+  EXPECT_EQ(tabs().caption(1), "Main.vxa *");
+  EXPECT_TRUE(form->bAnyEditorModified());
+  EXPECT_TRUE(form->SaveAll(true));
+  EXPECT_EQ(uploads.size(), 1);
+
+  form->mnuLockFile()->trigger();
+  EXPECT_FALSE(form->mnuLockFile()->isChecked());
+  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->codeMaxBonus(0)})
+    EXPECT_FALSE(editor->isReadOnly());
+}
+
+TEST_F(DocumentsTest, RecentMenuListsNewestFirstAndReopens) {
+  writeFile(serverFile(kTui + "A.vxa"), "A = JavaState\r\n");
+  writeFile(serverFile(kTui + "B.vxa"), "B = JavaState\r\n");
+  makeForm();
+  auto menu = [&] {
+    QStringList items;
+    for (QAction* item : form->mnuRecentFileList()) items << item->text() + "|" + item->property("Tag").toString();
+    return items;
+  };
+  EXPECT_EQ(menu(), QStringList{"(none)|"});
+  EXPECT_EQ(form->mnuRecent()->actions().size(), 1);
+
+  form->LoadUpFile(kTui + "A.vxa");
+  form->LoadUpFile(kTui + "B.vxa");
+  EXPECT_EQ(menu(), QStringList({kTui + "B.vxa|" + kTui + "B.vxa", kTui + "A.vxa|" + kTui + "A.vxa"}));
+
+  form->mnuRecentFileList()[1]->trigger();
+  EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "A.vxa");
+  EXPECT_EQ(menu().value(0), kTui + "A.vxa|" + kTui + "A.vxa");
+  EXPECT_EQ(form->mnuRecent()->actions().size(), 2);
+
+  // "(none)" with an edit: the question comes, and nothing is opened.
+  clearFileHistory();
+  EXPECT_EQ(menu(), QStringList{"(none)|"});
+  edit(form->CodeMaxVXA());
+  seam->answerMessage(Answer::OK, kDiscardText);
+  form->mnuRecentFileList()[0]->trigger();
+  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  EXPECT_TRUE(seam->allAnswersUsed());
+}
+
+TEST_F(DocumentsTest, PositionCodeViewOpensSelectsAndRecordsWhereTheUserWas) {
+  QByteArray script;
+  for (int i = 0; i < 30; ++i) script += (i == 12 ? "Menu = PlayPhrase" : "line " + QByteArray::number(i)) + "\r\n";
+  writeFile(serverFile(kTui + "Main.vxa"), script);
+  writeFile(serverFile(kTui + "Inc.vxh"), "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n");
+  writeFile(serverFile(kTui + "Cached.vxh"), "a\r\nb\r\n");
+  makeForm();
+  form->LoadUpFile(kTui + "Main.vxa");
+  form->CodeMaxVXA()->setCaretPosition(3, 0);
+
+  // A state searched upward from line 20, in the script's tab.
+  QString path = kTui + "Main.vxa";
+  int line = 20;
+  EXPECT_EQ(form->PositionCodeView(path, line, "Menu"), 1);
+  EXPECT_EQ(form->CodeMaxVXA()->selection().startLine, 12);
+  EXPECT_EQ(form->jumpHistory().entries(), QStringList{"1,3"});
+  EXPECT_TRUE(form->mnuBack()->isEnabled());
+
+  // A file without a working copy is fetched into a new tab and positioned.
+  path = kTui + "Inc.vxh";
+  line = 4;
+  const int tab = form->PositionCodeView(path, line);
+  ASSERT_EQ(tab, 2);
+  EXPECT_EQ(tabs().selectedTab(), 2);
+  EXPECT_EQ(form->codeMaxBonus(0)->selection().startLine, 5);
+  EXPECT_EQ(form->jumpHistory().entries(), QStringList({"1,3", "1,12"}));
+
+  // Line -1 without a state reaches the first line.
+  line = -1;
+  EXPECT_EQ(form->PositionCodeView(path, line), 2);
+  EXPECT_EQ(form->codeMaxBonus(0)->selection().startLine, 0);
+
+  // A working copy that no tab holds opens unselected, and nothing is positioned.
+  form->hooks().strOpenRemoteFileLocally(kTui + "Cached.vxh", false, true);
+  path = kTui + "Cached.vxh";
+  line = 1;
+  EXPECT_EQ(form->PositionCodeView(path, line, QString(), true, -1, true, false), 1) << "without tab creation";
+  EXPECT_EQ(form->PositionCodeView(path, line), 0);
+  EXPECT_EQ(tabs().tabCount(), 3);
+  EXPECT_EQ(tabs().selectedTab(), 1);
+
+  // Back returns to the positions left, newest first.
+  form->jumpHistory().clear();
+  form->AddJump(1, 3);
+  form->AddJump(2, 6);
+  form->JumpBack();
+  EXPECT_EQ(tabs().selectedTab(), 2);
+  EXPECT_EQ(form->codeMaxBonus(0)->selection().startLine, 6);
+  form->JumpBack();
+  EXPECT_EQ(tabs().selectedTab(), 1);
+  EXPECT_EQ(form->CodeMaxVXA()->selection().startLine, 3);
+  EXPECT_FALSE(form->mnuBack()->isEnabled());
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
+TEST_F(DocumentsTest, ExitKeepsRunningWhenAnAcceptedSaveFails) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
+  makeForm();
+  StartupServices services;
+  services.mainForm = [this]() -> MainFormPort& { return *form; };
+  services.existingMainWindow = [this]() -> QWidget* { return form.get(); };
+  setStartupServices(services);
+  form->LoadUpFile(kTui + "Main.vxa");
+  edit(form->CodeMaxVXA());
+  failUploads = true;
+
+  form->show();
+  EXPECT_FALSE(form->close());
+  ASSERT_TRUE(form->timeShutdown()->isActive());
+  seam->answerMessage(Answer::Yes, "Save pending changes?");
+  QMetaObject::invokeMethod(form->timeShutdown(), "timeout", Qt::DirectConnection);
+  EXPECT_FALSE(form->timeShutdown()->isActive());
+  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+
+  // Once it can be saved, the same answer ends the program.
+  failUploads = false;
+  seam->answerMessage(Answer::Yes, "Save pending changes?");
+  EXPECT_THROW(form->mnuExit()->trigger(), ProcessEnded);
+  EXPECT_FALSE(form->CodeMaxVXA()->modified());
+  form->hide();
+  wireQuindleServices();
+}
+
+TEST_F(DocumentsTest, QuickViewOpensANewTabUnlessANamesakeIsOpen) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
+  writeFile(serverFile(kTui + "Inc.vxh"), "Inc = JavaState\r\n");
+  writeFile(serverFile(kTui + "other/Main.vxa"), "elsewhere\r\n");
+  makeForm();
+  form->LoadUpFile(kTui + "Main.vxa");
+
+  answerPicker("");
+  form->mnuQuickView_Click();
+  EXPECT_EQ(tabs().tabCount(), 1);
+
+  answerPicker(kTui + "Inc.vxh");
+  form->mnuQuickView_Click();
+  ASSERT_EQ(tabs().tabCount(), 2);
+  EXPECT_EQ(tabs().selectedTab(), 2);
+  EXPECT_EQ(tabs().caption(2), "Inc.vxh");
+  EXPECT_EQ(form->mnuWindowList().value(1)->text(), "&2 Inc.vxh");
+
+  // By name alone: the script's namesake from another folder is "open".
+  answerPicker(kTui + "other/Main.vxa");
+  form->mnuQuickView_Click();
+  EXPECT_EQ(tabs().tabCount(), 2);
+  EXPECT_EQ(tabs().selectedTab(), 1);
+  EXPECT_EQ(seam->messages(), QStringList{"That file is already open"});
+  EXPECT_EQ(pickerStarts, QStringList({"", "", ""}));
+}
+
+namespace {
+
+// Plays a user who closes the window again while the exit question is open
+// (the question's own event loop would deliver that request and the ticks).
+class ClosingAgainWhileAsked : public test::ScriptedInteraction {
+public:
+  Form1* form = nullptr;
+  int questions = 0;
+  Answer message(const MessageRequest& request) override {
+    ++questions;
+    form->close();
+    QMetaObject::invokeMethod(form->timeShutdown(), "timeout", Qt::DirectConnection);
+    return request.buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::OK;
+  }
+};
+
+}  // namespace
+
+TEST_F(DocumentsTest, ACloseRequestWhileTheExitQuestionIsOpenChangesNothing) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
+  makeForm();
+  StartupServices services;
+  services.mainForm = [this]() -> MainFormPort& { return *form; };
+  services.existingMainWindow = [this]() -> QWidget* { return form.get(); };
+  setStartupServices(services);
+  form->LoadUpFile(kTui + "Main.vxa");
+  edit(form->CodeMaxVXA());
+
+  auto user = std::make_shared<ClosingAgainWhileAsked>();
+  user->form = form.get();
+  setInteraction(user);
+  form->close();
+  QMetaObject::invokeMethod(form->timeShutdown(), "timeout", Qt::DirectConnection);
+  setInteraction(std::shared_ptr<Interaction>(&*seam, [](Interaction*) {}));
+  EXPECT_EQ(user->questions, 1);
+  EXPECT_FALSE(form->timeShutdown()->isActive());
+  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  wireQuindleServices();
+}
