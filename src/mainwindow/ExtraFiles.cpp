@@ -10,11 +10,6 @@ QString upperExtension(const QString& path) {
   return dot < 0 ? QString() : name.mid(dot + 1).toUpper();
 }
 
-QString serverFileName(const QString& serverPath) {
-  const int slash = serverPath.lastIndexOf('/');
-  return slash < 0 ? QString() : serverPath.mid(slash + 1);
-}
-
 LanguageKind languageForExtension(const QString& ext) {
   if (ext == "GRXML") return LanguageKind::Xml;
   if (ext == "GSL" || ext == "GRAMMAR" || ext == "ABNF" || ext == "TXT") return LanguageKind::Gsl;
@@ -41,7 +36,7 @@ int imageForQuickViewFile(const QString& ext) {
 }
 
 QString windowListCaption(int tab, const QString& serverPath) {
-  return QStringLiteral("&") + QString::number(tab) + QLatin1Char(' ') + serverFileName(serverPath);
+  return QStringLiteral("&") + QString::number(tab) + QLatin1Char(' ') + remoteFileName(serverPath);
 }
 
 int tabFromWindowListCaption(const QString& caption) {

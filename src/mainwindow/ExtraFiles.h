@@ -2,6 +2,8 @@
 // Rules of the extra editor tabs that depend on nothing but text: which
 // language and tab image a file gets by its extension, and the captions of
 // the Windows menu, one item per tab.
+#include "remote/ServerPaths.h"
+
 #include <QString>
 
 namespace vxa {
@@ -12,8 +14,6 @@ enum class LanguageKind { Script, Phrase, Xml, Gsl };
 // Extension of a path's file name, upper-cased, without the dot; "" when
 // the name has none.
 QString upperExtension(const QString& path);
-// The text after the last "/" of a server path; "" when it has none.
-QString serverFileName(const QString& serverPath);
 
 LanguageKind languageForExtension(const QString& upperExt);
 

@@ -160,7 +160,7 @@ void Form1::mnuQuickView_Click() {
   // The test is by file name alone: a namesake from another folder counts.
   int openTab = 0;
   QString openPath;
-  runStep(where, [&] { openPath = strFindOpenFileByName(serverFileName(chosen), openTab); });
+  runStep(where, [&] { openPath = strFindOpenFileByName(remoteFileName(chosen), openTab); });
   if (!openPath.isEmpty()) {
     runStep(where, [&] { tabNewCodeView_->selectTab(openTab); });
     msgBox(kAlreadyOpenText);

@@ -190,7 +190,7 @@ void Form1::OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, long, 
 
     // A file is never open twice under the same name.
     int openTab = 0;
-    if (!strFindOpenFileByName(serverFileName(strRemoteFilePath), openTab).isEmpty()) {
+    if (!strFindOpenFileByName(remoteFileName(strRemoteFilePath), openTab).isEmpty()) {
       if (bMoveToNewTab) tabNewCodeView_->selectTab(openTab);
       return;
     }
@@ -215,7 +215,7 @@ void Form1::OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, long, 
     if (lines > 0) editor->selectLine(lLine, true);
 
     const int tab = tabNewCodeView_->addTab(QStringLiteral("TAB") + QString::number(element + 3),
-                                            serverFileName(strRemoteFilePath), imageForQuickViewFile(ext), editor,
+                                            remoteFileName(strRemoteFilePath), imageForQuickViewFile(ext), editor,
                                             TabDocument::Extra, strRemoteFilePath);
     if (bMoveToNewTab) tabNewCodeView_->selectTab(tab);
   });
@@ -246,7 +246,7 @@ void Form1::mnuWindowList_Click(int index) {
 
 QString Form1::strFindOpenFileByName(const QString& strFileName, int& iTab) const {
   const ProgramVariables& g = programVariables();
-  auto matches = [&](const QString& path) { return serverFileName(path).compare(strFileName, Qt::CaseInsensitive) == 0; };
+  auto matches = [&](const QString& path) { return remoteFileName(path).compare(strFileName, Qt::CaseInsensitive) == 0; };
   // The phrase server is tried before the script.
   for (TabDocument document : {TabDocument::Phrase, TabDocument::Script}) {
     const QString& path = document == TabDocument::Phrase ? g.strCurrentPhrasePath : g.strCurrentScriptPath;

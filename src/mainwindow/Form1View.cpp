@@ -25,7 +25,7 @@ void Form1::mnuShowFullPathInTitle_Click() {
   if (mnuShowFullPathInTitle_->isChecked())
     setWindowTitle(QStringLiteral("VXA Studio Quindle - [") + path + QStringLiteral("]"));
   else
-    setWindowTitle(QStringLiteral("VXA Studio Quindle - ") + serverFileName(path));
+    setWindowTitle(QStringLiteral("VXA Studio Quindle - ") + remoteFileName(path));
 }
 
 void Form1::mnuShowLineNumbers_Click() {

@@ -21,6 +21,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include "platform/grid.h"
+
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -82,15 +85,38 @@ protected:
     if (firstContact) seam->answerMessage(Answer::Yes);
   }
 
-  // Answers the remote file picker with a server file, checking that it was
-  // asked for a file.
+  // Answers the remote file picker as a user would: it lists the folder it
+  // starts in (folders first, ".." on top), the user selects the file's row
+  // and presses Select, or Cancel when no file is to be chosen.
   void answerPicker(const QString& choice, const QString& expectedStart) {
     seam->answerForm([choice, expectedStart](QWidget* shown) {
       auto* picker = qobject_cast<frmSFTPFileExplore*>(shown);
       ASSERT_NE(picker, nullptr) << shown->objectName().toStdString();
       EXPECT_FALSE(picker->bFoldersOnly);
       EXPECT_EQ(picker->strStartRemoteFolder, expectedStart);
-      picker->strRemoteFile = choice;
+      picker->show();
+      Grid* grid = picker->gridLinuxFiles();
+      QStringList names, types;
+      for (int r = 1; r < grid->rows(); ++r) {
+        names << grid->text(r, "Name");
+        types << grid->text(r, "Type");
+      }
+      ASSERT_FALSE(names.isEmpty());
+      EXPECT_EQ(names.first(), "..");
+      EXPECT_TRUE(names.contains("MainMenu.vxa")) << names.join(",").toStdString();
+      // Folders come before files.
+      const int lastFolder = int(types.lastIndexOf(types.value(0)));
+      for (int i = lastFolder + 1; i < types.size(); ++i) EXPECT_NE(types[i], types[0]) << names[i].toStdString();
+      if (choice.isEmpty()) {
+        picker->findChild<QPushButton*>("cmdExit")->click();
+        EXPECT_EQ(picker->strRemoteFile, "");
+        return;
+      }
+      const int row = int(names.indexOf(choice.section('/', -1))) + 1;
+      ASSERT_GT(row, 0) << choice.toStdString() << " is not listed";
+      grid->setRow(row);
+      picker->findChild<QPushButton*>("cmdSelect")->click();
+      EXPECT_EQ(picker->strRemoteFile, choice);
     });
   }
 
