@@ -1,0 +1,89 @@
+#include "compile/PhraseServerFiles.h"
+
+#include "compile/PhraseLanguage.h"
+#include "platform/errorstep.h"
+#include "platform/interaction.h"
+#include "remote/ServerPaths.h"
+#include "scriptmodel/CompiledXml.h"
+#include "scriptmodel/ServerFiles.h"
+
+namespace vxa {
+namespace {
+
+ProcedureName inForm1(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("Form1")};
+}
+
+// A phrase server's name is its prefix and six characters: the language
+// code, a separator and the extension "ps".
+constexpr int kNameBeyondPrefix = 6;
+
+}  // namespace
+
+bool bIsPhraseServerFileName(const QString& strFileName, const QString& strPrefix, const QString& strExtension) {
+  return strFileName.size() == strPrefix.size() + kNameBeyondPrefix &&
+         strFileName.startsWith(strPrefix, Qt::CaseInsensitive) &&
+         strFileName.endsWith(strExtension, Qt::CaseInsensitive);
+}
+
+QString strPhraseServerLanguageCode(const QString& strPath) {
+  return strPath.size() < kNameBeyondPrefix ? QString() : strPath.mid(strPath.size() - kNameBeyondPrefix, 3);
+}
+
+void FindFileName(ServerFiles& files, const QString& strFolder, const QString& strPrefix,
+                  const QString& strExtension, QStringList& arrFound) {
+  if (!files.bRemoteFolderExists(strFolder)) {
+    msgBox(kNoRemoteFolderText + strFolder);
+    return;
+  }
+  QList<SftpEntry> entries;
+  runStep(inForm1("FindFileName"), [&] { entries = files.listFolder(strFolder); });
+  for (const SftpEntry& entry : entries) {
+    if (entry.name == u"." || entry.name == u"..") continue;
+    const QString path = strFolder + u'/' + entry.name;
+    if (entry.isFolder)
+      FindFileName(files, path, strPrefix, strExtension, arrFound);
+    else if (bIsPhraseServerFileName(entry.name, strPrefix, strExtension))
+      arrFound << path;
+  }
+}
+
+PhraseServerDiscovery FetchPhraseServerFiles(ServerFiles& files, const pugi::xml_document& xmlDocScript,
+                                             const QString& strCurrentScriptPath,
+                                             const QString& strConversationRoot) {
+  PhraseServerDiscovery found;
+  QString rootName;
+  runStep(inForm1("FetchPhraseServerFiles"),
+          [&] { rootName = requiredAttribute(xmlDocScript.child("Script"), "PhraseServer"); });
+  const QString prefix = rootName + u'_';
+  if (prefix.size() < 4) return found;
+
+  found.bSearched = true;
+  FindFileName(files, remoteParentFolderName(strCurrentScriptPath), prefix, kPhraseServerExtension,
+               found.arrPhraseServerFiles);
+  if (found.arrPhraseServerFiles.isEmpty() && !strConversationRoot.isEmpty())
+    FindFileName(files, strConversationRoot, prefix, kPhraseServerExtension, found.arrPhraseServerFiles);
+  return found;
+}
+
+QString strSelectPhraseServerLanguage(const QStringList& arrPhraseServerFiles, const QString& strLanguage) {
+  if (arrPhraseServerFiles.isEmpty()) return QString();
+  if (arrPhraseServerFiles.size() == 1) return arrPhraseServerFiles.first();
+  for (const QString& code : {strLanguage, kDefaultPhraseLanguage})
+    for (const QString& path : arrPhraseServerFiles)
+      if (strPhraseServerLanguageCode(path).compare(code, Qt::CaseInsensitive) == 0) return path;
+  return arrPhraseServerFiles.first();
+}
+
+QList<PhraseLanguageItem> phraseLanguageMenuItems(const QStringList& arrPhraseServerFiles,
+                                                  const QString& strLanguage) {
+  QList<PhraseLanguageItem> items;
+  for (const QString& path : arrPhraseServerFiles) {
+    if (path.size() <= 5) continue;
+    const QString code = strPhraseServerLanguageCode(path);
+    items.append({code, code.compare(strLanguage, Qt::CaseInsensitive) == 0});
+  }
+  return items;
+}
+
+}  // namespace vxa

@@ -1,0 +1,21 @@
+#pragma once
+// The wording of a prompt: the "Text" of the wave's section in the prompt
+// list ("prompt.ini") of the wave's folder on the server, read from its
+// mirror copy.
+#include <QString>
+
+namespace vxa {
+
+class ServerFiles;
+
+inline const QString kNoPromptIniText = QStringLiteral("(error) - no PROMPT.INI file found at: ");
+inline const QString kPromptIniNotCopiedText = QStringLiteral("Error - no INI file copied over");
+inline const QString kPromptIniEmptyText = QStringLiteral("Error - INI file copied over is empty.");
+
+// The wording for a wave's server path; "" when the list has none for the
+// wave; the text "(error) - no PROMPT.INI file found at: " and the list's
+// server path when the server has no list there. An existing mirror copy
+// of the list is used as it is.
+QString strFetchPromptWording(ServerFiles& files, const QString& strWavePath);
+
+}  // namespace vxa

@@ -1,0 +1,200 @@
+#include "scriptmodel/RelatedFiles.h"
+
+#include "platform/errorstep.h"
+#include "platform/grid.h"
+#include "remote/ServerPaths.h"
+#include "scriptmodel/IncludeScanner.h"
+#include "scriptmodel/ServerFiles.h"
+#include "shell/Module1Helpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vxa {
+namespace {
+
+using namespace relatedfiles;
+
+ProcedureName inForm1(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("Form1")};
+}
+
+bool listHolds(const Grid& list, const QString& strPath) {
+  const int col = list.colIndex(kFullPath);
+  if (col < 0) return false;
+  for (int row = list.fixedRows(); row < list.rows(); ++row)
+    if (list.textMatrix(row, col).compare(strPath, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+void appendFile(Grid& list, const QString& strPath) {
+  const int row = list.addRow();
+  list.setText(row, kFileName, remoteFileName(strPath));
+  list.setText(row, kFullPath, strPath);
+}
+
+void sortByFileName(Grid& list) {
+  if (list.rows() > list.fixedRows()) list.sort(list.colIndex(kFileName));
+}
+
+}  // namespace
+
+void setUpFileListColumns(Grid& list) {
+  list.setRows(0);
+  list.setColumns({{kFileName, QString(), 960, false}, {kFullPath, QString(), 960, false}});
+}
+
+RelatedFiles::RelatedFiles(Grid& gridInheritedStates, Grid& gridIncludedFiles, ServerFiles& files)
+    : inherited_(gridInheritedStates), included_(gridIncludedFiles), files_(files) {}
+
+void RelatedFiles::setCurrentDocuments(const QString& strCurrentScriptPath, const QString& strCurrentPhrasePath) {
+  strCurrentScriptPath_ = strCurrentScriptPath;
+  strCurrentPhrasePath_ = strCurrentPhrasePath;
+}
+
+void RelatedFiles::clearLists() {
+  inherited_.setRows(0);
+  included_.setRows(0);
+}
+
+void RelatedFiles::finishListLayout() {
+  if (included_.cols() > 0) included_.setColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+  if (inherited_.cols() > 0) {
+    inherited_.autoSize(0, std::min(1, inherited_.cols() - 1));
+    inherited_.setColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+  }
+}
+
+bool RelatedFiles::bListed(const QString& strPath) const {
+  return listHolds(inherited_, strPath) || listHolds(included_, strPath);
+}
+
+bool RelatedFiles::bCurrentDocument(const QString& strPath) const {
+  return strPath.compare(strCurrentPhrasePath_, Qt::CaseInsensitive) == 0 ||
+         strPath.compare(strCurrentScriptPath_, Qt::CaseInsensitive) == 0;
+}
+
+QString RelatedFiles::fetchToMirror(const QString& strPath) {
+  const QString local = files_.strGetLocalPathFromRemotePath(strPath);
+  if (local.isEmpty()) return QString();
+  files_.myCopyFileRemoteToLocal(strPath, local, true, true, false);
+  return local;
+}
+
+QStringList RelatedFiles::mirrorLines(const QString& strLocalPath) const {
+  QFile file(strLocalPath);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+  for (QString& line : lines)
+    if (line.endsWith(u'\r')) line.chop(1);
+  return lines;
+}
+
+void RelatedFiles::AddInheritedFile(const QString& strName, const QString& strPath) {
+  runSilently([&] {
+    if (strName.isEmpty() || strPath.isEmpty()) return;
+    // A file defining many states is met once per state: the tests that
+    // need no server come before the fetch.
+    if (files_.strGetLocalPathFromRemotePath(strPath).isEmpty()) return;  // outside the mirror
+    if (bCurrentDocument(strPath) || bListed(strPath)) return;
+    const QString local = fetchToMirror(strPath);
+    // The row does not depend on the fetch; the scans need the copy (and
+    // a second fetch would only repeat the fetch's message).
+    appendFile(inherited_, strPath);
+    if (QFileInfo(local).isFile()) {
+      LoadIncludeFiles(strPath);
+      LoadImportFiles(strPath);
+    }
+    sortByFileName(inherited_);
+  });
+}
+
+void RelatedFiles::AddIncludeFile(const QString& strPath) {
+  const ProcedureName where = inForm1("AddIncludeFile");
+  if (strPath.isEmpty()) return;
+  QString path = strPath;
+  runStep(where, [&] { path = strNormalizeFilePath(path); });
+  if (files_.strGetLocalPathFromRemotePath(path).isEmpty()) return;
+  if (bCurrentDocument(path) || bListed(path)) return;
+  runStep(where, [&] { appendFile(included_, path); });
+  LoadIncludeFiles(path);
+  LoadImportFiles(path);
+}
+
+void RelatedFiles::addImportValues(const QString& strPath, const QStringList& values) {
+  const QString folder = remoteParentFolderName(strPath);
+  for (const QString& value : values) {
+    // An empty value would name the folder itself.
+    if (value.isEmpty()) continue;
+    const QString candidate = folder + u'/' + value;
+    if (files_.strGetLocalPathFromRemotePath(candidate).isEmpty()) continue;
+    if (files_.bRemoteFileExists(candidate)) AddIncludeFile(candidate);
+  }
+}
+
+void RelatedFiles::LoadScriptImportFiles(const QString& strPath) {
+  runSilently([&] {
+    const QString local = files_.strGetLocalPathFromRemotePath(strPath);
+    if (local.isEmpty() || !QFileInfo(local).isFile()) return;
+    addImportValues(strPath, scriptImportValues(mirrorLines(local)));
+    sortIncluded();
+  });
+}
+
+void RelatedFiles::LoadImportFiles(const QString& strPath) {
+  const ProcedureName where = inForm1("LoadImportFiles");
+  QStringList values;
+  runStep(where, [&] {
+    const QString local = files_.strGetLocalPathFromRemotePath(strPath);
+    if (local.isEmpty() || !QFileInfo(local).isFile()) return;
+    values = importValues(mirrorLines(local));
+  });
+  addImportValues(strPath, values);
+  runStep(where, [&] { sortIncluded(); });
+}
+
+void RelatedFiles::LoadIncludeFiles(const QString& strPath) {
+  runSilently([&] {
+    if (strPath.isEmpty()) return;
+    const QString local = fetchToMirror(strPath);
+    if (local.isEmpty() || !QFileInfo(local).isFile()) return;
+    const QString localFolder = QFileInfo(local).path();
+
+    for (const QString& line : mirrorLines(local)) {
+      const auto reference = includeReferenceOfLine(line);
+      if (!reference || reference->value.isEmpty()) continue;
+      if (reference->kind == IncludeReference::Kind::Include) {
+        // Relative to the including file's folder; a backslash separates
+        // folders as it did in the scripts' original home.
+        QString mirrorPath = localFolder + u'/' + QString(reference->value).replace(u'\\', u'/');
+        mirrorPath = strNormalizeFilePath(mirrorPath);
+        const QString serverPath = files_.strGetRemotePathFromLocalPath(mirrorPath);
+        if (serverPath.isEmpty()) continue;  // it would leave the mirror
+        const QString fetched = fetchToMirror(serverPath);
+        if (!fetched.isEmpty() && QFileInfo(fetched).isFile()) AddIncludeFile(serverPath);
+        continue;
+      }
+      QString grammar = reference->value;
+      grammar = strNormalizeFilePath(grammar);
+      for (const QString& path : grammarReferencePaths(grammar)) {
+        const QString fetched = fetchToMirror(path);
+        if (!fetched.isEmpty() && QFileInfo(fetched).isFile()) AddIncludeFile(path);
+      }
+    }
+    sortIncluded();
+  });
+}
+
+void RelatedFiles::sortIncluded() { sortByFileName(included_); }
+
+QStringList RelatedFiles::listedPaths() const {
+  QStringList paths;
+  for (const Grid* list : {&inherited_, &included_}) {
+    const int col = list->colIndex(kFullPath);
+    if (col < 0) continue;
+    for (int row = list->fixedRows(); row < list->rows(); ++row) paths << list->textMatrix(row, col);
+  }
+  return paths;
+}
+
+}  // namespace vxa

@@ -1,0 +1,89 @@
+#include "scriptmodel/StateList.h"
+
+#include "platform/grid.h"
+
+namespace vxa {
+namespace {
+
+using namespace statelist;
+
+// Columns 0 to 2 (the item text, State and Type) carry the row's colour.
+constexpr int kLastNamedColumn = 2;
+
+}  // namespace
+
+void setUpStateListColumns(Grid& gridList) {
+  if (gridList.fixedRows() == 0) {
+    gridList.setRows(0);
+    gridList.addRow();
+    gridList.setFixedRows(1);
+  }
+  gridList.setRows(1);
+  gridList.setColumns({
+      {QString(), QString(), 0, true},
+      {kState, kState, 1500, false},
+      {kType, kType, 1000, false},
+      {kLineNumber, kLineNumber, 960, true},
+      {kGoTo, kGoTo, 960, true},
+      {kGosub, kGosub, 960, true},
+      {kPhraseID, kPhraseID, 960, true},
+      {kFileName, kFileName, 960, true},
+  });
+}
+
+QString strSignedNumberText(long long value) {
+  return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+}
+
+StateList::StateList(Grid& gridList) : grid_(gridList) {
+  col_.state = grid_.colIndex(kState);
+  col_.type = grid_.colIndex(kType);
+  col_.lineNumber = grid_.colIndex(kLineNumber);
+  col_.goTo = grid_.colIndex(kGoTo);
+  col_.gosub = grid_.colIndex(kGosub);
+  col_.phraseID = grid_.colIndex(kPhraseID);
+  col_.fileName = grid_.colIndex(kFileName);
+}
+
+void StateList::put(QStringList& cells, int col, const QString& text) const {
+  if (col >= 0 && col < cells.size()) cells[col] = text;
+}
+
+int StateList::appendState(const StateRow& state) {
+  // All cells in one append: the grid creates each cell with its text.
+  QStringList cells(grid_.cols());
+  put(cells, 0, state.name);
+  put(cells, col_.state, state.name);
+  put(cells, col_.type, state.type);
+  put(cells, col_.fileName, state.file);
+  put(cells, col_.lineNumber, state.lineNumber);
+  put(cells, col_.gosub, state.gosub);
+  put(cells, col_.goTo, state.goTo);
+  put(cells, col_.phraseID, state.phraseID);
+  return grid_.addRow(cells);
+}
+
+int StateList::appendFunction(const QString& strName, int iLineIndex, const QString& strFilePath) {
+  QStringList cells(grid_.cols());
+  put(cells, col_.state, strName);
+  put(cells, col_.type, kFunctionType);
+  put(cells, col_.fileName, strFilePath);
+  put(cells, col_.lineNumber, strSignedNumberText(iLineIndex - 1));
+  put(cells, col_.phraseID, kFunctionMarker);
+  const int row = grid_.addRow(cells);
+  colourNameColumns(row, kFunctionColour);
+  return row;
+}
+
+void StateList::markOtherFile(int row) { colourNameColumns(row, kOtherFileColour); }
+
+void StateList::markRootState(int row) {
+  colourNameColumns(row, kRootStateColour);
+  for (int col = 0; col <= kLastNamedColumn && col < grid_.cols(); ++col) grid_.setCellFontBold(row, col, true);
+}
+
+void StateList::colourNameColumns(int row, const QColor& colour) {
+  for (int col = 0; col <= kLastNamedColumn && col < grid_.cols(); ++col) grid_.setCellForeColor(row, col, colour);
+}
+
+}  // namespace vxa

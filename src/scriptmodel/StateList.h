@@ -1,0 +1,80 @@
+#pragma once
+// The state list gridList: its columns, the texts and colours of its rows.
+// State rows come from the compiled script, function rows from the open
+// editors; every writer goes through here so the layout has one home.
+#include <QColor>
+#include <QString>
+
+namespace vxa {
+
+class Grid;
+
+namespace statelist {
+
+// Column keys in their order; column 0 has no key and holds the state name.
+inline const QString kState = QStringLiteral("State");
+inline const QString kType = QStringLiteral("Type");
+inline const QString kLineNumber = QStringLiteral("LineNumber");
+inline const QString kGoTo = QStringLiteral("GoTo");
+inline const QString kGosub = QStringLiteral("Gosub");
+inline const QString kPhraseID = QStringLiteral("phraseID");
+inline const QString kFileName = QStringLiteral("FileName");
+
+// The phraseID of a function row: a row that is no state.
+inline const QString kFunctionMarker = QStringLiteral("<spanky>");
+inline const QString kFunctionType = QStringLiteral("Function");
+
+inline const QColor kOtherFileColour{192, 0, 0};
+inline const QColor kRootStateColour{0, 0, 255};
+inline const QColor kFunctionColour{0, 192, 0};
+
+}  // namespace statelist
+
+// Gives the grid the state list's layout: a heading row holding the column
+// keys, only State and Type shown, no data rows.
+void setUpStateListColumns(Grid& gridList);
+
+// A line index written with a sign position: " 41" for 41, "-1" for -1.
+QString strSignedNumberText(long long value);
+
+// One state as the compiled script describes it.
+struct StateRow {
+  QString name;
+  QString type;
+  QString file;
+  QString lineNumber;  // in the sign-position form
+  QString gosub;
+  QString goTo;
+  QString phraseID;
+};
+
+// Writes rows of a state list. The columns are found by key (without
+// regard to case) once, when the writer is made; a key the grid lacks
+// drops its text.
+class StateList {
+public:
+  explicit StateList(Grid& gridList);
+
+  Grid& grid() { return grid_; }
+  // Appends a state row (item text and State = the name); returns its number.
+  int appendState(const StateRow& state);
+  // Appends a function row: State = the name, Type "Function", the editor's
+  // line index less one, phraseID "<spanky>", the file, green text.
+  int appendFunction(const QString& strName, int iLineIndex, const QString& strFilePath);
+  // Dark red text in columns 0 to 2: a state defined in another file.
+  void markOtherFile(int row);
+  // Blue bold text in columns 0 to 2: the root state.
+  void markRootState(int row);
+
+private:
+  struct Columns {
+    int state = -1, type = -1, lineNumber = -1, goTo = -1, gosub = -1, phraseID = -1, fileName = -1;
+  };
+  void put(QStringList& cells, int col, const QString& text) const;
+  void colourNameColumns(int row, const QColor& colour);
+
+  Grid& grid_;
+  Columns col_;
+};
+
+}  // namespace vxa
