@@ -13,7 +13,12 @@
 #include "shell/RegistryAPI.h"
 #include "support/scriptedinteraction.h"
 
+#include "platform/forms.h"
+
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <gtest/gtest.h>
 #include <memory>
@@ -108,6 +113,42 @@ TEST_F(CompileWiringTest, OnlyALanguageCodeFromTheSettingsBecomesThePhraseLangua
     form->LoadSettings();
     EXPECT_EQ(programVariables().strLanguage, c.language) << c.stored;
   }
+}
+
+TEST_F(CompileWiringTest, AFullCheckStopsWhenAnEditDidNotReachTheServer) {
+  // A folder stands in for the server; uploads fail.
+  auto serverFile = [](const QString& path) { return appPath("server" + path); };
+  for (const char* name : {"Main.vxa", "Inc.vxh"}) {
+    QDir().mkpath(QFileInfo(serverFile(kTui + name)).path());
+    QFile file(serverFile(kTui + name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Start = PlayPhrase\n");
+  }
+  MainFormHooks& h = form->hooks();
+  h.strGetLocalPathFromRemotePath = [](const QString& path) { return appPath("LocalRoot" + path); };
+  h.strOpenRemoteFileLocally = [&](const QString& remote, bool, bool) {
+    const QString local = appPath("LocalRoot" + remote);
+    QDir().mkpath(QFileInfo(local).path());
+    QFile::remove(local);
+    return QFile::copy(serverFile(remote), local) ? local : QString();
+  };
+  h.myCopyFileLocalToRemote = [](const QString&, const QString&, bool, bool) { return false; };
+  programVariables().strCurrentScriptPath = kTui + "Main.vxa";
+  int line = 0;
+  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
+  EditorTabStrip& tabs = *form->tabNewCodeView();
+  ASSERT_EQ(tabs.tabCount(), 2);
+  form->codeMaxBonus(0)->insertAt("// edited\r\n", 0, 0);
+
+  form->CheckScriptSyntax();
+  // The edit keeps its tab and its mark; nothing was compiled.
+  ASSERT_EQ(seam->messages().size(), 1);
+  EXPECT_TRUE(seam->messages()[0].startsWith(kTui + "Inc.vxh could not be uploaded")) << seam->messages()[0].toStdString();
+  ASSERT_EQ(tabs.tabCount(), 2);
+  EXPECT_EQ(tabs.caption(2), "Inc.vxh *");
+  EXPECT_TRUE(form->codeMaxBonus(0)->text().startsWith("// edited"));
+  EXPECT_FALSE(form->lastCompile().bModelLoaded);
+  EXPECT_EQ(form->statusPanel(2), "");
 }
 
 TEST_F(CompileWiringTest, FunctionRowsComeOnlyFromEditorsOfOpenTabs) {
