@@ -1,5 +1,6 @@
 #include "mainwindow/Form1.h"
 
+#include "compile/ErrorGrid.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/ImageLists.h"
@@ -10,6 +11,9 @@
 #include "platform/editorfactory.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "scriptmodel/RelatedFiles.h"
+#include "scriptmodel/ServerFiles.h"
+#include "scriptmodel/StateList.h"
 #include "shell/Module1.h"
 #include "shell/cTooltip.h"
 #include "shell/frmTextView.h"
@@ -58,6 +62,8 @@ Form1::Form1()
   createPanes();
   createFileCommands();
   installOwnHooks();
+  createCompileCommands();
+  installCompileHooks();
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));
@@ -235,10 +241,14 @@ void Form1::createPanes() {
   for (CodeEditor* editor : {CodeMaxVXA_, CodeMaxPhrase_, spare}) connectEditor(editor);
 
   gridError_ = named(new Grid(client_), "gridError");
-  // Row 0 holds the first message: no heading row.
-  gridError_->setFixedRows(0);
+  // The heading row goes with the first listing: from then on row 0 holds
+  // the first message.
+  setUpErrorGridColumns(*gridError_);
   gridError_->hide();
   connect(gridError_, &Grid::rowColChange, this, [this] { hooks_.gridErrorRowColChange(); });
+  // A click on the current message jumps to it again.
+  connect(gridError_, &Grid::click, this, [this] { hooks_.gridErrorRowColChange(); });
+  connect(gridError_, &Grid::mouseDown, this, [this](int button, int, int, int) { gridError_MouseDown(button); });
 
   imgSplitter_Vertical_ = new SplitterBar(Qt::Vertical, QStringLiteral("imgSplitter_Vertical"), client_);
   imgSplitter_Hor_ = new SplitterBar(Qt::Horizontal, QStringLiteral("imgSplitter_Hor"), client_);
@@ -254,6 +264,7 @@ void Form1::createPanes() {
   tabExplore_->setTabVisible(ExplorerPane::Debug, false);
   connect(tabExplore_, &ExplorerPane::clicked, this, &Form1::tabExplore_Click);
   gridList_ = named(new Grid(tabExplore_), "gridList");
+  setUpStateListColumns(*gridList_);
   gridTree_ = named(new Grid(tabExplore_), "gridTree");
   gridToDo_ = named(new Grid(tabExplore_), "gridToDo");
   cmdToDoAdd_ = named(new QPushButton(QStringLiteral("Add"), tabExplore_), "cmdToDoAdd");
@@ -273,9 +284,8 @@ void Form1::createPanes() {
   lblIncludedStates_ = named(new QLabel(QStringLiteral("Included States:"), tabExplore_), "lblIncludedStates");
   gridIncludedFiles_ = named(new Grid(tabExplore_), "gridIncludedFiles");
   lblIncludedStates_->setBuddy(gridIncludedFiles_);
-  for (Grid* list : {gridInheritedStates_, gridIncludedFiles_})
-    list->setColumns({{QStringLiteral("FileName"), QStringLiteral("FileName"), 1500, false},
-                      {QStringLiteral("FullPath"), QStringLiteral("FullPath"), 3000, false}});
+  for (Grid* list : {gridInheritedStates_, gridIncludedFiles_}) setUpFileListColumns(*list);
+  related_ = std::make_unique<RelatedFiles>(*gridInheritedStates_, *gridIncludedFiles_, serverFiles());
 
   // Design positions of the explorer's controls that the layout does not set.
   struct Design { QWidget* widget; double left, top, width, height; } design[] = {

@@ -6,16 +6,24 @@
 // that implement them: set-up (Form1Setup.cpp), layout (Form1Layout.cpp),
 // tabs and the active editor (Form1Tabs.cpp), settings (Form1Settings.cpp),
 // view options (Form1View.cpp), opening documents (Form1Documents.cpp),
-// jumps to code (Form1Positioning.cpp), saving (Form1Saving.cpp) and the
-// file commands with the recent-files menu (Form1FileCommands.cpp).
+// jumps to code (Form1Positioning.cpp), saving (Form1Saving.cpp), the
+// file commands with the recent-files menu (Form1FileCommands.cpp), the
+// compile with its error grid, state list and word lists (Form1Compile.cpp)
+// and the phrase-language menu (Form1PhraseLanguages.cpp).
+#include "compile/CompileHost.h"
+#include "compile/CompileRunner.h"
+#include "compile/PhraseLanguage.h"
+#include "compile/ScriptCompile.h"
 #include "editor/JumpHistory.h"
 #include "mainwindow/ExtraFiles.h"
 #include "mainwindow/MainFormHooks.h"
+#include "scriptmodel/ScriptModel.h"
 #include "shell/StartupPorts.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -37,6 +45,8 @@ class EditorLanguage;
 class EditorTabStrip;
 class ExplorerPane;
 class Grid;
+class RelatedFiles;
+class ServerFiles;
 class SplitterBar;
 class cTooltip;
 struct EditorDisplayTargets;
@@ -46,7 +56,7 @@ struct MainWindowSettings;
 struct PartialRect;
 struct Rect;
 
-class Form1 : public QMainWindow, public MainFormPort {
+class Form1 : public QMainWindow, public MainFormPort, public CompileHost, public PhraseLanguageHost {
   Q_OBJECT
 public:
   Form1();
@@ -87,6 +97,14 @@ public:
   QAction* mnuLockFile() const { return mnuLockFile_; }
   QAction* mnuShowFullPathInTitle() const { return mnuShowFullPathInTitle_; }
   QAction* mnuStayOnTop() const { return mnuStayOnTop_; }
+  QAction* mnuCheckScriptSyntax() const { return mnuCheckScriptSyntax_; }
+  // The View menu's "Phrase Languages"; item i of mnuPhraseLanguageList
+  // carries its locale id as the property "Tag" ("" for the initial item).
+  QMenu* mnuPhraseLanguages() const { return mnuPhraseLanguages_; }
+  const QList<QAction*>& mnuPhraseLanguageList() const { return mnuPhraseLanguageList_; }
+  // The error grid's popup, offered while no error is counted.
+  QMenu* mnuPopupCloseErrorWindow() const { return mnuPopupCloseErrorWindow_; }
+  QAction* mnuCloseWarningWindow() const { return mnuCloseWarningWindow_; }
   // The Windows menu items, item k - 1 standing for tab k.
   const QList<QAction*>& mnuWindowList() const { return mnuWindowList_; }
   QTimer* timeShutdown() const { return timeShutdown_; }
@@ -150,6 +168,19 @@ public:
   int iCurrentFileKind = 0;
   // The Back history (arrJumpHistory).
   JumpHistory& jumpHistory() { return arrJumpHistory_; }
+
+  // --- Script model and compile -------------------------------------------------------
+  // The compiled documents (xmlDocScript, xmlDocPhrase, xmlDocCommonPhrase)
+  // that the lookups, jumps and the phrase tester read.
+  ScriptModel& scriptModel() { return model_; }
+  // The inherited and included files of the open conversation.
+  RelatedFiles& relatedFiles() { return *related_; }
+  // The server files the compile and its lists work on (the SFTP service).
+  ServerFiles& serverFiles() const;
+  // The phrase-server files the last compile found, in the order found.
+  const QStringList& arrPhraseServerFiles() const { return arrPhraseServerFiles_; }
+  // What the last compile run came to.
+  const ScriptCompileOutcome& lastCompile() const { return lastCompile_; }
 
   // --- Set-up ------------------------------------------------------------------------
   // The tab strip's first tab; runs when the window is created.
@@ -241,6 +272,48 @@ public:
   void GetActiveSelection(int& lLine, int& lColumn) const;
   void SetActiveSelection(int lLine, int lColumn);
 
+  // --- Compile, state list and error grid (Form1Compile.cpp) ---------------------------------
+  // Compiles the script of tab 1 on the server and loads what it gives.
+  void CompileCurrentScript();
+  // The full check: saves, recompiles, reopens the extra tabs, puts the
+  // view back and writes the verdict into the status bar.
+  void CheckScriptSyntax();
+  void mnuCheckScriptSyntax_Click();
+  // The function rows of the editors of the tabs that exist.
+  void LoadFunctionCalls();
+  // The editors' "States" word lists from the state list.
+  void AddStateLinks();
+  // Shows the file and line of the error grid's current message.
+  void gridError_RowColChange();
+  void gridError_MouseDown(int button);
+  void mnuCloseWarningWindow_Click();
+  void mnuShowErrorFile_Click();
+
+  // --- Phrase languages (Form1PhraseLanguages.cpp) -------------------------------------------
+  void ConstructMenuOfAvailablePhraseServerLanguages(const QStringList& arrFiles);
+  void mnuPhraseLanguageList_Click(int index);
+
+  // --- CompileHost ---------------------------------------------------------------------------
+  void setProgressCaption(const QString& strCaption) override;
+  void progress(const QString& strLine) override;
+  void showErrorGrid(bool bShow) override;
+  void setNavigationTreeAvailable(bool bAvailable) override;
+  void ConstructNewTree(const QString& strRootState) override;
+  void phraseLanguagesFound(const QStringList& arrFiles) override;
+  void openPhraseServerTab(const QString& strPhrasePath) override;
+  void LoadABNFGrammarFiles() override;
+
+  // --- PhraseLanguageHost --------------------------------------------------------------------
+  bool bAnyEditorModified() override { return std::as_const(*this).bAnyEditorModified(); }
+  // Drops every editor's edits: the script is read again from the server,
+  // the other editors are replaced by the recompile.
+  void discardPendingEdits() override;
+  void checkLanguageItem(int index) override;
+  void removePhraseTab() override;
+  void FlushLocalFiles() override;
+  void recompile() override { mnuCheckScriptSyntax_Click(); }
+  void enablePhraseLanguages() override;
+
   // --- Settings --------------------------------------------------------------------------------
   void LoadSettings();
   void SaveSettings();
@@ -280,6 +353,12 @@ private:
   void createMenus();
   void createFileCommands();
   void installOwnHooks();
+  void createCompileCommands();
+  void installCompileHooks();
+  // Removes tab 2; the phrase editor's edits and history go with it.
+  void closePhraseTab();
+  void createPhraseLanguageMenu();
+  QAction* addPhraseLanguageItem(int index);
   enum class SaveOutcome { Saved, NotSaved, Stop };
   SaveOutcome saveDocument(CodeEditor* editor, const QString& serverPath, bool archive, const QString& procedureName);
   SaveOutcome saveScriptToNewServerPath(bool archive, const QString& procedureName);
@@ -318,6 +397,17 @@ private:
 
   MainFormHooks hooks_;
   EditorFactory* factory_;
+
+  ScriptModel model_;
+  std::unique_ptr<RelatedFiles> related_;
+  std::unique_ptr<CompileRunner> runner_;
+  QStringList arrPhraseServerFiles_;
+  ScriptCompileOutcome lastCompile_;
+  QAction* mnuCheckScriptSyntax_ = nullptr;
+  QMenu* mnuPhraseLanguages_ = nullptr;
+  QList<QAction*> mnuPhraseLanguageList_;
+  QMenu* mnuPopupCloseErrorWindow_ = nullptr;
+  QAction* mnuCloseWarningWindow_ = nullptr;
   std::unique_ptr<cTooltip> objTooltip_;
 
   QWidget* client_;

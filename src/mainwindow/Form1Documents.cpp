@@ -62,13 +62,7 @@ void Form1::LoadUpFile(const QString& strFileName) {
   step([&] { g.iErrorCount = 0; });
   CloseAllBonusFiles();
   step([&] {
-    if (tabNewCodeView_->tabCount() <= 1) return;
-    tabNewCodeView_->removeTab(QStringLiteral("TAB2"));
-    // The phrase server goes with its tab; an edit left marked in the hidden
-    // editor could never be saved and would hold up every later question.
-    CodeMaxPhrase_->setModified(false);
-    CodeMaxPhrase_->clearUndo();
-    CodeMaxPhrase_->hide();
+    if (tabNewCodeView_->tabCount() > 1) closePhraseTab();
   });
   step([&] {
     gridIncludedFiles_->setRows(gridIncludedFiles_->fixedRows());
@@ -81,7 +75,7 @@ void Form1::LoadUpFile(const QString& strFileName) {
   step([&] { tabNewCodeView_->setCaption(1, localName); });
   step([&] {
     // The compile enables the phrase languages again once tab 2 is back.
-    if (QMenu* languages = findChild<QMenu*>(QStringLiteral("mnuPhraseLanguages"))) languages->setEnabled(false);
+    mnuPhraseLanguages_->setEnabled(false);
     g.strCurrentPhrasePath.clear();
     CodeMaxVXA_->setLanguage(lang_);
   });
@@ -151,6 +145,15 @@ void Form1::LoadUpFile(const QString& strFileName) {
   });
   step([&] { Form_Resize(); });
   unloadSplash();
+}
+
+void Form1::closePhraseTab() {
+  tabNewCodeView_->removeTab(QStringLiteral("TAB2"));
+  // The phrase server goes with its tab; an edit left marked in the hidden
+  // editor could never be saved and would hold up every later question.
+  CodeMaxPhrase_->setModified(false);
+  CodeMaxPhrase_->clearUndo();
+  CodeMaxPhrase_->hide();
 }
 
 void Form1::OpenRemoteFile(const QString& strFileName) {

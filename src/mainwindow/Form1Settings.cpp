@@ -1,5 +1,6 @@
 // Form1: the window's settings, read at set-up and written at exit, and the
 // two editor display options that the settings carry.
+#include "compile/PhraseLanguage.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/Form1.h"
 #include "platform/codeeditor.h"
@@ -115,7 +116,8 @@ void Form1::LoadSettings() {
     mnuShowMacroExpansions_->setChecked(s.showMacroExpansionsOnMainForm);
     mnuViewMacrosOnSeperateForm_->setChecked(s.viewMacrosOnSeperateForm);
     mnuAlwaysShowPhraseServerCode_->setChecked(s.alwaysShowPhraseServerCode);
-    g.strLanguage = s.defaltPhraseServerLanguage;
+    // The language names server paths: only a language code is taken.
+    g.strLanguage = strPhraseLanguage(s.defaltPhraseServerLanguage);
     mnuViewToolbar_->setChecked(s.showToolbar);
     mnuLockFile_->setChecked(s.lockFileForReadOnly);
     mnuViewStatusbar_->setChecked(s.showStatusBar);

@@ -3,37 +3,29 @@
 // 1, editing, saving with Unix line ends, the history stamp and archived
 // revisions, the recent-files menu, reopening the last file at the next
 // start, and leaving the program with and without saving.
+#include "apps/quindlefixture.h"
 #include "editor/EditorTabStrip.h"
 #include "filehistory/FileArchive.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/QuindleApp.h"
 #include "platform/codeeditor.h"
 #include "platform/forms.h"
 #include "platform/recordset.h"
-#include "remote/consolefixture.h"
 #include "remote/frmSFTPDebug.h"
-#include "remote/frmSFTPFileExplore.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFile>
-#include <QTimer>
-#include "platform/grid.h"
-
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace vxa;
 
 namespace {
 
-const QString kTui = "/opt/quarnel/sombreline/share/tui/";
 // A conversation of the tests' own, so the samples stay as they are.
-const QString kScript = kTui + "OpenAndSave.vxa";
-const QString kOtherScript = kTui + "Orders.vxa";
+const QString kScript = test::kTui + "OpenAndSave.vxa";
+const QString kOtherScript = test::kTui + "Orders.vxa";
 
 void setProductNumber(const QString& name, int value) {
   if (!bRegKeyExists(HKEY_LOCAL_MACHINE, kProductSettingsKey)) CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
@@ -44,102 +36,33 @@ QString productText(const QString& name) {
   return GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, name, 1, QString()).toString();
 }
 
-class OpenAndSaveTest : public test::RemoteTest {
+class OpenAndSaveTest : public test::QuindleAppTest {
 protected:
   void SetUp() override {
-    RemoteTest::SetUp();
+    QuindleAppTest::SetUp();
     if (IsSkipped()) return;
-    QDir program(programFolder());
-    program.removeRecursively();
-    program.mkpath(".");
-    const QDir built(QStringLiteral(VXA_BUILD_PROGRAM_DIR));
-    for (const QString& name : built.entryList(QDir::Files))
-      if (name != "VXAStudioQuindle") ASSERT_TRUE(QFile::copy(built.filePath(name), appPath(name))) << name.toStdString();
-    original = test::readServerFile(kTui + "MainMenu.vxa");
+    original = test::readServerFile(test::kTui + "MainMenu.vxa");
     ASSERT_FALSE(original.isEmpty());
     ASSERT_TRUE(test::writeServerFile(kScript, original));
-    freshProgram();
   }
 
   void TearDown() override {
-    if (!IsSkipped()) {
-      test::removeServerFile(kScript);
-      freshProgram();
-      test::startAsFreshProgram();
-    }
-    RemoteTest::TearDown();
-  }
-
-  // What a new process would have: no windows, no sessions, no lock.
-  void freshProgram() {
-    if (form1Exists()) delete &form1();
-    test::startAsFreshProgram();
-    wireQuindleServices();
-    releaseSingleInstanceLock();
-  }
-
-  // The connection at start: the dialog is filled with the test server's
-  // login and, on first contact, its key is trusted.
-  void answerConnection(bool firstContact) {
-    seam->answerForm(test::answerConnectionDialog({endpoint().host, endpoint().user, endpoint().password}));
-    if (firstContact) seam->answerMessage(Answer::Yes);
-  }
-
-  // Answers the remote file picker as a user would: it lists the folder it
-  // starts in (folders first, ".." on top), the user selects the file's row
-  // and presses Select, or Cancel when no file is to be chosen.
-  void answerPicker(const QString& choice, const QString& expectedStart) {
-    seam->answerForm([choice, expectedStart](QWidget* shown) {
-      auto* picker = qobject_cast<frmSFTPFileExplore*>(shown);
-      ASSERT_NE(picker, nullptr) << shown->objectName().toStdString();
-      EXPECT_FALSE(picker->bFoldersOnly);
-      EXPECT_EQ(picker->strStartRemoteFolder, expectedStart);
-      picker->show();
-      Grid* grid = picker->gridLinuxFiles();
-      QStringList names, types;
-      for (int r = 1; r < grid->rows(); ++r) {
-        names << grid->text(r, "Name");
-        types << grid->text(r, "Type");
-      }
-      ASSERT_FALSE(names.isEmpty());
-      EXPECT_EQ(names.first(), "..");
-      EXPECT_TRUE(names.contains("MainMenu.vxa")) << names.join(",").toStdString();
-      // Folders come before files.
-      const int lastFolder = int(types.lastIndexOf(types.value(0)));
-      for (int i = lastFolder + 1; i < types.size(); ++i) EXPECT_NE(types[i], types[0]) << names[i].toStdString();
-      if (choice.isEmpty()) {
-        picker->findChild<QPushButton*>("cmdExit")->click();
-        EXPECT_EQ(picker->strRemoteFile, "");
-        return;
-      }
-      const int row = int(names.indexOf(choice.section('/', -1))) + 1;
-      ASSERT_GT(row, 0) << choice.toStdString() << " is not listed";
-      grid->setRow(row);
-      picker->findChild<QPushButton*>("cmdSelect")->click();
-      EXPECT_EQ(picker->strRemoteFile, choice);
-    });
+    if (!IsSkipped()) test::removeServerFile(kScript);
+    QuindleAppTest::TearDown();
   }
 
   // Starts, picks the test's script at start and checks it is in tab 1.
   void startAndOpenTheScript(bool firstContact = true) {
-    answerConnection(firstContact);
-    answerPicker(kScript, kTui);
-    Main(QString());
-    ASSERT_TRUE(seam->allAnswersUsed());
-    ASSERT_EQ(programVariables().strCurrentScriptPath, kScript);
-    EXPECT_EQ(seam->formsShown(), QStringList({"frmSSHConnProps", "frmSFTPFileExplore"}));
-    seam->clear();
+    startAndOpen(kScript, firstContact);
   }
 
   void edit(const QString& line) { form1().CodeMaxVXA()->insertAt(line + "\r\n", 0, 0); }
-  EditorTabStrip& tabs() { return *form1().tabNewCodeView(); }
   QByteArray editorTextWithUnixLineEnds() { return form1().CodeMaxVXA()->text().toUtf8().replace("\r\n", "\n"); }
 
   // Runs the shutdown timer's tick as the event loop would.
   void tick() { QMetaObject::invokeMethod(form1().timeShutdown(), "timeout", Qt::DirectConnection); }
 
   QByteArray original;
-  test::ScopedScriptedInteraction seam;
 };
 
 bool historyHasRow(const QString& serverPath) {
@@ -215,7 +138,7 @@ TEST_F(OpenAndSaveTest, TheNextStartReopensTheLastFileWhenAskedTo) {
   seam->clear();
   setProductNumber("OpenLastFileAtStartup", 0);
   answerConnection(false);
-  answerPicker("", kTui);
+  answerPicker("", test::kTui);
   Main(QString());
   EXPECT_EQ(programVariables().strCurrentScriptPath, "");
   EXPECT_TRUE(seam->allAnswersUsed());

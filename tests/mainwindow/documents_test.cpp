@@ -168,8 +168,9 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
 
   // The other kinds of file: language, compile and navigation tree.
   form->mnuShowFullPathInTitle()->setChecked(false);
-  form->gridList()->setCols(2);
-  form->gridList()->addRow({"Main", "JavaState"});
+  const int stateRow = form->gridList()->addRow({"Main"});
+  form->gridList()->setText(stateRow, "State", "Main");
+  form->gridList()->setText(stateRow, "Type", "JavaState");
   struct Case {
     const char* name;
     const char* text;

@@ -1,0 +1,290 @@
+// Form1: the compile of the open conversation and what it fills (the state
+// list with its function rows, the editors' word lists, the error grid with
+// its jump, the phrase server in tab 2), and the full check that the menu
+// and the phrase-language switch run. The run itself lives in the compile
+// library; the window only answers what it asks (CompileHost).
+#include "compile/CompileJob.h"
+#include "compile/CompileWorkFiles.h"
+#include "compile/ErrorGrid.h"
+#include "editor/ActiveEditor.h"
+#include "editor/EditorTabStrip.h"
+#include "mainwindow/ExtraFiles.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/SplitterBar.h"
+#include "platform/codeeditor.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/interaction.h"
+#include "platform/process.h"
+#include "remote/frmSSHDebug.h"
+#include "scriptmodel/FunctionRows.h"
+#include "scriptmodel/RelatedFiles.h"
+#include "scriptmodel/ServerFiles.h"
+#include "scriptmodel/WordLists.h"
+#include "shell/ProgramVariables.h"
+#include "shell/frmSplash.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace vxa {
+namespace {
+
+ProcedureName procedure(const char* name) {
+  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1")};
+}
+
+const QString kNoErrorFileText = QStringLiteral("XMLConvCompile.err file not present");
+const QString kSavingCaption = QStringLiteral("Saving modified files...");
+// Tab 2's image: the one extra tabs give phrase-server files.
+const QString kPhraseServerExtension = QStringLiteral("PS");
+
+// The hourglass for as long as a check runs, whichever way it ends.
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+void Form1::createCompileCommands() {
+  mnuCheckScriptSyntax_ = mnuEdit_->addAction(QStringLiteral("Check full conversation syntax"));
+  mnuCheckScriptSyntax_->setObjectName(QStringLiteral("mnuCheckScriptSyntax"));
+  connect(mnuCheckScriptSyntax_, &QAction::triggered, this, &Form1::mnuCheckScriptSyntax_Click);
+  connect(mnuShowErrorFile_, &QAction::triggered, this, &Form1::mnuShowErrorFile_Click);
+
+  mnuPopupCloseErrorWindow_ = new QMenu(QStringLiteral("PopupCloseErrorWindow"), this);
+  mnuPopupCloseErrorWindow_->setObjectName(QStringLiteral("mnuPopupCloseErrorWindow"));
+  mnuCloseWarningWindow_ = mnuPopupCloseErrorWindow_->addAction(QStringLiteral("Close warning window"));
+  mnuCloseWarningWindow_->setObjectName(QStringLiteral("mnuCloseWarningWindow"));
+  connect(mnuCloseWarningWindow_, &QAction::triggered, this, &Form1::mnuCloseWarningWindow_Click);
+
+  createPhraseLanguageMenu();
+}
+
+void Form1::installCompileHooks() {
+  runner_ = std::make_unique<CompileRunnerFunctions>(
+      [](const QString& script, const QString& errFile, const QString& xmlFile) {
+        return sshDebug().bCompileScript(script, errFile, xmlFile);
+      },
+      [](const QString& phrase, const QString& errFile, const QString& xmlFile) {
+        return sshDebug().bCompilePhrase(phrase, errFile, xmlFile);
+      });
+  hooks_.compileCurrentScript = [this] { CompileCurrentScript(); };
+  hooks_.loadFunctionCalls = [this] { LoadFunctionCalls(); };
+  hooks_.addStateLinks = [this] { AddStateLinks(); };
+  hooks_.gridErrorRowColChange = [this] { gridError_RowColChange(); };
+}
+
+ServerFiles& Form1::serverFiles() const { return sftpServerFiles(); }
+
+// --- The compile run ----------------------------------------------------------------------
+
+void Form1::CompileCurrentScript() {
+  // Before the set-up has made the editor languages nothing is compiled.
+  if (!lang_ || !PhraseLang_) return;
+  ProgramVariables& g = programVariables();
+  CompileJob job{model_,
+                 *gridList_,
+                 *gridError_,
+                 *related_,
+                 *lang_,
+                 *PhraseLang_,
+                 serverFiles(),
+                 *runner_,
+                 *this,
+                 CompileVariables{g.strCurrentScriptPath, g.strCurrentPhrasePath, g.strLanguage,
+                                  g.strConversationRoot, g.iErrorCount, arrPhraseServerFiles_}};
+  lastCompile_ = vxa::CompileCurrentScript(job);
+}
+
+void Form1::setProgressCaption(const QString& strCaption) { splash().setWindowTitle(strCaption); }
+
+void Form1::progress(const QString& strLine) { splash().appendStatus(strLine); }
+
+void Form1::showErrorGrid(bool bShow) {
+  gridError_->setVisible(bShow);
+  mnuShowErrorFile_->setEnabled(bShow);
+  Form_Resize();
+}
+
+void Form1::setNavigationTreeAvailable(bool bAvailable) {
+  mnuShowNavigationTree_->setEnabled(bAvailable);
+  imgSplitter_Vertical_->setVisible(bAvailable && mnuShowNavigationTree_->isChecked());
+}
+
+void Form1::ConstructNewTree(const QString& strRootState) { hooks_.constructNewTree(strRootState); }
+
+void Form1::phraseLanguagesFound(const QStringList& arrFiles) {
+  ConstructMenuOfAvailablePhraseServerLanguages(arrFiles);
+}
+
+void Form1::openPhraseServerTab(const QString& strPhrasePath) {
+  // Callers have closed any earlier tab 2; one left over would hold the key.
+  if (tabNewCodeView_->tabOfKey(QStringLiteral("TAB2")) > 0) closePhraseTab();
+  // An existing mirror copy is the last saved text and is used as it is.
+  const QString local = hooks_.strOpenRemoteFileLocally(strPhrasePath, false, true);
+  CodeMaxPhrase_->loadFile(local);
+  CodeMaxPhrase_->setCaretPosition(0, 0);
+  tabNewCodeView_->addTab(QStringLiteral("TAB2"), remoteFileName(strPhrasePath),
+                          imageForIncludedFile(kPhraseServerExtension), CodeMaxPhrase_, TabDocument::Phrase);
+  CodeMaxPhrase_->clearUndo();
+  mnuPhraseLanguages_->setEnabled(true);
+}
+
+void Form1::LoadABNFGrammarFiles() { hooks_.loadABNFGrammarFiles(); }
+
+// --- State list and word lists ------------------------------------------------------------
+
+void Form1::LoadFunctionCalls() {
+  // The editors of the tabs there are, in tab order: script, phrase server,
+  // extra tabs. A spare extra editor without a tab holds nothing to list.
+  QList<OpenEditor> open;
+  for (int tab = 1; tab <= tabNewCodeView_->tabCount(); ++tab)
+    open.append({editorOfTab(*tabNewCodeView_, tab), tabNewCodeView_->serverPath(tab)});
+  vxa::LoadFunctionCalls(*gridList_, open);
+}
+
+void Form1::AddStateLinks() {
+  if (!lang_ || !PhraseLang_) return;
+  vxa::AddStateLinks(*gridList_, *lang_, *PhraseLang_);
+}
+
+// --- Error grid ---------------------------------------------------------------------------
+
+void Form1::gridError_RowColChange() {
+  const std::optional<ErrorJump> jump = errorJumpOfRow(*gridError_, gridError_->row(), serverFiles());
+  if (!jump) return;
+  QString file = jump->strFileName;
+  int line = jump->lLine;
+  PositionCodeView(file, line, QString(), true, -1, true, true, true);
+}
+
+void Form1::gridError_MouseDown(int button) {
+  // While errors are counted the grid stays: nothing offers to close it.
+  constexpr int kRightButton = 2;
+  if (button == kRightButton && programVariables().iErrorCount == 0) mnuPopupCloseErrorWindow_->popup(QCursor::pos());
+}
+
+void Form1::mnuCloseWarningWindow_Click() {
+  gridError_->hide();
+  mnuShowErrorFile_->setEnabled(false);
+  Form_Resize();
+}
+
+void Form1::mnuShowErrorFile_Click() {
+  const QString path = compileWorkFilePath(kXMLConvCompileErr);
+  if (!QFileInfo(path).isFile()) {
+    msgBox(kNoErrorFileText);
+    return;
+  }
+  runStep(procedure("mnuShowErrorFile_Click"), [&] { openDocument(path); });
+}
+
+// --- The full check -----------------------------------------------------------------------
+
+void Form1::CheckScriptSyntax() {
+  ProgramVariables& g = programVariables();
+  const ProcedureName where = procedure("CheckScriptSyntax");
+  auto step = [&](const std::function<void()>& work) { runStep(where, work); };
+
+  if (g.strCurrentScriptPath.isEmpty()) {
+    msgBox(kNoScriptLoadedText);
+    return;
+  }
+  if (!bIsCompilableScript(g.strCurrentScriptPath)) {
+    msgBox(kNotCompilableText);
+    return;
+  }
+  step([&] {
+    frmSplash& progressWindow = splash();
+    if (!progressWindow.isVisible()) progressWindow.show();
+    progressWindow.clearStatus();
+    progressWindow.appendStatus(kSavingCaption);
+  });
+
+  QString keptPath;
+  int keptTopLine = 0, keptLine = 0, keptColumn = 0;
+  step([&] {
+    keptPath = strGetActiveFilePath();
+    keptTopLine = lGetActiveLineCount();
+    GetActiveSelection(keptLine, keptColumn);
+  });
+
+  // The tabs are closed and reloaded below: an edit that did not reach the
+  // server would lose its mark there, and the compile would not see it.
+  if (!SaveAll(true)) {
+    unloadSplash();
+    return;
+  }
+
+  CloseAllBonusFiles();
+  step([&] {
+    if (tabNewCodeView_->tabCount() > 1) closePhraseTab();
+  });
+  CompileCurrentScript();
+  CloseAllBonusFiles();
+  OpenBonusFiles();
+  runSilently([&] { LoadFunctionCalls(); });
+  step([&] { AddStateLinks(); });
+  step([&] {
+    if (gridList_->cols() > 0 && gridList_->rows() > gridList_->fixedRows()) gridList_->sort(0);
+    gridList_->setRedraw(true);
+  });
+
+  step([&] {
+    int tab = 0;
+    if (keptPath.isEmpty() || strFindOpenFileByName(remoteFileName(keptPath), tab).isEmpty()) return;
+    int topLine = keptTopLine + 1;
+    PositionCodeView(keptPath, topLine, QString(), true, -1, false, false, false);
+    SetActiveSelection(keptLine, keptColumn);
+  });
+  step([&] { Form_Resize(); });
+  unloadSplash();
+
+  const CompileVerdict verdict = compileVerdict(lastCompile_, g.iErrorCount, !gridError_->isHidden());
+  for (int beep = 0; beep < verdict.beeps; ++beep) QApplication::beep();
+  setStatusPanel(2, verdict.text);
+}
+
+void Form1::mnuCheckScriptSyntax_Click() {
+  WaitCursor hourglass;
+  repaint();
+  doEvents();
+  CheckScriptSyntax();
+}
+
+// --- What the phrase-language switch needs -------------------------------------------------
+
+void Form1::discardPendingEdits() {
+  ProgramVariables& g = programVariables();
+  // The script's text comes back from the server; the phrase server and the
+  // extra files are replaced by the recompile that follows.
+  runStep(procedure("mnuPhraseLanguageList_Click"), [&] {
+    if (!CodeMaxVXA_->modified() || g.strCurrentScriptPath.isEmpty()) return;
+    const QString local = hooks_.strOpenRemoteFileLocally(g.strCurrentScriptPath, true, true);
+    if (!local.isEmpty()) CodeMaxVXA_->loadFile(local);
+  });
+  for (CodeEditor* editor : allTabEditors()) editor->setModified(false);
+  CheckSave();
+  UpdateUndoRedoButtons();
+}
+
+void Form1::checkLanguageItem(int index) {
+  for (int item = 0; item < mnuPhraseLanguageList_.size(); ++item)
+    mnuPhraseLanguageList_[item]->setChecked(item == index);
+}
+
+void Form1::removePhraseTab() {
+  if (tabNewCodeView_->tabOfKey(QStringLiteral("TAB2")) > 0) closePhraseTab();
+}
+
+void Form1::FlushLocalFiles() { serverFiles().FlushLocalFiles(); }
+
+void Form1::enablePhraseLanguages() { mnuPhraseLanguages_->setEnabled(true); }
+
+}  // namespace vxa

@@ -1,0 +1,22 @@
+#pragma once
+// The three-letter language codes of the server ("ENU", "DEU"), the locale
+// ids that stand for them and their display names. The phrase-language menu
+// names its items by them and keeps the locale id in each item's Tag.
+#include <QString>
+
+namespace vxa {
+
+// The locale id of a code, looked up upper-cased; 0 for a code the table
+// does not hold (no trimming: " ENU" is unknown).
+int lLCIDFromLanguageCode(const QString& strCode);
+// The code of a locale id; "ERR" for an id the table does not hold.
+QString strLanguageCode(int lLCID);
+// The display name of a locale id ("English (United States)"); "(error)"
+// for an id the table does not hold.
+QString strLanguageName(int lLCID);
+
+// The code a menu item's Tag stands for: the Tag's numeric value, rounded,
+// as locale id. "" when the Tag is no known locale id.
+QString strLanguageCodeOfTag(const QString& strTag);
+
+}  // namespace vxa

@@ -1,0 +1,167 @@
+// The main window's side of the compile, offscreen: the language codes and
+// the phrase-language menu built from the files a compile found, the phrase
+// language taken from the settings, and the function rows of the editors.
+#include "compile/PhraseLanguage.h"
+#include "editor/EditorTabStrip.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/LanguageCodes.h"
+#include "platform/codeeditor.h"
+#include "platform/grid.h"
+#include "scriptmodel/StateList.h"
+#include "shell/Module1.h"
+#include "shell/ProgramVariables.h"
+#include "shell/RegistryAPI.h"
+#include "support/scriptedinteraction.h"
+
+#include "platform/forms.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vxa;
+
+namespace {
+
+const QString kTui = "/opt/quarnel/sombreline/share/tui/";
+
+// An item of the phrase-language menu as the user sees it.
+struct Item {
+  QString caption, tag;
+  bool checked;
+  bool operator==(const Item&) const = default;
+};
+
+void PrintTo(const Item& item, std::ostream* os) {
+  *os << "{" << item.caption.toStdString() << ", " << item.tag.toStdString() << ", " << item.checked << "}";
+}
+
+class CompileWiringTest : public testing::Test {
+protected:
+  void SetUp() override {
+    resetProgramVariables();
+    if (bRegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE")) DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE");
+    form = std::make_unique<Form1>();
+  }
+
+  QList<Item> languageItems() const {
+    QList<Item> items;
+    for (QAction* item : form->mnuPhraseLanguageList())
+      items.append({item->text(), item->property("Tag").toString(), item->isChecked()});
+    return items;
+  }
+
+  test::ScopedScriptedInteraction seam;
+  std::unique_ptr<Form1> form;
+};
+
+}  // namespace
+
+TEST(LanguageCodes, CodesLocaleIdsAndNames) {
+  struct Case { const char* code; int lcid; } codes[] = {
+      {"ENU", 1033}, {"enu", 1033}, {"ENX", 33801}, {"DEU", 1031}, {"FIN", 1035},
+      {"ZHT", 0},    {" ENU", 0},   {"EN", 0},      {"", 0},
+  };
+  for (const Case& c : codes) EXPECT_EQ(lLCIDFromLanguageCode(c.code), c.lcid) << c.code;
+
+  EXPECT_EQ(strLanguageCode(1033), "ENU");
+  EXPECT_EQ(strLanguageCode(33801), "ENX");
+  EXPECT_EQ(strLanguageCode(4711), "ERR");
+  EXPECT_EQ(strLanguageName(1031), "German (Germany)");
+  EXPECT_EQ(strLanguageName(33801), "English (TDD/TTY)");
+  EXPECT_EQ(strLanguageName(4711), "(error)");
+
+  // A menu item's Tag: its rounded value as locale id; nothing else counts.
+  struct TagCase { const char* tag; const char* code; } tags[] = {
+      {"1031", "DEU"}, {"1031.4", "DEU"}, {" 1033", "ENU"}, {"", ""}, {"0", ""}, {"4711", ""}, {"DEU", ""}, {"1e300", ""},
+  };
+  for (const TagCase& c : tags) EXPECT_EQ(strLanguageCodeOfTag(c.tag), c.code) << c.tag;
+}
+
+TEST_F(CompileWiringTest, TheLanguageMenuListsTheRecognisedLanguagesOfTheFilesFound) {
+  EXPECT_EQ(languageItems(), (QList<Item>{{"PhaseLanguageList", "", false}}));
+  EXPECT_FALSE(form->mnuPhraseLanguages()->isEnabled());
+
+  programVariables().strLanguage = "deu";
+  form->phraseLanguagesFound({kTui + "Orders_ENU.ps", kTui + "sub/Orders_XYZ.ps", kTui + "Orders_DEU.ps"});
+  EXPECT_EQ(languageItems(),
+            (QList<Item>{{"English (United States)", "1033", false}, {"German (Germany)", "1031", true}}));
+
+  // Nothing recognised: the first item stays as it was, the others go.
+  form->phraseLanguagesFound({kTui + "Orders_XYZ.ps"});
+  EXPECT_EQ(languageItems(), (QList<Item>{{"English (United States)", "1033", false}}));
+
+  // An item whose Tag names no language switches nothing.
+  form->mnuPhraseLanguageList()[0]->setProperty("Tag", "4711");
+  form->mnuPhraseLanguageList()[0]->trigger();
+  EXPECT_EQ(seam->messages(), QStringList{kNoLanguageForTagText + "4711"});
+  EXPECT_EQ(programVariables().strLanguage, "deu");
+}
+
+TEST_F(CompileWiringTest, OnlyALanguageCodeFromTheSettingsBecomesThePhraseLanguage) {
+  struct Case { const char* stored; const char* language; } cases[] = {
+      {"DEU", "DEU"}, {"fra", "fra"}, {"../ENU", "ENU"}, {"EN", "ENU"}, {"DE U", "ENU"}, {"", "ENU"},
+  };
+  CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
+  for (const Case& c : cases) {
+    SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "DefaltPhraseServerLanguage", 1, QString(c.stored));
+    programVariables().strLanguage = "XXX";
+    form->LoadSettings();
+    EXPECT_EQ(programVariables().strLanguage, c.language) << c.stored;
+  }
+}
+
+TEST_F(CompileWiringTest, AFullCheckStopsWhenAnEditDidNotReachTheServer) {
+  // A folder stands in for the server; uploads fail.
+  auto serverFile = [](const QString& path) { return appPath("server" + path); };
+  for (const char* name : {"Main.vxa", "Inc.vxh"}) {
+    QDir().mkpath(QFileInfo(serverFile(kTui + name)).path());
+    QFile file(serverFile(kTui + name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Start = PlayPhrase\n");
+  }
+  MainFormHooks& h = form->hooks();
+  h.strGetLocalPathFromRemotePath = [](const QString& path) { return appPath("LocalRoot" + path); };
+  h.strOpenRemoteFileLocally = [&](const QString& remote, bool, bool) {
+    const QString local = appPath("LocalRoot" + remote);
+    QDir().mkpath(QFileInfo(local).path());
+    QFile::remove(local);
+    return QFile::copy(serverFile(remote), local) ? local : QString();
+  };
+  h.myCopyFileLocalToRemote = [](const QString&, const QString&, bool, bool) { return false; };
+  programVariables().strCurrentScriptPath = kTui + "Main.vxa";
+  int line = 0;
+  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
+  EditorTabStrip& tabs = *form->tabNewCodeView();
+  ASSERT_EQ(tabs.tabCount(), 2);
+  form->codeMaxBonus(0)->insertAt("// edited\r\n", 0, 0);
+
+  form->CheckScriptSyntax();
+  // The edit keeps its tab and its mark; nothing was compiled.
+  ASSERT_EQ(seam->messages().size(), 1);
+  EXPECT_TRUE(seam->messages()[0].startsWith(kTui + "Inc.vxh could not be uploaded")) << seam->messages()[0].toStdString();
+  ASSERT_EQ(tabs.tabCount(), 2);
+  EXPECT_EQ(tabs.caption(2), "Inc.vxh *");
+  EXPECT_TRUE(form->codeMaxBonus(0)->text().startsWith("// edited"));
+  EXPECT_FALSE(form->lastCompile().bModelLoaded);
+  EXPECT_EQ(form->statusPanel(2), "");
+}
+
+TEST_F(CompileWiringTest, FunctionRowsComeOnlyFromEditorsOfOpenTabs) {
+  programVariables().strCurrentScriptPath = kTui + "Main.vxa";
+  form->CodeMaxVXA()->setText("Welcome = PlayPhrase\r\n  function greet( name )\r\n");
+  // The spare extra editor has no tab while no extra file is open.
+  ASSERT_EQ(form->tabNewCodeView()->tabCount(), 1);
+  form->codeMaxBonus(0)->setText("Function leftOver( x )\r\n");
+
+  form->LoadFunctionCalls();
+  const Grid& list = *form->gridList();
+  ASSERT_EQ(list.rows(), list.fixedRows() + 1);
+  EXPECT_EQ(list.text(1, statelist::kState), "greet");
+  EXPECT_EQ(list.text(1, statelist::kFileName), kTui + "Main.vxa");
+  EXPECT_EQ(list.text(1, statelist::kLineNumber), " 0");
+}
