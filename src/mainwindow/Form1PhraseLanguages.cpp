@@ -3,7 +3,7 @@
 // phrase language and recompiles (the rule lives in the compile library).
 #include "compile/PhraseServerFiles.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/LanguageCodes.h"
+#include "shell/LanguageCodes.h"
 #include "platform/errorstep.h"
 #include "shell/ProgramVariables.h"
 

@@ -8,7 +8,7 @@
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/LanguageCodes.h"
+#include "shell/LanguageCodes.h"
 #include "platform/codeeditor.h"
 #include "platform/codeeditorlanguage.h"
 #include "platform/grid.h"

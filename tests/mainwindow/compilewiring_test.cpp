@@ -4,7 +4,7 @@
 #include "compile/PhraseLanguage.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/LanguageCodes.h"
+#include "shell/LanguageCodes.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "scriptmodel/StateList.h"

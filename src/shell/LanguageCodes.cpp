@@ -1,4 +1,4 @@
-#include "mainwindow/LanguageCodes.h"
+#include "shell/LanguageCodes.h"
 
 #include <QLocale>
 #include <cmath>
