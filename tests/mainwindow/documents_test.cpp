@@ -27,6 +27,8 @@
 #include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include "folderserver.h"
 #include <memory>
 
 using namespace vxa;
@@ -37,8 +39,8 @@ const QString kTui = "/opt/quarnel/sombreline/share/tui/";
 const QString kDiscardText =
     "There are pending changes in one of the open files.  Discard changes and open new file?";
 
-QString serverFile(const QString& path) { return appPath("server" + path); }
-QString mirrorFile(const QString& path) { return appPath("LocalRoot" + path); }
+using test::mirrorFile;
+using test::serverFile;
 
 QByteArray readFile(const QString& path) {
   QFile file(path);
@@ -82,19 +84,7 @@ protected:
   void makeForm() {
     form = std::make_unique<Form1>();
     MainFormHooks& h = form->hooks();
-    h.bRemoteFileExists = [](const QString& path) { return QFileInfo::exists(serverFile(path)); };
-    h.strGetLocalPathFromRemotePath = [](const QString& path) { return mirrorFile(path); };
-    h.myCopyFileRemoteToLocal = [](const QString& remote, const QString& local, bool, bool, bool force) {
-      if (QFileInfo::exists(local) && !force) return true;
-      if (!QFileInfo::exists(serverFile(remote))) return false;
-      QDir().mkpath(QFileInfo(local).path());
-      QFile::remove(local);
-      return QFile::copy(serverFile(remote), local);
-    };
-    h.strOpenRemoteFileLocally = [h](const QString& remote, bool always, bool unixToDos) {
-      const QString local = h.strGetLocalPathFromRemotePath(remote);
-      return h.myCopyFileRemoteToLocal(remote, local, true, unixToDos, always) ? local : QString();
-    };
+    test::installFolderServerReads(h);
     h.myCopyFileLocalToRemote = [this](const QString& local, const QString& remote, bool overwrite, bool dosToUnix) {
       uploads << Upload{local, remote, overwrite, dosToUnix};
       if (failUploads) return false;

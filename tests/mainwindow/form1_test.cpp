@@ -27,6 +27,8 @@
 #include <QMouseEvent>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+#include "folderserver.h"
 #include <memory>
 
 using namespace vxa;
@@ -53,24 +55,12 @@ protected:
   std::unique_ptr<Form1> makeForm() {
     auto form = std::make_unique<Form1>();
     MainFormHooks& h = form->hooks();
-    h.bRemoteFileExists = [](const QString& path) { return QFileInfo::exists(serverFile(path)); };
-    h.strGetLocalPathFromRemotePath = [](const QString& path) { return appPath("LocalRoot" + path); };
-    h.myCopyFileRemoteToLocal = [](const QString& remote, const QString& local, bool, bool, bool force) {
-      if (QFileInfo::exists(local) && !force) return true;
-      if (!QFileInfo::exists(serverFile(remote))) return false;
-      QDir().mkpath(QFileInfo(local).path());
-      QFile::remove(local);
-      return QFile::copy(serverFile(remote), local);
-    };
-    h.strOpenRemoteFileLocally = [h](const QString& remote, bool always, bool unixToDos) {
-      const QString local = h.strGetLocalPathFromRemotePath(remote);
-      return h.myCopyFileRemoteToLocal(remote, local, true, unixToDos, always) ? local : QString();
-    };
+    test::installFolderServerReads(h);
     h.selectNewRemoteFile = [this](bool noQuestion) { pickerShown << noQuestion; };
     return form;
   }
 
-  static QString serverFile(const QString& path) { return appPath("server" + path); }
+  static QString serverFile(const QString& path) { return test::serverFile(path); }
   static void putOnServer(const QString& path, const QString& text) {
     QDir().mkpath(QFileInfo(serverFile(path)).path());
     QFile file(serverFile(path));
