@@ -13,8 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace vxa {
 namespace {
@@ -23,15 +25,23 @@ const ProcedureName kMain{QStringLiteral("Main"), QStringLiteral("Module"), QStr
 const ProcedureName kFinalExit{QStringLiteral("myFinalExit"), QStringLiteral("Module"),
                                QStringLiteral("Module1"), QStringLiteral("(error):")};
 
-// Held for the life of the process; the operating system releases it.
-QLockFile* instanceLock = nullptr;
+// An advisory lock on a per-user file, held for the life of the process.
+// The kernel releases it when the process ends, however it ends, so a crash
+// leaves no stale lock behind (a lock that records a process id can be taken
+// for held when another process later gets the same id).
+int instanceLockFd = -1;
 
 bool previousInstanceRunning() {
-  if (instanceLock && instanceLock->isLocked()) return false;
-  delete instanceLock;
-  instanceLock = new QLockFile(singleInstanceLockPath());
-  instanceLock->setStaleLockTime(0);
-  return !instanceLock->tryLock(0);
+  if (instanceLockFd >= 0) return false;
+  const QByteArray path = QFile::encodeName(singleInstanceLockPath());
+  int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return true;
+  }
+  instanceLockFd = fd;
+  return false;
 }
 
 // Copies a template onto the database file, overwriting it; raises the
@@ -55,8 +65,8 @@ QString singleInstanceLockPath() {
 }
 
 void releaseSingleInstanceLock() {
-  delete instanceLock;
-  instanceLock = nullptr;
+  if (instanceLockFd >= 0) ::close(instanceLockFd);
+  instanceLockFd = -1;
 }
 
 bool commandLineHasSwitch(const QString& commandLine, const QString& switchText) {

@@ -14,10 +14,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vxa;
 
@@ -53,12 +55,30 @@ protected:
 };
 
 TEST_F(StartupTest, SecondInstanceShowsTheTextAndEnds) {
+  // A first instance: another process holding the lock.
   releaseSingleInstanceLock();
-  QLockFile firstInstance(singleInstanceLockPath());
-  ASSERT_TRUE(firstInstance.tryLock(0));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t first = fork();
+  if (first == 0) {
+    int fd = ::open(singleInstanceLockPath().toLocal8Bit().constData(), O_RDWR | O_CREAT, 0600);
+    ::flock(fd, LOCK_EX);
+    char c = 1;
+    (void)!::write(ready[1], &c, 1);
+    ::pause();
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
   EXPECT_THROW(Main(QString()), ProcessEnded);
   EXPECT_EQ(seam->messages(), QStringList{kSingleInstanceText});
-  firstInstance.unlock();
+
+  // Once the first instance has ended, however it ended, the next start runs.
+  ::kill(first, SIGKILL);
+  ::waitpid(first, nullptr, 0);
+  seam->clear();
+  start();
+  EXPECT_FALSE(seam->messages().contains(kSingleInstanceText));
 }
 
 TEST_F(StartupTest, SwitchesAreFoundInAnyCaseAndInsideWords) {
