@@ -3,12 +3,17 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 
+#include <QDataStream>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace vxa {
@@ -47,6 +52,15 @@ int genericCompare(const QString& a, const QString& b) {
   return QString::compare(a, b, Qt::CaseInsensitive);
 }
 
+// The text a cell shows: in a digit-grouping column a whole number gets
+// thousands separators.
+QString shownText(const Grid& grid, int col, const QString& text) {
+  if (!grid.colGroupDigits(col)) return text;
+  bool ok = false;
+  const qlonglong n = text.trimmed().toLongLong(&ok);
+  return ok ? QLocale().toString(n) : text;
+}
+
 // Draws a column's alignment and digit grouping without touching the texts.
 class GridDelegate : public QStyledItemDelegate {
 public:
@@ -57,18 +71,107 @@ protected:
     QStyledItemDelegate::initStyleOption(option, index);
     const Qt::Alignment alignment = grid_->colAlignment(index.column());
     if (alignment) option->displayAlignment = alignment;
-    if (grid_->colGroupDigits(index.column())) {
-      bool ok = false;
-      const qlonglong n = option->text.trimmed().toLongLong(&ok);
-      if (ok) option->text = QLocale().toString(n);
-    }
+    option->text = shownText(*grid_, index.column(), option->text);
   }
 
 private:
   Grid* grid_;
 };
 
+// The grid's cells. A cell made with its text keeps the text in a member of
+// its own rather than in the item's list of role values: one allocation less
+// for each of the tens of thousands of cells of a large list. Once the cell
+// is in the grid, a new text goes the usual way, so that the view hears of
+// it. The cell also knows whether anything but text and colours was set on
+// it: the width of a text-only cell can be estimated from the text alone.
+class GridItem : public QTableWidgetItem {
+public:
+  static constexpr int kType = QTableWidgetItem::UserType + 1;
+
+  explicit GridItem(const QString& text = QString()) : QTableWidgetItem(kType), text_(text), ownText_(!text.isNull()) {
+    setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  }
+
+  QTableWidgetItem* clone() const override { return new GridItem(*this); }
+
+  bool onlyText() const { return onlyText_; }
+  // The text, without the detour through a QVariant.
+  QString shown() const { return ownText_ ? text_ : text(); }
+
+  QVariant data(int role) const override {
+    if (ownText_ && isTextRole(role)) return text_;
+    return QTableWidgetItem::data(role);
+  }
+
+  void setData(int role, const QVariant& value) override {
+    if (isTextRole(role) && ownText_) {
+      if (!tableWidget() && value.typeId() == QMetaType::QString) {
+        text_ = value.toString();
+        return;
+      }
+      ownText_ = false;
+      text_ = QString();
+    }
+    if (role == Qt::FontRole || role == Qt::DecorationRole || role == Qt::CheckStateRole || role == Qt::SizeHintRole)
+      onlyText_ = false;
+    QTableWidgetItem::setData(role, value);
+  }
+
+  void read(QDataStream& in) override {
+    QTableWidgetItem::read(in);
+    ownText_ = false;
+    text_ = QString();
+    onlyText_ = false;
+  }
+
+  void write(QDataStream& out) const override {
+    if (!ownText_) return QTableWidgetItem::write(out);
+    QTableWidgetItem values(*this);
+    values.setData(Qt::DisplayRole, text_);
+    values.write(out);
+  }
+
+private:
+  static bool isTextRole(int role) { return role == Qt::DisplayRole || role == Qt::EditRole; }
+
+  QString text_;
+  bool ownText_;
+  bool onlyText_ = true;
+};
+
+// How many text-only cells of a column are laid out exactly when the column
+// is sized: the widest by estimate.
+constexpr size_t kCellsLaidOut = 8;
+
 }  // namespace
+
+// Text widths in one font estimated as the sum of the characters' advances.
+// That leaves out kerning and shaping, which move a width by a pixel or so:
+// it serves to pick the widest few texts, which are then laid out exactly.
+class Grid::TextWidths {
+public:
+  explicit TextWidths(const QFont& font) : font_(font), metrics_(font) {
+    for (char16_t c = 0; c < ascii_.size(); ++c) ascii_[c] = metrics_.horizontalAdvance(QChar(c));
+  }
+  const QFont& font() const { return font_; }
+  qreal of(QStringView text) {
+    qreal width = 0;
+    for (const QChar c : text) width += c.unicode() < ascii_.size() ? ascii_[c.unicode()] : other(c);
+    return width;
+  }
+
+private:
+  qreal other(QChar c) {
+    auto known = others_.constFind(c.unicode());
+    if (known == others_.constEnd()) known = others_.insert(c.unicode(), metrics_.horizontalAdvance(c));
+    return *known;
+  }
+
+  QFont font_;
+  QFontMetricsF metrics_;
+  std::array<qreal, 128> ascii_{};
+  QHash<char16_t, qreal> others_;
+};
 
 Grid::Grid(QWidget* parent) : QTableWidget(parent) {
   setSelectionBehavior(SelectRows);
@@ -153,24 +256,32 @@ void Grid::setFixedRows(int fixedRows) {
   col_ = row_ >= 0 ? currentColumn() : -1;
 }
 
-int Grid::addRow(const QStringList& cells) {
-  const int viewRow = rowCount();
-  insertRow(viewRow);
-  for (int c = 0; c < cells.size() && c < columnCount(); ++c) {
-    QTableWidgetItem* cell = newItem();
-    cell->setText(cells[c]);
-    setItem(viewRow, c, cell);
+int Grid::addRow(const QStringList& cells) { return addRows(1, cells); }
+
+int Grid::addRows(int count, const QStringList& cells) {
+  const int first = rowCount();
+  if (count <= 0) return first + fixedRows_;
+  const int columns = columnCount();
+  setRowCount(first + count);
+  const qsizetype given = std::min(cells.size(), qsizetype(count) * columns);
+  if (given > 0) {
+    {
+      // Each cell placed would report itself; the rows are new, so one
+      // report for all of them says the same. A cell without text needs no
+      // item until something is set on it: every accessor reads a missing
+      // cell as an empty one.
+      const QSignalBlocker quiet(model());
+      for (qsizetype i = 0; i < given; ++i)
+        if (!cells[i].isEmpty()) setItem(first + int(i / columns), int(i % columns), newItem(cells[i]));
+    }
+    emit model()->dataChanged(model()->index(first, 0), model()->index(first + count - 1, columns - 1));
   }
-  return viewRow + fixedRows_;
+  return first + fixedRows_;
 }
 
 // --- Cells ---------------------------------------------------------------------------------
 
-QTableWidgetItem* Grid::newItem() const {
-  auto* item = new QTableWidgetItem;
-  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-  return item;
-}
+QTableWidgetItem* Grid::newItem(const QString& text) const { return new GridItem(text); }
 
 void Grid::checkCell(int row, int col) const {
   if (row < 0 || row >= rows() || col < 0 || col >= columnCount()) outOfRange();
@@ -343,6 +454,46 @@ void Grid::autoSize(int firstCol, int lastCol) {
   if (lastCol < 0) lastCol = firstCol;
   if (firstCol < 0 || lastCol >= columnCount() || firstCol > lastCol) outOfRange();
   for (int c = firstCol; c <= lastCol; ++c) resizeColumnToContents(c);
+}
+
+int Grid::cellWidth(const QStyleOptionViewItem& option, int viewRow, int col) const {
+  const QModelIndex index = model()->index(viewRow, col);
+  return itemDelegateForIndex(index)->sizeHint(option, index).width();
+}
+
+int Grid::sizeHintForColumn(int column) const {
+  if (column < 0 || column >= columnCount()) return QTableWidget::sizeHintForColumn(column);
+  ensurePolished();
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  if (!textWidths_ || textWidths_->font() != option.font) textWidths_ = std::make_shared<TextWidths>(option.font);
+
+  int hint = 0;
+  bool missingCellLaidOut = false;
+  std::vector<std::pair<qreal, int>> widest;  // (estimate, view row), widest first
+  const bool hiddenRows = verticalHeader()->hiddenSectionCount() > 0;
+  for (int r = 0; r < rowCount(); ++r) {
+    if (hiddenRows && isRowHidden(r)) continue;
+    const QTableWidgetItem* cell = item(r, column);
+    if (!cell) {
+      // All missing cells look alike.
+      if (!missingCellLaidOut) hint = std::max(hint, cellWidth(option, r, column));
+      missingCellLaidOut = true;
+      continue;
+    }
+    const auto* textCell = cell->type() == GridItem::kType ? static_cast<const GridItem*>(cell) : nullptr;
+    if (!textCell || !textCell->onlyText()) {
+      hint = std::max(hint, cellWidth(option, r, column));
+      continue;
+    }
+    const qreal estimate = textWidths_->of(shownText(*this, column, textCell->shown()));
+    if (widest.size() == kCellsLaidOut && estimate <= widest.back().first) continue;
+    const auto at = std::find_if(widest.begin(), widest.end(), [&](const auto& w) { return w.first < estimate; });
+    widest.insert(at, {estimate, r});
+    if (widest.size() > kCellsLaidOut) widest.pop_back();
+  }
+  for (const auto& [estimate, r] : widest) hint = std::max(hint, cellWidth(option, r, column));
+  return showGrid() ? hint + 1 : hint;
 }
 
 // --- Drawing and order -------------------------------------------------------------------------
