@@ -1,7 +1,7 @@
 // Loading a large compiled conversation into the model and the state list,
 // beside parsing the same file with pugixml alone.
 //
-//   build-bench/bench/bench_scriptmodel [--benchmark_filter=REGEX]
+//   build-bench/bench/bench_scriptmodel [--benchmark_filter=REGEX] [--phase=default|steady]
 //
 // Every benchmark runs twice in one process: first with the allocator as it
 // comes, then in a steady state where freed memory stays with the process
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
 
   // Our own defaults (repetitions for medians); a filter applies within each phase.
-  std::string filter = ".*";
+  std::string filter = ".*", onlyPhase;
   std::vector<char*> args;
   std::string repetitions = "--benchmark_repetitions=7";
   std::string aggregates = "--benchmark_report_aggregates_only=true";
@@ -185,6 +185,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg.rfind("--benchmark_filter=", 0) == 0)
       filter = arg.substr(std::string("--benchmark_filter=").size());
+    else if (arg.rfind("--phase=", 0) == 0)
+      onlyPhase = arg.substr(std::string("--phase=").size());
     else
       args.push_back(argv[i]);
   }
@@ -200,6 +202,7 @@ int main(int argc, char** argv) {
   MedianKeeper reporter;
   for (const char* phase : kPhases) {
     if (std::string(phase) == "steady") enterSteadyState();
+    if (!onlyPhase.empty() && onlyPhase != phase) continue;
     benchmark::RunSpecifiedBenchmarks(&reporter, "^" + std::string(phase) + "/(" + filter + ")$");
   }
   benchmark::Shutdown();

@@ -88,14 +88,15 @@ class GridItem : public QTableWidgetItem {
 public:
   static constexpr int kType = QTableWidgetItem::UserType + 1;
 
-  explicit GridItem(const QString& text = QString()) : QTableWidgetItem(kType), text_(text), ownText_(!text.isNull()) {
+  explicit GridItem(QString text = QString())
+      : QTableWidgetItem(kType), text_(std::move(text)), ownText_(!text_.isNull()) {
     setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
   }
 
   QTableWidgetItem* clone() const override { return new GridItem(*this); }
 
   bool onlyText() const { return onlyText_; }
-  // The text, without the detour through a QVariant.
+  // The text, without the detour through a QVariant when it is the cell's own.
   QString shown() const { return ownText_ ? text_ : text(); }
 
   QVariant data(int role) const override {
@@ -258,7 +259,7 @@ void Grid::setFixedRows(int fixedRows) {
 
 int Grid::addRow(const QStringList& cells) { return addRows(1, cells); }
 
-int Grid::addRows(int count, const QStringList& cells) {
+int Grid::addRows(int count, QStringList cells) {
   const int first = rowCount();
   if (count <= 0) return first + fixedRows_;
   const int columns = columnCount();
@@ -272,7 +273,7 @@ int Grid::addRows(int count, const QStringList& cells) {
       // cell as an empty one.
       const QSignalBlocker quiet(model());
       for (qsizetype i = 0; i < given; ++i)
-        if (!cells[i].isEmpty()) setItem(first + int(i / columns), int(i % columns), newItem(cells[i]));
+        if (!cells[i].isEmpty()) setItem(first + int(i / columns), int(i % columns), newItem(std::move(cells[i])));
     }
     emit model()->dataChanged(model()->index(first, 0), model()->index(first + count - 1, columns - 1));
   }
@@ -281,7 +282,7 @@ int Grid::addRows(int count, const QStringList& cells) {
 
 // --- Cells ---------------------------------------------------------------------------------
 
-QTableWidgetItem* Grid::newItem(const QString& text) const { return new GridItem(text); }
+QTableWidgetItem* Grid::newItem(QString text) const { return new GridItem(std::move(text)); }
 
 void Grid::checkCell(int row, int col) const {
   if (row < 0 || row >= rows() || col < 0 || col >= columnCount()) outOfRange();
@@ -472,6 +473,7 @@ int Grid::sizeHintForColumn(int column) const {
   bool missingCellLaidOut = false;
   std::vector<std::pair<qreal, int>> widest;  // (estimate, view row), widest first
   const bool hiddenRows = verticalHeader()->hiddenSectionCount() > 0;
+  const bool groupDigits = colGroupDigits(column);
   for (int r = 0; r < rowCount(); ++r) {
     if (hiddenRows && isRowHidden(r)) continue;
     const QTableWidgetItem* cell = item(r, column);
@@ -486,7 +488,7 @@ int Grid::sizeHintForColumn(int column) const {
       hint = std::max(hint, cellWidth(option, r, column));
       continue;
     }
-    const qreal estimate = textWidths_->of(shownText(*this, column, textCell->shown()));
+    const qreal estimate = textWidths_->of(groupDigits ? shownText(*this, column, textCell->shown()) : textCell->shown());
     if (widest.size() == kCellsLaidOut && estimate <= widest.back().first) continue;
     const auto at = std::find_if(widest.begin(), widest.end(), [&](const auto& w) { return w.first < estimate; });
     widest.insert(at, {estimate, r});

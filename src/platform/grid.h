@@ -57,7 +57,7 @@ public:
   // hears of the new rows once, not row by row and cell by cell, which is
   // what makes a list of thousands quick to fill. Returns the first new
   // row's number.
-  int addRows(int count, const QStringList& cells);
+  int addRows(int count, QStringList cells);
 
   // --- Cells. A row or column outside the grid raises vxa::RuntimeError 381.
   QString textMatrix(int row, int col) const;
@@ -157,7 +157,7 @@ private:
   int checkedKey(const QString& key) const;
   QTableWidgetItem* existingItem(int row, int col) const;
   QTableWidgetItem* cellItem(int row, int col);
-  QTableWidgetItem* newItem(const QString& text = QString()) const;
+  QTableWidgetItem* newItem(QString text = QString()) const;
   int cellWidth(const QStyleOptionViewItem& option, int viewRow, int col) const;
   bool askToMove(int newRow, int newCol);
   void adoptCurrent(int newRow, int newCol);

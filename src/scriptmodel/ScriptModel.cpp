@@ -9,7 +9,6 @@
 
 #include <QFileInfo>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -20,6 +19,13 @@ ProcedureName inForm1(const char* procedure) {
   return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("Form1")};
 }
 
+// Whether two texts of a document are equal; they are short, and a call to
+// strcmp for each would cost more than the comparison.
+inline bool sameText(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
 // A compiled script repeats a few texts (state types, file paths) thousands
 // of times: each is decoded once and the decoded text shared. The texts are
 // told apart by their bytes in the document, which outlives the load.
@@ -27,7 +33,7 @@ class RepeatedTexts {
 public:
   QString operator()(const char* utf8) {
     for (const Entry& entry : entries_)
-      if (entry.utf8 && std::strcmp(entry.utf8, utf8) == 0) return entry.text;
+      if (entry.utf8 && sameText(entry.utf8, utf8)) return entry.text;
     Entry& entry = entries_[next_++ % entries_.size()];
     entry = {utf8, QString::fromUtf8(utf8)};
     return entry.text;
@@ -58,7 +64,7 @@ struct StateAttributes {
 
 private:
   pugi::xml_attribute* slotFor(const char* key) {
-    const auto is = [key](const char* wanted) { return std::strcmp(key, wanted) == 0; };
+    const auto is = [key](const char* wanted) { return sameText(key, wanted); };
     switch (key[0]) {
       case 'n': return is("name") ? &name : nullptr;
       case 't': return is("type") ? &type : nullptr;
@@ -174,9 +180,9 @@ void ScriptModel::LoadTreeDataFromXML(const QString& strPath, StateListTargets t
     });
 
     // The rows are gathered first and go into the list in one step.
-    const StateRows states = readStateRows(xmlDocScript, root, targets, where);
+    StateRows states = readStateRows(xmlDocScript, root, targets, where);
     StateList list(gridList);
-    const int first = list.appendStates(states.rows);
+    const int first = list.appendStates(std::move(states.rows));
     for (const qsizetype i : states.otherFile) list.markOtherFile(first + int(i));
     for (const qsizetype i : states.root) list.markRootState(first + int(i));
 

@@ -55,28 +55,29 @@ void StateList::put(QStringList& cells, int col, const QString& text) const {
   if (col >= 0 && col < cells.size()) cells[col] = text;
 }
 
-void StateList::putState(QStringList& cells, qsizetype at, const StateRow& state) const {
+void StateList::putState(QStringList& cells, qsizetype at, StateRow&& state) const {
   const int width = grid_.cols();
-  const auto cell = [&](int col, const QString& text) {
-    if (col >= 0 && col < width) cells[at + col] = text;
+  const auto cell = [&](int col, QString&& text) {
+    if (col >= 0 && col < width) cells[at + col] = std::move(text);
   };
-  cell(0, state.name);
-  cell(col_.state, state.name);
-  cell(col_.type, state.type);
-  cell(col_.fileName, state.file);
-  cell(col_.lineNumber, state.lineNumber);
-  cell(col_.gosub, state.gosub);
-  cell(col_.goTo, state.goTo);
-  cell(col_.phraseID, state.phraseID);
+  cell(0, QString(state.name));
+  cell(col_.state, std::move(state.name));
+  cell(col_.type, std::move(state.type));
+  cell(col_.fileName, std::move(state.file));
+  cell(col_.lineNumber, std::move(state.lineNumber));
+  cell(col_.gosub, std::move(state.gosub));
+  cell(col_.goTo, std::move(state.goTo));
+  cell(col_.phraseID, std::move(state.phraseID));
 }
 
 int StateList::appendState(const StateRow& state) { return appendStates({state}); }
 
-int StateList::appendStates(const QList<StateRow>& states) {
+int StateList::appendStates(QList<StateRow> states) {
   // All cells in one append: the grid creates each cell with its text.
-  QStringList cells(states.size() * grid_.cols());
-  for (qsizetype i = 0; i < states.size(); ++i) putState(cells, i * grid_.cols(), states[i]);
-  return grid_.addRows(int(states.size()), cells);
+  const int width = grid_.cols();
+  QStringList cells(states.size() * width);
+  for (qsizetype i = 0; i < states.size(); ++i) putState(cells, i * width, std::move(states[i]));
+  return grid_.addRows(int(states.size()), std::move(cells));
 }
 
 int StateList::appendFunction(const QString& strName, int iLineIndex, const QString& strFilePath) {

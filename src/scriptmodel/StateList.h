@@ -59,9 +59,9 @@ public:
   // Appends a state row (item text and State = the name); returns its number.
   int appendState(const StateRow& state);
   // Appends state rows, as appendState does one, in a single step (the
-  // quick way to fill the list from a large script); returns the first
-  // one's number.
-  int appendStates(const QList<StateRow>& states);
+  // quick way to fill the list from a large script; the rows' texts move
+  // into the list); returns the first one's number.
+  int appendStates(QList<StateRow> states);
   // Appends a function row: State = the name, Type "Function", the editor's
   // line index less one, phraseID "<spanky>", the file, green text.
   int appendFunction(const QString& strName, int iLineIndex, const QString& strFilePath);
@@ -76,7 +76,7 @@ private:
   };
   void put(QStringList& cells, int col, const QString& text) const;
   // The texts of a state row from `at` on in cells (of the grid's width).
-  void putState(QStringList& cells, qsizetype at, const StateRow& state) const;
+  void putState(QStringList& cells, qsizetype at, StateRow&& state) const;
   void colourNameColumns(int row, const QColor& colour);
 
   Grid& grid_;
