@@ -14,6 +14,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
 #include <numeric>
 
 namespace vxa {
@@ -95,7 +97,8 @@ public:
 
   QTableWidgetItem* clone() const override { return new GridItem(*this); }
 
-  bool onlyText() const { return onlyText_; }
+  // Nothing but text and colours was set on the cell.
+  bool textOnly() const { return textOnly_; }
   // The text, without the detour through a QVariant when it is the cell's own.
   QString shown() const { return ownText_ ? text_ : text(); }
 
@@ -114,7 +117,7 @@ public:
       text_ = QString();
     }
     if (role == Qt::FontRole || role == Qt::DecorationRole || role == Qt::CheckStateRole || role == Qt::SizeHintRole)
-      onlyText_ = false;
+      textOnly_ = false;
     QTableWidgetItem::setData(role, value);
   }
 
@@ -122,7 +125,7 @@ public:
     QTableWidgetItem::read(in);
     ownText_ = false;
     text_ = QString();
-    onlyText_ = false;
+    textOnly_ = false;
   }
 
   void write(QDataStream& out) const override {
@@ -137,42 +140,95 @@ private:
 
   QString text_;
   bool ownText_;
-  bool onlyText_ = true;
+  bool textOnly_ = true;
 };
-
-// How many text-only cells of a column are laid out exactly when the column
-// is sized: the widest by estimate.
-constexpr size_t kCellsLaidOut = 8;
-
-}  // namespace
 
 // Text widths in one font estimated as the sum of the characters' advances.
 // That leaves out kerning and shaping, which move a width by a pixel or so:
 // it serves to pick the widest few texts, which are then laid out exactly.
-class Grid::TextWidths {
+class TextWidths {
 public:
-  explicit TextWidths(const QFont& font) : font_(font), metrics_(font) {
-    for (char16_t c = 0; c < ascii_.size(); ++c) ascii_[c] = metrics_.horizontalAdvance(QChar(c));
-  }
-  const QFont& font() const { return font_; }
+  explicit TextWidths(const QFont& font) : metrics_(font) { ascii_.fill(-1); }
   qreal of(QStringView text) {
     qreal width = 0;
-    for (const QChar c : text) width += c.unicode() < ascii_.size() ? ascii_[c.unicode()] : other(c);
+    for (const QChar c : text) width += advance(c);
     return width;
   }
 
 private:
-  qreal other(QChar c) {
+  qreal advance(QChar c) {
+    if (c.unicode() < ascii_.size()) {
+      qreal& known = ascii_[c.unicode()];
+      if (known < 0) known = metrics_.horizontalAdvance(c);
+      return known;
+    }
     auto known = others_.constFind(c.unicode());
     if (known == others_.constEnd()) known = others_.insert(c.unicode(), metrics_.horizontalAdvance(c));
     return *known;
   }
 
-  QFont font_;
   QFontMetricsF metrics_;
-  std::array<qreal, 128> ascii_{};
+  std::array<qreal, 128> ascii_;
   QHash<char16_t, qreal> others_;
 };
+
+// What besides its text decides how wide a cell is laid out: its font, its
+// picture and its check box. Cells that look alike differ in width only as
+// their texts do.
+struct CellLook {
+  std::optional<QFont> font;  // none: the grid's
+  qint64 picture = 0;         // the icon's cache key; 0: none
+  bool checkBox = false;
+
+  bool operator==(const CellLook& other) const = default;
+};
+
+// A cell's look, or nothing when it can only be laid out to be known (a
+// size of its own, or a picture that is no icon).
+std::optional<CellLook> lookOf(const QTableWidgetItem& cell) {
+  if (cell.type() == GridItem::kType && static_cast<const GridItem&>(cell).textOnly()) return CellLook{};
+  if (cell.data(Qt::SizeHintRole).isValid()) return std::nullopt;
+  CellLook look;
+  if (const QVariant font = cell.data(Qt::FontRole); font.isValid()) look.font = qvariant_cast<QFont>(font);
+  if (const QVariant picture = cell.data(Qt::DecorationRole); picture.isValid()) {
+    if (picture.typeId() != QMetaType::QIcon) return std::nullopt;
+    look.picture = qvariant_cast<QIcon>(picture).cacheKey();
+  }
+  look.checkBox = cell.data(Qt::CheckStateRole).isValid();
+  return look;
+}
+
+// How many cells of one look are laid out exactly when a column is sized:
+// the widest by estimate.
+constexpr size_t kCellsLaidOut = 8;
+
+// The widest cells of one look, by estimate.
+class WidestOfALook {
+public:
+  WidestOfALook(const CellLook& look, const QFont& gridFont) : look_(look), widths_(look.font.value_or(gridFont)) {}
+  const CellLook& look() const { return look_; }
+  const std::vector<int>& rows() const { return rows_; }
+
+  void consider(int row, QStringView text) {
+    const qreal estimate = widths_.of(text);
+    if (rows_.size() == kCellsLaidOut && estimate <= estimates_.back()) return;
+    const auto at = std::upper_bound(estimates_.begin(), estimates_.end(), estimate, std::greater<>());
+    rows_.insert(rows_.begin() + (at - estimates_.begin()), row);
+    estimates_.insert(at, estimate);
+    if (rows_.size() > kCellsLaidOut) {
+      rows_.pop_back();
+      estimates_.pop_back();
+    }
+  }
+
+private:
+  CellLook look_;
+  TextWidths widths_;
+  std::vector<qreal> estimates_;  // widest first
+  std::vector<int> rows_;
+};
+
+}  // namespace
 
 Grid::Grid(QWidget* parent) : QTableWidget(parent) {
   setSelectionBehavior(SelectRows);
@@ -467,11 +523,11 @@ int Grid::sizeHintForColumn(int column) const {
   ensurePolished();
   QStyleOptionViewItem option;
   initViewItemOption(&option);
-  if (!textWidths_ || textWidths_->font() != option.font) textWidths_ = std::make_shared<TextWidths>(option.font);
 
   int hint = 0;
+  const auto layOut = [&](int row) { hint = std::max(hint, cellWidth(option, row, column)); };
   bool missingCellLaidOut = false;
-  std::vector<std::pair<qreal, int>> widest;  // (estimate, view row), widest first
+  std::vector<WidestOfALook> looks;
   const bool hiddenRows = verticalHeader()->hiddenSectionCount() > 0;
   const bool groupDigits = colGroupDigits(column);
   for (int r = 0; r < rowCount(); ++r) {
@@ -479,22 +535,24 @@ int Grid::sizeHintForColumn(int column) const {
     const QTableWidgetItem* cell = item(r, column);
     if (!cell) {
       // All missing cells look alike.
-      if (!missingCellLaidOut) hint = std::max(hint, cellWidth(option, r, column));
+      if (!missingCellLaidOut) layOut(r);
       missingCellLaidOut = true;
       continue;
     }
-    const auto* textCell = cell->type() == GridItem::kType ? static_cast<const GridItem*>(cell) : nullptr;
-    if (!textCell || !textCell->onlyText()) {
-      hint = std::max(hint, cellWidth(option, r, column));
+    std::optional<CellLook> look = lookOf(*cell);
+    if (!look) {
+      layOut(r);
       continue;
     }
-    const qreal estimate = textWidths_->of(groupDigits ? shownText(*this, column, textCell->shown()) : textCell->shown());
-    if (widest.size() == kCellsLaidOut && estimate <= widest.back().first) continue;
-    const auto at = std::find_if(widest.begin(), widest.end(), [&](const auto& w) { return w.first < estimate; });
-    widest.insert(at, {estimate, r});
-    if (widest.size() > kCellsLaidOut) widest.pop_back();
+    // A cell's font is the grid's with the cell's own settings on top.
+    if (look->font) look->font = look->font->resolve(option.font);
+    auto same = std::find_if(looks.begin(), looks.end(), [&](const WidestOfALook& w) { return w.look() == *look; });
+    if (same == looks.end()) same = looks.emplace(looks.end(), *look, option.font);
+    const QString text = cell->type() == GridItem::kType ? static_cast<const GridItem*>(cell)->shown() : cell->text();
+    same->consider(r, groupDigits ? shownText(*this, column, text) : text);
   }
-  for (const auto& [estimate, r] : widest) hint = std::max(hint, cellWidth(option, r, column));
+  for (const WidestOfALook& look : looks)
+    for (const int r : look.rows()) layOut(r);
   return showGrid() ? hint + 1 : hint;
 }
 

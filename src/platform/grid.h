@@ -13,7 +13,6 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <QVariant>
-#include <memory>
 
 namespace vxa {
 
@@ -140,9 +139,9 @@ signals:
   void dblClick();
 
 protected:
-  // The width the widest cell of the column needs. Cells that hold only
-  // text are compared by an estimate from the font's character widths, and
-  // the few widest are laid out exactly; other cells are laid out one by one.
+  // The width the widest cell of the column needs. Cells that look alike
+  // (font, picture, check box) are compared by an estimate from the font's
+  // character widths, and the few widest of each look are laid out exactly.
   int sizeHintForColumn(int column) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -164,8 +163,6 @@ private:
   void onViewCurrentChanged(int viewRow, int col);
   void noteMouse(const QPoint& viewportPoint);
 
-  class TextWidths;
-  mutable std::shared_ptr<TextWidths> textWidths_;
   QStringList keys_;
   QList<int> alignments_;
   QList<bool> groupDigits_;

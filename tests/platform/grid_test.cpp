@@ -198,14 +198,20 @@ TEST(Grid, AutoSizeFitsTheWidestCellOfAllRows) {
   MeasuredGrid grid;
   grid.setColumns({{"Name", "Name"}, {"Type", "Type"}, {"Size", "Size"}, {"Icon", "I"}});
   grid.setColGroupDigits(2, true);
+  // More rows than Qt looks at by itself (1000).
+  constexpr int kRows = 1200;
   QStringList cells;
-  for (int i = 0; i < 3000; ++i)
-    cells << QStringLiteral("State%1").arg(i) << QStringLiteral("Backend") << QString::number(i) << "x";
-  cells[4 * 2999] = QStringLiteral("TheLongestStateNameOfAll");
-  cells[4 * 2998 + 2] = QStringLiteral("123456789");  // shown as 123,456,789
-  grid.addRows(3000, cells);
-  grid.setCellFontBold(1500, 1, true);
-  grid.setCellPicture(2000, 3, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+  for (int i = 0; i < kRows; ++i)
+    cells << QStringLiteral("State%1").arg(i) << QStringLiteral("Backend") << QString::number(i)
+          << (i % 2 ? "xxx" : "x");
+  cells[4 * (kRows - 1)] = QStringLiteral("TheLongestStateNameOfAll");
+  cells[4 * (kRows - 2) + 2] = QStringLiteral("123456789");  // shown as 123,456,789
+  cells[4 * (kRows - 2) + 3] = QStringLiteral("xx");        // with a picture, wider than "xxx"
+  grid.addRows(kRows, cells);
+  grid.setCellFontBold(kRows / 2, 1, true);
+  // Every other cell has a picture, as in a listing of files and folders.
+  for (int row = 1; row <= kRows; row += 2)
+    grid.setCellPicture(row, 3, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
 
   for (int col = 0; col < grid.cols(); ++col) {
     const int expected = grid.layoutOfEveryRow(col);
