@@ -1,7 +1,15 @@
 // Loading a large compiled conversation into the model and the state list,
 // beside parsing the same file with pugixml alone.
 //
-//   build/bench/bench_scriptmodel
+//   build-bench/bench/bench_scriptmodel [--benchmark_filter=REGEX] [--phase=default|steady]
+//
+// Every benchmark runs twice in one process: first with the allocator as it
+// comes, then in a steady state where freed memory stays with the process
+// (so the figures show the work itself rather than the kernel handing out
+// fresh pages). The end of the output compares the medians:
+//   parse = pugixml parsing the file's bytes (already in memory)
+//   load  = LoadTreeDataFromXML: read the file, prepare it, parse it, fill the
+//           state list (clearing the previous one) and size its columns
 #include "platform/grid.h"
 #include "remote/LocalMirror.h"
 #include "scriptmodel/CompiledXml.h"
@@ -14,6 +22,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,11 +80,13 @@ private:
 struct Fixture {
   QTemporaryDir dir;
   QString xmlPath;
+  QByteArray bytes;
   Fixture() {
     xmlPath = dir.filePath(QStringLiteral("XMLConvCompile.XML"));
+    bytes = compiledConversation();
     QFile file(xmlPath);
     file.open(QIODevice::WriteOnly);
-    file.write(compiledConversation());
+    file.write(bytes);
   }
 };
 
@@ -79,37 +95,35 @@ Fixture& fixture() {
   return f;
 }
 
-void BM_PugixmlParseFile(benchmark::State& state) {
-  const QByteArray path = fixture().xmlPath.toLocal8Bit();
-  for (auto _ : state) {
-    pugi::xml_document document;
-    benchmark::DoNotOptimize(document.load_file(path.constData()));
-  }
-  state.SetLabel(std::to_string(QFile(fixture().xmlPath).size() / 1024) + " KiB");
-}
-BENCHMARK(BM_PugixmlParseFile)->Unit(benchmark::kMillisecond);
-
-void BM_PugixmlParseBuffer(benchmark::State& state) {
-  QFile file(fixture().xmlPath);
-  file.open(QIODevice::ReadOnly);
-  const QByteArray bytes = file.readAll();
+// pugixml alone on the file's bytes, as any program would parse them.
+void Parse(benchmark::State& state) {
+  const QByteArray& bytes = fixture().bytes;
   for (auto _ : state) {
     pugi::xml_document document;
     benchmark::DoNotOptimize(document.load_buffer(bytes.constData(), size_t(bytes.size())));
   }
+  state.SetLabel(std::to_string(bytes.size() / 1024) + " KiB");
 }
-BENCHMARK(BM_PugixmlParseBuffer)->Unit(benchmark::kMillisecond);
+
+// pugixml reading the file itself.
+void ParseFile(benchmark::State& state) {
+  const QByteArray path = QFile::encodeName(fixture().xmlPath);
+  for (auto _ : state) {
+    pugi::xml_document document;
+    benchmark::DoNotOptimize(document.load_file(path.constData()));
+  }
+}
 
 // The document part of the load: read, prepare, parse.
-void BM_ReadAndParseCompiledXml(benchmark::State& state) {
+void ReadAndParse(benchmark::State& state) {
   for (auto _ : state) {
     pugi::xml_document document;
     benchmark::DoNotOptimize(vxa::bLoadCompiledXml(document, fixture().xmlPath));
   }
 }
-BENCHMARK(BM_ReadAndParseCompiledXml)->Unit(benchmark::kMillisecond);
 
-void BM_LoadTreeDataFromXML(benchmark::State& state) {
+// The whole load, as the main window runs it after a compile.
+void Load(benchmark::State& state) {
   vxa::Grid gridList, inherited, included;
   vxa::setUpStateListColumns(gridList);
   vxa::setUpFileListColumns(inherited);
@@ -121,17 +135,84 @@ void BM_LoadTreeDataFromXML(benchmark::State& state) {
     model.LoadTreeDataFromXML(fixture().xmlPath, {gridList, related, kScriptPath, {}});
     benchmark::DoNotOptimize(gridList.rows());
   }
-  if (gridList.rows() != kStates + 1) state.SkipWithError("the state list is incomplete");
+  // The load must have done all of its work, not only been quick.
+  if (gridList.rows() != kStates + 1 || gridList.text(kStates, vxa::statelist::kState) != stateName(kStates - 1) ||
+      inherited.rows() != 1 || !model.xmlDocScript.child("Script"))
+    state.SkipWithError("the load is incomplete");
 }
-BENCHMARK(BM_LoadTreeDataFromXML)->Unit(benchmark::kMillisecond);
+
+struct Entry {
+  const char* name;
+  void (*run)(benchmark::State&);
+};
+const Entry kEntries[] = {{"Parse", Parse}, {"ParseFile", ParseFile}, {"ReadAndParse", ReadAndParse}, {"Load", Load}};
+const char* const kPhases[] = {"default", "steady"};
+
+// Shows the runs as usual and keeps each benchmark's median.
+class MedianKeeper : public benchmark::ConsoleReporter {
+public:
+  std::map<std::string, double> medians;  // name -> ms
+  void ReportRuns(const std::vector<Run>& reports) override {
+    for (const Run& run : reports)
+      if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(reports);
+  }
+};
+
+// Freed memory is kept for the next load instead of going back to the
+// system: what a long-running program reaches after a few loads.
+void enterSteadyState() {
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);  // glibc's upper limit
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+
+  // Our own defaults (repetitions for medians); a filter applies within each phase.
+  std::string filter = ".*", onlyPhase;
+  std::vector<char*> args;
+  std::string repetitions = "--benchmark_repetitions=7";
+  std::string aggregates = "--benchmark_report_aggregates_only=true";
+  args.push_back(argv[0]);
+  args.push_back(repetitions.data());
+  args.push_back(aggregates.data());
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--benchmark_filter=", 0) == 0)
+      filter = arg.substr(std::string("--benchmark_filter=").size());
+    else if (arg.rfind("--phase=", 0) == 0)
+      onlyPhase = arg.substr(std::string("--phase=").size());
+    else
+      args.push_back(argv[i]);
+  }
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+
+  for (const char* phase : kPhases)
+    for (const Entry& entry : kEntries)
+      benchmark::RegisterBenchmark((std::string(phase) + "/" + entry.name).c_str(), entry.run)
+          ->Unit(benchmark::kMillisecond);
+
+  fixture();
+  MedianKeeper reporter;
+  for (const char* phase : kPhases) {
+    if (std::string(phase) == "steady") enterSteadyState();
+    if (!onlyPhase.empty() && onlyPhase != phase) continue;
+    benchmark::RunSpecifiedBenchmarks(&reporter, "^" + std::string(phase) + "/(" + filter + ")$");
+  }
   benchmark::Shutdown();
+
+  std::printf("\nmedians          parse     load    load/parse\n");
+  for (const char* phase : kPhases) {
+    const std::string p = phase;
+    const auto parse = reporter.medians.find(p + "/Parse"), load = reporter.medians.find(p + "/Load");
+    if (parse == reporter.medians.end() || load == reporter.medians.end()) continue;
+    std::printf("%-14s %6.2f ms %6.2f ms  %6.1fx\n", phase, parse->second, load->second, load->second / parse->second);
+  }
   return 0;
 }

@@ -3,12 +3,19 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 
+#include <QDataStream>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
 #include <numeric>
 
 namespace vxa {
@@ -47,6 +54,15 @@ int genericCompare(const QString& a, const QString& b) {
   return QString::compare(a, b, Qt::CaseInsensitive);
 }
 
+// The text a cell shows: in a digit-grouping column a whole number gets
+// thousands separators.
+QString shownText(const Grid& grid, int col, const QString& text) {
+  if (!grid.colGroupDigits(col)) return text;
+  bool ok = false;
+  const qlonglong n = text.trimmed().toLongLong(&ok);
+  return ok ? QLocale().toString(n) : text;
+}
+
 // Draws a column's alignment and digit grouping without touching the texts.
 class GridDelegate : public QStyledItemDelegate {
 public:
@@ -57,15 +73,159 @@ protected:
     QStyledItemDelegate::initStyleOption(option, index);
     const Qt::Alignment alignment = grid_->colAlignment(index.column());
     if (alignment) option->displayAlignment = alignment;
-    if (grid_->colGroupDigits(index.column())) {
-      bool ok = false;
-      const qlonglong n = option->text.trimmed().toLongLong(&ok);
-      if (ok) option->text = QLocale().toString(n);
-    }
+    option->text = shownText(*grid_, index.column(), option->text);
   }
 
 private:
   Grid* grid_;
+};
+
+// The grid's cells. A cell made with its text keeps the text in a member of
+// its own rather than in the item's list of role values: one allocation less
+// for each of the tens of thousands of cells of a large list. Once the cell
+// is in the grid, a new text goes the usual way, so that the view hears of
+// it. The cell also knows whether anything but text and colours was set on
+// it: the width of a text-only cell can be estimated from the text alone.
+class GridItem : public QTableWidgetItem {
+public:
+  static constexpr int kType = QTableWidgetItem::UserType + 1;
+
+  explicit GridItem(QString text = QString())
+      : QTableWidgetItem(kType), text_(std::move(text)), ownText_(!text_.isNull()) {
+    setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  }
+
+  QTableWidgetItem* clone() const override { return new GridItem(*this); }
+
+  // Nothing but text and colours was set on the cell.
+  bool textOnly() const { return textOnly_; }
+  // The text, without the detour through a QVariant when it is the cell's own.
+  QString shown() const { return ownText_ ? text_ : text(); }
+
+  QVariant data(int role) const override {
+    if (ownText_ && isTextRole(role)) return text_;
+    return QTableWidgetItem::data(role);
+  }
+
+  void setData(int role, const QVariant& value) override {
+    if (isTextRole(role) && ownText_) {
+      if (!tableWidget() && value.typeId() == QMetaType::QString) {
+        text_ = value.toString();
+        return;
+      }
+      ownText_ = false;
+      text_ = QString();
+    }
+    if (role == Qt::FontRole || role == Qt::DecorationRole || role == Qt::CheckStateRole || role == Qt::SizeHintRole)
+      textOnly_ = false;
+    QTableWidgetItem::setData(role, value);
+  }
+
+  void read(QDataStream& in) override {
+    QTableWidgetItem::read(in);
+    ownText_ = false;
+    text_ = QString();
+    textOnly_ = false;
+  }
+
+  void write(QDataStream& out) const override {
+    if (!ownText_) return QTableWidgetItem::write(out);
+    QTableWidgetItem values(*this);
+    values.setData(Qt::DisplayRole, text_);
+    values.write(out);
+  }
+
+private:
+  static bool isTextRole(int role) { return role == Qt::DisplayRole || role == Qt::EditRole; }
+
+  QString text_;
+  bool ownText_;
+  bool textOnly_ = true;
+};
+
+// Text widths in one font estimated as the sum of the characters' advances.
+// That leaves out kerning and shaping, which move a width by a pixel or so:
+// it serves to pick the widest few texts, which are then laid out exactly.
+class TextWidths {
+public:
+  explicit TextWidths(const QFont& font) : metrics_(font) { ascii_.fill(-1); }
+  qreal of(QStringView text) {
+    qreal width = 0;
+    for (const QChar c : text) width += advance(c);
+    return width;
+  }
+
+private:
+  qreal advance(QChar c) {
+    if (c.unicode() < ascii_.size()) {
+      qreal& known = ascii_[c.unicode()];
+      if (known < 0) known = metrics_.horizontalAdvance(c);
+      return known;
+    }
+    auto known = others_.constFind(c.unicode());
+    if (known == others_.constEnd()) known = others_.insert(c.unicode(), metrics_.horizontalAdvance(c));
+    return *known;
+  }
+
+  QFontMetricsF metrics_;
+  std::array<qreal, 128> ascii_;
+  QHash<char16_t, qreal> others_;
+};
+
+// What besides its text decides how wide a cell is laid out: its font, its
+// picture and its check box. Cells that look alike differ in width only as
+// their texts do.
+struct CellLook {
+  std::optional<QFont> font;  // none: the grid's
+  qint64 picture = 0;         // the icon's cache key; 0: none
+  bool checkBox = false;
+
+  bool operator==(const CellLook& other) const = default;
+};
+
+// A cell's look, or nothing when it can only be laid out to be known (a
+// size of its own, or a picture that is no icon).
+std::optional<CellLook> lookOf(const QTableWidgetItem& cell) {
+  if (cell.type() == GridItem::kType && static_cast<const GridItem&>(cell).textOnly()) return CellLook{};
+  if (cell.data(Qt::SizeHintRole).isValid()) return std::nullopt;
+  CellLook look;
+  if (const QVariant font = cell.data(Qt::FontRole); font.isValid()) look.font = qvariant_cast<QFont>(font);
+  if (const QVariant picture = cell.data(Qt::DecorationRole); picture.isValid()) {
+    if (picture.typeId() != QMetaType::QIcon) return std::nullopt;
+    look.picture = qvariant_cast<QIcon>(picture).cacheKey();
+  }
+  look.checkBox = cell.data(Qt::CheckStateRole).isValid();
+  return look;
+}
+
+// How many cells of one look are laid out exactly when a column is sized:
+// the widest by estimate.
+constexpr size_t kCellsLaidOut = 8;
+
+// The widest cells of one look, by estimate.
+class WidestOfALook {
+public:
+  WidestOfALook(const CellLook& look, const QFont& gridFont) : look_(look), widths_(look.font.value_or(gridFont)) {}
+  const CellLook& look() const { return look_; }
+  const std::vector<int>& rows() const { return rows_; }
+
+  void consider(int row, QStringView text) {
+    const qreal estimate = widths_.of(text);
+    if (rows_.size() == kCellsLaidOut && estimate <= estimates_.back()) return;
+    const auto at = std::upper_bound(estimates_.begin(), estimates_.end(), estimate, std::greater<>());
+    rows_.insert(rows_.begin() + (at - estimates_.begin()), row);
+    estimates_.insert(at, estimate);
+    if (rows_.size() > kCellsLaidOut) {
+      rows_.pop_back();
+      estimates_.pop_back();
+    }
+  }
+
+private:
+  CellLook look_;
+  TextWidths widths_;
+  std::vector<qreal> estimates_;  // widest first
+  std::vector<int> rows_;
 };
 
 }  // namespace
@@ -153,24 +313,32 @@ void Grid::setFixedRows(int fixedRows) {
   col_ = row_ >= 0 ? currentColumn() : -1;
 }
 
-int Grid::addRow(const QStringList& cells) {
-  const int viewRow = rowCount();
-  insertRow(viewRow);
-  for (int c = 0; c < cells.size() && c < columnCount(); ++c) {
-    QTableWidgetItem* cell = newItem();
-    cell->setText(cells[c]);
-    setItem(viewRow, c, cell);
+int Grid::addRow(const QStringList& cells) { return addRows(1, cells); }
+
+int Grid::addRows(int count, QStringList cells) {
+  const int first = rowCount();
+  if (count <= 0) return first + fixedRows_;
+  const int columns = columnCount();
+  setRowCount(first + count);
+  const qsizetype given = std::min(cells.size(), qsizetype(count) * columns);
+  if (given > 0) {
+    {
+      // Each cell placed would report itself; the rows are new, so one
+      // report for all of them says the same. A cell without text needs no
+      // item until something is set on it: every accessor reads a missing
+      // cell as an empty one.
+      const QSignalBlocker quiet(model());
+      for (qsizetype i = 0; i < given; ++i)
+        if (!cells[i].isEmpty()) setItem(first + int(i / columns), int(i % columns), newItem(std::move(cells[i])));
+    }
+    emit model()->dataChanged(model()->index(first, 0), model()->index(first + count - 1, columns - 1));
   }
-  return viewRow + fixedRows_;
+  return first + fixedRows_;
 }
 
 // --- Cells ---------------------------------------------------------------------------------
 
-QTableWidgetItem* Grid::newItem() const {
-  auto* item = new QTableWidgetItem;
-  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-  return item;
-}
+QTableWidgetItem* Grid::newItem(QString text) const { return new GridItem(std::move(text)); }
 
 void Grid::checkCell(int row, int col) const {
   if (row < 0 || row >= rows() || col < 0 || col >= columnCount()) outOfRange();
@@ -343,6 +511,49 @@ void Grid::autoSize(int firstCol, int lastCol) {
   if (lastCol < 0) lastCol = firstCol;
   if (firstCol < 0 || lastCol >= columnCount() || firstCol > lastCol) outOfRange();
   for (int c = firstCol; c <= lastCol; ++c) resizeColumnToContents(c);
+}
+
+int Grid::cellWidth(const QStyleOptionViewItem& option, int viewRow, int col) const {
+  const QModelIndex index = model()->index(viewRow, col);
+  return itemDelegateForIndex(index)->sizeHint(option, index).width();
+}
+
+int Grid::sizeHintForColumn(int column) const {
+  if (column < 0 || column >= columnCount()) return QTableWidget::sizeHintForColumn(column);
+  ensurePolished();
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+
+  int hint = 0;
+  const auto layOut = [&](int row) { hint = std::max(hint, cellWidth(option, row, column)); };
+  bool missingCellLaidOut = false;
+  std::vector<WidestOfALook> looks;
+  const bool hiddenRows = verticalHeader()->hiddenSectionCount() > 0;
+  const bool groupDigits = colGroupDigits(column);
+  for (int r = 0; r < rowCount(); ++r) {
+    if (hiddenRows && isRowHidden(r)) continue;
+    const QTableWidgetItem* cell = item(r, column);
+    if (!cell) {
+      // All missing cells look alike.
+      if (!missingCellLaidOut) layOut(r);
+      missingCellLaidOut = true;
+      continue;
+    }
+    std::optional<CellLook> look = lookOf(*cell);
+    if (!look) {
+      layOut(r);
+      continue;
+    }
+    // A cell's font is the grid's with the cell's own settings on top.
+    if (look->font) look->font = look->font->resolve(option.font);
+    auto same = std::find_if(looks.begin(), looks.end(), [&](const WidestOfALook& w) { return w.look() == *look; });
+    if (same == looks.end()) same = looks.emplace(looks.end(), *look, option.font);
+    const QString text = cell->type() == GridItem::kType ? static_cast<const GridItem*>(cell)->shown() : cell->text();
+    same->consider(r, groupDigits ? shownText(*this, column, text) : text);
+  }
+  for (const WidestOfALook& look : looks)
+    for (const int r : look.rows()) layOut(r);
+  return showGrid() ? hint + 1 : hint;
 }
 
 // --- Drawing and order -------------------------------------------------------------------------

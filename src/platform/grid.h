@@ -51,6 +51,12 @@ public:
   void setFixedRows(int fixedRows);
   // Appends a row with the given cell texts; returns its number.
   int addRow(const QStringList& cells = {});
+  // Appends `count` rows at once: `cells` holds their texts row after row,
+  // cols() texts to a row (texts missing at the end are empty). The view
+  // hears of the new rows once, not row by row and cell by cell, which is
+  // what makes a list of thousands quick to fill. Returns the first new
+  // row's number.
+  int addRows(int count, QStringList cells);
 
   // --- Cells. A row or column outside the grid raises vxa::RuntimeError 381.
   QString textMatrix(int row, int col) const;
@@ -90,7 +96,8 @@ public:
   // texts stay as they are.
   bool colGroupDigits(int col) const;
   void setColGroupDigits(int col, bool on);
-  // Sizes columns first..last (last -1: only first) to their contents.
+  // Sizes columns first..last (last -1: only first) to their contents: to
+  // the widest cell of all rows and the heading.
   void autoSize(int firstCol, int lastCol = -1);
 
   // --- Drawing and order -----------------------------------------------------------
@@ -132,6 +139,10 @@ signals:
   void dblClick();
 
 protected:
+  // The width the widest cell of the column needs. Cells that look alike
+  // (font, picture, check box) are compared by an estimate from the font's
+  // character widths, and the few widest of each look are laid out exactly.
+  int sizeHintForColumn(int column) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -145,7 +156,8 @@ private:
   int checkedKey(const QString& key) const;
   QTableWidgetItem* existingItem(int row, int col) const;
   QTableWidgetItem* cellItem(int row, int col);
-  QTableWidgetItem* newItem() const;
+  QTableWidgetItem* newItem(QString text = QString()) const;
+  int cellWidth(const QStyleOptionViewItem& option, int viewRow, int col) const;
   bool askToMove(int newRow, int newCol);
   void adoptCurrent(int newRow, int newCol);
   void onViewCurrentChanged(int viewRow, int col);

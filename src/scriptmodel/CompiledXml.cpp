@@ -6,7 +6,9 @@
 #include <QFile>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
 
 namespace vxa {
 namespace {
@@ -48,15 +50,11 @@ bool onlyLeadingDeclaration(const pugi::xml_document& document) {
   return true;
 }
 
-}  // namespace
+// The parse options of compiled files; declarations are kept so that a
+// misplaced one can be refused.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration;
 
-bool bParseCompiledXml(pugi::xml_document& document, const QString& strText) {
-  document.reset();
-  const QString prepared = stripBadStuffFromXML(strText);
-  if (prepared.isEmpty()) return false;
-  const QByteArray bytes = prepared.toUtf8();
-  const pugi::xml_parse_result result = document.load_buffer(
-      bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
+bool accepted(pugi::xml_document& document, const pugi::xml_parse_result& result) {
   if (!result || !onlyLeadingDeclaration(document)) {
     document.reset();
     return false;
@@ -64,12 +62,58 @@ bool bParseCompiledXml(pugi::xml_document& document, const QString& strText) {
   return true;
 }
 
-bool bLoadCompiledXml(pugi::xml_document& document, const QString& strPath) {
-  QFile file(strPath);
-  if (!file.open(QIODevice::ReadOnly)) {
-    document.reset();
+// A compiled file is large (megabytes for a big conversation): it is read
+// straight into a buffer that the document takes over, prepared there and
+// parsed in place, so the text is neither decoded nor copied. Gives
+// std::nullopt when the file must take the decoding road instead (bytes that
+// are not well-formed UTF-8, or a file that changed size while read).
+std::optional<bool> loadInPlace(pugi::xml_document& document, QFile& file) {
+  const qint64 size = file.size();
+  if (file.isSequential() || size <= 0 || size > qint64(std::numeric_limits<qsizetype>::max()) - kStripXmlHeadroom)
+    return std::nullopt;
+  const auto allocate = pugi::get_memory_allocation_function();
+  const auto deallocate = pugi::get_memory_deallocation_function();
+  char* buffer = static_cast<char*>(allocate(size_t(kStripXmlHeadroom + size)));
+  if (!buffer) return std::nullopt;
+  qint64 got = 0;
+  while (got < size) {
+    const qint64 n = file.read(buffer + kStripXmlHeadroom + got, size - got);
+    if (n <= 0) break;
+    got += n;
+  }
+  char beyond = 0;
+  const qsizetype prepared =
+      got == size && file.read(&beyond, 1) == 0 ? stripBadStuffFromXMLInPlace(buffer, qsizetype(size)) : -1;
+  if (prepared < 0) {
+    deallocate(buffer);
+    return std::nullopt;
+  }
+  if (prepared == 0) {
+    deallocate(buffer);
     return false;
   }
+  // The document owns the buffer from here on, also when the parse fails.
+  return accepted(document,
+                  document.load_buffer_inplace_own(buffer, size_t(prepared), kParseOptions, pugi::encoding_utf8));
+}
+
+}  // namespace
+
+bool bParseCompiledXml(pugi::xml_document& document, const QString& strText) {
+  document.reset();
+  const QString prepared = stripBadStuffFromXML(strText);
+  if (prepared.isEmpty()) return false;
+  const QByteArray bytes = prepared.toUtf8();
+  return accepted(document,
+                  document.load_buffer(bytes.constData(), size_t(bytes.size()), kParseOptions, pugi::encoding_utf8));
+}
+
+bool bLoadCompiledXml(pugi::xml_document& document, const QString& strPath) {
+  document.reset();
+  QFile file(strPath);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (const std::optional<bool> loaded = loadInPlace(document, file)) return *loaded;
+  if (!file.seek(0)) return false;
   return bParseCompiledXml(document, QString::fromUtf8(file.readAll()));
 }
 
@@ -110,17 +154,28 @@ QString elementText(const pugi::xml_node& element) {
   return QString::fromStdString(text);
 }
 
-long long leadingNumber(const QString& strText) {
-  qsizetype i = 0;
-  while (i < strText.size() && strText[i] == u' ') ++i;
+namespace {
+
+template <typename Unit>
+long long leadingNumberOf(const Unit* p, const Unit* end) {
+  while (p != end && *p == Unit(' ')) ++p;
   bool negative = false;
-  if (i < strText.size() && (strText[i] == u'-' || strText[i] == u'+')) negative = strText[i++] == u'-';
+  if (p != end && (*p == Unit('-') || *p == Unit('+'))) negative = *p++ == Unit('-');
   long long value = 0;
-  for (; i < strText.size() && strText[i] >= u'0' && strText[i] <= u'9'; ++i) {
+  for (; p != end && *p >= Unit('0') && *p <= Unit('9'); ++p) {
     if (value > 1'000'000'000'000'000LL) break;  // far beyond any line number
-    value = value * 10 + (strText[i].unicode() - u'0');
+    value = value * 10 + (*p - Unit('0'));
   }
   return negative ? -value : value;
 }
+
+}  // namespace
+
+long long leadingNumber(const QString& strText) {
+  const QStringView text(strText);
+  return leadingNumberOf(text.utf16(), text.utf16() + text.size());
+}
+
+long long leadingNumber(const char* utf8) { return leadingNumberOf(utf8, utf8 + std::strlen(utf8)); }
 
 }  // namespace vxa

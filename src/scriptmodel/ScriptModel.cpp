@@ -8,6 +8,9 @@
 #include "scriptmodel/StateList.h"
 
 #include <QFileInfo>
+#include <array>
+#include <optional>
+#include <vector>
 
 namespace vxa {
 namespace {
@@ -16,15 +19,121 @@ ProcedureName inForm1(const char* procedure) {
   return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("Form1")};
 }
 
+// Whether two texts of a document are equal; they are short, and a call to
+// strcmp for each would cost more than the comparison.
+inline bool sameText(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+// A compiled script repeats a few texts (state types, file paths) thousands
+// of times: each is decoded once and the decoded text shared. The texts are
+// told apart by their bytes in the document, which outlives the load.
+class RepeatedTexts {
+public:
+  QString operator()(const char* utf8) {
+    for (const Entry& entry : entries_)
+      if (entry.utf8 && sameText(entry.utf8, utf8)) return entry.text;
+    Entry& entry = entries_[next_++ % entries_.size()];
+    entry = {utf8, QString::fromUtf8(utf8)};
+    return entry.text;
+  }
+
+private:
+  struct Entry {
+    const char* utf8 = nullptr;
+    QString text;
+  };
+  std::array<Entry, 8> entries_;
+  size_t next_ = 0;
+};
+
+void reportMissingAttribute(const ProcedureName& where) {
+  reportError(94, QStringLiteral("Invalid use of Null"), where);
+}
+
+// The attributes of a State that its row shows, found in one pass over its
+// attributes (the first of a name counts, as with a lookup by name).
+struct StateAttributes {
+  pugi::xml_attribute name, type, file, line, gosub, goTo, phraseid;
+
+  explicit StateAttributes(const pugi::xml_node& state) {
+    for (pugi::xml_attribute attribute = state.first_attribute(); attribute; attribute = attribute.next_attribute())
+      if (pugi::xml_attribute* slot = slotFor(attribute.name()); slot && !*slot) *slot = attribute;
+  }
+
+private:
+  pugi::xml_attribute* slotFor(const char* key) {
+    const auto is = [key](const char* wanted) { return sameText(key, wanted); };
+    switch (key[0]) {
+      case 'n': return is("name") ? &name : nullptr;
+      case 't': return is("type") ? &type : nullptr;
+      case 'f': return is("file") ? &file : nullptr;
+      case 'l': return is("line") ? &line : nullptr;
+      case 'g': return is("gosub") ? &gosub : is("goto") ? &goTo : nullptr;
+      case 'p': return is("phraseid") ? &phraseid : nullptr;
+      default: return nullptr;
+    }
+  }
+};
+
 // An attribute every State carries. A missing one is reported as reading it
 // always was, and its cell stays empty; the row is still listed.
-QString stateAttribute(const pugi::xml_node& state, const char* name, const ProcedureName& where) {
-  const pugi::xml_attribute attribute = state.attribute(name);
+QString stateAttribute(const pugi::xml_attribute& attribute, const ProcedureName& where,
+                       RepeatedTexts* repeated = nullptr) {
   if (!attribute) {
-    reportError(94, QStringLiteral("Invalid use of Null"), where);
+    reportMissingAttribute(where);
     return QString();
   }
-  return QString::fromUtf8(attribute.value());
+  return repeated ? (*repeated)(attribute.value()) : QString::fromUtf8(attribute.value());
+}
+
+// The rows of the state list in document order, and which of them are
+// states of other files and the root state. The file of each other-file
+// state is handed to the inherited list as it is met.
+struct StateRows {
+  QList<StateRow> rows;
+  std::vector<qsizetype> otherFile, root;
+};
+
+StateRows readStateRows(const pugi::xml_document& script, const QString& root, StateListTargets& targets,
+                        const ProcedureName& where) {
+  StateRows states;
+  qsizetype count = 0;
+  for (pugi::xml_node state = firstElementNamed(script, "State"); state; state = state.next_sibling("State")) ++count;
+  states.rows.reserve(count);
+
+  RepeatedTexts types, files, jumps;
+  std::optional<QString> lastFile;
+  bool lastFileIsOther = false;
+  for (pugi::xml_node state = firstElementNamed(script, "State"); state; state = state.next_sibling("State")) {
+    const StateAttributes attributes(state);
+    StateRow& row = states.rows.emplaceBack();
+    row.name = stateAttribute(attributes.name, where);
+    row.type = stateAttribute(attributes.type, where, &types);
+    row.file = stateAttribute(attributes.file, where, &files);
+    if (attributes.line)
+      row.lineNumber = strSignedNumberText(leadingNumber(attributes.line.value()) - 1);
+    else
+      reportMissingAttribute(where);
+    row.gosub = stateAttribute(attributes.gosub, where, &jumps);
+    row.goTo = stateAttribute(attributes.goTo, where, &jumps);
+    row.phraseID = QString::fromUtf8(attributes.phraseid.value());
+    if (row.phraseID.isEmpty()) row.phraseID = row.name;
+
+    // Most states share a handful of file paths (the same text, shared).
+    if (!lastFile || !row.file.isSharedWith(*lastFile)) {
+      lastFile = row.file;
+      lastFileIsOther = row.file.compare(targets.strCurrentScriptPath, Qt::CaseInsensitive) != 0;
+    }
+    const qsizetype index = states.rows.size() - 1;
+    if (lastFileIsOther) {
+      states.otherFile.push_back(index);
+      runStep(where, [&] { targets.related.AddInheritedFile(row.name, row.file); });
+    }
+    if (!root.isEmpty() && row.name.compare(root, Qt::CaseInsensitive) == 0) states.root.push_back(index);
+  }
+  return states;
 }
 
 // Drawing is switched off while rows are added and back on once at the end,
@@ -70,29 +179,12 @@ void ScriptModel::LoadTreeDataFromXML(const QString& strPath, StateListTargets t
       root = QString::fromUtf8(rootState.value());
     });
 
+    // The rows are gathered first and go into the list in one step.
+    StateRows states = readStateRows(xmlDocScript, root, targets, where);
     StateList list(gridList);
-    for (pugi::xml_node state = firstElementNamed(xmlDocScript, "State"); state;
-         state = state.next_sibling("State")) {
-      StateRow row;
-      row.name = stateAttribute(state, "name", where);
-      row.type = stateAttribute(state, "type", where);
-      row.file = stateAttribute(state, "file", where);
-      if (state.attribute("line"))
-        row.lineNumber = strSignedNumberText(leadingNumber(QString::fromUtf8(state.attribute("line").value())) - 1);
-      else
-        reportError(94, QStringLiteral("Invalid use of Null"), where);
-      row.gosub = stateAttribute(state, "gosub", where);
-      row.goTo = stateAttribute(state, "goto", where);
-      row.phraseID = optionalAttribute(state, "phraseid");
-      if (row.phraseID.isEmpty()) row.phraseID = row.name;
-
-      const int added = list.appendState(row);
-      if (row.file.compare(targets.strCurrentScriptPath, Qt::CaseInsensitive) != 0) {
-        list.markOtherFile(added);
-        runStep(where, [&] { targets.related.AddInheritedFile(row.name, row.file); });
-      }
-      if (!root.isEmpty() && row.name.compare(root, Qt::CaseInsensitive) == 0) list.markRootState(added);
-    }
+    const int first = list.appendStates(std::move(states.rows));
+    for (const qsizetype i : states.otherFile) list.markOtherFile(first + int(i));
+    for (const qsizetype i : states.root) list.markRootState(first + int(i));
 
     runStep(where, [&] {
       gridList.autoSize(gridList.colIndex(statelist::kState));

@@ -2,6 +2,8 @@
 
 #include "platform/grid.h"
 
+#include <charconv>
+
 namespace vxa {
 namespace {
 
@@ -32,7 +34,11 @@ void setUpStateListColumns(Grid& gridList) {
 }
 
 QString strSignedNumberText(long long value) {
-  return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+  // Written straight into one string: a large list makes thousands.
+  char text[24] = {' '};
+  const std::to_chars_result end = std::to_chars(text + 1, text + sizeof text, value);
+  const char* start = value < 0 ? text + 1 : text;
+  return QString::fromLatin1(start, end.ptr - start);
 }
 
 StateList::StateList(Grid& gridList) : grid_(gridList) {
@@ -49,18 +55,29 @@ void StateList::put(QStringList& cells, int col, const QString& text) const {
   if (col >= 0 && col < cells.size()) cells[col] = text;
 }
 
-int StateList::appendState(const StateRow& state) {
+void StateList::putState(QStringList& cells, qsizetype at, StateRow&& state) const {
+  const int width = grid_.cols();
+  const auto cell = [&](int col, QString&& text) {
+    if (col >= 0 && col < width) cells[at + col] = std::move(text);
+  };
+  cell(0, QString(state.name));
+  cell(col_.state, std::move(state.name));
+  cell(col_.type, std::move(state.type));
+  cell(col_.fileName, std::move(state.file));
+  cell(col_.lineNumber, std::move(state.lineNumber));
+  cell(col_.gosub, std::move(state.gosub));
+  cell(col_.goTo, std::move(state.goTo));
+  cell(col_.phraseID, std::move(state.phraseID));
+}
+
+int StateList::appendState(const StateRow& state) { return appendStates({state}); }
+
+int StateList::appendStates(QList<StateRow> states) {
   // All cells in one append: the grid creates each cell with its text.
-  QStringList cells(grid_.cols());
-  put(cells, 0, state.name);
-  put(cells, col_.state, state.name);
-  put(cells, col_.type, state.type);
-  put(cells, col_.fileName, state.file);
-  put(cells, col_.lineNumber, state.lineNumber);
-  put(cells, col_.gosub, state.gosub);
-  put(cells, col_.goTo, state.goTo);
-  put(cells, col_.phraseID, state.phraseID);
-  return grid_.addRow(cells);
+  const int width = grid_.cols();
+  QStringList cells(states.size() * width);
+  for (qsizetype i = 0; i < states.size(); ++i) putState(cells, i * width, std::move(states[i]));
+  return grid_.addRows(int(states.size()), std::move(cells));
 }
 
 int StateList::appendFunction(const QString& strName, int iLineIndex, const QString& strFilePath) {

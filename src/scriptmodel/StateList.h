@@ -58,6 +58,10 @@ public:
   Grid& grid() { return grid_; }
   // Appends a state row (item text and State = the name); returns its number.
   int appendState(const StateRow& state);
+  // Appends state rows, as appendState does one, in a single step (the
+  // quick way to fill the list from a large script; the rows' texts move
+  // into the list); returns the first one's number.
+  int appendStates(QList<StateRow> states);
   // Appends a function row: State = the name, Type "Function", the editor's
   // line index less one, phraseID "<spanky>", the file, green text.
   int appendFunction(const QString& strName, int iLineIndex, const QString& strFilePath);
@@ -71,6 +75,8 @@ private:
     int state = -1, type = -1, lineNumber = -1, goTo = -1, gosub = -1, phraseID = -1, fileName = -1;
   };
   void put(QStringList& cells, int col, const QString& text) const;
+  // The texts of a state row from `at` on in cells (of the grid's width).
+  void putState(QStringList& cells, qsizetype at, StateRow&& state) const;
   void colourNameColumns(int row, const QColor& colour);
 
   Grid& grid_;

@@ -16,4 +16,16 @@ bool myisalphanumericField(const QString& strText);
 // text with every plain declaration inside it turned into a comment.
 QString stripBadStuffFromXML(const QString& strXML);
 
+// The room stripBadStuffFromXMLInPlace needs in front of the text: the
+// declaration it puts there and CR LF.
+inline constexpr qsizetype kStripXmlHeadroom = 41;
+// stripBadStuffFromXML for the bytes of a UTF-8 file, without decoding them:
+// the result is that of stripBadStuffFromXML(QString::fromUtf8(bytes)),
+// encoded in UTF-8. The bytes start kStripXmlHeadroom bytes into the buffer
+// and run for `size` bytes; the result is written from the buffer's start
+// (it is never longer than the room and the bytes). Returns its length, or
+// -1 for bytes that are not well-formed UTF-8: decoding repairs those, so
+// they take the decoding road.
+qsizetype stripBadStuffFromXMLInPlace(char* buffer, qsizetype size);
+
 }  // namespace vxa

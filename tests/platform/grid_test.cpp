@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 #include "support/qtprinters.h"
@@ -133,6 +134,90 @@ TEST(Grid, HiddenColumnsAndWidthsInTwips) {
   const int before = grid.colWidth(1);
   grid.autoSize(1, 2);
   EXPECT_GT(grid.colWidth(1), before);
+}
+
+TEST(Grid, RowsAddedAtOnceReadLikeRowsAddedOneByOne) {
+  Grid grid;
+  layOut(grid);
+  grid.addRow({"", "First"});
+  int insertions = 0;
+  QObject::connect(grid.model(), &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+
+  // Three rows of five columns; the last row's texts stop early.
+  const QStringList cells = {"a", "A", "Backend", " 1", "/f/a.vxa",  //
+                             "",  "B", "",        "",   "",          //
+                             "c", "C"};
+  EXPECT_EQ(grid.addRows(3, cells), 2);
+  EXPECT_EQ(insertions, 1);
+  EXPECT_EQ(grid.rows(), 5);
+  for (int i = 0; i < 15; ++i)
+    EXPECT_EQ(grid.textMatrix(2 + i / 5, i % 5), i < cells.size() ? cells[i] : QString()) << i;
+  // An empty cell takes looks and text like any other.
+  grid.setCellForeColor(3, 2, QColor(192, 0, 0));
+  grid.setTextMatrix(3, 2, "Later");
+  EXPECT_EQ(grid.cellForeColor(3, 2), QColor(192, 0, 0));
+  EXPECT_EQ(grid.text(3, "Type"), "Later");
+  EXPECT_EQ(grid.addRows(0, {}), 5);
+
+  Grid plain;  // without a heading row, rows count from 0
+  plain.setColumns({{"Name", "Name"}});
+  plain.setRows(0);
+  EXPECT_EQ(plain.addRows(2, {"x", "y"}), 0);
+  EXPECT_EQ(plain.textMatrix(1, 0), "y");
+}
+
+// The view must hear of a new text also in a cell made with its text.
+TEST(Grid, ChangedTextsReachTheView) {
+  Grid grid;
+  layOut(grid);
+  grid.addRows(2, {"a", "A", "PlayPhrase", "", "", "b", "B"});
+  QList<QModelIndex> changed;
+  QObject::connect(grid.model(), &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex& from, const QModelIndex&) { changed << from; });
+  grid.setText(1, "Type", "Backend");
+  grid.setTextMatrix(2, 1, "Bee");
+  EXPECT_EQ(changed, (QList<QModelIndex>{grid.model()->index(0, 2), grid.model()->index(1, 1)}));
+  EXPECT_EQ(grid.model()->index(0, 2).data().toString(), "Backend");
+  EXPECT_EQ(grid.model()->index(1, 1).data().toString(), "Bee");
+}
+
+namespace {
+// Qt's own measure of a column when told to lay out every row.
+class MeasuredGrid : public Grid {
+public:
+  int layoutOfEveryRow(int col) {
+    horizontalHeader()->setResizeContentsPrecision(-1);
+    return std::max(QTableView::sizeHintForColumn(col), horizontalHeader()->sectionSizeHint(col));
+  }
+};
+}  // namespace
+
+// A column fits its widest cell wherever it is: far down a long list, in
+// bold, with a picture or shown with digit grouping.
+TEST(Grid, AutoSizeFitsTheWidestCellOfAllRows) {
+  MeasuredGrid grid;
+  grid.setColumns({{"Name", "Name"}, {"Type", "Type"}, {"Size", "Size"}, {"Icon", "I"}});
+  grid.setColGroupDigits(2, true);
+  // More rows than Qt looks at by itself (1000).
+  constexpr int kRows = 1200;
+  QStringList cells;
+  for (int i = 0; i < kRows; ++i)
+    cells << QStringLiteral("State%1").arg(i) << QStringLiteral("Backend") << QString::number(i)
+          << (i % 2 ? "xxx" : "x");
+  cells[4 * (kRows - 1)] = QStringLiteral("TheLongestStateNameOfAll");
+  cells[4 * (kRows - 2) + 2] = QStringLiteral("123456789");  // shown as 123,456,789
+  cells[4 * (kRows - 2) + 3] = QStringLiteral("xx");        // with a picture, wider than "xxx"
+  grid.addRows(kRows, cells);
+  grid.setCellFontBold(kRows / 2, 1, true);
+  // Every other cell has a picture, as in a listing of files and folders.
+  for (int row = 1; row <= kRows; row += 2)
+    grid.setCellPicture(row, 3, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+
+  for (int col = 0; col < grid.cols(); ++col) {
+    const int expected = grid.layoutOfEveryRow(col);
+    grid.autoSize(col);
+    EXPECT_EQ(grid.columnWidth(col), expected) << col;
+  }
 }
 
 TEST(Grid, CellLooksAndDataMoveWithTheirRowsWhenSorted) {

@@ -1,4 +1,5 @@
 #include "scriptmodel/CompiledXml.h"
+#include "scriptmodel/localserverfiles.h"
 #include "scriptmodel/samplecompiler.h"
 #include "shell/Module1Helpers.h"
 #include "support/qtprinters.h"
@@ -31,10 +32,41 @@ TEST(CompiledXml, DeclarationsOfCompiledOutputAreNeutralised) {
       {QStringLiteral("<S></S>"), false},  // 7 characters
       {QStringLiteral("<Script><States>"), false},
   };
+  QTemporaryDir dir;
+  const QString path = dir.filePath("c.xml");
   for (const Case& c : cases) {
     pugi::xml_document document;
     EXPECT_EQ(bParseCompiledXml(document, c.text), c.loads) << c.text.toStdString();
     EXPECT_EQ(bool(document.child("Script")), c.loads) << c.text.toStdString();
+    // A file is prepared in its own bytes; the outcome is the same.
+    test::writeTextFile(path, c.text);
+    EXPECT_EQ(bLoadCompiledXml(document, path), c.loads) << c.text.toStdString();
+    EXPECT_EQ(bool(document.child("Script")), c.loads) << c.text.toStdString();
+  }
+}
+
+// The bytes of a file load as their decoded text would: a byte order mark
+// is dropped, and bytes that are not UTF-8 read as replacement characters.
+TEST(CompiledXml, FileBytesLoadAsTheirDecodedText) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("c.xml");
+  struct Case {
+    QByteArray bytes;
+    QString name;
+  } cases[] = {
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?><Script><States><State name=\"A\xC3\xA9\"/></States></Script>",
+       QStringLiteral("A\u00e9")},
+      {"<Script><States><State name=\"A\xC3\"/></States></Script>", QStringLiteral("A\uFFFD")},
+      {"<Script><States><State name=\"B\xFF\xFE\"/></States></Script>", QStringLiteral("B\uFFFD\uFFFD")},
+  };
+  for (const Case& c : cases) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.bytes);
+    file.close();
+    pugi::xml_document document;
+    ASSERT_TRUE(bLoadCompiledXml(document, path)) << c.bytes.toHex().toStdString();
+    EXPECT_TRUE(findNamedElement(document, NamedElement::State, c.name)) << c.bytes.toHex().toStdString();
   }
 }
 
@@ -108,7 +140,10 @@ TEST(CompiledXml, LeadingNumber) {
     const char* text;
     long long value;
   } cases[] = {{"42", 42}, {"  7", 7}, {"-3", -3}, {"12abc", 12}, {"", 0}, {"abc", 0}, {"+5", 5}, {"1.9", 1}};
-  for (const Case& c : cases) EXPECT_EQ(leadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(leadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+    EXPECT_EQ(leadingNumber(c.text), c.value) << c.text;
+  }
 }
 
 }  // namespace

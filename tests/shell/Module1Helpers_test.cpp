@@ -46,8 +46,44 @@ TEST(Module1Helpers, StripBadStuffFromXML) {
       {"<a/><?xml version=\"1.0\" ?><b/><?xml version=\"1.0\"?>", decl + "\r\n<a/><!-- xml --><b/><!-- xml -->"},
       {decl + "<Script/>", decl + "\r\n<!-- xml --><Script/>"},
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><S/>", decl + "\r\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><S/>"},
+      // The long s folds to "s" in a comparison without regard to case.
+      {QStringLiteral("<x/><?xml ver\u017Fion=\"1.0\"?>"), decl + "\r\n<x/><!-- xml -->"},
+      {"<?xml version=\"1.0\"", decl + "\r\n<?xml version=\"1.0\""},
+      {QStringLiteral("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"), ""},  // 18 bytes, 9 characters
   };
-  for (const Case& c : cases) EXPECT_EQ(stripBadStuffFromXML(c.xml), c.expected) << c.xml.toStdString();
+  for (const Case& c : cases) {
+    EXPECT_EQ(stripBadStuffFromXML(c.xml), c.expected) << c.xml.toStdString();
+    // The same on the UTF-8 bytes, in place.
+    const QByteArray bytes = c.xml.toUtf8();
+    QByteArray buffer = QByteArray(kStripXmlHeadroom, '#') + bytes;
+    const qsizetype length = stripBadStuffFromXMLInPlace(buffer.data(), bytes.size());
+    EXPECT_EQ(QString::fromUtf8(buffer.left(length)), c.expected) << c.xml.toStdString();
+  }
+}
+
+// The bytes of a file: a byte order mark goes, as decoding drops it; bytes
+// that decoding would repair are left to the decoding road.
+TEST(Module1Helpers, StripBadStuffFromXMLInPlaceOnFileBytes) {
+  const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
+  struct Case { QByteArray bytes; bool refused; QByteArray expected; } cases[] = {
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?><S/>", false, decl + "<!-- xml --><S/>"},
+      {"\xEF\xBB\xBF" "123456789", false, ""},
+      {"<S a=\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"/>", false, decl + "<S a=\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"/>"},
+      {"<Script a=\"\xC3\"/>", true, {}},              // a lead byte without its continuation
+      {"<Script a=\"\xC0\xAF\"/>", true, {}},          // an overlong form
+      {"<Script a=\"\xED\xA0\x80\"/>", true, {}},      // a surrogate
+      {"<Script a=\"\xF4\x90\x80\x80\"/>", true, {}},  // beyond U+10FFFF
+  };
+  for (const Case& c : cases) {
+    QByteArray buffer = QByteArray(kStripXmlHeadroom, '#') + c.bytes;
+    const qsizetype length = stripBadStuffFromXMLInPlace(buffer.data(), c.bytes.size());
+    if (c.refused) {
+      EXPECT_EQ(length, -1) << c.bytes.toHex().toStdString();
+      continue;
+    }
+    EXPECT_EQ(buffer.left(length), c.expected) << c.bytes.toHex().toStdString();
+    EXPECT_EQ(buffer.left(length), stripBadStuffFromXML(QString::fromUtf8(c.bytes)).toUtf8());
+  }
 }
 
 }  // namespace
