@@ -176,6 +176,9 @@ long long leadingNumber(const QString& strText) {
   return leadingNumberOf(text.utf16(), text.utf16() + text.size());
 }
 
-long long leadingNumber(const char* utf8) { return leadingNumberOf(utf8, utf8 + std::strlen(utf8)); }
+long long attributeNumber(const pugi::xml_attribute& attribute) {
+  const char* value = attribute.value();
+  return leadingNumberOf(value, value + std::strlen(value));
+}
 
 }  // namespace vxa

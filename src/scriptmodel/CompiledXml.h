@@ -42,7 +42,7 @@ QString elementText(const pugi::xml_node& element);
 // A number read from text: its leading numeric part after blanks, an
 // optional sign and digits; 0 for an empty or non-numeric text.
 long long leadingNumber(const QString& strText);
-// The same for UTF-8 text, such as an attribute's value in a document.
-long long leadingNumber(const char* utf8);
+// The same for an attribute's value, read where it stands in the document.
+long long attributeNumber(const pugi::xml_attribute& attribute);
 
 }  // namespace vxa

@@ -113,7 +113,7 @@ StateRows readStateRows(const pugi::xml_document& script, const QString& root, S
     row.type = stateAttribute(attributes.type, where, &types);
     row.file = stateAttribute(attributes.file, where, &files);
     if (attributes.line)
-      row.lineNumber = strSignedNumberText(leadingNumber(attributes.line.value()) - 1);
+      row.lineNumber = strSignedNumberText(attributeNumber(attributes.line) - 1);
     else
       reportMissingAttribute(where);
     row.gosub = stateAttribute(attributes.gosub, where, &jumps);

@@ -140,9 +140,12 @@ TEST(CompiledXml, LeadingNumber) {
     const char* text;
     long long value;
   } cases[] = {{"42", 42}, {"  7", 7}, {"-3", -3}, {"12abc", 12}, {"", 0}, {"abc", 0}, {"+5", 5}, {"1.9", 1}};
+  pugi::xml_document document;
+  pugi::xml_attribute line = document.append_child("State").append_attribute("line");
   for (const Case& c : cases) {
     EXPECT_EQ(leadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
-    EXPECT_EQ(leadingNumber(c.text), c.value) << c.text;
+    line.set_value(c.text);
+    EXPECT_EQ(attributeNumber(line), c.value) << c.text;
   }
 }
 
