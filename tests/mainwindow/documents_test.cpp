@@ -63,13 +63,7 @@ struct Upload {
 class DocumentsTest : public testing::Test {
 protected:
   void SetUp() override {
-    resetProgramVariables();
-    QDir program(programFolder());
-    program.removeRecursively();
-    program.mkpath(".");
-    for (const char* name : {"VXA.lng", "Phrase.lng", "XML.lng", "GSL.lng"})
-      ASSERT_TRUE(QFile::copy(QStringLiteral(VXA_BUILD_PROGRAM_DIR "/") + name, appPath(name)));
-    if (bRegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE")) DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE");
+    ASSERT_NO_FATAL_FAILURE(test::freshProgramWithLanguages());
     unloadSftpFileExplore();
   }
 
@@ -77,6 +71,14 @@ protected:
     form.reset();
     unloadTextView();
     unloadSftpFileExplore();
+  }
+
+  // Start-up and the exit procedure see this window as the main window.
+  void makeItTheMainWindow() {
+    StartupServices services;
+    services.mainForm = [this]() -> MainFormPort& { return *form; };
+    services.existingMainWindow = [this]() -> QWidget* { return form.get(); };
+    setStartupServices(services);
   }
 
   // A set-up window whose SFTP hooks work on the folder "server"; the
@@ -467,10 +469,7 @@ TEST_F(DocumentsTest, PositionCodeViewOpensSelectsAndRecordsWhereTheUserWas) {
 TEST_F(DocumentsTest, ExitKeepsRunningWhenAnAcceptedSaveFails) {
   writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
   makeForm();
-  StartupServices services;
-  services.mainForm = [this]() -> MainFormPort& { return *form; };
-  services.existingMainWindow = [this]() -> QWidget* { return form.get(); };
-  setStartupServices(services);
+  makeItTheMainWindow();
   form->LoadUpFile(kTui + "Main.vxa");
   edit(form->CodeMaxVXA());
   failUploads = true;
@@ -540,10 +539,7 @@ public:
 TEST_F(DocumentsTest, ACloseRequestWhileTheExitQuestionIsOpenChangesNothing) {
   writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
   makeForm();
-  StartupServices services;
-  services.mainForm = [this]() -> MainFormPort& { return *form; };
-  services.existingMainWindow = [this]() -> QWidget* { return form.get(); };
-  setStartupServices(services);
+  makeItTheMainWindow();
   form->LoadUpFile(kTui + "Main.vxa");
   edit(form->CodeMaxVXA());
 

@@ -11,6 +11,10 @@ namespace vxa::test {
 QString serverFile(const QString& serverPath);
 QString mirrorFile(const QString& serverPath);
 
+// Empties the program folder, settings and program variables, and puts the
+// editor language files back, as a new installation has them.
+void freshProgramWithLanguages();
+
 // Installs the existence test, the mirror mapping and the two fetches.
 void installFolderServerReads(MainFormHooks& hooks);
 

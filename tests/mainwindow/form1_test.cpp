@@ -40,13 +40,7 @@ const QString kTui = "/opt/quarnel/sombreline/share/tui/";
 class Form1Test : public testing::Test {
 protected:
   void SetUp() override {
-    resetProgramVariables();
-    QDir program(programFolder());
-    program.removeRecursively();
-    program.mkpath(".");
-    for (const char* name : {"VXA.lng", "Phrase.lng", "XML.lng", "GSL.lng"})
-      ASSERT_TRUE(QFile::copy(QStringLiteral(VXA_BUILD_PROGRAM_DIR "/") + name, appPath(name)));
-    if (bRegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE")) DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE");
+    ASSERT_NO_FATAL_FAILURE(test::freshProgramWithLanguages());
   }
 
   void TearDown() override { unloadTextView(); }
