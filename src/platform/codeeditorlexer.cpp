@@ -37,6 +37,19 @@ int findFrom(const char* text, int length, int from, const QByteArray& marker) {
   return -1;
 }
 
+// Where a line's text ends, before its line break.
+int lineContentEnd(const char* text, int length) {
+  while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) --length;
+  return length;
+}
+
+// Just past the end marker of a block comment carried over from the line
+// before; -1 when the comment runs on past this line.
+int blockCommentEnd(const CompiledLanguage& lang, const char* text, int contentEnd) {
+  const int close = findFrom(text, contentEnd, 0, lang.blockEnd);
+  return close < 0 ? -1 : close + int(lang.blockEnd.size());
+}
+
 inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 }  // namespace
@@ -163,8 +176,7 @@ void CodeEditorLexer::styleText(int start, int end) {
 }
 
 int CodeEditorLexer::styleLine(const CompiledLanguage& lang, const char* text, int length, int state) {
-  int contentEnd = length;
-  while (contentEnd > 0 && (text[contentEnd - 1] == '\n' || text[contentEnd - 1] == '\r')) --contentEnd;
+  const int contentEnd = lineContentEnd(text, length);
   if (state != kStateBlockComment) state = kStateNormal;
   int i = 0;
   auto paint = [&](int upTo, int style) {
@@ -173,12 +185,12 @@ int CodeEditorLexer::styleLine(const CompiledLanguage& lang, const char* text, i
   };
 
   if (state == kStateBlockComment) {
-    const int close = findFrom(text, contentEnd, 0, lang.blockEnd);
-    if (close < 0) {
+    const int end = blockCommentEnd(lang, text, contentEnd);
+    if (end < 0) {
       paint(length, kComment);
       return kStateBlockComment;
     }
-    paint(close + int(lang.blockEnd.size()), kComment);
+    paint(end, kComment);
     state = kStateNormal;
   } else if (lang.sectionHeaders) {
     int first = 0;
@@ -242,8 +254,7 @@ int CodeEditorLexer::styleLine(const CompiledLanguage& lang, const char* text, i
 }
 
 int CodeEditorLexer::styleMarkup(const CompiledLanguage& lang, const char* text, int length, int state) {
-  int contentEnd = length;
-  while (contentEnd > 0 && (text[contentEnd - 1] == '\n' || text[contentEnd - 1] == '\r')) --contentEnd;
+  const int contentEnd = lineContentEnd(text, length);
   int i = 0;
   bool expectName = false;
   auto paint = [&](int upTo, int style) {
@@ -257,12 +268,12 @@ int CodeEditorLexer::styleMarkup(const CompiledLanguage& lang, const char* text,
   };
 
   if (state == kStateBlockComment) {
-    const int close = findFrom(text, contentEnd, 0, lang.blockEnd);
-    if (close < 0) {
+    const int end = blockCommentEnd(lang, text, contentEnd);
+    if (end < 0) {
       paint(length, kComment);
       return kStateBlockComment;
     }
-    paint(close + int(lang.blockEnd.size()), kComment);
+    paint(end, kComment);
     state = kStateNormal;
   }
 
