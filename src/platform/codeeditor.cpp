@@ -5,6 +5,7 @@
 #include "platform/codeeditorglobals.h"
 #include "platform/codeeditorlanguage.h"
 #include "platform/codeeditorlexer.h"
+#include "platform/codeeditortext.h"
 #include "platform/codeeditoroptionsdialog.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
@@ -17,7 +18,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QStringDecoder>
+#include <QSaveFile>
 
 namespace vxa {
 
@@ -106,19 +107,44 @@ CodeEditor::~CodeEditor() = default;
 
 void CodeEditor::setText(const QString& text) { setText(text, false); }
 
-void CodeEditor::setText(const QString& text, bool markModified) {
-  if (text.contains(QStringLiteral("\r\n")))
+void CodeEditor::setText(const QString& text, bool markModified) { setDocumentBytes(text.toUtf8(), markModified); }
+
+// Scintilla's own text calls stop at the first NUL; the length-based ones
+// carry every byte.
+void CodeEditor::setDocumentBytes(const QByteArray& utf8, bool markModified) {
+  if (utf8.contains("\r\n"))
     setEolMode(EolWindows);
-  else if (text.contains('\n'))
+  else if (utf8.contains('\n'))
     setEolMode(EolUnix);
   {
     ProgramEdit edit(this);
     settingText_ = true;
-    QsciScintilla::setText(text);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
     settingText_ = false;
   }
   setModified(markModified);
   onTextChanged();
+}
+
+QByteArray CodeEditor::documentBytes() const {
+  const long length = SendScintilla(SCI_GETLENGTH);
+  QByteArray bytes(length + 1, Qt::Uninitialized);
+  SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
+  bytes.resize(length);
+  return bytes;
+}
+
+QString CodeEditor::text() const { return QString::fromUtf8(documentBytes()); }
+
+QString CodeEditor::text(int line) const {
+  const long length = SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(line));
+  if (line < 0 || line >= lines() || length <= 0) return QString();
+  QByteArray bytes(length + 1, Qt::Uninitialized);
+  SendScintilla(SCI_GETLINE, static_cast<unsigned long>(line), bytes.data());
+  bytes.resize(length);
+  return QString::fromUtf8(bytes);
 }
 
 void CodeEditor::loadFile(const QString& path) {
@@ -126,21 +152,32 @@ void CodeEditor::loadFile(const QString& path) {
   if (!file.exists()) throw RuntimeError(53, QStringLiteral("File not found: ") + path);
   if (!file.open(QIODevice::ReadOnly)) throw RuntimeError(75, QStringLiteral("Path/File access error: ") + path);
   const QByteArray bytes = file.readAll();
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8.decode(bytes);
-  loadedAsLatin1_ = utf8.hasError();
-  if (loadedAsLatin1_) text = QString::fromLatin1(bytes);
-  setText(text);
+  encoding_ = detectEncoding(bytes);
+  // UTF-8 goes into the editor as it is; the code page is read into text first.
+  if (encoding_ == TextEncoding::Utf8)
+    setDocumentBytes(bytes, false);
+  else
+    setText(decodeText(bytes, encoding_));
   clearUndo();
 }
 
 void CodeEditor::saveFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw RuntimeError(75, QStringLiteral("Path/File access error: ") + path);
   const QString content = text();
-  const QByteArray bytes = loadedAsLatin1_ ? content.toLatin1() : content.toUtf8();
-  if (file.write(bytes) != bytes.size() || !file.flush())
+  const EncodedText encoded = encodeText(content, encoding_);
+  if (encoded.refusedAt >= 0) {
+    const qsizetype at = encoded.refusedAt;
+    const int line = int(content.left(at).count(u'\n')) + 1;
+    const QString character = content.mid(at, content[at].isHighSurrogate() ? 2 : 1);
+    throw RuntimeError(kUnwritableCharacter,
+                       QStringLiteral("The character \"%1\" (U+%2) on line %3 cannot be written in this file's "
+                                      "encoding, %4; nothing was saved")
+                           .arg(character, QStringLiteral("%1").arg(character.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper())
+                           .arg(line)
+                           .arg(encodingName(encoding_)));
+  }
+  // The working copy is replaced whole or not at all.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(encoded.bytes) != encoded.bytes.size() || !file.commit())
     throw RuntimeError(75, QStringLiteral("Path/File access error: ") + path);
   setModified(false);
 }

@@ -10,6 +10,7 @@
 // text and selChanged() every move of the caret or selection.
 #include "platform/codeeditorlanguage.h"
 #include "platform/codeeditorprofile.h"
+#include "platform/codeeditortext.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QPointer>
@@ -63,12 +64,22 @@ public:
   // keeps the user from editing, not the program).
   void setText(const QString& text) override;
   void setText(const QString& text, bool markModified);
-  // Loads a file (UTF-8, or Latin-1 when it is not valid UTF-8), clears the
-  // undo history and the modified flag. Throws vxa::RuntimeError 53 or 75.
+  // The whole text, NUL characters included (Scintilla's own text() ends
+  // at the first NUL). text(line) keeps its line end.
+  using QsciScintilla::text;
+  QString text() const;
+  QString text(int line) const;
+  // Loads a file in the encoding its bytes show (codeeditortext.h), byte
+  // for byte, clears the undo history and the modified flag. Throws
+  // vxa::RuntimeError 53 or 75.
   void loadFile(const QString& path);
-  // Writes the text back in the encoding it was loaded with and clears the
-  // modified flag. Throws vxa::RuntimeError 75.
+  // Writes the text in the encoding the file was loaded with, replacing the
+  // file whole, and clears the modified flag. A character that encoding
+  // cannot hold throws RuntimeError kUnwritableCharacter and writes nothing;
+  // a failed write throws 75. The editor then stays modified.
   void saveFile(const QString& path);
+  static constexpr int kUnwritableCharacter = 5;
+  TextEncoding encoding() const { return encoding_; }
   bool modified() const;
   void setModified(bool modified) override;
   void insertAt(const QString& text, int line, int column) override;
@@ -183,6 +194,8 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
+  void setDocumentBytes(const QByteArray& utf8, bool markModified);
+  QByteArray documentBytes() const;
   int positionOf(int line, int column) const;
   EditorPosition lineColumnOf(int position) const;
   void onTextChanged();
@@ -207,7 +220,7 @@ private:
   bool bookmarkMargin_ = false;
   bool forcedModified_ = false;
   bool settingText_ = false;
-  bool loadedAsLatin1_ = false;
+  TextEncoding encoding_ = TextEncoding::Utf8;
   int lineNumberDigits_ = 0;
   long lastAnchor_ = -1;
   long lastCaret_ = -1;

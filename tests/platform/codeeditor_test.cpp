@@ -483,6 +483,90 @@ TEST(CodeEditor, FilesKeepTheirEncodingAndLineEnds) {
   }
 }
 
+// A file's bytes come back as they were after an edit elsewhere in it: NUL
+// bytes, a byte-order mark and the 8-bit code page included.
+TEST(CodeEditor, FilesComeBackByteForByteAfterAnEdit) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    TextEncoding encoding;
+    QString typed;          // inserted at the start of the last line
+    QByteArray typedBytes;  // how the file holds it
+  };
+  const QList<Case> cases = {
+      {"nul", QByteArray("a\0b\r\nsecond\0\r\nlast", 19), TextEncoding::Utf8, "x", "x"},
+      {"bom", "\xEF\xBB\xBFstate A\r\nlast", TextEncoding::Utf8WithBom, "\u00e9", "\xC3\xA9"},
+      {"utf-8", "caf\xC3\xA9 \xE2\x82\xAC\r\nlast", TextEncoding::Utf8, "\u20ac", "\xE2\x82\xAC"},
+      {"code page", "caf\xE9 \x80\x81\x8D\x8F\x90\x9D\xFF\r\nlast", TextEncoding::CodePage1252,
+       "\u20ac \u2014 \u0153", "\x80 \x97 \x9C"},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(c.name);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+
+    CodeEditor editor;
+    editor.loadFile(path);
+    EXPECT_EQ(editor.encoding(), c.encoding);
+    editor.insertAt(c.typed, editor.lineCount() - 1, 0);
+    editor.saveFile(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const qsizetype lastLine = c.bytes.lastIndexOf('\n') + 1;
+    EXPECT_EQ(file.readAll(), c.bytes.left(lastLine) + c.typedBytes + c.bytes.mid(lastLine));
+    file.close();
+  }
+}
+
+TEST(CodeEditor, TextAndLinesKeepNulCharacters) {
+  CodeEditor editor;
+  const QString text = QString::fromUtf8("one\0two\r\nthr\0ee", 15);
+  editor.setText(text);
+  EXPECT_EQ(editor.text(), text);
+  EXPECT_EQ(editor.lineText(1), QString::fromUtf8("thr\0ee", 6));
+  EXPECT_EQ(editor.length(), 15);
+}
+
+TEST(CodeEditor, ACharacterTheEncodingCannotHoldIsRefused) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("latin.vxa");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("caf\xE9\r\n");
+  file.close();
+
+  CodeEditor editor;
+  editor.loadFile(path);
+  editor.insertAt(QStringLiteral("\u03a9"), 1, 0);
+  try {
+    editor.saveFile(path);
+    ADD_FAILURE() << "saved";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.number(), CodeEditor::kUnwritableCharacter);
+    EXPECT_TRUE(error.description().contains(QStringLiteral("\"\u03a9\" (U+03A9) on line 2"))) << error.description().toStdString();
+    EXPECT_TRUE(error.description().contains("Windows-1252"));
+  }
+  EXPECT_TRUE(editor.modified());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("caf\xE9\r\n"));
+}
+
+TEST(CodeEditorText, EveryCodePageByteReadsAndWritesBack) {
+  QByteArray all;
+  for (int b = 0; b < 256; ++b) all.append(char(b));
+  EXPECT_EQ(detectEncoding(all), TextEncoding::CodePage1252);
+  const QString text = decodeText(all, TextEncoding::CodePage1252);
+  EXPECT_EQ(text[0x80], QChar(0x20AC));
+  EXPECT_EQ(text[0x97], QChar(0x2014));
+  EXPECT_EQ(encodeText(text, TextEncoding::CodePage1252).bytes, all);
+  EXPECT_EQ(encodeText(QStringLiteral("a\u4e2d"), TextEncoding::CodePage1252).refusedAt, 1);
+  EXPECT_EQ(detectEncoding(QByteArray("plain\0ascii", 11)), TextEncoding::Utf8);
+  EXPECT_EQ(detectEncoding("\xC0\x80"), TextEncoding::CodePage1252);  // overlong NUL is not UTF-8
+}
+
 TEST(CodeEditor, PrintsToAPrinter) {
   QTemporaryDir dir;
   CodeEditor editor;
