@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace vxa {
@@ -181,10 +182,26 @@ Database::Database(const QString& connectOrPath, OpenMode mode) : d_(std::make_u
   if (d_->path.isEmpty()) throw RuntimeError(kDatabaseError, QStringLiteral("No database file named"));
   if (mode == OpenMode::ExistingOnly && !QFileInfo(d_->path).isFile())
     throw RuntimeError(kDatabaseError, QStringLiteral("Database file not found: ") + d_->path);
-  int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
-  if (sqlite3_open_v2(d_->path.toUtf8().constData(), &d_->db, flags, nullptr) != SQLITE_OK) {
+  if (mode != OpenMode::ReadOnly) {
+    int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
+    open(d_->path.toUtf8(), flags);
+    return;
+  }
+  const QByteArray uri = QUrl::fromLocalFile(d_->path).toString(QUrl::FullyEncoded).toUtf8();
+  try {
+    open(uri + "?mode=ro", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  } catch (const RuntimeError&) {
+    // A journal kept beside the file needs a folder it may write in; the
+    // file alone is read as it stands when that folder is closed to us.
+    open(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  }
+}
+
+void Database::open(const QByteArray& name, int flags) {
+  if (sqlite3_open_v2(name.constData(), &d_->db, flags, nullptr) != SQLITE_OK) {
     QString message = QString::fromUtf8(sqlite3_errmsg(d_->db));
     sqlite3_close_v2(d_->db);
+    d_->db = nullptr;
     throw RuntimeError(kDatabaseError, message + QStringLiteral(" (") + d_->path + QLatin1Char(')'));
   }
   sqlite3_busy_timeout(d_->db, kBusyTimeoutMs);
@@ -193,6 +210,7 @@ Database::Database(const QString& connectOrPath, OpenMode mode) : d_(std::make_u
     query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
   } catch (...) {
     sqlite3_close_v2(d_->db);
+    d_->db = nullptr;
     throw;
   }
 }

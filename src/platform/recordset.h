@@ -61,7 +61,9 @@ struct SqlRows {
 
 class Database {
 public:
-  enum class OpenMode { ExistingOnly, CreateIfMissing };
+  // ReadOnly opens an existing file for reading only (one that may not be
+  // written, in a folder that may not be written either).
+  enum class OpenMode { ExistingOnly, CreateIfMissing, ReadOnly };
   // Throws RuntimeError(kDatabaseError, ...) when the file is missing (in
   // ExistingOnly mode), cannot be opened or is not a database.
   explicit Database(const QString& connectOrPath, OpenMode mode = OpenMode::ExistingOnly);
@@ -80,6 +82,7 @@ public:
 
 private:
   friend class Recordset;
+  void open(const QByteArray& name, int flags);
   struct Impl;
   std::unique_ptr<Impl> d_;
 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -20,35 +21,71 @@ qint64 rootId(quint32 root) { return -static_cast<qint64>(root); }
 
 QString fold(const QString& name) { return name.toCaseFolded(); }
 
+QString systemCause(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QString folderOf(const QString& path) { return QFileInfo(path).path(); }
+
 void makePrivateFolder(const QString& folder) {
   if (QFileInfo(folder).isDir()) return;
   QDir().mkpath(QFileInfo(folder).absolutePath());
   if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
-    throw RuntimeError(kDatabaseError, QStringLiteral("Cannot create the settings folder ") + folder);
+    throw StoreError(StoreError::Access::Open, folder, systemCause(errno));
 }
 
-void createPrivateFile(const QString& path) {
+// Creates the file when missing. False (errno set) when it exists but may
+// not be written, or cannot be made.
+bool openPrivateFile(const QString& path) {
   QByteArray name = QFile::encodeName(path);
   int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) throw RuntimeError(kDatabaseError, QStringLiteral("Cannot open the settings store ") + path);
+  if (fd < 0) return false;
   ::fchmod(fd, 0600);  // it holds the protected password: never readable by others
   ::close(fd);
+  return true;
+}
+
+// The user may look at the store but not change it: it is read as it stands.
+std::unique_ptr<Database> openReadOnlyStore(const QString& path, const QString& whyNotWritable) {
+  if (::access(QFile::encodeName(path).constData(), R_OK) != 0)
+    throw StoreError(StoreError::Access::Open, folderOf(path), systemCause(errno));
+  try {
+    return std::make_unique<Database>(path, Database::OpenMode::ReadOnly);
+  } catch (const RuntimeError& error) {
+    throw StoreError(StoreError::Access::Open, folderOf(path),
+                     error.description() + QStringLiteral("; ") + whyNotWritable);
+  }
 }
 
 std::unique_ptr<Database> openStore(const QString& path) {
-  createPrivateFile(path);
-  auto db = std::make_unique<Database>(path, Database::OpenMode::CreateIfMissing);
-  // Readers and a writer in another process do not block each other.
-  db->query(QStringLiteral("PRAGMA journal_mode=WAL"));
-  db->transaction([&] {
-    db->execute(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS keys (id INTEGER PRIMARY KEY, parent INTEGER NOT NULL,"
-        " name TEXT NOT NULL, fold TEXT NOT NULL, UNIQUE (parent, fold))"));
-    db->execute(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS regvalues (id INTEGER PRIMARY KEY, keyid INTEGER NOT NULL,"
-        " name TEXT NOT NULL, fold TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL,"
-        " UNIQUE (keyid, fold))"));
-  });
+  if (!openPrivateFile(path)) {
+    const int error = errno;
+    if (!QFileInfo::exists(path)) throw StoreError(StoreError::Access::Open, folderOf(path), systemCause(error));
+    return openReadOnlyStore(path, systemCause(error));
+  }
+  // The folder takes the journal beside the file: a folder closed to writing
+  // leaves the store to be read only.
+  if (::access(QFile::encodeName(folderOf(path)).constData(), W_OK) != 0)
+    return openReadOnlyStore(path, systemCause(errno));
+  std::unique_ptr<Database> db;
+  try {
+    db = std::make_unique<Database>(path, Database::OpenMode::CreateIfMissing);
+  } catch (const RuntimeError& error) {
+    throw StoreError(StoreError::Access::Open, folderOf(path), error.description());
+  }
+  try {
+    // Readers and a writer in another process do not block each other.
+    db->query(QStringLiteral("PRAGMA journal_mode=WAL"));
+    db->transaction([&] {
+      db->execute(QStringLiteral(
+          "CREATE TABLE IF NOT EXISTS keys (id INTEGER PRIMARY KEY, parent INTEGER NOT NULL,"
+          " name TEXT NOT NULL, fold TEXT NOT NULL, UNIQUE (parent, fold))"));
+      db->execute(QStringLiteral(
+          "CREATE TABLE IF NOT EXISTS regvalues (id INTEGER PRIMARY KEY, keyid INTEGER NOT NULL,"
+          " name TEXT NOT NULL, fold TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL,"
+          " UNIQUE (keyid, fold))"));
+    });
+  } catch (const RuntimeError& error) {
+    throw StoreError(StoreError::Access::Open, folderOf(path), error.description());
+  }
   return db;
 }
 
@@ -102,7 +139,37 @@ bool hasSubkeys(Database& db, qint64 id) {
   return !db.query(QStringLiteral("SELECT 1 FROM keys WHERE parent = ? LIMIT 1"), {id}).rows.isEmpty();
 }
 
+// Runs work on the store; a failure of the database becomes the store's
+// error, naming its folder and what went wrong.
+template <typename Work>
+auto onStore(StoreError::Access access, Work work) -> decltype(work(std::declval<Database&>())) {
+  Database& db = store();
+  try {
+    return work(db);
+  } catch (const StoreError&) {
+    throw;
+  } catch (const RuntimeError& error) {
+    throw StoreError(access, storeFolder(), error.description());
+  }
+}
+
+template <typename Work>
+auto reading(Work work) {
+  return onStore(StoreError::Access::Read, work);
+}
+template <typename Work>
+auto writing(Work work) {
+  return onStore(StoreError::Access::Write, work);
+}
+
 }  // namespace
+
+StoreError::StoreError(Access access, const QString& folder, const QString& cause)
+    : RuntimeError(kDatabaseError,
+                   QStringLiteral("The settings store in ") + folder + QStringLiteral(" failed: ") + cause),
+      access_(access),
+      folder_(folder),
+      cause_(cause) {}
 
 QString storeFolder() {
   QString folder = qEnvironmentVariable("VXA_REGISTRY_DIR");
@@ -118,112 +185,130 @@ QString storeFolder() {
 
 QString storePath() { return storeFolder() + QStringLiteral("/registry.db"); }
 
-bool keyExists(quint32 root, const QString& path) { return resolve(store(), root, path).has_value(); }
+bool keyExists(quint32 root, const QString& path) {
+  return reading([&](Database& db) { return resolve(db, root, path).has_value(); });
+}
 
 bool createKey(quint32 root, const QString& path) {
   auto parts = levels(path);
   if (!parts) throw RuntimeError(kDatabaseError, QStringLiteral("Invalid key path: ") + path);
-  Database& db = store();
-  bool existed = true;
-  db.transaction([&] {
-    qint64 id = rootId(root);
-    for (const QString& part : *parts) {
-      if (auto child = childId(db, id, part)) {
-        id = *child;
-        continue;
+  if (reading([&](Database& db) { return resolve(db, root, path).has_value(); })) return true;
+  return writing([&](Database& db) {
+    bool existed = true;
+    db.transaction([&] {
+      qint64 id = rootId(root);
+      for (const QString& part : *parts) {
+        if (auto child = childId(db, id, part)) {
+          id = *child;
+          continue;
+        }
+        db.execute(QStringLiteral("INSERT INTO keys (parent, name, fold) VALUES (?, ?, ?)"), {id, part, fold(part)});
+        id = db.lastInsertRowId();
+        existed = false;
       }
-      db.execute(QStringLiteral("INSERT INTO keys (parent, name, fold) VALUES (?, ?, ?)"), {id, part, fold(part)});
-      id = db.lastInsertRowId();
-      existed = false;
-    }
+    });
+    return existed;
   });
-  return existed;
 }
 
 bool deleteKey(quint32 root, const QString& path) {
-  Database& db = store();
-  bool deleted = false;
-  db.transaction([&] {
-    auto id = resolve(db, root, path);
-    if (!id || *id == rootId(root) || hasSubkeys(db, *id)) return;
-    db.execute(QStringLiteral("DELETE FROM regvalues WHERE keyid = ?"), {*id});
-    db.execute(QStringLiteral("DELETE FROM keys WHERE id = ?"), {*id});
-    deleted = true;
+  return writing([&](Database& db) {
+    bool deleted = false;
+    db.transaction([&] {
+      auto id = resolve(db, root, path);
+      if (!id || *id == rootId(root) || hasSubkeys(db, *id)) return;
+      db.execute(QStringLiteral("DELETE FROM regvalues WHERE keyid = ?"), {*id});
+      db.execute(QStringLiteral("DELETE FROM keys WHERE id = ?"), {*id});
+      deleted = true;
+    });
+    return deleted;
   });
-  return deleted;
 }
 
 bool deleteKeyTree(quint32 root, const QString& path) {
-  Database& db = store();
-  bool deleted = false;
-  db.transaction([&] {
-    auto id = resolve(db, root, path);
-    if (!id || *id == rootId(root)) return;
-    const QString tree = QStringLiteral(
-        "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL SELECT k.id FROM keys k JOIN tree t ON k.parent = t.id) ");
-    db.execute(tree + QStringLiteral("DELETE FROM regvalues WHERE keyid IN (SELECT id FROM tree)"), {*id});
-    db.execute(tree + QStringLiteral("DELETE FROM keys WHERE id IN (SELECT id FROM tree)"), {*id});
-    deleted = true;
+  return writing([&](Database& db) {
+    bool deleted = false;
+    db.transaction([&] {
+      auto id = resolve(db, root, path);
+      if (!id || *id == rootId(root)) return;
+      const QString tree = QStringLiteral(
+          "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL SELECT k.id FROM "
+          "keys k JOIN tree t ON k.parent = t.id) ");
+      db.execute(tree + QStringLiteral("DELETE FROM regvalues WHERE keyid IN (SELECT id FROM tree)"), {*id});
+      db.execute(tree + QStringLiteral("DELETE FROM keys WHERE id IN (SELECT id FROM tree)"), {*id});
+      deleted = true;
+    });
+    return deleted;
   });
-  return deleted;
 }
 
 std::optional<Value> readValue(quint32 root, const QString& path, const QString& name) {
-  Database& db = store();
-  auto id = resolve(db, root, path);
-  if (!id) return std::nullopt;
-  SqlRows found = db.query(QStringLiteral("SELECT name, type, data FROM regvalues WHERE keyid = ? AND fold = ?"),
-                           {*id, fold(name)});
-  if (found.rows.isEmpty()) return std::nullopt;
-  const QVariantList& row = found.rows.first();
-  return Value{row[0].toString(), row[1].toInt(), row[2].toByteArray()};
+  return reading([&](Database& db) -> std::optional<Value> {
+    auto id = resolve(db, root, path);
+    if (!id) return std::nullopt;
+    SqlRows found = db.query(QStringLiteral("SELECT name, type, data FROM regvalues WHERE "
+                                            "keyid = ? AND fold = ?"),
+                             {*id, fold(name)});
+    if (found.rows.isEmpty()) return std::nullopt;
+    const QVariantList& row = found.rows.first();
+    return Value{row[0].toString(), row[1].toInt(), row[2].toByteArray()};
+  });
 }
 
 bool writeValue(quint32 root, const QString& path, const Value& value) {
-  Database& db = store();
-  bool written = false;
-  db.transaction([&] {
-    auto id = resolve(db, root, path);
-    if (!id) return;
-    // A rewritten value keeps its place in listings and the case of its name.
-    db.execute(QStringLiteral("INSERT INTO regvalues (keyid, name, fold, type, data) VALUES (?, ?, ?, ?, ?)"
-                              " ON CONFLICT (keyid, fold) DO UPDATE SET type = excluded.type, data = excluded.data"),
-               {*id, value.name, fold(value.name), value.type, value.data});
-    written = true;
+  return writing([&](Database& db) {
+    bool written = false;
+    db.transaction([&] {
+      auto id = resolve(db, root, path);
+      if (!id) return;
+      // A rewritten value keeps its place in listings and the case of its name.
+      db.execute(QStringLiteral("INSERT INTO regvalues (keyid, name, fold, "
+                                "type, data) VALUES (?, ?, ?, ?, ?)"
+                                " ON CONFLICT (keyid, fold) DO UPDATE SET type "
+                                "= excluded.type, data = excluded.data"),
+                 {*id, value.name, fold(value.name), value.type, value.data});
+      written = true;
+    });
+    return written;
   });
-  return written;
 }
 
 bool deleteValue(quint32 root, const QString& path, const QString& name) {
-  Database& db = store();
-  bool deleted = false;
-  db.transaction([&] {
-    auto id = resolve(db, root, path);
-    if (!id) return;
-    deleted = db.execute(QStringLiteral("DELETE FROM regvalues WHERE keyid = ? AND fold = ?"), {*id, fold(name)}) > 0;
+  return writing([&](Database& db) {
+    bool deleted = false;
+    db.transaction([&] {
+      auto id = resolve(db, root, path);
+      if (!id) return;
+      deleted = db.execute(QStringLiteral("DELETE FROM regvalues WHERE keyid = ? AND fold = ?"), {*id, fold(name)}) > 0;
+    });
+    return deleted;
   });
-  return deleted;
 }
 
 std::optional<QStringList> subkeyNames(quint32 root, const QString& path) {
-  Database& db = store();
-  auto id = resolve(db, root, path);
-  if (!id) return std::nullopt;
-  QStringList names;
-  for (const QVariantList& row : db.query(QStringLiteral("SELECT name FROM keys WHERE parent = ? ORDER BY id"), {*id}).rows)
-    names << row[0].toString();
-  return names;
+  return reading([&](Database& db) -> std::optional<QStringList> {
+    auto id = resolve(db, root, path);
+    if (!id) return std::nullopt;
+    QStringList names;
+    for (const QVariantList& row :
+         db.query(QStringLiteral("SELECT name FROM keys WHERE parent = ? ORDER BY id"), {*id}).rows)
+      names << row[0].toString();
+    return names;
+  });
 }
 
 std::optional<QList<Value>> values(quint32 root, const QString& path) {
-  Database& db = store();
-  auto id = resolve(db, root, path);
-  if (!id) return std::nullopt;
-  QList<Value> list;
-  for (const QVariantList& row :
-       db.query(QStringLiteral("SELECT name, type, data FROM regvalues WHERE keyid = ? ORDER BY id"), {*id}).rows)
-    list << Value{row[0].toString(), row[1].toInt(), row[2].toByteArray()};
-  return list;
+  return reading([&](Database& db) -> std::optional<QList<Value>> {
+    auto id = resolve(db, root, path);
+    if (!id) return std::nullopt;
+    QList<Value> list;
+    for (const QVariantList& row : db.query(QStringLiteral("SELECT name, type, data FROM regvalues WHERE "
+                                                           "keyid = ? ORDER BY id"),
+                                            {*id})
+                                       .rows)
+      list << Value{row[0].toString(), row[1].toInt(), row[2].toByteArray()};
+    return list;
+  });
 }
 
 }  // namespace vxa::registry

@@ -11,7 +11,11 @@
 // written (rewriting a value keeps its place). There is no size limit on
 // names or data.
 //
-// Store failures (file unwritable, locked too long) throw vxa::RuntimeError.
+// Store failures throw StoreError, which names the folder and the cause. A
+// store the user may read but not write (the file or its folder read-only)
+// is opened for reading: reads work, and every write throws.
+#include "platform/errorstep.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -32,16 +36,34 @@ struct Value {
   QByteArray data;
 };
 
+// The store could not be opened, read or written.
+class StoreError : public RuntimeError {
+public:
+  enum class Access { Open, Read, Write };
+  StoreError(Access access, const QString& folder, const QString& cause);
+  Access access() const { return access_; }
+  const QString& folder() const { return folder_; }
+  const QString& cause() const { return cause_; }
+
+private:
+  Access access_;
+  QString folder_;
+  QString cause_;
+};
+
 // The per-user folder of the store and of the files kept beside it (host
 // keys, data-protection key): $VXA_REGISTRY_DIR, else $XDG_CONFIG_HOME/quarnel,
-// else ~/.config/quarnel. Created with mode 0700 when missing.
+// else ~/.config/quarnel. Created with mode 0700 when missing; throws
+// StoreError (Open) when it cannot be.
 QString storeFolder();
 // storeFolder() + "/registry.db"
 QString storePath();
 
 bool keyExists(quint32 root, const QString& path);
-// Creates every missing level. Returns true when the key already existed.
-// Throws RuntimeError for a path with an empty level ("a\\b") or a store failure.
+// Creates every missing level. Returns true when the key already existed
+// (nothing is written then, so this works on a read-only store). Throws
+// RuntimeError for a path with an empty level ("a\\b"), StoreError for a
+// store failure.
 bool createKey(quint32 root, const QString& path);
 // Deletes a key that has no subkeys, with its values. False when the key is
 // missing or still has subkeys.

@@ -1,6 +1,7 @@
 #include "shell/RegistryAPI.h"
 
 #include "platform/errorstep.h"
+#include "platform/interaction.h"
 #include "platform/registry.h"
 
 #include <QLocale>
@@ -82,27 +83,58 @@ QVariant listedData(const registry::Value& value) {
 
 }  // namespace
 
+QString storeTroubleText(const registry::StoreError& error) {
+  const QString where = QStringLiteral("The settings store in ") + error.folder();
+  switch (error.access()) {
+    case registry::StoreError::Access::Open:
+      return where + QStringLiteral(" cannot be opened: ") + error.cause() +
+             QStringLiteral(".  The program goes on with its default settings, and changed settings are not kept.");
+    case registry::StoreError::Access::Read:
+      return where + QStringLiteral(" cannot be read: ") + error.cause() +
+             QStringLiteral(".  The program goes on with its default settings.");
+    case registry::StoreError::Access::Write:
+      return where + QStringLiteral(" cannot be written: ") + error.cause() +
+             QStringLiteral(".  The changed settings are not kept.");
+  }
+  return where;
+}
+
+void reportStoreTrouble(const registry::StoreError& error) {
+  // Every setting read or written meets the same trouble: it is told once.
+  static QStringList told;
+  const QString text = storeTroubleText(error);
+  if (told.contains(text)) return;
+  told.append(text);
+  msgBox(text);
+}
+
 bool bRegKeyExists(quint32 hKey, const QString& strKeyPath) {
   try {
     return registry::keyExists(hKey, strKeyPath);
+  } catch (const registry::StoreError& error) {
+    reportStoreTrouble(error);
   } catch (const std::exception&) {
-    return false;
   }
+  return false;
 }
 
 bool CreateRegKey(quint32 hKey, const QString& strKeyPath) {
   try {
     return registry::createKey(hKey, strKeyPath);
+  } catch (const registry::StoreError& error) {
+    reportStoreTrouble(error);
   } catch (const std::exception&) {
-    throw RuntimeError(1001, QStringLiteral("Unable to create the registry key"));
   }
+  throw RuntimeError(1001, QStringLiteral("Unable to create the registry key"));
 }
 
 void DeleteRegKey(quint32 hKey, const QString& strKeyPath) {
   try {
     registry::deleteKey(hKey, strKeyPath);
-  } catch (const std::exception&) {
+  } catch (const registry::StoreError& error) {
     // Its callers do not look at the result: the key simply stays.
+    reportStoreTrouble(error);
+  } catch (const std::exception&) {
   }
 }
 
@@ -112,6 +144,9 @@ QVariant GetRegValue(quint32 hKey, const QString& strKeyPath, const QString& str
   std::optional<registry::Value> value;
   try {
     value = registry::readValue(hKey, strKeyPath, strValueName);
+  } catch (const registry::StoreError& error) {
+    reportStoreTrouble(error);
+    return vDefault;
   } catch (const std::exception&) {
     return vDefault;
   }
@@ -130,9 +165,9 @@ QVariant GetRegValue(quint32 hKey, const QString& strKeyPath, const QString& str
   return qFromLittleEndian<qint32>(bytes.constData());
 }
 
-void SetRegValue(quint32 hKey, const QString& strKeyPath, const QString& strValueName, int iType,
+bool SetRegValue(quint32 hKey, const QString& strKeyPath, const QString& strValueName, int iType,
                  const QVariant& vValue) {
-  if (!bRegKeyExists(hKey, strKeyPath)) return;
+  if (!bRegKeyExists(hKey, strKeyPath)) return false;
   registry::Value value{strValueName, iType, {}};
   switch (iType) {
     case registry::kString:
@@ -146,19 +181,30 @@ void SetRegValue(quint32 hKey, const QString& strKeyPath, const QString& strValu
       value.data = dwordBytes(toDWord(vValue));
       break;
     default:
-      return;
+      return false;
   }
-  registry::writeValue(hKey, strKeyPath, value);
+  try {
+    return registry::writeValue(hKey, strKeyPath, value);
+  } catch (const registry::StoreError& error) {
+    reportStoreTrouble(error);
+  }
+  return false;
 }
 
 void DeleteRegValue(quint32 hKey, const QString& strKeyPath, const QString& strValueName) {
-  registry::deleteValue(hKey, strKeyPath, strValueName);
+  try {
+    registry::deleteValue(hKey, strKeyPath, strValueName);
+  } catch (const registry::StoreError& error) {
+    reportStoreTrouble(error);
+  }
 }
 
 QStringList EnumRegKeys(quint32 hKey, const QString& strKeyPath) {
   std::optional<QStringList> names;
   try {
     names = registry::subkeyNames(hKey, strKeyPath);
+  } catch (const registry::StoreError& error) {
+    reportStoreTrouble(error);
   } catch (const std::exception&) {
   }
   if (!names) return {};
@@ -170,6 +216,8 @@ QList<QPair<QString, QVariant>> EnumRegValues(quint32 hKey, const QString& strKe
   std::optional<QList<registry::Value>> values;
   try {
     values = registry::values(hKey, strKeyPath);
+  } catch (const registry::StoreError& error) {
+    reportStoreTrouble(error);
   } catch (const std::exception&) {
   }
   if (!values) return {};
@@ -185,7 +233,8 @@ void DeleteRegKeyTree(quint32 hKey, const QString& strKeyPath) {
   bool deleted = false;
   try {
     deleted = registry::deleteKeyTree(hKey, strKeyPath);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    if (const auto* trouble = dynamic_cast<const registry::StoreError*>(&error)) reportStoreTrouble(*trouble);
     throw RuntimeError(1003, QStringLiteral("Unable to delete the registry key"));
   }
   if (!deleted) throw RuntimeError(1002, QStringLiteral("The registry key does not exist"));

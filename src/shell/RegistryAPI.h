@@ -12,6 +12,10 @@
 
 namespace vxa {
 
+namespace registry {
+class StoreError;
+}
+
 constexpr quint32 HKEY_LOCAL_MACHINE = 0x80000002;
 
 bool bRegKeyExists(quint32 hKey, const QString& strKeyPath);
@@ -24,11 +28,17 @@ void DeleteRegKey(quint32 hKey, const QString& strKeyPath);
 // does not fit the type asked for, or iType is not 1, 3 or 4. Never throws.
 QVariant GetRegValue(quint32 hKey, const QString& strKeyPath, const QString& strValueName, int iType,
                      const QVariant& vDefault);
-// Writes nothing, silently, when the key does not exist or iType is not 1, 3
-// or 4. Throws RuntimeError(13, "Type mismatch") when vValue cannot be taken
-// as the type (text that is no number for 4, not bytes for 3) and
-// RuntimeError(6, "Overflow") for a number outside 32 bits.
-void SetRegValue(quint32 hKey, const QString& strKeyPath, const QString& strValueName, int iType,
+// True once the value is stored. Writes nothing, silently, when the key does
+// not exist or iType is not 1, 3 or 4. Throws RuntimeError(13, "Type
+// mismatch") when vValue cannot be taken as the type (text that is no number
+// for 4, not bytes for 3) and RuntimeError(6, "Overflow") for a number
+// outside 32 bits.
+//
+// A settings store that cannot be opened, read or written is told to the
+// user once per run and cause (storeTroubleText), naming its folder; the
+// functions then answer as for a missing key or value, and a write that did
+// not happen returns false.
+bool SetRegValue(quint32 hKey, const QString& strKeyPath, const QString& strValueName, int iType,
                  const QVariant& vValue);
 void DeleteRegValue(quint32 hKey, const QString& strKeyPath, const QString& strValueName);
 // Names of the direct subkeys in the order they were created. A missing key
@@ -42,5 +52,8 @@ QList<QPair<QString, QVariant>> EnumRegValues(quint32 hKey, const QString& strKe
 // RuntimeError(1002, "The registry key does not exist") for a missing key and
 // RuntimeError(1003, "Unable to delete the registry key") when the store refuses.
 void DeleteRegKeyTree(quint32 hKey, const QString& strKeyPath);
+
+// The message that tells the user of a failed store: its folder and cause.
+QString storeTroubleText(const registry::StoreError& error);
 
 }  // namespace vxa

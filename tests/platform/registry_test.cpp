@@ -24,6 +24,56 @@ TEST(RegistryStore, IsPrivateToTheUser) {
     if (QFileInfo::exists(registry::storePath() + suffix)) EXPECT_EQ(test::fileMode(registry::storePath() + suffix), 0600) << suffix;
 }
 
+// A store the user may read but not write is still read; every write is
+// refused with the store's folder and cause. One the user may not read at
+// all cannot be opened, and says so.
+TEST(RegistryStore, ReadOnlyAndUnreadableStoresAreNamed) {
+  QTemporaryDir scratch;
+  const QString readOnly = scratch.path() + "/readonly", closed = scratch.path() + "/closed";
+  for (const QString& folder : {readOnly, closed}) {
+    test::ScopedStoreFolder use(folder);
+    registry::createKey(kRoot, "Software\\Kept");
+    registry::writeValue(kRoot, "Software\\Kept", {"Name", registry::kString, "value"});
+  }
+  {
+    // Another folder: the connection to the two stores is closed.
+    test::ScopedStoreFolder other(scratch.path() + "/other");
+    registry::keyExists(kRoot, "");
+  }
+  ASSERT_TRUE(test::giveToNobody(scratch.path(), 0755));
+  ASSERT_TRUE(test::giveToNobody(readOnly + "/registry.db", 0400));
+  ASSERT_TRUE(test::giveToNobody(readOnly, 0500));
+  ASSERT_TRUE(test::giveToNobody(closed + "/registry.db", 0));
+  ASSERT_TRUE(test::giveToNobody(closed, 0700));
+
+  EXPECT_TRUE(test::asOrdinaryUser([&]() -> std::string {
+    test::ScopedStoreFolder use(readOnly);
+    auto value = registry::readValue(kRoot, "Software\\Kept", "Name");
+    if (!value || value->data != "value") return "the read-only store was not read";
+    if (!registry::createKey(kRoot, "Software\\Kept")) return "an existing key was not found";
+    try {
+      registry::writeValue(kRoot, "Software\\Kept", {"Name", registry::kString, "new"});
+      return "a write was reported as done";
+    } catch (const registry::StoreError& error) {
+      if (error.access() != registry::StoreError::Access::Write || error.folder() != readOnly)
+        return "wrong error: " + error.description().toStdString();
+    }
+    return "";
+  }));
+  EXPECT_TRUE(test::asOrdinaryUser([&]() -> std::string {
+    test::ScopedStoreFolder use(closed);
+    try {
+      registry::keyExists(kRoot, "Software\\Kept");
+      return "an unreadable store was read";
+    } catch (const registry::StoreError& error) {
+      if (error.access() != registry::StoreError::Access::Open || error.folder() != closed ||
+          error.cause() != "Permission denied")
+        return "wrong error: " + error.description().toStdString();
+    }
+    return "";
+  }));
+}
+
 TEST(RegistryStore, RootsAreSeparateTrees) {
   registry::createKey(kRoot, "Software\\RootTest");
   EXPECT_FALSE(registry::keyExists(0x80000001, "Software\\RootTest"));

@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QString>
 #include <QtGlobal>
+#include <cstdio>
+#include <functional>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vxa::test {
 
@@ -28,5 +33,32 @@ public:
 private:
   QByteArray old_;
 };
+
+// The tests run as root, whom no permission bit stops. A check of what an
+// ordinary user meets runs in a child process as "nobody"; it returns "" when
+// all went as expected, else what went wrong, which is printed.
+constexpr uid_t kNobody = 65534;
+
+inline bool asOrdinaryUser(const std::function<std::string()>& check) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    std::string failure = "cannot become nobody";
+    if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) failure = check();
+    if (!failure.empty()) std::fprintf(stderr, "as nobody: %s\n", failure.c_str());
+    std::fflush(nullptr);
+    ::_exit(failure.empty() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Gives a file or folder to "nobody" with the given mode.
+inline bool giveToNobody(const QString& path, int mode) {
+  const QByteArray name = QFile::encodeName(path);
+  return ::chown(name.constData(), kNobody, kNobody) == 0 && ::chmod(name.constData(), mode) == 0;
+}
 
 }  // namespace vxa::test

@@ -1,6 +1,10 @@
 #include "platform/errorstep.h"
+#include "platform/registry.h"
+#include "platform/settings_folder.h"
 #include "shell/RegistryAPI.h"
+#include "support/scriptedinteraction.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -152,6 +156,65 @@ TEST_F(RegistryApi, DeleteKeyLeavesAKeyWithSubkeysAndTreeRemovesAll) {
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.number(), 1002);
   }
+}
+
+// A read-only store: settings are read, a write is not reported as stored,
+// and the user is told once where the store is and why.
+TEST(RegistryApiStore, ReadOnlyStoreIsReadAndRefusedWritesAreToldOnce) {
+  QTemporaryDir scratch;
+  const QString folder = scratch.path() + "/quarnel";
+  {
+    test::ScopedStoreFolder use(folder);
+    CreateRegKey(HKEY_LOCAL_MACHINE, kBase);
+    ASSERT_TRUE(SetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 640));
+  }
+  {
+    test::ScopedStoreFolder other(scratch.path() + "/other");
+    bRegKeyExists(HKEY_LOCAL_MACHINE, kBase);
+  }
+  ASSERT_TRUE(test::giveToNobody(scratch.path(), 0755));
+  ASSERT_TRUE(test::giveToNobody(folder + "/registry.db", 0400));
+  ASSERT_TRUE(test::giveToNobody(folder, 0500));
+
+  EXPECT_TRUE(test::asOrdinaryUser([&]() -> std::string {
+    test::ScopedStoreFolder use(folder);
+    test::ScopedScriptedInteraction seam;
+    if (GetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 0).toInt() != 640) return "not read";
+    if (SetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 800)) return "a refused write was reported as stored";
+    if (SetRegValue(HKEY_LOCAL_MACHINE, kBase, "Height", 4, 600)) return "a refused write was reported as stored";
+    if (GetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 0).toInt() != 640) return "the value changed";
+    if (seam->messages().size() != 1) return "told " + std::to_string(seam->messages().size()) + " times";
+    const QString told = seam->messages().first();
+    if (!told.startsWith("The settings store in " + folder + " cannot be written: ") ||
+        !told.endsWith(".  The changed settings are not kept."))
+      return "told: " + told.toStdString();
+    try {
+      CreateRegKey(HKEY_LOCAL_MACHINE, kBase + "\\New");
+      return "a key was reported as created";
+    } catch (const RuntimeError& error) {
+      if (error.number() != 1001) return "wrong error";
+    }
+    return "";
+  }));
+}
+
+// A folder that cannot be made: the store cannot be opened, and the user
+// is told which folder and why; the callers get their defaults.
+TEST(RegistryApiStore, AStoreThatCannotBeOpenedIsNamed) {
+  QTemporaryDir scratch;
+  ASSERT_TRUE(test::giveToNobody(scratch.path(), 0555));
+  EXPECT_TRUE(test::asOrdinaryUser([&]() -> std::string {
+    const QString folder = scratch.path() + "/quarnel";
+    test::ScopedStoreFolder use(folder);
+    test::ScopedScriptedInteraction seam;
+    if (GetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 7).toInt() != 7) return "no default";
+    if (SetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 8)) return "a write was reported as stored";
+    const QStringList expected{"The settings store in " + folder +
+                               " cannot be opened: Permission denied.  The program goes on with its default "
+                               "settings, and changed settings are not kept."};
+    if (seam->messages() != expected) return "told: " + seam->messages().join('|').toStdString();
+    return "";
+  }));
 }
 
 }  // namespace
