@@ -9,6 +9,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "platform/interactiongathering.h"
 #include "remote/ServerPaths.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RecentFiles.h"
@@ -43,6 +44,9 @@ void Form1::LoadUpFile(const QString& strFileName) {
   ProgramVariables& g = programVariables();
   const ProcedureName where = procedure("LoadUpFile");
   auto step = [&](const std::function<void()>& work) { runStep(where, work); };
+  // The compile and the extra tabs can raise one notice per state or file:
+  // each kind is shown once, after the hourglass and the progress window.
+  MessageGathering notices;
   WaitCursor hourglass;
 
   step([&] {

@@ -22,6 +22,11 @@ Interaction& interaction() {
 
 void setInteraction(std::shared_ptr<Interaction> seam) { installed() = std::move(seam); }
 
+std::shared_ptr<Interaction> installedInteraction() {
+  (void)interaction();
+  return installed();
+}
+
 void setApplicationTitle(const QString& title) { titleStore() = title; }
 QString applicationTitle() { return titleStore(); }
 

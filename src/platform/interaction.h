@@ -50,6 +50,8 @@ public:
 // install a scripted one.
 Interaction& interaction();
 void setInteraction(std::shared_ptr<Interaction> seam);
+// The installed seam itself, for a seam that stands in front of it for a while.
+std::shared_ptr<Interaction> installedInteraction();
 
 // Plain message box with OK only; the most common call.
 void msgBox(const QString& text, const QString& title = QString(), Icon icon = Icon::None);

@@ -3,6 +3,7 @@
 #include "platform/errorstep.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "platform/interactiongathering.h"
 #include "scriptmodel/CompiledXml.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/StateList.h"
@@ -155,6 +156,9 @@ private:
 
 void ScriptModel::LoadTreeDataFromXML(const QString& strPath, StateListTargets targets) {
   const ProcedureName where = inForm1("LoadTreeDataFromXML");
+  // A state without its attributes is reported once per attribute, and a
+  // state of a missing file once per file: one message per kind at the end.
+  MessageGathering notices;
   Grid& gridList = targets.gridList;
   runStep(where, [&] {
     gridList.setRows(gridList.fixedRows());
@@ -208,6 +212,7 @@ void ScriptModel::LoadPhraseServerXMLData(const QString& strPath, bool bCommon) 
 void ScriptModel::LoadInheritedPhraseStates(const QString& strPath, RelatedFiles& related,
                                             const QString& strCurrentPhrasePath) {
   const ProcedureName where = inForm1("LoadInheritedPhraseStates");
+  MessageGathering notices;
   if (!QFileInfo(strPath).isFile()) return;
   if (!bLoadCompiledXml(xmlDocPhrase, strPath)) {
     msgBox(kInheritedPhraseXmlFailedText);

@@ -119,6 +119,19 @@ TEST_F(ScriptModelTest, RowsFollowTheStateAttributes) {
                                          {QStringLiteral("LoadTreeDataFromXML"), "Form", "Form1"})});
 }
 
+// 300 states without attributes, each in its own missing file: one message
+// per kind instead of hundreds of boxes, and every row still listed.
+TEST_F(ScriptModelTest, AFloodOfProblemsGivesOneMessagePerKind) {
+  QString states;
+  for (int i = 0; i < 300; ++i) states += QStringLiteral("<State name=\"S%1\" file=\"/x/Missing%1.vxh\"/>").arg(i);
+  load(compiled("<Script RootState=\"S0\"><States>" + states + "</States></Script>"), QStringLiteral("/x/a.vxa"));
+  EXPECT_EQ(gridList_.rows(), 301);
+  ASSERT_EQ(seam_->messages().size(), 2) << seam_->messages().join('\n').toStdString();
+  EXPECT_TRUE(seam_->messages()[0].startsWith("1200 messages of this kind:\r\n\r\nError 94 (Invalid use of Null)"));
+  EXPECT_TRUE(seam_->messages()[1].startsWith("300 messages of this kind, the first 5 of them:\r\n\r\n"
+                                              "Error - could not find remote file: /x/Missing0.vxh\r\n"));
+}
+
 TEST_F(ScriptModelTest, FailedLoadsLeaveTheHeadingAndNoTree) {
   // A previous load's rows and lists go.
   load(compiled(QStringLiteral("<Script RootState=\"R\"><States><State name=\"R\" type=\"\" file=\"/x/o.vxa\" "

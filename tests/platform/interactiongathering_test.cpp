@@ -1,0 +1,71 @@
+// A flood of notices in one run becomes one message per kind.
+#include "platform/errorstep.h"
+#include "platform/interactiongathering.h"
+#include "support/scriptedinteraction.h"
+
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+namespace {
+
+const ProcedureName kLoad{"LoadTreeDataFromXML", "Form", "Form1"};
+
+TEST(MessageGathering, AFloodBecomesOneMessagePerKind) {
+  test::ScopedScriptedInteraction seam;
+  {
+    MessageGathering run;
+    for (int state = 0; state < 300; ++state) {
+      for (int attribute = 0; attribute < 6; ++attribute) reportError(94, "Invalid use of Null", kLoad);
+      msgBox(QString("could not find remote file: /opt/tui/Missing%1.vxh").arg(state));
+    }
+    msgBox("Error, could not find phrase server for this conversation script.");
+    EXPECT_TRUE(seam->messages().isEmpty());
+  }
+  ASSERT_EQ(seam->messages().size(), 3);
+  EXPECT_EQ(seam->messages()[0], "1800 messages of this kind:\r\n\r\n"
+                                 "Error 94 (Invalid use of Null) in procedure LoadTreeDataFromXML of Form Form1"
+                                 "  (1800 times)");
+  EXPECT_EQ(seam->messages()[1], "300 messages of this kind, the first 5 of them:\r\n\r\n"
+                                 "could not find remote file: /opt/tui/Missing0.vxh\r\n"
+                                 "could not find remote file: /opt/tui/Missing1.vxh\r\n"
+                                 "could not find remote file: /opt/tui/Missing2.vxh\r\n"
+                                 "could not find remote file: /opt/tui/Missing3.vxh\r\n"
+                                 "could not find remote file: /opt/tui/Missing4.vxh");
+  // Met once: shown as it was.
+  EXPECT_EQ(seam->messages()[2], "Error, could not find phrase server for this conversation script.");
+}
+
+TEST(MessageGathering, AQuestionComesAfterTheNoticesBeforeIt) {
+  test::ScopedScriptedInteraction seam;
+  seam->answerMessage(Answer::OK, "first notice");
+  seam->answerMessage(Answer::Yes, "Replace it?");
+  {
+    MessageGathering run;
+    {
+      MessageGathering inner;  // joins the running one
+      msgBox("first notice");
+    }
+    EXPECT_TRUE(seam->messages().isEmpty());
+    EXPECT_EQ(msgBox("Replace it?", Buttons::YesNo), Answer::Yes);
+    msgBox("after the question");
+  }
+  EXPECT_EQ(seam->messages(), (QStringList{"first notice", "Replace it?", "after the question"}));
+  EXPECT_TRUE(seam->allAnswersUsed());
+  // The seam is the scripted one again.
+  msgBox("outside");
+  EXPECT_EQ(seam->messages().last(), "outside");
+}
+
+TEST(MessageGathering, KindsAreTheTextUpToThePathItNames) {
+  EXPECT_EQ(messageKind("could not find remote file: /opt/a.vxa"), "could not find remote file: ");
+  EXPECT_EQ(messageKind("no path here"), "no path here");
+  const QList<MessageRequest> held = {{"a: /x", "T1"}, {"a: /y", "T2"}, {"a: /z", "T1"}};
+  const QList<MessageRequest> shown = gatheredMessages(held);
+  ASSERT_EQ(shown.size(), 2);  // another title is another kind
+  EXPECT_EQ(shown[0].title, "T1");
+  EXPECT_EQ(shown[0].text, "2 messages of this kind:\r\n\r\na: /x\r\na: /z");
+  EXPECT_EQ(shown[1].text, "a: /y");
+}
+
+}  // namespace
