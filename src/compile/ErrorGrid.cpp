@@ -90,8 +90,9 @@ std::optional<ErrorJump> errorJumpOfRow(const Grid& gridError, int row, ServerFi
   if (jump.strFileName.endsWith(u'\'')) jump.strFileName.chop(1);
   if (jump.strFileName.isEmpty()) return std::nullopt;
   if (files.strGetLocalPathFromRemotePath(jump.strFileName).isEmpty()) return std::nullopt;
-  const long long line = leadingNumber(gridError.text(row, kLineNumber));
-  jump.lLine = int(line > 0 ? line - 1 : line);
+  // The positioning selects the line after the one it is given, so the
+  // message's own line is one less than the stored index, line 0 included.
+  jump.lLine = int(leadingNumber(gridError.text(row, kLineNumber)) - 1);
   return jump;
 }
 

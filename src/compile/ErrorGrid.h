@@ -40,8 +40,8 @@ bool AddErrorToGrid(Grid& gridError, const QString& strDescription, int lLine, c
                     bool bError, int iTab);
 
 // Where the message of a row points: its file (a trailing apostrophe cut)
-// and the line to hand to the code positioning (the stored index, less one
-// when above 0). Nothing for a row outside the grid, a message without a
+// and the line to hand to the code positioning (the stored index less one,
+// so that the message's own line is selected). Nothing for a row outside the grid, a message without a
 // file, or a file that would lie outside the local mirror.
 struct ErrorJump {
   QString strFileName;

@@ -31,7 +31,7 @@ QString strGetActiveFilePath(const EditorTabStrip& tabs) {
 
 int lGetActiveLineCount(const EditorTabStrip& tabs) {
   const CodeEditor* editor = activeEditor(tabs);
-  return editor ? editor->lineCount() : 0;
+  return editor ? editor->firstVisibleLine() : 0;
 }
 
 void GetActiveSelection(const EditorTabStrip& tabs, int& lLine, int& lColumn) {

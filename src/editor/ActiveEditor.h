@@ -22,7 +22,8 @@ CodeEditor* activeEditor(const EditorTabStrip& tabs);
 
 // Server path of the active editor's file; "" when no tab is selected.
 QString strGetActiveFilePath(const EditorTabStrip& tabs);
-// The active editor's line count; 0 when no tab is selected.
+// The active editor's first visible line (its index); 0 when no tab is
+// selected. A full check keeps it to scroll back there after the rebuild.
 int lGetActiveLineCount(const EditorTabStrip& tabs);
 // Start of the active editor's selection (the upper end); both arguments
 // stay as they were when no tab is selected.

@@ -311,6 +311,8 @@ void Form1::createPanes() {
 }
 
 void Form1::connectEditor(CodeEditor* editor) {
+  // An editor made after a lock is locked too.
+  editor->setReadOnly(mnuLockFile_->isChecked());
   // Every change of a main-window editor refreshes the marks and buttons.
   connect(editor, &CodeEditor::changed, this, [this] {
     CheckSave();

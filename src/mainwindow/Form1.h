@@ -257,6 +257,8 @@ public:
   void mnuQuickView_Click();
   void mnuRecentFileList_Click(int index);
   void mnuLockFile_Click();
+  // Every editor takes the read-only state the "Lock file" mark shows.
+  void applyLockFileMark();
   void mnuSave_Click();
   void mnuSaveAll_Click();
   // Rebuilds the "Recent" submenu from the recent-files list.
@@ -288,6 +290,13 @@ public:
   void gridError_MouseDown(int button);
   void mnuCloseWarningWindow_Click();
   void mnuShowErrorFile_Click();
+  // Lists one message (the JavaScript check's) unless it is listed, and
+  // shows the grid.
+  // The connection step's debug view: the explorer's "Debug" page (the
+  // included and inherited files) is offered in debug mode only.
+  void showDebugPage(bool bDebugMode);
+  void AddErrorToGrid(const QString& strDescription, int lLine, const QString& strRemoteFilePath, bool bError,
+                      int iTab);
 
   // --- Phrase languages (Form1PhraseLanguages.cpp) -------------------------------------------
   void ConstructMenuOfAvailablePhraseServerLanguages(const QStringList& arrFiles);

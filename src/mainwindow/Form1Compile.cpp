@@ -16,7 +16,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
-#include "platform/process.h"
+#include "platform/interactiongathering.h"
 #include "remote/frmSSHDebug.h"
 #include "scriptmodel/FunctionRows.h"
 #include "scriptmodel/RelatedFiles.h"
@@ -24,6 +24,7 @@
 #include "scriptmodel/WordLists.h"
 #include "shell/ProgramVariables.h"
 #include "shell/frmSplash.h"
+#include "shell/frmTextView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -182,7 +183,15 @@ void Form1::mnuShowErrorFile_Click() {
     msgBox(kNoErrorFileText);
     return;
   }
-  runStep(procedure("mnuShowErrorFile_Click"), [&] { openDocument(path); });
+  runStep(procedure("mnuShowErrorFile_Click"), [&] { showFileInTextView(path, path); });
+}
+
+void Form1::AddErrorToGrid(const QString& strDescription, int lLine, const QString& strRemoteFilePath, bool bError,
+                           int iTab) {
+  runStep(procedure("AddErrorToGrid"), [&] {
+    // A message already listed leaves the grid as it is.
+    if (vxa::AddErrorToGrid(*gridError_, strDescription, lLine, strRemoteFilePath, bError, iTab)) showErrorGrid(true);
+  });
 }
 
 // --- The full check -----------------------------------------------------------------------
@@ -222,6 +231,8 @@ void Form1::CheckScriptSyntax() {
     return;
   }
 
+  // One notice per kind from the compile and the extra tabs, at the end.
+  MessageGathering notices;
   CloseAllBonusFiles();
   step([&] {
     if (tabNewCodeView_->tabCount() > 1) closePhraseTab();

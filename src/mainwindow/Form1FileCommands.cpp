@@ -93,6 +93,9 @@ void Form1::createFileCommands() {
     mnuLockFile_->setChecked(!nowChecked);
     mnuLockFile_Click();
   });
+  // Whoever sets the mark (the command, the stored settings), the editors
+  // follow it, so the mark never shows a lock the editors do not have.
+  connect(mnuLockFile_, &QAction::toggled, this, &Form1::applyLockFileMark);
 
   // The toolbar's document buttons run the same commands.
   connect(toolbarButton(QStringLiteral("Back")), &QAction::triggered, this, &Form1::JumpBack);
@@ -180,22 +183,22 @@ void Form1::mnuRecentFileList_Click(int index) {
   LoadUpFile(path);
 }
 
+void Form1::applyLockFileMark() {
+  const bool lock = mnuLockFile_->isChecked();
+  for (CodeEditor* editor : allTabEditors())
+    runStep(procedure("mnuLockFile_Click"), [&] { editor->setReadOnly(lock); });
+}
+
 void Form1::mnuLockFile_Click() {
   const ProcedureName where = procedure("mnuLockFile_Click");
+  // The editors follow the mark as it changes (applyLockFileMark).
   mnuLockFile_->setChecked(!mnuLockFile_->isChecked());
-  QList<CodeEditor*> editors{CodeMaxVXA_, CodeMaxPhrase_};
-  for (const auto& element : codeMaxBonus_)
-    if (element) editors << element.data();
-  const bool lock = mnuLockFile_->isChecked();
-  for (CodeEditor* editor : editors) {
-    runStep(where, [&] {
-      editor->setReadOnly(lock);
-      // Locking keeps every unsaved edit marked: Save All and the exit
-      // question still see it, so nothing is lost without a word.
-      if (lock) editor->clearUndo();
-    });
+  if (!mnuLockFile_->isChecked()) return;
+  for (CodeEditor* editor : allTabEditors()) {
+    // Locking keeps every unsaved edit marked: Save All and the exit
+    // question still see it, so nothing is lost without a word.
+    runStep(where, [&] { editor->clearUndo(); });
   }
-  if (!lock) return;
   UpdateUndoRedoButtons();
   CheckSave();
 }

@@ -121,9 +121,6 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
     if (out.navigationTreeEnabled) mnuShowNavigationTree_->setEnabled(*out.navigationTreeEnabled);
   });
   step([&] {
-    if (out.clearLockFileMark) mnuLockFile_->setChecked(false);
-  });
-  step([&] {
     tabExplore_->setVisible(out.explorerVisible);
     imgSplitter_Vertical_->setVisible(out.explorerVisible);
   });
@@ -244,6 +241,10 @@ void Form1::imgSplitter_Hor_MouseMove(double, double y) {
     placeSplitters();
     if (splitterHor_ != before) Form_Resize();
   });
+}
+
+void Form1::showDebugPage(bool bDebugMode) {
+  tabExplore_->setTabVisible(ExplorerPane::Debug, bDebugMode);
 }
 
 }  // namespace vxa

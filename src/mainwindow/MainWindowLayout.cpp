@@ -76,8 +76,6 @@ MainWindowLayout computeMainWindowLayout(const LayoutInputs& in) {
     navigationEnabled = false;
   }
 
-  out.clearLockFileMark = true;
-
   out.explorerVisible = navigationEnabled && in.navigationTreeChecked && in.tabCount >= 2;
 
   double V = in.splitterVertical;

@@ -91,7 +91,6 @@ struct MainWindowLayout {
   std::optional<bool> showErrorFileEnabled;
   std::optional<bool> navigationTreeEnabled;
   bool viewMacrosOnSeparateFormEnabled = false;
-  bool clearLockFileMark = false;
 
   bool explorerVisible = false;  // and the vertical splitter with it
   bool macroPaneVisible = false;

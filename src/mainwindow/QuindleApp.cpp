@@ -4,6 +4,7 @@
 #include "platform/interaction.h"
 #include "remote/RemoteServices.h"
 #include "remote/frmSFTPDebug.h"
+#include "remote/frmSSHDebug.h"
 #include "shell/Module1.h"
 #include "shell/StartupPorts.h"
 
@@ -20,6 +21,7 @@ void wireQuindleServices() {
   setStartupServices(services);
   // Uploads stamp the file history exactly while its menu item is enabled.
   frmSFTPDebug::setFileHistoryEnabledTest([] { return form1().mnuFileChangeHistory()->isEnabled(); });
+  setDebugViewHandler([](bool bDebugMode) { form1().showDebugPage(bDebugMode); });
 }
 
 int runQuindle(int argc, char** argv) {

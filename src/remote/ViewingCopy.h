@@ -1,20 +1,19 @@
 #pragma once
-// Opening a viewing copy of a server file in a desktop program. Server files
-// go to the desktop's default application only when they are waves (a
-// player) or text (an editor); anything else opens in a plain text editor.
+// Opening a viewing copy of a server file. Only waves go to a desktop
+// program (the player the desktop has for them), told by their name; every
+// other file is shown as text in the program's own text view window, so no
+// server file reaches a desktop program chosen by what its content looks
+// like (a script that looks like text could be run).
 #include <QString>
 
 namespace vxa {
 
-enum class Viewer { DesktopDefault, TextEditor };
+enum class Viewer { DesktopDefault, TextView };
 
-Viewer viewerFor(const QString& localPath, bool forceTextEditor);
+Viewer viewerFor(const QString& localPath, bool forceTextView);
 
-// The plain text editor found on this desktop, "" when there is none.
-QString textEditorProgram();
-
-// Opens the copy; when the desktop cannot open it, the text editor does.
-// Throws RuntimeError when no program could be started.
-void openViewingCopy(const QString& localPath, bool forceTextEditor);
+// Opens the copy; a wave the desktop cannot open is shown as text.
+// Throws RuntimeError when the copy cannot be read.
+void openViewingCopy(const QString& localPath, bool forceTextView);
 
 }  // namespace vxa

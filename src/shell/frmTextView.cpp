@@ -129,6 +129,13 @@ frmTextView& textView() {
 
 bool textViewLoaded() { return !instance.isNull(); }
 
+void showFileInTextView(const QString& localPath, const QString& shownName) {
+  frmTextView& view = textView();
+  view.CodeMaxMacro()->loadFile(localPath);
+  view.setWindowTitle(QStringLiteral("VXA Studio Quindle - ") + shownName);
+  view.showModeless();
+}
+
 void unloadTextView() {
   if (!instance) return;
   frmTextView* window = instance.data();

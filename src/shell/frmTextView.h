@@ -44,6 +44,11 @@ private:
 
 // The shared instance, created hidden on first use.
 frmTextView& textView();
+// Shows a local file's text in the shared window, captioned with the name
+// given (a server path, say): the program's own viewer for text files, so
+// no file is handed to a desktop program chosen by what the file looks
+// like. Throws vxa::RuntimeError when the file cannot be read.
+void showFileInTextView(const QString& localPath, const QString& shownName);
 bool textViewLoaded();
 // Stores the position and discards the window; the next use creates it anew.
 void unloadTextView();

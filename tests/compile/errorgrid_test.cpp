@@ -90,8 +90,9 @@ TEST_F(ErrorGridTest, JumpTargets) {
   ASSERT_TRUE(first);
   EXPECT_EQ(first->strFileName, "/t/a.vxa");
   EXPECT_EQ(first->lLine, 10);
-  EXPECT_EQ(errorJumpOfRow(grid_, 1, files)->lLine, 0);
-  EXPECT_EQ(errorJumpOfRow(grid_, 2, files)->lLine, -1);
+  // File line 1 (index 0): the positioning selects the line after -1, line 0.
+  EXPECT_EQ(errorJumpOfRow(grid_, 1, files)->lLine, -1);
+  EXPECT_EQ(errorJumpOfRow(grid_, 2, files)->lLine, -2);
   EXPECT_FALSE(errorJumpOfRow(grid_, 3, files));
   EXPECT_FALSE(errorJumpOfRow(grid_, 4, files));
   EXPECT_FALSE(errorJumpOfRow(grid_, -1, files));

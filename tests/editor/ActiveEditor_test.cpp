@@ -41,7 +41,7 @@ TEST(ActiveEditor, SelectionAndLinesComeFromTheSelectedTabsEditor) {
   tabs.addTab("TAB3", "x.vxh", 1, &extra, TabDocument::Extra, "/t/x.vxh");
 
   EXPECT_EQ(strGetActiveFilePath(tabs), "/t/Main.vxa");
-  EXPECT_EQ(lGetActiveLineCount(tabs), 3);
+  EXPECT_EQ(lGetActiveLineCount(tabs), 0);
   tabs.selectTab(2);
   EXPECT_EQ(activeEditor(tabs), &extra);
   EXPECT_EQ(strGetActiveFilePath(tabs), "/t/x.vxh");
@@ -56,4 +56,17 @@ TEST(ActiveEditor, SelectionAndLinesComeFromTheSelectedTabsEditor) {
   extra.setText("changed", true);
   tabs.selectTab(1);
   EXPECT_TRUE(bAnyEditorModified(tabs, &script, nullptr));
+}
+
+// The full check keeps this line to scroll back to it after the rebuild.
+TEST(ActiveEditor, LineCountIsTheFirstVisibleLine) {
+  EditorTabStrip tabs;
+  CodeEditor script;
+  script.resize(400, 200);
+  QString text;
+  for (int i = 0; i < 200; ++i) text += QString("line %1\n").arg(i);
+  script.setText(text);
+  tabs.addTab("TAB1", "Main.vxa", 1, &script, TabDocument::Script);
+  script.setFirstVisibleLine(40);
+  EXPECT_EQ(lGetActiveLineCount(tabs), 40);
 }

@@ -380,6 +380,29 @@ TEST_F(DocumentsTest, LockMakesEditorsReadOnlyAndKeepsTheirEditsMarked) {
     EXPECT_FALSE(editor->isReadOnly());
 }
 
+// The mark set by the stored settings locks the editors too; a layout run
+// keeps it; an editor made while it is set starts locked.
+TEST_F(DocumentsTest, LockMarkAndEditorsAlwaysAgree) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
+  writeFile(serverFile(kTui + "Inc.vxh"), "Inc = JavaState\r\n");
+  writeFile(serverFile(kTui + "Inc2.vxh"), "Inc2 = JavaState\r\n");
+  makeForm();
+  form->LoadUpFile(kTui + "Main.vxa");
+  form->mnuLockFile()->setChecked(true);
+  EXPECT_TRUE(form->CodeMaxVXA()->isReadOnly());
+  form->Form_Resize();
+  EXPECT_TRUE(form->mnuLockFile()->isChecked());
+  int line = 0;
+  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
+  form->OpenNewBonusTab(kTui + "Inc2.vxh", line);
+  ASSERT_TRUE(form->codeMaxBonus(1));
+  EXPECT_TRUE(form->codeMaxBonus(1)->isReadOnly());
+
+  form->mnuLockFile()->trigger();
+  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->codeMaxBonus(0), form->codeMaxBonus(1)})
+    EXPECT_FALSE(editor->isReadOnly()) << editor->objectName().toStdString();
+}
+
 TEST_F(DocumentsTest, RecentMenuListsNewestFirstAndReopens) {
   writeFile(serverFile(kTui + "A.vxa"), "A = JavaState\r\n");
   writeFile(serverFile(kTui + "B.vxa"), "B = JavaState\r\n");

@@ -43,7 +43,6 @@ TEST(MainWindowLayout, MinimisedWindowChangesNothing) {
   in.width = 100;
   MainWindowLayout out = computeMainWindowLayout(in);
   EXPECT_TRUE(out.skipped);
-  EXPECT_FALSE(out.clearLockFileMark);
 }
 
 TEST(MainWindowLayout, WindowKeepsItsMinimumSizeAndStaysOnScreen) {

@@ -7,6 +7,8 @@
 
 #include "platform/forms.h"
 #include "platform/process.h"
+#include "platform/codeeditor.h"
+#include "shell/frmTextView.h"
 
 #include <QTemporaryDir>
 
@@ -130,17 +132,18 @@ TEST(ServerPaths, FormatRights) {
     EXPECT_EQ(vxa::frmSFTPDebug::FormatRights(c.folder, c.mode), QString(c.text));
 }
 
-TEST(ViewingCopies, OnlyWavesAndTextGoToTheDesktopsDefault) {
+TEST(ViewingCopies, OnlyWavesGoToTheDesktopsDefault) {
   QTemporaryDir dir;
   const QString text = dir.filePath("notes.vxa"), wave = dir.filePath("hello.wav"),
                 binary = dir.filePath("blob.bin");
   vxa::test::writeFile(text, "state Main\r\n");
   vxa::test::writeFile(wave, QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16));
   vxa::test::writeFile(binary, QByteArray("\x7f" "ELF\0\0\x01\x02", 8));
-  EXPECT_EQ(vxa::viewerFor(text, false), vxa::Viewer::DesktopDefault);
+  // Told by name, never by content: a script that looks like text stays here.
+  EXPECT_EQ(vxa::viewerFor(text, false), vxa::Viewer::TextView);
   EXPECT_EQ(vxa::viewerFor(wave, false), vxa::Viewer::DesktopDefault);
-  EXPECT_EQ(vxa::viewerFor(binary, false), vxa::Viewer::TextEditor);
-  EXPECT_EQ(vxa::viewerFor(text, true), vxa::Viewer::TextEditor);
+  EXPECT_EQ(vxa::viewerFor(binary, false), vxa::Viewer::TextView);
+  EXPECT_EQ(vxa::viewerFor(wave, true), vxa::Viewer::TextView);
 }
 
 // Records what would have been started or opened.
@@ -210,13 +213,16 @@ TEST_F(MirrorFetch, ViewingCopiesLieFlatInTempFile) {
   vxa::test::writeFile(server("notes.txt"), "hello\n");
   sftp_->EditRemoteFile(server("notes.txt"));
   const QString copy = vxa::appPath("TempFile/notes.txt");
-  EXPECT_EQ(starter->opened, QStringList{copy});
+  EXPECT_TRUE(starter->opened.isEmpty());
   EXPECT_EQ(vxa::test::readAll(copy), "hello\r\n");
+  EXPECT_EQ(vxa::textView().CodeMaxMacro()->text(), "hello\r\n");
+  EXPECT_EQ(vxa::textView().windowTitle(), "VXA Studio Quindle - notes.txt");
+  vxa::unloadTextView();
   vxa::frmSFTPDebug::setTypeRequiresDosToUnixTest({});
 
   sftp_->EditRemoteFile(serverDir_ + "/..");
   EXPECT_EQ(seam_->messages(), QStringList{"Could not access remote file: " + serverDir_ + "/.."});
-  EXPECT_EQ(starter->opened.size(), 1);
+  EXPECT_FALSE(vxa::textViewLoaded());
   vxa::setProcessStarter(previous);
 }
 
