@@ -15,6 +15,7 @@
 #include "scriptmodel/PromptLookup.h"
 #include "scriptmodel/StateList.h"
 #include "shell/ProgramVariables.h"
+#include "shell/frmTextView.h"
 
 #include <QAction>
 #include <QMenu>
@@ -218,6 +219,14 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
   EXPECT_EQ(form.statusPanel(2), "Errors encountered during script compile.");
   form.gridError_MouseDown(2);
   EXPECT_FALSE(form.mnuPopupCloseErrorWindow()->isVisible());
+
+  // The raw error file opens in the program's own text view.
+  form.mnuShowErrorFile()->trigger();
+  ASSERT_TRUE(textViewLoaded());
+  EXPECT_TRUE(textView().isVisible());
+  EXPECT_TRUE(textView().CodeMaxMacro()->text().contains(QStringLiteral("$LINE:")));
+  EXPECT_TRUE(textView().windowTitle().endsWith(QStringLiteral("XMLConvCompile.Err")));
+  unloadTextView();
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }
 

@@ -1,6 +1,7 @@
 // The main window's side of the compile, offscreen: the language codes and
 // the phrase-language menu built from the files a compile found, the phrase
 // language taken from the settings, and the function rows of the editors.
+#include "compile/ErrorGrid.h"
 #include "compile/PhraseLanguage.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
@@ -164,4 +165,18 @@ TEST_F(CompileWiringTest, FunctionRowsComeOnlyFromEditorsOfOpenTabs) {
   EXPECT_EQ(list.text(1, statelist::kState), "greet");
   EXPECT_EQ(list.text(1, statelist::kFileName), kTui + "Main.vxa");
   EXPECT_EQ(list.text(1, statelist::kLineNumber), " 0");
+}
+
+// The JavaScript check lists its messages through the main window: the grid
+// and its menu item come up; a message already listed changes nothing.
+TEST_F(CompileWiringTest, AddErrorToGridShowsTheGrid) {
+  ASSERT_TRUE(form->gridError()->isHidden());
+  form->AddErrorToGrid("x is not defined", 3, "/opt/t/a.js", true, 3);
+  EXPECT_FALSE(form->gridError()->isHidden());
+  EXPECT_TRUE(form->mnuShowErrorFile()->isEnabled());
+  const int rows = form->gridError()->rows();
+  form->AddErrorToGrid("X IS NOT DEFINED", 3, "/OPT/T/A.JS", false, 3);
+  EXPECT_EQ(form->gridError()->rows(), rows);
+  EXPECT_EQ(form->gridError()->text(rows - 1, errorgrid::kSeverity), "[error]");
+  EXPECT_TRUE(seam->messages().isEmpty());
 }
