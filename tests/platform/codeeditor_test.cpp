@@ -483,6 +483,17 @@ TEST(CodeEditor, FilesKeepTheirEncodingAndLineEnds) {
   }
 }
 
+static void writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+static QByteArray readBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A file's bytes come back as they were after an edit elsewhere in it: NUL
 // bytes, a byte-order mark and the 8-bit code page included.
 TEST(CodeEditor, FilesComeBackByteForByteAfterAnEdit) {
@@ -504,20 +515,15 @@ TEST(CodeEditor, FilesComeBackByteForByteAfterAnEdit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = dir.filePath(c.name);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(c.bytes);
-    file.close();
+    writeBytes(path, c.bytes);
 
     CodeEditor editor;
     editor.loadFile(path);
     EXPECT_EQ(editor.encoding(), c.encoding);
     editor.insertAt(c.typed, editor.lineCount() - 1, 0);
     editor.saveFile(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const qsizetype lastLine = c.bytes.lastIndexOf('\n') + 1;
-    EXPECT_EQ(file.readAll(), c.bytes.left(lastLine) + c.typedBytes + c.bytes.mid(lastLine));
-    file.close();
+    EXPECT_EQ(readBytes(path), c.bytes.left(lastLine) + c.typedBytes + c.bytes.mid(lastLine));
   }
 }
 
@@ -533,10 +539,7 @@ TEST(CodeEditor, TextAndLinesKeepNulCharacters) {
 TEST(CodeEditor, ACharacterTheEncodingCannotHoldIsRefused) {
   QTemporaryDir dir;
   const QString path = dir.filePath("latin.vxa");
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("caf\xE9\r\n");
-  file.close();
+  writeBytes(path, "caf\xE9\r\n");
 
   CodeEditor editor;
   editor.loadFile(path);
@@ -550,8 +553,7 @@ TEST(CodeEditor, ACharacterTheEncodingCannotHoldIsRefused) {
     EXPECT_TRUE(error.description().contains("Windows-1252"));
   }
   EXPECT_TRUE(editor.modified());
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), QByteArray("caf\xE9\r\n"));
+  EXPECT_EQ(readBytes(path), QByteArray("caf\xE9\r\n"));
 }
 
 TEST(CodeEditorText, EveryCodePageByteReadsAndWritesBack) {
