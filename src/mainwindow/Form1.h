@@ -44,6 +44,7 @@ class EditorFactory;
 class EditorLanguage;
 class EditorTabStrip;
 class ExplorerPane;
+class Form1EditorPanes;
 class Grid;
 class RelatedFiles;
 class ServerFiles;
@@ -168,6 +169,13 @@ public:
   int iCurrentFileKind = 0;
   // The Back history (arrJumpHistory).
   JumpHistory& jumpHistory() { return arrJumpHistory_; }
+  // The editing commands, status bar, hovers, context menu (mnuPopupCodePage),
+  // Back, bookmarks and toolbar dispatch (Form1EditorPanes.cpp).
+  Form1EditorPanes& editing() { return *editing_; }
+  void Toolbar1_ButtonClick(const QString& key);
+  void UpdateStatusBar();
+  void JumpToNextBookmark();
+  void JumpToPreviousBookmark();
 
   // --- Script model and compile -------------------------------------------------------
   // The compiled documents (xmlDocScript, xmlDocPhrase, xmlDocCommonPhrase)
@@ -372,6 +380,7 @@ private:
   QAction* addCheckItem(QMenu* menu, const char* name, const QString& caption, bool checked,
                         void (Form1::*handler)());
   void connectEditor(CodeEditor* editor);
+  void createEditingCommands();
 
   void timeShutdown_Timer();
   void mnuExit_Click();
@@ -396,6 +405,7 @@ private:
   void setWindowTwips(double left, double top, double width, double height);
 
   MainFormHooks hooks_;
+  std::unique_ptr<Form1EditorPanes> editing_;
   EditorFactory* factory_;
 
   ScriptModel model_;

@@ -93,14 +93,6 @@ void Form1::createFileCommands() {
     mnuLockFile_->setChecked(!nowChecked);
     mnuLockFile_Click();
   });
-
-  // The toolbar's document buttons run the same commands.
-  connect(toolbarButton(QStringLiteral("Back")), &QAction::triggered, this, &Form1::JumpBack);
-  connect(toolbarButton(QStringLiteral("OpenFile")), &QAction::triggered, this, &Form1::mnuOpenFile_Click);
-  connect(toolbarButton(QStringLiteral("NewFile")), &QAction::triggered, this, &Form1::mnuNewFile_Click);
-  connect(toolbarButton(QStringLiteral("QuickOpen")), &QAction::triggered, this, &Form1::mnuQuickView_Click);
-  connect(toolbarButton(QStringLiteral("Save")), &QAction::triggered, this, &Form1::mnuSave_Click);
-  connect(toolbarButton(QStringLiteral("SaveAll")), &QAction::triggered, this, &Form1::mnuSaveAll_Click);
 }
 
 void Form1::installOwnHooks() {
