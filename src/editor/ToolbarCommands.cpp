@@ -105,6 +105,13 @@ void CommandBusyGuard::guard(QAction* action) {
   action->setEnabled(enabled);
 }
 
+bool CommandBusyGuard::runOneAtATime(const std::function<void()>& command) {
+  if (busy()) return false;
+  Scope running(*this);
+  command();
+  return true;
+}
+
 CommandBusyGuard::Scope::Scope(CommandBusyGuard& guard) : guard_(guard) {
   if (guard_.depth_++ == 0) guard_.group_->setEnabled(false);
 }
@@ -119,15 +126,11 @@ void ToolbarDispatch::Toolbar1_ButtonClick(const QString& key) {
   bool oneAtATime = false;
   for (const ToolbarButton& b : toolbarButtons())
     if (key == QLatin1String(b.key)) oneAtATime = b.oneAtATime;
-  if (!oneAtATime) {
-    runStep(kButtonClick, [&] { dispatch(key); });
-    return;
-  }
-  // A click that reaches a one-at-a-time command while another runs (by the
-  // keyboard, or queued before the buttons went grey) is dropped.
-  if (busy_.busy()) return;
-  CommandBusyGuard::Scope running(busy_);
-  runStep(kButtonClick, [&] { dispatch(key); });
+  auto click = [&] { runStep(kButtonClick, [&] { dispatch(key); }); };
+  if (oneAtATime)
+    busy_.runOneAtATime(click);
+  else
+    click();
 }
 
 void ToolbarDispatch::dispatch(const QString& key) {

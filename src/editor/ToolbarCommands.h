@@ -44,6 +44,10 @@ public:
   explicit CommandBusyGuard(QObject* owner);
   void guard(QAction* action);
   bool busy() const { return depth_ > 0; }
+  // Runs a guarded command, unless one runs already (a click that reaches
+  // it meanwhile, by the keyboard or queued before the buttons went grey,
+  // is dropped); false when dropped.
+  bool runOneAtATime(const std::function<void()>& command);
 
   // Entered for as long as a guarded command runs.
   class Scope {

@@ -215,6 +215,21 @@ void Form1::createEditingCommands() {
   });
   for (const ToolbarButton& b : toolbarButtons())
     if (b.oneAtATime) e.busy.guard(toolbarButton(QString::fromLatin1(b.key)));
+  // The menu items of the same commands keep the rule too: each goes
+  // through the guard, and is off while another such command runs.
+  const std::pair<QAction*, void (Form1::*)()> menuCommands[] = {
+      {mnuOpenFile_, &Form1::mnuOpenFile_Click},     {mnuNewFile_, &Form1::mnuNewFile_Click},
+      {mnuQuickView_, &Form1::mnuQuickView_Click},   {mnuSave_, &Form1::mnuSave_Click},
+      {mnuSaveAll_, &Form1::mnuSaveAll_Click},       {mnuViewArchives_, &Form1::mnuViewArchives_Click},
+      {mnuCheckScriptSyntax_, &Form1::mnuCheckScriptSyntax_Click},
+  };
+  for (const auto& [item, handler] : menuCommands) {
+    disconnect(item, &QAction::triggered, this, handler);
+    connect(item, &QAction::triggered, this, [this, handler] {
+      editing_->busy.runOneAtATime([this, handler] { (this->*handler)(); });
+    });
+    e.busy.guard(item);
+  }
 }
 
 void Form1::Toolbar1_ButtonClick(const QString& key) { editing_->toolbar.Toolbar1_ButtonClick(key); }

@@ -8,6 +8,7 @@
 #include "platform/codeeditor.h"
 #include "shell/cTooltip.h"
 #include "shell/frmTextView.h"
+#include "support/editorpoints.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,10 +28,7 @@ int lineStarting(const CodeEditor& editor, const QString& start) {
 
 // A point in the middle of the word at the start of that line.
 QPoint pointOn(CodeEditor& editor, int line, const QString& word) {
-  const int column = int(editor.lineText(line).indexOf(word)) + int(word.size()) / 2;
-  const long pos = editor.positionFromLineIndex(line, column);
-  return {int(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L, pos)) + 1,
-          int(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, pos)) + 2};
+  return test::pointOfCharacter(editor, line, int(editor.lineText(line).indexOf(word)) + int(word.size()) / 2);
 }
 
 void sendMouse(CodeEditor& editor, QEvent::Type type, const QPoint& at, Qt::MouseButton button) {

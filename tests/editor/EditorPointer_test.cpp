@@ -5,6 +5,7 @@
 #include "editor/EditorPaneHost.h"
 #include "shell/ProgramVariables.h"
 #include "shell/frmTextView.h"
+#include "support/editorpoints.h"
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
@@ -88,11 +89,7 @@ struct PointerTest : testing::Test {
   }
   void TearDown() override { unloadTextView(); }
   // A point inside the word at a line and column.
-  QPoint at(CodeEditor& e, int line, int column) {
-    const long pos = e.positionFromLineIndex(line, column);
-    return {int(e.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L, pos)) + 1,
-            int(e.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, pos)) + 2};
-  }
+  QPoint at(CodeEditor& e, int line, int column) { return test::pointOfCharacter(e, line, column); }
   void move(int tab, int line, int column) {
     const QPoint p = at(t.editor(tab), line, column);
     hover.CodeViewMouseMove(0, 0, p.x(), p.y());

@@ -14,6 +14,7 @@
 #include "scriptmodel/StateList.h"
 #include "shell/ProgramVariables.h"
 #include "shell/frmTextView.h"
+#include "support/editorpoints.h"
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
@@ -41,12 +42,6 @@ void putOnServer(const QString& path, const QByteArray& bytes) {
   QFile file(test::serverFile(path));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(bytes);
-}
-
-QPoint pointOf(CodeEditor& e, int line, int column) {
-  const long pos = e.positionFromLineIndex(line, column);
-  return {int(e.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L, pos)) + 1,
-          int(e.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, pos)) + 2};
 }
 
 class EditorPanesTest : public testing::Test {
@@ -171,7 +166,7 @@ TEST_F(EditorPanesTest, JumpToThisStateIsOfferedOnAStateNameOrAJumpTargetOnly) {
       {5, 2, false},
   };
   for (const Case& c : cases) {
-    const QPoint p = pointOf(script, c.line, c.column);
+    const QPoint p = test::pointOfCharacter(script, c.line, c.column);
     script.setCaretPosition(0, 0);
     form->editing().contextMenu.CodeMaxVXA_MouseDown(2, 0, p.x(), p.y());
     EXPECT_TRUE(menu.mnuPopupCodePage->isVisible());
@@ -256,14 +251,24 @@ TEST_F(EditorPanesTest, DocumentButtonsWaitForTheRunningOne) {
   form->hooks().myCopyFileLocalToRemote = [&](const QString&, const QString&, bool, bool) {
     ++uploads;
     during << QString::number(button("Save")->isEnabled()) << QString::number(button("SaveAll")->isEnabled())
-           << QString::number(button("SyntaxCheck")->isEnabled()) << QString::number(button("Cut")->isEnabled());
+           << QString::number(button("SyntaxCheck")->isEnabled()) << QString::number(form->mnuSave()->isEnabled())
+           << QString::number(button("Cut")->isEnabled());
     form->Toolbar1_ButtonClick("Save");
+    form->mnuSaveAll()->trigger();
     return true;
   };
   button("Save")->trigger();
   EXPECT_EQ(uploads, 1);
-  EXPECT_EQ(during, QStringList({"0", "0", "0", "1"}));
+  EXPECT_EQ(during, QStringList({"0", "0", "0", "0", "1"}));
   EXPECT_FALSE(button("Save")->isEnabled());  // saved: nothing left to save
   EXPECT_TRUE(button("SaveAll")->isEnabled());
   EXPECT_TRUE(button("SyntaxCheck")->isEnabled());
+  EXPECT_TRUE(form->mnuSave()->isEnabled());
+
+  // A save started from the menu greys the toolbar's document buttons too.
+  script.insertAt("y", 0, 0);
+  during.clear();
+  form->mnuSave()->trigger();
+  EXPECT_EQ(uploads, 2);
+  EXPECT_EQ(during.mid(0, 3), QStringList({"0", "0", "0"}));
 }
