@@ -155,7 +155,8 @@ EditorMenuItems EditorCommands::addMenuItems(QMenu* edit, QMenu* view, QMenu* op
                        QKeySequence(Qt::CTRL | Qt::Key_G));
   m.mnuKeyboardMacros =
       item(options, "mnuKeyboardMacros", "Record keyboard macro", &EditorCommands::mnuKeyboardMacros_Click, this);
-  m.mnuEditorOptions = item(options, "mnuEditorOptions", "Editor options", &EditorCommands::mnuEditorOptions_Click, this);
+  m.mnuEditorOptions =
+      item(options, "mnuEditorOptions", "Editor options", &EditorCommands::mnuEditorOptions_Click, this);
   m.mnuPrint =
       item(file, "mnuPrint", "Print", &EditorCommands::mnuPrint_Click, this, QKeySequence(Qt::CTRL | Qt::Key_P));
   return m;

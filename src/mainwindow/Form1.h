@@ -8,8 +8,10 @@
 // view options (Form1View.cpp), opening documents (Form1Documents.cpp),
 // jumps to code (Form1Positioning.cpp), saving (Form1Saving.cpp), the
 // file commands with the recent-files menu (Form1FileCommands.cpp), the
-// compile with its error grid, state list and word lists (Form1Compile.cpp)
-// and the phrase-language menu (Form1PhraseLanguages.cpp).
+// compile with its error grid, state list and word lists (Form1Compile.cpp),
+// the phrase-language menu (Form1PhraseLanguages.cpp) and the editor panes:
+// editing commands, status bar, hovers, context menu, Back, bookmarks and
+// the toolbar's click handler (Form1EditorPanes.cpp).
 #include "compile/CompileHost.h"
 #include "compile/CompileRunner.h"
 #include "compile/PhraseLanguage.h"

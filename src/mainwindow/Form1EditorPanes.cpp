@@ -75,7 +75,8 @@ void Form1EditorPanes::connectEditor(CodeEditor* editor) {
 void Form1EditorPanes::playPromptUnderLastPress() {
   CodeEditor* editor = activeEditor();
   if (!editor) return;
-  const QString word = editor->wordAt(editor->positionFromPoint(QPoint(contextMenu.lLastMouseX, contextMenu.lLastMouseY)));
+  const QPoint pressed(contextMenu.lLastMouseX, contextMenu.lLastMouseY);
+  const QString word = editor->wordAt(editor->positionFromPoint(pressed));
   const QString wave = strFetchPrompt(word, nullptr, false);
   if (wave.isEmpty()) return;
   bPlayPromptWave(defaultMirrorRoot(), wave, [this](const QString& serverPath, const QString& local) {

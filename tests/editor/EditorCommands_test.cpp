@@ -55,7 +55,13 @@ TEST_F(Fixture, IndentAndUnindentTakeTheWholeLineOfACaretOrOneLineSelection) {
     p.tabWidth = 2;
     return p;
   }());
-  struct Case { const char* name; EditorRange selection; bool indent; const char* after; EditorPosition caret; } cases[] = {
+  struct Case {
+    const char* name;
+    EditorRange selection;
+    bool indent;
+    const char* after;
+    EditorPosition caret;
+  } cases[] = {
       {"indent from mid-line", {1, 3, 1, 3}, true, "alpha\n    beta\ngamma\n", {1, 0}},
       {"indent a selection in one line", {0, 1, 0, 3}, true, "  alpha\n  beta\ngamma\n", {0, 0}},
       {"unindent from mid-line", {1, 4, 1, 4}, false, "alpha\nbeta\ngamma\n", {-1, -1}},

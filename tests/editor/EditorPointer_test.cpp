@@ -32,7 +32,8 @@ TEST(EditorContextMenu, JumpLinesNameTheWordAfterGotoOrGosub) {
 }
 
 TEST(EditorHover, WordsWithPathOrMarkupCharactersAreNeverLookedUp) {
-  for (const char* word : {"a/b", "a\\b", "it's", "\"q\"", "<b>", "x>y"}) EXPECT_TRUE(bHasExcludedCharacter(word)) << word;
+  for (const char* word : {"a/b", "a\\b", "it's", "\"q\"", "<b>", "x>y"})
+    EXPECT_TRUE(bHasExcludedCharacter(word)) << word;
   EXPECT_FALSE(bHasExcludedCharacter("COMPANY_NAME"));
 }
 
