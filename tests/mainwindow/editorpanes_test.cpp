@@ -235,9 +235,22 @@ TEST_F(EditorPanesTest, BookmarkButtonsMoveAcrossTheTabs) {
     EXPECT_EQ(tabs().selectedTab(), s.tab) << s.key;
     EXPECT_EQ(form->activeEditor()->caretPosition().line, s.line) << s.key;
   }
+  // Clearing reaches every editor, the phrase editor too while it has no tab.
+  form->CodeMaxPhrase()->setBookmark(0, true);
   button("ClearBookmarks")->trigger();
   EXPECT_TRUE(script.bookmarks().isEmpty());
   EXPECT_TRUE(extra.bookmarks().isEmpty());
+  EXPECT_TRUE(form->CodeMaxPhrase()->bookmarks().isEmpty());
+
+  // The line-number button pressed twice leaves the setting as it was.
+  const bool numbers = form->mnuShowLineNumbers()->isChecked();
+  button("ToggleLineNumbers")->trigger();
+  EXPECT_NE(form->mnuShowLineNumbers()->isChecked(), numbers);
+  EXPECT_EQ(button("ToggleLineNumbers")->isChecked(), !numbers);
+  EXPECT_EQ(script.lineNumbers(), !numbers);
+  button("ToggleLineNumbers")->trigger();
+  EXPECT_EQ(form->mnuShowLineNumbers()->isChecked(), numbers);
+  EXPECT_EQ(button("ToggleLineNumbers")->isChecked(), numbers);
 }
 
 TEST_F(EditorPanesTest, DocumentButtonsWaitForTheRunningOne) {
