@@ -2,6 +2,8 @@
 
 #include "compile/ErrorGrid.h"
 #include "editor/EditorTabStrip.h"
+#include "editor/ToolbarCommands.h"
+#include "mainwindow/Form1EditorPanes.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/ImageLists.h"
 #include "mainwindow/MainWindowLayout.h"
@@ -64,6 +66,7 @@ Form1::Form1()
   installOwnHooks();
   createCompileCommands();
   installCompileHooks();
+  createEditingCommands();
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));
@@ -161,55 +164,11 @@ void Form1::createToolbarAndStatusBar() {
   Toolbar1_->setIconSize(QSize(16, 16));
   Toolbar1_->setMovable(false);
   Toolbar1_->setFloatable(false);
-  struct Button { const char* key; const char* tip; bool checkable; };
-  const Button buttons[] = {
-      {"Back", "Back", false},
-      {"OpenFile", "Open File", false},
-      {"NewFile", "New File", false},
-      {"QuickOpen", "Quick Open", false},
-      {"Save", "Save", false},
-      {"SaveAll", "Save All", false},
-      {"", "", false},
-      {"Undo", "Undo", false},
-      {"Redo", "Redo", false},
-      {"", "", false},
-      {"ToggleLineNumbers", "Toggle line numbers", true},
-      {"BookmarkSeperator", "", false},
-      {"SetBookmark", "Toggle bookmark", false},
-      {"ClearBookmarks", "Clear all bookmarks", false},
-      {"NextBookmark", "Next bookmark", false},
-      {"PreviousBookmark", "Previous bookmark", false},
-      {"", "", false},
-      {"ViewArchives", "View archives for current file", false},
-      {"StayOnTop", "Stay on top", true},
-  };
-  for (const Button& b : buttons) {
-    const QString key = QString::fromLatin1(b.key);
-    if (key.isEmpty() || key == "BookmarkSeperator") {
-      QAction* separator = Toolbar1_->addSeparator();
-      if (!key.isEmpty()) separator->setObjectName(key);
-      continue;
-    }
-    QAction* button = Toolbar1_->addAction(toolbarImage(key), QString::fromLatin1(b.tip));
-    button->setObjectName(key);
-    button->setToolTip(QString::fromLatin1(b.tip));
-    button->setCheckable(b.checkable);
-  }
+  addToolbarButtons(Toolbar1_, &toolbarImage);
   toolbarButton("Back")->setEnabled(false);
   toolbarButton("Save")->setEnabled(false);
   toolbarButton("Undo")->setEnabled(false);
   toolbarButton("Redo")->setEnabled(false);
-  // These buttons run the menu commands; a checkable button's own flip is
-  // taken back, as the command sets it.
-  connect(toolbarButton("ToggleLineNumbers"), &QAction::triggered, this, [this](bool pressed) {
-    toolbarButton("ToggleLineNumbers")->setChecked(!pressed);
-    mnuShowLineNumbers_Click();
-  });
-  connect(toolbarButton("StayOnTop"), &QAction::triggered, this, [this](bool pressed) {
-    toolbarButton("StayOnTop")->setChecked(!pressed);
-    mnuStayOnTop_Click();
-  });
-  connect(toolbarButton("ViewArchives"), &QAction::triggered, this, &Form1::mnuViewArchives_Click);
 
   StatusBar1_ = named(new QStatusBar(client_), "StatusBar1");
   StatusBar1_->setSizeGripEnabled(false);
@@ -318,6 +277,8 @@ void Form1::connectEditor(CodeEditor* editor) {
     CheckSave();
     UpdateUndoRedoButtons();
   });
+  // The editors made before the editing commands are connected by them.
+  if (editing_) editing_->connectEditor(editor);
 }
 
 QAction* Form1::toolbarButton(const QString& key) const {

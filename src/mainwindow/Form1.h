@@ -8,8 +8,10 @@
 // view options (Form1View.cpp), opening documents (Form1Documents.cpp),
 // jumps to code (Form1Positioning.cpp), saving (Form1Saving.cpp), the
 // file commands with the recent-files menu (Form1FileCommands.cpp), the
-// compile with its error grid, state list and word lists (Form1Compile.cpp)
-// and the phrase-language menu (Form1PhraseLanguages.cpp).
+// compile with its error grid, state list and word lists (Form1Compile.cpp),
+// the phrase-language menu (Form1PhraseLanguages.cpp) and the editor panes:
+// editing commands, status bar, hovers, context menu, Back, bookmarks and
+// the toolbar's click handler (Form1EditorPanes.cpp).
 #include "compile/CompileHost.h"
 #include "compile/CompileRunner.h"
 #include "compile/PhraseLanguage.h"
@@ -44,6 +46,7 @@ class EditorFactory;
 class EditorLanguage;
 class EditorTabStrip;
 class ExplorerPane;
+class Form1EditorPanes;
 class Grid;
 class RelatedFiles;
 class ServerFiles;
@@ -168,6 +171,13 @@ public:
   int iCurrentFileKind = 0;
   // The Back history (arrJumpHistory).
   JumpHistory& jumpHistory() { return arrJumpHistory_; }
+  // The editing commands, status bar, hovers, context menu (mnuPopupCodePage),
+  // Back, bookmarks and toolbar dispatch (Form1EditorPanes.cpp).
+  Form1EditorPanes& editing() { return *editing_; }
+  void Toolbar1_ButtonClick(const QString& key);
+  void UpdateStatusBar();
+  void JumpToNextBookmark();
+  void JumpToPreviousBookmark();
 
   // --- Script model and compile -------------------------------------------------------
   // The compiled documents (xmlDocScript, xmlDocPhrase, xmlDocCommonPhrase)
@@ -381,6 +391,7 @@ private:
   QAction* addCheckItem(QMenu* menu, const char* name, const QString& caption, bool checked,
                         void (Form1::*handler)());
   void connectEditor(CodeEditor* editor);
+  void createEditingCommands();
 
   void timeShutdown_Timer();
   void mnuExit_Click();
@@ -405,6 +416,7 @@ private:
   void setWindowTwips(double left, double top, double width, double height);
 
   MainFormHooks hooks_;
+  std::unique_ptr<Form1EditorPanes> editing_;
   EditorFactory* factory_;
 
   ScriptModel model_;

@@ -96,14 +96,6 @@ void Form1::createFileCommands() {
   // Whoever sets the mark (the command, the stored settings), the editors
   // follow it, so the mark never shows a lock the editors do not have.
   connect(mnuLockFile_, &QAction::toggled, this, &Form1::applyLockFileMark);
-
-  // The toolbar's document buttons run the same commands.
-  connect(toolbarButton(QStringLiteral("Back")), &QAction::triggered, this, &Form1::JumpBack);
-  connect(toolbarButton(QStringLiteral("OpenFile")), &QAction::triggered, this, &Form1::mnuOpenFile_Click);
-  connect(toolbarButton(QStringLiteral("NewFile")), &QAction::triggered, this, &Form1::mnuNewFile_Click);
-  connect(toolbarButton(QStringLiteral("QuickOpen")), &QAction::triggered, this, &Form1::mnuQuickView_Click);
-  connect(toolbarButton(QStringLiteral("Save")), &QAction::triggered, this, &Form1::mnuSave_Click);
-  connect(toolbarButton(QStringLiteral("SaveAll")), &QAction::triggered, this, &Form1::mnuSaveAll_Click);
 }
 
 void Form1::installOwnHooks() {

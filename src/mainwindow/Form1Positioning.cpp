@@ -3,6 +3,7 @@
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/CodePositioning.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1EditorPanes.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
@@ -100,19 +101,8 @@ int Form1::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QStr
   return tab;
 }
 
-void Form1::AddJump(int iTab, int lLine) {
-  arrJumpHistory_.AddJump(iTab, lLine, tabNewCodeView_->tabCount());
-  if (!arrJumpHistory_.isEmpty()) setBackEnabled(true);
-}
+void Form1::AddJump(int iTab, int lLine) { editing_->back.AddJump(iTab, lLine); }
 
-void Form1::JumpBack() {
-  const std::optional<JumpPosition> position = arrJumpHistory_.takeNewest();
-  if (arrJumpHistory_.isEmpty()) setBackEnabled(false);
-  // An entry whose tab has gone is dropped without a word.
-  if (!position || position->tab < 1 || position->tab > tabNewCodeView_->tabCount()) return;
-  QString noPath;
-  int lineBefore = position->line - 1;
-  PositionCodeView(noPath, lineBefore, QString(), true, position->tab, false, true, true);
-}
+void Form1::JumpBack() { editing_->back.JumpBack(); }
 
 }  // namespace vxa

@@ -33,6 +33,23 @@ QIcon toolbarImage(const QString& key) {
   if (key == "PreviousBookmark") return labelTile(QStringLiteral("B\u2191"), QColor(0x1F, 0x7F, 0xBF), true);
   if (key == "StayOnTop") return labelTile(QStringLiteral("\u21A5"), ink, true);
   if (key == "ViewArchives") return labelTile(QStringLiteral("A"), ink, true);
+  if (key == "Cut") return labelTile(QStringLiteral("\u2702"), ink, true);
+  if (key == "Copy") return labelTile(QStringLiteral("C"), ink, true);
+  if (key == "Paste") return labelTile(QStringLiteral("P"), ink, true);
+  if (key == "Search") return labelTile(QStringLiteral("F"), ink, true);
+  if (key == "Replace") return labelTile(QStringLiteral("R"), ink, true);
+  if (key == "FileSearch") return labelTile(QStringLiteral("FF"), ink, true);
+  if (key == "Indent") return labelTile(QStringLiteral("\u21E5"), ink, true);
+  if (key == "UnIndent") return labelTile(QStringLiteral("\u21E4"), ink, true);
+  if (key == "CommentBlock") return labelTile(QStringLiteral("//"), ink, true);
+  if (key == "UnCommentBlock") return labelTile(QStringLiteral("/\u00D7"), ink, true);
+  if (key == "SyntaxCheck") return labelTile(QStringLiteral("\u2713"), ink, true);
+  if (key == "CompileABNF") return labelTile(QStringLiteral("BNF"), ink, true);
+  if (key == "JavaScript") return labelTile(QStringLiteral("JS"), ink, true);
+  if (key == "ShowXML") return labelTile(QStringLiteral("XML"), ink, true);
+  if (key == "FileHistory") return labelTile(QStringLiteral("H"), ink, true);
+  if (key == "Tailwick") return labelTile(QStringLiteral("T"), ink, true);
+  if (key == "PhraseServerUtility") return labelTile(QStringLiteral("PSU"), ink, true);
   return labelTile(key.left(1), ink, true);
 }
 

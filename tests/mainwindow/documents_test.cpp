@@ -485,6 +485,9 @@ TEST_F(DocumentsTest, PositionCodeViewOpensSelectsAndRecordsWhereTheUserWas) {
   form->JumpBack();
   EXPECT_EQ(tabs().selectedTab(), 1);
   EXPECT_EQ(form->CodeMaxVXA()->selection().startLine, 3);
+  // Back goes off only when a Back finds nothing left.
+  EXPECT_TRUE(form->mnuBack()->isEnabled());
+  form->JumpBack();
   EXPECT_FALSE(form->mnuBack()->isEnabled());
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }

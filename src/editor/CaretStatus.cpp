@@ -1,0 +1,63 @@
+#include "editor/CaretStatus.h"
+
+#include "platform/codeeditor.h"
+#include "platform/errorstep.h"
+
+#include <algorithm>
+
+namespace vxa {
+namespace {
+
+ProcedureName procedure(const char* name, const char* prefix) {
+  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1"), QString::fromLatin1(prefix)};
+}
+
+}  // namespace
+
+QString caretPositionText(const EditorRange& range) {
+  return QStringLiteral("Ln %1, Col %2").arg(range.startLine).arg(std::min(range.startColumn, range.endColumn));
+}
+
+void CaretStatus::show(CodeEditor& editor, bool ordered, const QString& path, const char* name, const char* prefix) {
+  if (path.isEmpty()) {
+    host_.setStatusPanel(1, QString());
+    host_.setStatusPanel(2, QString());
+    return;
+  }
+  QString position;
+  runStep(procedure(name, prefix), [&] { position = caretPositionText(editor.selection(ordered)); });
+  host_.setStatusPanel(1, position);
+  host_.setStatusPanel(2, path);
+}
+
+void CaretStatus::CodeMaxVXA_SelChange() {
+  CodeEditor* editor = host_.scriptEditor();
+  if (!editor || !editor->isVisible() || host_.activeEditor() != editor) return;
+  show(*editor, false, host_.scriptPath(), "CodeMaxVXA_SelChange", "(error):");
+}
+
+void CaretStatus::CodeMaxPhrase_SelChange() {
+  CodeEditor* editor = host_.phraseEditor();
+  if (!editor || !editor->isVisible() || host_.activeEditor() != editor) return;
+  show(*editor, true, host_.phrasePath(), "CodeMaxPhrase_SelChange", "(error):");
+}
+
+void CaretStatus::codeMaxBonus_SelChange(int index) {
+  if (index < 0) return;
+  CodeEditor* editor = host_.extraEditor(index);
+  if (!editor || !editor->isVisible()) return;
+  show(*editor, true, editor->tag(), "codeMaxBonus_SelChange", "Error ");
+}
+
+void CaretStatus::UpdateStatusBar() {
+  const CodeEditor* editor = host_.activeEditor();
+  if (!editor) return;
+  if (editor == host_.scriptEditor())
+    CodeMaxVXA_SelChange();
+  else if (editor == host_.phraseEditor())
+    CodeMaxPhrase_SelChange();
+  else
+    codeMaxBonus_SelChange(host_.extraIndexOf(editor));
+}
+
+}  // namespace vxa

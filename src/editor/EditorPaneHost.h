@@ -1,0 +1,51 @@
+#pragma once
+// What the editors' mouse handling (hover texts, click expansions, the
+// context menu) needs of the main window: its editors and tabs, the macro
+// and prompt lookups of the compiled documents, the view options, and the
+// commands the context menu leads to.
+#include <QString>
+
+namespace vxa {
+
+class CodeEditor;
+
+class EditorPaneHost {
+public:
+  virtual ~EditorPaneHost() = default;
+
+  // --- Editors and tabs ------------------------------------------------------------
+  virtual int selectedTab() = 0;  // -1 when none
+  virtual int tabCount() = 0;
+  // The editor of the selected tab; nullptr when none.
+  virtual CodeEditor* activeEditor() = 0;
+  virtual CodeEditor* scriptEditor() = 0;
+  virtual CodeEditor* phraseEditor() = 0;
+  // True while the tab shows the phrase-server document of tab 2.
+  virtual bool isPhraseTab(int tab) = 0;
+  // The server path of an extra tab's file; "" for another tab.
+  virtual QString extraTabPath(int tab) = 0;
+  // The main window's macro pane, and whether it is in view.
+  virtual CodeEditor* macroPane() = 0;
+
+  // --- Lookups in the compiled documents ---------------------------------------------
+  virtual QString strFetchMacro(const QString& name) = 0;
+  // The prompt's wave-file path ("" when none); its wording into *wording
+  // when bGetText (that can fetch the prompt list from the server).
+  virtual QString strFetchPrompt(const QString& name, QString* wording, bool bGetText) = 0;
+  // Whether a word names a state of the state list, in any case.
+  virtual bool isStateName(const QString& word) = 0;
+
+  // --- View options --------------------------------------------------------------------
+  virtual bool showMacroToolTips() = 0;    // "Show macros in tool tip"
+  virtual bool showMacroExpansions() = 0;  // "Show macro expansions in window"
+  virtual bool useBookmarks() = 0;         // "Bookmarks"
+
+  // --- What the handlers hand on ---------------------------------------------------------
+  // The text of the editor's tool in the main window's tooltip object.
+  virtual void setToolText(CodeEditor* editor, const QString& text) = 0;
+  // The selection-change handler of the editor, after its caret was moved.
+  virtual void selectionChanged(CodeEditor* editor) = 0;
+  virtual void OpenRemoteFile(const QString& serverPath) = 0;
+};
+
+}  // namespace vxa

@@ -1,0 +1,241 @@
+// Form1: the editing commands, the status bar, hover texts, the context
+// menu, bookmarks, Back and the toolbar, wired to the window.
+#include "mainwindow/Form1EditorPanes.h"
+
+#include "editor/BookmarkNavigation.h"
+#include "editor/EditorTabStrip.h"
+#include "editor/PromptWave.h"
+#include "mainwindow/Form1.h"
+#include "platform/codeeditor.h"
+#include "platform/grid.h"
+#include "remote/LocalMirror.h"
+#include "scriptmodel/PromptLookup.h"
+#include "scriptmodel/StateList.h"
+#include "shell/ProgramVariables.h"
+#include "shell/cTooltip.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
+namespace vxa {
+
+Form1EditorPanes::Form1EditorPanes(Form1& form)
+    : contextMenu(static_cast<EditorPaneHost&>(*this), hover, &form),
+      back(form.jumpHistory(), *this),
+      busy(&form),
+      form_(form) {
+  const CodePageMenu& m = contextMenu.menu();
+  auto entry = [&](QAction* action, std::function<void()> LaterCommandHooks::*hook) {
+    QObject::connect(action, &QAction::triggered, &form, [this, hook] { LaterCommandHooks::run(later.*hook); });
+  };
+  entry(m.mnuPopupJumpToThisState, &LaterCommandHooks::jumpToThisState);
+  entry(m.mnuPopupFetchPromptText, &LaterCommandHooks::fetchPromptText);
+  entry(m.mnuPopupPlayWavFile, &LaterCommandHooks::playPromptFile);
+  entry(m.mnuPopupEditPromptFile, &LaterCommandHooks::editPromptFile);
+  entry(m.mnuViewRawPromptINI, &LaterCommandHooks::viewRawPromptIni);
+  entry(m.mnuPopupInsertWavFile, &LaterCommandHooks::insertPromptFile);
+  entry(m.mnuPopupAddToDo, &LaterCommandHooks::addToDo);
+  entry(m.mnuPopupSearchAcrossfiles, &LaterCommandHooks::searchAcrossFiles);
+  QObject::connect(m.mnuPopupToggleBookmark, &QAction::triggered, &form,
+                   [this] { commands.mnuPopupToggleBookmark_Click(); });
+  QObject::connect(m.mnuPopupPaste, &QAction::triggered, &form, [this] { commands.mnuPopupPaste_Click(); });
+  // Until the prompt commands come, a prompt's wave plays after its check.
+  later.playPromptFile = [this] { playPromptUnderLastPress(); };
+}
+
+void Form1EditorPanes::connectEditor(CodeEditor* editor) {
+  editor->setBuiltInContextMenu(false);
+  Form1& f = form_;
+  if (editor == f.CodeMaxVXA()) {
+    QObject::connect(editor, &CodeEditor::selChanged, &f, [this] { status.CodeMaxVXA_SelChange(); });
+    QObject::connect(editor, &CodeEditor::mouseDown, &f,
+                     [this](int b, int s, int x, int y) { contextMenu.CodeMaxVXA_MouseDown(b, s, x, y); });
+  } else if (editor == f.CodeMaxPhrase()) {
+    QObject::connect(editor, &CodeEditor::selChanged, &f, [this] { status.CodeMaxPhrase_SelChange(); });
+    QObject::connect(editor, &CodeEditor::mouseDown, &f,
+                     [this](int b, int s, int x, int y) { contextMenu.CodeMaxPhrase_MouseDown(b, s, x, y); });
+  } else {
+    QObject::connect(editor, &CodeEditor::selChanged, &f,
+                     [this, editor] { status.codeMaxBonus_SelChange(extraIndexOf(editor)); });
+    QObject::connect(editor, &CodeEditor::mouseDown, &f, [this, editor](int b, int s, int x, int y) {
+      contextMenu.codeMaxBonus_MouseDown(editor, b, s, x, y);
+    });
+  }
+  if (editor == f.CodeMaxVXA() || editor == f.CodeMaxPhrase()) {
+    QObject::connect(editor, &CodeEditor::textDropped, &f, [this](const QString& text, bool* handled) {
+      *handled = true;
+      contextMenu.textEvent(text);
+    });
+  }
+  QObject::connect(editor, &CodeEditor::mouseMove, &f,
+                   [this](int b, int s, int x, int y) { hover.CodeViewMouseMove(b, s, x, y); });
+}
+
+void Form1EditorPanes::playPromptUnderLastPress() {
+  CodeEditor* editor = activeEditor();
+  if (!editor) return;
+  const QPoint pressed(contextMenu.lLastMouseX, contextMenu.lLastMouseY);
+  const QString word = editor->wordAt(editor->positionFromPoint(pressed));
+  const QString wave = strFetchPrompt(word, nullptr, false);
+  if (wave.isEmpty()) return;
+  bPlayPromptWave(defaultMirrorRoot(), wave, [this](const QString& serverPath, const QString& local) {
+    // Waves are fetched as they are, without line-end conversion.
+    return form_.hooks().myCopyFileRemoteToLocal(serverPath, local, true, false, true);
+  });
+}
+
+// --- Shared ---------------------------------------------------------------------------
+
+CodeEditor* Form1EditorPanes::activeEditor() { return form_.activeEditor(); }
+CodeEditor* Form1EditorPanes::scriptEditor() { return form_.CodeMaxVXA(); }
+CodeEditor* Form1EditorPanes::phraseEditor() { return form_.CodeMaxPhrase(); }
+int Form1EditorPanes::tabCount() { return form_.tabNewCodeView()->tabCount(); }
+int Form1EditorPanes::selectedTab() { return form_.tabNewCodeView()->selectedTab(); }
+
+// --- Commands -------------------------------------------------------------------------------
+
+QList<CodeEditor*> Form1EditorPanes::allEditors() {
+  QList<CodeEditor*> editors{form_.CodeMaxVXA(), form_.CodeMaxPhrase()};
+  for (int i = 0; i < form_.codeMaxBonusCount(); ++i)
+    if (CodeEditor* extra = form_.codeMaxBonus(i)) editors << extra;
+  return editors;
+}
+
+void Form1EditorPanes::UpdateUndoRedoButtons() { form_.UpdateUndoRedoButtons(); }
+
+// --- Status bar -------------------------------------------------------------------------------
+
+CodeEditor* Form1EditorPanes::extraEditor(int index) { return form_.codeMaxBonus(index); }
+
+int Form1EditorPanes::extraIndexOf(const CodeEditor* editor) {
+  for (int i = 0; i < form_.codeMaxBonusCount(); ++i)
+    if (form_.codeMaxBonus(i) == editor) return i;
+  return -1;
+}
+
+QString Form1EditorPanes::scriptPath() { return programVariables().strCurrentScriptPath; }
+QString Form1EditorPanes::phrasePath() { return programVariables().strCurrentPhrasePath; }
+void Form1EditorPanes::setStatusPanel(int panel, const QString& text) { form_.setStatusPanel(panel, text); }
+
+// --- Hovers and the context menu ------------------------------------------------------------------
+
+bool Form1EditorPanes::isPhraseTab(int tab) {
+  const EditorTabStrip& tabs = *form_.tabNewCodeView();
+  return tab >= 1 && tab <= tabs.tabCount() && tabs.document(tab) == TabDocument::Phrase;
+}
+
+QString Form1EditorPanes::extraTabPath(int tab) {
+  const EditorTabStrip& tabs = *form_.tabNewCodeView();
+  if (tab < 1 || tab > tabs.tabCount() || tabs.document(tab) != TabDocument::Extra) return QString();
+  return tabs.serverPath(tab);
+}
+
+CodeEditor* Form1EditorPanes::macroPane() { return form_.CodeMaxMacro(); }
+
+QString Form1EditorPanes::strFetchMacro(const QString& name) { return vxa::strFetchMacro(form_.scriptModel(), name); }
+
+QString Form1EditorPanes::strFetchPrompt(const QString& name, QString* wording, bool bGetText) {
+  return vxa::strFetchPrompt(form_.scriptModel(), form_.serverFiles(), name, wording, nullptr, bGetText);
+}
+
+bool Form1EditorPanes::isStateName(const QString& word) {
+  const Grid& list = *form_.gridList();
+  for (int row = list.fixedRows(); row < list.rows(); ++row)
+    if (list.text(row, statelist::kState).compare(word, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+bool Form1EditorPanes::showMacroToolTips() { return form_.mnuShowMacroToolTips()->isChecked(); }
+bool Form1EditorPanes::showMacroExpansions() { return form_.mnuShowMacroExpansions()->isChecked(); }
+bool Form1EditorPanes::useBookmarks() { return form_.mnuUseBookmarks()->isChecked(); }
+
+void Form1EditorPanes::setToolText(CodeEditor* editor, const QString& text) {
+  form_.objTooltip().setToolText(editor, text);
+}
+
+void Form1EditorPanes::selectionChanged(CodeEditor* editor) {
+  if (editor == form_.CodeMaxVXA())
+    status.CodeMaxVXA_SelChange();
+  else if (editor == form_.CodeMaxPhrase())
+    status.CodeMaxPhrase_SelChange();
+  else
+    status.codeMaxBonus_SelChange(extraIndexOf(editor));
+}
+
+void Form1EditorPanes::OpenRemoteFile(const QString& serverPath) { form_.OpenRemoteFile(serverPath); }
+
+// --- Back ----------------------------------------------------------------------------------------
+
+void Form1EditorPanes::showTabLine(int tab, int line) {
+  // The line before the target is passed, so the first line is reached by -1.
+  QString noPath;
+  int lineBefore = line - 1;
+  form_.PositionCodeView(noPath, lineBefore, QString(), true, tab, false, true, true);
+}
+
+void Form1EditorPanes::setBackEnabled(bool enabled) {
+  form_.mnuBack()->setEnabled(enabled);
+  if (QAction* button = form_.toolbarButton(QStringLiteral("Back"))) button->setEnabled(enabled);
+}
+
+// --- Toolbar -----------------------------------------------------------------------------------------
+
+void Form1EditorPanes::openFile() { form_.mnuOpenFile_Click(); }
+void Form1EditorPanes::newFile() { form_.mnuNewFile_Click(); }
+void Form1EditorPanes::quickOpen() { form_.mnuQuickView_Click(); }
+void Form1EditorPanes::save() { form_.mnuSave_Click(); }
+void Form1EditorPanes::saveAll() { form_.mnuSaveAll_Click(); }
+void Form1EditorPanes::toggleLineNumbers() { form_.mnuShowLineNumbers_Click(); }
+void Form1EditorPanes::syntaxCheck() { form_.CheckScriptSyntax(); }
+void Form1EditorPanes::stayOnTop() { form_.mnuStayOnTop_Click(); }
+void Form1EditorPanes::viewArchives() { form_.mnuViewArchives_Click(); }
+void Form1EditorPanes::nextBookmark() { form_.JumpToNextBookmark(); }
+void Form1EditorPanes::previousBookmark() { form_.JumpToPreviousBookmark(); }
+
+// --- The window's side -----------------------------------------------------------------------------------
+
+void Form1::createEditingCommands() {
+  editing_ = std::make_unique<Form1EditorPanes>(*this);
+  Form1EditorPanes& e = *editing_;
+  for (CodeEditor* editor : e.allEditors()) e.connectEditor(editor);
+
+  // Print stands before the "Recent" submenu, the other items at the end of
+  // their menus.
+  e.menuItems = e.commands.addMenuItems(mnuEdit_, mnuView_, mnuOptions_, nullptr, this);
+  mnuFile_->insertAction(mnuRecent_->menuAction(), e.menuItems.mnuPrint);
+  mnuFile_->insertSeparator(mnuRecent_->menuAction());
+
+  hooks_.updateStatusBar = [this] { UpdateStatusBar(); };
+
+  // Every toolbar button goes through the one click handler; a checkable
+  // button's own flip is taken back first, as its command sets it.
+  connect(Toolbar1_, &QToolBar::actionTriggered, this, [this](QAction* button) {
+    if (button->isCheckable()) button->setChecked(!button->isChecked());
+    Toolbar1_ButtonClick(button->objectName());
+  });
+  for (const ToolbarButton& b : toolbarButtons())
+    if (b.oneAtATime) e.busy.guard(toolbarButton(QString::fromLatin1(b.key)));
+  // The menu items of the same commands keep the rule too: each goes
+  // through the guard, and is off while another such command runs.
+  const std::pair<QAction*, void (Form1::*)()> menuCommands[] = {
+      {mnuOpenFile_, &Form1::mnuOpenFile_Click},     {mnuNewFile_, &Form1::mnuNewFile_Click},
+      {mnuQuickView_, &Form1::mnuQuickView_Click},   {mnuSave_, &Form1::mnuSave_Click},
+      {mnuSaveAll_, &Form1::mnuSaveAll_Click},       {mnuViewArchives_, &Form1::mnuViewArchives_Click},
+      {mnuCheckScriptSyntax_, &Form1::mnuCheckScriptSyntax_Click},
+  };
+  for (const auto& [item, handler] : menuCommands) {
+    disconnect(item, &QAction::triggered, this, handler);
+    connect(item, &QAction::triggered, this, [this, handler] {
+      editing_->busy.runOneAtATime([this, handler] { (this->*handler)(); });
+    });
+    e.busy.guard(item);
+  }
+}
+
+void Form1::Toolbar1_ButtonClick(const QString& key) { editing_->toolbar.Toolbar1_ButtonClick(key); }
+void Form1::UpdateStatusBar() { editing_->status.UpdateStatusBar(); }
+void Form1::JumpToNextBookmark() { vxa::JumpToNextBookmark(*tabNewCodeView_); }
+void Form1::JumpToPreviousBookmark() { vxa::JumpToPreviousBookmark(*tabNewCodeView_); }
+
+}  // namespace vxa

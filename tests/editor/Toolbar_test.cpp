@@ -1,0 +1,184 @@
+// The toolbar's buttons, their one-at-a-time rule and the checked playing
+// of a prompt's wave.
+#include "editor/EditorCommands.h"
+#include "editor/LaterCommandHooks.h"
+#include "editor/PromptWave.h"
+#include "editor/ToolbarCommands.h"
+#include "platform/process.h"
+#include "support/scriptedinteraction.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "editorfixture.h"
+
+using namespace vxa;
+
+TEST(Toolbar, EveryButtonCarriesItsKeyAndAnAccessibleName) {
+  QToolBar toolbar;
+  addToolbarButtons(&toolbar, [](const QString&) { return QIcon(); });
+  int buttons = 0;
+  for (const ToolbarButton& b : toolbarButtons()) {
+    QAction* action = toolbar.findChild<QAction*>(b.key);
+    ASSERT_NE(action, nullptr) << b.key;
+    if (b.separator) continue;
+    ++buttons;
+    auto* widget = toolbar.findChild<QToolButton*>(b.key);
+    ASSERT_NE(widget, nullptr) << b.key;
+    EXPECT_FALSE(widget->accessibleName().isEmpty()) << b.key;
+    EXPECT_EQ(action->toolTip(), QString::fromLatin1(b.toolTip).isEmpty() ? action->text() : b.toolTip);
+  }
+  EXPECT_EQ(buttons, 32);
+  EXPECT_EQ(toolbar.findChild<QToolButton*>("FileSearch")->accessibleName(), "Search across files");
+  EXPECT_EQ(toolbar.findChild<QToolButton*>("Cut")->accessibleName(), "Cut Selected Text");
+}
+
+namespace {
+
+class Host : public ToolbarCommandHost, public EditorCommandHost {
+public:
+  explicit Host(test::EditorTabs& t) : t_(t) {}
+  void openFile() override { calls << "openFile"; }
+  void newFile() override { calls << "newFile"; }
+  void quickOpen() override { calls << "quickOpen"; }
+  void save() override {
+    calls << "save";
+    if (onSave) onSave();
+  }
+  void saveAll() override { calls << "saveAll"; }
+  void toggleLineNumbers() override { calls << "toggleLineNumbers"; }
+  void syntaxCheck() override { calls << "syntaxCheck"; }
+  void stayOnTop() override { calls << "stayOnTop"; }
+  void viewArchives() override { calls << "viewArchives"; }
+  void jumpBack() override { calls << "back"; }
+  void nextBookmark() override { calls << "nextBookmark"; }
+  void previousBookmark() override { calls << "previousBookmark"; }
+  CodeEditor* activeEditor() override { return vxa::activeEditor(t_.tabs); }
+  CodeEditor* scriptEditor() override { return &t_.editor(1); }
+  QList<CodeEditor*> allEditors() override { return {&t_.editor(1), &t_.editor(2)}; }
+  void UpdateUndoRedoButtons() override { calls << "undoRedoButtons"; }
+  QStringList calls;
+  std::function<void()> onSave;
+
+private:
+  test::EditorTabs& t_;
+};
+
+}  // namespace
+
+TEST(Toolbar, KeysGoToTheMenuCommandsAndLaterFeaturesThroughTheirHooks) {
+  test::ScopedScriptedInteraction seam;
+  test::EditorTabs t({"a\n", "b\n"});
+  Host host(t);
+  EditorCommands commands(host);
+  LaterCommandHooks later;
+  QObject owner;
+  CommandBusyGuard busy(&owner);
+  ToolbarDispatch toolbar(host, commands, later, busy);
+
+  for (const char* key : {"OpenFile", "Save", "Undo", "Back", "NextBookmark", "ViewArchives"})
+    toolbar.Toolbar1_ButtonClick(key);
+  EXPECT_EQ(host.calls, QStringList({"openFile", "save", "undoRedoButtons", "back", "nextBookmark", "viewArchives"}));
+
+  // A feature not built yet: nothing happens until it installs its hook.
+  toolbar.Toolbar1_ButtonClick("PhraseServerUtility");
+  int shown = 0;
+  later.showPhraseTester = [&] { ++shown; };
+  toolbar.Toolbar1_ButtonClick("PhraseServerUtility");
+  EXPECT_EQ(shown, 1);
+
+  toolbar.Toolbar1_ButtonClick("SetBookmark");
+  EXPECT_EQ(t.editor(1).bookmarks(), QList<int>{0});
+  toolbar.Toolbar1_ButtonClick("ClearBookmarks");
+  EXPECT_TRUE(t.editor(1).bookmarks().isEmpty());
+
+  toolbar.Toolbar1_ButtonClick("save");  // keys compare exactly
+  EXPECT_EQ(seam->messages(), QStringList{"save"});
+}
+
+TEST(Toolbar, OneDocumentCommandAtATime) {
+  test::ScopedScriptedInteraction seam;
+  test::EditorTabs t({"a\n"});
+  Host host(t);
+  EditorCommands commands(host);
+  LaterCommandHooks later;
+  QToolBar bar;
+  addToolbarButtons(&bar, [](const QString&) { return QIcon(); });
+  CommandBusyGuard busy(&bar);
+  for (const ToolbarButton& b : toolbarButtons())
+    if (b.oneAtATime) busy.guard(bar.findChild<QAction*>(b.key));
+  QAction* save = bar.findChild<QAction*>("Save");
+  QAction* compile = bar.findChild<QAction*>("SyntaxCheck");
+  QAction* undo = bar.findChild<QAction*>("Undo");
+  save->setEnabled(false);  // nothing modified
+  ToolbarDispatch toolbar(host, commands, later, busy);
+
+  // While a save runs (and processes events), a second save or a compile
+  // cannot start; what is not a document command still works.
+  QStringList during;
+  host.onSave = [&] {
+    during << QString::number(compile->isEnabled()) << QString::number(undo->isEnabled());
+    save->setEnabled(true);  // the editor's state changes meanwhile
+    toolbar.Toolbar1_ButtonClick("Save");
+    toolbar.Toolbar1_ButtonClick("SyntaxCheck");
+    toolbar.Toolbar1_ButtonClick("Back");
+    during << QString::number(save->isEnabled());
+    save->setEnabled(false);
+  };
+  save->setEnabled(true);
+  toolbar.Toolbar1_ButtonClick("Save");
+  EXPECT_EQ(during, QStringList({"0", "1", "0"}));
+  EXPECT_EQ(host.calls, QStringList({"save", "back"}));
+  // Afterwards every button shows its own state again.
+  EXPECT_TRUE(compile->isEnabled());
+  EXPECT_FALSE(save->isEnabled());
+  toolbar.Toolbar1_ButtonClick("SyntaxCheck");
+  EXPECT_EQ(host.calls.last(), "syntaxCheck");
+}
+
+TEST(PromptWave, OnlyAWaveInsideTheMirrorReachesThePlayer) {
+  test::ScopedScriptedInteraction seam;
+  struct Starter : ProcessStarter {
+    qint64 start(const QString&, const QStringList&) override { return 1; }
+    qint64 startDetached(const QString&, const QStringList&) override { return 1; }
+    bool wait(qint64, int) override { return true; }
+    bool openDocument(const QString& path) override {
+      opened << path;
+      return true;
+    }
+    QStringList opened;
+  };
+  auto starter = std::make_shared<Starter>();
+  auto previous = setProcessStarter(starter);
+  QTemporaryDir dir;
+  const QString root = dir.filePath("LocalRoot");
+  QMap<QString, QByteArray> server{
+      {"/p/ENU/Welcome.wav", QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16)},
+      {"/p/ENU/prompt.ini", "[Welcome]\nText=Hi\n"},
+  };
+  QStringList fetched;
+  const WaveFetch fetch = [&](const QString& serverPath, const QString& local) {
+    fetched << serverPath;
+    if (!server.contains(serverPath)) return false;
+    QFile file(local);
+    return file.open(QIODevice::WriteOnly) && file.write(server[serverPath]) > 0;
+  };
+
+  EXPECT_TRUE(bPlayPromptWave(root, "/p/ENU/Welcome.wav", fetch));
+  EXPECT_EQ(starter->opened, QStringList{root + "/p/ENU/Welcome.wav"});
+  EXPECT_FALSE(bPlayPromptWave(root, "/p/ENU/prompt.ini", fetch));
+  EXPECT_FALSE(bPlayPromptWave(root, "/p/../../etc/passwd", fetch));
+  EXPECT_FALSE(bPlayPromptWave(root, "/p/ENU/Missing.wav", fetch));
+  EXPECT_EQ(starter->opened.size(), 1);
+  EXPECT_FALSE(fetched.contains("/p/../../etc/passwd"));
+  EXPECT_EQ(seam->messages(), QStringList({kNotAWaveText + "/p/ENU/prompt.ini",
+                                           QStringLiteral("This path lies outside the local file root: ") +
+                                               "/p/../../etc/passwd",
+                                           kWaveNotFetchedText + "/p/ENU/Missing.wav"}));
+  setProcessStarter(previous);
+}

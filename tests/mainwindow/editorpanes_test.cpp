@@ -1,0 +1,287 @@
+// The editor panes in the main window, offscreen: the menu items and
+// toolbar buttons of the editing commands, the status bar following the
+// caret, the context menu's state jump, Back across tabs, bookmarks from
+// the toolbar and the one-at-a-time rule of the document buttons. A folder
+// stands in for the server, as in the other window tests.
+#include "editor/EditorTabStrip.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/Form1EditorPanes.h"
+#include "platform/codeeditor.h"
+#include "platform/codeeditorfinddialog.h"
+#include "platform/codeeditorglobals.h"
+#include "platform/grid.h"
+#include "remote/frmSFTPFileExplore.h"
+#include "scriptmodel/StateList.h"
+#include "shell/ProgramVariables.h"
+#include "shell/frmTextView.h"
+#include "support/editorpoints.h"
+#include "support/scriptedinteraction.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "folderserver.h"
+#include <memory>
+
+using namespace vxa;
+
+namespace {
+
+const QString kTui = "/opt/quarnel/sombreline/share/tui/";
+
+void putOnServer(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(test::serverFile(path)).path());
+  QFile file(test::serverFile(path));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+class EditorPanesTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(test::freshProgramWithLanguages());
+    QByteArray script;
+    for (int i = 0; i < 30; ++i) {
+      if (i == 12)
+        script += "Menu = PlayPhrase\r\n";
+      else if (i == 20)
+        script += "    goto = Menu\r\n";
+      else
+        script += "line " + QByteArray::number(i) + "\r\n";
+    }
+    putOnServer(kTui + "Main.vxa", script);
+    putOnServer(kTui + "Inc.vxh", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n");
+
+    form = std::make_unique<Form1>();
+    test::installFolderServerReads(form->hooks());
+    form->hooks().compileCurrentScript = [] {};
+    seam->answerForm([](QWidget*) {});
+    form->LoadUpMainForm();
+    form->LoadUpFile(kTui + "Main.vxa");
+    form->show();
+    seam->clear();
+  }
+
+  void TearDown() override {
+    form.reset();
+    unloadTextView();
+    unloadSftpFileExplore();
+    editorGlobals().search = EditorSearch{};
+  }
+
+  EditorTabStrip& tabs() { return *form->tabNewCodeView(); }
+  QAction* button(const char* key) { return form->toolbarButton(QString::fromLatin1(key)); }
+
+  test::ScopedScriptedInteraction seam;
+  std::unique_ptr<Form1> form;
+};
+
+}  // namespace
+
+TEST_F(EditorPanesTest, MenusAndToolbarReachTheCommandsOfTheActiveEditor) {
+  // Every item sits in its menu under its own name.
+  struct Item { QMenu* menu; const char* name; } items[] = {
+      {form->mnuEdit(), "mnuCut"},        {form->mnuEdit(), "mnuFind"},     {form->mnuEdit(), "mnuRepeatFind"},
+      {form->mnuEdit(), "mnuReplace"},    {form->mnuEdit(), "mnuIndent"},   {form->mnuEdit(), "mnuUncommentBlock"},
+      {form->mnuView(), "mnuGotoLine"},   {form->mnuOptions(), "mnuKeyboardMacros"},
+      {form->mnuOptions(), "mnuEditorOptions"}, {form->mnuFile(), "mnuPrint"},
+  };
+  for (const Item& i : items) {
+    QAction* found = nullptr;
+    for (QAction* a : i.menu->actions())
+      if (a->objectName() == i.name) found = a;
+    EXPECT_NE(found, nullptr) << i.name;
+  }
+
+  // The toolbar's Indent and the menu's Uncomment act on the selected tab.
+  CodeEditor& script = *form->CodeMaxVXA();
+  script.setCaretPosition(3, 2);
+  button("CommentBlock")->trigger();
+  EXPECT_EQ(script.lineText(3), "//line 3");
+  form->editing().menuItems.mnuUncommentBlock->trigger();
+  EXPECT_EQ(script.lineText(3), "line 3");
+  EXPECT_TRUE(button("Undo")->isEnabled());
+  button("Undo")->trigger();
+  button("Undo")->trigger();
+  EXPECT_FALSE(script.modified());
+  EXPECT_FALSE(button("Undo")->isEnabled());
+
+  // Every icon-only button is found by its name.
+  for (QAction* a : form->Toolbar1()->actions()) {
+    if (a->isSeparator()) continue;
+    auto* widget = form->Toolbar1()->findChild<QToolButton*>(a->objectName());
+    ASSERT_NE(widget, nullptr) << a->objectName().toStdString();
+    EXPECT_FALSE(widget->accessibleName().isEmpty()) << a->objectName().toStdString();
+  }
+}
+
+TEST_F(EditorPanesTest, StatusBarFollowsCaretMovesAndSearchJumps) {
+  CodeEditor& script = *form->CodeMaxVXA();
+  script.setCaretPosition(4, 3);
+  EXPECT_EQ(form->statusPanel(1), "Ln 4, Col 3");
+  EXPECT_EQ(form->statusPanel(2), kTui + "Main.vxa");
+
+  script.setCaretPosition(0, 0);
+  form->editing().menuItems.mnuFind->trigger();
+  auto* dialog = form->findChild<CodeEditorFindDialog*>("frmEditorFind");
+  ASSERT_NE(dialog, nullptr);
+  dialog->findChild<QComboBox*>("cmbFind")->setCurrentText("Menu");
+  dialog->findChild<QPushButton*>("cmdFindNext")->click();
+  EXPECT_EQ(form->statusPanel(1), "Ln 12, Col 0");
+  form->editing().menuItems.mnuRepeatFind->trigger();
+  EXPECT_EQ(form->statusPanel(1), "Ln 20, Col 11");
+  dialog->hide();
+
+  // Go to line asks as the margin numbers lines.
+  seam->answerInput(QStringLiteral("8"));
+  form->editing().menuItems.mnuGotoLine->trigger();
+  EXPECT_EQ(form->statusPanel(1), "Ln 7, Col 0");
+  EXPECT_TRUE(seam->allAnswersUsed());
+}
+
+TEST_F(EditorPanesTest, JumpToThisStateIsOfferedOnAStateNameOrAJumpTargetOnly) {
+  Grid& list = *form->gridList();
+  list.setRows(list.fixedRows() + 1);
+  list.setText(list.fixedRows(), statelist::kState, "Menu");
+  QString jumpedFrom;
+  form->editing().later.jumpToThisState = [&] {
+    CodeEditor& e = *form->CodeMaxVXA();
+    jumpedFrom = e.wordAt(e.positionFromPoint({form->editing().contextMenu.lLastMouseX,
+                                              form->editing().contextMenu.lLastMouseY}));
+  };
+  const CodePageMenu& menu = form->editing().contextMenu.menu();
+  CodeEditor& script = *form->CodeMaxVXA();
+  struct Case { int line, column; bool offered; } cases[] = {
+      {12, 1, true},   // the state's own line
+      {20, 12, true},  // "goto = Menu"
+      {20, 5, false},  // "goto"
+      {5, 2, false},
+  };
+  for (const Case& c : cases) {
+    const QPoint p = test::pointOfCharacter(script, c.line, c.column);
+    script.setCaretPosition(0, 0);
+    form->editing().contextMenu.CodeMaxVXA_MouseDown(2, 0, p.x(), p.y());
+    EXPECT_TRUE(menu.mnuPopupCodePage->isVisible());
+    EXPECT_EQ(menu.mnuPopupJumpToThisState->isEnabled(), c.offered) << c.line << "," << c.column;
+    EXPECT_EQ(script.caretPosition(), (EditorPosition{c.line, c.column}));
+    EXPECT_EQ(form->statusPanel(1), QStringLiteral("Ln %1, Col %2").arg(c.line).arg(c.column));
+    if (c.offered) menu.mnuPopupJumpToThisState->trigger();
+    menu.mnuPopupCodePage->hide();
+  }
+  EXPECT_EQ(jumpedFrom, "Menu");
+}
+
+TEST_F(EditorPanesTest, BackAfterThreeJumpsAcrossTwoTabsReturnsInOrder) {
+  CodeEditor& script = *form->CodeMaxVXA();
+  script.setCaretPosition(3, 0);
+  QString path = kTui + "Main.vxa";
+  int line = 20;
+  ASSERT_EQ(form->PositionCodeView(path, line, "Menu"), 1);  // leaves 1,3
+  path = kTui + "Inc.vxh";
+  line = 4;
+  ASSERT_EQ(form->PositionCodeView(path, line), 2);  // leaves 1,12
+  path = kTui + "Main.vxa";
+  line = -1;
+  ASSERT_EQ(form->PositionCodeView(path, line), 1);  // leaves 2,5
+  EXPECT_EQ(form->jumpHistory().entries(), QStringList({"1,3", "1,12", "2,5"}));
+  EXPECT_TRUE(button("Back")->isEnabled());
+
+  button("Back")->trigger();
+  EXPECT_EQ(tabs().selectedTab(), 2);
+  EXPECT_EQ(form->codeMaxBonus(0)->selection().startLine, 5);
+  form->mnuBack()->trigger();
+  EXPECT_EQ(tabs().selectedTab(), 1);
+  EXPECT_EQ(script.selection().startLine, 12);
+  EXPECT_EQ(form->statusPanel(1), "Ln 12, Col 0");
+  form->JumpBack();
+  EXPECT_EQ(script.selection().startLine, 3);
+  EXPECT_TRUE(form->mnuBack()->isEnabled());
+  button("Back")->trigger();
+  EXPECT_FALSE(form->mnuBack()->isEnabled());
+  EXPECT_FALSE(button("Back")->isEnabled());
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
+TEST_F(EditorPanesTest, BookmarkButtonsMoveAcrossTheTabs) {
+  QString path = kTui + "Inc.vxh";
+  int line = 0;
+  ASSERT_EQ(form->PositionCodeView(path, line, QString(), true, -1, false), 2);
+  CodeEditor& script = *form->CodeMaxVXA();
+  CodeEditor& extra = *form->codeMaxBonus(0);
+  tabs().selectTab(1);
+  script.setCaretPosition(2, 0);
+  button("SetBookmark")->trigger();
+  script.setCaretPosition(25, 0);
+  button("SetBookmark")->trigger();
+  extra.setBookmark(3, true);
+  extra.setBookmark(6, true);
+
+  script.setCaretPosition(0, 0);
+  const struct { const char* key; int tab, line; } steps[] = {
+      {"NextBookmark", 1, 2},     {"NextBookmark", 1, 25},    {"NextBookmark", 2, 3},
+      {"NextBookmark", 2, 6},     {"NextBookmark", 1, 2},     {"PreviousBookmark", 2, 6},
+      {"PreviousBookmark", 2, 3}, {"PreviousBookmark", 1, 25},
+  };
+  for (const auto& s : steps) {
+    button(s.key)->trigger();
+    EXPECT_EQ(tabs().selectedTab(), s.tab) << s.key;
+    EXPECT_EQ(form->activeEditor()->caretPosition().line, s.line) << s.key;
+  }
+  // Clearing reaches every editor, the phrase editor too while it has no tab.
+  form->CodeMaxPhrase()->setBookmark(0, true);
+  button("ClearBookmarks")->trigger();
+  EXPECT_TRUE(script.bookmarks().isEmpty());
+  EXPECT_TRUE(extra.bookmarks().isEmpty());
+  EXPECT_TRUE(form->CodeMaxPhrase()->bookmarks().isEmpty());
+
+  // The line-number button pressed twice leaves the setting as it was.
+  const bool numbers = form->mnuShowLineNumbers()->isChecked();
+  button("ToggleLineNumbers")->trigger();
+  EXPECT_NE(form->mnuShowLineNumbers()->isChecked(), numbers);
+  EXPECT_EQ(button("ToggleLineNumbers")->isChecked(), !numbers);
+  EXPECT_EQ(script.lineNumbers(), !numbers);
+  button("ToggleLineNumbers")->trigger();
+  EXPECT_EQ(form->mnuShowLineNumbers()->isChecked(), numbers);
+  EXPECT_EQ(button("ToggleLineNumbers")->isChecked(), numbers);
+}
+
+TEST_F(EditorPanesTest, DocumentButtonsWaitForTheRunningOne) {
+  // The save waits on the server, processing events, and a second click
+  // meanwhile finds the document buttons off.
+  CodeEditor& script = *form->CodeMaxVXA();
+  script.insertAt("x", 0, 0);
+  ASSERT_TRUE(button("Save")->isEnabled());
+  int uploads = 0;
+  QStringList during;
+  form->hooks().myCopyFileLocalToRemote = [&](const QString&, const QString&, bool, bool) {
+    ++uploads;
+    during << QString::number(button("Save")->isEnabled()) << QString::number(button("SaveAll")->isEnabled())
+           << QString::number(button("SyntaxCheck")->isEnabled()) << QString::number(form->mnuSave()->isEnabled())
+           << QString::number(button("Cut")->isEnabled());
+    form->Toolbar1_ButtonClick("Save");
+    form->mnuSaveAll()->trigger();
+    return true;
+  };
+  button("Save")->trigger();
+  EXPECT_EQ(uploads, 1);
+  EXPECT_EQ(during, QStringList({"0", "0", "0", "0", "1"}));
+  EXPECT_FALSE(button("Save")->isEnabled());  // saved: nothing left to save
+  EXPECT_TRUE(button("SaveAll")->isEnabled());
+  EXPECT_TRUE(button("SyntaxCheck")->isEnabled());
+  EXPECT_TRUE(form->mnuSave()->isEnabled());
+
+  // A save started from the menu greys the toolbar's document buttons too.
+  script.insertAt("y", 0, 0);
+  during.clear();
+  form->mnuSave()->trigger();
+  EXPECT_EQ(uploads, 2);
+  EXPECT_EQ(during.mid(0, 3), QStringList({"0", "0", "0"}));
+}
