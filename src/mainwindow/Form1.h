@@ -8,10 +8,12 @@
 // view options (Form1View.cpp), opening documents (Form1Documents.cpp),
 // jumps to code (Form1Positioning.cpp), saving (Form1Saving.cpp), the
 // file commands with the recent-files menu (Form1FileCommands.cpp), the
-// compile with its error grid, state list and word lists (Form1Compile.cpp)
-// and the phrase-language menu (Form1PhraseLanguages.cpp).
+// compile with its error grid, state list and word lists (Form1Compile.cpp),
+// the phrase-language menu (Form1PhraseLanguages.cpp) and the grammar
+// compile (Form1Grammars.cpp).
 #include "compile/CompileHost.h"
 #include "compile/CompileRunner.h"
+#include "compile/GrammarHost.h"
 #include "compile/PhraseLanguage.h"
 #include "compile/ScriptCompile.h"
 #include "editor/JumpHistory.h"
@@ -56,7 +58,11 @@ struct MainWindowSettings;
 struct PartialRect;
 struct Rect;
 
-class Form1 : public QMainWindow, public MainFormPort, public CompileHost, public PhraseLanguageHost {
+class Form1 : public QMainWindow,
+              public MainFormPort,
+              public CompileHost,
+              public PhraseLanguageHost,
+              public GrammarHost {
   Q_OBJECT
 public:
   Form1();
@@ -210,7 +216,7 @@ public:
   void UpdateWindowFileList();
   // Server path of the open document with that file name (any case), its
   // tab written to iTab; "" and iTab unchanged when none.
-  QString strFindOpenFileByName(const QString& strFileName, int& iTab) const;
+  QString strFindOpenFileByName(const QString& strFileName, int& iTab) const override;
   // Nothing to refresh: files changed on disk are not watched.
   void UpdateFileModifiedDates() {}
   void mnuWindowList_Click(int index);
@@ -249,7 +255,7 @@ public:
   bool SaveFile(bool bArchiveFile = true);
   // The same for every modified document; false when any of them was not
   // saved and uploaded.
-  bool SaveAll(bool bArchive = true);
+  bool SaveAll(bool bArchive = true) override;
 
   // --- File commands and the recent-files menu -----------------------------------------------
   void mnuOpenFile_Click();
@@ -302,6 +308,21 @@ public:
   void phraseLanguagesFound(const QStringList& arrFiles) override;
   void openPhraseServerTab(const QString& strPhrasePath) override;
   void LoadABNFGrammarFiles() override;
+
+  // --- Grammar compile (Form1Grammars.cpp) -------------------------------------------------
+  QAction* mnuCompileABNFFiles() const { return mnuCompileABNFFiles_; }
+  void mnuCompileABNFFiles_Click();
+  void CompileAllOpenABNFFiles(bool bSilent = false);
+
+  // --- GrammarHost ---------------------------------------------------------------------------
+  QList<ExtraTab> extraTabs() override;
+  bool bIsExtraTab(int iTab) const override;
+  void replaceTabText(int iTab, const QString& strText) override;
+  void showProgress() override;
+  void hideProgress() override;
+  bool upload(const QString& strLocalPath, const QString& strServerPath) override;
+  void runServerCommand(const QString& strCommand, int lMaxSeconds) override;
+  void showTextFile(const QString& strLocalPath) override;
 
   // --- PhraseLanguageHost --------------------------------------------------------------------
   bool bAnyEditorModified() override { return std::as_const(*this).bAnyEditorModified(); }
@@ -358,6 +379,7 @@ private:
   // Removes tab 2; the phrase editor's edits and history go with it.
   void closePhraseTab();
   void createPhraseLanguageMenu();
+  void createGrammarCommands();
   QAction* addPhraseLanguageItem(int index);
   enum class SaveOutcome { Saved, NotSaved, Stop };
   SaveOutcome saveDocument(CodeEditor* editor, const QString& serverPath, bool archive, const QString& procedureName);
@@ -404,6 +426,7 @@ private:
   QStringList arrPhraseServerFiles_;
   ScriptCompileOutcome lastCompile_;
   QAction* mnuCheckScriptSyntax_ = nullptr;
+  QAction* mnuCompileABNFFiles_ = nullptr;
   QMenu* mnuPhraseLanguages_ = nullptr;
   QList<QAction*> mnuPhraseLanguageList_;
   QMenu* mnuPopupCloseErrorWindow_ = nullptr;
