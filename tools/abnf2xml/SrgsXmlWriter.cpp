@@ -1,7 +1,6 @@
 #include "SrgsXmlWriter.h"
 
 #include <pugixml.hpp>
-#include <sstream>
 
 namespace abnf2xml {
 namespace {
@@ -11,6 +10,17 @@ using Kind = Expansion::Kind;
 void setIfGiven(pugi::xml_node node, const char* attribute, const std::string& value) {
   if (!value.empty()) node.append_attribute(attribute) = value.c_str();
 }
+
+// The saved document straight into one string (a string stream would copy
+// it over and over while it grows).
+class StringSink : public pugi::xml_writer {
+public:
+  explicit StringSink(std::string& out) : out_(out) {}
+  void write(const void* data, size_t size) override { out_.append(static_cast<const char*>(data), size); }
+
+private:
+  std::string& out_;
+};
 
 class Writer {
 public:
@@ -176,9 +186,10 @@ std::string writeSrgsXml(const Grammar& grammar) {
     writer.alternatives(rule.expansion, node);
   }
 
-  std::ostringstream out;
-  doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-  return out.str();
+  std::string out;
+  StringSink sink(out);
+  doc.save(sink, "  ", pugi::format_indent, pugi::encoding_utf8);
+  return out;
 }
 
 }  // namespace abnf2xml
