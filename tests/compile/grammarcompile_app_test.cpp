@@ -4,6 +4,7 @@
 // the option set) bring the server's GRXML in step through the tabs.
 #include "apps/quindlefixture.h"
 #include "compile/GrammarFiles.h"
+#include "compile/grammarwindow.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
 #include "platform/codeeditor.h"
@@ -31,8 +32,7 @@ protected:
   void SetUp() override {
     QuindleAppTest::SetUp();
     if (IsSkipped()) return;
-    QDir().mkpath(appPath("ABNFCompile"));
-    ASSERT_TRUE(QFile::copy(VXA_BUILD_PROGRAM_DIR "/ABNFCompile/abnf2xml", appPath("ABNFCompile/abnf2xml")));
+    ASSERT_TRUE(test::installConverter());
     // The sample conversation with a grammar reference in its script code.
     QByteArray script = test::readServerFile(test::kTui + "MainMenu.vxa");
     ASSERT_TRUE(script.contains("    script = ;\n"));

@@ -31,9 +31,7 @@ protected:
   void SetUp() override {
     ConsoleTest::SetUp();
     if (IsSkipped()) return;
-    QDir().mkpath(appPath("ABNFCompile"));
-    QFile::remove(appPath("ABNFCompile/abnf2xml"));
-    ASSERT_TRUE(QFile::copy(VXA_BUILD_PROGRAM_DIR "/ABNFCompile/abnf2xml", appPath("ABNFCompile/abnf2xml")));
+    ASSERT_TRUE(test::installConverter());
     connectAsUser();
     seam->clear();
     sshDebug().CallRemoteFunction("mkdir -p " + shellQuote(kFolder));

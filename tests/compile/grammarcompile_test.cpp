@@ -52,9 +52,7 @@ class GrammarCompileTest : public ::testing::Test {
 protected:
   void SetUp() override {
     QDir(files_.mirrorRoot()).removeRecursively();
-    QDir().mkpath(appPath("ABNFCompile"));
-    QFile::remove(appPath("ABNFCompile/abnf2xml"));
-    ASSERT_TRUE(QFile::copy(VXA_BUILD_PROGRAM_DIR "/ABNFCompile/abnf2xml", appPath("ABNFCompile/abnf2xml")));
+    ASSERT_TRUE(test::installConverter());
     setUpFileListColumns(inherited_);
     setUpFileListColumns(included_);
     window_.uploader = [](const QString& local, const QString& server) {

@@ -8,13 +8,23 @@
 #include "compile/GrammarFiles.h"
 #include "compile/GrammarHost.h"
 #include "remote/ServerPaths.h"
+#include "platform/forms.h"
 #include "scriptmodel/ServerFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
 
 namespace vxa::test {
+
+// Puts the converter the build made into the test's program folder, where
+// the IDE looks for it; false when it could not.
+inline bool installConverter() {
+  QDir().mkpath(appPath("ABNFCompile"));
+  QFile::remove(appPath("ABNFCompile/abnf2xml"));
+  return QFile::copy(VXA_BUILD_PROGRAM_DIR "/ABNFCompile/abnf2xml", appPath("ABNFCompile/abnf2xml"));
+}
 
 class GrammarWindow : public GrammarHost {
 public:
