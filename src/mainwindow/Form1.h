@@ -9,11 +9,13 @@
 // jumps to code (Form1Positioning.cpp), saving (Form1Saving.cpp), the
 // file commands with the recent-files menu (Form1FileCommands.cpp), the
 // compile with its error grid, state list and word lists (Form1Compile.cpp),
-// the phrase-language menu (Form1PhraseLanguages.cpp) and the editor panes:
-// editing commands, status bar, hovers, context menu, Back, bookmarks and
-// the toolbar's click handler (Form1EditorPanes.cpp).
+// the phrase-language menu (Form1PhraseLanguages.cpp), the grammar compile
+// (Form1Grammars.cpp) and the editor panes: editing commands, status bar,
+// hovers, context menu, Back, bookmarks and the toolbar's click handler
+// (Form1EditorPanes.cpp).
 #include "compile/CompileHost.h"
 #include "compile/CompileRunner.h"
+#include "compile/GrammarHost.h"
 #include "compile/PhraseLanguage.h"
 #include "compile/ScriptCompile.h"
 #include "editor/JumpHistory.h"
@@ -59,7 +61,11 @@ struct MainWindowSettings;
 struct PartialRect;
 struct Rect;
 
-class Form1 : public QMainWindow, public MainFormPort, public CompileHost, public PhraseLanguageHost {
+class Form1 : public QMainWindow,
+              public MainFormPort,
+              public CompileHost,
+              public PhraseLanguageHost,
+              public GrammarHost {
   Q_OBJECT
 public:
   Form1();
@@ -220,7 +226,7 @@ public:
   void UpdateWindowFileList();
   // Server path of the open document with that file name (any case), its
   // tab written to iTab; "" and iTab unchanged when none.
-  QString strFindOpenFileByName(const QString& strFileName, int& iTab) const;
+  QString strFindOpenFileByName(const QString& strFileName, int& iTab) const override;
   // Nothing to refresh: files changed on disk are not watched.
   void UpdateFileModifiedDates() {}
   void mnuWindowList_Click(int index);
@@ -259,7 +265,7 @@ public:
   bool SaveFile(bool bArchiveFile = true);
   // The same for every modified document; false when any of them was not
   // saved and uploaded.
-  bool SaveAll(bool bArchive = true);
+  bool SaveAll(bool bArchive = true) override;
 
   // --- File commands and the recent-files menu -----------------------------------------------
   void mnuOpenFile_Click();
@@ -322,6 +328,21 @@ public:
   void openPhraseServerTab(const QString& strPhrasePath) override;
   void LoadABNFGrammarFiles() override;
 
+  // --- Grammar compile (Form1Grammars.cpp) -------------------------------------------------
+  QAction* mnuCompileABNFFiles() const { return mnuCompileABNFFiles_; }
+  void mnuCompileABNFFiles_Click();
+  void CompileAllOpenABNFFiles(bool bSilent = false);
+
+  // --- GrammarHost ---------------------------------------------------------------------------
+  QList<ExtraTab> extraTabs() override;
+  bool bIsExtraTab(int iTab) const override;
+  void replaceTabText(int iTab, const QString& strText) override;
+  void showProgress() override;
+  void hideProgress() override;
+  bool upload(const QString& strLocalPath, const QString& strServerPath) override;
+  void runServerCommand(const QString& strCommand, int lMaxSeconds) override;
+  void showTextFile(const QString& strLocalPath) override;
+
   // --- PhraseLanguageHost --------------------------------------------------------------------
   bool bAnyEditorModified() override { return std::as_const(*this).bAnyEditorModified(); }
   // Drops every editor's edits: the script is read again from the server,
@@ -377,6 +398,7 @@ private:
   // Removes tab 2; the phrase editor's edits and history go with it.
   void closePhraseTab();
   void createPhraseLanguageMenu();
+  void createGrammarCommands();
   QAction* addPhraseLanguageItem(int index);
   enum class SaveOutcome { Saved, NotSaved, Stop };
   SaveOutcome saveDocument(CodeEditor* editor, const QString& serverPath, bool archive, const QString& procedureName);
@@ -425,6 +447,7 @@ private:
   QStringList arrPhraseServerFiles_;
   ScriptCompileOutcome lastCompile_;
   QAction* mnuCheckScriptSyntax_ = nullptr;
+  QAction* mnuCompileABNFFiles_ = nullptr;
   QMenu* mnuPhraseLanguages_ = nullptr;
   QList<QAction*> mnuPhraseLanguageList_;
   QMenu* mnuPopupCloseErrorWindow_ = nullptr;

@@ -3,6 +3,7 @@
 // its jump, the phrase server in tab 2), and the full check that the menu
 // and the phrase-language switch run. The run itself lives in the compile
 // library; the window only answers what it asks (CompileHost).
+#include "compile/CompileAllOpenABNFFiles.h"
 #include "compile/CompileJob.h"
 #include "compile/CompileWorkFiles.h"
 #include "compile/ErrorGrid.h"
@@ -65,6 +66,7 @@ void Form1::createCompileCommands() {
   connect(mnuCloseWarningWindow_, &QAction::triggered, this, &Form1::mnuCloseWarningWindow_Click);
 
   createPhraseLanguageMenu();
+  createGrammarCommands();
 }
 
 void Form1::installCompileHooks() {
@@ -136,8 +138,6 @@ void Form1::openPhraseServerTab(const QString& strPhrasePath) {
   CodeMaxPhrase_->clearUndo();
   mnuPhraseLanguages_->setEnabled(true);
 }
-
-void Form1::LoadABNFGrammarFiles() { hooks_.loadABNFGrammarFiles(); }
 
 // --- State list and word lists ------------------------------------------------------------
 
@@ -223,6 +223,7 @@ void Form1::CheckScriptSyntax() {
     keptTopLine = lGetActiveLineCount();
     GetActiveSelection(keptLine, keptColumn);
   });
+  if (bAutoCompileABNFToGRXML()) CompileAllOpenABNFFiles(true);
 
   // The tabs are closed and reloaded below: an edit that did not reach the
   // server would lose its mark there, and the compile would not see it.

@@ -199,6 +199,8 @@ void Form1::createEditingCommands() {
   editing_ = std::make_unique<Form1EditorPanes>(*this);
   Form1EditorPanes& e = *editing_;
   for (CodeEditor* editor : e.allEditors()) e.connectEditor(editor);
+  // The toolbar's grammar button runs the menu's grammar compile.
+  e.later.compileAllOpenABNFFiles = [this] { mnuCompileABNFFiles_Click(); };
 
   // Print stands before the "Recent" submenu, the other items at the end of
   // their menus.

@@ -1,4 +1,5 @@
 // Form1: the editor tabs, the extra files and the active editor.
+#include "compile/GrammarFiles.h"
 #include "editor/ActiveEditor.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
@@ -25,9 +26,6 @@ ProcedureName procedure(const char* name, const char* prefix = "Error ") {
 }
 
 QString phraseProfileKey() { return kProductSettingsKey + QLatin1Char('\\') + kPhraseProfileSubkey; }
-
-// The included grammar that the grammar compile compares against.
-const QString kGrammarReferenceFile = QStringLiteral("VUICommon.abnf.txt");
 
 }  // namespace
 
@@ -130,9 +128,10 @@ void Form1::OpenBonusFiles() {
         hooks_.myCopyFileRemoteToLocal(serverPath, local, true, true, false);
         if (local.isEmpty() || !QFileInfo::exists(local)) return;
         const QString name = QFileInfo(local).fileName();
-        if (included && name.compare(kGrammarReferenceFile, Qt::CaseInsensitive) == 0) {
-          QFile::remove(local + ".temp");
-          QFile::copy(local, local + ".temp");
+        // The grammar compile compares the common grammar file against this copy.
+        if (included && bIsCommonGrammarFile(local)) {
+          QFile::remove(strCompareReferencePath(local));
+          QFile::copy(local, strCompareReferencePath(local));
         }
         const int element = extraTabCount();
         CodeEditor* editor = bonusEditorForNewTab(element);

@@ -37,9 +37,6 @@ struct MainFormHooks {
   std::function<void()> addStateLinks = [] {};
   // ConstructNewTree: the state tree from the root state of a new model.
   std::function<void(const QString& strRootState)> constructNewTree = [](const QString&) {};
-  // LoadABNFGrammarFiles: adds the sources of included grammars to the
-  // included-files list after a compile.
-  std::function<void()> loadABNFGrammarFiles = [] {};
 
   // --- To-do list, templates, favorites ---------------------------------------
   std::function<void()> constructMenuOfCodeTemplates = [] {};

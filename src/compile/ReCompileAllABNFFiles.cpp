@@ -1,0 +1,36 @@
+#include "compile/ReCompileAllABNFFiles.h"
+
+#include "compile/CompileABNFFile.h"
+#include "compile/GrammarFiles.h"
+#include "compile/GrammarHost.h"
+#include "compile/GrammarJob.h"
+#include "scriptmodel/ServerFiles.h"
+
+namespace vxa {
+
+void ReCompileAllABNFFiles(GrammarJob& job, const QString& strPathToABNFFiles, int& iGoodCount, int& iBadCount) {
+  const QString commonServerPath = strPathToABNFFiles + u'/' + kCommonGrammarFileName;
+  for (const SftpEntry& entry : job.files.listFolder(strPathToABNFFiles)) {
+    int openTab = 0;
+    if (entry.isFolder || entry.name.size() < 5 || !bIsAbnfGrammar(entry.name)) continue;
+    // An open grammar was compiled from its tab, with its unsaved edits.
+    if (!job.host.strFindOpenFileByName(entry.name, openTab).isEmpty()) continue;
+
+    const QString serverPath = strPathToABNFFiles + u'/' + entry.name;
+    job.files.strOpenRemoteFileLocally(serverPath, true, true);
+    job.host.progress(QStringLiteral("Recompiling ") + serverPath);
+    const GrammarOutput output = CompileABNFFile(job, serverPath, commonServerPath, true);
+    if (!output) {
+      ++iBadCount;
+      continue;
+    }
+    const QString grxml = strMatchingGrxmlPath(serverPath);
+    if (!job.files.bRemoteFileExists(grxml)) continue;
+    if (job.host.upload(output.path(), grxml))
+      ++iGoodCount;
+    else
+      ++iBadCount;
+  }
+}
+
+}  // namespace vxa

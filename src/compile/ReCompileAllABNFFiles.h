@@ -1,0 +1,18 @@
+#pragma once
+// Recompiling every grammar of a server folder after its common grammar
+// file changed: each grammar not open in a tab is fetched afresh, compiled
+// with the common file, and its GRXML uploaded over the server's.
+#include <QString>
+
+namespace vxa {
+
+struct GrammarJob;
+
+// Adds to the counters: a grammar counts as compiled only when its GRXML
+// reached the server, as failed when it did not convert or its upload
+// failed. A grammar without a GRXML on the server gets none and is not
+// counted. The folder is given without a trailing "/". Throws
+// RuntimeError when the folder cannot be listed.
+void ReCompileAllABNFFiles(GrammarJob& job, const QString& strPathToABNFFiles, int& iGoodCount, int& iBadCount);
+
+}  // namespace vxa

@@ -1,0 +1,91 @@
+// The grammar compile in the running IDE against the test server: a
+// conversation that refers to a GRXML opens its grammar and the common
+// grammar file as extra tabs; the menu command and the full check (with
+// the option set) bring the server's GRXML in step through the tabs.
+#include "apps/quindlefixture.h"
+#include "compile/GrammarFiles.h"
+#include "compile/grammarwindow.h"
+#include "editor/EditorTabStrip.h"
+#include "mainwindow/Form1.h"
+#include "platform/codeeditor.h"
+#include "platform/forms.h"
+#include "shell/Module1.h"
+#include "shell/ProgramVariables.h"
+#include "shell/RegistryAPI.h"
+#include "shell/frmSplash.h"
+
+#include <QAction>
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+namespace {
+
+const QString kScript = test::kTui + "GrammarCompile.vxa";
+const QString kGrammar = test::kTui + "AppMenu.abnf";
+const QString kGrxml = test::kTui + "AppMenu.grxml";
+const QString kCommon = test::kTui + kCommonGrammarFileName;
+
+class GrammarCompileAppTest : public test::QuindleAppTest {
+protected:
+  void SetUp() override {
+    QuindleAppTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(test::installConverter());
+    // The sample conversation with a grammar reference in its script code.
+    QByteArray script = test::readServerFile(test::kTui + "MainMenu.vxa");
+    ASSERT_TRUE(script.contains("    script = ;\n"));
+    script.replace("    script = ;\n", "    script = ;\n        file:" + kGrxml.toUtf8() + "\n");
+    ASSERT_TRUE(test::writeServerFile(kScript, script));
+    ASSERT_TRUE(test::writeServerFile(kGrammar, "#ABNF 1.0;\nroot $menu;\npublic $menu = press $digit;\n"));
+    ASSERT_TRUE(test::writeServerFile(kGrxml, "<grammar version=\"1.0\"/>\n"));
+    ASSERT_TRUE(test::writeServerFile(kCommon, "$digit = one | two;\n"));
+  }
+  void TearDown() override {
+    if (!IsSkipped())
+      for (const QString& path : {kScript, kGrammar, kGrxml, kCommon}) test::removeServerFile(path);
+    QuindleAppTest::TearDown();
+  }
+  int tabOf(const QString& serverPath) {
+    for (int tab = 1; tab <= tabs().tabCount(); ++tab)
+      if (tabs().serverPath(tab) == serverPath) return tab;
+    return 0;
+  }
+  CodeEditor* editorOf(const QString& serverPath) {
+    return qobject_cast<CodeEditor*>(tabs().editor(tabOf(serverPath)));
+  }
+};
+
+}  // namespace
+
+TEST_F(GrammarCompileAppTest, TheMenuCommandAndTheCheckKeepTheServersGrxmlInStep) {
+  startAndOpen(kScript);
+  Form1& form = form1();
+  ASSERT_GT(tabOf(kGrxml), 2);
+  ASSERT_GT(tabOf(kGrammar), 2);
+  ASSERT_GT(tabOf(kCommon), 2);
+
+  seam->answerMessage(Answer::OK, "1 ABNF files compiled");
+  form.mnuCompileABNFFiles()->trigger();
+  ASSERT_TRUE(seam->allAnswersUsed()) << seam->messages().join("\n").toStdString();
+  const QByteArray uploaded = test::readServerFile(kGrxml);
+  EXPECT_TRUE(uploaded.contains("<rule id=\"menu\" scope=\"public\">")) << uploaded.constData();
+  EXPECT_TRUE(uploaded.contains("<rule id=\"digit\""));
+  // The tab holds what was saved, and nothing is left to save.
+  EXPECT_EQ(editorOf(kGrxml)->text(), QString::fromUtf8(uploaded).replace("\n", "\r\n"));
+  EXPECT_FALSE(form.bAnyEditorModified());
+  EXPECT_FALSE(splash().isVisible());
+
+  // With the option set, the full check compiles the edited grammar first.
+  seam->clear();
+  CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
+  SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "AutoCompileABNFToGRXML", 4, 1);
+  CodeEditor* grammar = editorOf(kGrammar);
+  grammar->setText(grammar->text().replace("press", "dial"), true);
+  form.mnuCheckScriptSyntax()->trigger();
+  EXPECT_TRUE(test::readServerFile(kGrxml).contains("dial"));
+  EXPECT_TRUE(test::readServerFile(kGrammar).contains("dial"));
+  EXPECT_EQ(form.statusPanel(2), "Conversation script compiled OK");
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The converter as a whole: an ABNF grammar file in, either its XML form or
+// an error report out. Exactly one of the two files exists after a run, so
+// a caller never reads an old result as a new one.
+#include "AbnfGrammar.h"
+
+#include <string>
+
+namespace abnf2xml {
+
+struct Conversion {
+  bool ok = false;
+  std::string xml;      // when ok
+  Position at;          // when not ok
+  std::string message;  // when not ok
+};
+
+// The bytes of an ABNF grammar in their XML form, or the first fault.
+Conversion convertAbnf(const std::string& bytes);
+
+// The error report beside an output: its extension replaced by ".err"
+// ("ABNFOutput.grxml" -> "ABNFOutput.err").
+std::string errorFilePath(const std::string& outputPath);
+
+// One line of the error report: "NAME: line L, column C: MESSAGE".
+std::string errorLine(const std::string& inputName, Position at, const std::string& message);
+
+// Exit statuses of the program.
+inline constexpr int kConverted = 0;
+inline constexpr int kGrammarError = 1;
+inline constexpr int kFileError = 2;
+
+// Reads the input, writes the output (whole, through a temporary file
+// beside it) and removes an old error report; or, on a fault, removes an
+// old output and writes the error report. Returns the exit status.
+int convertFile(const std::string& inputPath, const std::string& outputPath);
+
+}  // namespace abnf2xml

@@ -1,0 +1,68 @@
+#pragma once
+// A grammar as read from the ABNF form, before it is written in the XML
+// form: the header's declarations in source order and the rules in source
+// order, each rule an expansion tree. Numbers (weights, repeat counts and
+// probabilities) keep the spelling they had in the source, which the XML
+// form accepts as it stands.
+#include <string>
+#include <vector>
+
+namespace abnf2xml {
+
+// Where something starts in the source: line and column, both from 1,
+// columns counted in characters.
+struct Position {
+  int line = 1;
+  int column = 1;
+};
+
+struct Expansion {
+  enum class Kind {
+    Token,         // text; quoted when written "..."
+    RuleRef,       // text is the rule name ($name)
+    ExternalRef,   // text is the URI ($<uri> or $<uri#rule>), mediaType optional
+    SpecialRef,    // text is NULL, VOID or GARBAGE
+    Tag,           // text is the tag's content
+    Group,         // ( ... ); no children for "()"
+    Optional,      // [ ... ]
+    Alternatives,  // children are the alternatives (each a Sequence)
+    Sequence,      // children are the sequence elements
+  };
+  Kind kind = Kind::Sequence;
+  Position at;
+  std::string text;
+  std::string mediaType;
+  bool quoted = false;
+  std::string language;    // !xx-YY attached to a token or a group
+  std::string weight;      // /w/ before an alternative
+  std::string repeat;      // <m>, <m-n>, <m-> as "m", "m-n", "m-"
+  std::string repeatProb;  // /p/ inside the repeat operator
+  std::vector<Expansion> children;
+};
+
+struct Rule {
+  Position at;
+  std::string name;
+  enum class Scope { Unstated, Private, Public } scope = Scope::Unstated;
+  Expansion expansion;  // Alternatives
+};
+
+// A header entry written as an element of its own, in source order.
+struct HeaderEntry {
+  enum class Kind { Lexicon, Meta, HttpEquiv, Tag } kind = Kind::Meta;
+  std::string name;     // meta / http-equiv name, lexicon URI, tag text
+  std::string content;  // meta / http-equiv content, lexicon media type
+};
+
+struct Grammar {
+  std::string encoding;  // as declared in the header; "" when none
+  std::string language;
+  std::string mode;
+  std::string root;
+  std::string tagFormat;
+  std::string base;
+  std::vector<HeaderEntry> header;
+  std::vector<Rule> rules;
+};
+
+}  // namespace abnf2xml

@@ -1,0 +1,515 @@
+#include "AbnfParser.h"
+
+#include "AbnfSource.h"
+
+#include <cstdlib>
+#include <map>
+#include <set>
+
+namespace abnf2xml {
+namespace {
+
+bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == U'\f' || c == U'\v'; }
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool isAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+
+// Characters that end an unquoted token: blanks and the characters the
+// form gives a meaning of their own.
+bool isTokenChar(char32_t c) {
+  if (c == U'\0' || isBlank(c)) return false;
+  for (char32_t reserved : U";=|/()[]{}<>!$\"")
+    if (c == reserved) return false;
+  return true;
+}
+
+// XML name characters as far as a rule name uses them; '.', ':' and '-'
+// are read so that a name holding them can be refused by name.
+bool isNameStart(char32_t c) { return isAsciiLetter(c) || c == U'_' || c >= 0x80; }
+bool isNameChar(char32_t c) {
+  return isNameStart(c) || isDigit(c) || c == U'.' || c == U':' || c == U'-';
+}
+
+// RFC 5646 in its simple shape: a primary tag, then subtags.
+bool isLanguageCode(const std::string& code) {
+  size_t run = 0;
+  bool first = true;
+  for (size_t i = 0; i <= code.size(); ++i) {
+    if (i == code.size() || code[i] == '-') {
+      if (run == 0 || run > 8) return false;
+      run = 0;
+      first = false;
+      continue;
+    }
+    const char c = code[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(!first && c >= '0' && c <= '9')) return false;
+    ++run;
+  }
+  return true;
+}
+
+const std::set<std::string>& declarationKeywords() {
+  static const std::set<std::string> words{"language", "mode",    "root", "tag-format",
+                                           "base",     "lexicon", "meta", "http-equiv"};
+  return words;
+}
+
+class Parser {
+public:
+  explicit Parser(const std::u32string& text) : in_(text) {}
+
+  Grammar parse() {
+    while (isBlank(in_.peek())) in_.take();
+    header();
+    bool rulesStarted = false;
+    for (;;) {
+      skipBlanks();
+      if (in_.atEnd()) break;
+      const Position at = in_.position();
+      if (in_.peek() == U'{') {
+        if (rulesStarted) fail(at, "a tag declaration must come before the first rule");
+        std::string text = tag();
+        expectSemicolon("the tag declaration");
+        grammar_.header.push_back({HeaderEntry::Kind::Tag, std::move(text), {}});
+        continue;
+      }
+      if (in_.peek() == U'$') {
+        rule(Rule::Scope::Unstated);
+        rulesStarted = true;
+        continue;
+      }
+      const std::string word = peekWord();
+      if (word == "public" || word == "private") {
+        takeWord();
+        rule(word == "public" ? Rule::Scope::Public : Rule::Scope::Private);
+        rulesStarted = true;
+      } else if (declarationKeywords().count(word)) {
+        if (rulesStarted) fail(at, "the " + word + " declaration must come before the first rule");
+        takeWord();
+        declaration(word, at);
+      } else {
+        fail(at, "expected a declaration or a rule definition, found " + found());
+      }
+    }
+    checkReferences();
+    return std::move(grammar_);
+  }
+
+private:
+  [[noreturn]] void fail(Position at, const std::string& message) { throw AbnfError(at, message); }
+
+  std::string found() const {
+    if (in_.atEnd()) return "the end of the file";
+    return "'" + utf8(in_.peek()) + "'";
+  }
+
+  // Blanks and comments.
+  void skipBlanks() {
+    for (;;) {
+      const char32_t c = in_.peek();
+      if (isBlank(c)) {
+        in_.take();
+      } else if (c == U'/' && in_.peek(1) == U'/') {
+        while (!in_.atEnd() && in_.peek() != U'\n' && in_.peek() != U'\r') in_.take();
+      } else if (c == U'/' && in_.peek(1) == U'*') {
+        const Position at = in_.position();
+        in_.take();
+        in_.take();
+        while (!in_.accept("*/")) {
+          if (in_.atEnd()) fail(at, "the comment opened here is not closed by '*/'");
+          in_.take();
+        }
+      } else {
+        return;
+      }
+    }
+  }
+
+  void expect(char32_t c, const std::string& what) {
+    skipBlanks();
+    if (in_.peek() != c) fail(in_.position(), "expected " + what + ", found " + found());
+    in_.take();
+  }
+
+  void expectSemicolon(const std::string& after) { expect(U';', "';' at the end of " + after); }
+
+  std::string peekWord() const {
+    std::string word;
+    for (size_t k = 0; isAsciiLetter(in_.peek(k)) || in_.peek(k) == U'-'; ++k) word += char(in_.peek(k));
+    return word;
+  }
+  void takeWord() {
+    while (isAsciiLetter(in_.peek()) || in_.peek() == U'-') in_.take();
+  }
+
+  void header() {
+    const Position at = in_.position();
+    if (!in_.accept("#ABNF")) fail(at, "a grammar must start with the header \"#ABNF 1.0;\"");
+    if (in_.peek() != U' ' && in_.peek() != U'\t') fail(in_.position(), "expected a blank and the version after #ABNF");
+    while (in_.peek() == U' ' || in_.peek() == U'\t') in_.take();
+    const Position versionAt = in_.position();
+    std::string version;
+    while (isDigit(in_.peek()) || in_.peek() == U'.') version += char(in_.take());
+    if (version != "1.0") fail(versionAt, "the header must name version 1.0");
+    while (in_.peek() == U' ' || in_.peek() == U'\t') in_.take();
+    while (in_.peek() != U';' && !isBlank(in_.peek()) && !in_.atEnd()) grammar_.encoding += utf8(in_.take());
+    while (in_.peek() == U' ' || in_.peek() == U'\t') in_.take();
+    if (in_.peek() != U';') fail(in_.position(), "expected ';' at the end of the header, found " + found());
+    in_.take();
+  }
+
+  void setOnce(std::string& field, const std::string& value, const std::string& keyword, Position at) {
+    if (!field.empty()) fail(at, "the " + keyword + " declaration is given twice");
+    field = value;
+  }
+
+  void declaration(const std::string& keyword, Position at) {
+    skipBlanks();
+    if (keyword == "language") {
+      const Position codeAt = in_.position();
+      std::string code;
+      while (isTokenChar(in_.peek())) code += utf8(in_.take());
+      if (!isLanguageCode(code)) fail(codeAt, "expected a language code such as en-US, found " +
+                                                  (code.empty() ? found() : "'" + code + "'"));
+      setOnce(grammar_.language, code, keyword, at);
+    } else if (keyword == "mode") {
+      const Position modeAt = in_.position();
+      const std::string mode = peekWord();
+      if (mode != "voice" && mode != "dtmf") fail(modeAt, "the mode must be voice or dtmf");
+      takeWord();
+      setOnce(grammar_.mode, mode, keyword, at);
+    } else if (keyword == "root") {
+      if (in_.peek() != U'$') fail(in_.position(), "expected the root rule's name, found " + found());
+      rootAt_ = in_.position();
+      in_.take();
+      setOnce(grammar_.root, ruleName(rootAt_), keyword, at);
+    } else if (keyword == "tag-format") {
+      setOnce(grammar_.tagFormat, uri("the tag format"), keyword, at);
+    } else if (keyword == "base") {
+      setOnce(grammar_.base, uri("the base URI"), keyword, at);
+    } else if (keyword == "lexicon") {
+      HeaderEntry entry{HeaderEntry::Kind::Lexicon, uri("the lexicon URI"), {}};
+      if (in_.peek() == U'~') {
+        in_.take();
+        entry.content = uri("the media type");
+      }
+      grammar_.header.push_back(std::move(entry));
+    } else {  // meta, http-equiv
+      HeaderEntry entry{keyword == "meta" ? HeaderEntry::Kind::Meta : HeaderEntry::Kind::HttpEquiv, {}, {}};
+      entry.name = quoted("the " + keyword + " name");
+      if (entry.name.empty()) fail(at, "the " + keyword + " name may not be empty");
+      skipBlanks();
+      if (peekWord() != "is") fail(in_.position(), "expected 'is' after the " + keyword + " name, found " + found());
+      takeWord();
+      skipBlanks();
+      entry.content = quoted("the " + keyword + " content");
+      grammar_.header.push_back(std::move(entry));
+    }
+    expectSemicolon("the " + keyword + " declaration");
+  }
+
+  // "<...>": a URI or a media type; no blanks inside.
+  std::string uri(const std::string& what) {
+    skipBlanks();
+    const Position at = in_.position();
+    if (in_.peek() != U'<') fail(at, "expected " + what + " in '<' and '>', found " + found());
+    in_.take();
+    std::string text;
+    while (in_.peek() != U'>') {
+      if (in_.atEnd() || isBlank(in_.peek())) fail(at, what + " opened here is not closed by '>'");
+      text += utf8(in_.take());
+    }
+    in_.take();
+    if (text.empty()) fail(at, what + " is empty");
+    return text;
+  }
+
+  // "...", with \" and \\ for a quote and a backslash; on one line.
+  std::string quoted(const std::string& what) {
+    const Position at = in_.position();
+    if (in_.peek() != U'"') fail(at, "expected " + what + " in double quotes, found " + found());
+    in_.take();
+    std::string text;
+    for (;;) {
+      const char32_t c = in_.peek();
+      if (in_.atEnd() || c == U'\n' || c == U'\r') fail(at, "the quoted text opened here is not closed on its line");
+      in_.take();
+      if (c == U'"') return text;
+      if (c == U'\\' && (in_.peek() == U'"' || in_.peek() == U'\\')) {
+        text += utf8(in_.take());
+        continue;
+      }
+      text += utf8(c);
+    }
+  }
+
+  // The name after '$' (already taken); at is where the '$' stood.
+  std::string ruleName(Position at) {
+    std::string name;
+    if (!isNameStart(in_.peek())) fail(in_.position(), "expected a rule name after '$', found " + found());
+    bool punctuation = false;
+    while (isNameChar(in_.peek())) {
+      const char32_t c = in_.take();
+      punctuation = punctuation || c == U'.' || c == U':' || c == U'-';
+      name += utf8(c);
+    }
+    if (punctuation) fail(at, "the rule name $" + name + " may not contain '.', ':' or '-'");
+    return name;
+  }
+
+  void rule(Rule::Scope scope) {
+    skipBlanks();
+    Rule rule;
+    rule.at = in_.position();
+    rule.scope = scope;
+    if (in_.peek() != U'$') fail(rule.at, "expected a rule name after the scope, found " + found());
+    in_.take();
+    rule.name = ruleName(rule.at);
+    if (rule.name == "NULL" || rule.name == "VOID" || rule.name == "GARBAGE")
+      fail(rule.at, "the rule name $" + rule.name + " is reserved");
+    const auto [earlier, added] = defined_.emplace(rule.name, rule.at);
+    if (!added)
+      fail(rule.at, "the rule $" + rule.name + " is defined twice (first on line " +
+                        std::to_string(earlier->second.line) + ")");
+    expect(U'=', "'=' after the rule name $" + rule.name);
+    rule.expansion = alternatives();
+    expectSemicolon("the rule $" + rule.name);
+    grammar_.rules.push_back(std::move(rule));
+  }
+
+  Expansion alternatives() {
+    skipBlanks();
+    Expansion alts;
+    alts.kind = Expansion::Kind::Alternatives;
+    alts.at = in_.position();
+    for (;;) {
+      alts.children.push_back(alternative());
+      skipBlanks();
+      if (in_.peek() != U'|') return alts;
+      in_.take();
+    }
+  }
+
+  Expansion alternative() {
+    skipBlanks();
+    Expansion seq;
+    seq.kind = Expansion::Kind::Sequence;
+    seq.at = in_.position();
+    if (in_.peek() == U'/') seq.weight = slashNumber("weight");
+    for (;;) {
+      skipBlanks();
+      const char32_t c = in_.peek();
+      if (in_.atEnd() || c == U';' || c == U'|' || c == U')' || c == U']') break;
+      if (c == U'=') missingSemicolon(seq);
+      seq.children.push_back(sequenceElement());
+    }
+    if (seq.children.empty()) fail(in_.position(), "expected an expansion, found " + found());
+    return seq;
+  }
+
+  // A '=' inside an expansion: the rule before it lacks its ';', and the
+  // next rule's name (and scope) were read as references and tokens.
+  [[noreturn]] void missingSemicolon(const Expansion& seq) {
+    const auto& elements = seq.children;
+    if (!elements.empty() && elements.back().kind == Expansion::Kind::RuleRef) {
+      size_t start = elements.size() - 1;
+      if (start > 0 && elements[start - 1].kind == Expansion::Kind::Token && !elements[start - 1].quoted &&
+          (elements[start - 1].text == "public" || elements[start - 1].text == "private"))
+        --start;
+      // The reference was recorded as a use; it is a definition.
+      references_.pop_back();
+      fail(elements[start].at, "expected ';' before the definition of $" + elements.back().text);
+    }
+    fail(in_.position(), "unexpected '=' inside a rule expansion");
+  }
+
+  Expansion sequenceElement() {
+    Expansion element = subexpansion();
+    skipBlanks();
+    if (in_.peek() == U'<') {
+      repeatOperator(element);
+      skipBlanks();
+      if (in_.peek() == U'<') fail(in_.position(), "only one repeat operator may follow an expansion");
+    }
+    return element;
+  }
+
+  Expansion subexpansion() {
+    Expansion e;
+    e.at = in_.position();
+    const char32_t c = in_.peek();
+    switch (c) {
+      case U'$':
+        in_.take();
+        reference(e);
+        return e;
+      case U'"':
+        e.kind = Expansion::Kind::Token;
+        e.quoted = true;
+        e.text = quoted("a token");
+        if (e.text.empty()) fail(e.at, "a quoted token may not be empty");
+        language(e);
+        return e;
+      case U'{':
+        e.kind = Expansion::Kind::Tag;
+        e.text = tag();
+        return e;
+      case U'(':
+      case U'[': {
+        const bool optional = c == U'[';
+        const char32_t close = optional ? U']' : U')';
+        in_.take();
+        e.kind = optional ? Expansion::Kind::Optional : Expansion::Kind::Group;
+        // Each level costs stack in the reader and the writer.
+        if (++depth_ > kMaxDepth) fail(e.at, "groups are nested more than " + std::to_string(kMaxDepth) + " deep");
+        skipBlanks();
+        if (in_.peek() == close) {
+          if (optional) fail(e.at, "an optional expansion may not be empty");
+        } else {
+          e.children.push_back(alternatives());
+        }
+        expect(close, std::string("'") + char(close) + "' to close the " + (optional ? "'['" : "'('") +
+                          " of line " + std::to_string(e.at.line) + ", column " + std::to_string(e.at.column));
+        --depth_;
+        language(e);
+        return e;
+      }
+      case U'!':
+        fail(e.at, "a language attachment must follow a token or a group");
+      case U'/':
+        fail(e.at, "a weight may only stand at the start of an alternative");
+      case U'<':
+        fail(e.at, "a repeat operator must follow an expansion");
+      default:
+        break;
+    }
+    if (!isTokenChar(c)) fail(e.at, "unexpected " + found());
+    e.kind = Expansion::Kind::Token;
+    while (isTokenChar(in_.peek())) e.text += utf8(in_.take());
+    language(e);
+    return e;
+  }
+
+  // After '$': $<uri>, $<uri>~<media type>, $NULL, $VOID, $GARBAGE, $name.
+  void reference(Expansion& e) {
+    if (in_.peek() == U'<') {
+      e.kind = Expansion::Kind::ExternalRef;
+      e.text = uri("the grammar URI");
+      if (in_.peek() == U'~') {
+        in_.take();
+        e.mediaType = uri("the media type");
+      }
+      return;
+    }
+    e.text = ruleName(e.at);
+    if (e.text == "NULL" || e.text == "VOID" || e.text == "GARBAGE") {
+      e.kind = Expansion::Kind::SpecialRef;
+      return;
+    }
+    e.kind = Expansion::Kind::RuleRef;
+    references_.emplace_back(e.text, e.at);
+  }
+
+  void language(Expansion& e) {
+    skipBlanks();
+    if (in_.peek() != U'!') return;
+    in_.take();
+    const Position at = in_.position();
+    std::string code;
+    while (isAsciiLetter(in_.peek()) || isDigit(in_.peek()) || in_.peek() == U'-') code += char(in_.take());
+    if (!isLanguageCode(code)) fail(at, "expected a language code such as en-US after '!', found " +
+                                            (code.empty() ? found() : "'" + code + "'"));
+    e.language = code;
+  }
+
+  // {text} or {!{text}!}; the text as written.
+  std::string tag() {
+    const Position at = in_.position();
+    const bool braced = in_.accept("{!{");
+    if (!braced) in_.take();
+    const char* close = braced ? "}!}" : "}";
+    std::string text;
+    while (!in_.accept(close)) {
+      if (in_.atEnd()) fail(at, std::string("the tag opened here is not closed by '") + close + "'");
+      text += utf8(in_.take());
+    }
+    return text;
+  }
+
+  // '/' number '/', the number as written.
+  std::string slashNumber(const std::string& what) {
+    const Position at = in_.position();
+    in_.take();
+    skipBlanks();
+    const Position numberAt = in_.position();
+    std::string number;
+    while (isDigit(in_.peek())) number += char(in_.take());
+    if (in_.peek() == U'.') {
+      number += char(in_.take());
+      while (isDigit(in_.peek())) number += char(in_.take());
+    }
+    if (number.empty() || number == ".") fail(numberAt, "expected a number in the " + what + ", found " + found());
+    skipBlanks();
+    if (in_.peek() != U'/')
+      fail(in_.position(), "expected '/' to close the " + what + " opened on line " + std::to_string(at.line) +
+                               ", column " + std::to_string(at.column) + ", found " + found());
+    in_.take();
+    return number;
+  }
+
+  // "<m>", "<m-n>", "<m->", each optionally with "/p/" before the '>'.
+  void repeatOperator(Expansion& e) {
+    const Position at = in_.position();
+    in_.take();
+    skipBlanks();
+    auto count = [&](const char* which) {
+      std::string digits;
+      while (isDigit(in_.peek())) digits += char(in_.take());
+      if (digits.size() > 9) fail(at, std::string("the repeat's ") + which + " count is too large");
+      return digits;
+    };
+    const std::string low = count("lower");
+    if (low.empty()) fail(in_.position(), "expected a repeat count after '<', found " + found());
+    e.repeat = low;
+    skipBlanks();
+    if (in_.peek() == U'-') {
+      in_.take();
+      skipBlanks();
+      const std::string high = count("upper");
+      e.repeat += "-" + high;
+      if (!high.empty() && std::stol(high) < std::stol(low))
+        fail(at, "the repeat <" + e.repeat + "> has its upper bound below its lower bound");
+      skipBlanks();
+    }
+    if (in_.peek() == U'/') {
+      const Position probAt = in_.position();
+      e.repeatProb = slashNumber("repeat probability");
+      if (std::strtod(e.repeatProb.c_str(), nullptr) > 1.0)
+        fail(probAt, "a repeat probability must lie between 0 and 1");
+      skipBlanks();
+    }
+    if (in_.peek() != U'>') fail(in_.position(), "expected '>' to close the repeat operator, found " + found());
+    in_.take();
+  }
+
+  void checkReferences() {
+    for (const auto& [name, at] : references_)
+      if (!defined_.count(name)) fail(at, "the rule $" + name + " is not defined in this grammar");
+    if (!grammar_.root.empty() && !defined_.count(grammar_.root))
+      fail(rootAt_, "the root rule $" + grammar_.root + " is not defined in this grammar");
+  }
+
+  Cursor in_;
+  Grammar grammar_;
+  std::map<std::string, Position> defined_;
+  std::vector<std::pair<std::string, Position>> references_;
+  Position rootAt_;
+  static constexpr int kMaxDepth = 256;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+Grammar parseAbnf(const std::u32string& text) { return Parser(text).parse(); }
+
+}  // namespace abnf2xml

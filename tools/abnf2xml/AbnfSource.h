@@ -1,0 +1,53 @@
+#pragma once
+// The source text of a grammar: its bytes decoded into characters by the
+// encoding the self-identifying header names (UTF-8 when it names none),
+// and a cursor over them that knows its line and column.
+#include "AbnfGrammar.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace abnf2xml {
+
+// A fault in the grammar, at the place where it was found.
+class AbnfError : public std::runtime_error {
+public:
+  AbnfError(Position at, const std::string& message) : std::runtime_error(message), at_(at) {}
+  Position at() const { return at_; }
+
+private:
+  Position at_;
+};
+
+// Decodes the file's bytes. A leading UTF-8 byte-order mark is dropped.
+// Throws AbnfError for an encoding it cannot read, for bytes that are not
+// valid in the encoding, and for characters an XML document cannot hold.
+std::u32string decodeSource(const std::string& bytes);
+
+// UTF-8 of characters.
+std::string utf8(const std::u32string& text);
+std::string utf8(char32_t c);
+
+class Cursor {
+public:
+  explicit Cursor(const std::u32string& text) : text_(text) {}
+
+  bool atEnd() const { return index_ >= text_.size(); }
+  // The character at the cursor (or further on), 0 past the end.
+  char32_t peek(size_t ahead = 0) const {
+    return index_ + ahead < text_.size() ? text_[index_ + ahead] : U'\0';
+  }
+  bool lookingAt(const char* ascii) const;
+  char32_t take();
+  // Takes the ASCII text when the cursor is at it.
+  bool accept(const char* ascii);
+  Position position() const { return {line_, column_}; }
+
+private:
+  const std::u32string& text_;
+  size_t index_ = 0;
+  int line_ = 1;
+  int column_ = 1;
+};
+
+}  // namespace abnf2xml
