@@ -17,6 +17,7 @@
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "platform/process.h"
+#include "remote/RemoteJob.h"
 #include "remote/frmSSHDebug.h"
 #include "scriptmodel/FunctionRows.h"
 #include "scriptmodel/RelatedFiles.h"
@@ -88,6 +89,11 @@ void Form1::CompileCurrentScript() {
   // Before the set-up has made the editor languages nothing is compiled.
   if (!lang_ || !PhraseLang_) return;
   ProgramVariables& g = programVariables();
+  const RemoteJob running(QStringLiteral("compiling ") + g.strCurrentScriptPath);
+  if (running.refused()) {
+    msgBox(running.refusalText());
+    return;
+  }
   CompileJob job{model_,
                  *gridList_,
                  *gridError_,

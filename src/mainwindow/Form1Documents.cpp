@@ -9,6 +9,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "remote/RemoteJob.h"
 #include "remote/ServerPaths.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RecentFiles.h"
@@ -42,6 +43,12 @@ void Form1::setBackEnabled(bool enabled) {
 void Form1::LoadUpFile(const QString& strFileName) {
   ProgramVariables& g = programVariables();
   const ProcedureName where = procedure("LoadUpFile");
+  // Opening replaces the document a save or compile may be working on.
+  const RemoteJob running(QStringLiteral("opening ") + strFileName);
+  if (running.refused()) {
+    msgBox(running.refusalText());
+    return;
+  }
   auto step = [&](const std::function<void()>& work) { runStep(where, work); };
   WaitCursor hourglass;
 
@@ -56,7 +63,8 @@ void Form1::LoadUpFile(const QString& strFileName) {
     arrJumpHistory_.clear();
     setBackEnabled(false);
   });
-  step([&] { g.strCurrentScriptPath = strFileName.trimmed(); });
+  // The path exactly as given: a name with blanks around it is its own file.
+  step([&] { g.strCurrentScriptPath = strFileName; });
   QString local;
   step([&] { local = hooks_.strOpenRemoteFileLocally(g.strCurrentScriptPath, false, true); });
   step([&] { g.iErrorCount = 0; });
