@@ -43,28 +43,13 @@ QStringList othersIn(const QString& folder, const QStringList& expected) {
   return names;
 }
 
-class RemoteSavingTest : public test::QuindleAppTest {
+class RemoteSavingTest : public test::OwnScriptAppTest {
 protected:
-  void SetUp() override {
-    QuindleAppTest::SetUp();
-    if (IsSkipped()) return;
-    original = test::readServerFile(test::kTui + "MainMenu.vxa");
-    ASSERT_FALSE(original.isEmpty());
-    ASSERT_TRUE(test::writeServerFile(kScript, original));
-  }
-  void TearDown() override {
-    if (!IsSkipped()) {
-      test::controlTestServer("start");
-      test::removeServerFile(kScript);
-    }
-    QuindleAppTest::TearDown();
-  }
+  RemoteSavingTest() : OwnScriptAppTest(kScript) {}
 
   void edit(const QString& line) { form1().CodeMaxVXA()->insertAt(line + "\r\n", 0, 0); }
   QByteArray editorTextWithUnixLineEnds() { return form1().CodeMaxVXA()->text().toUtf8().replace("\r\n", "\n"); }
   QStringList strayFiles() { return othersIn(test::kTui, QDir(test::kTui).entryList(QDir::Files)); }
-
-  QByteArray original;
 };
 
 }  // namespace
