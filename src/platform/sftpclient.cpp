@@ -616,7 +616,7 @@ void SftpClient::keepAttributes(const QString& temporary, const UploadTarget& ta
 
 void SftpClient::replaceTarget(const QString& temporary, const UploadTarget& target, const QString& path) {
   const QString action = QStringLiteral("Cannot upload to");
-  if (sftp_extension_supported(sftp_, "posix-rename@openssh.com", "1")) {
+  if (usePosixRename_ && sftp_extension_supported(sftp_, "posix-rename@openssh.com", "1")) {
     posixRename(temporary, target.path, path);
     return;
   }

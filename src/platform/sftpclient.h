@@ -121,6 +121,10 @@ public:
   // is removed by the next reconnect.
   void upload(const QString& localPath, const QString& remotePath, const Progress& progress = {});
 
+  // Off, uploads replace their target as they do on a server without the
+  // POSIX rename (the way tests reach that path on a server that has it).
+  void setUsePosixRename(bool use) { usePosixRename_ = use; }
+
   // Transfer tuning: reads keep kReadsInFlight requests of kReadBlock bytes
   // on the way; writes go in blocks of kWriteBlock bytes (each one waits for
   // its answer, as libssh 0.10 offers no write without waiting).
@@ -180,6 +184,7 @@ private:
   // New files of uploads that the connection broke off, to remove once the
   // session is back.
   QStringList strayUploads_;
+  bool usePosixRename_ = true;
 };
 
 }  // namespace vxa

@@ -237,6 +237,28 @@ TEST_F(SftpClientTest, UploadReplacesTheTargetWholeKeepingItsModeAndLinks) {
   sftp.upload(localPath("new"), base + "/fresh.vxa");
   EXPECT_EQ(readAll(base + "/fresh.vxa"), "new text\n");
   EXPECT_EQ(othersIn(base, {"script.vxa", "link.vxa", "fresh.vxa"}), QStringList{});
+
+  // Without the server's POSIX rename the old file steps aside first.
+  sftp.setUsePosixRename(false);
+  writeAll(localPath("newer"), "newer text\n");
+  sftp.upload(localPath("newer"), base + "/link.vxa");
+  sftp.upload(localPath("newer"), base + "/fresher.vxa");
+  EXPECT_EQ(readAll(base + "/script.vxa"), "newer text\n");
+  EXPECT_EQ(readAll(base + "/fresher.vxa"), "newer text\n");
+  EXPECT_EQ(modeOf(base + "/script.vxa"), 0640u);
+  EXPECT_EQ(othersIn(base, {"script.vxa", "link.vxa", "fresh.vxa", "fresher.vxa"}), QStringList{});
+}
+
+TEST_F(SftpClientTest, AReconnectAppliesTheHostKeyRule) {
+  ASSERT_TRUE(test::controlTestServer("rekey"));
+  auto restore = qScopeGuard([] { test::controlTestServer("restore-key"); });
+  ASSERT_TRUE(test::waitFor([&] { return !sftp.isActive(); }));
+  EXPECT_EQ(errorNumber([&] { sftp.list(base); }), sftperror::kNotConnected);
+  EXPECT_EQ(sftp.lastHostKeyCheck().verdict, HostKeyVerdict::Changed);
+
+  ASSERT_TRUE(test::controlTestServer("restore-key"));
+  ASSERT_TRUE(test::waitFor([&] { return sftp.exists(base); }, 10000));
+  EXPECT_EQ(sftp.lastHostKeyCheck().verdict, HostKeyVerdict::Known);
 }
 
 TEST_F(SftpClientTest, AFullDiskLeavesTheOldFileAndNoNewOne) {
