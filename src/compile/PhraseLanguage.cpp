@@ -31,7 +31,7 @@ PhraseLanguageSwitch mnuPhraseLanguageList_Click(int index, const QString& strTa
     msgBox(kNoLanguageForTagText + strTag);
     return PhraseLanguageSwitch::NoLanguage;
   }
-  const QString newPath = strSelectPhraseServerLanguage(arrPhraseServerFiles, strCode).trimmed();
+  const QString newPath = strSelectPhraseServerLanguage(arrPhraseServerFiles, strCode);
   if (newPath.isEmpty()) {
     host.checkLanguageItem(index);
     strLanguage = strCode;

@@ -54,8 +54,8 @@ void loadPhraseServer(CompileJob& job, ScriptCompileOutcome& outcome) {
     msgBox(kNoPhraseServerFoundText);
     return;
   }
-  const QString path =
-      strSelectPhraseServerLanguage(job.vars.arrPhraseServerFiles, strPhraseLanguage(job.vars.strLanguage)).trimmed();
+  // The listed name as it is: blanks around a name belong to it.
+  const QString path = strSelectPhraseServerLanguage(job.vars.arrPhraseServerFiles, strPhraseLanguage(job.vars.strLanguage));
   if (path.isEmpty()) {
     msgBox(kCouldNotLoadPhraseServerText);
     return;

@@ -18,6 +18,8 @@
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "platform/interactiongathering.h"
+#include "platform/process.h"
+#include "remote/RemoteJob.h"
 #include "remote/frmSSHDebug.h"
 #include "scriptmodel/FunctionRows.h"
 #include "scriptmodel/RelatedFiles.h"
@@ -91,6 +93,11 @@ void Form1::CompileCurrentScript() {
   // Before the set-up has made the editor languages nothing is compiled.
   if (!lang_ || !PhraseLang_) return;
   ProgramVariables& g = programVariables();
+  const RemoteJob running(QStringLiteral("compiling ") + g.strCurrentScriptPath);
+  if (running.refused()) {
+    msgBox(running.refusalText());
+    return;
+  }
   CompileJob job{model_,
                  *gridList_,
                  *gridError_,

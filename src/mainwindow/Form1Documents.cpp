@@ -10,6 +10,7 @@
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "platform/interactiongathering.h"
+#include "remote/RemoteJob.h"
 #include "remote/ServerPaths.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RecentFiles.h"
@@ -43,6 +44,12 @@ void Form1::setBackEnabled(bool enabled) {
 void Form1::LoadUpFile(const QString& strFileName) {
   ProgramVariables& g = programVariables();
   const ProcedureName where = procedure("LoadUpFile");
+  // Opening replaces the document a save or compile may be working on.
+  const RemoteJob running(QStringLiteral("opening ") + strFileName);
+  if (running.refused()) {
+    msgBox(running.refusalText());
+    return;
+  }
   auto step = [&](const std::function<void()>& work) { runStep(where, work); };
   // The compile and the extra tabs can raise one notice per state or file:
   // each kind is shown once, after the hourglass and the progress window.
@@ -60,7 +67,8 @@ void Form1::LoadUpFile(const QString& strFileName) {
     arrJumpHistory_.clear();
     setBackEnabled(false);
   });
-  step([&] { g.strCurrentScriptPath = strFileName.trimmed(); });
+  // The path exactly as given: a name with blanks around it is its own file.
+  step([&] { g.strCurrentScriptPath = strFileName; });
   QString local;
   step([&] { local = hooks_.strOpenRemoteFileLocally(g.strCurrentScriptPath, false, true); });
   step([&] { g.iErrorCount = 0; });

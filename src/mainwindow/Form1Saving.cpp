@@ -10,6 +10,8 @@
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "remote/LocalMirror.h"
+#include "remote/RemoteJob.h"
 #include "shell/ProgramVariables.h"
 
 #include <QDir>
@@ -41,6 +43,13 @@ const QString kReplaceOnServerTail = QStringLiteral(" already exists on the serv
 Form1::SaveOutcome Form1::saveDocument(CodeEditor* editor, const QString& serverPath, bool archive,
                                        const QString& procedureName) {
   const ProcedureName where = procedure(procedureName);
+  // A second save started while this one waits for the server would write
+  // the working copy that this one is uploading.
+  const RemoteJob job(QStringLiteral("saving ") + serverPath);
+  if (job.refused()) {
+    msgBox(job.refusalText());
+    return SaveOutcome::NotSaved;
+  }
   QString local;
   const bool found = runStep(where, [&] {
     local = serverPath.isEmpty() ? QString() : hooks_.strGetLocalPathFromRemotePath(serverPath);
@@ -76,8 +85,9 @@ Form1::SaveOutcome Form1::saveScriptToNewServerPath(bool archive, const QString&
   // The typed text stays where it is: it is saved under the path asked for,
   // and no file is loaded over it.
   const std::optional<QString> answer = interaction().input(kSaveScriptPrompt, kSaveScriptTitle, g.strConversationRoot);
-  if (!answer || answer->trimmed().isEmpty()) return SaveOutcome::NotSaved;
-  const QString serverPath = answer->trimmed();
+  if (!answer || answer->isEmpty()) return SaveOutcome::NotSaved;
+  // Exactly as typed: blanks around a name are part of it.
+  const QString serverPath = *answer;
   const QString local = isServerFilePath(serverPath) ? hooks_.strGetLocalPathFromRemotePath(serverPath) : QString();
   if (local.isEmpty()) {
     msgBox(kNotAServerFileText + serverPath);
@@ -86,9 +96,10 @@ Form1::SaveOutcome Form1::saveScriptToNewServerPath(bool archive, const QString&
   if (hooks_.bRemoteFileExists(serverPath) && msgBox(serverPath + kReplaceOnServerTail, Buttons::YesNo) == Answer::No)
     return SaveOutcome::NotSaved;
   const bool ready = runStep(procedure(procedureName), [&] {
+    if (!serverPathFromMirrorPath(defaultMirrorRoot(), local).isEmpty()) makeMirrorRootPrivate(defaultMirrorRoot());
     if (!QDir().mkpath(QFileInfo(local).path())) throw RuntimeError(76, QStringLiteral("Path not found"));
     QFile file(local);
-    if (!file.exists() && !file.open(QIODevice::WriteOnly))
+    if (!file.exists() && !(file.open(QIODevice::WriteOnly) && file.setPermissions(kMirrorFilePermissions)))
       throw RuntimeError(75, QStringLiteral("Path/File access error"));
   });
   if (!ready) return SaveOutcome::NotSaved;

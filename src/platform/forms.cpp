@@ -10,7 +10,20 @@
 
 namespace vxa {
 
-void doEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+namespace {
+int depth = 0;
+}  // namespace
+
+void doEvents() {
+  ++depth;
+  // A handler may end the run by throwing (endProcess in tests).
+  struct Leave {
+    ~Leave() { --depth; }
+  } leave;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+int eventProcessingDepth() { return depth; }
 
 void sleepMs(int milliseconds) {
   if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));

@@ -10,6 +10,10 @@ namespace vxa {
 
 // Lets pending window events run (menus stay live during remote work).
 void doEvents();
+// How many doEvents calls are running on the stack: a command that starts at
+// a deeper level than another one still running was started from the event
+// loop in the middle of it, not called by it.
+int eventProcessingDepth();
 // Sleeps without processing events.
 void sleepMs(int milliseconds);
 // Sleeps in short steps, processing pending events between them.

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSocketNotifier>
@@ -31,7 +32,7 @@ QString serverWords(ssh_session session) {
   return text;
 }
 
-Reason reasonFor(int status, ssh_session session) {
+Reason reasonFor(int status, const QString& serverText) {
   switch (status) {
     case SSH_FX_NO_SUCH_FILE:
     case SSH_FX_NO_SUCH_PATH:
@@ -48,13 +49,13 @@ Reason reasonFor(int status, ssh_session session) {
     case SSH_FX_CONNECTION_LOST:
       return {sftperror::kNotConnected, QStringLiteral("the connection to the server was lost")};
     case SSH_FX_FAILURE: {
-      QString words = serverWords(session);
+      const QString& words = serverText;
       if (words.isEmpty() || words.compare(QLatin1String("Failure"), Qt::CaseInsensitive) == 0)
         return {sftperror::kFailed, QStringLiteral("the server refused the request")};
       return {sftperror::kFailed, QStringLiteral("the server refused the request (%1)").arg(words)};
     }
     default: {
-      QString words = serverWords(session);
+      const QString& words = serverText;
       return {sftperror::kFailed, words.isEmpty() ? QStringLiteral("the request failed") : words};
     }
   }
@@ -80,7 +81,55 @@ QString lastComponent(const QString& path) {
 
 QByteArray encoded(const QString& path) { return path.toUtf8(); }
 
+// A name beside the path, in the same folder (so a rename replaces the
+// target in one step), hidden, and new each time.
+QString temporaryNameBeside(const QString& path, const char* purpose) {
+  const qsizetype slash = path.lastIndexOf(u'/');
+  return path.left(slash + 1) + u'.' + path.mid(slash + 1) + u'.' +
+         QString::number(QRandomGenerator::global()->generate64(), 36) + u'.' + QLatin1String(purpose);
+}
+
+constexpr quint8 kFxpExtended = 200;
+constexpr quint8 kFxpStatus = 101;
+
+void appendU32(QByteArray& bytes, quint32 value) {
+  for (int shift : {24, 16, 8, 0}) bytes.append(char((value >> shift) & 0xFF));
+}
+
+void appendString(QByteArray& bytes, const QByteArray& text) {
+  appendU32(bytes, quint32(text.size()));
+  bytes.append(text);
+}
+
+quint32 u32At(const QByteArray& bytes, qsizetype at) {
+  quint32 value = 0;
+  for (int i = 0; i < 4; ++i) value = (value << 8) | quint8(bytes.at(at + i));
+  return value;
+}
+
+// Reads exactly n bytes of the channel; false when it ended or failed first.
+bool readExactly(ssh_channel channel, char* into, quint32 n) {
+  quint32 got = 0;
+  while (got < n) {
+    int r = ssh_channel_read(channel, into + got, n - got, 0);
+    if (r <= 0) return false;
+    got += quint32(r);
+  }
+  return true;
+}
+
 }  // namespace
+
+// What an upload replaces: the file itself (a link is followed) and the
+// attributes the new file must carry over.
+struct SftpClient::UploadTarget {
+  QString path;
+  bool exists = false;
+  quint32 permissions = 0;
+  bool hasOwner = false;
+  quint32 uid = 0;
+  quint32 gid = 0;
+};
 
 // One request on the session: refuses a second one while the first runs,
 // rests the idle watch, and ends the session afterwards when close() was
@@ -88,10 +137,10 @@ QByteArray encoded(const QString& path) { return path.toUtf8(); }
 class SftpClient::Request {
 public:
   explicit Request(SftpClient& client) : client_(client) {
-    if (client.busy_)
+    if (client.busy_ || client.opening_)
       throw RuntimeError(sftperror::kFailed,
                          QStringLiteral("The file session is busy with another request."));
-    if (!client.isActive())
+    if (!client.reconnectIfDropped())
       throw RuntimeError(sftperror::kNotConnected,
                          QStringLiteral("There is no file session with the server."));
     client.busy_ = true;
@@ -130,6 +179,39 @@ bool SftpClient::open(const SshEndpoint& endpoint, const HostKeyDecider& decideU
     return false;
   }
   close();
+  strayUploads_.clear();  // they belong to the server of the session before
+  if (!connectSession(endpoint, decideUnknownKey)) return false;
+  endpoint_ = endpoint;
+  decideUnknownKey_ = decideUnknownKey;
+  sinceFailedReconnect_.invalidate();
+  return true;
+}
+
+bool SftpClient::reconnectIfDropped() {
+  if (isActive()) return true;
+  if (opening_ || busy_ || !endpoint_) return false;
+  if (sinceFailedReconnect_.isValid() && sinceFailedReconnect_.elapsed() < reconnectPauseMs_) return false;
+  teardown();
+  QElapsedTimer attempt;
+  attempt.start();
+  // The endpoint is copied: a handler that runs meanwhile may call open().
+  const SshEndpoint endpoint = *endpoint_;
+  const HostKeyDecider decide = decideUnknownKey_;
+  if (connectSession(endpoint, decide)) {
+    sinceFailedReconnect_.invalidate();
+    removeStrayUploads();
+    return true;
+  }
+  reconnectPauseMs_ = attempt.elapsed();
+  sinceFailedReconnect_.start();
+  return false;
+}
+
+void SftpClient::removeStrayUploads() {
+  for (const QString& path : std::exchange(strayUploads_, {})) sftp_unlink(sftp_, encoded(path).constData());
+}
+
+bool SftpClient::connectSession(const SshEndpoint& endpoint, const HostKeyDecider& decideUnknownKey) {
   opening_ = true;
   cancel_ = false;
   lastError_.clear();
@@ -172,6 +254,7 @@ bool SftpClient::isActive() const {
 }
 
 void SftpClient::close() {
+  endpoint_.reset();
   if (opening_) {
     cancel_ = true;
   } else if (busy_) {
@@ -230,7 +313,7 @@ void SftpClient::raise(const QString& action, const QString& path) {
   Reason reason = broken ? Reason{sftperror::kNotConnected,
                                   QStringLiteral("the connection to the server was lost (%1)")
                                       .arg(QString::fromUtf8(ssh_get_error(session_)).trimmed())}
-                         : reasonFor(status, session_);
+                         : reasonFor(status, serverWords(session_));
   if (broken) {
     const QString what = QStringLiteral("The file session broke: %1").arg(reason.text);
     emit errorOccurred(what);
@@ -455,17 +538,158 @@ void SftpClient::upload(const QString& localPath, const QString& remotePath, con
     throw RuntimeError(QFileInfo::exists(localPath) ? sftperror::kFailed : sftperror::kNotFound,
                        QStringLiteral("%1 %2: the local file %3 cannot be read (%4)")
                            .arg(action, remotePath, localPath, local.errorString()));
-  sftp_file remote =
-      sftp_open(sftp_, encoded(remotePath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  const UploadTarget target = uploadTarget(remotePath);
+  const QString temporary = temporaryNameBeside(target.path, "upload");
+  // Private until it is complete and carries the target's own mode.
+  sftp_file remote = sftp_open(sftp_, encoded(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL,
+                               target.exists ? 0600 : 0666);
   if (remote == nullptr) raise(action, remotePath);
+  bool replaced = false;
+  // Runs as an error unwinds too: the target was not touched, the new file goes.
+  auto discard = qScopeGuard([&] {
+    if (!replaced) discardTemporary(temporary);
+  });
   try {
     uploadFrom(local, remote, remotePath, progress);
+    // A server that can tell us the bytes are on its disk is asked to.
+    if (sftp_extension_supported(sftp_, "fsync@openssh.com", "1") && sftp_fsync(remote) != 0)
+      raise(action, remotePath);
   } catch (...) {
     if (!closeRequested_) sftp_close(remote);
     throw;
   }
   // The server may report a failed write only when the file is closed.
   if (sftp_close(remote) != SSH_OK) raise(action, remotePath);
+  keepAttributes(temporary, target, remotePath);
+  checkNotClosed(action, remotePath);
+  replaceTarget(temporary, target, remotePath);
+  replaced = true;
+}
+
+SftpClient::UploadTarget SftpClient::uploadTarget(const QString& remotePath) {
+  UploadTarget target;
+  target.path = remotePath;
+  sftp_attributes attributes = sftp_lstat(sftp_, encoded(remotePath).constData());
+  if (attributes != nullptr && attributes->type == SSH_FILEXFER_TYPE_SYMLINK) {
+    sftp_attributes_free(attributes);
+    attributes = nullptr;
+    // The server resolves the link; a link to nothing yet names its new file.
+    if (char* resolved = sftp_canonicalize_path(sftp_, encoded(remotePath).constData())) {
+      target.path = QString::fromUtf8(resolved);
+      ssh_string_free_char(resolved);
+      attributes = sftp_lstat(sftp_, encoded(target.path).constData());
+    }
+  }
+  if (attributes == nullptr) {
+    const int status = sftp_get_error(sftp_);
+    if (status != SSH_FX_NO_SUCH_FILE && status != SSH_FX_NO_SUCH_PATH)
+      raise(QStringLiteral("Cannot upload to"), remotePath);
+    return target;
+  }
+  target.exists = true;
+  if (attributes->flags & SSH_FILEXFER_ATTR_PERMISSIONS) target.permissions = attributes->permissions & 07777;
+  else target.permissions = 0644;
+  if (attributes->flags & SSH_FILEXFER_ATTR_UIDGID) {
+    target.hasOwner = true;
+    target.uid = attributes->uid;
+    target.gid = attributes->gid;
+  }
+  sftp_attributes_free(attributes);
+  return target;
+}
+
+void SftpClient::keepAttributes(const QString& temporary, const UploadTarget& target, const QString& path) {
+  if (!target.exists) return;
+  const QByteArray name = encoded(temporary);
+  if (target.hasOwner) {
+    sftp_attributes own = sftp_lstat(sftp_, name.constData());
+    const bool differs = own && (own->uid != target.uid || own->gid != target.gid);
+    if (own) sftp_attributes_free(own);
+    // Only the server's administrator may give a file away; anyone else's
+    // upload becomes theirs, as any new file would.
+    if (differs) sftp_chown(sftp_, name.constData(), target.uid, target.gid);
+  }
+  // After the owner: changing the owner may clear the set-id bits.
+  if (sftp_chmod(sftp_, name.constData(), target.permissions) != SSH_OK)
+    raise(QStringLiteral("Cannot upload to"), path);
+}
+
+void SftpClient::replaceTarget(const QString& temporary, const UploadTarget& target, const QString& path) {
+  const QString action = QStringLiteral("Cannot upload to");
+  if (usePosixRename_ && sftp_extension_supported(sftp_, "posix-rename@openssh.com", "1")) {
+    posixRename(temporary, target.path, path);
+    return;
+  }
+  // The plain rename refuses an existing target. The old file steps aside
+  // first, so at every moment its bytes lie under one name or the other.
+  QString aside;
+  if (target.exists) {
+    aside = temporaryNameBeside(target.path, "old");
+    if (sftp_rename(sftp_, encoded(target.path).constData(), encoded(aside).constData()) != SSH_OK)
+      raise(action, path);
+  }
+  if (sftp_rename(sftp_, encoded(temporary).constData(), encoded(target.path).constData()) != SSH_OK) {
+    if (!aside.isEmpty()) sftp_rename(sftp_, encoded(aside).constData(), encoded(target.path).constData());
+    raise(action, path);
+  }
+  if (!aside.isEmpty()) sftp_unlink(sftp_, encoded(aside).constData());
+}
+
+// libssh 0.10 offers only the plain rename, so the server's extension is
+// asked for directly on the session's channel: one request, one status
+// reply. No other request is on the way (Request), so no other reply can
+// come first.
+void SftpClient::posixRename(const QString& from, const QString& to, const QString& path) {
+  const QString action = QStringLiteral("Cannot upload to");
+  const quint32 id = ++sftp_->id_counter;
+  QByteArray body;
+  body.append(char(kFxpExtended));
+  appendU32(body, id);
+  appendString(body, QByteArrayLiteral("posix-rename@openssh.com"));
+  appendString(body, encoded(from));
+  appendString(body, encoded(to));
+  QByteArray packet;
+  appendU32(packet, quint32(body.size()));
+  packet.append(body);
+
+  auto broken = [&](const QString& why) {
+    const QString what = QStringLiteral("The file session broke: %1").arg(why);
+    emit errorOccurred(what);
+    lose(what);
+    throw RuntimeError(sftperror::kNotConnected, QStringLiteral("%1 %2: %3").arg(action, path, why));
+  };
+  if (ssh_channel_write(sftp_->channel, packet.constData(), quint32(packet.size())) != packet.size())
+    broken(QStringLiteral("the connection to the server was lost"));
+  char length[4];
+  if (!readExactly(sftp_->channel, length, 4)) broken(QStringLiteral("the connection to the server was lost"));
+  const quint32 size = u32At(QByteArray(length, 4), 0);
+  if (size < 9 || size > 256 * 1024) broken(QStringLiteral("the server's reply cannot be read"));
+  QByteArray reply(qsizetype(size), '\0');
+  if (!readExactly(sftp_->channel, reply.data(), size)) broken(QStringLiteral("the connection to the server was lost"));
+  if (quint8(reply.at(0)) != kFxpStatus || u32At(reply, 1) != id)
+    broken(QStringLiteral("the server's reply cannot be read"));
+  const quint32 status = u32At(reply, 5);
+  if (status == SSH_FX_OK) return;
+  QString words;
+  if (size >= 13) {
+    const quint32 length = u32At(reply, 9);
+    if (13 + qsizetype(length) <= reply.size()) words = QString::fromUtf8(reply.mid(13, length)).trimmed();
+  }
+  sftp_->errnum = int(status);
+  const Reason reason = reasonFor(int(status), words);
+  throw RuntimeError(reason.number, QStringLiteral("%1 %2: %3").arg(action, path, reason.text));
+}
+
+void SftpClient::discardTemporary(const QString& temporary) {
+  // A session that broke can be asked nothing more: the next reconnect
+  // removes the file.
+  const bool lost = !lossReason_.isEmpty() || sftp_ == nullptr || !ssh_is_connected(session_) ||
+                    !ssh_channel_is_open(sftp_->channel) || ssh_channel_is_eof(sftp_->channel);
+  if (lost) {
+    strayUploads_ << temporary;
+    return;
+  }
+  sftp_unlink(sftp_, encoded(temporary).constData());
 }
 
 void SftpClient::uploadFrom(QFile& local, sftp_file remote, const QString& path,

@@ -6,6 +6,8 @@
 // other request can slip in between; transfers call their progress callback
 // after each block, and a callback that lets events run may meet a second
 // request, which is refused (the session serves one request at a time).
+// A session that the server or the network dropped is opened again by the
+// next request, with the endpoint and host-key rule of the last open().
 // A network that goes away ends the session after kSshSilenceLimitSeconds
 // and the waiting request fails; libssh 0.10 gives no way to stop waiting
 // for a server that keeps the connection but never answers.
@@ -16,10 +18,12 @@
 #include "platform/sshclient.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QFile;
 class QSaveFile;
@@ -68,8 +72,15 @@ public:
   bool open(const SshEndpoint& endpoint, const HostKeyDecider& decideUnknownKey = {});
   // True exactly while the session is open.
   bool isActive() const;
+  // True when the session is open, opening it again first when the server
+  // or the network dropped it since the last successful open(). Pending
+  // events run while it reconnects. After a failed attempt the next one
+  // waits until as long again has passed, so a server that is away costs
+  // each request no more than the attempt that found it away.
+  bool reconnectIfDropped();
   // Ends the session; during a transfer it ends as soon as the transfer's
-  // progress callback returns. Emits nothing.
+  // progress callback returns. Emits nothing. The session stays closed (no
+  // reconnect) until the next open().
   void close();
   QString lastError() const { return lastError_; }
   const HostKeyCheck& lastHostKeyCheck() const { return hostKey_; }
@@ -100,7 +111,19 @@ public:
   // when the whole file has arrived; a failed download leaves it untouched.
   void download(const QString& remotePath, const QString& localPath, const Progress& progress = {});
   // Copies a local file to a server path, replacing a file that is there.
+  // The bytes go to a new file beside the target, which then takes the
+  // target's place in one step (the server's POSIX rename; without it the
+  // old file steps aside under a name of its own until the new one is in
+  // place). The target keeps its permission bits (and, where the server
+  // lets us, its owner); a link is followed, so the file it names is
+  // replaced and the link stays. A failed upload leaves the target as it
+  // was and removes the new file; when the connection broke, the new file
+  // is removed by the next reconnect.
   void upload(const QString& localPath, const QString& remotePath, const Progress& progress = {});
+
+  // Off, uploads replace their target as they do on a server without the
+  // POSIX rename (the way tests reach that path on a server that has it).
+  void setUsePosixRename(bool use) { usePosixRename_ = use; }
 
   // Transfer tuning: reads keep kReadsInFlight requests of kReadBlock bytes
   // on the way; writes go in blocks of kWriteBlock bytes (each one waits for
@@ -121,6 +144,10 @@ private:
   class Request;
   friend class Request;
 
+  struct UploadTarget;
+
+  bool connectSession(const SshEndpoint& endpoint, const HostKeyDecider& decideUnknownKey);
+  void removeStrayUploads();
   bool fail(const QString& message);
   void checkIdleConnection();
   [[noreturn]] void raise(const QString& action, const QString& path);
@@ -131,6 +158,11 @@ private:
                     const Progress& progress);
   void uploadFrom(QFile& local, sftp_file_struct* remote, const QString& path,
                   const Progress& progress);
+  UploadTarget uploadTarget(const QString& remotePath);
+  void keepAttributes(const QString& temporary, const UploadTarget& target, const QString& path);
+  void replaceTarget(const QString& temporary, const UploadTarget& target, const QString& path);
+  void posixRename(const QString& from, const QString& to, const QString& path);
+  void discardTemporary(const QString& temporary);
 
   ssh_session_struct* session_ = nullptr;
   sftp_session_struct* sftp_ = nullptr;
@@ -144,6 +176,15 @@ private:
   QString lossReason_;
   QString lastError_;
   HostKeyCheck hostKey_;
+  // Where and how the last successful open() logged in, for reconnecting.
+  std::optional<SshEndpoint> endpoint_;
+  HostKeyDecider decideUnknownKey_;
+  QElapsedTimer sinceFailedReconnect_;
+  qint64 reconnectPauseMs_ = 0;
+  // New files of uploads that the connection broke off, to remove once the
+  // session is back.
+  QStringList strayUploads_;
+  bool usePosixRename_ = true;
 };
 
 }  // namespace vxa

@@ -177,11 +177,13 @@ bool SshClient::open(const SshEndpoint& endpoint, const HostKeyDecider& decideUn
   state_ = State::Opening;
   cancel_ = false;
   lastError_.clear();
+  lastFailure_ = SshFailure::None;
   closeReason_.clear();
   decoder_.resetState();
 
   SshLogin login = openSshSession(endpoint, decideUnknownKey, &cancel_);
   hostKey_ = login.hostKey;
+  lastFailure_ = login.failure;
   if (login.session == nullptr) {
     state_ = State::Closed;
     if (login.failure == SshFailure::Authentication) emit authenticationFailed();
@@ -231,6 +233,7 @@ bool SshClient::startShell() {
 }
 
 bool SshClient::fail(const QString& message) {
+  if (lastFailure_ == SshFailure::None) lastFailure_ = cancel_ ? SshFailure::Cancelled : SshFailure::Network;
   teardown();
   state_ = State::Closed;
   lastError_ = message;

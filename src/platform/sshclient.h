@@ -83,6 +83,8 @@ public:
   QString receive();
 
   QString lastError() const { return lastError_; }
+  // Why the last open() failed (None after a successful one).
+  SshFailure lastFailure() const { return lastFailure_; }
   // The text of the last end of the session that closed() reported.
   QString closeReason() const { return closeReason_; }
   // The host-key check of the last open().
@@ -125,6 +127,7 @@ private:
   qint64 announced_ = 0;
   QStringDecoder decoder_{QStringDecoder::Utf8};
   QString lastError_;
+  SshFailure lastFailure_ = SshFailure::None;
   QString closeReason_;
   HostKeyCheck hostKey_;
 };

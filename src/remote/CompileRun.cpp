@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/sftpclient.h"
+#include "remote/RemoteJob.h"
 #include "remote/ShellQuote.h"
 #include "remote/frmSFTPDebug.h"
 #include "remote/frmSSHDebug.h"
@@ -74,6 +75,11 @@ QString makeStubExecutableCommand() { return QStringLiteral("chmod 755 ") + shel
 bool frmSSHDebug::bCompileScript(const QString& strPathToScript, const QString& strPathToErrFile,
                                  const QString& strPathToXMLOutput) {
   const ProcedureName here = where("bCompileScript");
+  const RemoteJob job(QStringLiteral("compiling ") + strPathToScript);
+  if (job.refused()) {
+    msgBox(job.refusalText());
+    return false;
+  }
   QString command;
   // A path that cannot be put into a command ends the run before anything
   // is removed or sent.
@@ -94,6 +100,11 @@ bool frmSSHDebug::bCompileScript(const QString& strPathToScript, const QString& 
 bool frmSSHDebug::bCompilePhrase(const QString& strPathToPhrase, const QString& strPathToErrFile,
                                  const QString& strPathToXMLOutput) {
   const ProcedureName here = where("bCompilePhrase");
+  const RemoteJob job(QStringLiteral("compiling ") + strPathToPhrase);
+  if (job.refused()) {
+    msgBox(job.refusalText());
+    return false;
+  }
   QString command;
   if (!runStep(here, [&] { command = phraseCompileCommand(strPathToPhrase, programVariables().strLanguage); }))
     return false;

@@ -3,11 +3,22 @@
 #include "platform/forms.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <sys/stat.h>
 
 namespace vxa {
 
 QString defaultMirrorRoot() { return QDir::cleanPath(appPath(kMirrorFolderName)); }
+
+bool makeMirrorRootPrivate(const QString& mirrorRoot) {
+  const QString root = QDir::cleanPath(mirrorRoot);
+  if (!QDir().mkpath(QFileInfo(root).path())) return false;
+  // Made with its final mode, so it is never open to others for a moment.
+  if (::mkdir(QFile::encodeName(root).constData(), 0700) == 0) return true;
+  return ::chmod(QFile::encodeName(root).constData(), 0700) == 0;
+}
 
 QString mirrorPathFromServerPath(const QString& mirrorRoot, const QString& serverPath) {
   if (serverPath.isEmpty() || !serverPath.startsWith(u'/')) return {};

@@ -2,6 +2,7 @@
 // The local mirror: every server file the IDE works on has a working copy at
 // the same path below the LocalRoot folder beside the executable. This is the
 // one place where server paths and mirror paths are turned into each other.
+#include <QFileDevice>
 #include <QString>
 
 namespace vxa {
@@ -17,6 +18,14 @@ inline const QString kPathOutsideMirrorText =
 
 // The mirror root of this program folder, without a trailing "/".
 QString defaultMirrorRoot();
+
+// The mirror holds copies of server files, which are no business of other
+// local users: the root is the user's alone (mode 0700), and so is every
+// file fetched or created in it (0600).
+inline constexpr QFileDevice::Permissions kMirrorFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// Creates the root with mode 0700, or gives an existing one that mode.
+// False when neither worked.
+bool makeMirrorRootPrivate(const QString& mirrorRoot);
 
 // Mirror path of a server path: the root followed by the server path, with
 // "." and ".." resolved. "" for an empty path, a path that is not absolute,

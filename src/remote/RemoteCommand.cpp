@@ -49,7 +49,8 @@ bool timeLimitPassed(const QDateTime& start, const QDateTime& now, int lMaxSecon
 void frmSSHDebug::CallRemoteFunction(const QString& strCommandString, int lMaxSeconds) {
   const ProcedureName here{QStringLiteral("CallRemoteFunction"), QStringLiteral("Form"),
                            QStringLiteral("frmSSHDebug")};
-  if (!bSessionActive()) {
+  // A shell that the server or the network ended is opened again first.
+  if (!bSessionActive() && !(loginEndpoint_ && reconnectShell())) {
     msgBox(kConnectionLostText);
     return;
   }
@@ -86,11 +87,7 @@ void frmSSHDebug::CallRemoteFunction(const QString& strCommandString, int lMaxSe
       runStep(here, [&] {
         splash().appendStatus(QStringLiteral("** Socket closed to Sombreline - reestablishing and resending command **"));
       });
-      runStep(here, [&] {
-        Client().close();
-        Connected = false;
-      });
-      ConnectBtn_Click(true);
+      reconnectShell();
       sleepMs(500);
       ++attempts;
       runStep(here, [&] {

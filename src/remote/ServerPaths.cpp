@@ -1,5 +1,7 @@
 #include "remote/ServerPaths.h"
 
+#include <QList>
+
 namespace vxa {
 
 QString remoteFileName(const QString& fullRemotePath) {
@@ -23,6 +25,12 @@ QString extractFileName(const QString& fileName) {
     if (c == u':' || c == u'\\' || c == u'/') return fileName.mid(i + 1);
   }
   return fileName;
+}
+
+bool holdsDotComponent(const QString& serverPath) {
+  for (const QStringView piece : QStringView(serverPath).split(u'/'))
+    if (piece == u"." || piece == u"..") return true;
+  return false;
 }
 
 }  // namespace vxa

@@ -3,6 +3,7 @@
 #include "remote/FileHistoryStamp.h"
 #include "remote/LineEnds.h"
 #include "remote/LocalMirror.h"
+#include "remote/RemoteJob.h"
 #include "remote/ServerPaths.h"
 #include "remote/ViewingCopy.h"
 
@@ -13,6 +14,7 @@
 #include "platform/sftpclient.h"
 #include "shell/ProgramVariables.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -89,7 +91,6 @@ QPointer<frmSFTPDebug>& instance() {
 frmSFTPDebug::frmSFTPDebug() : client_(std::make_unique<vxa::SftpClient>()) {
   setObjectName(kFormName);
   setWindowTitle(QStringLiteral("VXA Studio Quindle - SFTP Debug"));
-  setAttribute(Qt::WA_DeleteOnClose);
   txtOutput_ = new QPlainTextEdit(this);
   txtOutput_->setObjectName(QStringLiteral("txtOutput"));
   txtOutput_->setReadOnly(true);
@@ -120,6 +121,11 @@ void frmSFTPDebug::resizeEvent(QResizeEvent* event) {
   if (isMinimized()) return;
   const TwipsRect window = geometryTwips(this);
   setGeometryTwips(txtOutput_, {0, 0, window.width - 85, window.height - 400});
+}
+
+void frmSFTPDebug::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  hide();
 }
 
 // --- Log ---------------------------------------------------------------------
@@ -186,20 +192,20 @@ void frmSFTPDebug::SftpClient_OnAuthenticationFailed() { Disconnect(); }
 bool frmSFTPDebug::bRemoteFileExists(const QString& strFullPath) {
   myLog(QStringLiteral("Entering bRemoteFileExists") + kCrLf + QStringLiteral("    strFullPath = ") +
         strFullPath);
-  if (!client_->isActive() || strFullPath.isEmpty()) return false;
+  if (strFullPath.isEmpty() || !client_->reconnectIfDropped()) return false;
   return client_->exists(strFullPath);
 }
 
 bool frmSFTPDebug::bRemoteFolderExists(const QString& strFullPath) {
   myLog(QStringLiteral("Entering bRemoteFolderExists") + kCrLf + QStringLiteral("    strFullPath = ") +
         strFullPath);
-  if (!client_->isActive() || strFullPath.isEmpty()) return false;
+  if (strFullPath.isEmpty() || !client_->reconnectIfDropped()) return false;
   return client_->folderExists(strFullPath);
 }
 
 void frmSFTPDebug::RemoveRemoteFile(const QString& strFullPath) {
   myLog(QStringLiteral("Entering RemoveRemoteFile"));
-  if (!client_->isActive() || strFullPath.isEmpty()) return;
+  if (strFullPath.isEmpty() || !client_->reconnectIfDropped()) return;
   if (!bRemoteFileExists(strFullPath)) return;
   reportedStep(QStringLiteral("RemoveRemoteFile"), [&] { client_->remove(strFullPath); });
 }
@@ -242,6 +248,12 @@ bool frmSFTPDebug::myCopyFileLocalToRemote(const QString& strLocalPath, const QS
   const QString kProcedure = QStringLiteral("myCopyFileLocalToRemote");
   myLog(QStringLiteral("Entering myCopyFileLocalToRemote") + kCrLf + QStringLiteral("    StrLocalPath=") +
         strLocalPath + kCrLf + QStringLiteral("    strRemotePath=") + strRemotePath);
+  const RemoteJob job(QStringLiteral("the upload of ") + strRemotePath);
+  if (job.refused()) {
+    myLog(job.refusalText());
+    msgBox(job.refusalText());
+    return false;
+  }
 
   if (!bOverwrite && bRemoteFileExists(strRemotePath)) {
     const Answer answer = msgBox(QStringLiteral("File exists on the remote machine: ") + strRemotePath +
@@ -281,7 +293,13 @@ bool frmSFTPDebug::myCopyFileRemoteToLocal(const QString& strOptRemotePath, cons
                                            bool /*bOverwrite*/, bool bUnixToDos, bool bForce) {
   myLog(QStringLiteral("Entering myCopyFileRemoteToLocal") + kCrLf + QStringLiteral("    StrLocalPath=") +
         strOptLocalPath + kCrLf + QStringLiteral("    strRemotePath=") + strOptRemotePath);
-  if (!client_->isActive()) {
+  const RemoteJob job(QStringLiteral("the download of ") + strOptRemotePath);
+  if (job.refused()) {
+    myLog(job.refusalText());
+    msgBox(job.refusalText());
+    return false;
+  }
+  if (!client_->reconnectIfDropped()) {
     myLog(QStringLiteral("Error - SFTPClient not active"));
     return false;
   }
@@ -297,6 +315,8 @@ bool frmSFTPDebug::myCopyFileRemoteToLocal(const QString& strOptRemotePath, cons
     return false;
   }
 
+  const bool intoMirror = !serverPathFromMirrorPath(mirrorRoot(), strOptLocalPath).isEmpty();
+  if (intoMirror) makeMirrorRootPrivate(mirrorRoot());
   const QString parent = QFileInfo(strOptLocalPath).absolutePath();
   if (!QFileInfo(parent).isDir()) {
     CreateLocalFolder(parent);
@@ -318,6 +338,8 @@ bool frmSFTPDebug::myCopyFileRemoteToLocal(const QString& strOptRemotePath, cons
   });
   pause();
   if (!failure && bUnixToDos) failure = attempt([&] { convertFileUnixToDos(incoming); });
+  if (!failure && intoMirror && !QFile::setPermissions(incoming, kMirrorFilePermissions))
+    failure = Failure{kPermissionDenied, QStringLiteral("Permission denied")};
   if (failure) {
     QFile::remove(incoming);
     const QString text = QStringLiteral("Error %1 (%2) in procedure myCopyRemoteToLocal.")
@@ -388,6 +410,10 @@ QString frmSFTPDebug::strOpenRemoteFileLocally(const QString& strRemotePath, boo
                                                bool bUnixToDos) {
   myLog(QStringLiteral("Entering strOpenRemoteFileLocally") + kCrLf + QStringLiteral("    strRemotePath=") +
         strRemotePath);
+  if (holdsDotComponent(strRemotePath)) {
+    msgBox(kDotComponentRefusalText + strRemotePath);
+    return {};
+  }
   if (!bRemoteFileExists(strRemotePath)) {
     msgBox(QStringLiteral("could not find remote file: ") + strRemotePath);
     return {};
@@ -407,7 +433,7 @@ void frmSFTPDebug::EditRemoteFile(const QString& strRemoteFilePath, bool bOverwr
   const QString kProcedure = QStringLiteral("EditRemoteFile");
   myLog(QStringLiteral("Entering EditRemoteFile") + kCrLf + QStringLiteral("    strRemoteFilePath=") +
         strRemoteFilePath);
-  if (!client_->isActive()) return;
+  if (!client_->reconnectIfDropped()) return;
   if (!bRemoteFileExists(strRemoteFilePath)) {
     msgBox(QStringLiteral("Could not access remote file: ") + strRemoteFilePath);
     return;
@@ -451,7 +477,7 @@ void frmSFTPDebug::CopyRemoteFolderLocal(const QString& strRemoteFolder, const Q
                                          bool bSubDirectories) {
   myLog(QStringLiteral("Entering copyRemoteFolderLocal") + kCrLf + QStringLiteral("    strRemoteFolder=") +
         strRemoteFolder + kCrLf + QStringLiteral("    strLocalFolder=") + strLocalFolder);
-  if (!client_->isActive()) {
+  if (!client_->reconnectIfDropped()) {
     myLog(QStringLiteral("Error - SFTPClient not active"));
     msgBox(QStringLiteral("SFTP client is not active - please close and reopen the application"));
     return;
@@ -500,6 +526,7 @@ QString frmSFTPDebug::strGetRemoteParentFolderName(const QString& strPath) {
 QString frmSFTPDebug::strGetLocalPathFromRemotePath(const QString& strRemotePath) {
   myLog(QStringLiteral("Entering strGetLocalPAthFromRemotePath") + kCrLf +
         QStringLiteral("    strRemotePath=") + strRemotePath);
+  if (holdsDotComponent(strRemotePath)) return {};
   return mirrorPathFromServerPath(mirrorRoot(), strRemotePath);
 }
 

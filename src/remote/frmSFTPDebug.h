@@ -82,8 +82,8 @@ public:
   // --- Server path helpers ----------------------------------------------------
   QString strGetRemoteFileName(const QString& strFullRemotePath);
   QString strGetRemoteParentFolderName(const QString& strPath);
-  // Mirror path of a server path; "" for an empty path or one that would
-  // leave the mirror root.
+  // Mirror path of a server path; "" for an empty path, one that would
+  // leave the mirror root and one with a "." or ".." component.
   QString strGetLocalPathFromRemotePath(const QString& strRemotePath);
   // Server path of a mirror path; "" for a path outside the mirror root.
   QString strGetRemotePathFromLocalPath(const QString& strLocalPath);
@@ -108,6 +108,8 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Closing the log only hides it: the window holds the session.
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   void Disconnect();
@@ -126,8 +128,7 @@ private:
   std::unique_ptr<vxa::SftpClient> client_;
 };
 
-// The one instance, created on first use. Closing the window in debug mode
-// discards it with its session; the next use creates a new one.
+// The one instance, created on first use and kept for the whole run.
 frmSFTPDebug& sftpDebug();
 bool sftpDebugLoaded();
 void unloadSftpDebug();

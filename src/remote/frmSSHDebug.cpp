@@ -12,6 +12,7 @@
 #include "remote/frmSFTPDebug.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "remote/frmSSHConnProps.h"
+#include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 
 #include <QAction>
@@ -39,6 +40,9 @@ const QString kEnter = QStringLiteral("\r");
 // The authentication type the log names when a login fails: password.
 constexpr int kPasswordAuthentication = 2;
 
+// The error number of a connection or login that failed.
+constexpr int kConnectFailed = 68;
+
 // How long a fresh shell may take to show its first prompt.
 constexpr int kGreetingWaitMilliseconds = 5000;
 
@@ -57,6 +61,13 @@ QString hostKeyRefusal(const HostKeyCheck& check) {
   if (check.verdict == HostKeyVerdict::Changed) return check.message;
   if (check.verdict == HostKeyVerdict::Error && !check.fingerprint.isEmpty()) return check.message;
   return QString();
+}
+
+// A connection or login that failed, with the advice the user can act on.
+QString connectFailureText(const QString& reason) {
+  return errorMessageText(kConnectFailed, reason, where("ClientSocket1_Connect")) +
+         QStringLiteral(".  Make sure the login, PW and server name are correct and that Sombreline 2.x is running "
+                        "on that server");
 }
 
 std::function<void(bool)>& debugViewHandler() {
@@ -115,13 +126,17 @@ bool frmSSHDebug::bSessionActive() const { return client_->isActive(); }
 void frmSSHDebug::ConnectBtn_Click(bool bShellOnly) {
   const ProcedureName here = where("ConnectBtn_Click");
   SshEndpoint endpoint;
-  runStep(here, [&] {
-    frmSSHConnProps& props = sshConnProps();
-    endpoint.host = props.txtHost()->text();
-    endpoint.port = portNumber(props.txtPort()->text());
-    endpoint.user = props.txtUsername()->text();
-    endpoint.password = props.txtPassword()->text();
-  });
+  if (bShellOnly && loginEndpoint_) {
+    endpoint = *loginEndpoint_;
+  } else {
+    runStep(here, [&] {
+      frmSSHConnProps& props = sshConnProps();
+      endpoint.host = props.txtHost()->text();
+      endpoint.port = portNumber(props.txtPort()->text());
+      endpoint.user = props.txtUsername()->text();
+      endpoint.password = props.txtPassword()->text();
+    });
+  }
 
   // A server whose key the user would not trust, or whose key changed, is
   // not asked about or contacted again by the file session.
@@ -134,6 +149,7 @@ void frmSSHDebug::ConnectBtn_Click(bool bShellOnly) {
     };
     completion_.begin();
     if (client_->open(endpoint, decide)) {
+      loginEndpoint_ = endpoint;
       myLog(QStringLiteral("Client socket open") + kCrLf);
       ClientSocket1_DataArrival();
       waitForGreeting();
@@ -142,6 +158,9 @@ void frmSSHDebug::ConnectBtn_Click(bool bShellOnly) {
     const QString refusal = hostKeyRefusal(client_->lastHostKeyCheck());
     keyRefused = declined || !refusal.isEmpty();
     if (!refusal.isEmpty()) msgBox(refusal, QString(), Icon::Critical);
+    const SshFailure failure = client_->lastFailure();
+    if (failure == SshFailure::Network || failure == SshFailure::Authentication)
+      msgBox(connectFailureText(client_->lastError()));
   });
   Connected = true;
   runStep(here, [&] {
@@ -157,6 +176,15 @@ void frmSSHDebug::ConnectBtn_Click(bool bShellOnly) {
     const QString refusal = hostKeyRefusal(sftp.lastHostKeyCheck());
     if (!refusal.isEmpty()) msgBox(refusal, QString(), Icon::Critical);
   });
+}
+
+bool frmSSHDebug::reconnectShell() {
+  runStep(where("CallRemoteFunction"), [&] {
+    Client().close();
+    Connected = false;
+  });
+  ConnectBtn_Click(true);
+  return bSessionActive();
 }
 
 void frmSSHDebug::waitForGreeting() {
@@ -233,10 +261,14 @@ void frmSSHDebug::mnuClearSSH_Click() {
 }
 
 void frmSSHDebug::closeEvent(QCloseEvent* event) {
-  // In debug mode the console is the program's visible life line: closing
-  // it ends the program at once, with nothing asked and nothing written.
-  if (programVariables().bDebugMode) endProcess(0);
   event->ignore();
+  // In debug mode the console is the program's visible life line: closing
+  // it leaves the program the regular way, so unsaved edits are asked
+  // about first; the answer may keep the program, and the console, running.
+  if (programVariables().bDebugMode) {
+    myFinalExit(true);
+    return;
+  }
   hide();
 }
 

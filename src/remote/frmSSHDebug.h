@@ -3,12 +3,14 @@
 // the user of the connection dialog, into which every shell command of the
 // program is typed. The window doubles as the debug console that shows what
 // the shell says; it is visible only in debug mode.
+#include "platform/sshclient.h"
 #include "remote/RemoteCommand.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLineEdit;
@@ -17,8 +19,6 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace vxa {
-
-class SshClient;
 
 class frmSSHDebug : public QMainWindow {
   Q_OBJECT
@@ -68,6 +68,9 @@ protected:
 
 private:
   void ConnectBtn_Click(bool bShellOnly);
+  // Closes the shell and opens it again, as the user logged in at start.
+  // True when the session is active afterwards.
+  bool reconnectShell();
   // The receive loop: takes every waiting piece of shell output.
   void ClientSocket1_DataArrival();
   // A fresh shell greets with its prompt; waiting for it keeps that prompt
@@ -80,6 +83,9 @@ private:
                            const QString& strPathToErrFile, const QString& strPathToXMLOutput);
 
   std::unique_ptr<SshClient> client_;
+  // The login that worked: reconnects use it, not the dialog's boxes, which
+  // the remote file explorer resets (to the user name "root").
+  std::optional<SshEndpoint> loginEndpoint_;
   CommandCompletion completion_;
   QString consoleText_;
   QPlainTextEdit* txtOutput_;

@@ -92,7 +92,7 @@ QStringList RelatedFiles::mirrorLines(const QString& strLocalPath) const {
 
 void RelatedFiles::AddInheritedFile(const QString& strName, const QString& strPath) {
   runSilently([&] {
-    if (strName.isEmpty() || strPath.isEmpty()) return;
+    if (strName.isEmpty() || strPath.isEmpty() || holdsDotComponent(strPath)) return;
     // A file defining many states is met once per state: the tests that
     // need no server come before the fetch.
     if (files_.strGetLocalPathFromRemotePath(strPath).isEmpty()) return;  // outside the mirror
@@ -114,7 +114,7 @@ void RelatedFiles::AddIncludeFile(const QString& strPath) {
   if (strPath.isEmpty()) return;
   QString path = strPath;
   runStep(where, [&] { path = strNormalizeFilePath(path); });
-  if (files_.strGetLocalPathFromRemotePath(path).isEmpty()) return;
+  if (holdsDotComponent(path) || files_.strGetLocalPathFromRemotePath(path).isEmpty()) return;
   if (bCurrentDocument(path) || bListed(path)) return;
   runStep(where, [&] { appendFile(included_, path); });
   LoadIncludeFiles(path);
@@ -124,8 +124,9 @@ void RelatedFiles::AddIncludeFile(const QString& strPath) {
 void RelatedFiles::addImportValues(const QString& strPath, const QStringList& values) {
   const QString folder = remoteParentFolderName(strPath);
   for (const QString& value : values) {
-    // An empty value would name the folder itself.
-    if (value.isEmpty()) continue;
+    // An empty value would name the folder itself; a "." or ".." would be
+    // resolved through the server's links there and as text here.
+    if (value.isEmpty() || holdsDotComponent(value)) continue;
     const QString candidate = folder + u'/' + value;
     if (files_.strGetLocalPathFromRemotePath(candidate).isEmpty()) continue;
     if (files_.bRemoteFileExists(candidate)) AddIncludeFile(candidate);
@@ -166,7 +167,11 @@ void RelatedFiles::LoadIncludeFiles(const QString& strPath) {
       if (reference->kind == IncludeReference::Kind::Include) {
         // Relative to the including file's folder; a backslash separates
         // folders as it did in the scripts' original home.
-        QString mirrorPath = localFolder + u'/' + QString(reference->value).replace(u'\\', u'/');
+        const QString value = QString(reference->value).replace(u'\\', u'/');
+        // Resolved through the server's links there, as text here: the two
+        // could be different files.
+        if (holdsDotComponent(value)) continue;
+        QString mirrorPath = localFolder + u'/' + value;
         mirrorPath = strNormalizeFilePath(mirrorPath);
         const QString serverPath = files_.strGetRemotePathFromLocalPath(mirrorPath);
         if (serverPath.isEmpty()) continue;  // it would leave the mirror
@@ -176,6 +181,7 @@ void RelatedFiles::LoadIncludeFiles(const QString& strPath) {
       }
       QString grammar = reference->value;
       grammar = strNormalizeFilePath(grammar);
+      if (holdsDotComponent(grammar)) continue;
       for (const QString& path : grammarReferencePaths(grammar)) {
         const QString fetched = fetchToMirror(path);
         if (!fetched.isEmpty() && QFileInfo(fetched).isFile()) AddIncludeFile(path);

@@ -59,7 +59,8 @@ MainWindowSettings readMainWindowSettings(const MainWindowSettings& current) {
   s.showFullPathInTitle = readMark("ShowFullPathInTitle", current.showFullPathInTitle);
   s.toDoShowAllValues = readNumber("ToDoShowAllValues", current.toDoShowAllValues);
   s.toDoShowFileNameInGrid = readNumber("ToDoShowFileNameInGrid", current.toDoShowFileNameInGrid);
-  s.lastOpenFile = readText("LastOpenfile", QString()).trimmed();
+  // As stored: blanks around a name belong to it.
+  s.lastOpenFile = readText("LastOpenfile", QString());
   return s;
 }
 

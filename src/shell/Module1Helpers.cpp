@@ -159,7 +159,8 @@ constexpr qsizetype kShortestPrepared = 10;  // in UTF-16 units, as QString coun
 QString strNormalizeFilePath(QString& strPath) {
   if (strPath.isEmpty()) return QString();
   if (strPath.back().unicode() < 20) strPath.chop(1);
-  if (fso::fileExists(strPath)) return fso::fileSystemPath(strPath).trimmed();
+  // Not trimmed: blanks around a name belong to it.
+  if (fso::fileExists(strPath)) return fso::fileSystemPath(strPath);
   return strPath;
 }
 

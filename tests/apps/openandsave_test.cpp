@@ -36,20 +36,9 @@ QString productText(const QString& name) {
   return GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, name, 1, QString()).toString();
 }
 
-class OpenAndSaveTest : public test::QuindleAppTest {
+class OpenAndSaveTest : public test::OwnScriptAppTest {
 protected:
-  void SetUp() override {
-    QuindleAppTest::SetUp();
-    if (IsSkipped()) return;
-    original = test::readServerFile(test::kTui + "MainMenu.vxa");
-    ASSERT_FALSE(original.isEmpty());
-    ASSERT_TRUE(test::writeServerFile(kScript, original));
-  }
-
-  void TearDown() override {
-    if (!IsSkipped()) test::removeServerFile(kScript);
-    QuindleAppTest::TearDown();
-  }
+  OpenAndSaveTest() : OwnScriptAppTest(kScript) {}
 
   // Starts, picks the test's script at start and checks it is in tab 1.
   void startAndOpenTheScript(bool firstContact = true) {
@@ -62,7 +51,6 @@ protected:
   // Runs the shutdown timer's tick as the event loop would.
   void tick() { QMetaObject::invokeMethod(form1().timeShutdown(), "timeout", Qt::DirectConnection); }
 
-  QByteArray original;
 };
 
 bool historyHasRow(const QString& serverPath) {

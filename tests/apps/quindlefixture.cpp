@@ -91,4 +91,20 @@ void QuindleAppTest::startAndOpen(const QString& script, bool firstContact) {
 
 EditorTabStrip& QuindleAppTest::tabs() { return *form1().tabNewCodeView(); }
 
+void OwnScriptAppTest::SetUp() {
+  QuindleAppTest::SetUp();
+  if (IsSkipped()) return;
+  original = readServerFile(kTui + "MainMenu.vxa");
+  ASSERT_FALSE(original.isEmpty());
+  ASSERT_TRUE(writeServerFile(script_, original));
+}
+
+void OwnScriptAppTest::TearDown() {
+  if (!IsSkipped()) {
+    controlTestServer("start");  // for a test that stopped it
+    removeServerFile(script_);
+  }
+  QuindleAppTest::TearDown();
+}
+
 }  // namespace vxa::test

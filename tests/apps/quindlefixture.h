@@ -5,6 +5,7 @@
 // file picker answered as a user would answer it.
 #include "remote/consolefixture.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace vxa {
@@ -37,6 +38,21 @@ protected:
 
   ScopedScriptedInteraction seam;
   QStringList startMessages;
+};
+
+// A test that works on a conversation of its own, a copy of MainMenu.vxa
+// laid on the server at the given path, so the samples stay as they are.
+class OwnScriptAppTest : public QuindleAppTest {
+protected:
+  explicit OwnScriptAppTest(const QString& script) : script_(script) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  // MainMenu.vxa as the server held it.
+  QByteArray original;
+
+private:
+  QString script_;
 };
 
 }  // namespace vxa::test

@@ -5,6 +5,7 @@
 #include "compile/PhraseServerFiles.h"
 #include "platform/grid.h"
 #include "platform/sftpclient.h"
+#include "remote/ServerPaths.h"
 #include "remote/frmSFTPDebug.h"
 #include "scriptmodel/PromptWording.h"
 #include "scriptmodel/RelatedFiles.h"
@@ -13,6 +14,7 @@
 #include "support/scriptedinteraction.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace vxa {
@@ -91,6 +93,31 @@ TEST_F(ServerFilesRemoteTest, RelatedFilesAreFetchedIntoTheMirrorOnly) {
   QDirIterator walk(sftpDebug().strLocalPathRoot, QDir::Files, QDirIterator::Subdirectories);
   while (walk.hasNext()) EXPECT_FALSE(walk.next().endsWith("vxa-escape.vxh"));
   EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join('\n').toStdString();
+}
+
+TEST_F(ServerFilesRemoteTest, APathThroughALinkAndDotDotIsRefused) {
+  // On the server "tui/lnk/.." is the folder above the link's target; read
+  // as text it would be "tui", and the other file would land in the mirror
+  // copy of tui/Victim.vxa.
+  const QString elsewhere = QStringLiteral("/opt/vxa-elsewhere");
+  auto cleanUp = qScopeGuard([&] { QDir(elsewhere).removeRecursively(); });
+  ASSERT_TRUE(QDir().mkpath(elsewhere + "/sub"));
+  serverFile(elsewhere + "/Victim.vxa", "other file\n");
+  serverFile(kTui + "/Victim.vxa", "real file\n");
+  ASSERT_TRUE(QFile::link(elsewhere + "/sub", kTui + "/lnk"));
+  created_ << kTui + "/lnk";
+  const QString crafted = kTui + "/lnk/../Victim.vxa";
+  ASSERT_TRUE(sftpServerFiles().bRemoteFileExists(crafted));
+
+  EXPECT_EQ(sftpServerFiles().strGetLocalPathFromRemotePath(crafted), "");
+  EXPECT_EQ(sftpServerFiles().strOpenRemoteFileLocally(crafted), "");
+  EXPECT_EQ(seam_->messages(), QStringList{kDotComponentRefusalText + crafted});
+
+  serverFile(kTui + "/Including.vxa", "#include \"lnk/../Victim.vxa\"\n");
+  RelatedFiles related(inherited_, included_, sftpServerFiles());
+  related.LoadIncludeFiles(kTui + "/Including.vxa");
+  EXPECT_EQ(listed(included_), QStringList{});
+  EXPECT_FALSE(QFileInfo::exists(sftpServerFiles().strGetLocalPathFromRemotePath(kTui + "/Victim.vxa")));
 }
 
 TEST_F(ServerFilesRemoteTest, PromptWordingComesFromTheServersPromptList) {

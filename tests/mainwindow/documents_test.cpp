@@ -140,10 +140,10 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
   form->AddJump(1, 0);
   ASSERT_TRUE(form->mnuBack()->isEnabled());
 
-  const QString asPassed = " " + kTui + "Main.vxa ";
+  const QString asPassed = kTui + "Main.vxa";
   form->LoadUpFile(asPassed);
 
-  EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "Main.vxa");
+  EXPECT_EQ(programVariables().strCurrentScriptPath, asPassed);
   EXPECT_EQ(form->windowTitle(), "VXA Studio Quindle- [" + asPassed + "]");
   ASSERT_EQ(tabs().tabCount(), 1);
   EXPECT_EQ(tabs().caption(1), "Main.vxa");
@@ -348,7 +348,11 @@ TEST_F(DocumentsTest, SavingAScriptWithoutAFileAsksForTheServerPathAndKeepsTheTe
   EXPECT_FALSE(form->SaveFile(true));
   EXPECT_EQ(readFile(serverFile(kTui + "Taken.vxa")), "theirs\n");
 
-  seam->answerInput(" " + kTui + "New.vxa ");
+  // Taken as typed: with blanks around it, it is no server path.
+  seam->answerInput(" " + kTui + "New.vxa");
+  EXPECT_FALSE(form->SaveFile(true));
+  EXPECT_EQ(seam->messages().last(), "Not a server file path:  " + kTui + "New.vxa");
+  seam->answerInput(kTui + "New.vxa");
   EXPECT_TRUE(form->SaveFile(true));
   EXPECT_EQ(form->CodeMaxVXA()->text(), typed);
   EXPECT_EQ(readFile(serverFile(kTui + "New.vxa")), "New = JavaState\n{\n}\n");

@@ -191,7 +191,7 @@ TEST_F(Form1Test, SettingsWrittenAtExitAreReadBackAtTheNextSetUp) {
 
 TEST_F(Form1Test, StartingWithNewDoesNotReopenTheLastFile) {
   CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
-  SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "LastOpenfile", 1, " " + kTui + "Gone.vxa ");
+  SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "LastOpenfile", 1, kTui + "Gone.vxa");
   SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "TabView", 4, 3);  // hidden outside debug mode
   putOnServer(kTui + "Gone.vxa", "x");
   struct Case { bool doNotOpen; bool onServer; int reopened; } cases[] = {
@@ -209,7 +209,7 @@ TEST_F(Form1Test, StartingWithNewDoesNotReopenTheLastFile) {
     };
     form->LoadUpMainForm();
     EXPECT_EQ(reopened.size(), c.reopened);
-    if (c.reopened) EXPECT_EQ(reopened[0], kTui + "Gone.vxa");  // trimmed
+    if (c.reopened) EXPECT_EQ(reopened[0], kTui + "Gone.vxa");
     EXPECT_EQ(pickerShown.size(), 1 - c.reopened);
     EXPECT_EQ(form->mnuShowNavigationTree()->isEnabled(), c.reopened == 1);
     EXPECT_EQ(form->tabExplore()->Tab(), 0);

@@ -3,9 +3,12 @@
 #include "remote/CompileRun.h"
 #include "remote/ShellQuote.h"
 #include "remote/consolefixture.h"
+#include "remote/frmSSHConnProps.h"
 #include "remote/frmSSHDebug.h"
 #include "shell/frmSplash.h"
 
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace vxa;
@@ -71,13 +74,37 @@ TEST_F(CallRemoteTest, WaitWithoutLimitEndsWhenTheSessionDrops) {
   EXPECT_FALSE(sshDebug().bSessionActive());
 }
 
-TEST_F(CallRemoteTest, NothingIsSentOnALostSessionOrWithControlCharacters) {
+TEST_F(CallRemoteTest, NothingIsSentWithControlCharactersOrWhileTheServerIsAway) {
   sshDebug().CallRemoteFunction("touch " + shellQuote(scratch) + "\n");
   ASSERT_EQ(seam->messages().size(), 1);
   EXPECT_TRUE(seam->messages()[0].contains("contains a control character")) << seam->messages()[0].toStdString();
 
-  sshDebug().Client().close();
+  seam->clear();
+  ASSERT_TRUE(test::controlTestServer("stop"));
+  auto start = qScopeGuard([] { test::controlTestServer("start"); });
+  ASSERT_TRUE(test::waitFor([] { return !sshDebug().bSessionActive(); }));
   sshDebug().CallRemoteFunction("touch " + shellQuote(scratch));
-  EXPECT_EQ(seam->messages().last(), kLost);
+  // The reconnect fails with the advice, then the command gives up.
+  ASSERT_EQ(seam->messages().size(), 2) << seam->messages().join(" | ").toStdString();
+  EXPECT_TRUE(seam->messages()[0].startsWith("Error 68 ("));
+  EXPECT_TRUE(seam->messages()[0].endsWith(
+      ") in procedure ClientSocket1_Connect of Form frmSSHDebug.  Make sure the login, PW and server name are "
+      "correct and that Sombreline 2.x is running on that server"))
+      << seam->messages()[0].toStdString();
+  EXPECT_EQ(seam->messages()[1], kLost);
+  ASSERT_TRUE(test::controlTestServer("start"));
   EXPECT_FALSE(test::serverFileExists(scratch));
+}
+
+TEST_F(CallRemoteTest, ALostShellIsOpenedAgainAsTheUserLoggedIn) {
+  // The remote file explorer reloads the dialog, which puts "root" in the
+  // user name box; a reconnect must not take its login from there.
+  sshConnProps().txtUsername()->setText("someone-else");
+  sshConnProps().txtPassword()->setText("wrong");
+  ASSERT_TRUE(test::controlTestServer("restart"));
+  ASSERT_TRUE(test::waitFor([] { return !sshDebug().bSessionActive(); }));
+  sshDebug().CallRemoteFunction("touch " + shellQuote(scratch));
+  EXPECT_EQ(seam->messages(), QStringList{});
+  EXPECT_TRUE(sshDebug().bSessionActive());
+  EXPECT_TRUE(test::serverFileExists(scratch));
 }

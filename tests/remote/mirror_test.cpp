@@ -109,10 +109,18 @@ TEST(ServerPaths, TakenApartFromTheTextAlone) {
       {"C:name", "", "", "name"},
   };
   for (const auto& c : cases) {
+    EXPECT_FALSE(vxa::holdsDotComponent(c.path)) << c.path;
     EXPECT_EQ(vxa::remoteFileName(c.path), QString(c.fileName)) << c.path;
     EXPECT_EQ(vxa::remoteParentFolderName(c.path), QString(c.parent)) << c.path;
     EXPECT_EQ(vxa::extractFileName(c.path), QString(c.extracted)) << c.path;
   }
+}
+
+TEST(ServerPaths, DotComponents) {
+  for (const char* path : {"/opt/x/../a.vxa", "/opt/./a.vxa", "/opt/x/..", "..", ".", "/./", "a/.."})
+    EXPECT_TRUE(vxa::holdsDotComponent(path)) << path;
+  for (const char* path : {"/opt/a..b/.c/c./...", "/opt/.hidden", "/opt//x/", "/opt/x.. /a", "/opt/x\\..\\a"})
+    EXPECT_FALSE(vxa::holdsDotComponent(path)) << path;
 }
 
 TEST(ServerPaths, FormatRights) {
@@ -172,6 +180,9 @@ TEST_F(MirrorFetch, CachedUnlessForcedAndFetchedAgainAfterAFlush) {
   const QString mirror = sftp_->strOpenRemoteFileLocally(server("Main.vxa"));
   EXPECT_EQ(mirror, mirrorRoot() + server("Main.vxa"));
   EXPECT_EQ(readAll(mirror), "v1\r\n");
+  // Other local users can read neither the mirror nor its files.
+  EXPECT_EQ(QFile::permissions(mirrorRoot()) & 0x0FFF, QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+  EXPECT_EQ(QFile::permissions(mirror) & 0x0FFF, QFile::ReadUser | QFile::WriteUser);
 
   writeFile(server("Main.vxa"), "v2\n");
   writeFile(mirror, "local edit\r\n");
@@ -179,6 +190,7 @@ TEST_F(MirrorFetch, CachedUnlessForcedAndFetchedAgainAfterAFlush) {
   EXPECT_EQ(readAll(mirror), "local edit\r\n");
   EXPECT_EQ(sftp_->strOpenRemoteFileLocally(server("Main.vxa"), true, false), mirror);
   EXPECT_EQ(readAll(mirror), "v2\n");
+  EXPECT_EQ(QFile::permissions(mirror) & 0x0FFF, QFile::ReadUser | QFile::WriteUser);
 
   ASSERT_TRUE(QFile::setPermissions(mirror, QFile::ReadOwner));
   sftp_->FlushLocalFiles();
@@ -192,12 +204,12 @@ TEST_F(MirrorFetch, CachedUnlessForcedAndFetchedAgainAfterAFlush) {
 TEST_F(MirrorFetch, MissingOrEscapingServerPathsFetchNothing) {
   vxa::test::writeFile(server("a.vxa"), "x\n");
   // Found on the server (which resolves the ".."), but its mirror path would
-  // lie outside LocalRoot.
+  // lie outside LocalRoot; a ".." is refused before anything is asked.
   const QString escaping = "/.." + server("a.vxa");
   EXPECT_EQ(sftp_->strOpenRemoteFileLocally(server("missing.vxa")), "");
   EXPECT_EQ(sftp_->strOpenRemoteFileLocally(escaping), "");
   EXPECT_EQ(seam_->messages(), (QStringList{"could not find remote file: " + server("missing.vxa"),
-                                            "This path lies outside the local file root: " + escaping}));
+                                            vxa::kDotComponentRefusalText + escaping}));
   EXPECT_FALSE(QFileInfo::exists(mirrorRoot()));
 
   seam_->clear();

@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace vxa;
 
@@ -28,6 +31,11 @@ void writeAll(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+unsigned modeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 int errorNumber(const std::function<void()>& request) {
@@ -192,12 +200,104 @@ TEST_F(SftpClientTest, SecondRequestDuringATransferIsRefused) {
   EXPECT_EQ(sftp.list(base).size(), 3);  // ".", "..", "big": the session still serves
 }
 
-TEST_F(SftpClientTest, DroppedConnectionIsNoticed) {
+TEST_F(SftpClientTest, DroppedConnectionIsNoticedAndTheNextRequestReconnects) {
   QStringList reasons;
   QObject::connect(&sftp, &SftpClient::closed, [&](const QString& reason) { reasons << reason; });
   ASSERT_TRUE(test::controlTestServer("restart"));
   ASSERT_TRUE(test::waitFor([&] { return !reasons.isEmpty(); }));
   EXPECT_FALSE(sftp.isActive());
+  EXPECT_GE(sftp.list(base).size(), 2);  // ".", "..": opened again, same login
+  EXPECT_TRUE(sftp.isActive());
+
+  // A session its owner closed stays closed.
+  sftp.close();
+  EXPECT_EQ(errorNumber([&] { sftp.list(base); }), sftperror::kNotConnected);
   EXPECT_FALSE(sftp.exists("/opt"));
-  EXPECT_EQ(errorNumber([&] { sftp.list("/opt"); }), sftperror::kNotConnected);
 }
+
+// What a directory holds besides the given names: an upload must leave no
+// file of its own behind.
+QStringList othersIn(const QString& folder, const QStringList& expected) {
+  QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : expected) names.removeAll(name);
+  return names;
+}
+
+TEST_F(SftpClientTest, UploadReplacesTheTargetWholeKeepingItsModeAndLinks) {
+  writeAll(base + "/script.vxa", "old text\n");
+  ASSERT_TRUE(QFile::setPermissions(base + "/script.vxa", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  ASSERT_TRUE(QFile::link(base + "/script.vxa", base + "/link.vxa"));
+  writeAll(localPath("new"), "new text\n");
+
+  sftp.upload(localPath("new"), base + "/link.vxa");
+  EXPECT_EQ(readAll(base + "/script.vxa"), "new text\n");
+  EXPECT_TRUE(QFileInfo(base + "/link.vxa").isSymLink());
+  EXPECT_EQ(modeOf(base + "/script.vxa"), 0640u);
+
+  sftp.upload(localPath("new"), base + "/fresh.vxa");
+  EXPECT_EQ(readAll(base + "/fresh.vxa"), "new text\n");
+  EXPECT_EQ(othersIn(base, {"script.vxa", "link.vxa", "fresh.vxa"}), QStringList{});
+
+  // Without the server's POSIX rename the old file steps aside first.
+  sftp.setUsePosixRename(false);
+  writeAll(localPath("newer"), "newer text\n");
+  sftp.upload(localPath("newer"), base + "/link.vxa");
+  sftp.upload(localPath("newer"), base + "/fresher.vxa");
+  EXPECT_EQ(readAll(base + "/script.vxa"), "newer text\n");
+  EXPECT_EQ(readAll(base + "/fresher.vxa"), "newer text\n");
+  EXPECT_EQ(modeOf(base + "/script.vxa"), 0640u);
+  EXPECT_EQ(othersIn(base, {"script.vxa", "link.vxa", "fresh.vxa", "fresher.vxa"}), QStringList{});
+}
+
+TEST_F(SftpClientTest, AReconnectAppliesTheHostKeyRule) {
+  ASSERT_TRUE(test::controlTestServer("rekey"));
+  auto restore = qScopeGuard([] { test::controlTestServer("restore-key"); });
+  ASSERT_TRUE(test::waitFor([&] { return !sftp.isActive(); }));
+  EXPECT_EQ(errorNumber([&] { sftp.list(base); }), sftperror::kNotConnected);
+  EXPECT_EQ(sftp.lastHostKeyCheck().verdict, HostKeyVerdict::Changed);
+
+  ASSERT_TRUE(test::controlTestServer("restore-key"));
+  ASSERT_TRUE(test::waitFor([&] { return sftp.exists(base); }, 10000));
+  EXPECT_EQ(sftp.lastHostKeyCheck().verdict, HostKeyVerdict::Known);
+}
+
+TEST_F(SftpClientTest, AFullDiskLeavesTheOldFileAndNoNewOne) {
+  const QString disk = base + "/full";
+  ASSERT_TRUE(test::mountSmallDisk(disk));
+  auto unmount = qScopeGuard([&] { test::unmountDisk(disk); });
+  writeAll(disk + "/script.vxa", "old text\n");
+  ASSERT_TRUE(test::fillDisk(disk));
+  // A large upload and a small one, which the server could hold in its
+  // cache until the file is closed.
+  for (const QByteArray& bytes : {randomBytes(300 * 1024, 9), QByteArray("x\n")}) {
+    writeAll(localPath("new"), bytes);
+    EXPECT_NE(errorNumber([&] { sftp.upload(localPath("new"), disk + "/script.vxa"); }), 0) << bytes.size();
+    EXPECT_EQ(readAll(disk + "/script.vxa"), "old text\n");
+    EXPECT_EQ(othersIn(disk, {"script.vxa", "filler"}), QStringList{});
+  }
+  EXPECT_TRUE(sftp.isActive());
+}
+
+TEST_F(SftpClientTest, AServerStoppedMidUploadLeavesTheOldFileAndTheReconnectClearsUp) {
+  writeAll(base + "/script.vxa", "old text\n");
+  writeAll(localPath("new"), randomBytes(3 * SftpClient::kWriteBlock, 5));
+  bool stopped = false;
+  auto stopServer = qScopeGuard([&] { test::controlTestServer("start"); });
+  const int number = errorNumber([&] {
+    sftp.upload(localPath("new"), base + "/script.vxa", [&](qint64, qint64) {
+      if (!stopped) stopped = test::controlTestServer("stop");
+    });
+  });
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(number, sftperror::kNotConnected);
+  EXPECT_EQ(readAll(base + "/script.vxa"), "old text\n");
+  // The new file is left while the server is away ...
+  EXPECT_EQ(othersIn(base, {"script.vxa"}).size(), 1);
+
+  // ... and removed by the reconnect of the next request.
+  ASSERT_TRUE(test::controlTestServer("start"));
+  EXPECT_TRUE(sftp.exists(base + "/script.vxa"));
+  EXPECT_EQ(othersIn(base, {"script.vxa"}), QStringList{});
+  EXPECT_EQ(readAll(base + "/script.vxa"), "old text\n");
+}
+

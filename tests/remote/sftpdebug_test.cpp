@@ -53,12 +53,15 @@ TEST_F(SftpWindow, InDebugModeItShowsAndKeepsEveryLine) {
   EXPECT_EQ(geometryTwips(&form).height, pixelsToTwips(twipsToPixels(3110)));
 }
 
-TEST_F(SftpWindow, ClosingItInDebugModeDiscardsItsSession) {
+TEST_F(SftpWindow, ClosingItOnlyHidesIt) {
   programVariables().bDebugMode = true;
-  sftpDebug().close();
+  frmSFTPDebug* shown = &sftpDebug();
+  shown->show();
+  EXPECT_FALSE(shown->close());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_FALSE(sftpDebugLoaded());
-  EXPECT_FALSE(sftpDebug().bSessionActive());
+  ASSERT_TRUE(sftpDebugLoaded());
+  EXPECT_EQ(&sftpDebug(), shown);
+  EXPECT_FALSE(shown->isVisible());
 }
 
 class SftpPrimitives : public SftpServiceTest {};

@@ -1,6 +1,7 @@
 #include "remote/testserver_env.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -29,6 +30,27 @@ bool controlTestServer(const QString& subcommand) {
   process.start(env->control, {subcommand});
   return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
          process.exitCode() == 0;
+}
+
+bool mountSmallDisk(const QString& folder, int kilobytes) {
+  if (!QDir().mkpath(folder)) return false;
+  QProcess mount;
+  mount.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", QStringLiteral("size=%1k").arg(kilobytes),
+                                        "vxa-small-disk", folder});
+  return mount.waitForFinished(30000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+}
+
+bool fillDisk(const QString& folder) {
+  QFile filler(folder + QStringLiteral("/filler"));
+  if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  const QByteArray block(4096, 'f');
+  while (filler.write(block) == block.size()) {
+  }
+  return true;
+}
+
+void unmountDisk(const QString& folder) {
+  QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
 }
 
 QString scannedHostKeyFingerprint() {

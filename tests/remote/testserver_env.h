@@ -24,6 +24,14 @@ std::optional<TestServerEnv> testServerEnv();
 // Runs one subcommand of the control script; true when it succeeded.
 bool controlTestServer(const QString& subcommand);
 
+// A tmpfs of the given size over the folder (made when missing), and a
+// file that fills what is left of it, so the next write there finds the
+// disk full. The test runs in the server's mount namespace, so the server
+// sees the same disk.
+bool mountSmallDisk(const QString& folder, int kilobytes = 256);
+bool fillDisk(const QString& folder);
+void unmountDisk(const QString& folder);
+
 // The SHA-256 fingerprint of the server's current host key, found without
 // our own code (ssh-keyscan and ssh-keygen), e.g. "SHA256:...".
 QString scannedHostKeyFingerprint();

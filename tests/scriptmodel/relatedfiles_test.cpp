@@ -48,13 +48,17 @@ TEST_F(RelatedFilesTest, IncludeCyclesEndAndCurrentDocumentsAreNotListed) {
   EXPECT_TRUE(seam_->messages().isEmpty());
 }
 
-TEST_F(RelatedFilesTest, IncludesAreRelativeToTheIncludingFile) {
+TEST_F(RelatedFilesTest, IncludesAreRelativeToTheIncludingFileAndNeverPassDotDot) {
   writeTextFile(srv("conv/Main.vxa"), "#include \"sub/x.vxh\"\n#include \"Missing.vxh\"\n");
-  writeTextFile(srv("conv/sub/x.vxh"), "#include \"..\\y.vxh\"\n");
+  // On the server ".." goes through links, here through text: refused.
+  writeTextFile(srv("conv/sub/x.vxh"), "#include \"..\\y.vxh\"\n#include \"./z.vxh\"\n");
   writeTextFile(srv("conv/y.vxh"), "nothing\n");
+  writeTextFile(srv("conv/sub/z.vxh"), "nothing\n");
+  related_.AddInheritedFile("State", srv("conv/sub/../y.vxh"));
 
   related_.LoadIncludeFiles(srv("conv/Main.vxa"));
-  EXPECT_EQ(listed(included_), (QStringList{srv("conv/sub/x.vxh"), srv("conv/y.vxh")}));
+  EXPECT_EQ(listed(included_), (QStringList{srv("conv/sub/x.vxh")}));
+  EXPECT_EQ(listed(inherited_), QStringList{});
   // A missing include is reported once, by its fetch.
   EXPECT_EQ(seam_->messages(), QStringList{"Error - could not find remote file: " + srv("conv/Missing.vxh")});
 }

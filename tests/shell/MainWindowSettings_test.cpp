@@ -39,7 +39,7 @@ TEST_F(MainWindowSettingsTest, WrittenValuesReadBackOverOtherCurrentValues) {
   writeLastOpenFile("  /opt/quarnel/sombreline/share/tui/Main.vxa ");
   EXPECT_TRUE(seam->messages().isEmpty());
 
-  written.lastOpenFile = "/opt/quarnel/sombreline/share/tui/Main.vxa";  // read back trimmed
+  written.lastOpenFile = "  /opt/quarnel/sombreline/share/tui/Main.vxa ";  // read back as written
   EXPECT_EQ(readMainWindowSettings(MainWindowSettings{}), written);
 
   // Marks are -1 and 0 in the store; any value but 0 reads as on.

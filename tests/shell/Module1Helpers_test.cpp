@@ -13,6 +13,8 @@ TEST(Module1Helpers, NormalizeFilePath) {
   const QString file = dir.path() + "/a.txt";
   fso::writeAllBytes(file, "x");
   fso::createFolder(dir.path() + "/sub");
+  const QString blankEnded = dir.path() + "/b.txt ";
+  fso::writeAllBytes(blankEnded, "y");
   struct Case { QString path, variableAfter, result; } cases[] = {
       {file + "\r", file, file},                                   // the caller's variable loses the CR too
       {file + "\r\n", file + "\r", file + "\r"},                   // only one character goes
@@ -20,6 +22,8 @@ TEST(Module1Helpers, NormalizeFilePath) {
       {"/opt/x/Conv.vxa\x13", "/opt/x/Conv.vxa", "/opt/x/Conv.vxa"},     // code 19 goes
       {"/opt/x/Conv.vxa\x14", "/opt/x/Conv.vxa\x14", "/opt/x/Conv.vxa\x14"},  // code 20 stays
       {"  /No/Such File.TXT ", "  /No/Such File.TXT ", "  /No/Such File.TXT "},
+      {blankEnded, blankEnded, blankEnded},  // its own file, not "b.txt"
+
       {"", "", ""},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,181 @@
+// Saving when the server or the user does the unexpected: a disk that is
+// full, a server that stops in the middle of an upload or restarts between
+// two saves, a second save started while the first waits for the server, a
+// name with a blank at its end, and the debug console closed with edits.
+#include "apps/quindlefixture.h"
+#include "editor/EditorTabStrip.h"
+#include "mainwindow/Form1.h"
+#include "platform/codeeditor.h"
+#include "platform/forms.h"
+#include "remote/frmSFTPDebug.h"
+#include "remote/frmSSHDebug.h"
+#include "shell/ProgramVariables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+namespace {
+
+const QString kScript = test::kTui + "RemoteSaving.vxa";
+
+// The server's files as its disk holds them (the test runs in the server's
+// namespace), readable while the server itself is stopped.
+QByteArray onDisk(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void putOnDisk(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Files in the folder other than the given ones: an upload leaves none.
+QStringList othersIn(const QString& folder, const QStringList& expected) {
+  QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : expected) names.removeAll(name);
+  return names;
+}
+
+class RemoteSavingTest : public test::OwnScriptAppTest {
+protected:
+  RemoteSavingTest() : OwnScriptAppTest(kScript) {}
+
+  void edit(const QString& line) { form1().CodeMaxVXA()->insertAt(line + "\r\n", 0, 0); }
+  QByteArray editorTextWithUnixLineEnds() { return form1().CodeMaxVXA()->text().toUtf8().replace("\r\n", "\n"); }
+  QStringList strayFiles() { return othersIn(test::kTui, QDir(test::kTui).entryList(QDir::Files)); }
+};
+
+}  // namespace
+
+TEST_F(RemoteSavingTest, AServerStoppedMidSaveKeepsItsFileAndTheNextSaveAfterTheRestartWorks) {
+  startAndOpen(kScript);
+  Form1& form = form1();
+  // Large enough to go to the server in several blocks.
+  edit(QString("// " + QString(100, 'x') + "\r\n").repeated(6000));
+  const QStringList before = strayFiles();
+  // Runs at the first chance the save gives events, while it uploads.
+  QTimer::singleShot(0, [] { test::controlTestServer("stop"); });
+  EXPECT_FALSE(form.SaveFile());
+  EXPECT_EQ(onDisk(kScript), original);
+  EXPECT_EQ(tabs().caption(1), "RemoteSaving.vxa *");
+  ASSERT_FALSE(seam->messages().isEmpty());
+  EXPECT_TRUE(seam->messages().last().startsWith(kScript + " could not be uploaded"))
+      << seam->messages().join("\n").toStdString();
+
+  // Back again: the same program saves without being started anew, and the
+  // half-written new file of the broken upload is gone.
+  ASSERT_TRUE(test::controlTestServer("start"));
+  seam->clear();
+  EXPECT_TRUE(form.SaveFile());
+  EXPECT_EQ(seam->messages(), QStringList{});
+  EXPECT_EQ(tabs().caption(1), "RemoteSaving.vxa");
+  EXPECT_EQ(onDisk(kScript), editorTextWithUnixLineEnds());
+  EXPECT_EQ(strayFiles(), before);
+}
+
+TEST_F(RemoteSavingTest, AFullDiskKeepsTheServerFileAndTheTabUnsaved) {
+  startAndOpen(kScript);
+  Form1& form = form1();
+  const QString folder = test::kTui + "fulldisk";
+  ASSERT_TRUE(test::mountSmallDisk(folder));
+  auto unmount = qScopeGuard([&] { test::unmountDisk(folder); });
+  const QString small = folder + "/Small.vxa";
+  putOnDisk(small, "// one\n");
+  ASSERT_TRUE(test::fillDisk(folder));
+
+  form.LoadUpFile(small);
+  ASSERT_EQ(programVariables().strCurrentScriptPath, small);
+  edit("// two");
+  seam->clear();
+  EXPECT_FALSE(form.SaveFile());
+  EXPECT_EQ(onDisk(small), "// one\n");
+  EXPECT_EQ(othersIn(folder, {"Small.vxa", "filler"}), QStringList{});
+  EXPECT_EQ(tabs().caption(1), "Small.vxa *");
+  ASSERT_FALSE(seam->messages().isEmpty());
+  EXPECT_TRUE(seam->messages().last().startsWith(small + " could not be uploaded"))
+      << seam->messages().join("\n").toStdString();
+}
+
+TEST_F(RemoteSavingTest, ASecondSaveDuringTheFirstIsRefusedAndOnlyTheFirstEditArrives) {
+  startAndOpen(kScript);
+  Form1& form = form1();
+  edit("// first edit");
+  std::optional<bool> secondSaved;
+  // Started from the event loop while the first save waits for the server.
+  QTimer::singleShot(0, [&] {
+    edit("// second edit");
+    secondSaved = form.SaveFile();
+  });
+  EXPECT_TRUE(form.SaveFile());
+  ASSERT_TRUE(secondSaved.has_value());
+  EXPECT_FALSE(*secondSaved);
+  EXPECT_EQ(onDisk(kScript), "// first edit\n" + original);
+  EXPECT_EQ(tabs().caption(1), "RemoteSaving.vxa *");
+  ASSERT_EQ(seam->messages().size(), 1);
+  EXPECT_TRUE(seam->messages()[0].startsWith("The server is still busy with saving " + kScript))
+      << seam->messages()[0].toStdString();
+
+  EXPECT_TRUE(form.SaveFile());
+  EXPECT_EQ(onDisk(kScript), "// second edit\n// first edit\n" + original);
+  EXPECT_EQ(tabs().caption(1), "RemoteSaving.vxa");
+}
+
+TEST_F(RemoteSavingTest, AfterTheServerRestartsTheNextSaveAndCompileWork) {
+  startAndOpen(kScript);
+  Form1& form = form1();
+  ASSERT_TRUE(test::controlTestServer("restart"));
+  ASSERT_TRUE(test::waitFor([] { return !sftpDebug().bSessionActive() && !sshDebug().bSessionActive(); }));
+  edit("// after the restart");
+  EXPECT_TRUE(form.SaveFile());
+  EXPECT_EQ(onDisk(kScript), editorTextWithUnixLineEnds());
+  form.CompileCurrentScript();
+  EXPECT_TRUE(form.lastCompile().bModelLoaded);
+  EXPECT_EQ(seam->messages(), QStringList{});
+}
+
+TEST_F(RemoteSavingTest, ANameWithATrailingBlankIsItsOwnFile) {
+  startAndOpen(kScript);
+  Form1& form = form1();
+  const QString plain = test::kTui + "Trail.dat", blank = plain + " ";
+  auto remove = qScopeGuard([&] {
+    QFile::remove(plain);
+    QFile::remove(blank);
+  });
+  putOnDisk(plain, "plain\n");
+  form.LoadUpFile(blank);
+  EXPECT_EQ(seam->messages(), QStringList{"could not find remote file: " + blank});
+  EXPECT_NE(form.CodeMaxVXA()->text(), "plain\r\n");
+
+  putOnDisk(blank, "blank\n");
+  seam->clear();
+  form.LoadUpFile(blank);
+  EXPECT_EQ(programVariables().strCurrentScriptPath, blank);
+  EXPECT_EQ(form.CodeMaxVXA()->text(), "blank\r\n");
+  edit("edited");
+  EXPECT_TRUE(form.SaveFile());
+  EXPECT_EQ(onDisk(blank), "edited\nblank\n");
+  EXPECT_EQ(onDisk(plain), "plain\n");
+  EXPECT_EQ(seam->messages(), QStringList{});
+}
+
+TEST_F(RemoteSavingTest, ClosingTheDebugConsoleAsksAboutUnsavedEdits) {
+  startAndOpen(kScript);
+  edit("// kept");
+  programVariables().bDebugMode = true;
+  sshDebug().show();
+  seam->answerMessage(Answer::Cancel, "Save pending changes?");
+  EXPECT_FALSE(sshDebug().close());
+  EXPECT_TRUE(form1().isVisible());
+  EXPECT_TRUE(form1().CodeMaxVXA()->modified());
+
+  seam->answerMessage(Answer::No, "Save pending changes?");
+  EXPECT_THROW(sshDebug().close(), ProcessEnded);
+  EXPECT_EQ(onDisk(kScript), original);
+}
