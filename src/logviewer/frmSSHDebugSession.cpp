@@ -1,5 +1,6 @@
 // The session of the main window: the connection at load and on request,
 // the receive loop that feeds the pane, and the sends that start a log.
+#include "logviewer/OutputBound.h"
 #include "logviewer/OutputPane.h"
 #include "logviewer/TailwickMain.h"
 #include "logviewer/frmSSHConnProps.h"
@@ -24,10 +25,11 @@ const QString kLoginFailedText =
 // The authentication type a failed login names: password.
 constexpr int kPasswordAuthentication = 2;
 
-// The receive loop hands the pane at most this much text at a time, so the
-// pane's bound holds however much arrives at once, and gives the window its
-// turn after this long, so a fast log never holds it.
-constexpr int kBatchCharacters = 65536;
+// The receive loop gathers what arrives and hands it to the pane in one
+// piece at most this long, so each append costs the pane one repaint and
+// its bound holds; and it gives the window its turn after this long, so a
+// fast log never holds it.
+constexpr qsizetype kBatchCharacters = kPaneCutLength;
 constexpr int kReceiveSliceMilliseconds = 30;
 
 // A fresh shell has greeted once its output has been quiet this long; it is
@@ -139,17 +141,26 @@ void frmSSHDebug::ClientSocket1_DataArrival() {
   runSilently([&] {
     QElapsedTimer clock;
     clock.start();
+    QString batch;
+    auto handOver = [&](qsizetype atLeast) {
+      while (batch.size() >= atLeast && !batch.isEmpty()) {
+        myLog(batch.left(kBatchCharacters));
+        batch.remove(0, std::min(batch.size(), kBatchCharacters));
+      }
+    };
     for (;;) {
       const QString piece = client_->receive();
       if (piece.isEmpty()) break;
       outputSeen_ = true;
       lastOutput_.restart();
-      for (qsizetype at = 0; at < piece.size(); at += kBatchCharacters) myLog(piece.mid(at, kBatchCharacters));
+      batch += piece;
+      handOver(kBatchCharacters);
       if (clock.elapsed() >= kReceiveSliceMilliseconds) {
         more = true;
         break;
       }
     }
+    handOver(1);
   });
   Receiving = false;
   // Output may still wait in the session: the loop goes on once pending
