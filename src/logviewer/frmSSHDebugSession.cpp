@@ -1,5 +1,6 @@
 // The session of the main window: the connection at load and on request,
 // the receive loop that feeds the pane, and the sends that start a log.
+#include "logviewer/KeyboardAuthentication.h"
 #include "logviewer/OutputBound.h"
 #include "logviewer/OutputPane.h"
 #include "logviewer/TailwickMain.h"
@@ -99,6 +100,7 @@ void frmSSHDebug::ConnectToServer() {
     endpoint.port = portNumber(dialog.txtPort()->text());
     endpoint.user = dialog.txtUsername()->text();
     endpoint.password = dialog.txtPassword()->text();
+    endpoint.keyboardInteractive = answerKeyboardQuestions;
   });
   runSilently([&] {
     outputSeen_ = false;
