@@ -1,5 +1,6 @@
 #include "logviewer/TailwickLayout.h"
 
+#include <QWidget>
 #include <algorithm>
 
 namespace vxa::tailwick {
@@ -24,6 +25,15 @@ SingleControlLayout mainWindowLayout(const TwipsSize& window) {
 
 SingleControlLayout helpWindowLayout(const TwipsSize& window) {
   return apply({{2500, 2400}, {100, 1, 200, 400}}, window);
+}
+
+void applyLayout(QWidget* window, QWidget* control, LayoutRule rule) {
+  if (window->isMinimized()) return;
+  const TwipsRect now = geometryTwips(window);
+  const SingleControlLayout layout = rule({now.width, now.height});
+  if (layout.window.width != now.width || layout.window.height != now.height)
+    window->resize(twipsToPixels(layout.window.width), twipsToPixels(layout.window.height));
+  setGeometryTwips(control, layout.control);
 }
 
 }  // namespace vxa::tailwick

@@ -4,6 +4,8 @@
 // control goes.
 #include "platform/forms.h"
 
+class QWidget;
+
 namespace vxa::tailwick {
 
 struct TwipsSize {
@@ -24,5 +26,10 @@ SingleControlLayout mainWindowLayout(const TwipsSize& window);
 // Help window: at least 2500 by 2400; the browser at (100, 1) with the width
 // less 200 and the height less 400.
 SingleControlLayout helpWindowLayout(const TwipsSize& window);
+
+// Applies a rule to a window that is not minimised: springs it back to its
+// least size and places its control.
+using LayoutRule = SingleControlLayout (*)(const TwipsSize&);
+void applyLayout(QWidget* window, QWidget* control, LayoutRule rule);
 
 }  // namespace vxa::tailwick

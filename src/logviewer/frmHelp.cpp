@@ -41,14 +41,7 @@ void frmHelp::resizeEvent(QResizeEvent* event) {
 }
 
 void frmHelp::Form_Resize() {
-  if (isMinimized()) return;
-  runStep(where("Form_Resize"), [&] {
-    const TwipsRect now = geometryTwips(this);
-    const SingleControlLayout layout = helpWindowLayout({now.width, now.height});
-    if (layout.window.width != now.width || layout.window.height != now.height)
-      resize(twipsToPixels(layout.window.width), twipsToPixels(layout.window.height));
-    setGeometryTwips(browserHelp_, layout.control);
-  });
+  runStep(where("Form_Resize"), [&] { applyLayout(this, browserHelp_, helpWindowLayout); });
 }
 
 }  // namespace vxa::tailwick

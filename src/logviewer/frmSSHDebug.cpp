@@ -241,14 +241,7 @@ void frmSSHDebug::resizeEvent(QResizeEvent* event) {
 }
 
 void frmSSHDebug::Form_Resize() {
-  if (isMinimized()) return;
-  runStep(where("Form_Resize"), [&] {
-    const TwipsRect now = geometryTwips(this);
-    const SingleControlLayout layout = mainWindowLayout({now.width, now.height});
-    if (layout.window.width != now.width || layout.window.height != now.height)
-      resize(twipsToPixels(layout.window.width), twipsToPixels(layout.window.height));
-    setGeometryTwips(txtOutput_, layout.control);
-  });
+  runStep(where("Form_Resize"), [&] { applyLayout(this, txtOutput_, mainWindowLayout); });
 }
 
 }  // namespace vxa::tailwick
