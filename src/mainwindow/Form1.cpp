@@ -102,6 +102,8 @@ void Form1::createMenus() {
   mnuFile_ = named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
   mnuFileChangeHistory_ = namedItem(mnuFile_, "mnuFileChangeHistory", QStringLiteral("View file change history"));
   mnuFileChangeHistory_->setShortcut(QKeySequence(Qt::Key_F12));
+  connect(namedItem(mnuFile_, "mnuTailwick", QStringLiteral("Watch TlCsMgr diag output file")), &QAction::triggered,
+          this, &Form1::mnuTailwick_Click);
   mnuShowGraph_ = namedItem(mnuFile_, "mnuShowGraph", QStringLiteral("Show graph of current conversation"));
   mnuShowGraph_->setEnabled(false);
   mnuViewArchives_ = namedItem(mnuFile_, "mnuViewArchives", QStringLiteral("View archives for current file"));

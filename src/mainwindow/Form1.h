@@ -417,6 +417,8 @@ private:
 
   void timeShutdown_Timer();
   void mnuExit_Click();
+  // Starts the log viewer beside the IDE (Form1Tailwick.cpp).
+  void mnuTailwick_Click();
   void imgSplitter_Vertical_MouseDown(double x, double y);
   void imgSplitter_Vertical_MouseMove(double x, double y);
   void imgSplitter_Vertical_MouseUp(double x, double y);

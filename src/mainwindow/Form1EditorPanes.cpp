@@ -201,6 +201,7 @@ void Form1::createEditingCommands() {
   for (CodeEditor* editor : e.allEditors()) e.connectEditor(editor);
   // The toolbar's grammar button runs the menu's grammar compile.
   e.later.compileAllOpenABNFFiles = [this] { mnuCompileABNFFiles_Click(); };
+  e.later.startTailwick = [this] { mnuTailwick_Click(); };
 
   // Print stands before the "Recent" submenu, the other items at the end of
   // their menus.

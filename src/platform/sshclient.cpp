@@ -100,6 +100,34 @@ bool setOptions(ssh_session session, const SshEndpoint& endpoint, QString* error
   return true;
 }
 
+// A server may ask any number of rounds; one that keeps asking is refused.
+constexpr int kKeyboardRounds = 10;
+
+// Keyboard-interactive rounds until the server decides: each round's
+// questions go to the responder and its answers back to the server.
+PumpEnd keyboardInteractive(ssh_session session, const KeyboardResponder& respond, const bool* cancel, int* rc) {
+  for (int round = 0; round < kKeyboardRounds; ++round) {
+    PumpEnd end = pump(session, SSH_AUTH_AGAIN, cancel, rc,
+                       [&] { return ssh_userauth_kbdint(session, nullptr, nullptr); });
+    if (end != PumpEnd::Done || *rc != SSH_AUTH_INFO) return end;
+    QList<KeyboardQuestion> questions;
+    const int count = ssh_userauth_kbdint_getnprompts(session);
+    for (int i = 0; i < count; ++i) {
+      char echo = 0;
+      const char* prompt = ssh_userauth_kbdint_getprompt(session, static_cast<unsigned int>(i), &echo);
+      questions.append({QString::fromUtf8(prompt), echo != 0});
+    }
+    const QStringList answers = count > 0 ? respond(questions) : QStringList();
+    for (int i = 0; i < count; ++i) {
+      QByteArray answer = answers.value(i).toUtf8();
+      ssh_userauth_kbdint_setanswer(session, static_cast<unsigned int>(i), answer.constData());
+      answer.fill('\0');
+    }
+  }
+  *rc = SSH_AUTH_DENIED;
+  return PumpEnd::Done;
+}
+
 }  // namespace
 
 SshLogin openSshSession(const SshEndpoint& endpoint, const HostKeyDecider& decideUnknownKey,
@@ -148,6 +176,8 @@ SshLogin openSshSession(const SshEndpoint& endpoint, const HostKeyDecider& decid
   end = pump(session, SSH_AUTH_AGAIN, cancel, &rc,
              [&] { return ssh_userauth_password(session, nullptr, password.constData()); });
   password.fill('\0');
+  if (end == PumpEnd::Done && rc == SSH_AUTH_DENIED && endpoint.keyboardInteractive)
+    end = keyboardInteractive(session, endpoint.keyboardInteractive, cancel, &rc);
   if (end == PumpEnd::Cancelled) return give_up(SshFailure::Cancelled, cancelledText());
   if (end == PumpEnd::TimedOut) return give_up(SshFailure::Network, timedOutText(endpoint));
   if (rc == SSH_AUTH_DENIED || rc == SSH_AUTH_PARTIAL)

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringDecoder>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class QSocketNotifier;
@@ -18,12 +20,24 @@ struct ssh_channel_struct;
 
 namespace vxa {
 
+// One question of a keyboard-interactive login.
+struct KeyboardQuestion {
+  QString prompt;
+  bool echo = false;  // false: the answer is not to be shown as it is typed
+};
+// Answers one round of a keyboard-interactive login: one answer for each
+// question, in their order.
+using KeyboardResponder = std::function<QStringList(const QList<KeyboardQuestion>& questions)>;
+
 // Where and as whom to log in.
 struct SshEndpoint {
   QString host;
   int port = 22;
   QString user;
   QString password;
+  // When set and the server does not take the password, a keyboard-
+  // interactive login follows and its questions go here.
+  KeyboardResponder keyboardInteractive;
 };
 
 // Why opening a session failed.
@@ -38,7 +52,8 @@ struct SshLogin {
 };
 
 // Connects, applies the host-key rule (hostkeys::verify) and logs in with the
-// password only (no public key, no agent). Shared by the shell and the file
+// password (then keyboard-interactive, when the endpoint answers it; no
+// public key, no agent). Shared by the shell and the file
 // session. Waits in short steps processing pending events; *cancel set
 // meanwhile (by a handler) ends the attempt. The session comes back in
 // non-blocking mode.

@@ -40,7 +40,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, con
 
 }  // namespace
 
-frmSSHConnProps::frmSSHConnProps() {
+frmSSHConnProps::frmSSHConnProps() : frmSSHConnProps(WithoutLoad{}) { Form_Load(); }
+
+frmSSHConnProps::frmSSHConnProps(WithoutLoad) {
   setObjectName(QStringLiteral("frmSSHConnProps"));
   setWindowTitle(QStringLiteral("VXA Studio Quindle - New SSH connection"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -81,7 +83,6 @@ frmSSHConnProps::frmSSHConnProps() {
 
   txtPort_->installEventFilter(this);
   setPortEditable(false);
-  Form_Load();
 }
 
 void frmSSHConnProps::setPortEditable(bool editable) {

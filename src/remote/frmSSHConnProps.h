@@ -41,6 +41,11 @@ public:
   void btnCancel_Click();
 
 protected:
+  // For the log viewer's variant, which has its own load, save and
+  // activation: the same dialog, built without reading the settings.
+  struct WithoutLoad {};
+  explicit frmSSHConnProps(WithoutLoad);
+
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Esc and the close box act as Cancel.

@@ -1,0 +1,45 @@
+#include "logviewer/LogFollowing.h"
+
+#include "remote/ShellQuote.h"
+
+namespace vxa::tailwick {
+
+const QList<LogItem>& logItems() {
+  static const QList<LogItem> items = {
+      {"mnu_OutCsMgr", "out_TlCsMgr.txt (debug output)", "out_TlCsMgr.txt"},
+      {"mnu_out_OSSserver", "out_OSSserver.txt ", "out_OSSserver.txt"},
+      {"mnu_LatestTlCsMgrDiag", "diag_TlCsMgr_xxx.uc", "diag_TlCsMgr_*.uc"},
+      {"mnu_diag_TlGalSvc", "diag_TlGalSvc_xxx.uc", nullptr},
+      {"mnu_diag_TlImapSvr", "diag_TlImapSvr_xxx.uc", nullptr},
+      {"mnu_diag_TlLicenseServer", "diag_TlLicenseServer_xxx.uc", nullptr},
+      {"mnu_diag_TlNotifier", "diag_TlNotifier_xxx.uc", nullptr},
+      {"mnu_diag_TlReportDataHarvester", "diag_TlReportDataHarvester_xxx.uc", nullptr},
+      {"mnu_diag_TlSysAgent", "diag_TlSysAgent_xxx.uc", nullptr},
+      {"mnu_diag_tlvrt", "diag_tlvrt_xxx.uc", nullptr},
+      {"mnu_diag_MTA", "diag_MTA_xxx.uc", nullptr},
+      {"mnu_diag_Tomcat", "diag_Tomcat_xxx.uc", "diag_Tomcat_*.uc"},
+  };
+  return items;
+}
+
+QString logPath(const LogItem& item) {
+  return item.file ? kLogFolder + QString::fromLatin1(item.file) : QString();
+}
+
+QString followCommandForItem(const LogItem& item) { return QStringLiteral("tail -f ") + logPath(item); }
+
+QString followCommandForPath(const QString& path) {
+  return QStringLiteral("tail -f -- ") + shellQuote(path);
+}
+
+bool commandLineNamesLog(const QString& commandLine) { return commandLine.size() > 5; }
+
+QString captionForItem(const QString& host, const LogItem& item) {
+  return kProgramTitle + QStringLiteral(" [") + host + QStringLiteral("]:") + logPath(item);
+}
+
+QString captionForPath(const QString& host, const QString& path) {
+  return kProgramTitle + QStringLiteral(" [") + host + QStringLiteral("]: ") + path;
+}
+
+}  // namespace vxa::tailwick

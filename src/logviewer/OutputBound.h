@@ -1,0 +1,43 @@
+#pragma once
+// The pure rules of the output pane: its size bound, where a paused reader's
+// view goes after the bound has cut old text, and the terminal's line ends.
+#include <QString>
+
+namespace vxa::tailwick {
+
+// A pane holding more than this many characters loses its oldest
+// kPaneCutLength characters before the next append.
+constexpr int kPaneLimit = 900000;
+constexpr int kPaneCutLength = 200000;
+
+// How many characters to cut from the front before appending to a pane of
+// this length: kPaneCutLength or 0.
+int cutBeforeAppend(int paneLength);
+
+// What a reader sees: the first visible character and the selection.
+struct PaneView {
+  int firstVisible = 0;
+  int selStart = 0;
+  int selLength = 0;
+  bool operator==(const PaneView&) const = default;
+};
+
+// The same view after the first `cut` characters were deleted: every index
+// moves back by the cut, so the reader stays on the same text. A selection
+// that lay partly in the cut keeps its remaining part; one that lay wholly in
+// it is gone (length 0).
+PaneView viewAfterCut(const PaneView& noted, int cut);
+
+// The terminal ends its lines with CR LF; the pane wants LF. A CR that ends
+// one piece of output may be the first half of a pair whose LF comes with
+// the next piece, so it is held back until then.
+class LineEndJoiner {
+public:
+  QString take(const QString& piece);
+  void reset() { pendingCr_ = false; }
+
+private:
+  bool pendingCr_ = false;
+};
+
+}  // namespace vxa::tailwick

@@ -1,0 +1,115 @@
+#include "logviewer/OutputPane.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace vxa::tailwick {
+
+OutputPane::OutputPane(QWidget* parent) : QPlainTextEdit(parent) {
+  setObjectName(QStringLiteral("txtOutput"));
+  setAccessibleName(QStringLiteral("Log output"));
+  setReadOnly(true);
+  // Cuts and appends are never undone; an undo history would only hold a
+  // second copy of the log.
+  setUndoRedoEnabled(false);
+  // Log lines are read as they stand; without wrapping the pane also lays
+  // out a line once, however often the window is resized.
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::Monospace);
+  setFont(font);
+}
+
+int OutputPane::length() const { return document()->characterCount() - 1; }
+
+int OutputPane::firstVisibleCharIndex() const { return firstVisibleBlock().position(); }
+
+PaneView OutputPane::view() const {
+  const QTextCursor cursor = textCursor();
+  return {firstVisibleCharIndex(), cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+}
+
+void OutputPane::setBackground(const QColor& back) {
+  if (back == background_) return;
+  background_ = back;
+  QPalette colours = palette();
+  colours.setColor(QPalette::Base, back);
+  setPalette(colours);
+}
+
+void OutputPane::select(int start, int length) {
+  QTextCursor cursor(document());
+  cursor.setPosition(std::clamp(start, 0, this->length()));
+  cursor.setPosition(std::clamp(start + length, 0, this->length()), QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+}
+
+void OutputPane::showFromCharacter(int position) {
+  // Without wrapping, the scroll bar counts blocks, one line each.
+  verticalScrollBar()->setValue(document()->findBlock(position).blockNumber());
+}
+
+void OutputPane::appendLog(const QString& text, const QColor& fore, const QColor& back, bool paused) {
+  if (text.isEmpty()) return;
+  setBackground(back);
+  const PaneView noted = view();
+
+  // Repainting once, after the whole change, keeps a burst of output cheap.
+  setUpdatesEnabled(false);
+  const int cut = cutBeforeAppend(length());
+  if (cut > 0) {
+    QTextCursor front(document());
+    front.setPosition(cut, QTextCursor::KeepAnchor);
+    front.removeSelectedText();
+  }
+  const QString plain = lineEnds_.take(text);
+  linesReceived_ += plain.count(QLatin1Char('\n'));
+  QTextCursor end(document());
+  end.movePosition(QTextCursor::End);
+  QTextCharFormat format;
+  format.setForeground(fore);
+  end.insertText(plain, format);
+
+  if (!paused) {
+    select(length() - 1, 1);
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  } else {
+    const PaneView kept = viewAfterCut(noted, cut);
+    if (noted.selLength > 1)
+      select(kept.selStart, kept.selLength);
+    else
+      select(kept.firstVisible, 0);
+    showFromCharacter(kept.firstVisible);
+  }
+  setUpdatesEnabled(true);
+}
+
+void OutputPane::clearPane() {
+  clear();
+  lineEnds_.reset();
+}
+
+bool OutputPane::colourSelection(const QColor& colour) {
+  QTextCursor cursor = textCursor();
+  if (!cursor.hasSelection()) return false;
+  QTextCharFormat format;
+  format.setForeground(colour);
+  cursor.mergeCharFormat(format);
+  return true;
+}
+
+void OutputPane::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    emit rightButtonPressed(event->globalPosition().toPoint());
+    return;
+  }
+  QPlainTextEdit::mousePressEvent(event);
+}
+
+// The window's own popup menu replaces the standard one.
+void OutputPane::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+
+}  // namespace vxa::tailwick

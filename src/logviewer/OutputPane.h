@@ -1,0 +1,58 @@
+#pragma once
+// The log viewer's output pane: plain text in a bounded document, each
+// character with its own colour. Text is only ever inserted as plain text;
+// nothing the server sends is read as markup.
+#include "logviewer/OutputBound.h"
+
+#include <QColor>
+#include <QPlainTextEdit>
+
+namespace vxa::tailwick {
+
+class OutputPane : public QPlainTextEdit {
+  Q_OBJECT
+public:
+  explicit OutputPane(QWidget* parent = nullptr);
+
+  // Appends one piece of received output in the given colours. Not paused,
+  // the pane then ends at its last character, which is selected and in view;
+  // paused, the reader's first visible line and a selection longer than one
+  // character stay where they were, also when the bound cut old text.
+  void appendLog(const QString& text, const QColor& fore, const QColor& back, bool paused);
+
+  // Empties the pane.
+  void clearPane();
+
+  // Characters the pane holds.
+  int length() const;
+  // The character index at which the first visible line starts.
+  int firstVisibleCharIndex() const;
+  PaneView view() const;
+
+  void setBackground(const QColor& back);
+
+  // Gives the selected characters a colour; false when nothing is selected.
+  bool colourSelection(const QColor& colour);
+
+  // Line ends received since the pane was made, cut or not: how much of the
+  // log has reached the pane.
+  qint64 linesReceived() const { return linesReceived_; }
+
+signals:
+  // A press of the right button, where the popup menu opens.
+  void rightButtonPressed(const QPoint& globalPosition);
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+  void select(int start, int length);
+  void showFromCharacter(int position);
+
+  LineEndJoiner lineEnds_;
+  qint64 linesReceived_ = 0;
+  QColor background_;
+};
+
+}  // namespace vxa::tailwick

@@ -1,0 +1,45 @@
+#include "logviewer/TailwickMain.h"
+
+#include "logviewer/LogFollowing.h"
+#include "logviewer/frmSSHDebug.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/interaction.h"
+
+#include <QApplication>
+
+namespace vxa::tailwick {
+namespace {
+
+const ProcedureName kFinalExit{QStringLiteral("myFinalExit"), QStringLiteral("Module"), QStringLiteral("Module1"),
+                               QStringLiteral("(error):")};
+
+}  // namespace
+
+void Main(const QString& commandLine) {
+  // "/Debug" is accepted on the command line, as the IDE's switch is, but
+  // the log viewer has no debug mode; a longer command line names a log.
+  auto* window = new frmSSHDebug(commandLine);
+  window->Form_Load();
+}
+
+bool myFinalExit(frmSSHDebug* mainWindow, bool bEnd) {
+  runStep(kFinalExit, [&] {
+    if (mainWindow) mainWindow->SaveSettings();
+  });
+  if (bEnd && mainWindow) mainWindow->endSession();
+  if (bEnd) endProcess(0);
+  return true;
+}
+
+int runTailwick(int argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setApplicationName(kProgramTitle);
+  app.setApplicationVersion(QStringLiteral(VXA_VERSION));
+  app.setQuitOnLastWindowClosed(false);
+  setApplicationTitle(kProgramTitle);
+  Main(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
+  return app.exec();
+}
+
+}  // namespace vxa::tailwick

@@ -1,0 +1,128 @@
+#pragma once
+// Tailwick's main window: an SSH shell session to the server in which a
+// "tail -f" command runs, and one large pane that shows whatever the session
+// sends. The View menu switches between the server's logs; the pane can be
+// paused, cleared, copied and highlighted.
+#include "logviewer/LogFollowing.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace vxa {
+class SshClient;
+}
+
+namespace vxa::tailwick {
+
+class OutputPane;
+class frmSSHConnProps;
+class frmOptions;
+class frmHelp;
+
+class frmSSHDebug : public QMainWindow {
+  Q_OBJECT
+public:
+  // commandLine: everything after the program's name, as one text.
+  explicit frmSSHDebug(const QString& commandLine = QString());
+  ~frmSSHDebug() override;
+
+  // True while the receive loop runs: the only guard against its re-entry.
+  bool Receiving = false;
+  // The pane's colours as colour references (see TailwickSettings.h).
+  int lForeColor = 0;
+  int lBackColor = 16777215;
+  int lHighlightColor = 255;
+
+  // The window's load: settings, the connection dialog, the connection, the
+  // session test and the first log. Ends the program when the dialog is not
+  // accepted. The window is shown at its end.
+  void Form_Load();
+
+  // Follows the log named on the command line, or the default log.
+  void Launch();
+  // Empties the pane and sends the follow command in txtInput.
+  void SendBtn_Click();
+  // Appends a piece of text to the pane.
+  void myLog(const QString& strString);
+  void SaveSettings();
+  void LoadSettings();
+  // On the way out: stops the running command and ends the session, so
+  // nothing of this viewer keeps running on the server.
+  void endSession();
+
+  // Menu commands.
+  void mnuConnectToNewServer_Click();
+  void mnuExit_Click();
+  void mnuAlwaysOnTop_Click();
+  void mnuOptions_Click();
+  void mnuSelectAll_Click();
+  void mnuCopy_Click();
+  void mnuPauseAll_Click();
+  void mnuSetColor_Click();
+  void mnuClearSSH_Click();
+  void mnuReload_Click();
+  void mnuHelp_Click();
+  void mnuAbout_Click();
+  // A live View item, by its index in logItems().
+  void followLogItem(int index);
+  // The popup menu as a right-button press in the pane opens it.
+  void txtOutput_MouseDown(const QPoint& globalPosition);
+
+  vxa::SshClient& Client() { return *client_; }
+  frmSSHConnProps& connectionDialog();
+  OutputPane* txtOutput() const { return txtOutput_; }
+  QLineEdit* txtInput() const { return txtInput_; }
+  QAction* viewItem(int index) const { return viewItems_.at(index); }
+  QMenu* mnuPopup() const { return mnuPopup_; }
+  // Whether "Pause auto scrolling" is checked: the pause mode.
+  bool paused() const;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void createMenus();
+  void connectClient();
+  void ConnectToServer();
+  void ClientSocket1_DataArrival();
+  // Waits, processing events, until the shell has said something since
+  // outputSeen_ was cleared and then kept quiet for quietMilliseconds;
+  // capMilliseconds at most.
+  void waitForShell(int quietMilliseconds, int capMilliseconds);
+  void ClearViewChecks();
+  void Form_Resize();
+  // Sends a text to the session; a send that fails raises the error that
+  // the calling step reports.
+  void sendToSession(const QString& text);
+  void reportHostKeyRefusal();
+  QAction* item(QMenu* menu, const char* name, const QString& caption);
+
+  QString commandLine_;
+  // When the session last sent something, and whether it has since it opened.
+  QElapsedTimer lastOutput_;
+  bool outputSeen_ = false;
+  std::unique_ptr<vxa::SshClient> client_;
+  frmSSHConnProps* connProps_ = nullptr;
+  frmOptions* options_ = nullptr;
+  frmHelp* help_ = nullptr;
+  OutputPane* txtOutput_;
+  QLineEdit* txtInput_;
+  QPushButton* SendBtn_;
+  QList<QAction*> viewItems_;
+  QAction *mnuConnectToNewServer_, *mnuAlwaysOnTop_, *mnuExit_;
+  QAction *mnuOptions_, *mnuSelectAll_, *mnuCopy_, *mnuPauseAll_, *mnuSetColor_, *mnuClearSSH_, *mnuReload_;
+  QAction *mnuHelp_, *mnuAbout_;
+  QMenu* mnuPopup_;
+  QAction *mnuPopupCopySelectedText_, *mnuPopupCopyAll_, *mnuPopupPauseAutoScrolling_,
+      *mnuPopupSelectColorOfSelectedText_, *mnuPopupClearOutput_;
+};
+
+}  // namespace vxa::tailwick

@@ -1,0 +1,128 @@
+// The output pane's commands: appending, following a log from the View
+// menu, reloading, clearing, pausing, copying and highlighting, and the
+// pane's popup menu.
+#include "logviewer/OutputPane.h"
+#include "logviewer/TailwickSettings.h"
+#include "logviewer/frmSSHConnProps.h"
+#include "logviewer/frmSSHDebug.h"
+#include "platform/errorstep.h"
+#include "platform/interaction.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace vxa::tailwick {
+namespace {
+
+const QString kNoSelectionText = QStringLiteral("No text selected");
+
+ProcedureName where(const QString& procedure) {
+  return {procedure, QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
+}
+ProcedureName where(const char* procedure) { return where(QString::fromLatin1(procedure)); }
+
+// After Ctrl-C the shell shows its prompt again; a command typed before it
+// has settled can lose its first characters (the line editor drops what it
+// read when the interrupt reached it).
+constexpr int kInterruptQuietMilliseconds = 150;
+constexpr int kInterruptCapMilliseconds = 2000;
+
+// The View items that Reload looks at, in the order it looks.
+constexpr int kReloadOrder[] = {0, 2, 11, 1};
+
+}  // namespace
+
+bool frmSSHDebug::paused() const { return mnuPauseAll_->isChecked(); }
+
+void frmSSHDebug::myLog(const QString& strString) {
+  runStep(where("myLog"), [&] {
+    txtOutput_->appendLog(strString, colorFromRef(lForeColor), colorFromRef(lBackColor), paused());
+  });
+}
+
+void frmSSHDebug::ClearViewChecks() {
+  for (QAction* action : viewItems_) action->setChecked(false);
+}
+
+void frmSSHDebug::followLogItem(int index) {
+  const LogItem& log = logItems().at(index);
+  if (!log.file) return;
+  const ProcedureName here = where(QString::fromLatin1(log.name) + QStringLiteral("_Click"));
+  runStep(here, [&] {
+    ClearViewChecks();
+    viewItems_.at(index)->setChecked(true);
+  });
+  // Stops the command that runs in the shell.
+  runStep(here, [&] {
+    outputSeen_ = false;
+    sendToSession(kInterrupt);
+    waitForShell(kInterruptQuietMilliseconds, kInterruptCapMilliseconds);
+  });
+  runStep(here, [&] { txtInput_->setText(followCommandForItem(log)); });
+  runStep(here, [&] { setWindowTitle(captionForItem(connectionDialog().txtHost()->text(), log)); });
+  runStep(here, [&] {
+    txtOutput_->clearPane();
+    SendBtn_Click();
+  });
+}
+
+void frmSSHDebug::mnuReload_Click() {
+  for (int index : kReloadOrder) {
+    if (viewItems_.at(index)->isChecked()) {
+      followLogItem(index);
+      return;
+    }
+  }
+}
+
+void frmSSHDebug::mnuClearSSH_Click() {
+  runStep(where("mnuClearSSH_Click"), [&] { txtOutput_->clearPane(); });
+}
+
+void frmSSHDebug::mnuPauseAll_Click() {
+  runStep(where("mnuPauseAll_Click"), [&] { mnuPauseAll_->setChecked(!mnuPauseAll_->isChecked()); });
+}
+
+void frmSSHDebug::mnuCopy_Click() {
+  runStep(where("mnuCopy_Click"), [&] {
+    const QTextCursor selection = txtOutput_->textCursor();
+    if (!selection.hasSelection()) {
+      msgBox(kNoSelectionText);
+      return;
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    // The document ends its lines with paragraph separators.
+    clipboard->setText(selection.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+  });
+}
+
+void frmSSHDebug::mnuSelectAll_Click() {
+  runStep(where("mnuSelectAll_Click"), [&] {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    const QString all = txtOutput_->toPlainText();
+    if (!all.isEmpty()) clipboard->setText(all);
+  });
+}
+
+void frmSSHDebug::mnuSetColor_Click() {
+  runStep(where("mnuSetColor_Click"), [&] {
+    if (!txtOutput_->colourSelection(colorFromRef(lHighlightColor))) msgBox(kNoSelectionText);
+  });
+}
+
+void frmSSHDebug::txtOutput_MouseDown(const QPoint& globalPosition) {
+  runStep(where("txtOutput_MouseDown"), [&] {
+    const bool selected = txtOutput_->textCursor().hasSelection();
+    mnuPopupCopySelectedText_->setEnabled(selected);
+    mnuPopupSelectColorOfSelectedText_->setEnabled(selected);
+    mnuPopupPauseAutoScrolling_->setChecked(paused());
+    mnuPopup_->popup(globalPosition);
+  });
+}
+
+}  // namespace vxa::tailwick

@@ -1,0 +1,126 @@
+// The log viewer's connection dialog offscreen: reading the shared
+// settings as stored, confirming itself when every box is filled, writing
+// only what was entered, and Cancel against the close box.
+#include "logviewer/frmSSHConnProps.h"
+#include "logviewer/frmSSHDebug.h"
+#include "platform/dataprotect.h"
+#include "platform/forms.h"
+#include "remote/ConnectionSettings.h"
+#include "remote/testserver_env.h"
+#include "shell/RegistryAPI.h"
+#include "support/scriptedinteraction.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+namespace {
+
+QVariant stored(const QString& name) {
+  return GetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, name, name == "Port" ? 4 : 1, QVariant());
+}
+
+void store(const QString& name, const QVariant& value) {
+  CreateRegKey(HKEY_LOCAL_MACHINE, kConnectionSettingsKey);
+  SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, name, name == "Port" ? 4 : 1, value);
+}
+
+class TailwickConnPropsTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(registry.isValid());
+    saved = qgetenv("VXA_REGISTRY_DIR");
+    qputenv("VXA_REGISTRY_DIR", QFile::encodeName(registry.path()));
+  }
+  void TearDown() override { qputenv("VXA_REGISTRY_DIR", saved); }
+
+  void storeComplete(int port = 2222) {
+    store("Server Name", "logs.example");
+    store("Port", port);
+    store("Login", "operator");
+    store("PWHash", pwHashFromPassword("secret"));
+  }
+
+  QTemporaryDir registry;
+  QByteArray saved;
+  test::ScopedScriptedInteraction seam;
+};
+
+TEST_F(TailwickConnPropsTest, WithoutAKeyItIsCreatedAndTheHostIsAskedFor) {
+  tailwick::frmSSHConnProps dialog;
+  EXPECT_TRUE(bRegKeyExists(HKEY_LOCAL_MACHINE, kConnectionSettingsKey));
+  EXPECT_EQ(dialog.txtHost()->text(), "");
+  EXPECT_EQ(dialog.txtPort()->text(), "22");
+  EXPECT_FALSE(dialog.txtPort()->isReadOnly());
+  dialog.show();
+  test::waitFor([] { return false; }, 50);
+  EXPECT_EQ(dialog.focusWidget(), dialog.txtHost());
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(dialog.Executed);
+}
+
+TEST_F(TailwickConnPropsTest, CompleteSettingsAreReadAsStoredAndConfirmThemselves) {
+  storeComplete();
+  tailwick::frmSSHConnProps dialog;
+  EXPECT_EQ(dialog.txtHost()->text(), "logs.example");
+  EXPECT_EQ(dialog.txtPort()->text(), "2222");
+  EXPECT_EQ(dialog.txtUsername()->text(), "operator");
+  EXPECT_EQ(dialog.txtPassword()->text(), "secret");
+  dialog.show();
+  EXPECT_TRUE(test::waitFor([&] { return !dialog.isVisible(); }, 5000));
+  EXPECT_TRUE(dialog.Executed);
+  EXPECT_EQ(seam->messages(), QStringList{});
+}
+
+TEST_F(TailwickConnPropsTest, StoredPortZeroIsRefusedByTheDialogsOwnOk) {
+  storeComplete(0);
+  tailwick::frmSSHConnProps dialog;
+  dialog.show();
+  test::waitFor([] { return false; }, 100);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(dialog.Executed);
+  EXPECT_EQ(seam->messages(), QStringList{"You must provide a port number on the remote Sombreline server to use."});
+}
+
+TEST_F(TailwickConnPropsTest, SavingWritesOnlyFilledBoxesAndAlwaysTheProtectedPassword) {
+  storeComplete();
+  store("Bookmarks", "/opt,/var");
+  tailwick::frmSSHConnProps dialog;
+  dialog.txtUsername()->clear();
+  dialog.txtPort()->setText("2200");
+  dialog.txtPassword()->clear();
+  dialog.SaveSSHSettings();
+  EXPECT_EQ(stored("Login").toString(), "operator");
+  EXPECT_EQ(stored("Port").toInt(), 2200);
+  EXPECT_EQ(stored("Bookmarks").toString(), "/opt,/var");
+  EXPECT_TRUE(isProtected(stored("PWHash").toString()));
+  EXPECT_EQ(passwordFromPWHash(stored("PWHash").toString()), "");
+}
+
+TEST_F(TailwickConnPropsTest, CancelEndsTheProgramAndTheCloseBoxOnlyCloses) {
+  tailwick::frmSSHConnProps dialog;
+  int ended = 0;
+  dialog.cancelled = [&] { ++ended; };
+  dialog.show();
+  dialog.close();
+  EXPECT_FALSE(dialog.Executed);
+  EXPECT_EQ(ended, 0);
+  dialog.show();
+  dialog.btnCancel()->click();
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(TailwickConnPropsTest, CancelAtStartSavesTheWindowSettingsAndEnds) {
+  tailwick::frmSSHDebug window;
+  seam->answerForm([](QWidget* form) { form->findChild<QPushButton*>("btnCancel")->click(); });
+  EXPECT_THROW(window.Form_Load(), ProcessEnded);
+  EXPECT_TRUE(QFile::exists(registry.path() + "/Tailwick.ini"));
+  EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// Tailwick against the test server: a start with the shared settings, a
+// log that a writer appends to, highlighting and pausing on live output,
+// switching logs, reconnecting after a wrong password, the host-key rule
+// and the way out.
+#include "logviewer/LogFollowing.h"
+#include "logviewer/OutputPane.h"
+#include "logviewer/frmSSHDebug.h"
+#include "platform/forms.h"
+#include "platform/sshclient.h"
+#include "remote/ConnectionSettings.h"
+#include "remote/testserver_env.h"
+#include "shell/RegistryAPI.h"
+#include "support/scriptedinteraction.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+using namespace vxa::tailwick;
+
+namespace {
+
+const QString kLoginFailed =
+    "Login failed - could be invalid credentials or a timing problem with the remote server";
+
+void appendToLog(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  file.write(text);
+}
+
+// Whether a tail following exactly this command runs on the server (the
+// tests share the server's process namespace).
+bool tailRuns(const QString& command) {
+  QProcess pgrep;
+  pgrep.start("pgrep", {"-f", "-x", QRegularExpression::escape(command)});
+  pgrep.waitForFinished(10000);
+  return pgrep.exitCode() == 0;
+}
+
+class TailwickFollowTest : public test::RemoteTest {
+protected:
+  void SetUp() override {
+    RemoteTest::SetUp();
+    if (IsSkipped()) return;
+    // What the IDE leaves in the shared settings at its start.
+    CreateRegKey(HKEY_LOCAL_MACHINE, kConnectionSettingsKey);
+    SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "Server Name", 1, endpoint().host);
+    SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "Port", 4, endpoint().port);
+    SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "Login", 1, endpoint().user);
+    SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "PWHash", 1, pwHashFromPassword(endpoint().password));
+  }
+  void TearDown() override {
+    window.reset();
+    RemoteTest::TearDown();
+  }
+
+  // Starts as a user would: the dialog, shown, confirms itself; the server's
+  // key is trusted on first contact.
+  void start(const QString& commandLine = QString(), bool firstContact = true) {
+    window = std::make_unique<frmSSHDebug>(commandLine);
+    seam->answerForm([](QWidget* form) {
+      form->show();
+      EXPECT_TRUE(test::waitFor([form] { return !form->isVisible(); }, 5000)) << "the dialog must confirm itself";
+    });
+    if (firstContact) seam->answerMessage(Answer::Yes);
+    window->Form_Load();
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_TRUE(window->Client().isActive());
+  }
+
+  OutputPane& pane() { return *window->txtOutput(); }
+  bool paneShows(const QString& text, int cap = 20000) {
+    return test::waitFor([&] { return pane().toPlainText().contains(text); }, cap);
+  }
+  QString freshLog(const QString& name) {
+    const QString path = kLogFolder + name;
+    QFile::remove(path);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    return path;
+  }
+
+  test::ScopedScriptedInteraction seam;
+  std::unique_ptr<frmSSHDebug> window;
+};
+
+TEST_F(TailwickFollowTest, FollowsEveryLineInOrderAndHighlightsAndPauses) {
+  const QString log = freshLog("tailwick_follow.log");
+  start(log);
+  EXPECT_EQ(window->windowTitle(), "Tailwick [" + endpoint().host + "]: " + log);
+  EXPECT_EQ(seam->messages().size(), 1) << "only the first-contact question";
+
+  appendToLog(log, "ready\n");
+  ASSERT_TRUE(paneShows("ready\n"));
+  QProcess writer;
+  writer.start("sh", {"-c", "i=1; while [ $i -le 3000 ]; do echo \"line $i\"; i=$((i+1)); done >> \"$0\"", log});
+  ASSERT_TRUE(writer.waitForFinished(60000));
+  ASSERT_TRUE(paneShows("line 3000\n"));
+
+  QList<int> seen;
+  const QRegularExpression numbered("^line (\\d+)$", QRegularExpression::MultilineOption);
+  for (auto match = numbered.globalMatch(pane().toPlainText()); match.hasNext();) seen << match.next().captured(1).toInt();
+  QList<int> expected;
+  for (int i = 1; i <= 3000; ++i) expected << i;
+  EXPECT_EQ(seen, expected) << "every line once, in order";
+
+  // A word highlighted in the pane.
+  window->lHighlightColor = 0x0000FF00;
+  const int at = pane().toPlainText().indexOf("line 42\n");
+  QTextCursor word(pane().document());
+  word.setPosition(at);
+  word.setPosition(at + 7, QTextCursor::KeepAnchor);
+  pane().setTextCursor(word);
+  window->findChild<QAction*>("mnuSetColor")->trigger();
+  QTextCursor probe(pane().document());
+  probe.setPosition(at + 1);
+  EXPECT_EQ(probe.charFormat().foreground().color(), QColor(Qt::green));
+
+  // Paused, new lines arrive while the view stays put.
+  window->findChild<QAction*>("mnuPauseAll")->trigger();
+  ASSERT_TRUE(window->paused());
+  pane().verticalScrollBar()->setValue(100);
+  const int top = pane().firstVisibleCharIndex();
+  appendToLog(log, "while paused\n");
+  ASSERT_TRUE(paneShows("while paused\n"));
+  EXPECT_EQ(pane().firstVisibleCharIndex(), top);
+
+  window->findChild<QAction*>("mnuPauseAll")->trigger();
+  appendToLog(log, "resumed\n");
+  ASSERT_TRUE(paneShows("resumed\n"));
+  EXPECT_TRUE(pane().toPlainText().endsWith("resumed\n"));
+  EXPECT_EQ(pane().textCursor().selectionEnd(), pane().length());
+}
+
+TEST_F(TailwickFollowTest, SwitchingLogsStopsTheOldTail) {
+  start();
+  const QString defaultCommand = "tail -f " + kLogFolder + "out_TlCsMgr.txt";
+  EXPECT_EQ(window->txtInput()->text(), defaultCommand);
+  ASSERT_TRUE(paneShows("conversation manager started")) << pane().toPlainText().toStdString();
+  ASSERT_TRUE(test::waitFor([&] { return tailRuns(defaultCommand); }));
+
+  window->findChild<QAction*>("mnu_out_OSSserver")->trigger();
+  EXPECT_TRUE(window->viewItem(1)->isChecked());
+  EXPECT_FALSE(window->viewItem(0)->isChecked());
+  ASSERT_TRUE(paneShows("OSSserver: listening"));
+  EXPECT_FALSE(pane().toPlainText().contains("conversation manager started"));
+  EXPECT_TRUE(test::waitFor([&] { return !tailRuns(defaultCommand); })) << "Ctrl-C stopped the old tail";
+
+  appendToLog(kLogFolder + "out_TlCsMgr.txt", "old log after switch\n");
+  appendToLog(kLogFolder + "out_OSSserver.txt", "new log after switch\n");
+  ASSERT_TRUE(paneShows("new log after switch"));
+  EXPECT_FALSE(pane().toPlainText().contains("old log after switch"));
+  EXPECT_EQ(seam->messages().size(), 1) << seam->messages().join(" | ").toStdString();
+}
+
+TEST_F(TailwickFollowTest, ConnectToNewServerWithAWrongPasswordLetsTheUserTryAgain) {
+  start();
+  seam->clear();
+  seam->answerForm([&](QWidget* form) {
+    EXPECT_EQ(form->findChild<QLineEdit*>("txtHost")->text(), "") << "emptied, so it cannot confirm itself";
+    form->findChild<QLineEdit*>("txtHost")->setText(endpoint().host);
+    form->findChild<QLineEdit*>("txtPassword")->setText("not-the-password");
+    form->findChild<QPushButton*>("btnOK")->click();
+  });
+  seam->answerMessage(Answer::OK, kLoginFailed);
+  seam->answerForm([&](QWidget* form) {
+    EXPECT_EQ(form->findChild<QLineEdit*>("txtPassword")->text(), "not-the-password");
+    form->findChild<QLineEdit*>("txtHost")->setText(endpoint().host);
+    form->findChild<QLineEdit*>("txtPassword")->setText(endpoint().password);
+    form->findChild<QPushButton*>("btnOK")->click();
+  });
+  window->mnuConnectToNewServer_Click();
+  EXPECT_TRUE(seam->allAnswersUsed());
+  EXPECT_TRUE(window->Client().isActive());
+  EXPECT_TRUE(paneShows("conversation manager started"));
+
+  // The close box keeps the running session.
+  seam->answerForm([](QWidget* form) { form->close(); });
+  window->mnuConnectToNewServer_Click();
+  EXPECT_TRUE(window->Client().isActive());
+}
+
+TEST_F(TailwickFollowTest, ChangedHostKeyIsRefusedAndTheWindowStillOpens) {
+  start();
+  window.reset();
+  ASSERT_TRUE(test::controlTestServer("rekey"));
+  window = std::make_unique<frmSSHDebug>();
+  seam->clear();
+  seam->answerForm([](QWidget* form) {
+    form->show();
+    test::waitFor([form] { return !form->isVisible(); }, 5000);
+  });
+  window->Form_Load();
+  const QStringList messages = seam->messages();
+  ASSERT_TRUE(test::controlTestServer("restore-key"));
+  EXPECT_FALSE(window->Client().isActive());
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_GE(messages.size(), 2);
+  EXPECT_TRUE(messages[0].contains("has changed")) << messages[0].toStdString();
+  EXPECT_EQ(messages[1], kLoginFailed);
+}
+
+TEST_F(TailwickFollowTest, ExitStopsTheTailAndEnds) {
+  const QString log = freshLog("tailwick_exit.log");
+  start(log);
+  const QString command = followCommandForPath(log);
+  ASSERT_TRUE(test::waitFor([&] { return tailRuns(command.section(' ', 0, 2) + " " + log); }));
+  EXPECT_THROW(window->mnuExit_Click(), ProcessEnded);
+  EXPECT_TRUE(test::waitFor([&] { return !tailRuns(command.section(' ', 0, 2) + " " + log); }));
+  EXPECT_TRUE(QFile::exists(registry_.path() + "/Tailwick.ini"));
+}
+
+}  // namespace

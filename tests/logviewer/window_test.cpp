@@ -1,0 +1,261 @@
+// The main window offscreen, without a session: the pane's appends, bound
+// and pause, copying and highlighting, the View menu's commands when nothing
+// is connected, the settings across runs and the colour options.
+#include "logviewer/OutputPane.h"
+#include "logviewer/TailwickSettings.h"
+#include "logviewer/frmOptions.h"
+#include "logviewer/frmSSHDebug.h"
+#include "platform/forms.h"
+#include "platform/profile.h"
+#include "support/scriptedinteraction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+using namespace vxa::tailwick;
+
+namespace {
+
+// A hundred characters a line.
+QString lines(int count, QChar fill = 'x') {
+  QString text;
+  text.reserve(count * 100);
+  for (int i = 0; i < count; ++i) text += QString(99, fill) + '\n';
+  return text;
+}
+
+QString settingsFile() { return qEnvironmentVariable("VXA_REGISTRY_DIR") + "/Tailwick.ini"; }
+
+class TailwickWindowTest : public testing::Test {
+protected:
+  void SetUp() override {
+    QFile::remove(settingsFile());
+    window = std::make_unique<frmSSHDebug>();
+    window->resize(800, 600);
+    window->show();
+  }
+  void TearDown() override { window.reset(); }
+
+  OutputPane& pane() { return *window->txtOutput(); }
+  QAction* action(const char* name) { return window->findChild<QAction*>(name); }
+  QColor colourAt(int position) {
+    QTextCursor cursor(pane().document());
+    cursor.setPosition(position + 1);
+    return cursor.charFormat().foreground().color();
+  }
+
+  test::ScopedScriptedInteraction seam;
+  std::unique_ptr<frmSSHDebug> window;
+};
+
+TEST_F(TailwickWindowTest, AnEmptyTextChangesNothingNotEvenTheBackground) {
+  window->lBackColor = 255;
+  window->myLog("");
+  EXPECT_EQ(pane().length(), 0);
+  EXPECT_NE(pane().palette().color(QPalette::Base), QColor(Qt::red));
+  window->myLog("a");
+  EXPECT_EQ(pane().palette().color(QPalette::Base), QColor(Qt::red));
+}
+
+TEST_F(TailwickWindowTest, TextIsAppendedAsPlainTextInTheTextColour) {
+  window->lForeColor = 0x00FF0000;  // blue
+  window->myLog("<b>not bold</b>\r\n&amp;");
+  EXPECT_EQ(pane().toPlainText(), "<b>not bold</b>\n&amp;");
+  EXPECT_EQ(colourAt(0), QColor(Qt::blue));
+  // Not paused: the last character is selected and in view.
+  EXPECT_EQ(pane().textCursor().selectedText(), ";");
+  EXPECT_EQ(pane().verticalScrollBar()->value(), pane().verticalScrollBar()->maximum());
+}
+
+TEST_F(TailwickWindowTest, PaneIsCutOnlyWhenItHoldsMoreThanTheLimit) {
+  window->myLog(lines(9000));
+  ASSERT_EQ(pane().length(), 900000);
+  window->myLog("y");
+  EXPECT_EQ(pane().length(), 900001);
+  window->myLog("z");
+  EXPECT_EQ(pane().length(), 700002);
+  EXPECT_TRUE(pane().toPlainText().endsWith("yz"));
+  EXPECT_EQ(pane().linesReceived(), 9000);
+}
+
+TEST_F(TailwickWindowTest, PausedReaderStaysOnTheSameLineWhenTheBoundCuts) {
+  QString text;
+  for (int i = 0; i < 9001; ++i) text += QString("line %1").arg(i, 5, 10, QChar('0')).leftJustified(99, '.') + '\n';
+  window->myLog(text);
+  window->mnuPauseAll_Click();
+  ASSERT_TRUE(window->paused());
+  pane().verticalScrollBar()->setValue(5000);
+  const QString topLine = pane().document()->findBlock(pane().firstVisibleCharIndex()).text();
+  ASSERT_TRUE(topLine.startsWith("line 05000")) << topLine.toStdString();
+
+  window->myLog("more\n");  // the pane holds more than the limit: 200000 characters go
+  EXPECT_EQ(pane().document()->findBlock(pane().firstVisibleCharIndex()).text(), topLine);
+  EXPECT_EQ(pane().firstVisibleCharIndex(), 5000 * 100 - 200000);
+
+  // Resumed, the next append shows the end again.
+  window->mnuPauseAll_Click();
+  window->myLog("end");
+  EXPECT_EQ(pane().textCursor().selectedText(), "d");
+}
+
+TEST_F(TailwickWindowTest, PausedSelectionIsKeptOnlyWhenLongerThanOneCharacter) {
+  window->myLog("abcdef\n");
+  window->mnuPauseAll_Click();
+  struct Case { int length; QString kept; };
+  for (const Case& c : {Case{1, ""}, Case{2, "bc"}}) {
+    QTextCursor cursor(pane().document());
+    cursor.setPosition(1);
+    cursor.setPosition(1 + c.length, QTextCursor::KeepAnchor);
+    pane().setTextCursor(cursor);
+    window->myLog("more\n");
+    EXPECT_EQ(pane().textCursor().selectedText(), c.kept) << c.length;
+  }
+}
+
+TEST_F(TailwickWindowTest, CopyAndHighlightNeedASelection) {
+  QApplication::clipboard()->setText("before");
+  window->mnuSelectAll_Click();
+  EXPECT_EQ(QApplication::clipboard()->text(), "") << "copy all of an empty pane leaves the clipboard empty";
+
+  window->myLog("one two\nthree");
+  pane().setTextCursor(QTextCursor(pane().document()));  // nothing selected
+  window->mnuCopy_Click();
+  window->mnuSetColor_Click();
+  EXPECT_EQ(seam->messages(), (QStringList{"No text selected", "No text selected"}));
+
+  window->lHighlightColor = 0x0000FF00;  // green
+  QTextCursor word(pane().document());
+  word.setPosition(4);
+  word.setPosition(13, QTextCursor::KeepAnchor);
+  pane().setTextCursor(word);
+  window->mnuCopy_Click();
+  EXPECT_EQ(QApplication::clipboard()->text(), "two\nthree");
+  window->mnuSetColor_Click();
+  EXPECT_EQ(colourAt(4), QColor(Qt::green));
+  EXPECT_EQ(colourAt(0), QColor(Qt::black));
+  window->mnuSelectAll_Click();
+  EXPECT_EQ(QApplication::clipboard()->text(), "one two\nthree");
+}
+
+TEST_F(TailwickWindowTest, PopupEnablesSelectionCommandsOnlyWithASelection) {
+  window->myLog("abc");
+  pane().setTextCursor(QTextCursor(pane().document()));
+  window->mnuPauseAll_Click();
+  window->txtOutput_MouseDown(QPoint(10, 10));
+  EXPECT_FALSE(action("mnuPopupCopySelectedText")->isEnabled());
+  EXPECT_FALSE(action("mnuPopupSelectColorOfSelectedText")->isEnabled());
+  EXPECT_TRUE(action("mnuPopupPauseAutoScrolling")->isChecked());
+  window->mnuPopup()->hide();
+
+  window->mnuPauseAll_Click();
+  pane().selectAll();
+  window->txtOutput_MouseDown(QPoint(10, 10));
+  EXPECT_TRUE(action("mnuPopupCopySelectedText")->isEnabled());
+  EXPECT_FALSE(action("mnuPopupPauseAutoScrolling")->isChecked());
+  window->mnuPopup()->hide();
+}
+
+TEST_F(TailwickWindowTest, ViewItemWithoutSessionStillMovesTheCheckAndReportsTheFailedSends) {
+  window->myLog("old text");
+  action("mnu_out_OSSserver")->trigger();
+  EXPECT_FALSE(window->viewItem(0)->isChecked());
+  EXPECT_TRUE(window->viewItem(1)->isChecked());
+  EXPECT_EQ(window->txtInput()->text(), "tail -f /var/opt/quarnel/sombreline/log/out_OSSserver.txt");
+  EXPECT_TRUE(window->windowTitle().endsWith("]:/var/opt/quarnel/sombreline/log/out_OSSserver.txt"));
+  EXPECT_EQ(pane().length(), 0);
+  ASSERT_EQ(seam->messages().size(), 2);
+  EXPECT_TRUE(seam->messages()[0].endsWith("in procedure mnu_out_OSSserver_Click of Form frmSSHDebug"));
+  EXPECT_TRUE(seam->messages()[1].endsWith("in procedure SendBtn_Click of Form frmSSHDebug"));
+  EXPECT_FALSE(action("mnu_diag_MTA")->isEnabled());
+}
+
+TEST_F(TailwickWindowTest, CommandLinePathIsFollowedButReloadFollowsTheCheckedItem) {
+  seam->setAcknowledgeNotices(true);
+  window = std::make_unique<frmSSHDebug>("/var/log/my app.log");
+  window->Launch();
+  EXPECT_EQ(window->txtInput()->text(), "tail -f -- '/var/log/my app.log'");
+  EXPECT_TRUE(window->windowTitle().endsWith("]: /var/log/my app.log"));
+  EXPECT_TRUE(window->viewItem(0)->isChecked());
+  window->mnuReload_Click();
+  EXPECT_EQ(window->txtInput()->text(), "tail -f /var/opt/quarnel/sombreline/log/out_TlCsMgr.txt");
+}
+
+TEST_F(TailwickWindowTest, CommandLinePathWithControlCharacterIsRefused) {
+  window = std::make_unique<frmSSHDebug>("/var/log/x\n; reboot");
+  window->Launch();
+  EXPECT_EQ(window->txtInput()->text(), "");
+  EXPECT_EQ(window->windowTitle(), "Tailwick");
+  ASSERT_EQ(seam->messages().size(), 1);
+  EXPECT_TRUE(seam->messages()[0].contains("control character")) << seam->messages()[0].toStdString();
+  EXPECT_TRUE(seam->messages()[0].endsWith("in procedure Launch of Form frmSSHDebug"));
+}
+
+TEST_F(TailwickWindowTest, FirstRunSettingsAndTheirRoundTrip) {
+  window->LoadSettings();
+  const TwipsRect place = geometryTwips(window.get());
+  // Twips become whole pixels: within one pixel.
+  EXPECT_NEAR(place.top, 1000, kTwipsPerPixel);
+  EXPECT_NEAR(place.width, 10000, kTwipsPerPixel);
+  EXPECT_NEAR(place.height, 8500, kTwipsPerPixel);
+  EXPECT_FALSE(action("mnuAlwaysOnTop")->isChecked());
+  EXPECT_EQ(window->lForeColor, 0);
+  EXPECT_EQ(window->lBackColor, 16777215);
+  EXPECT_EQ(window->lHighlightColor, 255);
+
+  window->lForeColor = 0x123456;
+  window->mnuAlwaysOnTop_Click();
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(window->isVisible());
+  window->SaveSettings();
+  EXPECT_EQ(GetSetting("Tailwick", "Settings", "TopMost"), "True");
+  EXPECT_EQ(GetSetting("Tailwick", "Settings", "ForeColor"), QString::number(0x123456));
+
+  frmSSHDebug next;
+  next.LoadSettings();
+  EXPECT_TRUE(next.findChild<QAction*>("mnuAlwaysOnTop")->isChecked());
+  EXPECT_TRUE(next.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(next.lForeColor, 0x123456);
+  EXPECT_EQ(geometryTwips(&next).width, geometryTwips(window.get()).width);
+}
+
+TEST_F(TailwickWindowTest, ColourOptionsTakeEffectAsTheyAreChosen) {
+  window->myLog("old");
+  frmOptions options(*window);
+  options.show();
+  seam->answerColour(std::nullopt);
+  options.findChild<QPushButton*>("cmdSetBackgroundColor")->click();
+  EXPECT_EQ(window->lBackColor, 16777215);
+  EXPECT_EQ(options.colorBackground()->palette().color(QPalette::Window), QColor(Qt::white));
+
+  seam->answerColour(QColor(Qt::yellow));
+  options.findChild<QPushButton*>("cmdSetBackgroundColor")->click();
+  EXPECT_EQ(window->lBackColor, 0x0000FFFF);
+  EXPECT_EQ(pane().palette().color(QPalette::Base), QColor(Qt::yellow)) << "at once";
+
+  seam->answerColour(QColor(Qt::blue));
+  options.findChild<QPushButton*>("cmdSetForegroundColor")->click();
+  EXPECT_EQ(options.colorText()->palette().color(QPalette::Window), QColor(Qt::blue));
+  window->myLog("new");
+  EXPECT_EQ(colourAt(0), QColor(Qt::black)) << "text already shown keeps its colour";
+  EXPECT_EQ(colourAt(3), QColor(Qt::blue));
+  EXPECT_TRUE(seam->allAnswersUsed());
+}
+
+TEST_F(TailwickWindowTest, WindowSmallerThanItsLeastSizeSpringsBack) {
+  window->resize(100, 50);
+  QApplication::processEvents();
+  EXPECT_EQ(window->width(), 460);
+  EXPECT_EQ(window->height(), 167);
+}
+
+}  // namespace
