@@ -48,8 +48,9 @@ void ensureSettingsKey() {
 StateReferencesLayout stateReferencesLayout(const QSizeF& outerTwips) {
   const QSizeF window(std::max(outerTwips.width(), kSmallestWidth), std::max(outerTwips.height(), kSmallestHeight));
   // The grid takes the outer size as it is; the report box leaves room for
-  // the frame.
-  return {window, window, QSizeF(window.width() - kOutputFrameWidth, window.height() - kOutputFrameHeight)};
+  // the frame, and has no size at all in a window smaller than that.
+  return {window, window,
+          QSizeF(std::max(0.0, window.width() - kOutputFrameWidth), std::max(0.0, window.height() - kOutputFrameHeight))};
 }
 
 frmStateReferencesList::frmStateReferencesList(const pugi::xml_document& xmlDocScript, QStringList stateListNames,

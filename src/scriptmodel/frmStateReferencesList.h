@@ -27,7 +27,7 @@ inline const QString kLine = QStringLiteral("Line");
 }  // namespace statereferences
 
 // The window's controls for an outer window size, all in twips. The window
-// is held at 100 by 200 twips at least.
+// is held at 100 by 200 twips at least; no control gets a negative size.
 struct StateReferencesLayout {
   QSizeF window;
   QSizeF grid;
