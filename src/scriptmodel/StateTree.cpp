@@ -35,27 +35,40 @@ QString treeImageKey(int iImageIndex) {
 }
 
 QIcon treeImage(const QString& key) {
-  if (key == kUtility) return labelTile(QStringLiteral("U"), QColor(0x60, 0x60, 0x60));
-  if (key == kPlayPhrase) return labelTile(QStringLiteral("P"), QColor(0x1F, 0x5F, 0xAF));
-  if (key == kBackend) return labelTile(QStringLiteral("B"), QColor(0x8B, 0x3A, 0x8B));
-  if (key == kJavaScript) return labelTile(QStringLiteral("JS"), QColor(0xC0, 0x90, 0x00));
-  if (key == kRunConversation) return labelTile(QStringLiteral("RC"), QColor(0x2E, 0x8B, 0x57));
-  if (key == kReturn) return labelTile(QStringLiteral("\u21A9"), QColor(0x30, 0x50, 0x80), true);
-  if (key == kStop) return labelTile(QStringLiteral("\u25A0"), QColor(0xC0, 0x30, 0x30), true);
-  if (key == kError) return labelTile(QStringLiteral("!"), QColor(0xC0, 0x00, 0x00));
-  return {};
+  // Drawn once each: a large tree sets thousands of them.
+  static const auto* const images = new QHash<QString, QIcon>{
+      {kUtility, labelTile(QStringLiteral("U"), QColor(0x60, 0x60, 0x60))},
+      {kPlayPhrase, labelTile(QStringLiteral("P"), QColor(0x1F, 0x5F, 0xAF))},
+      {kBackend, labelTile(QStringLiteral("B"), QColor(0x8B, 0x3A, 0x8B))},
+      {kJavaScript, labelTile(QStringLiteral("JS"), QColor(0xC0, 0x90, 0x00))},
+      {kRunConversation, labelTile(QStringLiteral("RC"), QColor(0x2E, 0x8B, 0x57))},
+      {kReturn, labelTile(QStringLiteral("\u21A9"), QColor(0x30, 0x50, 0x80), true)},
+      {kStop, labelTile(QStringLiteral("\u25A0"), QColor(0xC0, 0x30, 0x30), true)},
+      {kError, labelTile(QStringLiteral("!"), QColor(0xC0, 0x00, 0x00))},
+  };
+  return images->value(key);
 }
 
-QString strGetStateNameFromNode(const QTreeWidgetItem* myNode) {
-  if (!myNode) return {};
-  const QString text = myNode->text(0);
+namespace {
+
+// The state part of a node's text, without copying it.
+QStringView stateNameOf(const QString& text) {
   const qsizetype colon = text.indexOf(QStringLiteral(": "));
-  return (colon < 0 ? text : text.mid(colon + 2)).trimmed();
+  return (colon < 0 ? QStringView(text) : QStringView(text).mid(colon + 2)).trimmed();
+}
+
+}  // namespace
+
+QString strGetStateNameFromNode(const QTreeWidgetItem* myNode) {
+  return myNode ? stateNameOf(myNode->text(0)).toString() : QString();
 }
 
 bool bIsAncestor(const QString& strStateName, const QTreeWidgetItem* node) {
-  for (const QTreeWidgetItem* above = node ? node->parent() : nullptr; above; above = above->parent())
-    if (strGetStateNameFromNode(above).compare(strStateName, Qt::CaseInsensitive) == 0) return true;
+  // Walked at every expansion, as deep as the tree has grown.
+  for (const QTreeWidgetItem* above = node ? node->parent() : nullptr; above; above = above->parent()) {
+    const QString text = above->text(0);
+    if (stateNameOf(text).compare(strStateName, Qt::CaseInsensitive) == 0) return true;
+  }
   return false;
 }
 
@@ -119,37 +132,53 @@ void StateTree::ConstructNewTree(const QString& strStateName) {
   root->setExpanded(true);
 }
 
+void StateTree::describeTransition(QTreeWidgetItem* child, const pugi::xml_node& transition) {
+  const QString target = optionalAttribute(transition, "state");
+  child->setText(0, optionalAttribute(transition, "event") + QStringLiteral(": ") + target);
+  StateInfo info;
+  if (!FetchStateInfo(target, info)) {
+    setImage(child, kError);
+    return;
+  }
+  setImage(child, treeImageKey(info.iImageIndex));
+  if (info.bExpandable) new QTreeWidgetItem(child, QStringList{kDummy});
+}
+
 void StateTree::gridTree_Expand(QTreeWidgetItem* node) {
   if (!node) return;
   runStep(procedure("gridTree_Expand"), [&] {
+    // The placeholder becomes the first child rather than being removed:
+    // a removal costs the view a walk over every node it keeps expanded.
+    QTreeWidgetItem* placeholder = nullptr;
     if (node->childCount() > 0) {
       // Built before: collapsing and expanding again changes nothing.
       if (node->child(0)->text(0).compare(kDummy, Qt::CaseInsensitive) != 0) return;
-      delete node->takeChild(0);
+      placeholder = node->child(0);
     }
     const QString name = strGetStateNameFromNode(node);
     if (bIsAncestor(name, node)) {
+      delete placeholder;
       setImage(node, kStop);
       return;
     }
-    const pugi::xml_node transitions = index().transitions(name);
-    pugi::xml_node transition = transitions ? transitions.first_child() : pugi::xml_node();
-    if (!transition) {
-      setImage(new QTreeWidgetItem(node, QStringList{kDefaultNull}), kReturn);
+    QList<pugi::xml_node> transitions;
+    if (const pugi::xml_node element = index().transitions(name))
+      for (pugi::xml_node t = element.first_child(); t; t = t.next_sibling())
+        if (t.type() == pugi::node_element) transitions << t;
+    QTreeWidgetItem* first = placeholder ? placeholder : new QTreeWidgetItem(node);
+    if (transitions.isEmpty()) {
+      first->setText(0, kDefaultNull);
+      setImage(first, kReturn);
       return;
     }
-    for (; transition; transition = transition.next_sibling()) {
-      if (transition.type() != pugi::node_element) continue;
-      const QString target = optionalAttribute(transition, "state");
-      auto* child = new QTreeWidgetItem(node, QStringList{optionalAttribute(transition, "event") + QStringLiteral(": ") + target});
-      StateInfo info;
-      if (!FetchStateInfo(target, info)) {
-        setImage(child, kError);
-        continue;
-      }
-      setImage(child, treeImageKey(info.iImageIndex));
-      if (info.bExpandable) new QTreeWidgetItem(child, QStringList{kDummy});
+    describeTransition(first, transitions.first());
+    // The rest of the level is built apart and joins the tree in one step.
+    QList<QTreeWidgetItem*> rest;
+    for (qsizetype i = 1; i < transitions.size(); ++i) {
+      rest << new QTreeWidgetItem();
+      describeTransition(rest.last(), transitions[i]);
     }
+    node->addChildren(rest);
   });
 }
 

@@ -90,6 +90,9 @@ private:
   // Read from the document on first use after the tree was cleared.
   const StateIndex& index();
   static void setImage(QTreeWidgetItem* node, const QString& key);
+  // A transition's node: "event: target", the target's image and, when the
+  // target can be unfolded, its placeholder.
+  void describeTransition(QTreeWidgetItem* child, const pugi::xml_node& transition);
 
   const pugi::xml_document& doc_;
   std::unique_ptr<StateIndex> index_;
