@@ -10,17 +10,16 @@
 //   parse = pugixml parsing the file's bytes (already in memory)
 //   load  = LoadTreeDataFromXML: read the file, prepare it, parse it, fill the
 //           state list (clearing the previous one) and size its columns
+#include "generatedconversation.h"
+#include "medianreporter.h"
 #include "platform/grid.h"
-#include "remote/LocalMirror.h"
 #include "scriptmodel/CompiledXml.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/ScriptModel.h"
-#include "scriptmodel/ServerFiles.h"
 #include "scriptmodel/StateList.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -31,64 +30,11 @@
 
 namespace {
 
-constexpr int kStates = 5000;
-constexpr int kTransitionsPerState = 4;  // 20,000 in all
-const QString kScriptPath = QStringLiteral("/opt/quarnel/sombreline/share/tui/Big.vxa");
-const QString kHeaderPath = QStringLiteral("/opt/quarnel/sombreline/share/tui/Big.vxh");
-
-QString stateName(int i) { return QStringLiteral("State%1").arg(i, 5, 10, QLatin1Char('0')); }
-
-// The compiled XML as the server's compiler writes it: every 50th state
-// comes from a header, about a third of them name a phrase.
-QByteArray compiledConversation() {
-  QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  xml += "<Script Name=\"" + kScriptPath.toUtf8() + "\" RootState=\"State00000\" PhraseServer=\"Big\">\n";
-  xml += "  <Macros>\n    <Macro name=\"MAX_RETRIES\">3</Macro>\n  </Macros>\n  <States>\n";
-  const char* types[] = {"PlayPhrase", "Backend", "JavaState", "RunConversation"};
-  for (int i = 0; i < kStates; ++i) {
-    const QByteArray file = (i % 50 == 49 ? kHeaderPath : kScriptPath).toUtf8();
-    xml += "    <State name=\"" + stateName(i).toUtf8() + "\" type=\"" + types[i % 4] + "\" file=\"" + file +
-           "\" line=\"" + QByteArray::number(i * 7 + 3) + "\" gosub=\"\" goto=\"\"";
-    if (i % 3 == 0) xml += " phraseid=\"Phrase" + QByteArray::number(i) + "\"";
-    xml += ">\n      <Transitions>\n";
-    for (int t = 0; t < kTransitionsPerState; ++t)
-      xml += "        <Transition event=\"Event" + QByteArray::number(t) + "\" state=\"" +
-             stateName((i + t + 1) % kStates).toUtf8() + "\" />\n";
-    xml += "      </Transitions>\n    </State>\n";
-  }
-  xml += "  </States>\n</Script>\n";
-  return xml;
-}
-
-// No server: files are "missing", the mirror mapping is the real one.
-class NoServer : public vxa::ServerFiles {
-public:
-  explicit NoServer(const QString& mirror) : mirror_(mirror) {}
-  bool bRemoteFileExists(const QString&) override { return false; }
-  bool bRemoteFolderExists(const QString&) override { return false; }
-  bool myCopyFileRemoteToLocal(const QString&, const QString&, bool, bool, bool) override { return false; }
-  QString strOpenRemoteFileLocally(const QString&, bool, bool) override { return {}; }
-  QString strGetLocalPathFromRemotePath(const QString& p) override { return vxa::mirrorPathFromServerPath(mirror_, p); }
-  QString strGetRemotePathFromLocalPath(const QString& p) override { return vxa::serverPathFromMirrorPath(mirror_, p); }
-  QList<vxa::SftpEntry> listFolder(const QString&) override { return {}; }
-  void FlushLocalFiles() override {}
-
-private:
-  QString mirror_;
-};
-
-struct Fixture {
-  QTemporaryDir dir;
-  QString xmlPath;
-  QByteArray bytes;
-  Fixture() {
-    xmlPath = dir.filePath(QStringLiteral("XMLConvCompile.XML"));
-    bytes = compiledConversation();
-    QFile file(xmlPath);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-  }
-};
+using bench::kScriptPath;
+using bench::kStates;
+using bench::NoServer;
+using bench::stateName;
+using Fixture = bench::GeneratedFile;
 
 Fixture& fixture() {
   static Fixture f;
@@ -148,18 +94,6 @@ struct Entry {
 const Entry kEntries[] = {{"Parse", Parse}, {"ParseFile", ParseFile}, {"ReadAndParse", ReadAndParse}, {"Load", Load}};
 const char* const kPhases[] = {"default", "steady"};
 
-// Shows the runs as usual and keeps each benchmark's median.
-class MedianKeeper : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, double> medians;  // name -> ms
-  void ReportRuns(const std::vector<Run>& reports) override {
-    for (const Run& run : reports)
-      if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(reports);
-  }
-};
-
 // Freed memory is kept for the next load instead of going back to the
 // system: what a long-running program reaches after a few loads.
 void enterSteadyState() {
@@ -199,7 +133,7 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond);
 
   fixture();
-  MedianKeeper reporter;
+  bench::MedianKeeper reporter;
   for (const char* phase : kPhases) {
     if (std::string(phase) == "steady") enterSteadyState();
     if (!onlyPhase.empty() && onlyPhase != phase) continue;

@@ -15,7 +15,10 @@
 #include "platform/grid.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/ServerFiles.h"
+#include "scriptmodel/StateJumps.h"
 #include "scriptmodel/StateList.h"
+#include "scriptmodel/StateNavigationHost.h"
+#include "scriptmodel/StateTree.h"
 #include "shell/Module1.h"
 #include "shell/cTooltip.h"
 #include "shell/frmTextView.h"
@@ -66,6 +69,7 @@ Form1::Form1()
   installOwnHooks();
   createCompileCommands();
   installCompileHooks();
+  createNavigationCommands();
   createEditingCommands();
 
   timeShutdown_ = new QTimer(this);
@@ -226,7 +230,7 @@ void Form1::createPanes() {
   connect(tabExplore_, &ExplorerPane::clicked, this, &Form1::tabExplore_Click);
   gridList_ = named(new Grid(tabExplore_), "gridList");
   setUpStateListColumns(*gridList_);
-  gridTree_ = named(new Grid(tabExplore_), "gridTree");
+  gridTree_ = new StateTree(model_.xmlDocScript, tabExplore_);
   gridToDo_ = named(new Grid(tabExplore_), "gridToDo");
   cmdToDoAdd_ = named(new QPushButton(QStringLiteral("Add"), tabExplore_), "cmdToDoAdd");
   cmdToDoPurge_ = named(new QPushButton(QStringLiteral("Purge"), tabExplore_), "cmdToDoPurge");

@@ -10,7 +10,8 @@
 // file commands with the recent-files menu (Form1FileCommands.cpp), the
 // compile with its error grid, state list and word lists (Form1Compile.cpp),
 // the phrase-language menu (Form1PhraseLanguages.cpp), the grammar compile
-// (Form1Grammars.cpp) and the editor panes: editing commands, status bar,
+// (Form1Grammars.cpp), the state navigation's menus and popup
+// (Form1Navigation.cpp) and the editor panes: editing commands, status bar,
 // hovers, context menu, Back, bookmarks and the toolbar's click handler
 // (Form1EditorPanes.cpp).
 #include "compile/CompileHost.h"
@@ -53,6 +54,9 @@ class Grid;
 class RelatedFiles;
 class ServerFiles;
 class SplitterBar;
+class StateJumps;
+class StateNavigationHost;
+class StateTree;
 class cTooltip;
 struct EditorDisplayTargets;
 struct LayoutInputs;
@@ -140,7 +144,7 @@ public:
   int codeMaxBonusCount() const;
   ExplorerPane* tabExplore() const { return tabExplore_; }
   Grid* gridList() const { return gridList_; }
-  Grid* gridTree() const { return gridTree_; }
+  StateTree* gridTree() const { return gridTree_; }
   Grid* gridToDo() const { return gridToDo_; }
   Grid* gridInheritedStates() const { return gridInheritedStates_; }
   Grid* gridIncludedFiles() const { return gridIncludedFiles_; }
@@ -314,6 +318,30 @@ public:
   void AddErrorToGrid(const QString& strDescription, int lLine, const QString& strRemoteFilePath, bool bError,
                       int iTab);
 
+  // --- State navigation (Form1Navigation.cpp) ------------------------------------------------
+  // The popup of the state list and the tree, and its items.
+  QMenu* mnuPopupNewTree() const { return mnuPopupNewTree_; }
+  // Left for the to-do list, which handles it.
+  QAction* mnuAddToDoForState() const { return mnuAddToDoForState_; }
+  QAction* mnuStartNewTreeWithThisState() const { return mnuStartNewTreeWithThisState_; }
+  QAction* mnuViewAllStatesThatReferenceSelectedState() const { return mnuViewAllStatesThatReferenceSelectedState_; }
+  QAction* mnuLoadConversation() const { return mnuLoadConversation_; }
+  QAction* mnuFindUnusedStates() const { return mnuFindUnusedStates_; }
+  QAction* mnuExportTreeViewToFile() const { return mnuExportTreeViewToFile_; }
+  QAction* mnuShowXML() const { return mnuShowXML_; }
+  // The jumps from states to code, and the state popup's commands.
+  StateJumps& stateJumps() { return *jumps_; }
+  // A right press on the state list or the tree: the state popup.
+  void gridList_MouseDown(int button);
+  void gridTree_MouseDown();
+  // The editors' "Jump to this state", with the word under their last
+  // right-click.
+  void mnuPopupJumpToThisState_Click(const QString& strWord);
+  void ExportTreeViewToFile();
+  // Saves, recompiles and shows the fresh compiled XML read-only.
+  void GetXML();
+  void mnuShowGraph_Click();
+
   // --- Phrase languages (Form1PhraseLanguages.cpp) -------------------------------------------
   void ConstructMenuOfAvailablePhraseServerLanguages(const QStringList& arrFiles);
   void mnuPhraseLanguageList_Click(int index);
@@ -399,6 +427,8 @@ private:
   void closePhraseTab();
   void createPhraseLanguageMenu();
   void createGrammarCommands();
+  void createNavigationCommands();
+  void showStatePopup();
   QAction* addPhraseLanguageItem(int index);
   enum class SaveOutcome { Saved, NotSaved, Stop };
   SaveOutcome saveDocument(CodeEditor* editor, const QString& serverPath, bool archive, const QString& procedureName);
@@ -455,6 +485,12 @@ private:
   QMenu* mnuPopupCloseErrorWindow_ = nullptr;
   QAction* mnuCloseWarningWindow_ = nullptr;
   std::unique_ptr<cTooltip> objTooltip_;
+  std::unique_ptr<StateNavigationHost> navigationHost_;
+  std::unique_ptr<StateJumps> jumps_;
+  QMenu* mnuPopupNewTree_ = nullptr;
+  QAction *mnuAddToDoForState_ = nullptr, *mnuStartNewTreeWithThisState_ = nullptr,
+          *mnuViewAllStatesThatReferenceSelectedState_ = nullptr, *mnuLoadConversation_ = nullptr,
+          *mnuFindUnusedStates_ = nullptr, *mnuExportTreeViewToFile_ = nullptr, *mnuShowXML_ = nullptr;
 
   QWidget* client_;
   QAction *mnuOpenFile_ = nullptr, *mnuNewFile_ = nullptr, *mnuQuickView_ = nullptr, *mnuSave_ = nullptr,
@@ -484,7 +520,8 @@ private:
   CodeEditor* CodeMaxMacro_;
   std::vector<QPointer<CodeEditor>> codeMaxBonus_;
   ExplorerPane* tabExplore_;
-  Grid *gridList_, *gridTree_, *gridToDo_, *gridInheritedStates_, *gridIncludedFiles_, *gridError_;
+  StateTree* gridTree_;
+  Grid *gridList_, *gridToDo_, *gridInheritedStates_, *gridIncludedFiles_, *gridError_;
   QPlainTextEdit* txtTodoDescription_;
   QLineEdit* txtToDoFileName_;
   QLabel *lblToDoFileName_, *lblInheritedStates_, *lblIncludedStates_;

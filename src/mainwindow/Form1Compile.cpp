@@ -24,6 +24,7 @@
 #include "scriptmodel/FunctionRows.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/ServerFiles.h"
+#include "scriptmodel/StateTree.h"
 #include "scriptmodel/WordLists.h"
 #include "shell/ProgramVariables.h"
 #include "shell/frmSplash.h"
@@ -92,6 +93,9 @@ ServerFiles& Form1::serverFiles() const { return sftpServerFiles(); }
 void Form1::CompileCurrentScript() {
   // Before the set-up has made the editor languages nothing is compiled.
   if (!lang_ || !PhraseLang_) return;
+  // The tree reads the compiled document, which this run replaces: it is
+  // built again from the new model, and stays empty without one.
+  gridTree_->clearTree();
   ProgramVariables& g = programVariables();
   const RemoteJob running(QStringLiteral("compiling ") + g.strCurrentScriptPath);
   if (running.refused()) {

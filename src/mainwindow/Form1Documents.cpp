@@ -12,6 +12,7 @@
 #include "platform/interactiongathering.h"
 #include "remote/RemoteJob.h"
 #include "remote/ServerPaths.h"
+#include "scriptmodel/StateTree.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RecentFiles.h"
 #include "shell/frmSplash.h"
@@ -121,7 +122,7 @@ void Form1::LoadUpFile(const QString& strFileName) {
     case OpenedKind::Other:
       // No model belongs to such a file: the state views are emptied and
       // hidden, and nothing is compiled.
-      step([&] { gridTree_->setRows(gridTree_->fixedRows()); });
+      step([&] { gridTree_->clearTree(); });
       step([&] { gridList_->setRows(gridList_->fixedRows()); });
       step([&] {
         mnuShowNavigationTree_->setEnabled(false);

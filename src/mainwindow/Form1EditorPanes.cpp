@@ -202,6 +202,9 @@ void Form1::createEditingCommands() {
   // The toolbar's grammar button runs the menu's grammar compile.
   e.later.compileAllOpenABNFFiles = [this] { mnuCompileABNFFiles_Click(); };
   e.later.startTailwick = [this] { mnuTailwick_Click(); };
+  e.later.showXml = [this] { GetXML(); };
+  // The jump takes the word the editors last looked at under the pointer.
+  e.later.jumpToThisState = [this] { mnuPopupJumpToThisState_Click(editing().hover.rememberedWord()); };
 
   // Print stands before the "Recent" submenu, the other items at the end of
   // their menus.

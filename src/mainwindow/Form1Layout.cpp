@@ -8,6 +8,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "scriptmodel/StateTree.h"
 #include "shell/ProgramVariables.h"
 
 #include <QCheckBox>

@@ -1,0 +1,174 @@
+// The state tree and the unused-states report on the generated 5,000-state
+// conversation, each beside loading the model it reads.
+//
+//   build-bench/bench/bench_statenavigation [--benchmark_filter=REGEX]
+//
+//   Load         = LoadTreeDataFromXML: read, prepare and parse the file, fill
+//                  the state list; the tree is not built
+//   FullTree     = a new tree from the root, then every node unfolded whose
+//                  state was not unfolded before anywhere in the tree (each
+//                  state's transitions are read once: 5,000 expansions,
+//                  20,000 nodes; the tree's own loop stop applies as well)
+//   UnusedStates = the "Find Unused States" window filled: every state of the
+//                  list against every state's transitions, written as the
+//                  coloured report
+#include "generatedconversation.h"
+#include "medianreporter.h"
+#include "platform/grid.h"
+#include "platform/interaction.h"
+#include "scriptmodel/RelatedFiles.h"
+#include "scriptmodel/ScriptModel.h"
+#include "scriptmodel/StateList.h"
+#include "scriptmodel/StateNavigationHost.h"
+#include "scriptmodel/StateTree.h"
+#include "scriptmodel/frmStateReferencesList.h"
+
+#include <QApplication>
+#include <QSet>
+#include <QTextEdit>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bench::kStates;
+
+class NoWindow : public vxa::StateNavigationHost {
+public:
+  int PositionCodeView(QString&, int&, const QString&, bool, int, bool, bool, bool) override { return 0; }
+  int tabCount() const override { return 2; }
+  void selectTab(int) override {}
+  bool alwaysShowPhraseServerCode() const override { return false; }
+  void setStatusPanel(int, const QString&) override {}
+  void beep() override {}
+  bool stateListShowing() const override { return true; }
+  void showTreePage() override {}
+  bool bAnyEditorModified() const override { return false; }
+  bool SaveAll() override { return true; }
+  void OpenRemoteFile(const QString&) override {}
+  QString strCurrentScriptPath() const override { return bench::kScriptPath; }
+  QString strConversationRoot() const override { return {}; }
+};
+
+struct Loaded {
+  bench::GeneratedFile file;
+  vxa::Grid gridList, inherited, included;
+  bench::NoServer server{file.dir.filePath(QStringLiteral("LocalRoot"))};
+  vxa::RelatedFiles related{inherited, included, server};
+  vxa::ScriptModel model;
+  Loaded() {
+    vxa::setUpStateListColumns(gridList);
+    vxa::setUpFileListColumns(inherited);
+    vxa::setUpFileListColumns(included);
+  }
+  void load() { model.LoadTreeDataFromXML(file.xmlPath, {gridList, related, bench::kScriptPath, {}}); }
+};
+
+Loaded& loaded() {
+  static Loaded l;
+  return l;
+}
+
+void Load(benchmark::State& state) {
+  Loaded& l = loaded();
+  for (auto _ : state) {
+    l.load();
+    benchmark::DoNotOptimize(l.gridList.rows());
+  }
+  if (l.gridList.rows() != kStates + 1) state.SkipWithError("the load is incomplete");
+}
+
+void FullTree(benchmark::State& state) {
+  Loaded& l = loaded();
+  l.load();
+  int nodes = 0;
+  for (auto _ : state) {
+    vxa::StateTree tree(l.model.xmlDocScript);
+    tree.ConstructNewTree(l.model.strRootState());
+    QSet<QString> unfolded{tree.topLevelItem(0)->text(0)};
+    std::deque<QTreeWidgetItem*> waiting;
+    for (int i = 0; i < tree.topLevelItem(0)->childCount(); ++i) waiting.push_back(tree.topLevelItem(0)->child(i));
+    nodes = 1;
+    while (!waiting.empty()) {
+      QTreeWidgetItem* node = waiting.front();
+      waiting.pop_front();
+      ++nodes;
+      const QString name = vxa::strGetStateNameFromNode(node);
+      if (unfolded.contains(name)) continue;
+      unfolded.insert(name);
+      node->setExpanded(true);
+      for (int i = 0; i < node->childCount(); ++i) waiting.push_back(node->child(i));
+    }
+    benchmark::DoNotOptimize(nodes);
+  }
+  if (nodes != 1 + kStates * bench::kTransitionsPerState)
+    state.SkipWithError(("the tree is incomplete: " + std::to_string(nodes) + " nodes").c_str());
+  state.SetLabel(std::to_string(nodes) + " nodes");
+}
+
+void UnusedStates(benchmark::State& state) {
+  Loaded& l = loaded();
+  l.load();
+  QStringList names;
+  for (int row = 1; row < l.gridList.rows(); ++row) names << l.gridList.text(row, vxa::statelist::kState);
+  NoWindow host;
+  qsizetype length = 0;
+  for (auto _ : state) {
+    vxa::frmStateReferencesList window(l.model.xmlDocScript, names, host);
+    window.bCheckAllStates = true;
+    window.Form_Load();
+    length = window.txtOutput()->document()->characterCount();
+    benchmark::DoNotOptimize(length);
+  }
+  // Every state is reached by the four states before it.
+  if (length < kStates * 60) state.SkipWithError("the report is incomplete");
+}
+
+// The report window answers its own messages through the seam; a bench has
+// nobody to ask.
+class Silent : public vxa::Interaction {
+public:
+  vxa::Answer message(const vxa::MessageRequest&) override { return vxa::Answer::OK; }
+  std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
+  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+  QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+  QString folder(const QString&, const QString&) override { return {}; }
+  std::optional<QColor> colour(const QColor&, const QString&) override { return {}; }
+  void showModal(QWidget*) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir registry;
+  if (qEnvironmentVariableIsEmpty("VXA_REGISTRY_DIR")) qputenv("VXA_REGISTRY_DIR", registry.path().toLocal8Bit());
+  QApplication app(argc, argv);
+  vxa::setInteraction(std::make_shared<Silent>());
+
+  std::vector<char*> args{argv, argv + argc};
+  std::string repetitions = "--benchmark_repetitions=5";
+  std::string aggregates = "--benchmark_report_aggregates_only=true";
+  args.insert(args.begin() + 1, {repetitions.data(), aggregates.data()});
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  benchmark::RegisterBenchmark("Load", Load)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("FullTree", FullTree)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("UnusedStates", UnusedStates)->Unit(benchmark::kMillisecond);
+  bench::MedianKeeper reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  const auto load = reporter.medians.find("Load");
+  if (load == reporter.medians.end()) return 0;
+  std::printf("\nmedians        ms   /load\n");
+  for (const char* name : {"Load", "FullTree", "UnusedStates"})
+    if (const auto it = reporter.medians.find(name); it != reporter.medians.end())
+      std::printf("%-12s %7.2f %6.2fx\n", name, it->second, it->second / load->second);
+  return 0;
+}

@@ -1,0 +1,31 @@
+#include "compile/CompiledXmlView.h"
+
+#include "compile/CompileWorkFiles.h"
+#include "platform/errorstep.h"
+#include "platform/interaction.h"
+
+#include <QFileInfo>
+
+namespace vxa {
+
+void GetXML(const CompiledXmlViewHost& host) {
+  const ProcedureName where{QStringLiteral("GetXML"), QStringLiteral("Form"), QStringLiteral("Form1")};
+  runStep(where, [&] {
+    if (host.bSaveEnabled()) host.saveActiveFile();
+  });
+  if (host.strCurrentScriptPath().isEmpty()) {
+    msgBox(kNoScriptFileLoadedText);
+    return;
+  }
+  const QString path = compileWorkFilePath(kXMLConvCompileXml);
+  // Without the old file a compile that writes no XML leaves none behind.
+  if (!runStep(where, [&] { deleteCompileWorkFile(path); })) return;
+  host.CheckScriptSyntax();
+  if (!QFileInfo(path).isFile()) {
+    msgBox(kXmlNotGeneratedText);
+    return;
+  }
+  runStep(where, [&] { host.showReadOnly(path); });
+}
+
+}  // namespace vxa

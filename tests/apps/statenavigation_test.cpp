@@ -1,0 +1,149 @@
+// Navigating the compiled sample conversation on the test server: the state
+// tree and its export, the references window in both modes, the jump into
+// the conversation a state runs, and the freshly compiled XML.
+#include "apps/quindlefixture.h"
+#include "editor/EditorTabStrip.h"
+#include "mainwindow/ExplorerPane.h"
+#include "mainwindow/Form1.h"
+#include "platform/codeeditor.h"
+#include "platform/grid.h"
+#include "scriptmodel/StateList.h"
+#include "scriptmodel/StateTree.h"
+#include "scriptmodel/TreeExport.h"
+#include "scriptmodel/frmStateReferencesList.h"
+#include "shell/ProgramVariables.h"
+#include "shell/frmTextView.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+namespace {
+
+const QString kMainMenu = test::kTui + "MainMenu.vxa";
+
+int rowOfState(const Grid& list, const QString& name) {
+  for (int row = list.fixedRows(); row < list.rows(); ++row)
+    if (list.text(row, statelist::kState) == name) return row;
+  return -1;
+}
+
+QTreeWidgetItem* childNamed(QTreeWidgetItem* node, const QString& text) {
+  for (int i = 0; i < node->childCount(); ++i)
+    if (node->child(i)->text(0) == text) return node->child(i);
+  ADD_FAILURE() << "no child " << text.toStdString();
+  return node;
+}
+
+// Index (from 0) of the line of the server file that holds the fragment.
+int serverLineOf(const QString& path, const QByteArray& fragment) {
+  const QList<QByteArray> lines = test::readServerFile(path).split('\n');
+  for (int i = 0; i < lines.size(); ++i)
+    if (lines[i].contains(fragment)) return i;
+  return -1;
+}
+
+class StateNavigationTest : public test::QuindleAppTest {};
+
+TEST_F(StateNavigationTest, TheTreeUnfoldsFromTheRootAndExportsAsTheExpectedText) {
+  startAndOpen(kMainMenu);
+  StateTree& tree = *form1().gridTree();
+  ASSERT_EQ(tree.topLevelItemCount(), 1);
+  QTreeWidgetItem* root = tree.topLevelItem(0);
+  EXPECT_EQ(root->text(0), "Welcome");
+  QTreeWidgetItem* check = childNamed(root, "Default: CheckCaller");
+  check->setExpanded(true);
+  QTreeWidgetItem* menu = childNamed(check, "Known: MainMenu");
+  menu->setExpanded(true);
+  menu->setExpanded(false);
+  childNamed(check, "Unknown: AskAccount")->setExpanded(true);
+
+  // A click on a node shows the state's definition in the script's tab.
+  emit tree.nodeClick(check);
+  EXPECT_EQ(tabs().selectedTab(), 1);
+  EXPECT_EQ(form1().CodeMaxVXA()->selection().startLine, serverLineOf(kMainMenu, "CheckCaller = Backend"));
+
+  QTemporaryDir out;
+  const QString path = out.filePath("tree.txt");
+  seam->answerFile(path);
+  seam->answerMessage(Answer::No, kExportDoneText);
+  form1().mnuExportTreeViewToFile()->trigger();
+  QFile written(path), expected(VXA_SOURCE_DIR "/tests/scriptmodel/expected/MainMenu.vxa_TreeOutput_.TXT");
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), expected.readAll());
+  EXPECT_TRUE(seam->allAnswersUsed());
+  seam->clear();
+
+  // Any state of the list starts a new tree.
+  Grid& list = *form1().gridList();
+  form1().tabExplore()->setTab(ExplorerPane::List);
+  list.select(rowOfState(list, "Goodbye"), 1);
+  form1().mnuStartNewTreeWithThisState()->trigger();
+  EXPECT_EQ(form1().tabExplore()->Tab(), ExplorerPane::Tree);
+  EXPECT_EQ(tree.topLevelItem(0)->text(0), "Goodbye");
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
+TEST_F(StateNavigationTest, TheReferencesWindowListsReferrersAndTheUnusedStates) {
+  startAndOpen(kMainMenu);
+  Grid& list = *form1().gridList();
+  form1().tabExplore()->setTab(ExplorerPane::List);
+  list.select(rowOfState(list, "MainMenu"), 1);
+
+  QStringList referrers;
+  seam->answerForm([&](QWidget* shown) {
+    auto* window = qobject_cast<frmStateReferencesList*>(shown);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "MainMenu");
+    Grid& grid = *window->gridList();
+    for (int row = 1; row < grid.rows(); ++row) referrers << grid.text(row, statereferences::kStateName);
+    grid.select(referrers.indexOf("AnythingElse") + 1, 0);
+    emit grid.dblClick();
+  });
+  form1().mnuViewAllStatesThatReferenceSelectedState()->trigger();
+  EXPECT_EQ(referrers, (QStringList{"CheckCaller", "ValidateAccount", "AnythingElse", "SpringPromotion"}));
+  // The double-click showed the referrer's own definition line.
+  EXPECT_EQ(form1().CodeMaxVXA()->selection().startLine, serverLineOf(kMainMenu, "AnythingElse = PlayPhrase"));
+
+  QString report;
+  seam->answerForm([&](QWidget* shown) {
+    auto* window = qobject_cast<frmStateReferencesList*>(shown);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), kFindUnusedStatesCaption);
+    report = window->txtOutput()->toPlainText();
+  });
+  form1().mnuFindUnusedStates()->trigger();
+  QStringList unused;
+  for (const QString& line : report.split('\n'))
+    if (line.endsWith(": {none}")) unused << line.chopped(8);
+  unused.sort();
+  EXPECT_EQ(unused, (QStringList{"SpringPromotion", "Welcome"}));
+  EXPECT_TRUE(seam->allAnswersUsed());
+}
+
+TEST_F(StateNavigationTest, LoadThisConversationOpensTheGosubScriptAndShowXmlRecompiles) {
+  startAndOpen(kMainMenu);
+  Grid& list = *form1().gridList();
+  form1().tabExplore()->setTab(ExplorerPane::List);
+  list.select(rowOfState(list, "PlaceOrder"), 1);
+  form1().mnuLoadConversation()->trigger();
+  EXPECT_EQ(programVariables().strCurrentScriptPath, test::kTui + "Orders.vxa");
+  EXPECT_EQ(tabs().caption(1), "Orders.vxa");
+  EXPECT_EQ(form1().gridTree()->topLevelItem(0)->text(0),
+            QString::fromUtf8(form1().scriptModel().xmlDocScript.child("Script").attribute("RootState").value()));
+
+  form1().mnuShowXML()->trigger();
+  ASSERT_TRUE(textViewLoaded());
+  const QString xml = textView().CodeMaxMacro()->text();
+  EXPECT_TRUE(xml.contains("Orders.vxa")) << xml.left(200).toStdString();
+  EXPECT_TRUE(xml.contains("<States>"));
+  unloadTextView();
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
+}  // namespace
