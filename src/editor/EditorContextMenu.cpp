@@ -120,6 +120,7 @@ void EditorContextMenu::rightPress(Kind kind, CodeEditor& editor, int x, int y) 
     host_.selectionChanged(&editor);
   });
   runStep(where, [&] { word = editor.wordAt(at); });
+  pressedWord_ = word;
 
   switch (kind) {
     case Kind::Script:

@@ -55,6 +55,8 @@ public:
   // Where the last press fell, in pixels of its editor, whatever the button.
   int lLastMouseX = 0;
   int lLastMouseY = 0;
+  // The word under the last right press, which the menu's entries act on.
+  const QString& pressedWord() const { return pressedWord_; }
 
 private:
   enum class Kind { Script, Phrase, Extra };
@@ -68,6 +70,7 @@ private:
   EditorPaneHost& host_;
   EditorHover& hover_;
   CodePageMenu menu_;
+  QString pressedWord_;
 };
 
 }  // namespace vxa

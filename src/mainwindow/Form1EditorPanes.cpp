@@ -203,8 +203,8 @@ void Form1::createEditingCommands() {
   e.later.compileAllOpenABNFFiles = [this] { mnuCompileABNFFiles_Click(); };
   e.later.startTailwick = [this] { mnuTailwick_Click(); };
   e.later.showXml = [this] { GetXML(); };
-  // The jump takes the word the editors last looked at under the pointer.
-  e.later.jumpToThisState = [this] { mnuPopupJumpToThisState_Click(editing().hover.rememberedWord()); };
+  // The jump takes the word under the right press that opened the menu.
+  e.later.jumpToThisState = [this] { mnuPopupJumpToThisState_Click(editing().contextMenu.pressedWord()); };
 
   // Print stands before the "Recent" submenu, the other items at the end of
   // their menus.
