@@ -141,9 +141,6 @@ private:
 }  // namespace
 
 Grid::Grid(QWidget* parent) : QTableView(parent), cells_(new GridModel(this)) {
-  // A grid starts with its heading row.
-  cells_->setRows(1);
-  cells_->setFixedRows(1);
   setModel(cells_);
   setSelectionBehavior(SelectRows);
   setSelectionMode(SingleSelection);

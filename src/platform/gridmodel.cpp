@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QFont>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -71,21 +72,24 @@ int compareKeys(const SortKey& a, const SortKey& b, const char* folded) {
   return QString::compare(*a.text, *b.text, Qt::CaseInsensitive);
 }
 
-// A data row in the sort: most comparisons are settled by the first bytes
-// of its first key.
+// A data row in the sort. Most comparisons are settled by the first bytes
+// of its first key, kept in the entry itself: the sort then mostly moves
+// and compares small entries that lie side by side.
 struct SortEntry {
-  quint64 prefix = 0;
+  static constexpr size_t kWords = 3;
+  std::array<quint64, kWords> prefix{};
   int row = 0;
   bool asciiText = false;  // the first key is ASCII text, not a number
 
   void setFirstKey(const SortKey& key, const char* folded) {
     asciiText = key.ascii && !key.isNumber;
-    prefix = 0;
     if (!asciiText) return;
-    // The first eight lower-case bytes, the first one highest: a different
-    // prefix orders two texts as their whole bytes would.
-    for (size_t i = 0; i < 8; ++i)
-      prefix = prefix << 8 | (i < key.foldedSize ? quint64(quint8(folded[key.foldedAt + i])) : 0);
+    // The first lower-case bytes, the first one highest and zeros after the
+    // end: a different prefix orders two texts as their whole bytes would.
+    for (size_t i = 0; i < kWords * 8; ++i) {
+      const quint64 byte = i < key.foldedSize ? quint8(folded[key.foldedAt + i]) : 0;
+      prefix[i / 8] = prefix[i / 8] << 8 | byte;
+    }
   }
 };
 
@@ -99,13 +103,13 @@ int compareRows(const std::vector<SortKey>& keys, size_t width, int a, int b, co
 
 }  // namespace
 
-GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), fixedRows_(1) {}
 
 GridModel::~GridModel() = default;
 
 // --- The view's side ---------------------------------------------------------------------
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_ - fixedRows_; }
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : dataRows(); }
 
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
 
@@ -133,7 +137,7 @@ QVariant GridModel::cellRole(int row, int col, int role) const {
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount() || index.column() >= cols_) return QVariant();
+  if (!index.isValid() || index.row() >= dataRows() || index.column() >= cols_) return QVariant();
   return cellRole(index.row() + fixedRows_, index.column(), role);
 }
 
@@ -153,23 +157,46 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
 // --- Shape ---------------------------------------------------------------------------------
 
 void GridModel::setRows(int rows) {
-  rows = std::max(rows, fixedRows_);
-  if (rows == rows_) return;
-  if (rows < rows_) {
-    beginRemoveRows(QModelIndex(), rows - fixedRows_, rows_ - 1 - fixedRows_);
-    // The cut rows go as two blocks of memory, not cell by cell through
-    // the view.
-    texts_.resize(cellAt(rows, 0));
-    extras_.resize(size_t(rows));
-    rows_ = rows;
+  const int count = std::max(rows - fixedRows_, 0);
+  const int old = dataRows();
+  if (count < old) {
+    beginRemoveRows(QModelIndex(), count, old - 1);
+    keepDataRows(count);
     endRemoveRows();
-  } else {
-    beginInsertRows(QModelIndex(), rows_ - fixedRows_, rows - 1 - fixedRows_);
-    texts_.resize(cellAt(rows, 0));
-    extras_.resize(size_t(rows));
-    rows_ = rows;
-    endInsertRows();
+  } else if (count > old) {
+    addRows(count - old, {});
   }
+}
+
+void GridModel::keepDataRows(int count) {
+  if (count == 0) {
+    // The whole list goes as a few blocks of memory.
+    texts_ = QStringList();
+    extras_ = std::vector<std::unique_ptr<RowExtras>>();
+    order_ = std::vector<int>();
+    return;
+  }
+  bool inPlace = true;
+  for (int i = 0; i < count && inPlace; ++i) inPlace = order_[size_t(i)] == i;
+  if (inPlace) {
+    texts_.resize(qsizetype(count) * cols_);
+    extras_.resize(size_t(count));
+  } else {
+    // A sorted list is cut short: the rows kept are laid out anew.
+    QStringList texts;
+    texts.reserve(qsizetype(count) * cols_);
+    std::vector<std::unique_ptr<RowExtras>> extras(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      const int place = order_[size_t(i)];
+      QString* from = textsOf(place);
+      for (int c = 0; c < cols_; ++c) texts.append(std::move(from[c]));
+      extras[size_t(i)] = std::move(extras_[size_t(place)]);
+    }
+    texts_ = std::move(texts);
+    extras_ = std::move(extras);
+    std::iota(order_.begin(), order_.begin() + count, 0);
+  }
+  order_.resize(size_t(count));
 }
 
 void GridModel::setCols(int cols) {
@@ -180,13 +207,19 @@ void GridModel::setCols(int cols) {
     beginInsertColumns(QModelIndex(), old, cols - 1);
   else
     beginRemoveColumns(QModelIndex(), cols, old - 1);
-  std::vector<QString> texts(size_t(rows_) * size_t(cols));
+  const int places = int(extras_.size());
+  QStringList texts(qsizetype(places) * cols);
   const int kept = std::min(old, cols);
-  for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < kept; ++c) texts[size_t(r) * size_t(cols) + size_t(c)] = std::move(texts_[cellAt(r, c)]);
+  for (int place = 0; place < places; ++place)
+    for (int c = 0; c < kept; ++c)
+      texts[qsizetype(place) * cols + c] = std::move(texts_[qsizetype(place) * old + c]);
   texts_ = std::move(texts);
-  for (std::unique_ptr<RowExtras>& extras : extras_)
+  if (fixedRows_ > 0) headingTexts_.resize(cols);
+  const auto fit = [cols](std::unique_ptr<RowExtras>& extras) {
     if (extras && !extras->cells.empty()) extras->cells.resize(size_t(cols));
+  };
+  fit(headingExtras_);
+  for (std::unique_ptr<RowExtras>& extras : extras_) fit(extras);
   cols_ = cols;
   if (cols > old)
     endInsertColumns();
@@ -195,15 +228,33 @@ void GridModel::setCols(int cols) {
 }
 
 void GridModel::setFixedRows(int fixedRows) {
-  fixedRows = std::clamp(fixedRows, 0, std::min(1, rows_));
+  fixedRows = std::clamp(fixedRows, 0, std::min(1, rows()));
   if (fixedRows == fixedRows_) return;
   if (fixedRows == 0) {
+    // The heading becomes data row 0, in a place of its own.
     beginInsertRows(QModelIndex(), 0, 0);
+    const int place = int(extras_.size());
+    headingTexts_.resize(cols_);
+    texts_.append(std::move(headingTexts_));
+    headingTexts_ = QStringList();
+    extras_.push_back(std::move(headingExtras_));
+    order_.insert(order_.begin(), place);
     fixedRows_ = 0;
     endInsertRows();
   } else {
+    // Data row 0 becomes the heading; its place stays empty until the rows
+    // are laid out anew, unless it is the last one.
     beginRemoveRows(QModelIndex(), 0, 0);
-    fixedRows_ = fixedRows;
+    const int place = order_.front();
+    QString* from = textsOf(place);
+    headingTexts_ = QStringList(std::make_move_iterator(from), std::make_move_iterator(from + cols_));
+    headingExtras_ = std::move(extras_[size_t(place)]);
+    order_.erase(order_.begin());
+    if (place == int(extras_.size()) - 1) {
+      texts_.resize(qsizetype(place) * cols_);
+      extras_.pop_back();
+    }
+    fixedRows_ = 1;
     endRemoveRows();
   }
   if (cols_ > 0) emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
@@ -211,14 +262,19 @@ void GridModel::setFixedRows(int fixedRows) {
 
 void GridModel::addRows(int count, QStringList cells) {
   if (count <= 0) return;
-  const int first = rows_;
-  beginInsertRows(QModelIndex(), first - fixedRows_, first + count - 1 - fixedRows_);
-  const size_t start = texts_.size();
-  texts_.resize(start + size_t(count) * size_t(cols_));
-  const size_t given = std::min(size_t(cells.size()), size_t(count) * size_t(cols_));
-  for (size_t i = 0; i < given; ++i) texts_[start + i] = std::move(cells[qsizetype(i)]);
-  extras_.resize(size_t(first + count));
-  rows_ = first + count;
+  const int firstPlace = int(extras_.size());
+  const int firstRow = dataRows();
+  beginInsertRows(QModelIndex(), firstRow, firstRow + count - 1);
+  cells.resize(qsizetype(count) * cols_);
+  // The texts are taken over: as the list's array when there is none yet,
+  // else moved in behind the others.
+  if (texts_.isEmpty())
+    texts_ = std::move(cells);
+  else
+    texts_.append(std::move(cells));
+  extras_.resize(size_t(firstPlace + count));
+  order_.resize(size_t(firstRow + count));
+  std::iota(order_.begin() + firstRow, order_.end(), firstPlace);
   endInsertRows();
 }
 
@@ -233,18 +289,20 @@ void GridModel::cellChanged(int row, int col) {
   }
 }
 
+const QString& GridModel::text(int row, int col) const { return textsOf(placeOf(row))[col]; }
+
 void GridModel::setText(int row, int col, const QString& text) {
-  texts_[cellAt(row, col)] = text;
+  textsOf(placeOf(row))[col] = text;
   cellChanged(row, col);
 }
 
 const GridCellLook* GridModel::look(int row, int col) const {
-  const RowExtras* extras = extras_[size_t(row)].get();
+  const RowExtras* extras = extrasOf(placeOf(row));
   return extras && !extras->cells.empty() ? &extras->cells[size_t(col)] : nullptr;
 }
 
 GridModel::RowExtras& GridModel::extrasToChange(int row) {
-  std::unique_ptr<RowExtras>& extras = extras_[size_t(row)];
+  std::unique_ptr<RowExtras>& extras = extrasOf(placeOf(row));
   if (!extras) extras = std::make_unique<RowExtras>();
   return *extras;
 }
@@ -256,19 +314,19 @@ GridCellLook& GridModel::lookToChange(int row, int col) {
 }
 
 QVariant GridModel::rowData(int row) const {
-  const RowExtras* extras = extras_[size_t(row)].get();
+  const RowExtras* extras = extrasOf(placeOf(row));
   return extras ? extras->data : QVariant();
 }
 
 void GridModel::setRowData(int row, const QVariant& data) {
-  if (!data.isValid() && !extras_[size_t(row)]) return;
+  if (!data.isValid() && !extrasOf(placeOf(row))) return;
   extrasToChange(row).data = data;
 }
 
 // --- Order ---------------------------------------------------------------------------------
 
 void GridModel::sortDataRows(const QList<int>& cols, Qt::SortOrder order) {
-  const int count = rows_ - fixedRows_;
+  const int count = dataRows();
   if (count < 2 || cols.isEmpty()) return;
 
   const size_t width = size_t(cols.size());
@@ -277,8 +335,8 @@ void GridModel::sortDataRows(const QList<int>& cols, Qt::SortOrder order) {
   std::string folded;
   folded.reserve(size_t(count) * width * 16);
   for (int r = 0; r < count; ++r) {
-    for (size_t k = 0; k < width; ++k)
-      keys[size_t(r) * width + k] = sortKeyOf(texts_[cellAt(fixedRows_ + r, cols[qsizetype(k)])], folded);
+    const QString* texts = textsOf(order_[size_t(r)]);
+    for (size_t k = 0; k < width; ++k) keys[size_t(r) * width + k] = sortKeyOf(texts[cols[qsizetype(k)]], folded);
     entries[size_t(r)].row = r;
   }
   for (int r = 0; r < count; ++r) entries[size_t(r)].setFirstKey(keys[size_t(r) * width], folded.data());
@@ -294,22 +352,12 @@ void GridModel::sortDataRows(const QList<int>& cols, Qt::SortOrder order) {
     return ascending ? cmp < 0 : cmp > 0;
   });
 
-  // The rows move as a whole; the view keeps its current cell's number
-  // (no persistent index moves with its row).
+  // Only the rows' numbers change; the view keeps its current cell's
+  // number (no persistent index moves with its row).
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  std::vector<QString> texts(texts_.size());
-  std::vector<std::unique_ptr<RowExtras>> extras(extras_.size());
-  const size_t fixedCells = cellAt(fixedRows_, 0);
-  std::move(texts_.begin(), texts_.begin() + std::ptrdiff_t(fixedCells), texts.begin());
-  for (int r = 0; r < fixedRows_; ++r) extras[size_t(r)] = std::move(extras_[size_t(r)]);
-  for (int to = 0; to < count; ++to) {
-    const int from = fixedRows_ + entries[size_t(to)].row;
-    const auto source = texts_.begin() + std::ptrdiff_t(cellAt(from, 0));
-    std::move(source, source + cols_, texts.begin() + std::ptrdiff_t(cellAt(fixedRows_ + to, 0)));
-    extras[size_t(fixedRows_ + to)] = std::move(extras_[size_t(from)]);
-  }
-  texts_ = std::move(texts);
-  extras_ = std::move(extras);
+  std::vector<int> sorted(static_cast<size_t>(count));
+  for (int r = 0; r < count; ++r) sorted[size_t(r)] = order_[size_t(entries[size_t(r)].row)];
+  order_ = std::move(sorted);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 

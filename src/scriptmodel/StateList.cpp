@@ -70,14 +70,26 @@ void StateList::putState(QStringList& cells, qsizetype at, StateRow&& state) con
   cell(col_.phraseID, std::move(state.phraseID));
 }
 
-int StateList::appendState(const StateRow& state) { return appendStates({state}); }
+StateList::Batch::Batch(const StateList& list, qsizetype expected) : list_(list) {
+  cells_.reserve(expected * list.grid_.cols());
+}
 
-int StateList::appendStates(QList<StateRow> states) {
-  // All cells in one append: the grid creates each cell with its text.
-  const int width = grid_.cols();
-  QStringList cells(states.size() * width);
-  for (qsizetype i = 0; i < states.size(); ++i) putState(cells, i * width, std::move(states[i]));
-  return grid_.addRows(int(states.size()), std::move(cells));
+void StateList::Batch::add(StateRow&& state) {
+  const qsizetype at = cells_.size();
+  cells_.resize(at + list_.grid_.cols());
+  list_.putState(cells_, at, std::move(state));
+  ++rows_;
+}
+
+int StateList::appendState(const StateRow& state) {
+  Batch one = batch(1);
+  one.add(StateRow(state));
+  return appendStates(std::move(one));
+}
+
+int StateList::appendStates(Batch&& batch) {
+  // All cells in one append: the grid takes the texts over as they are.
+  return grid_.addRows(int(batch.rows_), std::move(batch.cells_));
 }
 
 int StateList::appendFunction(const QString& strName, int iLineIndex, const QString& strFilePath) {

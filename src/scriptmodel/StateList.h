@@ -55,13 +55,31 @@ class StateList {
 public:
   explicit StateList(Grid& gridList);
 
+  // State rows gathered for one append. Each row's texts move straight
+  // into the cells the grid takes over: a large script's rows are neither
+  // copied nor held twice on their way into the list.
+  class Batch {
+  public:
+    void add(StateRow&& state);
+    qsizetype size() const { return rows_; }
+
+  private:
+    friend class StateList;
+    Batch(const StateList& list, qsizetype expected);
+    const StateList& list_;
+    QStringList cells_;
+    qsizetype rows_ = 0;
+  };
+
   Grid& grid() { return grid_; }
   // Appends a state row (item text and State = the name); returns its number.
   int appendState(const StateRow& state);
-  // Appends state rows, as appendState does one, in a single step (the
-  // quick way to fill the list from a large script; the rows' texts move
-  // into the list); returns the first one's number.
-  int appendStates(QList<StateRow> states);
+  // A batch for about `expected` state rows.
+  Batch batch(qsizetype expected) const { return Batch(*this, expected); }
+  // Appends the batch's rows, as appendState does one, in a single step
+  // (the quick way to fill the list from a large script); returns the
+  // first one's number.
+  int appendStates(Batch&& batch);
   // Appends a function row: State = the name, Type "Function", the editor's
   // line index less one, phraseID "<spanky>", the file, green text.
   int appendFunction(const QString& strName, int iLineIndex, const QString& strFilePath);

@@ -318,6 +318,46 @@ TEST(Grid, SortOrdersRowsAsThePlainRuleDoes) {
   }
 }
 
+namespace {
+QStringList column(const Grid& grid, int col) {
+  QStringList texts;
+  for (int row = grid.fixedRows(); row < grid.rows(); ++row) texts << grid.textMatrix(row, col);
+  return texts;
+}
+}  // namespace
+
+// A sort reorders the rows' numbers; cutting, adding, widening and turning
+// a row into the heading afterwards must see the sorted order.
+TEST(Grid, SortedRowsCanBeCutAddedToAndReshaped) {
+  Grid grid;
+  grid.setColumns({{"Name", "Name"}, {"Size", "Size"}});
+  grid.addRows(4, {"c", "3", "a", "1", "b", "2", "d", "4"});
+  grid.setCellForeColor(2, 0, QColor(192, 0, 0));
+  grid.setRowData(2, QStringLiteral("row of a"));
+  grid.sort(0);
+  grid.setRows(3);
+  EXPECT_EQ(column(grid, 0), (QStringList{"a", "b"}));
+  EXPECT_EQ(grid.cellForeColor(1, 0), QColor(192, 0, 0));
+  EXPECT_EQ(grid.rowData(1), QVariant(QStringLiteral("row of a")));
+  EXPECT_EQ(grid.addRow({"e", "5"}), 3);
+  grid.setCols(3);
+  grid.setTextMatrix(3, 2, "x");
+  EXPECT_EQ(column(grid, 1), (QStringList{"1", "2", "5"}));
+  EXPECT_EQ(column(grid, 2), (QStringList{"", "", "x"}));
+  EXPECT_EQ(grid.textMatrix(0, 0), "Name");
+
+  grid.setFixedRows(0);  // the heading is sorted with the rest
+  grid.sort(0, Qt::DescendingOrder);
+  EXPECT_EQ(column(grid, 0), (QStringList{"Name", "e", "b", "a"}));
+  grid.setFixedRows(1);
+  EXPECT_EQ(grid.textMatrix(0, 0), "Name");
+  EXPECT_EQ(column(grid, 0), (QStringList{"e", "b", "a"}));
+  EXPECT_EQ(grid.cellForeColor(3, 0), QColor(192, 0, 0));
+  grid.setRows(2);
+  EXPECT_EQ(column(grid, 0), QStringList{"e"});
+  EXPECT_EQ(grid.model()->rowCount(), 1);
+}
+
 TEST(Grid, UserCannotTickACheckBoxByItself) {
   Grid grid;
   grid.setColumns({{"Selected", "X"}, {"Name", "Name"}});
