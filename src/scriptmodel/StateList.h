@@ -4,6 +4,8 @@
 // editors; every writer goes through here so the layout has one home.
 #include <QColor>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace vxa {
 
@@ -92,13 +94,16 @@ private:
   struct Columns {
     int state = -1, type = -1, lineNumber = -1, goTo = -1, gosub = -1, phraseID = -1, fileName = -1;
   };
+  // What a state row shows in a column.
+  enum class Field { None, Name, Type, File, LineNumber, Gosub, GoTo, PhraseID };
   void put(QStringList& cells, int col, const QString& text) const;
-  // The texts of a state row from `at` on in cells (of the grid's width).
-  void putState(QStringList& cells, qsizetype at, StateRow&& state) const;
+  static QString take(StateRow& state, Field field);
   void colourNameColumns(int row, const QColor& colour);
 
   Grid& grid_;
   Columns col_;
+  // The field of each column of the grid, in column order.
+  std::vector<Field> fields_;
 };
 
 }  // namespace vxa
