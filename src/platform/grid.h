@@ -3,20 +3,21 @@
 // whose rows are numbered as the windows number them. With one fixed row
 // (the default) row 0 is the heading row, shown as the column headers and
 // kept in view; data rows count from 1. With no fixed row the data rows
-// count from 0. Cells are not edited in place.
+// count from 0. Cells are not edited in place. The grid owns its cells (a
+// GridModel); its view shows the data rows.
 //
 // The current cell moves by the mouse (left button), the keyboard or the
 // program. Before it moves, beforeRowColChange lets a handler cancel the
 // move; afterwards afterRowColChange and rowColChange report it. A right
 // or middle press does not move it.
+#include "platform/gridmodel.h"
+
 #include <QIcon>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVariant>
 
 namespace vxa {
-
-enum class GridCheck { None, Checked, Unchecked };
 
 // A column as a window lays it out: its key, its heading text, its width in
 // twips and whether it is hidden.
@@ -27,35 +28,32 @@ struct GridColumn {
   bool hidden = false;
 };
 
-class Grid : public QTableWidget {
+class Grid : public QTableView {
   Q_OBJECT
 public:
   explicit Grid(QWidget* parent = nullptr);
-
-  using QTableWidget::column;
-  using QTableWidget::row;
 
   // --- Shape (row counts include the fixed heading row) ---------------------
   // Sets the column count, keys, widths and hidden columns at once, and the
   // headings when there is a heading row.
   void setColumns(const QList<GridColumn>& columns);
-  int rows() const { return rowCount() + fixedRows_; }
+  int rows() const { return cells_->rows(); }
   // Fewer rows than fixed rows drops the heading row as well (0 empties the
   // grid, heading included).
   void setRows(int rows);
-  int cols() const { return columnCount(); }
+  int cols() const { return cells_->cols(); }
   void setCols(int cols);
-  int fixedRows() const { return fixedRows_; }
+  int fixedRows() const { return cells_->fixedRows(); }
   // 0 or 1. Turning the heading row into a data row and back keeps its
   // texts and the row count.
   void setFixedRows(int fixedRows);
   // Appends a row with the given cell texts; returns its number.
   int addRow(const QStringList& cells = {});
   // Appends `count` rows at once: `cells` holds their texts row after row,
-  // cols() texts to a row (texts missing at the end are empty). The view
-  // hears of the new rows once, not row by row and cell by cell, which is
-  // what makes a list of thousands quick to fill. Returns the first new
-  // row's number.
+  // cols() texts to a row (texts missing at the end are empty); the texts
+  // move into the grid. The view hears of the new rows once, not row by
+  // row and cell by cell, which is what makes a list of thousands quick to
+  // fill. Returns the first new row's number.
   int addRows(int count, QStringList cells);
 
   // --- Cells. A row or column outside the grid raises vxa::RuntimeError 381.
@@ -109,7 +107,7 @@ public:
   // first one first. Texts that read as numbers on both sides compare as
   // numbers, others as text without regard to case; equal rows keep their
   // order. Row data, colours and check boxes move with their rows; the
-  // current row number stays.
+  // current row number stays. Each row's sort keys are worked out once.
   void sort(const QList<int>& cols, Qt::SortOrder order = Qt::AscendingOrder);
   void sort(int col, Qt::SortOrder order = Qt::AscendingOrder) { sort(QList<int>{col}, order); }
 
@@ -154,20 +152,23 @@ protected:
 private:
   void checkCell(int row, int col) const;
   int checkedKey(const QString& key) const;
-  QTableWidgetItem* existingItem(int row, int col) const;
-  QTableWidgetItem* cellItem(int row, int col);
-  QTableWidgetItem* newItem(QString text = QString()) const;
+  // Changes what a cell has besides its text.
+  template <typename Change>
+  void changeLook(int row, int col, Change change) {
+    checkCell(row, col);
+    cells_->changeLook(row, col, change);
+  }
+  int dataRows() const { return cells_->rowCount(); }
   int cellWidth(const QStyleOptionViewItem& option, int viewRow, int col) const;
   bool askToMove(int newRow, int newCol);
   void adoptCurrent(int newRow, int newCol);
   void onViewCurrentChanged(int viewRow, int col);
   void noteMouse(const QPoint& viewportPoint);
 
+  GridModel* cells_;
   QStringList keys_;
   QList<int> alignments_;
   QList<bool> groupDigits_;
-  QVariant fixedRowData_;
-  int fixedRows_ = 1;
   int row_ = -1;
   int col_ = -1;
   int mouseRow_ = -1;

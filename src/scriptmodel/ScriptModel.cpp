@@ -89,27 +89,23 @@ QString stateAttribute(const pugi::xml_attribute& attribute, const ProcedureName
   return repeated ? (*repeated)(attribute.value()) : QString::fromUtf8(attribute.value());
 }
 
-// The rows of the state list in document order, and which of them are
-// states of other files and the root state. The file of each other-file
-// state is handed to the inherited list as it is met.
-struct StateRows {
-  QList<StateRow> rows;
+// Which rows of the state list are states of other files and the root
+// state; the file of each other-file state is handed to the inherited list
+// as it is met.
+struct MarkedRows {
   std::vector<qsizetype> otherFile, root;
 };
 
-StateRows readStateRows(const pugi::xml_document& script, const QString& root, StateListTargets& targets,
-                        const ProcedureName& where) {
-  StateRows states;
-  qsizetype count = 0;
-  for (pugi::xml_node state = firstElementNamed(script, "State"); state; state = state.next_sibling("State")) ++count;
-  states.rows.reserve(count);
-
+// Gathers the state list's rows in document order.
+MarkedRows readStateRows(const pugi::xml_document& script, const QString& root, StateListTargets& targets,
+                         StateList::Batch& rows, const ProcedureName& where) {
+  MarkedRows marked;
   RepeatedTexts types, files, jumps;
   std::optional<QString> lastFile;
   bool lastFileIsOther = false;
   for (pugi::xml_node state = firstElementNamed(script, "State"); state; state = state.next_sibling("State")) {
     const StateAttributes attributes(state);
-    StateRow& row = states.rows.emplaceBack();
+    StateRow row;
     row.name = stateAttribute(attributes.name, where);
     row.type = stateAttribute(attributes.type, where, &types);
     row.file = stateAttribute(attributes.file, where, &files);
@@ -127,14 +123,25 @@ StateRows readStateRows(const pugi::xml_document& script, const QString& root, S
       lastFile = row.file;
       lastFileIsOther = row.file.compare(targets.strCurrentScriptPath, Qt::CaseInsensitive) != 0;
     }
-    const qsizetype index = states.rows.size() - 1;
+    const qsizetype index = rows.size();
     if (lastFileIsOther) {
-      states.otherFile.push_back(index);
+      marked.otherFile.push_back(index);
       runStep(where, [&] { targets.related.AddInheritedFile(row.name, row.file); });
     }
-    if (!root.isEmpty() && row.name.compare(root, Qt::CaseInsensitive) == 0) states.root.push_back(index);
+    // Texts of different lengths are never equal, in any case.
+    if (row.name.size() == root.size() && !root.isEmpty() && row.name.compare(root, Qt::CaseInsensitive) == 0)
+      marked.root.push_back(index);
+    rows.add(std::move(row));
   }
-  return states;
+  return marked;
+}
+
+// An upper bound of the number of states: the State element and the nodes
+// after it.
+qsizetype statesAtMost(const pugi::xml_document& script) {
+  qsizetype count = 0;
+  for (pugi::xml_node node = firstElementNamed(script, "State"); node; node = node.next_sibling()) ++count;
+  return count;
 }
 
 // Drawing is switched off while rows are added and back on once at the end,
@@ -184,11 +191,12 @@ void ScriptModel::LoadTreeDataFromXML(const QString& strPath, StateListTargets t
     });
 
     // The rows are gathered first and go into the list in one step.
-    StateRows states = readStateRows(xmlDocScript, root, targets, where);
     StateList list(gridList);
-    const int first = list.appendStates(std::move(states.rows));
-    for (const qsizetype i : states.otherFile) list.markOtherFile(first + int(i));
-    for (const qsizetype i : states.root) list.markRootState(first + int(i));
+    StateList::Batch rows = list.batch(statesAtMost(xmlDocScript));
+    const MarkedRows marked = readStateRows(xmlDocScript, root, targets, rows, where);
+    const int first = list.appendStates(std::move(rows));
+    for (const qsizetype i : marked.otherFile) list.markOtherFile(first + int(i));
+    for (const qsizetype i : marked.root) list.markRootState(first + int(i));
 
     runStep(where, [&] {
       gridList.autoSize(gridList.colIndex(statelist::kState));

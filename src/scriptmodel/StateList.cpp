@@ -49,35 +49,58 @@ StateList::StateList(Grid& gridList) : grid_(gridList) {
   col_.gosub = grid_.colIndex(kGosub);
   col_.phraseID = grid_.colIndex(kPhraseID);
   col_.fileName = grid_.colIndex(kFileName);
+
+  fields_.assign(size_t(std::max(grid_.cols(), 0)), Field::None);
+  const auto show = [&](int col, Field field) {
+    if (col >= 0 && size_t(col) < fields_.size()) fields_[size_t(col)] = field;
+  };
+  show(0, Field::Name);
+  show(col_.state, Field::Name);
+  show(col_.type, Field::Type);
+  show(col_.fileName, Field::File);
+  show(col_.lineNumber, Field::LineNumber);
+  show(col_.gosub, Field::Gosub);
+  show(col_.goTo, Field::GoTo);
+  show(col_.phraseID, Field::PhraseID);
 }
 
 void StateList::put(QStringList& cells, int col, const QString& text) const {
   if (col >= 0 && col < cells.size()) cells[col] = text;
 }
 
-void StateList::putState(QStringList& cells, qsizetype at, StateRow&& state) const {
-  const int width = grid_.cols();
-  const auto cell = [&](int col, QString&& text) {
-    if (col >= 0 && col < width) cells[at + col] = std::move(text);
-  };
-  cell(0, QString(state.name));
-  cell(col_.state, std::move(state.name));
-  cell(col_.type, std::move(state.type));
-  cell(col_.fileName, std::move(state.file));
-  cell(col_.lineNumber, std::move(state.lineNumber));
-  cell(col_.gosub, std::move(state.gosub));
-  cell(col_.goTo, std::move(state.goTo));
-  cell(col_.phraseID, std::move(state.phraseID));
+QString StateList::take(StateRow& state, Field field) {
+  switch (field) {
+    case Field::None: return QString();
+    case Field::Name: return state.name;  // shown twice: item text and State
+    case Field::Type: return std::move(state.type);
+    case Field::File: return std::move(state.file);
+    case Field::LineNumber: return std::move(state.lineNumber);
+    case Field::Gosub: return std::move(state.gosub);
+    case Field::GoTo: return std::move(state.goTo);
+    case Field::PhraseID: return std::move(state.phraseID);
+  }
+  return QString();
 }
 
-int StateList::appendState(const StateRow& state) { return appendStates({state}); }
+StateList::Batch::Batch(const StateList& list, qsizetype expected) : list_(list) {
+  cells_.reserve(expected * list.grid_.cols());
+}
 
-int StateList::appendStates(QList<StateRow> states) {
-  // All cells in one append: the grid creates each cell with its text.
-  const int width = grid_.cols();
-  QStringList cells(states.size() * width);
-  for (qsizetype i = 0; i < states.size(); ++i) putState(cells, i * width, std::move(states[i]));
-  return grid_.addRows(int(states.size()), std::move(cells));
+void StateList::Batch::add(StateRow&& state) {
+  // In column order, each text written once.
+  for (const Field field : list_.fields_) cells_.emplaceBack(take(state, field));
+  ++rows_;
+}
+
+int StateList::appendState(const StateRow& state) {
+  Batch one = batch(1);
+  one.add(StateRow(state));
+  return appendStates(std::move(one));
+}
+
+int StateList::appendStates(Batch&& batch) {
+  // All cells in one append: the grid takes the texts over as they are.
+  return grid_.addRows(int(batch.rows_), std::move(batch.cells_));
 }
 
 int StateList::appendFunction(const QString& strName, int iLineIndex, const QString& strFilePath) {

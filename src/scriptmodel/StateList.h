@@ -4,6 +4,8 @@
 // editors; every writer goes through here so the layout has one home.
 #include <QColor>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace vxa {
 
@@ -55,13 +57,31 @@ class StateList {
 public:
   explicit StateList(Grid& gridList);
 
+  // State rows gathered for one append. Each row's texts move straight
+  // into the cells the grid takes over: a large script's rows are neither
+  // copied nor held twice on their way into the list.
+  class Batch {
+  public:
+    void add(StateRow&& state);
+    qsizetype size() const { return rows_; }
+
+  private:
+    friend class StateList;
+    Batch(const StateList& list, qsizetype expected);
+    const StateList& list_;
+    QStringList cells_;
+    qsizetype rows_ = 0;
+  };
+
   Grid& grid() { return grid_; }
   // Appends a state row (item text and State = the name); returns its number.
   int appendState(const StateRow& state);
-  // Appends state rows, as appendState does one, in a single step (the
-  // quick way to fill the list from a large script; the rows' texts move
-  // into the list); returns the first one's number.
-  int appendStates(QList<StateRow> states);
+  // A batch for about `expected` state rows.
+  Batch batch(qsizetype expected) const { return Batch(*this, expected); }
+  // Appends the batch's rows, as appendState does one, in a single step
+  // (the quick way to fill the list from a large script); returns the
+  // first one's number.
+  int appendStates(Batch&& batch);
   // Appends a function row: State = the name, Type "Function", the editor's
   // line index less one, phraseID "<spanky>", the file, green text.
   int appendFunction(const QString& strName, int iLineIndex, const QString& strFilePath);
@@ -74,13 +94,16 @@ private:
   struct Columns {
     int state = -1, type = -1, lineNumber = -1, goTo = -1, gosub = -1, phraseID = -1, fileName = -1;
   };
+  // What a state row shows in a column.
+  enum class Field { None, Name, Type, File, LineNumber, Gosub, GoTo, PhraseID };
   void put(QStringList& cells, int col, const QString& text) const;
-  // The texts of a state row from `at` on in cells (of the grid's width).
-  void putState(QStringList& cells, qsizetype at, StateRow&& state) const;
+  static QString take(StateRow& state, Field field);
   void colourNameColumns(int row, const QColor& colour);
 
   Grid& grid_;
   Columns col_;
+  // The field of each column of the grid, in column order.
+  std::vector<Field> fields_;
 };
 
 }  // namespace vxa

@@ -8,6 +8,10 @@
 #include <QStyle>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+
 #include "support/qtprinters.h"
 
 using namespace vxa;
@@ -86,7 +90,7 @@ TEST(Grid, HeadingRowCountsAsRowZero) {
   EXPECT_EQ(grid.addRow({"", "A"}), 1);
   EXPECT_EQ(grid.addRow({"", "B"}), 2);
   EXPECT_EQ(grid.rows(), 3);
-  EXPECT_EQ(grid.rowCount(), 2);  // the view holds the data rows only
+  EXPECT_EQ(grid.model()->rowCount(), 2);  // the view holds the data rows only
   grid.setRows(1);                // cut back to the heading row
   EXPECT_EQ(grid.rows(), 1);
   EXPECT_EQ(grid.text(0, "State"), "State");
@@ -262,13 +266,106 @@ TEST(Grid, CellLooksAndDataMoveWithTheirRowsWhenSorted) {
   EXPECT_FALSE(grid.cellForeColor(beta, 1).isValid());
 }
 
+namespace {
+// The rule a sort orders by, pair by pair: texts that read as numbers on
+// both sides compare as numbers, others as text without regard to case.
+int plainRule(const QString& a, const QString& b) {
+  bool aNumber = false, bNumber = false;
+  const double x = a.trimmed().toDouble(&aNumber);
+  const double y = b.trimmed().toDouble(&bNumber);
+  if (aNumber && bNumber) return x < y ? -1 : (x > y ? 1 : 0);
+  return QString::compare(a, b, Qt::CaseInsensitive);
+}
+}  // namespace
+
+// The sort works its keys out once per row; the order must be the one the
+// plain rule gives, also for texts that are awkward for quick keys.
+TEST(Grid, SortOrdersRowsAsThePlainRuleDoes) {
+  QStringList texts = {"", " ", "10", " 9", "9 ", "1e3", "-2", "+3", "0x10", "1,5", ".5", "inf", "-Infinity", "nan",
+                       "NaN", "abc", "ABC", "Abd", "ab", "a_b", "aZ", "a[", "Ä", "ä", "apfel", "Äpfel", "Zoë",
+                       "zoe", "ß", "SS", "İ", "state10", "State9", "statE10", "1a", "2", "State_1", "State-1",
+                       "abcdefgh", "ABCDEFGHI", "abcdefgh_", "abcdefg", QStringLiteral("a") + QChar(0) + "b", "a"};
+  std::mt19937 random(7);
+  const QString alphabet = QStringLiteral("aAbB_12 .é");
+  for (int i = 0; i < 400; ++i) {
+    QString text;
+    for (int n = int(random() % 11); n > 0; --n) text += alphabet[int(random() % alphabet.size())];
+    texts << text;
+  }
+  Grid grid;
+  grid.setColumns({{"First", "First"}, {"Second", "Second"}});
+  QStringList cells;
+  for (int i = 0; i < texts.size(); ++i) cells << texts[i] << texts[(i * 7) % texts.size()];
+  grid.addRows(int(texts.size()), cells);
+
+  struct Case {
+    QList<int> cols;
+    Qt::SortOrder order;
+  } cases[] = {{{0}, Qt::AscendingOrder}, {{0}, Qt::DescendingOrder}, {{1, 0}, Qt::AscendingOrder}};
+  for (const Case& c : cases) {
+    QList<QStringList> rows;
+    for (int r = 1; r < grid.rows(); ++r) rows.append({grid.textMatrix(r, 0), grid.textMatrix(r, 1)});
+    std::stable_sort(rows.begin(), rows.end(), [&](const QStringList& a, const QStringList& b) {
+      for (const int col : c.cols)
+        if (const int cmp = plainRule(a[col], b[col])) return c.order == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
+      return false;
+    });
+    grid.sort(c.cols, c.order);
+    for (int r = 1; r < grid.rows(); ++r) {
+      ASSERT_EQ(grid.textMatrix(r, 0), rows[r - 1][0]) << "row " << r << " of sort by " << c.cols.first();
+      ASSERT_EQ(grid.textMatrix(r, 1), rows[r - 1][1]) << "row " << r;
+    }
+  }
+}
+
+namespace {
+QStringList column(const Grid& grid, int col) {
+  QStringList texts;
+  for (int row = grid.fixedRows(); row < grid.rows(); ++row) texts << grid.textMatrix(row, col);
+  return texts;
+}
+}  // namespace
+
+// A sort reorders the rows' numbers; cutting, adding, widening and turning
+// a row into the heading afterwards must see the sorted order.
+TEST(Grid, SortedRowsCanBeCutAddedToAndReshaped) {
+  Grid grid;
+  grid.setColumns({{"Name", "Name"}, {"Size", "Size"}});
+  grid.addRows(4, {"c", "3", "a", "1", "b", "2", "d", "4"});
+  grid.setCellForeColor(2, 0, QColor(192, 0, 0));
+  grid.setRowData(2, QStringLiteral("row of a"));
+  grid.sort(0);
+  grid.setRows(3);
+  EXPECT_EQ(column(grid, 0), (QStringList{"a", "b"}));
+  EXPECT_EQ(grid.cellForeColor(1, 0), QColor(192, 0, 0));
+  EXPECT_EQ(grid.rowData(1), QVariant(QStringLiteral("row of a")));
+  EXPECT_EQ(grid.addRow({"e", "5"}), 3);
+  grid.setCols(3);
+  grid.setTextMatrix(3, 2, "x");
+  EXPECT_EQ(column(grid, 1), (QStringList{"1", "2", "5"}));
+  EXPECT_EQ(column(grid, 2), (QStringList{"", "", "x"}));
+  EXPECT_EQ(grid.textMatrix(0, 0), "Name");
+
+  grid.setFixedRows(0);  // the heading is sorted with the rest
+  grid.sort(0, Qt::DescendingOrder);
+  EXPECT_EQ(column(grid, 0), (QStringList{"Name", "e", "b", "a"}));
+  grid.setFixedRows(1);
+  EXPECT_EQ(grid.textMatrix(0, 0), "Name");
+  EXPECT_EQ(column(grid, 0), (QStringList{"e", "b", "a"}));
+  EXPECT_EQ(grid.cellForeColor(3, 0), QColor(192, 0, 0));
+  grid.setRows(2);
+  EXPECT_EQ(column(grid, 0), QStringList{"e"});
+  EXPECT_EQ(grid.model()->rowCount(), 1);
+}
+
 TEST(Grid, UserCannotTickACheckBoxByItself) {
   Grid grid;
   grid.setColumns({{"Selected", "X"}, {"Name", "Name"}});
   grid.addRow({"", "a"});
   grid.setCellChecked(1, 0, GridCheck::Unchecked);
-  EXPECT_FALSE(grid.item(0, 0)->flags() & Qt::ItemIsUserCheckable);
-  EXPECT_FALSE(grid.item(0, 0)->flags() & Qt::ItemIsEditable);
+  const Qt::ItemFlags flags = grid.model()->flags(grid.model()->index(0, 0));
+  EXPECT_FALSE(flags & Qt::ItemIsUserCheckable);
+  EXPECT_FALSE(flags & Qt::ItemIsEditable);
 }
 
 TEST(Grid, ProgramMovesRaiseBeforeAndAfterAndCanBeCancelled) {
@@ -281,13 +378,13 @@ TEST(Grid, ProgramMovesRaiseBeforeAndAfterAndCanBeCancelled) {
 
   EXPECT_TRUE(grid.select(2, 1));
   EXPECT_EQ(grid.row(), 2);
-  EXPECT_EQ(grid.currentRow(), 1);
+  EXPECT_EQ(grid.currentIndex().row(), 1);
   EXPECT_EQ(moves.done, (QList<QPoint>{{-1, 2}}));
 
   moves.refuse = true;
   EXPECT_FALSE(grid.setRow(3));
   EXPECT_EQ(grid.row(), 2);
-  EXPECT_EQ(grid.currentRow(), 1);
+  EXPECT_EQ(grid.currentIndex().row(), 1);
   EXPECT_EQ(moves.done.size(), 1);
 
   moves.refuse = false;
@@ -295,7 +392,7 @@ TEST(Grid, ProgramMovesRaiseBeforeAndAfterAndCanBeCancelled) {
   EXPECT_EQ(moves.done.size(), 1);
   EXPECT_TRUE(grid.setRow(0));  // the heading row: no data row selected
   EXPECT_EQ(grid.row(), 0);
-  EXPECT_TRUE(grid.selectedItems().isEmpty());
+  EXPECT_FALSE(grid.selectionModel()->hasSelection());
   EXPECT_TRUE(grid.setRow(2));
   EXPECT_EQ(moves.done, (QList<QPoint>{{-1, 2}, {2, 0}, {0, 2}}));
   EXPECT_EQ(rowColChanges, 3);
@@ -318,7 +415,7 @@ TEST(Grid, UserMovesCanBeCancelled) {
   click(grid, 3, 1);
   EXPECT_EQ(moves.asked, QList<int>{3});
   EXPECT_EQ(grid.row(), 1);
-  EXPECT_EQ(grid.currentRow(), 0);
+  EXPECT_EQ(grid.currentIndex().row(), 0);
   EXPECT_EQ(grid.mouseRow(), 3);
   QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
   QApplication::sendEvent(&grid, &down);
