@@ -11,9 +11,12 @@
 #include "platform/interaction.h"
 #include "scriptmodel/StateList.h"
 #include "shell/ProgramVariables.h"
+#include "worklists/CodeTemplates.h"
 #include "worklists/ToDoList.h"
+#include "worklists/frmCodeTemplateManagement.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace vxa {
 
@@ -23,6 +26,34 @@ Form1WorkLists::Form1WorkLists(Form1& form) : form_(form) {
                          form.chkToDoShowFileNameInGrid(), form.cmdToDoAdd(), form.cmdToDoPurge()});
   form.hooks().loadToDoItems = [this] { toDo_->LoadToDoItems(); };
   form.editing().later.addToDo = [this] { toDo_->mnuPopupAddToDo_Click(); };
+
+  form.hooks().constructMenuOfCodeTemplates = [this] {
+    ConstructMenuOfCodeTemplates(*form_.editing().contextMenu.menu().popupTemplateList,
+                                 [this](int tag, const QString& caption) { popupTemplateList_Click(tag, caption); });
+  };
+  mnuCodeTemplates_ = form.mnuOptions()->addAction(QStringLiteral("Manage code templates"));
+  mnuCodeTemplates_->setObjectName(QStringLiteral("mnuCodeTemplates"));
+  QObject::connect(mnuCodeTemplates_, &QAction::triggered, &form, [this] { showTemplateManager(); });
+}
+
+void Form1WorkLists::popupTemplateList_Click(int tag, const QString& caption) {
+  if (tag == 0) {
+    showTemplateManager();
+    return;
+  }
+  CodeEditor* editor = form_.activeEditor();
+  if (!editor) return;
+  const EditorContextMenu& press = form_.editing().contextMenu;
+  insertCodeTemplate(*editor, editor->positionFromPoint(QPoint(press.lLastMouseX, press.lLastMouseY)), caption);
+}
+
+void Form1WorkLists::showTemplateManager() {
+  if (!templateManager_)
+    templateManager_ = new frmCodeTemplateManagement(form_.lang(), [this] { form_.hooks().constructMenuOfCodeTemplates(); },
+                                                     &form_);
+  templateManager_->show();
+  templateManager_->raise();
+  templateManager_->activateWindow();
 }
 
 Form1WorkLists::~Form1WorkLists() = default;

@@ -3,8 +3,12 @@
 // answers what those features ask of the window and wires their menus,
 // buttons and the window's set-up and loading calls to them.
 #include "worklists/ToDoHost.h"
+#include "worklists/frmCodeTemplateManagement.h"
 
+#include <QPointer>
 #include <memory>
+
+class QAction;
 
 namespace vxa {
 
@@ -17,6 +21,15 @@ public:
   ~Form1WorkLists() override;
 
   ToDoList& toDo() { return *toDo_; }
+
+  // --- Code templates -----------------------------------------------------------------
+  // An item of the "Insert Code Template" submenu: Tag 0 opens the manager,
+  // any other inserts the template named by the caption.
+  void popupTemplateList_Click(int tag, const QString& caption);
+  // Shows the manager, modeless, or brings the open one to the front.
+  void showTemplateManager();
+  frmCodeTemplateManagement* templateManager() const { return templateManager_; }
+  QAction* mnuCodeTemplates() const { return mnuCodeTemplates_; }
 
   // --- ToDoHost -------------------------------------------------------------------------
   QWidget* window() override;
@@ -34,6 +47,8 @@ public:
 private:
   Form1& form_;
   std::unique_ptr<ToDoList> toDo_;
+  QPointer<frmCodeTemplateManagement> templateManager_;
+  QAction* mnuCodeTemplates_ = nullptr;
 };
 
 }  // namespace vxa
