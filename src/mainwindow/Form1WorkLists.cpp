@@ -12,11 +12,13 @@
 #include "scriptmodel/StateList.h"
 #include "shell/ProgramVariables.h"
 #include "worklists/CodeTemplates.h"
+#include "worklists/Favorites.h"
 #include "worklists/ToDoList.h"
 #include "worklists/frmCodeTemplateManagement.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace vxa {
 
@@ -34,6 +36,10 @@ Form1WorkLists::Form1WorkLists(Form1& form) : form_(form) {
   mnuCodeTemplates_ = form.mnuOptions()->addAction(QStringLiteral("Manage code templates"));
   mnuCodeTemplates_->setObjectName(QStringLiteral("mnuCodeTemplates"));
   QObject::connect(mnuCodeTemplates_, &QAction::triggered, &form, [this] { showTemplateManager(); });
+
+  favorites_ = std::make_unique<FavoritesMenu>(*form.menuBar(), form.mnuWindows(), &form,
+                                               [this](const QString& path) { form_.OpenRemoteFile(path); });
+  form.hooks().loadFavorites = [this] { favorites_->LoadFavorites(); };
 }
 
 void Form1WorkLists::popupTemplateList_Click(int tag, const QString& caption) {

@@ -13,6 +13,7 @@ class QAction;
 namespace vxa {
 
 class Form1;
+class FavoritesMenu;
 class ToDoList;
 
 class Form1WorkLists : public ToDoHost {
@@ -30,6 +31,9 @@ public:
   void showTemplateManager();
   frmCodeTemplateManagement* templateManager() const { return templateManager_; }
   QAction* mnuCodeTemplates() const { return mnuCodeTemplates_; }
+
+  // --- Favorites ------------------------------------------------------------------------
+  FavoritesMenu& favorites() { return *favorites_; }
 
   // --- ToDoHost -------------------------------------------------------------------------
   QWidget* window() override;
@@ -49,6 +53,7 @@ private:
   std::unique_ptr<ToDoList> toDo_;
   QPointer<frmCodeTemplateManagement> templateManager_;
   QAction* mnuCodeTemplates_ = nullptr;
+  std::unique_ptr<FavoritesMenu> favorites_;
 };
 
 }  // namespace vxa
