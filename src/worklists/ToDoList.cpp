@@ -115,10 +115,7 @@ void ToDoList::LoadToDoItems() {
     const bool showAll = w_.chkToDoShowAll->isChecked();
     for (rs().moveFirst(); !rs().eof(); rs().moveNext())
       if (toDoItemListed(readToDoItem(rs()), openFiles, showAll)) AddToDo();
-    if (grid.rows() > 1) {
-      grid.select(1, grid.colIndex(kTitle));
-      gridToDo_RowColChange();
-    }
+    if (grid.rows() > 1) selectRow(1);
   });
 }
 
@@ -293,8 +290,17 @@ void ToDoList::PositionToDoAtIndex(const QString& strIndex) {
       break;
     }
   }
-  grid.select(target, std::max(0, grid.col()));
-  gridToDo_RowColChange();
+  selectRow(target);
+}
+
+void ToDoList::selectRow(int row) {
+  Grid& grid = *w_.gridToDo;
+  // A move of the current cell runs the row-change handling by itself; once
+  // is enough, as it may fetch the item's file.
+  if (grid.row() == row)
+    gridToDo_RowColChange();
+  else
+    grid.select(row, std::max(0, grid.col()));
 }
 
 void ToDoList::showDialog(frmToDoAdd& dialog) {
@@ -341,11 +347,7 @@ void ToDoList::mnuToDoEdit_Click() {
     showDialog(dialog);
   });
   LoadToDoItems();
-  Grid& grid = *w_.gridToDo;
-  if (rememberedRow >= 1 && rememberedRow < grid.rows()) {
-    grid.select(rememberedRow, std::max(0, grid.col()));
-    gridToDo_RowColChange();
-  }
+  if (rememberedRow >= 1 && rememberedRow < w_.gridToDo->rows()) selectRow(rememberedRow);
 }
 
 }  // namespace vxa

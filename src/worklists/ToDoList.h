@@ -71,6 +71,8 @@ public:
 private:
   Recordset& rs();
   void AddToDo();
+  // Makes a row current and runs the row-change handling once.
+  void selectRow(int row);
   // The item of the grid's current row, with the record set on it.
   std::optional<ToDoItem> currentItem();
   QString localCopyOf(const ToDoItem& item);
