@@ -55,8 +55,8 @@ void Form1WorkLists::popupTemplateList_Click(int tag, const QString& caption) {
 
 void Form1WorkLists::showTemplateManager() {
   if (!templateManager_)
-    templateManager_ = new frmCodeTemplateManagement(form_.lang(), [this] { form_.hooks().constructMenuOfCodeTemplates(); },
-                                                     &form_);
+    templateManager_ = new frmCodeTemplateManagement(
+        form_.lang(), [this] { form_.hooks().constructMenuOfCodeTemplates(); }, &form_);
   templateManager_->show();
   templateManager_->raise();
   templateManager_->activateWindow();

@@ -38,7 +38,8 @@ ProcedureName inForm1(const char* procedure) {
 // Runs the description write-back whenever the box loses the focus.
 class FocusOutFilter : public QObject {
 public:
-  FocusOutFilter(QObject* parent, std::function<void()> onFocusOut) : QObject(parent), onFocusOut_(std::move(onFocusOut)) {}
+  FocusOutFilter(QObject* parent, std::function<void()> onFocusOut)
+      : QObject(parent), onFocusOut_(std::move(onFocusOut)) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::FocusOut) onFocusOut_();
     return QObject::eventFilter(watched, event);
@@ -80,11 +81,11 @@ ToDoList::ToDoList(ToDoHost& host, const ToDoWidgets& widgets)
   QObject::connect(&grid, &Grid::rowColChange, context_.get(), [this] { gridToDo_RowColChange(); });
   QObject::connect(&grid, &Grid::click, context_.get(), [this] { gridToDo_Click(); });
   QObject::connect(&grid, &Grid::dblClick, context_.get(), [this] { gridToDo_DblClick(); });
-  QObject::connect(&grid, &Grid::mouseDown, context_.get(), [this](int button, int, int, int) { gridToDo_MouseDown(button); });
+  QObject::connect(&grid, &Grid::mouseDown, context_.get(),
+                   [this](int button, int, int, int) { gridToDo_MouseDown(button); });
   // The filter belongs to the context, so it goes when the list does.
   w_.txtTodoDescription->installEventFilter(
       new FocusOutFilter(context_.get(), [this] { txtTodoDescription_Validate(); }));
-
 }
 
 ToDoList::~ToDoList() = default;
@@ -174,7 +175,8 @@ void ToDoList::gridToDo_MouseDown(int button) {
   if (button != 2) return;
   runStep(inForm1("gridToDo_MouseDown"), [&] {
     Grid& grid = *w_.gridToDo;
-    if (grid.mouseRow() >= 1 && grid.mouseRow() != grid.row()) grid.select(grid.mouseRow(), std::max(0, grid.mouseCol()));
+    if (grid.mouseRow() >= 1 && grid.mouseRow() != grid.row())
+      grid.select(grid.mouseRow(), std::max(0, grid.mouseCol()));
     if (grid.row() < 1) return;
     const std::optional<ToDoItem> item = currentItem();
     mnuToDoJumpToCode_->setEnabled(item && !item->globalItem);
@@ -201,9 +203,7 @@ void ToDoList::txtTodoDescription_Validate() {
   });
 }
 
-void ToDoList::chkToDoShowAll_Click() {
-  LoadToDoItems();
-}
+void ToDoList::chkToDoShowAll_Click() { LoadToDoItems(); }
 
 void ToDoList::chkToDoShowFileNameInGrid_Click() {
   runStep(inForm1("chkToDoShowFileNameInGrid_Click"), [&] {

@@ -6,6 +6,7 @@
 #include "platform/interaction.h"
 #include "shell/RegistryAPI.h"
 #include "worklists/CodeTemplates.h"
+#include "worklists/NamedControl.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -19,12 +20,6 @@ ProcedureName inManager(const char* procedure) {
           QStringLiteral("(error):")};
 }
 
-template <typename W>
-W* named(W* widget, const char* name, const QString& accessible) {
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setAccessibleName(accessible);
-  return widget;
-}
 
 }  // namespace
 
@@ -48,15 +43,15 @@ frmCodeTemplateManagement::frmCodeTemplateManagement(EditorLanguage* language, s
   setAttribute(Qt::WA_DeleteOnClose);
   resize(twipsToPixels(8010), twipsToPixels(3555));
   setMinimumSize(twipsToPixels(6375), twipsToPixels(3480));
-  listTemplates_ = named(new QListWidget(this), "listTemplates", QStringLiteral("Templates"));
+  listTemplates_ = namedControl(new QListWidget(this), "listTemplates", QStringLiteral("Templates"));
   listTemplates_->setSortingEnabled(true);
   setGeometryTwips(listTemplates_, {0, 60, 2655, 2400});
-  CodeMaxTemplate_ = named(new CodeEditor(this), "CodeMaxTemplate", QStringLiteral("Template text"));
+  CodeMaxTemplate_ = namedControl(new CodeEditor(this), "CodeMaxTemplate", QStringLiteral("Template text"));
   if (language) CodeMaxTemplate_->setLanguage(language);
   CodeMaxTemplate_->setBookmarkMargin(false);
   setGeometryTwips(CodeMaxTemplate_, {2730, 30, 5235, 2745});
   auto button = [&](const char* name, const QString& caption, double left) {
-    auto* b = named(new QPushButton(caption, this), name, caption);
+    auto* b = namedControl(new QPushButton(caption, this), name, caption);
     setGeometryTwips(b, {left, 3060, 1035, 435});
     return b;
   };

@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "worklists/Favorites.h"
+#include "worklists/NamedControl.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -23,17 +24,11 @@ frmManageFavorites::frmManageFavorites(std::function<void()> onRemoved, QWidget*
   setWindowTitle(QStringLiteral("Manage Favorites"));
   resize(twipsToPixels(4695), twipsToPixels(4380));
   setMinimumSize(twipsToPixels(7000), twipsToPixels(1800));
-  listQueryNames_ = new QListWidget(this);
-  listQueryNames_->setObjectName(QStringLiteral("listQueryNames"));
-  listQueryNames_->setAccessibleName(QStringLiteral("Favorites"));
+  listQueryNames_ = namedControl(new QListWidget(this), "listQueryNames", QStringLiteral("Favorites"));
   setGeometryTwips(listQueryNames_, {30, 30, 4635, 3765});
-  cmdDelete_ = new QPushButton(QStringLiteral("&Delete"), this);
-  cmdDelete_->setObjectName(QStringLiteral("cmdDelete"));
-  cmdDelete_->setAccessibleName(QStringLiteral("Delete"));
+  cmdDelete_ = namedControl(new QPushButton(QStringLiteral("&Delete"), this), "cmdDelete", QStringLiteral("Delete"));
   setGeometryTwips(cmdDelete_, {60, 3960, 975, 375});
-  cmdExit_ = new QPushButton(QStringLiteral("E&xit"), this);
-  cmdExit_->setObjectName(QStringLiteral("cmdExit"));
-  cmdExit_->setAccessibleName(QStringLiteral("Exit"));
+  cmdExit_ = namedControl(new QPushButton(QStringLiteral("E&xit"), this), "cmdExit", QStringLiteral("Exit"));
   setGeometryTwips(cmdExit_, {3690, 3960, 975, 375});
   connect(cmdDelete_, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
   connect(cmdExit_, &QPushButton::clicked, this, [this] { close(); });

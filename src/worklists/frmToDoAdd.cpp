@@ -5,6 +5,7 @@
 #include "platform/interaction.h"
 #include "platform/recordset.h"
 #include "shell/ProgramVariables.h"
+#include "worklists/NamedControl.h"
 #include "worklists/ToDoItems.h"
 
 #include <QCheckBox>
@@ -24,13 +25,6 @@ namespace {
 const ProcedureName kLoad{QStringLiteral("Form_Load"), QStringLiteral("Form"), QStringLiteral("frmToDoAdd")};
 const ProcedureName kSave{QStringLiteral("cmdSave_Click"), QStringLiteral("Form"), QStringLiteral("frmToDoAdd")};
 
-template <typename W>
-W* named(W* widget, const char* name, const QString& accessible = QString()) {
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setAccessibleName(accessible.isEmpty() ? QString::fromLatin1(name) : accessible);
-  return widget;
-}
-
 }  // namespace
 
 QString& strCurrentToDoIndex() {
@@ -43,30 +37,32 @@ frmToDoAdd::frmToDoAdd(Recordset& rsToDo, QWidget* parent) : QDialog(parent), rs
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(twipsToPixels(6510), twipsToPixels(4815));
   auto* layout = new QVBoxLayout(this);
-  auto* label1 = named(new QLabel(QStringLiteral("Title"), this), "Label1", QStringLiteral("Title"));
-  txtTitle_ = named(new QLineEdit(this), "txtTitle", QStringLiteral("Title"));
+  auto* label1 = namedControl(new QLabel(QStringLiteral("Title"), this), "Label1", QStringLiteral("Title"));
+  txtTitle_ = namedControl(new QLineEdit(this), "txtTitle", QStringLiteral("Title"));
   txtTitle_->setMaxLength(50);
   label1->setBuddy(txtTitle_);
-  auto* label2 = named(new QLabel(QStringLiteral("Description"), this), "Label2", QStringLiteral("Description"));
-  txtDescription_ = named(new QPlainTextEdit(this), "txtDescription", QStringLiteral("Description"));
+  auto* label2 = namedControl(new QLabel(QStringLiteral("Description"), this), "Label2", QStringLiteral("Description"));
+  txtDescription_ = namedControl(new QPlainTextEdit(this), "txtDescription", QStringLiteral("Description"));
   txtDescription_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   label2->setBuddy(txtDescription_);
-  chkUpdateScope_ = named(new QCheckBox(QStringLiteral("Leave scope settings alone"), this), "chkUpdateScope",
-                          QStringLiteral("Leave scope settings alone"));
+  chkUpdateScope_ = namedControl(new QCheckBox(QStringLiteral("Leave scope settings alone"), this), "chkUpdateScope",
+                                 QStringLiteral("Leave scope settings alone"));
   chkUpdateScope_->setChecked(true);
-  auto* frame = named(new QGroupBox(QStringLiteral("To-Do Scope"), this), "Frame1", QStringLiteral("To-Do Scope"));
+  auto* frame =
+      namedControl(new QGroupBox(QStringLiteral("To-Do Scope"), this), "Frame1", QStringLiteral("To-Do Scope"));
   auto* frameLayout = new QVBoxLayout(frame);
   auto option = [&](const char* name, const QString& caption) {
-    auto* o = named(new QRadioButton(caption, frame), name, caption);
+    auto* o = namedControl(new QRadioButton(caption, frame), name, caption);
     frameLayout->addWidget(o);
     return o;
   };
-  optGlobal_ = option("optAddToDoScopeGlobal", QStringLiteral("Global (not linked to a specific file or conversation)"));
+  optGlobal_ =
+      option("optAddToDoScopeGlobal", QStringLiteral("Global (not linked to a specific file or conversation)"));
   optConversation_ = option("optAddToDoScopeConversation", QStringLiteral("Linked to current conversation"));
   optFile_ = option("optAddtoDoScopeFile", QStringLiteral("Linked to file:"));
   optState_ = option("optAddtoDoScopeState", QStringLiteral("Linked to state:"));
-  cmdCancel_ = named(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel", QStringLiteral("Cancel"));
-  cmdSave_ = named(new QPushButton(QStringLiteral("&Save"), this), "cmdSave", QStringLiteral("Save"));
+  cmdCancel_ = namedControl(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel", QStringLiteral("Cancel"));
+  cmdSave_ = namedControl(new QPushButton(QStringLiteral("&Save"), this), "cmdSave", QStringLiteral("Save"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(cmdCancel_);

@@ -21,7 +21,8 @@ void putOnServer(const QString& path, const QByteArray& bytes) {
 
 QByteArray numberedScript() {
   QByteArray script;
-  for (int i = 0; i < 30; ++i) script += i == 12 ? QByteArray("Menu = PlayPhrase\r\n") : "line " + QByteArray::number(i) + "\r\n";
+  for (int i = 0; i < 30; ++i)
+    script += i == 12 ? QByteArray("Menu = PlayPhrase\r\n") : "line " + QByteArray::number(i) + "\r\n";
   return script;
 }
 
