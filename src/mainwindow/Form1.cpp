@@ -4,6 +4,7 @@
 #include "editor/EditorTabStrip.h"
 #include "editor/ToolbarCommands.h"
 #include "mainwindow/Form1EditorPanes.h"
+#include "mainwindow/Form1WorkLists.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/ImageLists.h"
 #include "mainwindow/MainWindowLayout.h"
@@ -71,6 +72,7 @@ Form1::Form1()
   installCompileHooks();
   createNavigationCommands();
   createEditingCommands();
+  workLists_ = std::make_unique<Form1WorkLists>(*this);
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));

@@ -50,6 +50,7 @@ class EditorLanguage;
 class EditorTabStrip;
 class ExplorerPane;
 class Form1EditorPanes;
+class Form1WorkLists;
 class Grid;
 class RelatedFiles;
 class ServerFiles;
@@ -184,6 +185,8 @@ public:
   // The editing commands, status bar, hovers, context menu (mnuPopupCodePage),
   // Back, bookmarks and toolbar dispatch (Form1EditorPanes.cpp).
   Form1EditorPanes& editing() { return *editing_; }
+  // The to-do list, code templates and favorites (Form1WorkLists.cpp).
+  Form1WorkLists& workLists() { return *workLists_; }
   void Toolbar1_ButtonClick(const QString& key);
   void UpdateStatusBar();
   void JumpToNextBookmark();
@@ -471,6 +474,7 @@ private:
 
   MainFormHooks hooks_;
   std::unique_ptr<Form1EditorPanes> editing_;
+  std::unique_ptr<Form1WorkLists> workLists_;
   EditorFactory* factory_;
 
   ScriptModel model_;

@@ -1,0 +1,342 @@
+// The to-do list on the main window's "To Do" page, offscreen: which items
+// it lists, the entry dialog, completing, purging, deleting, the
+// description write-back, the jumps to code and the database across a
+// restart of the window.
+#include "mainwindow/Form1.h"
+#include "mainwindow/ExplorerPane.h"
+#include "mainwindow/Form1WorkLists.h"
+#include "platform/codeeditor.h"
+#include "platform/grid.h"
+#include "platform/recordset.h"
+#include "scriptmodel/StateList.h"
+#include "shell/ProgramVariables.h"
+#include "worklists/ToDoItems.h"
+#include "worklists/ToDoList.h"
+#include "worklists/frmToDoAdd.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "worklistsfixture.h"
+
+using namespace vxa;
+using test::kTui;
+
+namespace {
+
+struct Row {
+  QString title;
+  QVariant filePath;
+  bool global = false;
+  int line = 0;
+  QVariant state;
+  bool done = false;
+  QString conversation = kTui + "Main.vxa";
+};
+
+qlonglong insertItem(const Row& r) {
+  Database db(programVariables().strToDoConnect);
+  db.execute("INSERT INTO ToDoItems (Title, Description, Done, Entered, VXAFilePath, GlobalItem, FilePath, "
+             "LineNumber, StateName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {r.title, "about " + r.title, r.done, "2026-01-01T10:00:00", r.conversation, r.global, r.filePath,
+              r.line, r.state});
+  return db.lastInsertRowId();
+}
+
+QStringList column(const Grid& grid, const QString& key) {
+  QStringList texts;
+  for (int row = 1; row < grid.rows(); ++row) texts << grid.text(row, key);
+  return texts;
+}
+
+SqlRows allItems() {
+  Database db(programVariables().strToDoConnect);
+  return db.query("SELECT * FROM ToDoItems ORDER BY \"Index\"");
+}
+
+TEST(ToDoItems, ListedWhenGlobalWithoutPathOrOneOfTheOpenFilesWhole) {
+  const QStringList open{kTui + "Main.vxa", "", kTui + "Inc.vxh"};
+  struct Case { std::optional<QString> path; bool global, showAll, listed; } cases[] = {
+      {std::nullopt, false, false, true},
+      {QString(), false, false, true},
+      {kGlobalFilePath, true, false, true},
+      {kTui + "Main.vxa", false, false, true},
+      {kTui.toUpper() + "MAIN.VXA", false, false, true},
+      // A part of an open path is another file, however it is spelled.
+      {kTui + "Main.vx", false, false, false},
+      {"Main.vxa", false, false, false},
+      {kTui + "Main.vxa " + kTui + "Inc.vxh", false, false, false},
+      {kTui + "Other.vxa", false, false, false},
+      {kTui + "Other.vxa", false, true, true},
+  };
+  for (const Case& c : cases) {
+    ToDoItem item;
+    item.filePath = c.path;
+    item.globalItem = c.global;
+    EXPECT_EQ(toDoItemListed(item, open, c.showAll), c.listed) << c.path.value_or("(absent)").toStdString();
+  }
+}
+
+class ToDoListTest : public test::WorkListsTest {
+protected:
+  ToDoList& toDo() { return form->workLists().toDo(); }
+  Grid& grid() { return *form->gridToDo(); }
+};
+
+TEST_F(ToDoListTest, ListsTheItemsOfTheOpenFilesOrAllItems) {
+  insertItem({"global", kGlobalFilePath, true});
+  insertItem({"main", kTui + "Main.vxa"});
+  insertItem({"main in capitals", kTui.toUpper() + "MAIN.VXA"});
+  insertItem({"part of main", kTui + "Main.vx"});
+  insertItem({"other", kTui + "Other.vxa"});
+  insertItem({"gone", kTui + "Gone.vxa"});
+  insertItem({"no path", QVariant()});
+  toDo().LoadToDoItems();
+  EXPECT_EQ(column(grid(), "Title"), (QStringList{"global", "main", "main in capitals", "no path"}));
+  EXPECT_EQ(grid().row(), 1);
+  EXPECT_EQ(form->txtToDoFileName()->text(), "(global)");
+  EXPECT_EQ(form->txtTodoDescription()->toPlainText(), "about global");
+
+  form->chkToDoShowAll()->click();
+  EXPECT_EQ(column(grid(), "Title"),
+            (QStringList{"global", "main", "main in capitals", "part of main", "other", "gone", "no path"}));
+  // Making a row current fetches its file once.
+  int fetches = 0;
+  const auto fetch = form->hooks().strOpenRemoteFileLocally;
+  form->hooks().strOpenRemoteFileLocally = [&](const QString& path, bool always, bool unixToDos) {
+    ++fetches;
+    return fetch(path, always, unixToDos);
+  };
+  toDo().PositionToDoAtIndex(grid().text(5, "Index"));
+  EXPECT_EQ(fetches, 1);
+  EXPECT_EQ(form->txtToDoFileName()->text(), "Other.vxa, line: 0");
+  form->hooks().strOpenRemoteFileLocally = fetch;
+  EXPECT_EQ(column(grid(), "FileName"),
+            (QStringList{"(global)", "Main.vxa", "(invalid)", "(invalid)", "Other.vxa", "(invalid)", ""}));
+  EXPECT_TRUE(grid().colHidden(grid().colIndex("FileName")));
+  form->chkToDoShowFileNameInGrid()->click();
+  EXPECT_FALSE(grid().colHidden(grid().colIndex("FileName")));
+  EXPECT_TRUE(grid().colHidden(grid().colIndex("Index")));
+
+  // Both check boxes come back at the next start.
+  form->SaveSettings();
+  form.reset();
+  startWindow();
+  EXPECT_TRUE(form->chkToDoShowAll()->isChecked());
+  EXPECT_TRUE(form->chkToDoShowFileNameInGrid()->isChecked());
+  EXPECT_FALSE(grid().colHidden(grid().colIndex("FileName")));
+  EXPECT_EQ(grid().rows(), 8);
+}
+
+TEST_F(ToDoListTest, AnEmptyTableListsNothingAndPurgeAsksNothing) {
+  toDo().LoadToDoItems();
+  EXPECT_EQ(grid().rows(), 1);
+  form->txtTodoDescription()->setPlainText("typed");
+  toDo().txtTodoDescription_Validate();
+  form->cmdToDoPurge()->click();
+  EXPECT_TRUE(seam->messages().isEmpty());
+  EXPECT_EQ(allItems().rows.size(), 0);
+}
+
+TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
+  form->CodeMaxVXA()->setCaretPosition(7, 2);
+  seam->answerForm([](QWidget* w) {
+    auto& dialog = *static_cast<frmToDoAdd*>(w);
+    EXPECT_EQ(dialog.windowTitle(), "VXA Studio Quindle - Add To-Do");
+    EXPECT_TRUE(dialog.optAddtoDoScopeFile()->isChecked());
+    EXPECT_EQ(dialog.optAddtoDoScopeFile()->text(), "Linked to file: Main.vxa, line: 7");
+    EXPECT_FALSE(dialog.optAddtoDoScopeState()->isEnabled());
+    EXPECT_TRUE(dialog.chkUpdateScope()->isHidden());
+    EXPECT_EQ(dialog.txtTitle()->maxLength(), 50);
+    dialog.txtTitle()->setText("x");
+    dialog.cmdSave()->click();
+    EXPECT_FALSE(dialog.result() == QDialog::Accepted);
+    dialog.txtTitle()->setText("xy");
+    dialog.txtDescription()->setPlainText("first\nsecond");
+    dialog.cmdSave()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  });
+  form->cmdToDoAdd()->click();
+  EXPECT_EQ(seam->messages(), QStringList{"You must provide a title to add a to-do item"});
+  const SqlRows rows = allItems();
+  ASSERT_EQ(rows.rows.size(), 1);
+  const QVariantList& r = rows.rows[0];
+  EXPECT_EQ(r[rows.column("Title")].toString(), "xy");
+  EXPECT_EQ(r[rows.column("Description")].toString(), "first\nsecond");
+  EXPECT_EQ(r[rows.column("FilePath")].toString(), kTui + "Main.vxa");
+  EXPECT_EQ(r[rows.column("LineNumber")].toInt(), 7);
+  EXPECT_EQ(r[rows.column("GlobalItem")].toInt(), 0);
+  EXPECT_EQ(r[rows.column("Done")].toInt(), 0);
+  EXPECT_FALSE(r[rows.column("StateName")].isValid());
+  EXPECT_TRUE(r[rows.column("Entered")].toDateTime().isValid());
+  EXPECT_EQ(strCurrentToDoIndex(), r[rows.column("Index")].toString());
+  EXPECT_EQ(grid().text(grid().row(), "Title"), "xy");
+  EXPECT_EQ(form->txtToDoFileName()->text(), "Main.vxa, line: 7");
+}
+
+TEST_F(ToDoListTest, TheStateMenuItemAndAStateUnderThePressLinkTheItemToTheState) {
+  Grid& list = *form->gridList();
+  list.setRows(2);
+  list.setText(1, statelist::kState, "Menu");
+  list.setText(1, statelist::kFileName, kTui + "Main.vxa");
+  list.setText(1, statelist::kLineNumber, "12");
+  list.select(1, 1);
+  form->tabExplore()->setTab(0);
+  seam->answerForm([](QWidget* w) {
+    auto& dialog = *static_cast<frmToDoAdd*>(w);
+    EXPECT_TRUE(dialog.optAddtoDoScopeState()->isChecked());
+    EXPECT_EQ(dialog.optAddtoDoScopeState()->text(), "Linked to state: Main.vxa, state: Menu");
+    dialog.txtTitle()->setText("check the menu");
+    dialog.cmdSave()->click();
+  });
+  toDo().mnuAddToDoForState_Click();
+  SqlRows rows = allItems();
+  ASSERT_EQ(rows.rows.size(), 1);
+  EXPECT_EQ(rows.rows[0][rows.column("StateName")].toString(), "Menu");
+  EXPECT_EQ(rows.rows[0][rows.column("FilePath")].toString(), kTui + "Main.vxa");
+  EXPECT_EQ(rows.rows[0][rows.column("LineNumber")].toInt(), 0);
+  EXPECT_EQ(form->txtToDoFileName()->text(), "Main.vxa, state: Menu");
+
+  // Editing with the scope left alone changes title and description only;
+  // unchecking it and choosing the file clears the state.
+  seam->answerForm([](QWidget* w) {
+    auto& dialog = *static_cast<frmToDoAdd*>(w);
+    EXPECT_EQ(dialog.windowTitle(), "VXA Studio Quindle- Edit To-Do");
+    EXPECT_EQ(dialog.txtTitle()->text(), "check the menu");
+    EXPECT_FALSE(dialog.optAddToDoScopeGlobal()->isEnabled());
+    dialog.txtTitle()->setText("renamed");
+    dialog.cmdSave()->click();
+  });
+  toDo().mnuToDoEdit_Click();
+  rows = allItems();
+  EXPECT_EQ(rows.rows[0][rows.column("Title")].toString(), "renamed");
+  EXPECT_EQ(rows.rows[0][rows.column("StateName")].toString(), "Menu");
+
+  form->CodeMaxVXA()->setCaretPosition(4, 0);
+  seam->answerForm([](QWidget* w) {
+    auto& dialog = *static_cast<frmToDoAdd*>(w);
+    dialog.chkUpdateScope()->click();
+    EXPECT_TRUE(dialog.optAddtoDoScopeFile()->isEnabled());
+    dialog.optAddtoDoScopeFile()->setChecked(true);
+    dialog.cmdSave()->click();
+  });
+  toDo().mnuToDoEdit_Click();
+  rows = allItems();
+  EXPECT_FALSE(rows.rows[0][rows.column("StateName")].isValid());
+  EXPECT_EQ(rows.rows[0][rows.column("LineNumber")].toInt(), 4);
+  EXPECT_EQ(form->txtToDoFileName()->text(), "Main.vxa, line: 4");
+  EXPECT_EQ(grid().row(), 1);
+}
+
+TEST_F(ToDoListTest, CompletingPurgingDeletingAndTheDescription) {
+  insertItem({"one", kTui + "Main.vxa"});
+  insertItem({"two", kTui + "Main.vxa"});
+  insertItem({"three", kGlobalFilePath, true});
+  insertItem({"hidden done", kTui + "Other.vxa", false, 0, QVariant(), true});
+  toDo().LoadToDoItems();
+  const int done = grid().colIndex("Done");
+  // A click in the title column toggles nothing.
+  grid().select(1, grid().colIndex("Title"));
+  toDo().gridToDo_Click();
+  for (int row : {1, 3}) {
+    grid().select(row, done);
+    toDo().gridToDo_Click();
+  }
+  EXPECT_EQ(grid().cellChecked(1, done), GridCheck::Checked);
+  EXPECT_EQ(grid().cellChecked(2, done), GridCheck::Unchecked);
+
+  // The description goes back when the box loses the focus.
+  grid().select(2, 2);
+  form->txtTodoDescription()->setPlainText("new words");
+  toDo().txtTodoDescription_Validate();
+
+  seam->answerMessage(Answer::Yes,
+                      "This will delete all currently visible to-do items that are marked as completed.  Are you "
+                      "sure you want to do this?");
+  form->cmdToDoPurge()->click();
+  SqlRows rows = allItems();
+  QStringList left;
+  for (const QVariantList& r : rows.rows) left << r[rows.column("Title")].toString();
+  EXPECT_EQ(left, (QStringList{"two", "hidden done"}));
+  EXPECT_EQ(rows.rows[0][rows.column("Description")].toString(), "new words");
+
+  seam->answerMessage(Answer::Yes, "Are you sure you want to delete the To-Do item: two?");
+  grid().select(1, 2);
+  toDo().mnuToDoDelete_Click();
+  EXPECT_EQ(allItems().rows.size(), 1);
+  EXPECT_EQ(grid().rows(), 1);
+  EXPECT_TRUE(seam->allAnswersUsed());
+}
+
+TEST_F(ToDoListTest, JumpsLandOnTheStoredLineAlsoInAnotherConversation) {
+  const qlonglong here = insertItem({"here", kTui + "Main.vxa", false, 12});
+  const qlonglong there = insertItem({"there", kTui + "Other.vxa", false, 5, QVariant(), false, kTui + "Other.vxa"});
+  const qlonglong third = insertItem({"third", kTui + "Third.vxa", false, 2, QVariant(), false, kTui + "Third.vxa"});
+  const qlonglong global = insertItem({"global", kGlobalFilePath, true});
+  test::putOnServer(kTui + "Third.vxa", test::numberedScript());
+  form->chkToDoShowAll()->click();
+
+  toDo().PositionToDoAtIndex(QString::number(here));
+  toDo().mnuToDoJumpToCode_Click();
+  EXPECT_EQ(form->CodeMaxVXA()->selection().startLine, 12);
+
+  // A file not yet fetched belongs to another conversation: with unsaved
+  // edits the question comes first, and No leaves the conversation open.
+  form->CodeMaxVXA()->insertAt("x", 0, 0);
+  const QString question =
+      "There are outstanding changes in one or more open files - jumping to the selected conversation this to-do "
+      "is linked to will lose those changes.  Do you want to jump to this conversation and lose your changes?";
+  toDo().PositionToDoAtIndex(QString::number(third));
+  seam->answerMessage(Answer::No, question);
+  toDo().mnuToDoJumpToCode_Click();
+  EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "Main.vxa");
+
+  toDo().PositionToDoAtIndex(QString::number(there));
+  seam->answerMessage(Answer::Yes, question);
+  seam->answerMessage(Answer::No);  // the load's own question: do not cancel
+  toDo().mnuToDoJumpToCode_Click();
+  EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "Other.vxa");
+  EXPECT_EQ(form->CodeMaxVXA()->selection().startLine, 5);
+  EXPECT_EQ(grid().text(grid().row(), "Title"), "there");
+
+  // A global item offers no jump.
+  toDo().PositionToDoAtIndex(QString::number(global));
+  toDo().gridToDo_DblClick();
+  EXPECT_EQ(seam->messages().last(), "Global todo item - no jump option");
+  toDo().gridToDo_MouseDown(2);
+  EXPECT_FALSE(toDo().mnuToDoJumpToCode()->isEnabled());
+  EXPECT_TRUE(toDo().mnuPopupTodoItems()->isVisible());
+  toDo().mnuPopupTodoItems()->hide();
+  EXPECT_TRUE(seam->allAnswersUsed());
+}
+
+TEST_F(ToDoListTest, ItemsSurviveARestartWhole) {
+  const QString description = "line one\nline two with 'quotes' and \"more\"";
+  insertItem({"first", kTui + "Main.vxa", false, 3, QVariant(), true});
+  insertItem({"a state", kTui + "Main.vxa", false, 0, "Menu"});
+  const SqlRows before = allItems();
+  toDo().LoadToDoItems();
+  grid().select(1, 2);
+  form->txtTodoDescription()->setPlainText(description);
+  toDo().txtTodoDescription_Validate();
+  form.reset();
+  programVariables().rsToDo->close();
+
+  startWindow();
+  toDo().LoadToDoItems();
+  EXPECT_EQ(column(grid(), "Title"), (QStringList{"first", "a state"}));
+  EXPECT_EQ(form->txtTodoDescription()->toPlainText(), description);
+  const SqlRows after = allItems();
+  ASSERT_EQ(after.rows.size(), before.rows.size());
+  for (int r = 0; r < after.rows.size(); ++r)
+    for (const QString& name : before.columns)
+      if (name != "Description")
+        EXPECT_EQ(after.rows[r][after.column(name)], before.rows[r][before.column(name)]) << name.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The main window offscreen over a folder that stands in for the server,
+// with a fresh to-do database made from the program's schema: the window
+// tests of the to-do list, the templates and the favorites start here.
+#include "mainwindow/Form1.h"
+#include "support/scriptedinteraction.h"
+
+#include <QString>
+#include <QVariantList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vxa::test {
+
+inline const QString kTui = QStringLiteral("/opt/quarnel/sombreline/share/tui/");
+
+void putOnServer(const QString& path, const QByteArray& bytes);
+// Thirty numbered lines, CR LF each; line 12 holds the state "Menu".
+QByteArray numberedScript();
+// Creates the to-do database from the schema when it is missing and points
+// the program at it.
+void useToDoDatabase();
+
+class WorkListsTest : public testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // A window set up and showing Main.vxa, as after a start.
+  void startWindow();
+
+  ScopedScriptedInteraction seam;
+  std::unique_ptr<Form1> form;
+};
+
+}  // namespace vxa::test
