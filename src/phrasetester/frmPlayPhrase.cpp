@@ -327,6 +327,7 @@ bool frmPlayPhrase::whileBusy(const std::function<void()>& command) {
 }
 
 void frmPlayPhrase::Form_Load() {
+  loaded_ = true;
   runStep(where("Form_Load"), [&] {
     tester_->bResponseTestMode = false;
     const QFileInfo script(context_.currentScriptPath);
@@ -577,6 +578,7 @@ bool frmPlayPhrase::Form_Unload() {
 
 void frmPlayPhrase::closeEvent(QCloseEvent* event) {
   if (Form_Unload()) {
+    loaded_ = false;
     event->accept();
   } else {
     event->ignore();

@@ -80,6 +80,8 @@ public:
   void SaveSettings();
   void Form_Resize();
   bool busy() const { return busy_; }
+  // Loaded from Form_Load until a close that was not cancelled.
+  bool loaded() const { return loaded_; }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -117,6 +119,7 @@ private:
   int horSplitter_ = 3960;
   bool busy_ = false;
   bool inResize_ = false;
+  bool loaded_ = false;
 };
 
 }  // namespace vxa::phrasetester
