@@ -165,15 +165,20 @@ PhraseTester::RunEnd PhraseTester::play(const ProgramEntry& entry, bool noPlayba
     exts_->myLog(kNoWaveText, kBlack);
     return RunEnd::NoWave;
   }
+  playWave(joined_);
+  return RunEnd::Played;
+}
+
+void PhraseTester::playWave(const QString& wave) {
+  if (!isWaveFile(wave)) return;
   const QString player = QFileInfo(wavePlayer).isAbsolute() ? wavePlayer
                                                              : QStandardPaths::findExecutable(wavePlayer);
   try {
     if (player.isEmpty()) throw RuntimeError(53, QStringLiteral("File not found"));
-    startDetachedProgram(player, {joined_});
+    startDetachedProgram(player, {wave});
   } catch (const RuntimeError&) {
     msgBox(kNoPlayerText + wavePlayer);
   }
-  return RunEnd::Played;
 }
 
 }  // namespace vxa::phrasetester

@@ -56,6 +56,9 @@ public:
   bool busy() const { return running_ || engine_.busy(); }
   // Stops a running call at once.
   void stop() { engine_.interrupt(); }
+  // Hands a checked wave to the wave player setting; tells the user when the
+  // player cannot be started.
+  void playWave(const QString& wave);
   // The next free name in the join folder, the folder emptied first.
   QString FindAvailableWAVFileName();
 

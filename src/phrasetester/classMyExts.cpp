@@ -239,25 +239,31 @@ bool classMyExts::AddTTS(const QString& strString, bool) {
   return result;
 }
 
+bool classMyExts::answeredWithoutAsking(const QString& strPropName, const std::function<void()>& fromBag) {
+  if (bSilent) return true;
+  if (host_.bag().bPropExists(strPropName)) {
+    fromBag();
+    return true;
+  }
+  if (!host_.responseTestMode()) return false;
+  myLog(kResponseTestMissingText + strPropName, kBlack);
+  return true;
+}
+
 bool classMyExts::DoesPropExist(const QString& strPropName) { return host_.bag().bPropExists(strPropName); }
 bool classMyExts::DoesPropObjectExist(const QString& strPropName) { return host_.bag().bPropExists(strPropName); }
 
 int classMyExts::GetPropLong(const QString& strPropName, double lDefault) {
   int result = 0;
   quietly([&] {
-    if (bSilent) return;
     PropertyBag& bag = host_.bag();
     for (;;) {
-      if (bag.bPropExists(strPropName)) {
+      const auto fromBag = [&] {
         const double value = roundHalfEven(bag.lGetPropLong(strPropName));
         if (value < INT_MIN || value > INT_MAX) throw RuntimeError(6, QStringLiteral("Overflow"));
         result = static_cast<int>(value);
-        return;
-      }
-      if (host_.responseTestMode()) {
-        myLog(kResponseTestMissingText + strPropName, kBlack);
-        return;
-      }
+      };
+      if (answeredWithoutAsking(strPropName, fromBag)) return;
       std::optional<QString> answer;
       {
         ScriptEngine::WatchdogPause pause(host_.engine());
@@ -277,16 +283,8 @@ int classMyExts::GetPropLong(const QString& strPropName, double lDefault) {
 QString classMyExts::GetPropString(const QString& strPropName, const QString& strDefault) {
   QString result;
   quietly([&] {
-    if (bSilent) return;
     PropertyBag& bag = host_.bag();
-    if (bag.bPropExists(strPropName)) {
-      result = bag.strGetPropString(strPropName);
-      return;
-    }
-    if (host_.responseTestMode()) {
-      myLog(kResponseTestMissingText + strPropName, kBlack);
-      return;
-    }
+    if (answeredWithoutAsking(strPropName, [&] { result = bag.strGetPropString(strPropName); })) return;
     ScriptEngine::WatchdogPause pause(host_.engine());
     result = interaction()
                  .input(strPropName + QStringLiteral(": "), QStringLiteral("GetPropString - ") + strPropName, strDefault)
@@ -299,16 +297,8 @@ QString classMyExts::GetPropString(const QString& strPropName, const QString& st
 bool classMyExts::GetPropBool(const QString& strPropName, bool) {
   bool result = false;
   quietly([&] {
-    if (bSilent) return;
     PropertyBag& bag = host_.bag();
-    if (bag.bPropExists(strPropName)) {
-      result = bag.bGetPropBool(strPropName);
-      return;
-    }
-    if (host_.responseTestMode()) {
-      myLog(kResponseTestMissingText + strPropName, kBlack);
-      return;
-    }
+    if (answeredWithoutAsking(strPropName, [&] { result = bag.bGetPropBool(strPropName); })) return;
     ScriptEngine::WatchdogPause pause(host_.engine());
     result = msgBox(strPropName + QStringLiteral(": Yes=TRUE, No=False"), Buttons::YesNo,
                     QStringLiteral("GetPropBool - ") + strPropName) == Answer::Yes;
@@ -320,16 +310,10 @@ bool classMyExts::GetPropBool(const QString& strPropName, bool) {
 double classMyExts::GetPropDate(const QString& strPropName) {
   double result = 0;
   quietly([&] {
-    if (bSilent) return;
     PropertyBag& bag = host_.bag();
-    if (bag.bPropExists(strPropName)) {
-      result = leadingNumber(bag.varGetPropObject(strPropName).toString());
+    if (answeredWithoutAsking(strPropName,
+                              [&] { result = leadingNumber(bag.varGetPropObject(strPropName).toString()); }))
       return;
-    }
-    if (host_.responseTestMode()) {
-      myLog(kResponseTestMissingText + strPropName, kBlack);
-      return;
-    }
     ScriptEngine::WatchdogPause pause(host_.engine());
     result = localMilliseconds(host_.askDate(QStringLiteral("Get date time: ") + strPropName));
     bag.AddProp(strPropName, result, QStringLiteral("DATE"));

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace vxa::phrasetester {
 
@@ -77,6 +78,10 @@ private:
   void storeAndRun(const QString& prop, const QVariant& value, const QString& type, const QString& function);
   void runHeaderFunction(const QString& function);
   void queueLocal(const QString& path);
+  // The steps every property request takes before asking: silent gives the
+  // empty answer, a known property the bag's value (fromBag), a response
+  // test logs the missing name. True when the request is answered.
+  bool answeredWithoutAsking(const QString& strPropName, const std::function<void()>& fromBag);
 
   PhraseTesterHost& host_;
 };

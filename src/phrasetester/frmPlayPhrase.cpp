@@ -1,6 +1,11 @@
 #include "phrasetester/frmPlayPhrase.h"
 
+#include "phrasetester/CodePanePrompts.h"
 #include "phrasetester/NumberText.h"
+#include "phrasetester/PhraseRun.h"
+#include "scriptmodel/PromptLookup.h"
+#include "scriptmodel/PromptWording.h"
+#include "scriptmodel/ServerFiles.h"
 #include "phrasetester/PlayPhraseLayout.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
@@ -9,6 +14,7 @@
 #include "platform/interaction.h"
 #include "platform/profile.h"
 #include "shell/ProgramVariables.h"
+#include "shell/frmTextView.h"
 
 #include <QCloseEvent>
 #include <QDateTimeEdit>
@@ -16,6 +22,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -178,6 +185,10 @@ void frmPlayPhrase::buildControls() {
     });
   });
   connect(gridPhrases_, &Grid::rowColChange, this, [this] { showEntry(gridPhrases_->row()); });
+  connect(txtCode_, &CodeEditor::mouseMove, this, [this](int, int, int x, int y) { CodeViewMouseMove(x, y); });
+  connect(txtCode_, &CodeEditor::mouseDown, this, [this](int button, int, int x, int y) {
+    txtCode_MouseDown(button, x, y);
+  });
   connect(txtCode_, &CodeEditor::changed, this, [this] {
     setSaveEnabled(true);
     UpdateUndoRedoButtons();
@@ -212,6 +223,11 @@ void frmPlayPhrase::buildMenus() {
   file->addSeparator();
   connect(addItem(file, "mnuRunFunction", "&Run current function", QKeySequence(Qt::CTRL | Qt::Key_R)),
           &QAction::triggered, this, [this] { mnuRunFunction_Click(); });
+  // Stops a run at once; reachable while the run waits for an answer or an
+  // outside program (a busy loop is stopped by the engine's time limit).
+  QAction* stop = addItem(file, "mnuStopRun", "Stop run", QKeySequence(Qt::Key_Escape));
+  stop->setEnabled(false);
+  connect(stop, &QAction::triggered, this, [this] { tester_->stop(); });
   QAction* save = addItem(file, "mnuSaveEdits", "Save pending edits");
   save->setEnabled(false);
   connect(save, &QAction::triggered, this, [this] { whileBusy([this] { cmdSave_Click(); }); });
@@ -252,6 +268,18 @@ void frmPlayPhrase::buildMenus() {
           [this] { Toolbar1_ButtonClick("CommentBlock"); });
   connect(addItem(edit, "mnuUncommentBlock", "UnComment block"), &QAction::triggered, this,
           [this] { Toolbar1_ButtonClick("UnCommentBlock"); });
+
+  mnuPopupCodePage_ = new QMenu(this);
+  mnuPopupCodePage_->setObjectName(QStringLiteral("mnuPopupCodePage"));
+  connect(addItem(mnuPopupCodePage_, "mnuPopupFetchPromptText", "Fetch prompt text"), &QAction::triggered, this,
+          [this] { mnuPopupFetchPromptText_Click(); });
+  connect(addItem(mnuPopupCodePage_, "mnuPopupPlayWavFile", "Play prompt file"), &QAction::triggered, this,
+          [this] { mnuPopupPlayWavFile_Click(); });
+  connect(addItem(mnuPopupCodePage_, "mnuViewRawPromptINI", "View raw PROMPT.INI file"), &QAction::triggered, this,
+          [this] { mnuViewRawPromptINI_Click(); });
+  mnuPopupCodePage_->addSeparator();
+  connect(addItem(mnuPopupCodePage_, "mnuPopupPaste", "Paste"), &QAction::triggered, this,
+          [this] { Toolbar1_ButtonClick("Paste"); });
 
   QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
   addItem(options, "mnuShowLineNumbers", "Show line number");
@@ -311,6 +339,7 @@ void frmPlayPhrase::setBusy(bool on) {
   action("mnuSaveEdits")->setEnabled(!on && pending);
   tools_.value("Save")->setProperty("pending", on && pending);
   cmdClearPropBag_->setEnabled(!on);
+  action("mnuStopRun")->setEnabled(on);
 }
 
 bool frmPlayPhrase::whileBusy(const std::function<void()>& command) {
@@ -626,6 +655,91 @@ void frmPlayPhrase::Form_Resize() {
       place(b, {left, l.gridProps.top - 30 + l.gridProps.height + 45, 705, 315});
       left += 750;
     }
+  });
+}
+
+QString frmPlayPhrase::pressedPromptPath(QString* word) const {
+  *word = txtCode_->wordAt(txtCode_->positionFromPoint(lastPress_));
+  if (!context_.model || !context_.files) return {};
+  return strFetchPrompt(*context_.model, *context_.files, *word);
+}
+
+void frmPlayPhrase::CodeViewMouseMove(int x, int y) {
+  runStep({QStringLiteral("CodeViewMouseMove"), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase"),
+           QStringLiteral("(error):")},
+          [&] {
+            const QString word = txtCode_->wordAt(txtCode_->positionFromPoint(QPoint(x, y)));
+            HoverLookups lookups;
+            if (context_.model) {
+              lookups.macro = [this](const QString& w) { return strFetchMacro(*context_.model, w); };
+              if (context_.files)
+                lookups.promptPath = [this](const QString& w) {
+                  return strFetchPrompt(*context_.model, *context_.files, w);
+                };
+            }
+            QString hint;
+            if (hoverText(word, lastHoverWord_, lookups, &hint)) txtCode_->setToolTip(hint);
+          });
+}
+
+void frmPlayPhrase::txtCode_MouseDown(int button, int x, int y) {
+  runStep({QStringLiteral("txtCode_MouseDown"), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase"),
+           QStringLiteral("(error):")},
+          [&] {
+            lastPress_ = QPoint(x, y);
+            if (button != 2) return;
+            QString word;
+            const bool found = !pressedPromptPath(&word).isEmpty();
+            action("mnuPopupPlayWavFile")->setEnabled(found);
+            action("mnuPopupFetchPromptText")->setEnabled(found);
+            action("mnuViewRawPromptINI")->setEnabled(found && !programVariables().bReadOnlyMode);
+            mnuPopupCodePage_->popup(txtCode_->viewport()->mapToGlobal(lastPress_));
+          });
+}
+
+void frmPlayPhrase::mnuPopupFetchPromptText_Click() {
+  runStep(where("mnuPopupFetchPromptText_Click"), [&] {
+    QString word;
+    const QString path = pressedPromptPath(&word);
+    msgBox(fetchPromptText(word, path, path.isEmpty() ? QString() : strFetchPromptWording(*context_.files, path)));
+  });
+}
+
+void frmPlayPhrase::mnuPopupPlayWavFile_Click() {
+  runStep({QStringLiteral("mnuPopupPlayWavFile_Click"), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase"),
+           QStringLiteral("(error):")},
+          [&] {
+            QString word;
+            const QString path = pressedPromptPath(&word);
+            if (path.isEmpty()) {
+              msgBox(kNoPromptPath + word);
+              return;
+            }
+            const QString local = context_.files->strOpenRemoteFileLocally(path, false, false);
+            if (!isWaveFile(local)) {
+              msgBox(kWaveNotCopied + path);
+              return;
+            }
+            tester_->playWave(local);
+          });
+}
+
+void frmPlayPhrase::mnuViewRawPromptINI_Click() {
+  runStep(where("mnuViewRawPromptINI_Click"), [&] {
+    QString word;
+    const QString path = pressedPromptPath(&word);
+    if (path.isEmpty()) {
+      msgBox(kPromptNotCompiled);
+      return;
+    }
+    const QString list = path.left(path.lastIndexOf(u'/')) + QStringLiteral("/prompt.ini");
+    const QString local = context_.files->strGetLocalPathFromRemotePath(list);
+    if (!local.isEmpty() && !QFileInfo::exists(local)) context_.files->myCopyFileRemoteToLocal(list, local, true, true, true);
+    if (local.isEmpty() || !QFileInfo::exists(local)) {
+      msgBox(kCouldNotFindFile + list);
+      return;
+    }
+    showFileInTextView(local, list);
   });
 }
 

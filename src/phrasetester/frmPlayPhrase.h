@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 class QListWidget;
 class QPushButton;
 class QTextEdit;
@@ -80,6 +81,12 @@ public:
   void SaveSettings();
   void Form_Resize();
   bool busy() const { return busy_; }
+  void CodeViewMouseMove(int x, int y);
+  void txtCode_MouseDown(int button, int x, int y);
+  void mnuPopupFetchPromptText_Click();
+  void mnuPopupPlayWavFile_Click();
+  void mnuViewRawPromptINI_Click();
+  QMenu* mnuPopupCodePage() const { return mnuPopupCodePage_; }
   // Loaded from Form_Load until a close that was not cancelled.
   bool loaded() const { return loaded_; }
 
@@ -120,6 +127,11 @@ private:
   bool busy_ = false;
   bool inResize_ = false;
   bool loaded_ = false;
+  QMenu* mnuPopupCodePage_ = nullptr;
+  QPoint lastPress_;
+  QString lastHoverWord_;
+  // The word at the last press and its prompt's wave path on the server.
+  QString pressedPromptPath(QString* word) const;
 };
 
 }  // namespace vxa::phrasetester
