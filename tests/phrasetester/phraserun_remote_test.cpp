@@ -89,6 +89,9 @@ protected:
     TesterServices services;
     services.files = &sftpServerFiles();
     services.model = &model_;
+    // The tools run from the built program folder and write into it.
+    savedProgramFolder_ = qgetenv("VXA_PROGRAM_FOLDER");
+    qputenv("VXA_PROGRAM_FOLDER", VXA_BUILD_PROGRAM_DIR);
     services.programFolder = QStringLiteral(VXA_BUILD_PROGRAM_DIR);
     services.output = [this](const QString& t, qint64 c) { output_ << QPair<QString, qint64>(t, c); };
     services.clearOutput = [this] { output_.clear(); };
@@ -108,10 +111,12 @@ protected:
     tester_->load(inputs);
   }
   void TearDown() override {
+    if (!savedProgramFolder_.isEmpty()) qputenv("VXA_PROGRAM_FOLDER", savedProgramFolder_);
     if (previous_) setProcessStarter(previous_);
     unloadSftpDebug();
   }
 
+  QByteArray savedProgramFolder_;
   QTemporaryDir work_;
   ScriptModel model_;
   Grid props_;
@@ -151,6 +156,20 @@ TEST_F(PhraseRunRemoteTest, ErrorsAreLoggedRedAndNoPlaybackKeepsTheQueue) {
   ASSERT_EQ(output_.size(), 1);
   EXPECT_TRUE(output_[0].first.startsWith(kScriptErrorPrefix));
   EXPECT_EQ(output_[0].second, kRed);
+}
+
+// AddTTS renders through Voicelet into a real wave that joins the queue; a
+// player that cannot be found is named to the user.
+TEST_F(PhraseRunRemoteTest, SpeechIsRenderedAndAMissingPlayerIsReported) {
+  setProcessStarter(previous_);
+  tester_->wavePlayer = "no-such-wave-player";
+  ASSERT_TRUE(tester_->engine().addCode("function Speak() { AddTTS('Hello caller'); AddPrompt('BalanceIs'); }"));
+  ASSERT_EQ(tester_->play({"Speak", true}, false), PhraseTester::RunEnd::Played);
+  ASSERT_EQ(tester_->queue().size(), 2);
+  EXPECT_TRUE(tester_->queue()[0].local);
+  EXPECT_TRUE(isWaveFile(tester_->queue()[0].path)) << tester_->queue()[0].path.toStdString();
+  EXPECT_GT(soxSeconds(tester_->queue()[0].path), 0.5);
+  EXPECT_EQ(seam_->messages().last(), kNoPlayerText + "no-such-wave-player");
 }
 
 }  // namespace
