@@ -1,4 +1,5 @@
 #include "mainwindow/Form1.h"
+#include "phrasetester/frmPlayPhrase.h"
 
 #include "compile/ErrorGrid.h"
 #include "editor/EditorTabStrip.h"
@@ -106,6 +107,8 @@ QAction* Form1::addCheckItem(QMenu* menu, const char* name, const QString& capti
 
 void Form1::createMenus() {
   mnuFile_ = named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
+  connect(namedItem(mnuFile_, "mnuPlayPhrase", QStringLiteral("Play Phrase Utility")), &QAction::triggered, this,
+          [this] { mnuPlayPhrase_Click(); });
   mnuFileChangeHistory_ = namedItem(mnuFile_, "mnuFileChangeHistory", QStringLiteral("View file change history"));
   mnuFileChangeHistory_->setShortcut(QKeySequence(Qt::Key_F12));
   connect(namedItem(mnuFile_, "mnuTailwick", QStringLiteral("Watch TlCsMgr diag output file")), &QAction::triggered,

@@ -22,6 +22,7 @@
 #include "editor/JumpHistory.h"
 #include "mainwindow/ExtraFiles.h"
 #include "mainwindow/MainFormHooks.h"
+#include "phrasetester/PhraseProgram.h"
 #include "scriptmodel/ScriptModel.h"
 #include "shell/StartupPorts.h"
 
@@ -43,6 +44,10 @@ class QTimer;
 class QToolBar;
 
 namespace vxa {
+
+namespace phrasetester {
+class frmPlayPhrase;
+}
 
 class CodeEditor;
 class EditorFactory;
@@ -403,6 +408,9 @@ public:
   void mnuViewMacrosOnSeperateForm_Click();
   void mnuStayOnTop_Click();
   void mnuViewArchives_Click();
+  // "Play Phrase Utility": shows the phrase tester (Form1PhraseTester.cpp).
+  void mnuPlayPhrase_Click();
+  phrasetester::ProgramInputs phraseProgramInputs();
 
   // --- MainFormPort ---------------------------------------------------------------------------------
   QWidget* widget() override { return this; }
@@ -479,6 +487,7 @@ private:
 
   ScriptModel model_;
   std::unique_ptr<RelatedFiles> related_;
+  std::unique_ptr<phrasetester::frmPlayPhrase> frmPlayPhrase_;
   std::unique_ptr<CompileRunner> runner_;
   QStringList arrPhraseServerFiles_;
   ScriptCompileOutcome lastCompile_;

@@ -1,0 +1,208 @@
+#include "phrasetester/PhraseProgram.h"
+
+#include "phrasetester/NumberText.h"
+#include "platform/interaction.h"
+#include "platform/scriptengine.h"
+#include "shell/modCommon.h"
+
+#include <QRegularExpression>
+
+namespace vxa::phrasetester {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString leadingTrimmed(const QString& line) { return strStripWhitespace(line, true, false); }
+
+bool listed(const QList<ProgramEntry>& entries, const QString& name) {
+  for (const ProgramEntry& e : entries)
+    if (e.name.compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+pugi::xml_node phraseNode(const pugi::xml_document* doc, const QString& name) {
+  if (!doc) return {};
+  pugi::xpath_variable_set vars;
+  vars.add("name", pugi::xpath_type_string);
+  const pugi::xpath_query query("Script/Phrases/Phrase[@name=$name]", &vars);
+  for (const QString& tried : {name, name.toUpper()}) {
+    vars.set("name", tried.toUtf8().constData());
+    const pugi::xml_node node = doc->select_node(query).node();
+    if (node) return node;
+  }
+  return {};
+}
+}  // namespace
+
+QString StripStringsAndComments(const QString& line) {
+  QString text = line;
+  for (;;) {
+    const qsizetype open = text.indexOf(u'"');
+    const qsizetype close = open < 0 ? -1 : text.indexOf(u'"', open + 1);
+    if (close < 0) break;
+    text.remove(open, close - open + 1);
+  }
+  const qsizetype comment = text.indexOf(QStringLiteral("//"));
+  return comment < 0 ? text : text.left(comment);
+}
+
+int iCountBraces(const QString& line) { return int(line.count(u'{')) - int(line.count(u'}')); }
+
+QString strAddBreakCode(const QString& text, const QString& name) {
+  const qsizetype brace = text.indexOf(u'{');
+  if (brace < 0) return {};
+  return text.left(brace + 1) + kCrLf + QStringLiteral("DumpText(\"[ENTERING] ") + name + QStringLiteral("\" );") +
+         kCrLf + text.mid(brace + 1);
+}
+
+QStringList LoadMacroNames(const pugi::xml_document* phraseXml) {
+  QStringList names;
+  if (!phraseXml) return names;
+  pugi::xml_node macro = phraseXml->select_node("//Macro").node();
+  for (; macro; macro = macro.next_sibling()) {
+    const QString name = QString::fromUtf8(macro.attribute("name").value()).trimmed();
+    if (!name.isEmpty()) names << name;
+  }
+  return names;
+}
+
+QString strExpandMacros(const QString& strCodeLine, const QStringList& macroNames,
+                        const std::function<QString(const QString&)>& macroValue) {
+  if (strCodeLine.isEmpty()) return strCodeLine;
+  QString scan = StripStringsAndComments(leadingTrimmed(strCodeLine));
+  if (scan.isEmpty()) return strCodeLine;
+  scan.replace(u'\t', u' ');
+  QStringList words;
+  for (const QString& word : scan.split(u' ')) words << strStripWhitespace(word, false, true);
+  QString line = strCodeLine;
+  for (const QString& name : macroNames) {
+    for (const QString& word : words) {
+      if (word.compare(name, Qt::CaseInsensitive) == 0) line.replace(name, macroValue(name), Qt::CaseInsensitive);
+    }
+  }
+  return line;
+}
+
+QString strFetchPhrasePath(const pugi::xml_document* phraseXml, const pugi::xml_document* commonPhraseXml,
+                           const QString& strPhraseName, int* lLineNo) {
+  if (!phraseXml || strPhraseName.isEmpty()) return {};
+  pugi::xml_node node = phraseNode(phraseXml, strPhraseName);
+  if (!node) node = phraseNode(commonPhraseXml, strPhraseName);
+  if (!node) return {};
+  const QString line = QString::fromUtf8(node.attribute("line").value());
+  if (!isPlainNumber(line)) {
+    msgBox(kNoLineText);
+    return {};
+  }
+  *lLineNo = static_cast<int>(line.toDouble());
+  return QString::fromUtf8(node.attribute("file").value());
+}
+
+QString strGetPlayPhraseCode(const QStringList& lines, int lLineNo, const QString& strStateName,
+                             const std::function<QString(const QString&)>& expand) {
+  const int last = int(lines.size()) - 1;
+  const int from = std::min(lLineNo, last);
+  int start = -1;
+  for (int i = from; i >= 1; --i) {
+    const qsizetype at = leadingTrimmed(lines[i]).indexOf(strStateName, 0, Qt::CaseInsensitive);
+    if (at >= 0 && at <= 2) {
+      start = i;
+      break;
+    }
+  }
+  if (start < 0 && lLineNo >= 1) {
+    for (int i = from; i >= 2; --i) {
+      if (leadingTrimmed(lines[i]).contains(QStringLiteral("javascript"), Qt::CaseInsensitive)) {
+        start = i;
+        break;
+      }
+    }
+    if (start < 0) start = lLineNo;
+  }
+  QString text = QStringLiteral("function ") + strStateName + QStringLiteral("()") + kCrLf + u'{' + kCrLf;
+  for (int i = std::max(start + 1, 1); i <= last; ++i) {
+    if (StripStringsAndComments(leadingTrimmed(lines[i])).contains(QStringLiteral("<end>"), Qt::CaseInsensitive))
+      return text + u'}';
+    text += expand(lines[i]) + kCrLf;
+  }
+  return text;
+}
+
+QString strGetFunctionCode(const QStringList& lines, int lineNumber,
+                           const std::function<QString(const QString&)>& expand) {
+  QString text;
+  int count = 0;
+  int i = lineNumber + 1;
+  auto take = [&] {
+    text += expand(lines[i]) + kCrLf;
+    count += iCountBraces(StripStringsAndComments(leadingTrimmed(lines[i])));
+    ++i;
+  };
+  while (count != 1) {
+    if (i < 0 || i >= lines.size()) return text;
+    take();
+  }
+  while (count != 0) {
+    if (i >= lines.size()) return text;
+    take();
+  }
+  return text;
+}
+
+ProgramResult assembleProgram(ScriptEngine& engine, const ProgramInputs& in) {
+  ProgramResult result;
+  const QStringList macroNames = LoadMacroNames(in.phraseXml);
+  const auto expand = [&](const QString& line) {
+    return in.macroValue ? strExpandMacros(line, macroNames, in.macroValue) : line;
+  };
+  engine.reset();
+  engine.addCode(QStringLiteral("promptDir = \"/opt/quarnel/Sombreline/share/prompts/") + in.language +
+                 QStringLiteral("/PCM/\";"));
+  if (in.headerText) {
+    if (const auto header = in.headerText()) engine.addCode(*header, QStringLiteral("ConvProps.vxh"));
+  }
+  static const char* const kTypes[] = {"USER", "CONTACT", "DL", "PL", "LOCATION", "CH", "RULESET", "IH"};
+  for (int i = 0; i < 8; ++i) engine.addCode(QStringLiteral("COPI_TYPE_%1 = %2;").arg(kTypes[i]).arg(i));
+  engine.addCode(QStringLiteral("COPIIndex=\"\";"));
+  engine.setTimeLimit(ScriptEngine::kDefaultTimeLimit);
+
+  QStringList phraseNames;
+  for (const StateEntry& row : in.states) {
+    if (row.type.compare(QStringLiteral("PlayPhrase"), Qt::CaseInsensitive) == 0) {
+      if (listed(result.entries, row.phraseID)) continue;
+      result.entries.append({row.phraseID, true});
+      phraseNames << row.phraseID;
+      int line = 0;
+      const QString path = strFetchPhrasePath(in.phraseXml, in.commonPhraseXml, row.phraseID, &line);
+      if (path.isEmpty()) continue;
+      const auto lines = in.editorLines ? in.editorLines(path) : std::nullopt;
+      if (!lines) continue;
+      QString code = strGetPlayPhraseCode(*lines, line, row.phraseID, expand);
+      if (in.insertEntryNotices) code = strAddBreakCode(code, row.phraseID);
+      engine.addCode(code, path, line + 1);
+    } else if (row.type.compare(QStringLiteral("Function"), Qt::CaseInsensitive) == 0) {
+      // A function named like a listed phrase would replace the phrase's
+      // code in the engine; the phrase keeps it in either mode.
+      bool clash = false;
+      for (const QString& p : phraseNames) clash = clash || p.compare(row.state, Qt::CaseInsensitive) == 0;
+      if (clash) {
+        result.notes.append({255, QStringLiteral("[WARNING] Function ") + row.state +
+                                      QStringLiteral(" has the name of a phrase and was not loaded")});
+        continue;
+      }
+      if (in.debugMode) {
+        if (listed(result.entries, row.state)) continue;
+        result.entries.append({row.state, false});
+      }
+      const auto lines = in.editorLines ? in.editorLines(row.fileName) : std::nullopt;
+      if (!lines) continue;
+      const int lineNumber = static_cast<int>(leadingNumber(row.lineNumber));
+      QString code = strGetFunctionCode(*lines, lineNumber, expand);
+      if (in.insertEntryNotices) code = strAddBreakCode(code, row.state);
+      engine.addCode(code, row.fileName, lineNumber + 2);
+    }
+  }
+  return result;
+}
+
+}  // namespace vxa::phrasetester

@@ -1,0 +1,37 @@
+#include "phrasetester/PhraseRun.h"
+
+#include "phrasetester/NumberText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vxa::phrasetester {
+
+QString buildCallStatement(const QString& name, const QString& answer) {
+  if (isPlainNumber(answer) || answer.contains(u'"'))
+    return name + QStringLiteral(" ( ") + answer + QStringLiteral(" )");
+  return name + QStringLiteral(" ( ") + scriptStringLiteral(answer) + QStringLiteral(" )");
+}
+
+QString joinedWaveName(const QDateTime& now) {
+  const QString seconds = now.toString(QStringLiteral("ss"));
+  return now.toString(QStringLiteral("yyMMdd")) + seconds + seconds + QStringLiteral("_tmp.wav");
+}
+
+bool isWaveFile(const QString& path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.isAbsolute() || !info.isFile()) return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = file.read(12);
+  return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+}
+
+QStringList splicewellArguments(const QStringList& inputs, const QString& output) {
+  return QStringList(inputs) << output;
+}
+
+QStringList voiceletArguments(const QString& text) { return {text}; }
+
+}  // namespace vxa::phrasetester

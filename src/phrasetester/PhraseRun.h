@@ -1,0 +1,39 @@
+#pragma once
+// The pieces of a run that need no window: the call built for a function
+// with arguments, the name of the joined wave, which queued waves may reach
+// the joiner and the player, and the outside programs' argument lists.
+#include "phrasetester/PhraseTesterHost.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vxa::phrasetester {
+
+inline const QString kJoinFolderName = QStringLiteral("tmpWAVs");
+inline const QString kSplicewellName = QStringLiteral("Splicewell");
+inline const QString kVoiceletName = QStringLiteral("Voicelet");
+inline const QString kScriptErrorPrefix = QStringLiteral("[ERROR] Script compilation error: ");
+inline const QString kNoWaveText = QStringLiteral("[INFO] No wave file created from this execution");
+inline const QString kParamsPrompt = QStringLiteral("Enter params for function");
+inline const QString kParamsTitle = QStringLiteral("Function parameters");
+// Outside programs never hold the window for good.
+inline constexpr int kToolTimeLimitMs = 60000;
+
+// "Name ( 1, \"x\" )": a number or an answer holding a double quote is
+// passed as typed; anything else as one string.
+QString buildCallStatement(const QString& name, const QString& answer);
+
+// The joined wave's name for a moment: "YYMMDDSSss_tmp.wav" (seconds twice).
+QString joinedWaveName(const QDateTime& now);
+
+// True for an absolute path of an existing regular file that starts with a
+// RIFF/WAVE header: the only files handed to the joiner or the player.
+bool isWaveFile(const QString& path);
+
+// The argument lists of the outside programs.
+QStringList splicewellArguments(const QStringList& inputs, const QString& output);
+QStringList voiceletArguments(const QString& text);
+
+}  // namespace vxa::phrasetester

@@ -1,0 +1,184 @@
+#include "phrasetester/PhraseTester.h"
+
+#include "phrasetester/PhraseRun.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/interaction.h"
+#include "platform/process.h"
+#include "scriptmodel/PromptLookup.h"
+#include "scriptmodel/PromptWording.h"
+#include "scriptmodel/ServerFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace vxa::phrasetester {
+
+namespace {
+const ProcedureName where(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase")};
+}
+
+// Starts a helper and waits for it with a limit; false when it cannot start.
+bool runTool(const QString& program, const QStringList& arguments) {
+  try {
+    const qint64 pid = startProgram(program, arguments);
+    waitForProcess(pid, kToolTimeLimitMs);
+    return true;
+  } catch (const RuntimeError&) {
+    return false;
+  }
+}
+}  // namespace
+
+PhraseTester::PhraseTester(Grid& gridProps, TesterServices services)
+    : services_(std::move(services)),
+      bag_(gridProps, [this](const QString& t, qint64 c) { exts_->myLog(t, c); }),
+      exts_(std::make_unique<classMyExts>(*this)) {}
+
+PhraseTester::~PhraseTester() = default;
+
+void PhraseTester::writeOutput(const QString& text, qint64 colour) {
+  if (services_.output) services_.output(text, colour);
+}
+
+QString PhraseTester::fetchPrompt(const QString& name, QString* wording) {
+  if (!services_.model || !services_.files) return {};
+  return strFetchPrompt(*services_.model, *services_.files, name, wording, nullptr, true);
+}
+
+bool PhraseTester::remoteFileExists(const QString& serverPath) {
+  return services_.files && !serverPath.isEmpty() && services_.files->bRemoteFileExists(serverPath);
+}
+
+QString PhraseTester::promptWording(const QString& serverPath) {
+  return services_.files ? strFetchPromptWording(*services_.files, serverPath) : QString();
+}
+
+QDateTime PhraseTester::askDate(const QString& caption) {
+  return services_.askDate ? services_.askDate(caption) : QDateTime::currentDateTime();
+}
+
+bool PhraseTester::renderSpeech(const QString& text, const QString& wavePath) {
+  runTool(services_.programFolder + u'/' + kVoiceletName, voiceletArguments(text));
+  return QFileInfo(wavePath).isFile();
+}
+
+ProgramResult PhraseTester::load(const ProgramInputs& inputs) {
+  ProgramResult result = assembleProgram(engine_, inputs);
+  entries_ = result.entries;
+  for (const auto& note : result.notes) exts_->myLog(note.second, note.first);
+  engine_.addObject(QStringLiteral("Blah"), exts_.get(), true);
+  return result;
+}
+
+QString PhraseTester::FindAvailableWAVFileName() {
+  const QString folder = services_.programFolder + u'/' + kJoinFolderName;
+  QString path;
+  runStep(where("FindAvailableWAVFileName"), [&] {
+    QDir().mkpath(folder);
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& file : files) {
+      QFile::setPermissions(file.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner);
+      QFile::remove(file.absoluteFilePath());
+    }
+    for (;;) {
+      path = folder + u'/' + joinedWaveName(QDateTime::currentDateTime());
+      if (!QFileInfo::exists(path)) break;
+      sleepMs(500);
+    }
+  });
+  return path;
+}
+
+void PhraseTester::logScriptError() {
+  const ScriptError& e = engine_.lastError();
+  exts_->myLog(kScriptErrorPrefix + e.description + QStringLiteral(" on line ") + QString::number(e.line), kRed);
+}
+
+void PhraseTester::runPhase(const ProgramEntry& entry, bool* cancelled) {
+  if (entry.phrase) {
+    try {
+      engine_.run(entry.name);
+    } catch (const ScriptFailure&) {
+      logScriptError();
+    }
+    return;
+  }
+  for (const ScriptProcedure& proc : engine_.procedures()) {
+    if (proc.name.compare(entry.name, Qt::CaseInsensitive) != 0) continue;
+    try {
+      if (proc.numArgs == 0) {
+        engine_.run(entry.name);
+        continue;
+      }
+      const QString answer = interaction().input(kParamsPrompt, kParamsTitle, QString()).value_or(QString());
+      if (answer.isEmpty()) {
+        *cancelled = true;
+        return;
+      }
+      engine_.executeStatement(buildCallStatement(entry.name, answer));
+    } catch (const ScriptFailure&) {
+      logScriptError();
+    }
+  }
+}
+
+QStringList PhraseTester::joinInputs() {
+  QStringList inputs;
+  for (const QueuedWave& wave : queue_) {
+    QString local;
+    if (wave.local) {
+      local = wave.path;
+    } else if (services_.files && !wave.path.isEmpty()) {
+      local = services_.files->strOpenRemoteFileLocally(wave.path, false, false);
+    }
+    if (isWaveFile(local)) inputs << QFileInfo(local).absoluteFilePath();
+  }
+  return inputs;
+}
+
+PhraseTester::RunEnd PhraseTester::play(const ProgramEntry& entry, bool noPlayback) {
+  running_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{running_};
+  QDir(services_.programFolder + u'/' + kTTSFolderName).removeRecursively();
+  exts_->bSilent = false;
+  doEvents();
+  joined_ = FindAvailableWAVFileName();
+  queue_.clear();
+  if (services_.clearOutput) services_.clearOutput();
+  bool cancelled = false;
+  runPhase(entry, &cancelled);
+  if (cancelled) return RunEnd::Cancelled;
+  if (noPlayback) return RunEnd::NoPlayback;
+  if (bResponseTestMode) return RunEnd::ResponseTest;
+
+  const QStringList inputs = joinInputs();
+  if (exts_->bDebug) exts_->myLog(QStringLiteral("[DEBUG] tmpWAV path=") + joined_, kBlack);
+  runTool(services_.programFolder + u'/' + kSplicewellName, splicewellArguments(inputs, joined_));
+  if (!isWaveFile(joined_)) {
+    exts_->myLog(kNoWaveText, kBlack);
+    return RunEnd::NoWave;
+  }
+  playWave(joined_);
+  return RunEnd::Played;
+}
+
+void PhraseTester::playWave(const QString& wave) {
+  if (!isWaveFile(wave)) return;
+  const QString player = QFileInfo(wavePlayer).isAbsolute() ? wavePlayer
+                                                             : QStandardPaths::findExecutable(wavePlayer);
+  try {
+    if (player.isEmpty()) throw RuntimeError(53, QStringLiteral("File not found"));
+    startDetachedProgram(player, {wave});
+  } catch (const RuntimeError&) {
+    msgBox(kNoPlayerText + wavePlayer);
+  }
+}
+
+}  // namespace vxa::phrasetester

@@ -1,0 +1,94 @@
+#pragma once
+// The phrase tester without its window: the engine with its program, the
+// script object, the property bag, the wave queue, and the run that joins
+// the queued waves and plays them. The window (frmPlayPhrase) shows it;
+// tests drive it directly.
+#include "phrasetester/PhraseProgram.h"
+#include "phrasetester/PhraseTesterHost.h"
+#include "phrasetester/PropertyBag.h"
+#include "phrasetester/classMyExts.h"
+#include "platform/scriptengine.h"
+
+#include <functional>
+
+namespace vxa {
+class Grid;
+class ScriptModel;
+class ServerFiles;
+}  // namespace vxa
+
+namespace vxa::phrasetester {
+
+inline const QString kDefaultWavePlayer = QStringLiteral("play");
+inline const QString kNoPlayerText =
+    QStringLiteral("The wave player could not be started: ");
+
+struct TesterServices {
+  ServerFiles* files = nullptr;
+  const ScriptModel* model = nullptr;
+  QString programFolder;
+  QString language = QStringLiteral("ENU");
+  std::function<QDateTime(const QString& caption)> askDate;
+  std::function<void(const QString& text, qint64 colour)> output;
+  std::function<void()> clearOutput;
+};
+
+class PhraseTester : public PhraseTesterHost {
+public:
+  PhraseTester(Grid& gridProps, TesterServices services);
+  ~PhraseTester() override;
+
+  classMyExts& exts() { return *exts_; }
+  const QList<QueuedWave>& queue() const { return queue_; }
+  const QList<ProgramEntry>& entries() const { return entries_; }
+  bool bResponseTestMode = false;
+  QString wavePlayer = kDefaultWavePlayer;
+
+  // Builds the program from the conversation and adds the script object.
+  ProgramResult load(const ProgramInputs& inputs);
+
+  enum class RunEnd { Cancelled, NoPlayback, ResponseTest, Played, NoWave };
+  // Runs one entry, then joins the queued waves and plays them unless
+  // noPlayback. The run is one busy state; see busy().
+  RunEnd play(const ProgramEntry& entry, bool noPlayback);
+  // The path the last run joined into ("" before the first).
+  const QString& joinedWave() const { return joined_; }
+  bool busy() const { return running_ || engine_.busy(); }
+  // Stops a running call at once.
+  void stop() { engine_.interrupt(); }
+  // Hands a checked wave to the wave player setting; tells the user when the
+  // player cannot be started.
+  void playWave(const QString& wave);
+  // The next free name in the join folder, the folder emptied first.
+  QString FindAvailableWAVFileName();
+
+  // PhraseTesterHost
+  void writeOutput(const QString& text, qint64 colour) override;
+  void queueWave(const QueuedWave& wave) override { queue_.append(wave); }
+  PropertyBag& bag() override { return bag_; }
+  ScriptEngine& engine() override { return engine_; }
+  bool responseTestMode() const override { return bResponseTestMode; }
+  QString language() const override { return services_.language; }
+  QString fetchPrompt(const QString& name, QString* wording) override;
+  bool remoteFileExists(const QString& serverPath) override;
+  QString promptWording(const QString& serverPath) override;
+  QDateTime askDate(const QString& caption) override;
+  QString programFolder() const override { return services_.programFolder; }
+  bool renderSpeech(const QString& text, const QString& wavePath) override;
+
+private:
+  void runPhase(const ProgramEntry& entry, bool* cancelled);
+  QStringList joinInputs();
+  void logScriptError();
+
+  TesterServices services_;
+  ScriptEngine engine_;
+  PropertyBag bag_;
+  std::unique_ptr<classMyExts> exts_;
+  QList<QueuedWave> queue_;
+  QList<ProgramEntry> entries_;
+  QString joined_;
+  bool running_ = false;
+};
+
+}  // namespace vxa::phrasetester

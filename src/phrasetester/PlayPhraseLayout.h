@@ -1,0 +1,32 @@
+#pragma once
+// The phrase tester's layout as a function of its sizes, in twips: the
+// window's minimum size, where the two splitters may stand and where every
+// pane goes.
+namespace vxa::phrasetester {
+
+struct PlayPhraseSizes {
+  int width = 0, height = 0;
+  int verSplitter = 2790;  // left of the vertical splitter
+  int horSplitter = 3960;  // top of the horizontal splitter
+  int allowance = 0;       // the layout allowance
+  int toolbarHeight = 420;
+  int buttonHeight = 315;
+  bool maximized = false;
+};
+
+struct PaneRect {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const PaneRect&) const = default;
+};
+
+struct PlayPhraseLayout {
+  int width = 0, height = 0;  // the window, after its minimum
+  int verSplitter = 0, horSplitter = 0;
+  int verSplitterHeight = 0, horSplitterWidth = 0;
+  int buttonTop = 0;
+  PaneRect gridPhrases, txtCode, txtOutput, gridProps;
+};
+
+PlayPhraseLayout layoutPlayPhrase(const PlayPhraseSizes& sizes);
+
+}  // namespace vxa::phrasetester

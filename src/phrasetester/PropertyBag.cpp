@@ -1,0 +1,155 @@
+#include "phrasetester/PropertyBag.h"
+
+#include "phrasetester/NumberText.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/interaction.h"
+
+namespace vxa::phrasetester {
+
+namespace {
+const ProcedureName where(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase")};
+}
+}  // namespace
+
+void setUpPropertyBagColumns(Grid& gridProps) {
+  gridProps.setColumns({{kPropCol, kPropCol}, {kTypeCol, kTypeCol}, {kValueCol, kValueCol}});
+  gridProps.setRows(1);
+}
+
+QString propValueText(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+      return numberText(value.toDouble());
+    default:
+      return value.toString();
+  }
+}
+
+PropertyBag::PropertyBag(Grid& gridProps, Logger log) : grid_(gridProps), log_(std::move(log)) {}
+
+void PropertyBag::ClearProps() {
+  grid_.setRows(1);
+  grid_.refresh();
+  doEvents();
+}
+
+bool PropertyBag::bPropExists(const QString& strPropName, int* iRow) const {
+  const int col = grid_.colIndex(kPropCol);
+  for (int row = 1; row < grid_.rows(); ++row) {
+    if (grid_.textMatrix(row, col).compare(strPropName, Qt::CaseInsensitive) == 0) {
+      if (iRow) *iRow = row;
+      return true;
+    }
+  }
+  return false;
+}
+
+QString PropertyBag::strGetPropType(const QString& strPropName) const {
+  int row = 0;
+  return bPropExists(strPropName, &row) ? grid_.text(row, kTypeCol) : QString();
+}
+
+double PropertyBag::lGetPropLong(const QString& strPropName) const {
+  int row = 0;
+  return bPropExists(strPropName, &row) ? leadingNumber(grid_.text(row, kValueCol)) : 0.0;
+}
+
+bool PropertyBag::bGetPropBool(const QString& strPropName) const {
+  int row = 0;
+  if (!bPropExists(strPropName, &row)) return false;
+  const QString value = grid_.text(row, kValueCol).trimmed();
+  if (isPlainNumber(value)) return value.toDouble() != 0.0;
+  if (value.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
+  if (value.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) return false;
+  throw RuntimeError(13, QStringLiteral("Type mismatch"));
+}
+
+QString PropertyBag::strGetPropString(const QString& strPropName) const {
+  int row = 0;
+  return bPropExists(strPropName, &row) ? grid_.text(row, kValueCol) : QString();
+}
+
+QVariant PropertyBag::varGetPropObject(const QString& strPropName) const {
+  int row = 0;
+  return bPropExists(strPropName, &row) ? QVariant(grid_.text(row, kValueCol)) : QVariant();
+}
+
+void PropertyBag::AddProp(const QString& strPropName, const QVariant& vValue, const QString& strType) {
+  runStep(where("AddProp"), [&] {
+    int row = 0;
+    if (bPropExists(strPropName, &row)) {
+      grid_.setText(row, kValueCol, propValueText(vValue));
+      return;
+    }
+    grid_.setRedraw(false);
+    row = grid_.addRow();
+    grid_.setText(row, kPropCol, strPropName.trimmed());
+    grid_.setText(row, kTypeCol, strType.trimmed());
+    QString value = propValueText(vValue).trimmed();
+    if (strType.compare(QStringLiteral("BOOLEAN"), Qt::CaseInsensitive) == 0) {
+      const bool no = value.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0 || value == u'0';
+      value = no ? QStringLiteral("0") : QStringLiteral("1");
+    }
+    grid_.setText(row, kValueCol, value);
+    grid_.autoSize(0, 1);
+    grid_.setRedraw(true);
+  });
+}
+
+void PropertyBag::RemoveProp(const QString& strPropName) {
+  int row = 0;
+  if (bPropExists(strPropName, &row)) grid_.removeRow(row - grid_.fixedRows());
+}
+
+void PropertyBag::DumpPropsToOutput() const {
+  runStep(where("DumpPropsToOutput"), [&] {
+    for (int row = 1; row < grid_.rows(); ++row) {
+      log_(grid_.text(row, kPropCol) + QStringLiteral(" [") + grid_.text(row, kTypeCol) + QStringLiteral("]\t") +
+               grid_.text(row, kValueCol),
+           0);
+    }
+  });
+}
+
+void PropertyBag::editRow(int row, const std::function<QDateTime(const QString&)>& askDate) {
+  runStep(where("gridProps_DblClick"), [&] {
+    if (row < 1 || row >= grid_.rows()) return;
+    const QString name = grid_.text(row, kPropCol);
+    const QString type = grid_.text(row, kTypeCol).trimmed().toUpper();
+    if (type == QLatin1String("STRING")) {
+      const auto answer =
+          interaction().input(name + QStringLiteral(": "), QStringLiteral("GetPropString - ") + name, QString());
+      grid_.setText(row, kValueCol, answer.value_or(QString()));
+    } else if (type == QLatin1String("BOOLEAN")) {
+      const Answer answer = msgBox(name + QStringLiteral(": Yes=TRUE, No=False"), Buttons::YesNo,
+                                   QStringLiteral("GetPropBool - ") + name);
+      grid_.setText(row, kValueCol, answer == Answer::Yes ? QStringLiteral("1") : QStringLiteral("0"));
+    } else if (type == QLatin1String("LONG") || type == QLatin1String("NUMBER")) {
+      const auto answer = interaction().input(name + QStringLiteral(": ") + name,
+                                              QStringLiteral("GetPropLong - ") + name, QString());
+      if (!answer || !isPlainNumber(*answer)) {
+        msgBox(kInvalidLongInputText);
+        return;
+      }
+      grid_.setText(row, kValueCol, *answer);
+    } else if (type == QLatin1String("DATE")) {
+      const QDateTime when = askDate(QStringLiteral("Get date time: ") + name);
+      const double ms = localMilliseconds(when);
+      grid_.setText(row, kValueCol, (ms >= 0 ? QStringLiteral(" ") : QString()) + numberText(ms));
+    } else if (type != QLatin1String("OBJECT") && type != QLatin1String("VARIANT")) {
+      msgBox(kInvalidTypeText);
+    }
+  });
+}
+
+}  // namespace vxa::phrasetester

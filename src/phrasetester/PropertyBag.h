@@ -1,0 +1,63 @@
+#pragma once
+// The property bag: the simulated properties of a call, one row per
+// property in the grid gridProps (columns Prop, Type, Value). Names match
+// without regard to case and the first matching row answers. Values are
+// text; numbers are written in the tester's one number format.
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace vxa {
+class Grid;
+}
+
+namespace vxa::phrasetester {
+
+inline const QString kPropCol = QStringLiteral("Prop");
+inline const QString kTypeCol = QStringLiteral("Type");
+inline const QString kValueCol = QStringLiteral("Value");
+
+inline const QString kInvalidLongInputText = QStringLiteral("Invalid input for GetPropLong");
+inline const QString kInvalidTypeText = QStringLiteral("Invalid type");
+
+// Gives the grid the bag's three columns and no data rows.
+void setUpPropertyBagColumns(Grid& gridProps);
+
+class PropertyBag {
+public:
+  using Logger = std::function<void(const QString& text, qint64 colour)>;
+  PropertyBag(Grid& gridProps, Logger log);
+
+  void ClearProps();
+  // The first row whose name equals the given one (untrimmed, any case).
+  bool bPropExists(const QString& strPropName, int* iRow = nullptr) const;
+  QString strGetPropType(const QString& strPropName) const;
+  double lGetPropLong(const QString& strPropName) const;
+  // Throws RuntimeError 13 when the value does not read as a number.
+  bool bGetPropBool(const QString& strPropName) const;
+  QString strGetPropString(const QString& strPropName) const;
+  QVariant varGetPropObject(const QString& strPropName) const;
+  // Replaces the value of an existing row (type kept) or appends a row.
+  void AddProp(const QString& strPropName, const QVariant& vValue, const QString& strType);
+  // Removes the first matching row, so a later lookup answers as a live
+  // call's property store would.
+  void RemoveProp(const QString& strPropName);
+  void DumpPropsToOutput() const;
+
+  // A double-click on a row: edits its value by its type, asking through
+  // the interaction seam; askDate shows the date dialog.
+  void editRow(int row, const std::function<QDateTime(const QString& caption)>& askDate);
+
+  Grid& grid() { return grid_; }
+
+private:
+  Grid& grid_;
+  Logger log_;
+};
+
+// The value text a variant is stored as: yes/no as "1"/"0", numbers in the
+// tester's number format, anything else as its text.
+QString propValueText(const QVariant& value);
+
+}  // namespace vxa::phrasetester

@@ -1,0 +1,355 @@
+#include "phrasetester/classMyExts.h"
+
+#include "phrasetester/NumberText.h"
+#include "phrasetester/PhraseTesterHost.h"
+#include "phrasetester/PropertyBag.h"
+#include "platform/errorstep.h"
+#include "platform/interaction.h"
+#include "platform/scriptengine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJSEngine>
+#include <QJSValue>
+#include <QRegularExpression>
+
+namespace vxa::phrasetester {
+
+namespace {
+
+const ProcedureName where(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Class Module"), QStringLiteral("classMyExts")};
+}
+
+// Runs a member's body; an error leaves out only that body's effect.
+template <typename F>
+void quietly(F body) {
+  try {
+    body();
+  } catch (...) {
+  }
+}
+
+bool nameIn(const QString& name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (name == QLatin1String(n)) return true;
+  return false;
+}
+
+}  // namespace
+
+QString dummyWaveForObject(const QString& strName) {
+  const QString n = strName.toUpper();
+  if (nameIn(n, {"VOICENAME", "LOCATIONNAME", "SENDERVOICENAME", "SENDERLOCATION"}))
+    return QStringLiteral("DummyVoiceName.wav");
+  if (nameIn(n, {"UMRMESSAGESTREAM", "MESSAGESTREAMS", "MULTIPART.PARTAUDIO"}))
+    return QStringLiteral("DummyAudioRecording.wav");
+  if (n == QLatin1String("SUBJECT")) return QStringLiteral("DummySubject.wav");
+  if (nameIn(n, {"BODY", "SUMMARIZEBODY", "MESSAGE.BODY", "MULTIPART.PARTBODYTEXT"}))
+    return QStringLiteral("DummyBody.wav");
+  return {};
+}
+
+QString dummyWaveForVariant(const QString& strName) {
+  const QString n = strName.trimmed().toUpper();
+  if (nameIn(n, {"VOICENAME", "LOCATIONNAME", "SENDERVOICENAME", "SENDERLOCATION", "RULESETVOICENAME",
+                 "NOTIFYNAME", "MAILUSERVOICENAME", "ORGANIZERVOICENAME", "STRLOCATIONVOICESTREAM", "STRVOICENAME",
+                 "NDRVOICENAME", "RECIPIENTLOCATIONVOICE", "PLVOICENAME", "RECORDEDNAME", "MEETING.OWNERVOICENAME",
+                 "PARTICIPANTVOICENAME"}))
+    return QStringLiteral("DummyVoiceName.wav");
+  if (nameIn(n, {"GREETING", "ALTERNATEGREETING", "DAYGREETING", "NIGHTGREETING", "HOLIDAYGREETING",
+                 "BUSYGREETING", "INTERNALGREETING"}))
+    return QStringLiteral("DummyGreeting.wav");
+  if (n == QLatin1String("QUESTION")) return QStringLiteral("DummyInterviewQuestion.wav");
+  return QStringLiteral("DummyAudioRecording.wav");
+}
+
+classMyExts::classMyExts(PhraseTesterHost& host, QObject* parent) : QObject(parent), host_(host) {}
+
+void classMyExts::myLog(const QString& strString, qint64 lColor) {
+  if (bSilent) return;
+  runStep(where("myLog"), [&] { host_.writeOutput(strString, lColor > 0 ? lColor : kBlack); });
+}
+
+void classMyExts::debugLine(const QString& text) {
+  if (bDebug) myLog(text, kBlack);
+}
+
+void classMyExts::queueLocal(const QString& path) { host_.queueWave({path, true}); }
+
+void classMyExts::runHeaderFunction(const QString& function) {
+  QJSValue array = host_.engine().jsEngine().newArray(1);
+  host_.engine().run(function, {array});
+}
+
+void classMyExts::storeAndRun(const QString& prop, const QVariant& value, const QString& type,
+                              const QString& function) {
+  host_.bag().AddProp(prop, value, type);
+  runHeaderFunction(function);
+}
+
+void classMyExts::ClearPropBag() { host_.bag().ClearProps(); }
+
+void classMyExts::AddObjectPresentation(bool bSayExtension, bool bSayCity, bool bSayDepartment) {
+  quietly([&] {
+    debugLine(QStringLiteral("[AddObjectPresentation]"));
+    PropertyBag& bag = host_.bag();
+    bag.AddProp(QStringLiteral("COPI.SayExtension"), bSayExtension, QStringLiteral("BOOLEAN"));
+    if (bSayExtension) bag.AddProp(QStringLiteral("COPI.DTMFID"), QStringLiteral("1234"), QStringLiteral("STRING"));
+    bag.AddProp(QStringLiteral("COPI.SayCity"), bSayCity, QStringLiteral("BOOLEAN"));
+    if (bSayCity) bag.AddProp(QStringLiteral("COPI.City"), QStringLiteral("City Name"), QStringLiteral("STRING"));
+    bag.AddProp(QStringLiteral("COPI.SayDepartment"), bSayDepartment, QStringLiteral("BOOLEAN"));
+    if (bSayDepartment)
+      bag.AddProp(QStringLiteral("COPI.Department"), QStringLiteral("Department Name"), QStringLiteral("STRING"));
+    storeAndRun(QStringLiteral("COPI.DisplayName"), QStringLiteral("Object Name"), QStringLiteral("STRING"),
+                QStringLiteral("PresentObject"));
+  });
+}
+
+void classMyExts::AddObjectPresentationIndexed(int iIndex) {
+  quietly([&] {
+    debugLine(QStringLiteral("[AddObjectPresentationIndexed]"));
+    storeAndRun(QStringLiteral("COPI.Index"), iIndex, QStringLiteral("LONG"), QStringLiteral("PresentObject"));
+  });
+}
+
+void classMyExts::AddDate(double lDate, bool) {
+  quietly([&] {
+    debugLine(QStringLiteral("[AddDate]=") + numberText(lDate));
+    storeAndRun(QStringLiteral("DateTime"), lDate, QStringLiteral("LONG"), QStringLiteral("fn_DateOnly"));
+  });
+}
+
+void classMyExts::AddDateTime(double lDate, bool) {
+  quietly([&] {
+    debugLine(QStringLiteral("[AddDateTime]=") + numberText(lDate));
+    storeAndRun(QStringLiteral("DateTime"), lDate, QStringLiteral("LONG"), QStringLiteral("fn_DateTime"));
+  });
+}
+
+void classMyExts::AddTime(const QVariant& lTime) {
+  try {
+    debugLine(QStringLiteral("Add Date/Time=") + propValueText(lTime));
+    storeAndRun(QStringLiteral("DateTime"), lTime, QStringLiteral("LONG"), QStringLiteral("fn_DateTime"));
+  } catch (const ScriptFailure& f) {
+    reportError(f.error().number, f.error().description, where("AddTime"));
+  } catch (const RuntimeError& e) {
+    reportError(e.number(), e.description(), where("AddTime"));
+  }
+}
+
+void classMyExts::AddNumber(const QString& strNumber) {
+  quietly([&] {
+    debugLine(QStringLiteral("[AddNumber]=") + strNumber);
+    // Anything but a plain number reaches Add_Number as a string, never as code.
+    const QString argument = isPlainNumber(strNumber) ? strNumber : scriptStringLiteral(strNumber);
+    host_.engine().executeStatement(QStringLiteral("Add_Number (") + argument + u')');
+  });
+}
+
+void classMyExts::AddSpelledString(const QString& strString) {
+  quietly([&] {
+    debugLine(QStringLiteral("AddSpelledString=") + strString);
+    host_.engine().executeStatement(QStringLiteral("SpellString (") + scriptStringLiteral(strString) + u')');
+  });
+}
+
+void classMyExts::AddObject(const QString& strName) {
+  quietly([&] {
+    debugLine(QStringLiteral("Add Object=") + strName);
+    const QString file = dummyWaveForObject(strName);
+    const QString path = file.isEmpty() ? QString() : host_.programFolder() + u'/' + file;
+    queueLocal(path);
+    myLog(QStringLiteral("AddOject=") + path, kBlue);
+  });
+}
+
+void classMyExts::AddVariant(const QString& strName) {
+  quietly([&] {
+    debugLine(QStringLiteral("Add Variant=") + strName);
+    const QString path = host_.programFolder() + u'/' + dummyWaveForVariant(strName);
+    queueLocal(path);
+    myLog(QStringLiteral("AddVariant=") + path, kBlue);
+  });
+}
+
+void classMyExts::AddPrompt(const QString& strPromptName) {
+  quietly([&] {
+    QString wording;
+    QString argument = strPromptName;
+    QString path = host_.fetchPrompt(strPromptName, &wording);
+    bool queued = false;
+    if (!path.isEmpty() && host_.remoteFileExists(path)) {
+      host_.queueWave({path, false});
+      queued = true;
+    } else {
+      // A path the phrase code built itself, usually from promptDir.
+      static const QRegularExpression folder(QStringLiteral("/Sombreline/"),
+                                             QRegularExpression::CaseInsensitiveOption);
+      argument.replace(folder, QStringLiteral("/sombreline/"));
+      if (host_.remoteFileExists(argument)) {
+        wording = host_.promptWording(argument);
+        if (wording.isEmpty()) wording = kConstructedPathText;
+        path = argument;
+        host_.queueWave({path, false});
+        queued = true;
+      }
+    }
+    Q_UNUSED(queued);
+    if (bDebug) {
+      myLog(QStringLiteral("Prompt Name = ") + argument, kBlack);
+      myLog(QStringLiteral("Path = ") + path, kBlack);
+      myLog(QStringLiteral("Text = ") + wording, kBlue);
+    } else {
+      myLog(wording, kBlue);
+    }
+    const QString language = host_.language().toUpper();
+    if (language == QLatin1String("JPN") || language == QLatin1String("CHT") || language == QLatin1String("KOR"))
+      myLog(QStringLiteral(" "), kBlack);
+    debugLine(QStringLiteral("****"));
+  });
+}
+
+bool classMyExts::AddTTS(const QString& strString, bool) {
+  bool result = false;
+  quietly([&] {
+    debugLine(QStringLiteral("Add TTS=") + strString);
+    if (strString.isEmpty()) return;
+    const QString folder = host_.programFolder() + u'/' + kTTSFolderName;
+    QDir().mkpath(folder);
+    int number = 0;
+    while (QFileInfo::exists(folder + QStringLiteral("/TMPTTSWAV%1.wav").arg(number))) ++number;
+    const QString wave = folder + QStringLiteral("/TMPTTSWAV%1.wav").arg(number);
+    const QString rendered = host_.programFolder() + u'/' + kVoiceletOutputName;
+    // A failed render must never leave the previous call's speech behind.
+    QFile::remove(rendered);
+    {
+      ScriptEngine::WatchdogPause pause(host_.engine());
+      host_.renderSpeech(strString, rendered);
+    }
+    if (QFileInfo(rendered).isFile()) {
+      QFile::remove(wave);
+      QFile::copy(rendered, wave);
+    }
+    queueLocal(wave);
+    myLog(QStringLiteral("[ADD TTS] ") + strString + QStringLiteral(" --> ") + wave, kBlue);
+    result = true;
+  });
+  return result;
+}
+
+bool classMyExts::answeredWithoutAsking(const QString& strPropName, const std::function<void()>& fromBag) {
+  if (bSilent) return true;
+  if (host_.bag().bPropExists(strPropName)) {
+    fromBag();
+    return true;
+  }
+  if (!host_.responseTestMode()) return false;
+  myLog(kResponseTestMissingText + strPropName, kBlack);
+  return true;
+}
+
+bool classMyExts::DoesPropExist(const QString& strPropName) { return host_.bag().bPropExists(strPropName); }
+bool classMyExts::DoesPropObjectExist(const QString& strPropName) { return host_.bag().bPropExists(strPropName); }
+
+int classMyExts::GetPropLong(const QString& strPropName, double lDefault) {
+  int result = 0;
+  quietly([&] {
+    PropertyBag& bag = host_.bag();
+    for (;;) {
+      const auto fromBag = [&] {
+        const double value = roundHalfEven(bag.lGetPropLong(strPropName));
+        if (value < INT_MIN || value > INT_MAX) throw RuntimeError(6, QStringLiteral("Overflow"));
+        result = static_cast<int>(value);
+      };
+      if (answeredWithoutAsking(strPropName, fromBag)) return;
+      std::optional<QString> answer;
+      {
+        ScriptEngine::WatchdogPause pause(host_.engine());
+        answer = interaction().input(strPropName + QStringLiteral(": "), QStringLiteral("GetPropLong - ") + strPropName,
+                                     numberText(lDefault));
+        if (!answer || !isPlainNumber(*answer)) {
+          msgBox(kInvalidLongInputText);
+          continue;
+        }
+      }
+      bag.AddProp(strPropName, *answer, QStringLiteral("LONG"));
+    }
+  });
+  return result;
+}
+
+QString classMyExts::GetPropString(const QString& strPropName, const QString& strDefault) {
+  QString result;
+  quietly([&] {
+    PropertyBag& bag = host_.bag();
+    if (answeredWithoutAsking(strPropName, [&] { result = bag.strGetPropString(strPropName); })) return;
+    ScriptEngine::WatchdogPause pause(host_.engine());
+    result = interaction()
+                 .input(strPropName + QStringLiteral(": "), QStringLiteral("GetPropString - ") + strPropName, strDefault)
+                 .value_or(QString());
+    bag.AddProp(strPropName, result, QStringLiteral("STRING"));
+  });
+  return result;
+}
+
+bool classMyExts::GetPropBool(const QString& strPropName, bool) {
+  bool result = false;
+  quietly([&] {
+    PropertyBag& bag = host_.bag();
+    if (answeredWithoutAsking(strPropName, [&] { result = bag.bGetPropBool(strPropName); })) return;
+    ScriptEngine::WatchdogPause pause(host_.engine());
+    result = msgBox(strPropName + QStringLiteral(": Yes=TRUE, No=False"), Buttons::YesNo,
+                    QStringLiteral("GetPropBool - ") + strPropName) == Answer::Yes;
+    bag.AddProp(strPropName, result, QStringLiteral("BOOLEAN"));
+  });
+  return result;
+}
+
+double classMyExts::GetPropDate(const QString& strPropName) {
+  double result = 0;
+  quietly([&] {
+    PropertyBag& bag = host_.bag();
+    if (answeredWithoutAsking(strPropName,
+                              [&] { result = leadingNumber(bag.varGetPropObject(strPropName).toString()); }))
+      return;
+    ScriptEngine::WatchdogPause pause(host_.engine());
+    result = localMilliseconds(host_.askDate(QStringLiteral("Get date time: ") + strPropName));
+    bag.AddProp(strPropName, result, QStringLiteral("DATE"));
+  });
+  return result;
+}
+
+void classMyExts::LogDiagnostic(const QVariant&, const QString& strLogString) {
+  debugLine(QStringLiteral("[LOGDIAGNOSTIC] +") + strLogString);
+}
+
+void classMyExts::RemoveProp(const QString& strPropName) {
+  debugLine(QStringLiteral("[REMOVEPROP] ") + strPropName);
+  host_.bag().RemoveProp(strPropName);
+}
+
+void classMyExts::SetPropBool(const QString& strPropName, bool bDefault) {
+  host_.bag().AddProp(strPropName, bDefault, QStringLiteral("BOOLEAN"));
+}
+void classMyExts::SetPropLong(const QString& strPropName, double lDefault) {
+  host_.bag().AddProp(strPropName, lDefault, QStringLiteral("LONG"));
+}
+void classMyExts::SetPropString(const QString& strPropName, const QString& strDefault) {
+  host_.bag().AddProp(strPropName, strDefault, QStringLiteral("STRING"));
+}
+
+void classMyExts::DumpToMonitor(const QString& text) { debugLine(QStringLiteral("[DumpToMonitor] ") + text); }
+void classMyExts::DumpProps() { host_.bag().DumpPropsToOutput(); }
+void classMyExts::DumpText(const QString& strString) { debugLine(QStringLiteral("[DumpText] ") + strString); }
+
+bool classMyExts::ReserveTTS() {
+  if (!bDebug || bSilent) return true;
+  ScriptEngine::WatchdogPause pause(host_.engine());
+  return msgBox(QStringLiteral("Grant TTS resrouce?"), Buttons::YesNo) == Answer::Yes;
+}
+
+void classMyExts::FunctionBreak() { myLog(QStringLiteral("[BREAK]"), kBlack); }
+
+}  // namespace vxa::phrasetester

@@ -1,0 +1,350 @@
+#include "platform/scriptengine.h"
+
+#include <QJSEngine>
+#include <QMetaMethod>
+#include <QObject>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace vxa {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Interrupts the engine when an armed deadline passes. One thread per
+// engine; it sleeps until a deadline is armed.
+class Watchdog {
+public:
+  explicit Watchdog(QJSEngine* engine) : engine_(engine), thread_([this] { loop(); }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  void arm(int milliseconds) {
+    {
+      std::lock_guard lock(mutex_);
+      limit_ = std::chrono::milliseconds(milliseconds);
+      deadline_ = Clock::now() + limit_;
+      armed_ = true;
+      fired_ = false;
+    }
+    wake_.notify_all();
+  }
+  void disarm() {
+    std::lock_guard lock(mutex_);
+    armed_ = false;
+  }
+  // A pause holds the clock; resuming gives the call its whole limit again.
+  void pause() {
+    std::lock_guard lock(mutex_);
+    ++paused_;
+  }
+  void resume() {
+    {
+      std::lock_guard lock(mutex_);
+      if (paused_ > 0 && --paused_ == 0) deadline_ = Clock::now() + limit_;
+    }
+    wake_.notify_all();
+  }
+  bool fired() const { return fired_; }
+
+private:
+  void loop() {
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+      if (!armed_ || paused_ > 0) {
+        wake_.wait(lock);
+        continue;
+      }
+      if (wake_.wait_until(lock, deadline_) == std::cv_status::timeout && armed_ && paused_ == 0 &&
+          Clock::now() >= deadline_) {
+        fired_ = true;
+        armed_ = false;
+        engine_->setInterrupted(true);
+      }
+    }
+  }
+
+  QJSEngine* engine_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool quit_ = false, armed_ = false;
+  int paused_ = 0;
+  std::chrono::milliseconds limit_{0};
+  Clock::time_point deadline_;
+  std::atomic<bool> fired_{false};
+  std::thread thread_;
+};
+
+struct Piece {
+  QString fileName;
+  int firstLine = 1;
+  QStringList lines;
+};
+
+// Skips a string literal or comment starting at i; returns the index after
+// it, or i when none starts there.
+qsizetype skipLiteral(const QString& code, qsizetype i) {
+  const QChar c = code[i];
+  if (c == u'"' || c == u'\'' || c == u'`') {
+    for (qsizetype j = i + 1; j < code.size(); ++j) {
+      if (code[j] == u'\\') {
+        ++j;
+      } else if (code[j] == c) {
+        return j + 1;
+      }
+    }
+    return code.size();
+  }
+  if (c == u'/' && i + 1 < code.size()) {
+    if (code[i + 1] == u'/') {
+      const qsizetype end = code.indexOf(u'\n', i);
+      return end < 0 ? code.size() : end;
+    }
+    if (code[i + 1] == u'*') {
+      const qsizetype end = code.indexOf(QStringLiteral("*/"), i + 2);
+      return end < 0 ? code.size() : end + 2;
+    }
+  }
+  return i;
+}
+
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+}  // namespace
+
+QList<DeclaredFunction> declaredFunctions(const QString& code) {
+  QList<DeclaredFunction> found;
+  int depth = 0;
+  qsizetype start = -1;
+  QString name;
+  for (qsizetype i = 0; i < code.size();) {
+    const qsizetype after = skipLiteral(code, i);
+    if (after != i) {
+      i = after;
+      continue;
+    }
+    const QChar c = code[i];
+    if (c == u'{') {
+      ++depth;
+    } else if (c == u'}') {
+      if (--depth == 0 && start >= 0) {
+        found.append({name, code.mid(start, i + 1 - start)});
+        start = -1;
+      }
+      depth = std::max(depth, 0);
+    } else if (depth == 0 && start < 0 && code.mid(i, 8) == QLatin1String("function") &&
+               (i == 0 || !isNameChar(code[i - 1])) && i + 8 < code.size() && !isNameChar(code[i + 8])) {
+      qsizetype j = i + 8;
+      while (j < code.size() && code[j].isSpace()) ++j;
+      qsizetype k = j;
+      while (k < code.size() && isNameChar(code[k])) ++k;
+      if (k > j) {
+        start = i;
+        name = code.mid(j, k - j);
+      }
+      i = k;
+      continue;
+    }
+    ++i;
+  }
+  return found;
+}
+
+int scriptErrorNumber(const QString& errorName) {
+  if (errorName == QLatin1String("ReferenceError")) return kScriptErrorUndefinedName;
+  if (errorName == QLatin1String("TypeError")) return kScriptErrorObjectExpected;
+  if (errorName == QLatin1String("SyntaxError")) return kScriptErrorSyntax;
+  return kScriptErrorThrown;
+}
+
+struct ScriptEngine::Impl {
+  std::unique_ptr<QJSEngine> engine;
+  std::unique_ptr<Watchdog> watchdog;
+  QList<Piece> pieces;
+  QStringList order;                     // function names, first definition first
+  QHash<QString, QString> sources;       // name -> source text
+  int limit = kDefaultTimeLimit;
+  int depth = 0;
+  bool stoppedByUser = false;
+  ScriptError error;
+
+  void create() {
+    watchdog.reset();
+    engine = std::make_unique<QJSEngine>();
+    engine->installExtensions(QJSEngine::ConsoleExtension);
+    watchdog = std::make_unique<Watchdog>(engine.get());
+    pieces.clear();
+    order.clear();
+    sources.clear();
+    error = {};
+  }
+
+  // The engine names a syntax error's file as a URL or not at all, so the
+  // newest piece holding the line answers when no piece's name matches.
+  QString lineText(const QString& fileName, int line) const {
+    for (bool byName : {true, false}) {
+      for (auto it = pieces.crbegin(); it != pieces.crend(); ++it) {
+        const qsizetype index = line - it->firstLine;
+        if ((!byName || it->fileName == fileName) && index >= 0 && index < it->lines.size())
+          return it->lines[index];
+      }
+    }
+    return {};
+  }
+
+  // Turns an error value (or an interrupted call) into the kept error and
+  // throws it.
+  [[noreturn]] void fail(const QJSValue& value) {
+    ScriptError e;
+    if (watchdog->fired() || stoppedByUser) {
+      e.number = kScriptErrorStopped;
+      e.description = stoppedByUser
+                          ? QStringLiteral("The script was stopped")
+                          : QStringLiteral("The script ran longer than its time limit of %1 seconds and was stopped")
+                                .arg(limit / 1000.0);
+    } else {
+      e.number = scriptErrorNumber(value.property(QStringLiteral("name")).toString());
+      e.description = value.property(QStringLiteral("message")).toString();
+      if (e.description.isEmpty()) e.description = value.toString();
+    }
+    e.line = value.property(QStringLiteral("lineNumber")).toInt();
+    e.source = lineText(value.property(QStringLiteral("fileName")).toString(), e.line);
+    error = e;
+    throw ScriptFailure(e);
+  }
+
+  // Runs one call with the watchdog armed at the outermost level.
+  template <typename F>
+  QJSValue guarded(F call) {
+    if (depth++ == 0) {
+      stoppedByUser = false;
+      engine->setInterrupted(false);
+      watchdog->arm(limit);
+    }
+    QJSValue result;
+    bool bad = false;
+    try {
+      result = call();
+      bad = result.isError() || engine->hasError() || engine->isInterrupted();
+      if (engine->hasError()) result = engine->catchError();
+    } catch (...) {
+      leave();
+      throw;
+    }
+    if (bad) {
+      try {
+        fail(result);
+      } catch (...) {
+        leave();
+        throw;
+      }
+    }
+    leave();
+    return result;
+  }
+
+  void leave() {
+    if (--depth == 0) {
+      watchdog->disarm();
+      engine->setInterrupted(false);
+    }
+  }
+};
+
+ScriptEngine::ScriptEngine() : d(std::make_unique<Impl>()) { d->create(); }
+ScriptEngine::~ScriptEngine() = default;
+
+void ScriptEngine::reset() { d->create(); }
+
+QJSEngine& ScriptEngine::jsEngine() { return *d->engine; }
+
+bool ScriptEngine::addCode(const QString& code, const QString& fileName, int firstLine) {
+  d->pieces.append({fileName, firstLine, code.split(u'\n')});
+  try {
+    d->guarded([&] { return d->engine->evaluate(code, fileName, firstLine); });
+  } catch (const ScriptFailure&) {
+    d->pieces.removeLast();
+    return false;
+  }
+  for (const DeclaredFunction& f : declaredFunctions(code)) {
+    if (!d->order.contains(f.name)) d->order.append(f.name);
+    d->sources.insert(f.name, f.source);
+  }
+  return true;
+}
+
+void ScriptEngine::addObject(const QString& name, QObject* object, bool globalMembers) {
+  QJSValue global = d->engine->globalObject();
+  const QJSValue wrapped = d->engine->newQObject(object);
+  QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+  global.setProperty(name, wrapped);
+  if (!globalMembers) return;
+  const QMetaObject* meta = object->metaObject();
+  for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+    const QMetaMethod method = meta->method(i);
+    if (method.access() != QMetaMethod::Public || method.methodType() == QMetaMethod::Signal) continue;
+    const QString member = QString::fromLatin1(method.name());
+    global.setProperty(member, wrapped.property(member));
+  }
+}
+
+void ScriptEngine::setTimeLimit(int milliseconds) {
+  d->limit = milliseconds > 0 ? milliseconds : kDefaultTimeLimit;
+}
+int ScriptEngine::timeLimit() const { return d->limit; }
+
+QList<ScriptProcedure> ScriptEngine::procedures() const {
+  QList<ScriptProcedure> list;
+  const QJSValue global = d->engine->globalObject();
+  for (const QString& name : d->order) {
+    const QJSValue f = global.property(name);
+    if (f.isCallable()) list.append({name, f.property(QStringLiteral("length")).toInt()});
+  }
+  return list;
+}
+
+QString ScriptEngine::functionSource(const QString& name) const { return d->sources.value(name); }
+
+QJSValue ScriptEngine::eval(const QString& expression) {
+  return d->guarded([&] { return d->engine->evaluate(expression); });
+}
+
+QJSValue ScriptEngine::run(const QString& name, const QJSValueList& arguments) {
+  QJSValue f = d->engine->globalObject().property(name);
+  if (!f.isCallable()) {
+    ScriptError e{kScriptErrorObjectExpected, QStringLiteral("'%1' is not a function").arg(name), {}, 0};
+    d->error = e;
+    throw ScriptFailure(e);
+  }
+  return d->guarded([&] { return f.call(arguments); });
+}
+
+void ScriptEngine::executeStatement(const QString& statement) {
+  d->guarded([&] { return d->engine->evaluate(statement); });
+}
+
+void ScriptEngine::interrupt() {
+  if (d->depth == 0) return;
+  d->stoppedByUser = true;
+  d->engine->setInterrupted(true);
+}
+
+bool ScriptEngine::busy() const { return d->depth > 0; }
+
+const ScriptError& ScriptEngine::lastError() const { return d->error; }
+void ScriptEngine::clearError() { d->error = {}; }
+
+ScriptEngine::WatchdogPause::WatchdogPause(ScriptEngine& engine) : engine_(engine) { engine_.d->watchdog->pause(); }
+ScriptEngine::WatchdogPause::~WatchdogPause() { engine_.d->watchdog->resume(); }
+
+}  // namespace vxa

@@ -1,0 +1,113 @@
+#include "phrasetester/PhraseProgram.h"
+#include "phrasetester/PhraseRun.h"
+#include "platform/scriptengine.h"
+#include "support/scriptedinteraction.h"
+
+#include <gtest/gtest.h>
+
+using namespace vxa;
+using namespace vxa::phrasetester;
+
+namespace {
+
+const auto same = [](const QString& line) { return line; };
+
+TEST(PhraseProgram, StringsAndCommentsDoNotCount) {
+  struct Case {
+    const char* line;
+    const char* stripped;
+    int braces;
+  } cases[] = {
+      {"if (a) { x = \"}\"; // }", "if (a) { x = ; ", 1},
+      {"say(\"a\" + 'b{') }", "say( + 'b{') }", 0},
+      {"a \" lone { quote", "a \" lone { quote", 1},
+      {"", "", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StripStringsAndComments(c.line), c.stripped) << c.line;
+    EXPECT_EQ(iCountBraces(StripStringsAndComments(c.line)), c.braces) << c.line;
+  }
+}
+
+TEST(PhraseProgram, FunctionsAreCutByBraceCount) {
+  const QStringList lines = {"[Functions]", "function f() { return 1; }", "{", "  x = \"}\";", "}", "after"};
+  // The header line's own braces balance; phase 1 goes on to the next "{".
+  EXPECT_EQ(strGetFunctionCode(lines, 0, same),
+            "function f() { return 1; }\r\n{\r\n  x = \"}\";\r\n}\r\n");
+  EXPECT_EQ(strGetFunctionCode({"", "function g() {", "  open"}, 0, same), "function g() {\r\n  open\r\n");
+}
+
+TEST(PhraseProgram, PhrasesEndAtEndMarkersOutsideStrings) {
+  const QStringList lines = {"[Phrases]", "Welcome = JavaScript", "  AddPrompt(\"<end>\"); // <end>",
+                             "  AddPrompt(\"Welcome\");", "<end>", "Other = JavaScript"};
+  EXPECT_EQ(strGetPlayPhraseCode(lines, 2, "Welcome", same),
+            "function Welcome()\r\n{\r\n  AddPrompt(\"<end>\"); // <end>\r\n  AddPrompt(\"Welcome\");\r\n}");
+  EXPECT_EQ(strAddBreakCode("function W()\r\n{\r\nx\r\n}", "W"),
+            "function W()\r\n{\r\nDumpText(\"[ENTERING] W\" );\r\n\r\nx\r\n}");
+}
+
+TEST(PhraseProgram, MacrosAreReplacedWhereTheyStandAsWords) {
+  const QStringList names = {"COMPANY", "ACCT"};
+  const auto value = [](const QString& n) { return n == "COMPANY" ? QString("\"Quarnel\"") : QString("8"); };
+  EXPECT_EQ(strExpandMacros("  say( COMPANY );", names, value), "  say( \"Quarnel\" );");
+  EXPECT_EQ(strExpandMacros("say(COMPANY);", names, value), "say(COMPANY);");  // not a word of its own
+  EXPECT_EQ(strExpandMacros("say(\"COMPANY\") // COMPANY", names, value), "say(\"COMPANY\") // COMPANY");
+  EXPECT_EQ(strExpandMacros("x = ACCT; // ACCT", names, value), "x = 8; // 8");
+}
+
+// Phrase names enter the lookup as data: a quote in a name cannot change
+// what the query selects.
+TEST(PhraseProgram, PhraseLookupTakesTheNameAsData) {
+  pugi::xml_document doc;
+  doc.load_string("<Script><Phrases><Phrase name=\"WELCOME\" file=\"/a.ps\" line=\"4\"/>"
+                  "<Phrase name=\"Bad\" file=\"/b.ps\" line=\"x\"/></Phrases></Script>");
+  test::ScopedScriptedInteraction seam;
+  int line = 0;
+  EXPECT_EQ(strFetchPhrasePath(&doc, nullptr, "welcome", &line), "/a.ps");
+  EXPECT_EQ(line, 4);
+  EXPECT_EQ(strFetchPhrasePath(&doc, nullptr, "x' or '1'='1", &line), "");
+  EXPECT_EQ(strFetchPhrasePath(&doc, nullptr, "Bad", &line), "");
+  EXPECT_EQ(seam->messages(), QStringList({kNoLineText}));
+}
+
+TEST(PhraseProgram, AFunctionNamedLikeAPhraseLeavesThePhraseItsCode) {
+  pugi::xml_document doc;
+  doc.load_string("<Script><Phrases><Phrase name=\"Hello\" file=\"/p.ps\" line=\"2\"/></Phrases></Script>");
+  const QStringList phrase = {"[Phrases]", "Hello = JavaScript", "  return 'phrase';", "<end>"};
+  const QStringList functions = {"", "function hello() {", "  return 'function';", "}"};
+  for (bool debug : {false, true}) {
+    ProgramInputs in;
+    in.phraseXml = &doc;
+    in.debugMode = debug;
+    in.states = {{"PlayPhrase", "Hello", "Hello", {}, {}}, {"Function", {}, "hello", "/f.js", "0"}};
+    in.editorLines = [&](const QString& p) -> std::optional<QStringList> { return p == "/p.ps" ? phrase : functions; };
+    ScriptEngine engine;
+    const ProgramResult result = assembleProgram(engine, in);
+    EXPECT_EQ(result.entries, (QList<ProgramEntry>{{"Hello", true}}));
+    ASSERT_EQ(result.notes.size(), 1);
+    EXPECT_FALSE(engine.eval("typeof hello == 'function'").toBool());
+    EXPECT_EQ(engine.run("Hello").toString(), "phrase");
+    EXPECT_EQ(engine.eval("promptDir").toString(), "/opt/quarnel/Sombreline/share/prompts/ENU/PCM/");
+    EXPECT_EQ(engine.eval("COPI_TYPE_IH").toInt(), 7);
+  }
+}
+
+TEST(PhraseRun, CallStatementsAndWaveNames) {
+  struct Case {
+    const char* answer;
+    const char* statement;
+  } cases[] = {
+      {"42", "F ( 42 )"},
+      {"-2.5", "F ( -2.5 )"},
+      {"1, \"x\"", "F ( 1, \"x\" )"},
+      {"word", "F ( \"word\" )"},
+      {"2,5", "F ( \"2,5\" )"},  // never read as a number in any locale
+      {"a\\b", "F ( \"a\\\\b\" )"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(buildCallStatement("F", c.answer), c.statement) << c.answer;
+  EXPECT_EQ(joinedWaveName(QDateTime(QDate(2026, 12, 14), QTime(10, 5, 7))), "2612140707_tmp.wav");
+  EXPECT_FALSE(isWaveFile("relative.wav"));
+  EXPECT_FALSE(isWaveFile("/no/such.wav"));
+}
+
+}  // namespace

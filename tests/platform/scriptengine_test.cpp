@@ -1,0 +1,141 @@
+#include "platform/scriptengine.h"
+
+#include <QObject>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+namespace {
+
+class Greeter : public QObject {
+  Q_OBJECT
+public:
+  QStringList said;
+  Q_INVOKABLE void Say(const QString& text) { said << text; }
+  Q_INVOKABLE int Twice(int n) { return 2 * n; }
+};
+
+TEST(ScriptEngine, FunctionsAreListedWithArgumentCountsAndTheirLoadedSource) {
+  ScriptEngine engine;
+  ASSERT_TRUE(engine.addCode("var x = 1;\nfunction One() { return \"}\"; }\n"
+                             "function Two(a, b)\n{\n  // { not counted\n  return a + b;\n}\n"));
+  ASSERT_TRUE(engine.addCode("function One(z) { return z; }"));  // redefined: keeps its place
+  const auto procs = engine.procedures();
+  ASSERT_EQ(procs.size(), 2);
+  EXPECT_EQ(procs[0].name, "One");
+  EXPECT_EQ(procs[0].numArgs, 1);
+  EXPECT_EQ(procs[1].name, "Two");
+  EXPECT_EQ(procs[1].numArgs, 2);
+  EXPECT_EQ(engine.functionSource("One"), "function One(z) { return z; }");
+  EXPECT_EQ(engine.functionSource("Two"), "function Two(a, b)\n{\n  // { not counted\n  return a + b;\n}");
+  EXPECT_EQ(engine.run("Two", {QJSValue(2), QJSValue(3)}).toInt(), 5);
+  engine.reset();
+  EXPECT_TRUE(engine.procedures().isEmpty());
+  EXPECT_FALSE(engine.eval("typeof One == 'function'").toBool());
+}
+
+TEST(ScriptEngine, ARejectedPieceLeavesTheProgramAsItWas) {
+  ScriptEngine engine;
+  ASSERT_TRUE(engine.addCode("function Keep() { return 7; }"));
+  EXPECT_FALSE(engine.addCode("\nfunction Broken() {\n  return (;\n}", "broken.js", 10));
+  EXPECT_EQ(engine.lastError().number, kScriptErrorSyntax);
+  EXPECT_EQ(engine.lastError().line, 12);
+  EXPECT_EQ(engine.lastError().source, "  return (;");
+  ASSERT_EQ(engine.procedures().size(), 1);
+  EXPECT_EQ(engine.run("Keep").toInt(), 7);
+}
+
+// The error numbers come from the error's type, not its wording.
+TEST(ScriptEngine, ErrorNumbersFollowTheErrorType) {
+  struct Case {
+    const char* statement;
+    int number;
+  } cases[] = {
+      {"nosuchname + 1", kScriptErrorUndefinedName},
+      {"var o = undefined; o.member()", kScriptErrorObjectExpected},
+      {"throw new Error('mine')", kScriptErrorThrown},
+  };
+  ScriptEngine engine;
+  for (const Case& c : cases) {
+    try {
+      engine.executeStatement(c.statement);
+      ADD_FAILURE() << c.statement;
+    } catch (const ScriptFailure& f) {
+      EXPECT_EQ(f.error().number, c.number) << c.statement;
+      EXPECT_EQ(engine.lastError().number, c.number);
+      EXPECT_FALSE(f.error().description.isEmpty());
+    }
+  }
+  EXPECT_THROW(engine.run("NotThere"), ScriptFailure);
+  EXPECT_EQ(engine.lastError().number, kScriptErrorObjectExpected);
+}
+
+TEST(ScriptEngine, AGlobalObjectsMembersAreCalledByBareName) {
+  Greeter greeter;
+  ScriptEngine engine;
+  engine.addObject("Blah", &greeter, true);
+  ASSERT_TRUE(engine.addCode("function Hi() { Say('hello'); Blah.Say('again'); return Twice(21); }"));
+  EXPECT_EQ(engine.run("Hi").toInt(), 42);
+  EXPECT_EQ(greeter.said, QStringList({"hello", "again"}));
+  EXPECT_EQ(engine.procedures().size(), 1);  // the object's members are no procedures
+}
+
+TEST(ScriptEngine, AnEndlessLoopIsStoppedByTheTimeLimit) {
+  ScriptEngine engine;
+  engine.setTimeLimit(300);
+  ASSERT_TRUE(engine.addCode("function Spin() { for (;;) {} }"));
+  try {
+    engine.run("Spin");
+    ADD_FAILURE() << "returned";
+  } catch (const ScriptFailure& f) {
+    EXPECT_EQ(f.error().number, kScriptErrorStopped);
+    EXPECT_TRUE(f.error().description.contains("time limit")) << f.error().description.toStdString();
+  }
+  // The engine is usable again afterwards.
+  EXPECT_EQ(engine.eval("1 + 1").toInt(), 2);
+  EXPECT_FALSE(engine.busy());
+}
+
+TEST(ScriptEngine, NoLimitMeansTheDefaultLimit) {
+  ScriptEngine engine;
+  engine.setTimeLimit(-1);
+  EXPECT_EQ(engine.timeLimit(), ScriptEngine::kDefaultTimeLimit);
+}
+
+// A call that waits for the user (a nested call holding a pause) is not
+// stopped by the watchdog; a Stop command is obeyed at once.
+class Waiter : public QObject {
+  Q_OBJECT
+public:
+  ScriptEngine* engine = nullptr;
+  bool stop = false;
+  Q_INVOKABLE void Wait() {
+    ScriptEngine::WatchdogPause pause(*engine);
+    QThread::msleep(400);
+    if (stop) engine->interrupt();
+  }
+};
+
+TEST(ScriptEngine, WaitsArePausedAndStopInterrupts) {
+  ScriptEngine engine;
+  Waiter waiter;
+  waiter.engine = &engine;
+  engine.addObject("W", &waiter, true);
+  engine.setTimeLimit(250);
+  ASSERT_TRUE(engine.addCode("function Slow() { Wait(); return 5; }\n"
+                             "function Stopped() { Wait(); for (;;) {} }"));
+  EXPECT_EQ(engine.run("Slow").toInt(), 5);
+  engine.setTimeLimit(60000);
+  waiter.stop = true;
+  try {
+    engine.run("Stopped");
+    ADD_FAILURE() << "returned";
+  } catch (const ScriptFailure& f) {
+    EXPECT_EQ(f.error().description, "The script was stopped");
+  }
+}
+
+}  // namespace
+
+#include "scriptengine_test.moc"

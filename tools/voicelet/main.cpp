@@ -1,0 +1,42 @@
+// Voicelet TEXT
+// Renders TEXT as speech into "tmpTTSWav.wav" in the program folder (the
+// folder of this program, or VXA_PROGRAM_FOLDER). The text goes to espeak-ng
+// on its standard input, so no text is ever read as an option or a command.
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTextStream>
+
+namespace {
+constexpr int kTimeLimitMs = 30000;
+
+int fail(const QString& text) {
+  QTextStream(stderr) << "Voicelet: " << text << '\n';
+  return 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments().mid(1);
+  if (args.size() != 1) return fail(QStringLiteral("usage: Voicelet TEXT"));
+  QString folder = qEnvironmentVariable("VXA_PROGRAM_FOLDER");
+  if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath();
+  const QString output = folder + QStringLiteral("/tmpTTSWav.wav");
+  QFile::remove(output);
+
+  QProcess speech;
+  speech.start(QStringLiteral("espeak-ng"), {QStringLiteral("--stdin"), QStringLiteral("-w"), output});
+  if (!speech.waitForStarted(kTimeLimitMs)) return fail(QStringLiteral("espeak-ng could not be started"));
+  speech.write(args[0].toUtf8());
+  speech.closeWriteChannel();
+  if (!speech.waitForFinished(kTimeLimitMs)) {
+    speech.kill();
+    speech.waitForFinished();
+    QFile::remove(output);
+    return fail(QStringLiteral("espeak-ng did not finish in time"));
+  }
+  if (speech.exitStatus() != QProcess::NormalExit || speech.exitCode() != 0 || !QFile::exists(output))
+    return fail(QStringLiteral("espeak-ng failed: ") + QString::fromLocal8Bit(speech.readAllStandardError()));
+  return 0;
+}
