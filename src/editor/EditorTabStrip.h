@@ -4,7 +4,7 @@
 // image and an explicit link to the editor that shows it and to the
 // document's server path, so no tab number is ever turned into an editor by
 // arithmetic: a missing tab 2 or a removed tab cannot point at the wrong one.
-// Tabs count from 1, as the documents number them.
+// Tabs count from 1, as their keys and the settings that name them do.
 #include <QPointer>
 #include <QString>
 #include <QTabBar>

@@ -38,7 +38,7 @@ void Form1::LoadUpMainForm() {
   ProgramVariables& g = programVariables();
   auto step = [](const std::function<void()>& work) { runStep(kLoadUp, work); };
 
-  // 1.-3. Server layout and defaults.
+  // Server layout and defaults.
   step([&] {
     g.bReadOnlyMode = false;
     g.strLanguage = QStringLiteral("ENU");
@@ -51,7 +51,7 @@ void Form1::LoadUpMainForm() {
   step([&] { CreateDefaultTemplates(); });
   step([&] { g.strCodecFolder = QStringLiteral("PCM"); });
 
-  // 4. The four languages, each from its file beside the executable.
+  // The four languages, each from its file beside the executable.
   struct Language { EditorLanguage** object; const char* file; CodeEditor* editor; };
   const Language languages[] = {
       {&lang_, "VXA.lng", CodeMaxVXA_},
@@ -68,21 +68,21 @@ void Form1::LoadUpMainForm() {
     });
   }
 
-  // 5. The standard set-up of every editor.
+  // The standard set-up of every editor.
   step([&] { factory_->setUp(CodeMaxVXA_, {lang_, 100, false}); });
   step([&] { factory_->setUp(CodeMaxPhrase_, {PhraseLang_, 100, false}); });
   step([&] { factory_->setUp(CodeMaxMacro_, {lang_, 0, true}); });
   for (const auto& element : codeMaxBonus_)
     if (element) step([&] { factory_->setUp(element.data(), {PhraseLang_, 100, false}); });
 
-  // 6.-8. Tab 1 alone, empty.
+  // Start from tab 1 alone, empty, whatever an earlier load left.
   step([&] {
     for (int tab = tabNewCodeView_->tabCount(); tab >= 2; --tab) tabNewCodeView_->removeTab(tabNewCodeView_->key(tab));
   });
   step([&] { CodeMaxPhrase_->hide(); });
   step([&] { tabNewCodeView_->setCaption(1, kNewFileCaption); });
 
-  // 9.-10. Settings, then the last script when it is still on the server.
+  // Settings, then the last script when it is still on the server.
   step([&] {
     g.strCurrentScriptPath.clear();
     LoadSettings();
@@ -96,13 +96,13 @@ void Form1::LoadUpMainForm() {
     if (g.strCurrentScriptPath.isEmpty()) mnuShowNavigationTree_->setEnabled(false);
   });
   step([&] { imgSplitter_Vertical_->hide(); });
-  // 13. The reopened text cannot be undone.
+  // Undo must not take the reopened file back to an empty editor.
   step([&] {
     for (CodeEditor* editor : allTabEditors()) editor->clearUndo();
   });
   step([&] { CurrLine = -1; });
 
-  // 15. Tooltips for every editor of the tabs.
+  // Tooltips for every editor of the tabs.
   step([&] {
     cTooltip& tips = objTooltip();
     tips.Create(this);
@@ -113,7 +113,7 @@ void Form1::LoadUpMainForm() {
   step([&] { Form_Resize(); });
   step([&] { hooks_.constructMenuOfCodeTemplates(); });
 
-  // 19.-23. From here on failures pass without a word.
+  // Focus and selection are cosmetic: their failures pass without a word.
   runSilently([&] { tabNewCodeView_->selectTab(1); });
   runSilently([&] {
     CodeMaxVXA_->show();

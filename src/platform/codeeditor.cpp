@@ -625,8 +625,7 @@ QString CodeEditor::styleNameAt(const EditorPosition& position) {
 
 bool CodeEditor::print() {
   QsciPrinter printer(QPrinter::HighResolution);
-  auto& choose = editorGlobals().choosePrinter;
-  if (!choose || !choose(printer, this)) return false;
+  if (!interaction().choosePrinter(printer, this)) return false;
   return printTo(printer);
 }
 

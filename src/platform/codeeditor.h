@@ -160,8 +160,8 @@ public:
   QString styleNameAt(const EditorPosition& position);
 
   // --- Printing ---------------------------------------------------------------
-  // Asks for a printer (EditorGlobals::choosePrinter) and prints the whole
-  // text; false when cancelled or failed.
+  // Asks the user for a printer through the interaction seam and prints
+  // the whole text; false when cancelled or failed.
   bool print();
   bool printTo(QsciPrinter& printer);
 

@@ -2,9 +2,6 @@
 
 #include "platform/codeeditorprofile.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
-
 namespace vxa {
 
 namespace {
@@ -16,11 +13,6 @@ QStringList splitHistory(const QString& text) {
   QStringList list = text.split('\n', Qt::SkipEmptyParts);
   while (list.size() > EditorGlobals::kHistoryLength) list.removeLast();
   return list;
-}
-
-bool showPrintDialog(QPrinter& printer, QWidget* parent) {
-  QPrintDialog dialog(&printer, parent);
-  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace
@@ -50,11 +42,7 @@ void EditorGlobals::load(const EditorProfileStore& store) {
 }
 
 EditorGlobals& editorGlobals() {
-  static EditorGlobals globals = [] {
-    EditorGlobals g;
-    g.choosePrinter = showPrintDialog;
-    return g;
-  }();
+  static EditorGlobals globals;
   return globals;
 }
 

@@ -1,13 +1,9 @@
 #pragma once
 // Settings that all code editors share: the last search (so "find next"
 // repeats it in whichever editor is active), the recent search texts, the
-// last recorded keyboard macro, and how a printer is chosen.
+// last recorded keyboard macro.
 #include <QString>
 #include <QStringList>
-#include <functional>
-
-class QPrinter;
-class QWidget;
 
 namespace vxa {
 
@@ -29,9 +25,6 @@ public:
   EditorSearch search;
   // The last keyboard macro recorded in any editor, in QsciMacro's text form.
   QString macro;
-  // Lets the user choose and set up a printer; false when cancelled. The
-  // default shows the print dialog; tests replace it.
-  std::function<bool(QPrinter& printer, QWidget* parent)> choosePrinter;
 
   // Puts a text at the front of a history list, without repeats.
   static void remember(QStringList& history, const QString& text);

@@ -55,7 +55,10 @@ struct Range {
   qsizetype end = -1;
 };
 
+// Names asked for lose their surrounding blanks as the file's names do, so
+// a value written under " Main " is read back under it.
 Range findSection(const Document& doc, const QString& section) {
+  const QString wanted = section.trimmed();
   Range range;
   for (qsizetype i = 0; i < doc.lines.size(); ++i) {
     auto name = sectionName(doc.lines[i]);
@@ -64,7 +67,7 @@ Range findSection(const Document& doc, const QString& section) {
       range.end = i;
       return range;
     }
-    if (same(*name, section)) range.header = i;
+    if (same(*name, wanted)) range.header = i;
   }
   range.end = doc.lines.size();
   return range;
@@ -83,7 +86,7 @@ std::optional<QString> readValue(const QString& file, const QString& section, co
   Range range = findSection(doc, section);
   if (range.header < 0) return std::nullopt;
   for (qsizetype i = range.header + 1; i < range.end; ++i)
-    if (auto e = entry(doc.lines[i]); e && same(e->key, key)) return e->value;
+    if (auto e = entry(doc.lines[i]); e && same(e->key, key.trimmed())) return e->value;
   return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace vxa {
@@ -40,9 +41,11 @@ public:
                                const QString& filter) = 0;
   virtual QString folder(const QString& title, const QString& start) = 0;
   virtual std::optional<QColor> colour(const QColor& initial, const QString& title) = 0;
+  // Lets the user choose and set up the printer; false when cancelled.
+  virtual bool choosePrinter(QPrinter& printer, QWidget* parent) = 0;
   // Shows a form modally and returns when it is closed. A form that sets its
   // own result variables (Executed, strRemoteFile, ...) is read by the caller
-  // afterwards, as the documents describe.
+  // afterwards: the form, not the seam, knows what its answer is.
   virtual void showModal(QWidget* form) = 0;
 };
 

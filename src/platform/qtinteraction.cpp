@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPointer>
 
 namespace vxa {
@@ -83,6 +84,11 @@ std::optional<QColor> QtInteraction::colour(const QColor& initial, const QString
   QColor chosen = QColorDialog::getColor(initial, nullptr, title);
   if (!chosen.isValid()) return std::nullopt;
   return chosen;
+}
+
+bool QtInteraction::choosePrinter(QPrinter& printer, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void QtInteraction::showModal(QWidget* form) {

@@ -15,6 +15,7 @@ public:
                        const QString& filter) override;
   QString folder(const QString& title, const QString& start) override;
   std::optional<QColor> colour(const QColor& initial, const QString& title) override;
+  bool choosePrinter(QPrinter& printer, QWidget* parent) override;
   void showModal(QWidget* form) override;
 };
 

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kNameVariable = "name";
 
 // One compiled query per lookup, each with its own variable for the name.
-// The documents are used on the user-interface thread only; thread_local
+// Compiled documents are read on the user-interface thread only; thread_local
 // keeps a stray caller on another thread from sharing the variable.
 struct NamedQuery {
   explicit NamedQuery(const char* expression) {

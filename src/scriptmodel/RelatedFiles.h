@@ -28,7 +28,7 @@ class RelatedFiles {
 public:
   RelatedFiles(Grid& gridInheritedStates, Grid& gridIncludedFiles, ServerFiles& files);
 
-  // The documents of tabs 1 and 2: never listed. Set before a collection.
+  // The server files of tabs 1 and 2: never listed. Set before a collection.
   void setCurrentDocuments(const QString& strCurrentScriptPath, const QString& strCurrentPhrasePath);
 
   Grid& gridInheritedStates() { return inherited_; }

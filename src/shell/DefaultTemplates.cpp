@@ -40,8 +40,8 @@ void CreateDefaultTemplates() {
   runSilently([&] { exists = bRegKeyExists(HKEY_LOCAL_MACHINE, key); });
   if (exists) return;
   runSilently([&] { CreateRegKey(HKEY_LOCAL_MACHINE, key); });
-  for (const auto& [name, text] : defaultTemplates())
-    runSilently([&] { SetRegValue(HKEY_LOCAL_MACHINE, key, name, 1, text); });
+  for (const auto& nameAndText : defaultTemplates())
+    runSilently([&] { SetRegValue(HKEY_LOCAL_MACHINE, key, nameAndText.first, 1, nameAndText.second); });
 }
 
 }  // namespace vxa

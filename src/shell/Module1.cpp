@@ -86,14 +86,14 @@ QString graphToolPathFromInstallDir(const QString& installDir) {
 void Main(const QString& commandLine) {
   ProgramVariables& g = programVariables();
 
-  // 1. Layout allowance from the system version; 125 when the test fails.
+  // Layout allowance from the system version; 125 when it cannot be read.
   if (!runStep(kMain, [&] {
         WorkStationInfo& station = objWorkStation();
         g.iLayoutAllowance = layoutAllowanceFor(station.PlatformId(), station.VerMajor(), station.VerMinor());
       }))
     g.iLayoutAllowance = 125;
 
-  // 2. Single instance.
+  // A second instance would fight the first over the mirror and the settings.
   runStep(kMain, [&] {
     if (previousInstanceRunning()) {
       msgBox(kSingleInstanceText);
@@ -101,7 +101,7 @@ void Main(const QString& commandLine) {
     }
   });
 
-  // 3.-5. Switches, each overriding its settings value.
+  // Command-line switches, each overriding its settings value.
   runStep(kMain, [&] {
     if (commandLineHasSwitch(commandLine, QStringLiteral("/Debug")))
       g.bDebugMode = true;
@@ -116,7 +116,8 @@ void Main(const QString& commandLine) {
           GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("OpenLastFileAtStartup"), 4, 0).toInt() != 1;
   });
 
-  // 6. To-do database, copied from its template only when missing.
+  // To-do database, copied from its template only when missing, so the
+  // user's items are never replaced by an empty list.
   runStep(kMain, [&] {
     if (!QFileInfo::exists(appPath(kToDoDatabase))) copyOver(appPath(kToDoTemplate), appPath(kToDoDatabase));
   });
@@ -126,7 +127,7 @@ void Main(const QString& commandLine) {
   });
   runStep(kMain, [&] { g.rsToDo->open(g.strToDoConnect, QStringLiteral("Select * from ToDoItems")); });
 
-  // 7. File history: off, with one message, when database and template are
+  // File history: off, with one message, when database and template are
   // both missing. Setting the menu item creates the main window, hidden.
   runStep(kMain, [&] {
     if (QFileInfo::exists(appPath(kFileHistoryDatabase))) return;
@@ -147,7 +148,7 @@ void Main(const QString& commandLine) {
     mainForm().setFileChangeHistoryEnabled(true);
   });
 
-  // 8. Graph tool.
+  // The graph tool menu item only when the tool is installed.
   runStep(kMain, [&] {
     if (!bRegKeyExists(HKEY_LOCAL_MACHINE, kGraphToolKey)) return;
     QString installDir =
@@ -156,14 +157,15 @@ void Main(const QString& commandLine) {
     if (!g.strGraphToolPath.isEmpty() && QFileInfo::exists(g.strGraphToolPath)) mainForm().setShowGraphEnabled(true);
   });
 
-  // 9.-10. Local mirror and the connection.
+  // A fresh local mirror (copies of an earlier run may be stale), then the
+  // connection.
   runStep(kMain, [&] { startupServices().remote().flushLocalFiles(); });
   runStep(kMain, [&] { startupServices().remote().loadSshConsole(); });
 
-  // 11. The progress window of the connection.
+  // The connection is made: its progress window goes.
   runStep(kMain, [&] { unloadSplash(); });
 
-  // 12. Nothing works without the SFTP session.
+  // Nothing works without the SFTP session.
   runStep(kMain, [&] {
     if (!startupServices().remote().sftpActive()) {
       msgBox(kNeedsServerText);
@@ -171,7 +173,7 @@ void Main(const QString& commandLine) {
     }
   });
 
-  // 13.-14. Set-up, then show the main window.
+  // Set-up, then show the main window.
   runStep(kMain, [&] { mainForm().loadUpMainForm(); });
   runStep(kMain, [&] { mainForm().showMainForm(); });
 }

@@ -20,7 +20,7 @@ struct ProgramVariables {
   std::shared_ptr<Recordset> rsFileHistory;
   QString strGraphToolPath;
 
-  // The documents of editor tabs 1 and 2 ("" when none) and the server layout,
+  // The server files of editor tabs 1 and 2 ("" when none) and the server layout,
   // set by the main window's set-up and by file loading.
   QString strCurrentScriptPath;
   QString strCurrentPhrasePath;

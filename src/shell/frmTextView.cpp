@@ -86,8 +86,11 @@ void frmTextView::SavePosition() {
   const QRectF outer = outerTwips(this);
   const std::pair<const char*, double> values[] = {
       {"Left", outer.x()}, {"Top", outer.y()}, {"Height", outer.height()}, {"Width", outer.width()}};
-  for (const auto& [name, value] : values)
-    runStep(where, [&] { SetRegValue(HKEY_LOCAL_MACHINE, kMacroFormKey, QString::fromLatin1(name), 4, qRound(value)); });
+  for (const auto& nameAndValue : values)
+    runStep(where, [&] {
+      SetRegValue(HKEY_LOCAL_MACHINE, kMacroFormKey, QString::fromLatin1(nameAndValue.first), 4,
+                  qRound(nameAndValue.second));
+    });
 }
 
 QSizeF frmTextView::editorSizeFor(const QSizeF& outer, const QSizeF& previous) {

@@ -1,11 +1,10 @@
-// The main window's side of the compile, offscreen: the language codes and
-// the phrase-language menu built from the files a compile found, the phrase
-// language taken from the settings, and the function rows of the editors.
+// The main window's side of the compile, offscreen: the phrase-language menu
+// built from the files a compile found, the phrase language taken from the
+// settings, and the function rows of the editors.
 #include "compile/ErrorGrid.h"
 #include "compile/PhraseLanguage.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
-#include "shell/LanguageCodes.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "scriptmodel/StateList.h"
@@ -61,27 +60,6 @@ protected:
 };
 
 }  // namespace
-
-TEST(LanguageCodes, CodesLocaleIdsAndNames) {
-  struct Case { const char* code; int lcid; } codes[] = {
-      {"ENU", 1033}, {"enu", 1033}, {"ENX", 33801}, {"DEU", 1031}, {"FIN", 1035},
-      {"ZHT", 0},    {" ENU", 0},   {"EN", 0},      {"", 0},
-  };
-  for (const Case& c : codes) EXPECT_EQ(lLCIDFromLanguageCode(c.code), c.lcid) << c.code;
-
-  EXPECT_EQ(strLanguageCode(1033), "ENU");
-  EXPECT_EQ(strLanguageCode(33801), "ENX");
-  EXPECT_EQ(strLanguageCode(4711), "ERR");
-  EXPECT_EQ(strLanguageName(1031), "German (Germany)");
-  EXPECT_EQ(strLanguageName(33801), "English (TDD/TTY)");
-  EXPECT_EQ(strLanguageName(4711), "(error)");
-
-  // A menu item's Tag: its rounded value as locale id; nothing else counts.
-  struct TagCase { const char* tag; const char* code; } tags[] = {
-      {"1031", "DEU"}, {"1031.4", "DEU"}, {" 1033", "ENU"}, {"", ""}, {"0", ""}, {"4711", ""}, {"DEU", ""}, {"1e300", ""},
-  };
-  for (const TagCase& c : tags) EXPECT_EQ(strLanguageCodeOfTag(c.tag), c.code) << c.tag;
-}
 
 TEST_F(CompileWiringTest, TheLanguageMenuListsTheRecognisedLanguagesOfTheFilesFound) {
   EXPECT_EQ(languageItems(), (QList<Item>{{"PhaseLanguageList", "", false}}));

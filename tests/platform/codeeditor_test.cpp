@@ -569,20 +569,25 @@ TEST(CodeEditorText, EveryCodePageByteReadsAndWritesBack) {
   EXPECT_EQ(detectEncoding("\xC0\x80"), TextEncoding::CodePage1252);  // overlong NUL is not UTF-8
 }
 
-TEST(CodeEditor, PrintsToAPrinter) {
+TEST(CodeEditor, PrintsToThePrinterTheUserChose) {
+  test::ScopedScriptedInteraction seam;
   QTemporaryDir dir;
   CodeEditor editor;
   editor.setText("Start = PlayPhrase\n{\n}\n");
-  QsciPrinter printer;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(dir.filePath("out.pdf"));
-  EXPECT_TRUE(editor.printTo(printer));
-  EXPECT_GT(QFile(dir.filePath("out.pdf")).size(), 0);
+  const QString pdf = dir.filePath("out.pdf");
 
-  auto saved = editorGlobals().choosePrinter;
-  editorGlobals().choosePrinter = [](QPrinter&, QWidget*) { return false; };  // the user cancels
+  seam->answerPrinter([](QPrinter&) { return false; });  // the user cancels
   EXPECT_FALSE(editor.print());
-  editorGlobals().choosePrinter = saved;
+  EXPECT_FALSE(QFile::exists(pdf));
+
+  seam->answerPrinter([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+  });
+  EXPECT_TRUE(editor.print());
+  EXPECT_GT(QFile(pdf).size(), 0);
+  EXPECT_TRUE(seam->allAnswersUsed());
 }
 
 TEST(CodeEditor, OptionsWindowChangesTheProfile) {

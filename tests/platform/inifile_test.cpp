@@ -28,6 +28,7 @@ TEST(IniFile, ReadsLikeTheProfileReader) {
       {"WELCOME", "text", "Welcome to the system"},
       {"Welcome", "Quoted", "  padded  "},
       {QString::fromLatin1("CAF\xc9"), "Text", QString::fromLatin1("Ol\xe9")},
+      {" Welcome ", " Text ", "Welcome to the system"},
       {"Welcome", "Missing", std::nullopt},
       {"Missing", "Text", std::nullopt},
   };
@@ -56,6 +57,12 @@ TEST(IniFile, WritesOneLineAndKeepsTheRest) {
             "; trailing comment\r\n"
             "[Goodbye]\r\n"
             "Text=Au revoir \xe0 bient\xf4t\r\n");
+
+  // Blanks around the names asked for count as little as blanks in the file:
+  // the value is found and replaced, not added under a second section.
+  ini::writeValue(file, " Goodbye ", " Text ", "Bye");
+  EXPECT_EQ(ini::readValue(file, " Goodbye ", " Text "), "Bye");
+  EXPECT_EQ(ini::sections(file).count("Goodbye"), 1);
 
   const QString fresh = dir.path() + "/unix.ini";
   fso::writeAllBytes(fresh, "[A]\nx=1\n");

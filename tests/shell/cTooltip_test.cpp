@@ -3,9 +3,11 @@
 #include "shell/cTooltip.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -89,7 +91,7 @@ TEST_F(TooltipTest, ToolsAreFoundByTheirControl) {
   EXPECT_EQ(tip.ToolCount(), 2);
 }
 
-TEST_F(TooltipTest, LimitsColoursDelaysAndMargins) {
+TEST_F(TooltipTest, LimitsDelaysAndMargins) {
   EXPECT_EQ(tip.MaxTipWidth(), -1);
   tip.setMaxTipWidth(400);
   EXPECT_EQ(tip.MaxTipWidth(), 400);
@@ -98,13 +100,7 @@ TEST_F(TooltipTest, LimitsColoursDelaysAndMargins) {
   tip.setMaxTipWidth(-20);
   EXPECT_EQ(tip.MaxTipWidth(), -1);
 
-  QColor fore = tip.ForeColor();
-  EXPECT_EQ(tip.ForeColor(), fore);
-  tip.setBackColor(QColor(255, 255, 0));
-  EXPECT_EQ(tip.BackColor(), QColor(255, 255, 0));
-
   tip.setMargin(cTooltip::MarginTop, 6);
-  EXPECT_EQ(tip.Margin(cTooltip::MarginTop), 6);
   tip.setMargin(4, 9);
   EXPECT_EQ(tip.Margin(4), 0);
   for (int side = 0; side < 4; ++side) EXPECT_EQ(tip.Margin(side), side == 1 ? 6 : 0);
@@ -115,6 +111,42 @@ TEST_F(TooltipTest, LimitsColoursDelaysAndMargins) {
   EXPECT_EQ(tip.DelayTime(cTooltip::AutoPop), 10000);
   tip.setDelayTime(cTooltip::Initial + 4, 300);  // only the two low bits count
   EXPECT_EQ(tip.DelayTime(cTooltip::Initial), 300);
+}
+
+TEST_F(TooltipTest, TheTipWindowTakesTheColoursMarginsAndWidthLimit) {
+  auto* window = form->findChild<QLabel*>();
+  ASSERT_NE(window, nullptr);
+  // Until told otherwise the tip looks like the desktop's own tooltips.
+  EXPECT_EQ(window->palette().color(QPalette::Window), QToolTip::palette().color(QPalette::ToolTipBase));
+  EXPECT_EQ(window->palette().color(QPalette::WindowText), QToolTip::palette().color(QPalette::ToolTipText));
+
+  tip.setBackColor(QColor(255, 255, 0));
+  tip.setForeColor(QColor(0, 0, 128));
+  EXPECT_EQ(window->palette().color(QPalette::Window), QColor(255, 255, 0));
+  EXPECT_EQ(window->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+
+  const QMargins before = window->contentsMargins();
+  tip.setMargin(cTooltip::MarginTop, 6);
+  EXPECT_EQ(window->contentsMargins() - before, QMargins(0, 6, 0, 0));
+
+  // A long text stays on one line until a width limit makes it wrap.
+  QStringList words;
+  for (int i = 0; i < 60; ++i) words << QStringLiteral("word%1").arg(i);
+  ASSERT_TRUE(tip.AddTool(a, words.join(' ')));
+  tip.setDelayTime(cTooltip::Initial, 0);
+  QPointF local(5, 5);
+  QMouseEvent move(QEvent::MouseMove, local, a->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  form->show();
+  QApplication::sendEvent(a, &move);
+  QApplication::processEvents();
+  ASSERT_TRUE(tip.tipVisible());
+  const QSize oneLine = window->size();
+  EXPECT_GT(oneLine.width(), 400);
+
+  tip.setMaxTipWidth(400);
+  const QMargins m = window->contentsMargins();
+  EXPECT_LE(window->width(), 400 + m.left() + m.right() + 2 * window->frameWidth() + 1);
+  EXPECT_GT(window->height(), oneLine.height());
 }
 
 TEST_F(TooltipTest, RestingOnAControlShowsItsTextAndFollowsChanges) {

@@ -16,6 +16,9 @@ void ScriptedInteraction::answerColour(std::optional<QColor> colour) {
   answers_.push_back(ColourAnswer{colour});
 }
 void ScriptedInteraction::answerForm(FormScript script) { answers_.push_back(std::move(script)); }
+void ScriptedInteraction::answerPrinter(PrinterScript script) {
+  answers_.push_back(PrinterAnswer{std::move(script)});
+}
 
 void ScriptedInteraction::clear() {
   answers_.clear();
@@ -69,6 +72,11 @@ QString ScriptedInteraction::folder(const QString& title, const QString&) {
 std::optional<QColor> ScriptedInteraction::colour(const QColor&, const QString& title) {
   auto answer = take<ColourAnswer>(QStringLiteral("colour dialog: ") + title);
   return answer ? answer->colour : std::nullopt;
+}
+
+bool ScriptedInteraction::choosePrinter(QPrinter& printer, QWidget*) {
+  auto answer = take<PrinterAnswer>(QStringLiteral("print dialog"));
+  return answer && answer->script && answer->script(printer);
 }
 
 void ScriptedInteraction::showModal(QWidget* form) {

@@ -16,6 +16,9 @@ namespace vxa::test {
 class ScriptedInteraction : public Interaction {
 public:
   using FormScript = std::function<void(QWidget* form)>;
+  // Sets the printer up as the user would (an output file, say); returns
+  // whether the user printed or cancelled.
+  using PrinterScript = std::function<bool(QPrinter& printer)>;
 
   // Queue answers. A message expectation may name the text it expects.
   void answerMessage(Answer answer, const QString& expectedText = QString());
@@ -23,6 +26,7 @@ public:
   void answerFile(const QString& path);
   void answerColour(std::optional<QColor> colour);
   void answerForm(FormScript script);
+  void answerPrinter(PrinterScript script);
   // OK-only message boxes that no test scripted are recorded and answered
   // OK when this is on (the default); a question always needs a script.
   void setAcknowledgeNotices(bool on) { acknowledgeNotices_ = on; }
@@ -40,6 +44,7 @@ public:
   QString saveFileName(const QString& title, const QString& folder, const QString& filter) override;
   QString folder(const QString& title, const QString& start) override;
   std::optional<QColor> colour(const QColor& initial, const QString& title) override;
+  bool choosePrinter(QPrinter& printer, QWidget* parent) override;
   void showModal(QWidget* form) override;
 
 private:
@@ -47,7 +52,8 @@ private:
   struct InputAnswer { std::optional<QString> answer; };
   struct FileAnswer { QString path; };
   struct ColourAnswer { std::optional<QColor> colour; };
-  using Scripted = std::variant<MessageAnswer, InputAnswer, FileAnswer, ColourAnswer, FormScript>;
+  struct PrinterAnswer { PrinterScript script; };
+  using Scripted = std::variant<MessageAnswer, InputAnswer, FileAnswer, ColourAnswer, FormScript, PrinterAnswer>;
 
   template <typename T> std::optional<T> take(const QString& what);
 
