@@ -53,6 +53,10 @@ public:
     flush();
     return inner_->colour(initial, title);
   }
+  bool choosePrinter(QPrinter& printer, QWidget* parent) override {
+    flush();
+    return inner_->choosePrinter(printer, parent);
+  }
   void showModal(QWidget* form) override {
     flush();
     inner_->showModal(form);
