@@ -108,7 +108,11 @@ void PropertyBag::AddProp(const QString& strPropName, const QVariant& vValue, co
 
 void PropertyBag::RemoveProp(const QString& strPropName) {
   int row = 0;
-  if (bPropExists(strPropName, &row)) grid_.removeRow(row - grid_.fixedRows());
+  if (!bPropExists(strPropName, &row)) return;
+  // The rows below move up one and the last one goes.
+  for (int below = row + 1; below < grid_.rows(); ++below)
+    for (int col = 0; col < grid_.cols(); ++col) grid_.setTextMatrix(below - 1, col, grid_.textMatrix(below, col));
+  grid_.setRows(grid_.rows() - 1);
 }
 
 void PropertyBag::DumpPropsToOutput() const {

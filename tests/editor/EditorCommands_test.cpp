@@ -165,12 +165,11 @@ TEST_F(Fixture, PrintAndOptionsActOnTheScriptEditorWhateverTabIsSelected) {
   for (int i = 0; i < 200; ++i) longText += QStringLiteral("Line%1 = PlayPhrase\n").arg(i);
   t.editor(1).setText(longText);
   t.tabs.selectTab(3);
-  auto saved = editorGlobals().choosePrinter;
-  editorGlobals().choosePrinter = [&](QPrinter& printer, QWidget*) {
+  seam->answerPrinter([&](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("script.pdf"));
     return true;
-  };
+  });
   commands.mnuPrint_Click();
   QFile pdf(dir.filePath("script.pdf"));
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
@@ -179,10 +178,9 @@ TEST_F(Fixture, PrintAndOptionsActOnTheScriptEditorWhateverTabIsSelected) {
   EXPECT_GE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
 
   // A printer that cannot be had passes without a word.
-  editorGlobals().choosePrinter = [](QPrinter&, QWidget*) -> bool { throw std::runtime_error("no printer"); };
+  seam->answerPrinter([](QPrinter&) -> bool { throw std::runtime_error("no printer"); });
   commands.mnuPrint_Click();
   EXPECT_TRUE(seam->messages().isEmpty());
-  editorGlobals().choosePrinter = saved;
 
   seam->answerForm([&](QWidget* form) { EXPECT_EQ(form->parentWidget(), &t.editor(1)); });
   commands.mnuEditorOptions_Click();
