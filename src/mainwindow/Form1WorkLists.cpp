@@ -97,7 +97,15 @@ bool Form1WorkLists::moveCodeToSelectedState(const QString& state) {
 }
 
 void Form1WorkLists::jumpToNewConversationFile(const QString& conversation, const QString& file, int line) {
-  form_.stateJumps().JumpToNewconversationFile(conversation, file, line);
+  if (form_.bAnyEditorModified() &&
+      msgBox(QStringLiteral("There are unsaved changes in the current conversation files that will be lost.  Cancel "
+                            "the jump action?"),
+             Buttons::YesNo) == Answer::Yes)
+    return;
+  form_.LoadUpFile(conversation);
+  QString path = file;
+  int at = line;
+  form_.PositionCodeView(path, at, QString(), true, -1, true, false, true);
 }
 
 bool Form1WorkLists::anyEditorModified() { return form_.bAnyEditorModified(); }
