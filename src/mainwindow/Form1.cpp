@@ -4,6 +4,7 @@
 #include "editor/EditorTabStrip.h"
 #include "editor/ToolbarCommands.h"
 #include "mainwindow/Form1EditorPanes.h"
+#include "mainwindow/Form1Search.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/ImageLists.h"
 #include "mainwindow/MainWindowLayout.h"
@@ -67,6 +68,7 @@ Form1::Form1()
   createCompileCommands();
   installCompileHooks();
   createEditingCommands();
+  wireSearchAcrossFiles(*this);
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));

@@ -1,0 +1,80 @@
+#include "mainwindow/Form1Search.h"
+
+#include "editor/EditorTabStrip.h"
+#include "filehistory/frmSearchFiles.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/Form1EditorPanes.h"
+#include "mainwindow/SplitterBar.h"
+#include "platform/codeeditor.h"
+#include "shell/ProgramVariables.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+
+namespace vxa {
+namespace {
+
+SearchWindowHost searchHost(Form1& form) {
+  SearchWindowHost host;
+  host.openFilePaths = [&form] {
+    QStringList paths{programVariables().strCurrentScriptPath, programVariables().strCurrentPhrasePath};
+    for (int i = 0; i < form.codeMaxBonusCount(); ++i)
+      paths << (form.codeMaxBonus(i) ? form.codeMaxBonus(i)->tag() : QString());
+    return paths;
+  };
+  host.activeFilePath = [&form] { return form.strGetActiveFilePath(); };
+  host.defaultSearchText = [&form] {
+    CodeEditor* editor = form.activeEditor();
+    if (!editor) return QString();
+    const EditorRange range = editor->selection();
+    if (range.startLine != range.endLine) return QString();
+    return editor->selectedText();
+  };
+  host.showLine = [&form](const QString& serverPath, int line) {
+    QString path = serverPath;
+    // The jump selects the line after the one it is given.
+    int before = line - 1;
+    form.PositionCodeView(path, before);
+  };
+  host.openRemoteFile = [&form](const QString& serverPath) { form.OpenRemoteFile(serverPath); };
+  host.mainFormPreview = [&form](const QString& serverPath) {
+    form.CodeMaxMacro()->setVisible(true);
+    form.imgSplitter_Hor()->setVisible(true);
+    form.Form_Resize();
+    form.setStatusPanel(1, QStringLiteral("File search"));
+    form.setStatusPanel(2, serverPath);
+    return form.CodeMaxMacro();
+  };
+  host.relayout = [&form] { form.Form_Resize(); };
+  return host;
+}
+
+}  // namespace
+
+void wireSearchAcrossFiles(Form1& form) {
+  auto show = [&form] { showSearchFiles(searchHost(form)); };
+  Form1EditorPanes& editing = form.editing();
+  editing.later.showSearchAcrossFiles = show;
+  editing.later.searchAcrossFiles = show;
+
+  QMenu* edit = form.menuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit"));
+  if (edit) {
+    QAction* item = edit->addAction(QStringLiteral("Find across files (Meta search)"));
+    item->setObjectName(QStringLiteral("mnuFindInFiles"));
+    item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    QObject::connect(item, &QAction::triggered, &form, show);
+  }
+
+  MainFormHooks& hooks = form.hooks();
+  hooks.searchWindowVisible = [] { return searchFilesWindow() && searchFilesWindow()->isVisible(); };
+  hooks.searchPreviewOnMainForm = [] {
+    return searchFilesWindow() && searchFilesWindow()->optShowTextOnMainForm()->isChecked();
+  };
+  hooks.closeSearchWindow = [] {
+    if (searchFilesWindow() && !searchFilesWindow()->isVisible()) searchFilesWindow()->deleteLater();
+  };
+}
+
+}  // namespace vxa
