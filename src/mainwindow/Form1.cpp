@@ -4,7 +4,7 @@
 #include "editor/EditorTabStrip.h"
 #include "editor/ToolbarCommands.h"
 #include "mainwindow/Form1EditorPanes.h"
-#include "mainwindow/Form1Search.h"
+#include "mainwindow/Form1FileHistory.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/ImageLists.h"
 #include "mainwindow/MainWindowLayout.h"
@@ -69,6 +69,7 @@ Form1::Form1()
   installCompileHooks();
   createEditingCommands();
   wireSearchAcrossFiles(*this);
+  wireFileArchives(*this);
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));

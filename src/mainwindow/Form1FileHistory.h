@@ -1,11 +1,12 @@
 #pragma once
 // Form1: the entries that lead to the search across files (the Edit menu's
-// item, the toolbar button and the editors' context-menu item) and what the
-// search window asks of the main window.
+// item, the toolbar button and the editors' context-menu item) and to the
+// archive viewer, and what those windows ask of the main window.
 namespace vxa {
 
 class Form1;
 
 void wireSearchAcrossFiles(Form1& form);
+void wireFileArchives(Form1& form);
 
 }  // namespace vxa

@@ -1,11 +1,14 @@
-#include "mainwindow/Form1Search.h"
+#include "mainwindow/Form1FileHistory.h"
 
 #include "editor/EditorTabStrip.h"
 #include "filehistory/frmSearchFiles.h"
+#include "filehistory/frmViewFileArchives.h"
+#include "platform/interaction.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1EditorPanes.h"
 #include "mainwindow/SplitterBar.h"
 #include "platform/codeeditor.h"
+#include "platform/errorstep.h"
 #include "shell/ProgramVariables.h"
 
 #include <QAction>
@@ -74,6 +77,27 @@ void wireSearchAcrossFiles(Form1& form) {
   };
   hooks.closeSearchWindow = [] {
     if (searchFilesWindow() && !searchFilesWindow()->isVisible()) searchFilesWindow()->deleteLater();
+  };
+}
+
+void wireFileArchives(Form1& form) {
+  form.hooks().viewFileArchives = [&form](const QString& serverPath) {
+    ArchiveViewerHost host;
+    host.reloadActiveEditor = [&form](const QString& workingCopy) {
+      CodeEditor* editor = form.activeEditor();
+      if (!editor) return false;
+      if (!runStep({QStringLiteral("cmdRevertToPreviousVersion_Click"), QStringLiteral("Form"),
+                    QStringLiteral("frmViewFileArchives"), QStringLiteral("(error):")},
+                   [&] { editor->loadFile(workingCopy); }))
+        return false;
+      editor->setCaretPosition(0, 0);
+      return true;
+    };
+    host.saveActiveEditor = [&form] { return form.SaveFile(true); };
+    frmViewFileArchives viewer(host, &form);
+    viewer.strFilePath = serverPath;
+    viewer.Form_Load();
+    interaction().showModal(&viewer);
   };
 }
 
