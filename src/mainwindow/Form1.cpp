@@ -70,6 +70,7 @@ Form1::Form1()
   createEditingCommands();
   wireSearchAcrossFiles(*this);
   wireFileArchives(*this);
+  wireFileChangeHistory(*this);
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));

@@ -1,6 +1,7 @@
 #include "mainwindow/Form1FileHistory.h"
 
 #include "editor/EditorTabStrip.h"
+#include "filehistory/frmFileChangeHistory.h"
 #include "filehistory/frmSearchFiles.h"
 #include "filehistory/frmViewFileArchives.h"
 #include "platform/interaction.h"
@@ -99,6 +100,11 @@ void wireFileArchives(Form1& form) {
     viewer.Form_Load();
     interaction().showModal(&viewer);
   };
+}
+
+void wireFileChangeHistory(Form1& form) {
+  form.editing().later.showFileChangeHistory = [] { showFileChangeHistory(); };
+  QObject::connect(form.mnuFileChangeHistory(), &QAction::triggered, &form, [] { showFileChangeHistory(); });
 }
 
 }  // namespace vxa
