@@ -1,5 +1,6 @@
 #include "filehistory/frmFileChangeHistory.h"
 
+#include "filehistory/NamedButton.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -63,12 +64,7 @@ frmFileChangeHistory::frmFileChangeHistory(Download download) : download_(std::m
                                 {QStringLiteral("EditDate"), QStringLiteral("Edit Date"), 960},
                                 {QStringLiteral("FileName"), QStringLiteral("File Name"), 960},
                                 {QStringLiteral("RemotePath"), QStringLiteral("Remote file path"), 960}});
-  auto button = [client](const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, client);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    return b;
-  };
+  auto button = [client](const char* name, const QString& caption) { return namedButton(client, name, caption); };
   cmdClearAll_ = button("cmdClearAll", QStringLiteral("C&lear All"));
   cmdSelectAll_ = button("cmdSelectAll", QStringLiteral("Select &All"));
   cmdSelectToday_ = button("cmdSelectToday", QStringLiteral("Select &Today"));

@@ -1,5 +1,6 @@
 #include "filehistory/frmSearchFiles.h"
 
+#include "filehistory/NamedButton.h"
 #include "filehistory/SearchSettings.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
@@ -108,9 +109,7 @@ frmSearchFiles::frmSearchFiles(SearchWindowHost host) : host_(std::move(host)) {
                          {QStringLiteral("Line"), QStringLiteral("Line"), 960},
                          {QStringLiteral("Text"), QStringLiteral("Text"), 960},
                          {QStringLiteral("Path"), QStringLiteral("Path"), 960, true}});
-  auto button = [this](const char* name, const QString& caption) {
-    return named(new QPushButton(caption, this), name, QString(caption).remove(QLatin1Char('&')));
-  };
+  auto button = [this](const char* name, const QString& caption) { return namedButton(this, name, caption); };
   cmdSearch_ = button("cmdSearch", QStringLiteral("&Search"));
   cmdSearch_->setDefault(true);
   cmdPreview_ = button("cmdPreview", QStringLiteral("&Preview"));

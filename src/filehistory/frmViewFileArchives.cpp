@@ -2,6 +2,7 @@
 
 #include "filehistory/FileArchive.h"
 #include "filehistory/LineDiff.h"
+#include "filehistory/NamedButton.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -113,12 +114,7 @@ frmViewFileArchives::frmViewFileArchives(ArchiveViewerHost host, QWidget* parent
   }
   lblMasterFilePath_->setAccessibleName(QStringLiteral("Path:"));
   lblMasterFileName_->setAccessibleName(QStringLiteral("File name:"));
-  auto button = [this](const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    return b;
-  };
+  auto button = [this](const char* name, const QString& caption) { return namedButton(this, name, caption); };
   cmdCompareFiles_ = button("cmdCompareFiles", QStringLiteral("Compare Files"));
   cmdRevertToPreviousVersion_ = button("cmdRevertToPreviousVersion", QStringLiteral("Revert to archived version"));
   cmdExit_ = button("cmdExit", QStringLiteral("E&xit"));

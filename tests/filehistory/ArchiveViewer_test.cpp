@@ -4,7 +4,7 @@
 #include "filehistory/LineDiff.h"
 #include "filehistory/frmViewFileArchives.h"
 #include "platform/grid.h"
-#include "platform/process.h"
+#include "filehistory/recordingstarter.h"
 #include "remote/frmSFTPDebug.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
@@ -53,18 +53,6 @@ TEST(CompareToolArgumentsTest, WordsSplitFirstThenPathsSubstitutedWhole) {
 }
 
 namespace {
-
-class RecordingStarter : public ProcessStarter {
-public:
-  qint64 start(const QString&, const QStringList&) override { return 1; }
-  qint64 startDetached(const QString& program, const QStringList& arguments) override {
-    started << (QStringList{program} + arguments);
-    return 1;
-  }
-  bool wait(qint64, int) override { return true; }
-  bool openDocument(const QString&) override { return true; }
-  QList<QStringList> started;
-};
 
 class ArchiveViewerTest : public testing::Test {
 protected:
@@ -148,7 +136,7 @@ TEST_F(ArchiveViewerTest, ListsOlderRevisionsNewestFirstAndComparesInProcess) {
 }
 
 TEST_F(ArchiveViewerTest, OutsideToolGetsAnArgumentListNeverAShellLine) {
-  auto starter = std::make_shared<RecordingStarter>();
+  auto starter = std::make_shared<test::RecordingStarter>();
   auto previous = setProcessStarter(starter);
   SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kPathToFileCompareToolValue, 1, "/usr/bin/meld");
   SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kCompareToolCommandLineValue, 1, "%master% %ARCHIVED%");

@@ -3,7 +3,7 @@
 #include "filehistory/frmFileChangeHistory.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
-#include "platform/process.h"
+#include "filehistory/recordingstarter.h"
 #include "platform/recordset.h"
 #include "shell/ProgramVariables.h"
 #include "support/scriptedinteraction.h"
@@ -16,18 +16,6 @@
 using namespace vxa;
 
 namespace {
-
-// The fetch opens the target folder; the test records that instead.
-struct FolderOpenings : ProcessStarter {
-  qint64 start(const QString&, const QStringList&) override { return 1; }
-  qint64 startDetached(const QString&, const QStringList&) override { return 1; }
-  bool wait(qint64, int) override { return true; }
-  bool openDocument(const QString& path) override {
-    opened << path;
-    return true;
-  }
-  QStringList opened;
-};
 
 class FileChangeHistoryTest : public testing::Test {
 protected:
@@ -76,7 +64,7 @@ TEST_F(FileChangeHistoryTest, RowsNewestFirstWithoutTheCompileStub) {
 }
 
 TEST_F(FileChangeHistoryTest, FetchKeepsSameNamesFromTwoFoldersAndCountsOnlyArrivals) {
-  auto openings = std::make_shared<FolderOpenings>();
+  auto openings = std::make_shared<test::RecordingStarter>();
   auto previous = setProcessStarter(openings);
   QStringList asked;
   frmFileChangeHistory window([&](const QString& serverPath, const QString& local) {
