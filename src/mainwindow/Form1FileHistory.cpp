@@ -1,6 +1,7 @@
 #include "mainwindow/Form1FileHistory.h"
 
 #include "editor/EditorTabStrip.h"
+#include "filehistory/frmFileArchiveOptions.h"
 #include "filehistory/frmFileChangeHistory.h"
 #include "filehistory/frmSearchFiles.h"
 #include "filehistory/frmViewFileArchives.h"
@@ -100,6 +101,14 @@ void wireFileArchives(Form1& form) {
     viewer.Form_Load();
     interaction().showModal(&viewer);
   };
+  if (QMenu* options = form.menuBar()->findChild<QMenu*>(QStringLiteral("mnuOptions"))) {
+    QAction* item = options->addAction(QStringLiteral("File archive options"));
+    item->setObjectName(QStringLiteral("mnuFileArchiveOptions"));
+    QObject::connect(item, &QAction::triggered, &form, [&form] {
+      frmFileArchiveOptions dialog(&form);
+      interaction().showModal(&dialog);
+    });
+  }
 }
 
 void wireFileChangeHistory(Form1& form) {
