@@ -54,7 +54,9 @@ int maxArchivedFiles() {
     if (stored < -32768 || stored > 32767) throw RuntimeError(6, QStringLiteral("Overflow"));
     // A negative number can only be typed into the store by hand; pruning
     // every revision on each save would be the wrong reading of it.
-    if (stored >= 0) limit = stored;
+    // 0 still keeps the revision just written: a save that archives
+    // nothing would leave the viewer with nothing to restore.
+    if (stored >= 0) limit = std::max(stored, 1);
   });
   return limit;
 }

@@ -6,6 +6,7 @@
 #include "editor/ToolbarCommands.h"
 #include "mainwindow/Form1EditorPanes.h"
 #include "mainwindow/Form1WorkLists.h"
+#include "mainwindow/Form1FileHistory.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/ImageLists.h"
 #include "mainwindow/MainWindowLayout.h"
@@ -74,6 +75,9 @@ Form1::Form1()
   createNavigationCommands();
   createEditingCommands();
   workLists_ = std::make_unique<Form1WorkLists>(*this);
+  wireSearchAcrossFiles(*this);
+  wireFileArchives(*this);
+  wireFileChangeHistory(*this);
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));

@@ -148,7 +148,7 @@ TEST_F(FileArchiveTest, ChangedSaveWritesTheNextNumberAndPrunesBeyondTheLimit) {
       {"limit reached by the count before the save", numbered(1, 5), 5, shifted(2, 5, 5)},
       {"limit 1 with one revision", {"1"}, 1, {{"1", "1"}, {"2", "new"}}},
       {"limit 1 with two revisions", {"1", "2"}, 1, {{"1", "new"}}},
-      {"limit 0 removes every revision", {"1", "2"}, 0, {}},
+      {"limit 0 keeps the revision just written", {"1", "2"}, 0, {{"1", "new"}}},
       {"negative limit counts as the default", numbered(1, 3), -4, shifted(1, 3, 4)},
       {"gaps close up when pruning", {"2", "5", "9"}, 2, {{"1", "9"}, {"2", "new"}}},
   };

@@ -1,0 +1,284 @@
+#include "filehistory/frmFileChangeHistory.h"
+
+#include "filehistory/NamedButton.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/interaction.h"
+#include "platform/process.h"
+#include "platform/recordset.h"
+#include "remote/LocalMirror.h"
+#include "remote/frmSFTPDebug.h"
+#include "shell/Module1.h"
+#include "shell/ProgramVariables.h"
+#include "shell/RegistryAPI.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+
+namespace vxa {
+namespace {
+
+constexpr int kDWordType = 4;
+const QString kStubPath = QStringLiteral("/opt/quarnel/sombreline/lib/VXAStudioStub");
+const QColor kFileNameColour(0, 0, 255);
+
+ProcedureName where(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmFileChangeHistory")};
+}
+
+QPointer<frmFileChangeHistory>& theWindow() {
+  static QPointer<frmFileChangeHistory> window;
+  return window;
+}
+
+QString startOfToday() { return QDateTime(QDate::currentDate(), QTime(0, 0)).toString(Qt::ISODate); }
+
+}  // namespace
+
+QString historyDateText(const QDateTime& when) { return when.toString(QStringLiteral("yyyy/MM/dd - HH:mm:ss")); }
+
+QString frmFileChangeHistory::targetFolder() { return programFolder() + QStringLiteral("/ChangedFiles"); }
+
+frmFileChangeHistory::frmFileChangeHistory(Download download) : download_(std::move(download)) {
+  if (!download_) {
+    download_ = [](const QString& serverPath, const QString& localPath) {
+      return sftpDebug().myCopyFileRemoteToLocal(serverPath, localPath, true, false, true);
+    };
+  }
+  setObjectName(QStringLiteral("frmFileChangeHistory"));
+  setWindowTitle(QStringLiteral("VXA Studio - File change history"));
+  setAccessibleName(windowTitle());
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* client = new QWidget(this);
+  setCentralWidget(client);
+
+  gridFileChanges_ = new Grid(client);
+  gridFileChanges_->setObjectName(QStringLiteral("gridFileChanges"));
+  gridFileChanges_->setAccessibleName(QStringLiteral("File change history"));
+  gridFileChanges_->setColumns({{QStringLiteral("Selected"), QStringLiteral("X"), 240},
+                                {QStringLiteral("EditDate"), QStringLiteral("Edit Date"), 960},
+                                {QStringLiteral("FileName"), QStringLiteral("File Name"), 960},
+                                {QStringLiteral("RemotePath"), QStringLiteral("Remote file path"), 960}});
+  auto button = [client](const char* name, const QString& caption) { return namedButton(client, name, caption); };
+  cmdClearAll_ = button("cmdClearAll", QStringLiteral("C&lear All"));
+  cmdSelectAll_ = button("cmdSelectAll", QStringLiteral("Select &All"));
+  cmdSelectToday_ = button("cmdSelectToday", QStringLiteral("Select &Today"));
+  cmdCopy_ = button("cmdCopy", QStringLiteral("&Fetch"));
+  cmdExit_ = button("cmdExit", QStringLiteral("E&xit"));
+  setGeometryTwips(gridFileChanges_, {30, 30, 9285, 3675});
+  setGeometryTwips(cmdClearAll_, {30, 3780, 1125, 345});
+  setGeometryTwips(cmdSelectAll_, {1230, 3780, 1125, 345});
+  setGeometryTwips(cmdSelectToday_, {2430, 3780, 1125, 345});
+  setGeometryTwips(cmdCopy_, {3630, 3780, 1125, 345});
+  setGeometryTwips(cmdExit_, {8220, 3810, 1125, 435});
+
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  auto item = [&](const char* name, const QString& caption, const QKeySequence& key, auto handler) {
+    QAction* a = file->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty()) a->setShortcut(key);
+    connect(a, &QAction::triggered, this, handler);
+    return a;
+  };
+  item("mnuRefresh", QStringLiteral("Refresh File List"), QKeySequence(Qt::Key_F5), [this] { ReloadGrid(); });
+  file->addSeparator();
+  item("mnuCopySelected", QStringLiteral("Fetch Selected Files"), QKeySequence(Qt::CTRL | Qt::Key_C),
+       [this] { mnuCopySelected_Click(); });
+  file->addSeparator();
+  item("mnuClearAllHistory", QStringLiteral("Clear All History"), {}, [this] { mnuClearAllHistory_Click(); });
+  item("mnuClearHistoryOlderThanToday", QStringLiteral("Clear History Older Than Today"), {},
+       [this] { mnuClearHistoryOlderThanToday_Click(); });
+  file->addSeparator();
+  item("mnuViewTargetFolder", QStringLiteral("View Target Folder"), {}, [this] { mnuViewTargetFolder_Click(); });
+  file->addSeparator();
+  item("mnuExit", QStringLiteral("Exit"), QKeySequence(Qt::Key_F12), [this] { close(); });
+
+  connect(cmdClearAll_, &QPushButton::clicked, this, [this] { cmdClearAll_Click(); });
+  connect(cmdSelectAll_, &QPushButton::clicked, this, [this] { cmdSelectAll_Click(); });
+  connect(cmdSelectToday_, &QPushButton::clicked, this, [this] { cmdSelectToday_Click(); });
+  connect(cmdCopy_, &QPushButton::clicked, this, [this] { mnuCopySelected_Click(); });
+  connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
+  connect(gridFileChanges_, &QTableWidget::cellClicked, this, [this](int, int) {
+    if (gridFileChanges_->mouseRow() > 0 &&
+        gridFileChanges_->mouseCol() == gridFileChanges_->colIndex(QStringLiteral("Selected")))
+      toggleMark(gridFileChanges_->mouseRow());
+  });
+  connect(gridFileChanges_, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
+    if (gridFileChanges_->mouseRow() > 0) toggleMark(gridFileChanges_->mouseRow());
+  });
+
+  resize(twipsToPixels(9345), twipsToPixels(4305) + menuBar()->sizeHint().height());
+  LoadSettings();
+  ReloadGrid();
+}
+
+void frmFileChangeHistory::ReloadGrid() {
+  runStep(where("ReloadGrid"), [&] {
+    gridFileChanges_->setRows(1);
+    const QString connect = programVariables().strFileHistoryConnect;
+    if (connect.isEmpty()) return;
+    Database db(connect, Database::OpenMode::ReadOnly);
+    const SqlRows rows = db.query(QStringLiteral("SELECT RemotePath, TimeChanged FROM FileHistory ORDER BY TimeChanged DESC"));
+    gridFileChanges_->setRedraw(false);
+    const int selected = gridFileChanges_->colIndex(QStringLiteral("Selected"));
+    const int name = gridFileChanges_->colIndex(QStringLiteral("FileName"));
+    for (const QVariantList& record : rows.rows) {
+      const QString path = record.value(0).toString();
+      if (path.compare(kStubPath, Qt::CaseInsensitive) == 0) continue;
+      const int row = gridFileChanges_->addRow();
+      gridFileChanges_->setCellChecked(row, selected, GridCheck::Unchecked);
+      gridFileChanges_->setText(row, QStringLiteral("RemotePath"), path);
+      gridFileChanges_->setText(row, QStringLiteral("FileName"), sftpDebug().strGetRemoteFileName(path));
+      gridFileChanges_->setCellForeColor(row, name, kFileNameColour);
+      gridFileChanges_->setText(row, QStringLiteral("EditDate"), historyDateText(record.value(1).toDateTime()));
+    }
+    gridFileChanges_->autoSize(1, 3);
+    gridFileChanges_->setRedraw(true);
+  });
+}
+
+bool frmFileChangeHistory::marked(int row) const {
+  return gridFileChanges_->cellChecked(row, gridFileChanges_->colIndex(QStringLiteral("Selected"))) ==
+         GridCheck::Checked;
+}
+
+void frmFileChangeHistory::toggleMark(int row) {
+  if (row < 1 || row >= gridFileChanges_->rows()) return;
+  gridFileChanges_->setCellChecked(row, gridFileChanges_->colIndex(QStringLiteral("Selected")),
+                                   marked(row) ? GridCheck::Unchecked : GridCheck::Checked);
+}
+
+void frmFileChangeHistory::setAllMarks(bool on) {
+  const int col = gridFileChanges_->colIndex(QStringLiteral("Selected"));
+  for (int row = 1; row < gridFileChanges_->rows(); ++row)
+    gridFileChanges_->setCellChecked(row, col, on ? GridCheck::Checked : GridCheck::Unchecked);
+}
+
+void frmFileChangeHistory::cmdSelectToday_Click() {
+  const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd - "));
+  const int col = gridFileChanges_->colIndex(QStringLiteral("Selected"));
+  for (int row = 1; row < gridFileChanges_->rows(); ++row) {
+    if (gridFileChanges_->text(row, QStringLiteral("EditDate")).contains(today, Qt::CaseInsensitive))
+      gridFileChanges_->setCellChecked(row, col, GridCheck::Checked);
+  }
+}
+
+void frmFileChangeHistory::mnuCopySelected_Click() {
+  runStep(where("mnuCopySelected_Click"), [&] {
+    const QString target = targetFolder();
+    QDir().mkpath(target);
+    int arrived = 0;
+    bool anyMarked = false;
+    for (int row = 1; row < gridFileChanges_->rows(); ++row) {
+      if (!marked(row)) continue;
+      anyMarked = true;
+      const QString serverPath = gridFileChanges_->text(row, QStringLiteral("RemotePath"));
+      // Below the target the file keeps its server folders: two files of one
+      // name from different folders are both kept.
+      const QString local = mirrorPathFromServerPath(target, serverPath);
+      if (local.isEmpty()) {
+        msgBox(kPathOutsideMirrorText + serverPath);
+        continue;
+      }
+      QDir().mkpath(QFileInfo(local).path());
+      if (download_(serverPath, local)) ++arrived;
+    }
+    if (!anyMarked) {
+      msgBox(QStringLiteral("No files selected"), applicationTitle());
+      return;
+    }
+    msgBox(QString::number(arrived) + QStringLiteral(" files copied"), applicationTitle());
+    if (arrived > 0) mnuViewTargetFolder_Click();
+  });
+}
+
+void frmFileChangeHistory::mnuViewTargetFolder_Click() {
+  runStep(where("mnuViewTargetFolder_Click"), [&] {
+    QDir().mkpath(targetFolder());
+    if (!openDocument(targetFolder())) throw RuntimeError(53, QStringLiteral("File not found"));
+  });
+}
+
+void frmFileChangeHistory::deleteHistory(const QString& sql, const QVariantList& params) {
+  const QString connect = programVariables().strFileHistoryConnect;
+  if (connect.isEmpty()) return;
+  Database db(connect);
+  db.execute(sql, params);
+  if (auto rs = programVariables().rsFileHistory; rs && rs->isOpen()) rs->requery();
+  ReloadGrid();
+}
+
+void frmFileChangeHistory::mnuClearAllHistory_Click() {
+  runStep(where("mnuClearAllHistory_Click"), [&] { deleteHistory(QStringLiteral("DELETE FROM FileHistory"), {}); });
+}
+
+void frmFileChangeHistory::mnuClearHistoryOlderThanToday_Click() {
+  runStep(where("mnuClearHistoryOlderThanToday_Click"), [&] {
+    deleteHistory(QStringLiteral("DELETE FROM FileHistory WHERE TimeChanged < ?"), {startOfToday()});
+  });
+}
+
+void frmFileChangeHistory::LoadSettings() {
+  runStep(where("LoadSettings"), [&] {
+    const TwipsRect now = geometryTwips(this);
+    auto value = [&](const char* name, double current) {
+      return GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QString::fromLatin1(name), kDWordType, qRound(current))
+          .toInt();
+    };
+    setGeometryTwips(this, {double(value("FileHistoryLeft", now.left)), double(value("FileHistoryTop", now.top)),
+                            double(value("FileHistoryWidth", now.width)), double(value("FileHistoryHeight", now.height))});
+  });
+}
+
+void frmFileChangeHistory::SaveSettings() {
+  runStep(where("SaveSettings"), [&] {
+    const TwipsRect now = geometryTwips(this);
+    SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("FileHistoryLeft"), kDWordType, qRound(now.left));
+    SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("FileHistoryTop"), kDWordType, qRound(now.top));
+    SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("FileHistoryWidth"), kDWordType, qRound(now.width));
+    SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("FileHistoryHeight"), kDWordType, qRound(now.height));
+  });
+}
+
+void frmFileChangeHistory::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (isMinimized()) return;
+  runSilently([&] {
+    const TwipsRect outer = geometryTwips(this);
+    const double w = std::max(6225.0, outer.width), h = std::max(2190.0, outer.height);
+    TwipsRect exit = geometryTwips(cmdExit_);
+    exit.top = h - 900 - 225;
+    exit.left = w - 1245;
+    setGeometryTwips(cmdExit_, exit);
+    for (QPushButton* b : {cmdClearAll_, cmdSelectAll_, cmdSelectToday_, cmdCopy_}) {
+      TwipsRect r = geometryTwips(b);
+      r.top = exit.top;
+      setGeometryTwips(b, r);
+    }
+    TwipsRect grid = geometryTwips(gridFileChanges_);
+    grid.width = w - 180;
+    grid.height = h - 1035 - 170;
+    setGeometryTwips(gridFileChanges_, grid);
+  });
+}
+
+void frmFileChangeHistory::closeEvent(QCloseEvent* event) {
+  SaveSettings();
+  QMainWindow::closeEvent(event);
+}
+
+void showFileChangeHistory() {
+  QPointer<frmFileChangeHistory>& window = theWindow();
+  if (!window) window = new frmFileChangeHistory();
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+}  // namespace vxa

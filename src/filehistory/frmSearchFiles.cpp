@@ -1,0 +1,469 @@
+#include "filehistory/frmSearchFiles.h"
+
+#include "filehistory/NamedButton.h"
+#include "filehistory/SearchSettings.h"
+#include "platform/codeeditor.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/interaction.h"
+#include "remote/ShellQuote.h"
+#include "remote/frmSFTPDebug.h"
+#include "remote/frmSFTPFileExplore.h"
+#include "shell/RegistryAPI.h"
+#include "shell/frmTextView.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace vxa {
+namespace {
+
+constexpr int kStringType = 1;
+constexpr int kDWordType = 4;
+const QColor kHitTextColour(0, 0, 255);
+const QString kNoMatches = QStringLiteral("No matches found");
+const QString kMissingOnServer = QStringLiteral("File does not exist on remote server: ");
+
+ProcedureName where(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmSearchFiles")};
+}
+
+QPointer<frmSearchFiles>& theWindow() {
+  static QPointer<frmSearchFiles> window;
+  return window;
+}
+
+template <typename W>
+W* named(W* widget, const char* name, const QString& accessible) {
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setAccessibleName(accessible);
+  return widget;
+}
+
+QComboBox* editableCombo(QWidget* parent, const char* name, const QString& accessible) {
+  auto* box = named(new QComboBox(parent), name, accessible);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  return box;
+}
+
+QLabel* buddyLabel(QWidget* parent, const char* name, const QString& text, QWidget* buddy) {
+  auto* label = named(new QLabel(text, parent), name, text);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setBuddy(buddy);
+  return label;
+}
+
+// The text field refuses what a terminal would act on even inside quotes.
+void refuseControlCharacters(const QString& text) {
+  if (containsControlCharacter(text)) throw RuntimeError(kErrUnsafeShellText, controlCharacterRefusalText(text));
+}
+
+}  // namespace
+
+PreviewPlacement previewPlacement(int hitLine, int lineCount) {
+  if (lineCount <= 0) return {0, 0};
+  if (hitLine >= lineCount) return {std::max(0, lineCount - 2), lineCount - 1};
+  if (hitLine >= 3) return {hitLine - 2, hitLine};
+  return {std::min(1, lineCount - 1), hitLine};
+}
+
+frmSearchFiles::frmSearchFiles(SearchWindowHost host) : host_(std::move(host)) {
+  setObjectName(QStringLiteral("frmSearchFiles"));
+  setWindowTitle(QStringLiteral("File Search"));
+  setAccessibleName(windowTitle());
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  txtSearchString_ = editableCombo(this, "txtSearchString", QStringLiteral("Search string:"));
+  labelSearchString_ = buddyLabel(this, "labelSearchString", QStringLiteral("Search string:"), txtSearchString_);
+  chkSearchOpenTabsOnly_ = named(new QCheckBox(QStringLiteral("Search text in open tabs only"), this),
+                                 "chkSearchOpenTabsOnly", QStringLiteral("Search text in open tabs only"));
+  chkSearchOpenTabsOnly_->setChecked(true);
+  cmbFileExtension_ = editableCombo(this, "cmbFileExtension", QStringLiteral("File extension:"));
+  cmbFileExtension_->addItems({"*.*", "*.VXA", "*.PS", "*.VXA,*.PS", "*.VXA,*.VXX,*.CS", "*.JS",
+                               "*.VXA,*.VXX,*.CS,*.PS,*.VXH, *.JS"});
+  cmbFileExtension_->setCurrentText(QStringLiteral("*.VXA,*.PS"));
+  lableFileFilter_ = buddyLabel(this, "lableFileFilter", QStringLiteral("File extension:"), cmbFileExtension_);
+  txtDirectoryPath_ = editableCombo(this, "txtDirectoryPath", QStringLiteral("Directory:"));
+  labelDirectory_ = buddyLabel(this, "labelDirectory", QStringLiteral("Directory:"), txtDirectoryPath_);
+  cmdBrowse_ = named(new QPushButton(QStringLiteral("Browse"), this), "cmdBrowse", QStringLiteral("Browse"));
+  chkIncludeSubdirectories_ = named(new QCheckBox(QStringLiteral("Include subdirectories"), this),
+                                    "chkIncludeSubdirectories", QStringLiteral("Include subdirectories"));
+  optShowInSeperateForm_ = named(new QRadioButton(QStringLiteral("Preview in seperate form"), this),
+                                 "optShowInSeperateForm", QStringLiteral("Preview in seperate form"));
+  optShowTextOnMainForm_ = named(new QRadioButton(QStringLiteral("Preview on main form"), this),
+                                 "optShowTextOnMainForm", QStringLiteral("Preview on main form"));
+  optShowTextOnMainForm_->setChecked(true);
+  gridList_ = named(new Grid(this), "gridList", QStringLiteral("Search results"));
+  gridList_->setColumns({{QStringLiteral("FileName"), QStringLiteral("File Name"), 4290},
+                         {QStringLiteral("Line"), QStringLiteral("Line"), 960},
+                         {QStringLiteral("Text"), QStringLiteral("Text"), 960},
+                         {QStringLiteral("Path"), QStringLiteral("Path"), 960, true}});
+  auto button = [this](const char* name, const QString& caption) { return namedButton(this, name, caption); };
+  cmdSearch_ = button("cmdSearch", QStringLiteral("&Search"));
+  cmdSearch_->setDefault(true);
+  cmdPreview_ = button("cmdPreview", QStringLiteral("&Preview"));
+  cmdLoadFile_ = button("cmdLoadFile", QStringLiteral("&Load File In VXA Studio"));
+  cmdShowInNotepad_ = button("cmdShowInNotepad", QStringLiteral("Edit In &Notepad"));
+  cmdEditLocally_ = button("cmdEditLocally", QStringLiteral("Edit &Locally"));
+  cmdExit_ = button("cmdExit", QStringLiteral("E&xit"));
+  setResultButtonsEnabled(false);
+
+  // Design places in twips (left, top, width, height).
+  setGeometryTwips(labelSearchString_, {0, 60, 1275, 255});
+  setGeometryTwips(txtSearchString_, {1380, 0, 8685, 315});
+  setGeometryTwips(chkSearchOpenTabsOnly_, {60, 420, 6015, 255});
+  setGeometryTwips(lableFileFilter_, {0, 750, 1275, 255});
+  setGeometryTwips(cmbFileExtension_, {1350, 720, 4065, 315});
+  setGeometryTwips(labelDirectory_, {0, 1110, 1275, 255});
+  setGeometryTwips(txtDirectoryPath_, {1350, 1080, 8715, 315});
+  setGeometryTwips(cmdBrowse_, {10140, 1080, 825, 315});
+  setGeometryTwips(chkIncludeSubdirectories_, {60, 1440, 2175, 255});
+  setGeometryTwips(optShowInSeperateForm_, {60, 1740, 3945, 255});
+  setGeometryTwips(optShowTextOnMainForm_, {60, 2010, 3975, 255});
+  setGeometryTwips(gridList_, {30, 2310, 10935, 4185});
+  setGeometryTwips(cmdSearch_, {30, 6570, 945, 405});
+  setGeometryTwips(cmdPreview_, {1050, 6570, 945, 405});
+  setGeometryTwips(cmdLoadFile_, {2070, 6570, 1905, 405});
+  setGeometryTwips(cmdShowInNotepad_, {4050, 6570, 1515, 405});
+  setGeometryTwips(cmdEditLocally_, {5640, 6570, 1305, 405});
+  setGeometryTwips(cmdExit_, {10020, 6570, 945, 405});
+  resize(twipsToPixels(10995), twipsToPixels(6990));
+
+  connect(cmdSearch_, &QPushButton::clicked, this, &frmSearchFiles::cmdSearch_Click);
+  connect(txtSearchString_->lineEdit(), &QLineEdit::returnPressed, this, &frmSearchFiles::cmdSearch_Click);
+  connect(cmdPreview_, &QPushButton::clicked, this, &frmSearchFiles::cmdPreview_Click);
+  connect(cmdLoadFile_, &QPushButton::clicked, this, &frmSearchFiles::cmdLoadFile_Click);
+  connect(cmdShowInNotepad_, &QPushButton::clicked, this, &frmSearchFiles::cmdShowInNotepad_Click);
+  connect(cmdEditLocally_, &QPushButton::clicked, this, &frmSearchFiles::cmdEditLocally_Click);
+  connect(cmdBrowse_, &QPushButton::clicked, this, &frmSearchFiles::cmdBrowse_Click);
+  connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
+  connect(chkSearchOpenTabsOnly_, &QCheckBox::toggled, this, &frmSearchFiles::chkSearchOpenTabsOnly_Click);
+  connect(gridList_, &QTableWidget::cellClicked, this, &frmSearchFiles::gridList_Click);
+  connect(gridList_, &QTableWidget::cellDoubleClicked, this, &frmSearchFiles::gridList_DblClick);
+
+  LoadUpTasks();
+  chkSearchOpenTabsOnly_Click();
+}
+
+frmSearchFiles::~frmSearchFiles() = default;
+
+void frmSearchFiles::LoadUpTasks() {
+  LoadPosition();
+  if (txtDirectoryPath_->currentText().isEmpty()) {
+    const QString active = host_.activeFilePath();
+    const qsizetype slash = active.lastIndexOf(QLatin1Char('/'));
+    txtDirectoryPath_->setCurrentText(slash >= 0 ? active.left(slash) : QString());
+  }
+  const QString defaultText = host_.defaultSearchText();
+  if (!defaultText.isEmpty()) txtSearchString_->setCurrentText(defaultText);
+}
+
+void frmSearchFiles::chkSearchOpenTabsOnly_Click() {
+  const bool remote = !chkSearchOpenTabsOnly_->isChecked();
+  for (QWidget* w : std::initializer_list<QWidget*>{chkIncludeSubdirectories_, optShowInSeperateForm_,
+                                                    optShowTextOnMainForm_, txtDirectoryPath_, cmdBrowse_,
+                                                    cmbFileExtension_})
+    w->setEnabled(remote);
+}
+
+void frmSearchFiles::setResultButtonsEnabled(bool enabled) {
+  for (QPushButton* b : {cmdPreview_, cmdLoadFile_, cmdShowInNotepad_, cmdEditLocally_}) b->setEnabled(enabled);
+}
+
+void frmSearchFiles::cmdSearch_Click() {
+  if (searching_) return;
+  const ProcedureName here = where("cmdSearch_Click");
+  const bool tabsOnly = chkSearchOpenTabsOnly_->isChecked();
+  const QString text = txtSearchString_->currentText();
+  const QString folder = txtDirectoryPath_->currentText();
+  if (!tabsOnly) {
+    if (folder.isEmpty()) {
+      msgBox(QStringLiteral("You need to select a root directory to start the search in"));
+      return;
+    }
+    const QString extensions = cmbFileExtension_->currentText();
+    if (extensions.isEmpty() || !extensions.contains(QLatin1Char('.'))) {
+      msgBox(QStringLiteral("You must specify a file extension to search against in the form of '.EXT'"));
+      return;
+    }
+    if (!runStep(here, [&] {
+          refuseControlCharacters(text);
+          refuseControlCharacters(folder);
+          refuseControlCharacters(extensions);
+        }))
+      return;
+  }
+
+  // A second search must not start while the first one waits for the server.
+  searching_ = true;
+  cmdSearch_->setEnabled(false);
+  gridList_->setRows(1);
+  setResultButtonsEnabled(false);
+  doEvents();
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  gridList_->setRedraw(false);
+  runStep(here, [&] {
+    if (tabsOnly) {
+      SearchOpenTabs();
+    } else {
+      const QList<SearchHit> hits = SearchFiles(
+          {folder, searchPatterns(cmbFileExtension_->currentText()), text, chkIncludeSubdirectories_->isChecked()});
+      for (const SearchHit& hit : hits) AddMatchToTree(hit);
+    }
+  });
+  QGuiApplication::restoreOverrideCursor();
+  gridList_->autoSize(0, 1);
+  gridList_->setRedraw(true);
+  searching_ = false;
+  cmdSearch_->setEnabled(true);
+
+  recordRecent();
+  SavePosition();
+  if (gridList_->rows() <= 1) {
+    msgBox(kNoMatches);
+  } else if (!tabsOnly) {
+    setResultButtonsEnabled(true);
+  }
+}
+
+void frmSearchFiles::SearchOpenTabs() {
+  const QString text = txtSearchString_->currentText();
+  for (const QString& path : host_.openFilePaths()) {
+    if (path.isEmpty()) continue;
+    for (const SearchHit& hit : searchLocalCopy(path, sftpDebug().strGetLocalPathFromRemotePath(path), text))
+      AddMatchToTree(hit);
+  }
+}
+
+void frmSearchFiles::AddMatchToTree(const SearchHit& hit) {
+  runStep(where("AddMatchToTree"), [&] {
+    const int row = gridList_->addRow({hit.path});
+    gridList_->setText(row, QStringLiteral("FileName"), sftpDebug().strGetRemoteFileName(hit.path));
+    gridList_->setText(row, QStringLiteral("Path"), hit.path);
+    gridList_->setText(row, QStringLiteral("Line"), QString::number(hit.line));
+    gridList_->setText(row, QStringLiteral("Text"), hit.text);
+    gridList_->setCellForeColor(row, gridList_->colIndex(QStringLiteral("Text")), kHitTextColour);
+  });
+}
+
+bool frmSearchFiles::currentHit(QString& path, int& line) const {
+  const int row = gridList_->row();
+  if (row < 1) return false;
+  path = gridList_->text(row, QStringLiteral("Path"));
+  bool ok = false;
+  line = gridList_->text(row, QStringLiteral("Line")).toInt(&ok);
+  return !path.isEmpty() && ok && line >= 0;
+}
+
+bool frmSearchFiles::remoteFileThere(const QString& path) {
+  if (sftpDebug().bRemoteFileExists(path)) return true;
+  msgBox(kMissingOnServer + path);
+  return false;
+}
+
+void frmSearchFiles::gridList_Click() {
+  if (chkSearchOpenTabsOnly_->isChecked()) moveCode();
+}
+
+// A double-click takes the author to the hit in an editor, in either mode:
+// a remote hit's file is opened through the usual path first.
+void frmSearchFiles::gridList_DblClick() {
+  QString path;
+  int line = 0;
+  if (!currentHit(path, line)) return;
+  if (!chkSearchOpenTabsOnly_->isChecked() && !remoteFileThere(path)) return;
+  runStep(where("gridList_DblClick"), [&] { host_.showLine(path, line); });
+}
+
+void frmSearchFiles::moveCode() {
+  runStep(where("moveCode"), [&] {
+    QString path;
+    int line = 0;
+    if (!currentHit(path, line)) return;
+    if (chkSearchOpenTabsOnly_->isChecked()) {
+      host_.showLine(path, line);
+      return;
+    }
+    if (!remoteFileThere(path)) return;
+    preview(path, line);
+  });
+}
+
+void frmSearchFiles::preview(const QString& serverPath, int line) {
+  const QString local = sftpDebug().strOpenRemoteFileLocally(serverPath, false, true);
+  sleepMs(500);
+  CodeEditor* editor = nullptr;
+  if (optShowInSeperateForm_->isChecked()) {
+    host_.relayout();
+    editor = textView().CodeMaxMacro();
+    textView().setWindowTitle(QStringLiteral("VXA Studio Quindle - ") + serverPath);
+    textView().showModeless();
+    if (textView().isMinimized()) textView().showNormal();
+  } else {
+    editor = host_.mainFormPreview(serverPath);
+  }
+  if (!editor) return;
+  QFile file(local);
+  const QString text = file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+  editor->setText(text, false);
+  const PreviewPlacement place = previewPlacement(line, editor->lineCount());
+  editor->setFirstVisibleLine(place.firstVisibleLine);
+  if (editor->lineCount() > 0) editor->selectLine(place.selectedLine, true);
+}
+
+void frmSearchFiles::cmdLoadFile_Click() {
+  QString path;
+  int line = 0;
+  if (!currentHit(path, line)) return;
+  if (!remoteFileThere(path)) return;
+  // The usual opening path asks about unsaved edits before anything is lost.
+  runStep({QStringLiteral("cmdLoadFile_Click"), QStringLiteral("Form"), QStringLiteral("frmSearchFiles"),
+           QStringLiteral("(error):")},
+          [&] { host_.openRemoteFile(path); });
+  close();
+}
+
+void frmSearchFiles::editCopy(bool bForceNotepad) {
+  runStep(where(bForceNotepad ? "cmdShowInNotepad_Click" : "cmdEditLocally_Click"), [&] {
+    QString path;
+    int line = 0;
+    if (!currentHit(path, line) || !remoteFileThere(path)) return;
+    sftpDebug().EditRemoteFile(path, true, bForceNotepad);
+  });
+}
+
+void frmSearchFiles::cmdBrowse_Click() {
+  frmSFTPFileExplore& picker = sftpFileExplore();
+  picker.bFoldersOnly = true;
+  picker.strStartRemoteFolder = txtDirectoryPath_->currentText();
+  interaction().showModal(&picker);
+  if (!picker.strRemoteFile.isEmpty()) txtDirectoryPath_->setCurrentText(picker.strRemoteFile);
+}
+
+namespace {
+QStringList itemsOf(const QComboBox* box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+  return items;
+}
+void fillRecent(QComboBox* box, const QStringList& entries) {
+  box->clear();
+  box->addItems(entries);
+  box->setCurrentIndex(entries.isEmpty() ? -1 : 0);
+  if (entries.isEmpty()) box->setCurrentText(QString());
+}
+}  // namespace
+
+void frmSearchFiles::recordRecent() {
+  fillRecent(txtSearchString_, recordRecentEntry(itemsOf(txtSearchString_), txtSearchString_->currentText()));
+  fillRecent(txtDirectoryPath_, recordRecentEntry(itemsOf(txtDirectoryPath_), txtDirectoryPath_->currentText()));
+}
+
+void frmSearchFiles::SavePosition() {
+  runStep({QStringLiteral("SavePosition"), QStringLiteral("Form"), QStringLiteral("frmSearchFiles"),
+           QStringLiteral("(error):")},
+          [&] {
+            const QString key = searchFormKey();
+            CreateRegKey(HKEY_LOCAL_MACHINE, key);
+            const TwipsRect place = geometryTwips(this);
+            SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("Left"), kDWordType, qRound(place.left));
+            SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("Top"), kDWordType, qRound(place.top));
+            SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("UseSeperateForm"), kDWordType,
+                        optShowInSeperateForm_->isChecked() ? -1 : 0);
+            SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("UseMainForm"), kDWordType,
+                        optShowTextOnMainForm_->isChecked() ? -1 : 0);
+            SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("SearchSubDirectories"), kDWordType,
+                        chkIncludeSubdirectories_->isChecked() ? 1 : 0);
+            SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("SearchTabsOnly"), kDWordType,
+                        chkSearchOpenTabsOnly_->isChecked() ? 1 : 0);
+            SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("SearchPath"), kStringType,
+                        txtDirectoryPath_->currentText());
+            SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("SearchExtensions"), kStringType,
+                        cmbFileExtension_->currentText());
+          });
+  runStep(where("SaveSearchStringsToRegistry"), [&] { saveRecentList(recentTermsKey(), itemsOf(txtSearchString_)); });
+  runStep(where("SaveSearchFolderToRegistry"), [&] { saveRecentList(recentFoldersKey(), itemsOf(txtDirectoryPath_)); });
+}
+
+void frmSearchFiles::LoadPosition() {
+  runStep({QStringLiteral("LoadPosition"), QStringLiteral("Form"), QStringLiteral("frmSearchFiles"),
+           QStringLiteral("(error):")},
+          [&] {
+            const QString key = searchFormKey();
+            CreateRegKey(HKEY_LOCAL_MACHINE, key);
+            auto number = [&](const char* name, int current) {
+              return GetRegValue(HKEY_LOCAL_MACHINE, key, QString::fromLatin1(name), kDWordType, current).toInt();
+            };
+            const TwipsRect place = geometryTwips(this);
+            const int left = number("Left", qRound(place.left));
+            const int top = number("Top", qRound(place.top));
+            move(twipsToPixels(left), twipsToPixels(top));
+            optShowInSeperateForm_->setChecked(number("UseSeperateForm", optShowInSeperateForm_->isChecked() ? -1 : 0) != 0);
+            optShowTextOnMainForm_->setChecked(number("UseMainForm", optShowTextOnMainForm_->isChecked() ? -1 : 0) != 0);
+            chkIncludeSubdirectories_->setChecked(number("SearchSubDirectories", chkIncludeSubdirectories_->isChecked()) == 1);
+            chkSearchOpenTabsOnly_->setChecked(number("SearchTabsOnly", chkSearchOpenTabsOnly_->isChecked()) == 1);
+            txtDirectoryPath_->setCurrentText(GetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("SearchPath"),
+                                                          kStringType, txtDirectoryPath_->currentText()).toString());
+            cmbFileExtension_->setCurrentText(GetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("SearchExtensions"),
+                                                          kStringType, cmbFileExtension_->currentText()).toString());
+          });
+  runStep(where("LoadSearchStringsFromRegistry"), [&] { fillRecent(txtSearchString_, loadRecentList(recentTermsKey())); });
+  runStep(where("LoadSearchFolderFromRegistry"), [&] { fillRecent(txtDirectoryPath_, loadRecentList(recentFoldersKey())); });
+}
+
+void frmSearchFiles::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (isMinimized()) return;
+  const TwipsRect outer = geometryTwips(this);
+  const int width = std::max(8340, qRound(outer.width));
+  const int height = std::max(4125, qRound(outer.height));
+  auto place = [](QWidget* w, std::optional<int> left, std::optional<int> top, std::optional<int> wdt,
+                  std::optional<int> hgt) {
+    TwipsRect r = geometryTwips(w);
+    if (left) r.left = *left;
+    if (top) r.top = *top;
+    if (wdt) r.width = *wdt;
+    if (hgt) r.height = *hgt;
+    setGeometryTwips(w, r);
+  };
+  const int buttonTop = height - 825;
+  place(cmdExit_, width - 1100, buttonTop, {}, {});
+  for (QPushButton* b : {cmdSearch_, cmdPreview_, cmdLoadFile_, cmdShowInNotepad_, cmdEditLocally_})
+    place(b, {}, buttonTop, {}, {});
+  place(cmdBrowse_, width - 945, {}, {}, {});
+  place(gridList_, {}, {}, width - 150, height - 3210);
+  place(txtSearchString_, {}, {}, width - 2400, {});
+  place(txtDirectoryPath_, {}, {}, width - 2400, {});
+}
+
+void frmSearchFiles::closeEvent(QCloseEvent* event) {
+  if (isVisible()) {
+    SavePosition();
+    hide();
+    host_.relayout();
+  }
+  QWidget::closeEvent(event);
+}
+
+void showSearchFiles(const SearchWindowHost& host) {
+  QPointer<frmSearchFiles>& window = theWindow();
+  if (!window) window = new frmSearchFiles(host);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+frmSearchFiles* searchFilesWindow() { return theWindow().data(); }
+
+}  // namespace vxa

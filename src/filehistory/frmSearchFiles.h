@@ -1,0 +1,123 @@
+#pragma once
+// The search window ("File Search"): looks for a text in a server folder or
+// in what the editor tabs hold, lists the hits and works on one: in the
+// open-tabs mode a click shows it in its tab; after a remote search a hit can
+// be previewed, loaded as the main document or opened outside the program.
+// The main window wires what the window needs of it through SearchWindowHost.
+#include "filehistory/RemoteSearch.h"
+
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace vxa {
+
+class CodeEditor;
+class Grid;
+
+struct SearchWindowHost {
+  // The server paths of the open documents: script, phrase server, then the
+  // extra tabs in index order ("" for an empty one).
+  std::function<QStringList()> openFilePaths = [] { return QStringList(); };
+  // The server path of the active editor's document.
+  std::function<QString()> activeFilePath = [] { return QString(); };
+  // The active editor's one-line selection, else the word at the last press.
+  std::function<QString()> defaultSearchText = [] { return QString(); };
+  // Shows the server file's 0-based line in its tab (opening one if needed).
+  std::function<void(const QString& serverPath, int line)> showLine = [](const QString&, int) {};
+  // Opens the file as the main document the usual way, asking about
+  // unsaved edits first.
+  std::function<void(const QString& serverPath)> openRemoteFile = [](const QString&) {};
+  // The main window's macro pane as the preview, shown with the path in the
+  // status bar; null when there is none.
+  std::function<CodeEditor*(const QString& serverPath)> mainFormPreview = [](const QString&) {
+    return static_cast<CodeEditor*>(nullptr);
+  };
+  // The main window lays itself out anew (the preview pane comes and goes).
+  std::function<void()> relayout = [] {};
+};
+
+// The first visible line and the selected line of a preview of a hit on
+// line hitLine (0-based) in a text of lineCount lines.
+struct PreviewPlacement {
+  int firstVisibleLine = 0;
+  int selectedLine = 0;
+};
+PreviewPlacement previewPlacement(int hitLine, int lineCount);
+
+class frmSearchFiles : public QWidget {
+
+public:
+  explicit frmSearchFiles(SearchWindowHost host);
+  ~frmSearchFiles() override;
+
+  // --- Controls (objectName as documented) ---------------------------------------
+  QComboBox* txtSearchString() const { return txtSearchString_; }
+  QCheckBox* chkSearchOpenTabsOnly() const { return chkSearchOpenTabsOnly_; }
+  QComboBox* cmbFileExtension() const { return cmbFileExtension_; }
+  QComboBox* txtDirectoryPath() const { return txtDirectoryPath_; }
+  QPushButton* cmdBrowse() const { return cmdBrowse_; }
+  QCheckBox* chkIncludeSubdirectories() const { return chkIncludeSubdirectories_; }
+  QRadioButton* optShowInSeperateForm() const { return optShowInSeperateForm_; }
+  QRadioButton* optShowTextOnMainForm() const { return optShowTextOnMainForm_; }
+  Grid* gridList() const { return gridList_; }
+  QPushButton* cmdSearch() const { return cmdSearch_; }
+  QPushButton* cmdPreview() const { return cmdPreview_; }
+  QPushButton* cmdLoadFile() const { return cmdLoadFile_; }
+  QPushButton* cmdShowInNotepad() const { return cmdShowInNotepad_; }
+  QPushButton* cmdEditLocally() const { return cmdEditLocally_; }
+  QPushButton* cmdExit() const { return cmdExit_; }
+
+  // --- Handlers ----------------------------------------------------------------------
+  void cmdSearch_Click();
+  void cmdPreview_Click() { moveCode(); }
+  void cmdLoadFile_Click();
+  void cmdShowInNotepad_Click() { editCopy(true); }
+  void cmdEditLocally_Click() { editCopy(false); }
+  void cmdBrowse_Click();
+  void chkSearchOpenTabsOnly_Click();
+  void gridList_Click();
+  void gridList_DblClick();
+
+  // Stores the settings and recent lists (also done after every search).
+  void SavePosition();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void LoadUpTasks();
+  void LoadPosition();
+  void AddMatchToTree(const SearchHit& hit);
+  void SearchOpenTabs();
+  // Shows the current hit: in its tab in the open-tabs mode, else as a preview.
+  void moveCode();
+  void preview(const QString& serverPath, int line);
+  void editCopy(bool bForceNotepad);
+  // The current hit row's path and line; false when no hit row is current.
+  bool currentHit(QString& path, int& line) const;
+  bool remoteFileThere(const QString& path);
+  void setResultButtonsEnabled(bool enabled);
+  void recordRecent();
+
+  SearchWindowHost host_;
+  bool searching_ = false;
+  QComboBox *txtSearchString_, *cmbFileExtension_, *txtDirectoryPath_;
+  QCheckBox *chkSearchOpenTabsOnly_, *chkIncludeSubdirectories_;
+  QRadioButton *optShowInSeperateForm_, *optShowTextOnMainForm_;
+  QPushButton *cmdBrowse_, *cmdSearch_, *cmdPreview_, *cmdLoadFile_, *cmdShowInNotepad_, *cmdEditLocally_, *cmdExit_;
+  QLabel *labelSearchString_, *lableFileFilter_, *labelDirectory_;
+  Grid* gridList_;
+};
+
+// The one search window: shown (modeless, on top) or activated when open.
+void showSearchFiles(const SearchWindowHost& host);
+frmSearchFiles* searchFilesWindow();  // null when not open
+
+}  // namespace vxa

@@ -1,0 +1,276 @@
+#include "filehistory/frmViewFileArchives.h"
+
+#include "filehistory/FileArchive.h"
+#include "filehistory/LineDiff.h"
+#include "filehistory/NamedButton.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/interaction.h"
+#include "platform/process.h"
+#include "remote/frmSFTPDebug.h"
+#include "shell/Module1.h"
+#include "shell/RegistryAPI.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <algorithm>
+
+namespace vxa {
+namespace {
+
+constexpr int kStringType = 1;
+const QColor kChangedLineColour(255, 228, 181);
+
+ProcedureName where(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmViewFileArchives"),
+          QStringLiteral("(error):")};
+}
+
+QByteArray bytesOf(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw RuntimeError(53, QStringLiteral("File not found"));
+  return file.readAll();
+}
+
+// The revision's bytes replace the working copy's in one step, so a failed
+// write leaves the old working copy whole.
+void copyOver(const QString& from, const QString& to) {
+  const QByteArray bytes = bytesOf(from);
+  QSaveFile out(to);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    throw RuntimeError(75, QStringLiteral("Path/File access error"));
+}
+
+QPlainTextEdit* sideOf(QWidget* parent, const char* name, const QString& path, const QSet<int>& changed,
+                       QList<int>& marked) {
+  auto* view = new QPlainTextEdit(parent);
+  view->setObjectName(QString::fromLatin1(name));
+  view->setAccessibleName(QFileInfo(path).fileName());
+  view->setReadOnly(true);
+  view->setLineWrapMode(QPlainTextEdit::NoWrap);
+  view->setPlainText(QString::fromLocal8Bit(bytesOf(path)));
+  QList<QTextEdit::ExtraSelection> marks;
+  marked = changed.values();
+  std::sort(marked.begin(), marked.end());
+  for (int line : marked) {
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(view->document()->findBlockByNumber(line));
+    mark.format.setBackground(kChangedLineColour);
+    mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+    marks << mark;
+  }
+  view->setExtraSelections(marks);
+  return view;
+}
+
+QStringList linesOf(const QString& path) {
+  QString text = QString::fromLocal8Bit(bytesOf(path));
+  text.remove(QLatin1Char('\r'));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+}  // namespace
+
+frmArchiveCompare::frmArchiveCompare(const QString& masterPath, const QString& archivedPath) {
+  setObjectName(QStringLiteral("frmArchiveCompare"));
+  setWindowTitle(QStringLiteral("Compare: ") + QFileInfo(masterPath).fileName());
+  setAccessibleName(windowTitle());
+  setAttribute(Qt::WA_DeleteOnClose);
+  const LineDiff diff = diffLines(linesOf(masterPath), linesOf(archivedPath));
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(sideOf(this, "txtMaster", masterPath, diff.changedLeft, markedLeft_));
+  layout->addWidget(sideOf(this, "txtArchived", archivedPath, diff.changedRight, markedRight_));
+  resize(twipsToPixels(14000), twipsToPixels(8000));
+}
+
+frmViewFileArchives::frmViewFileArchives(ArchiveViewerHost host, QWidget* parent)
+    : QDialog(parent), host_(std::move(host)) {
+  setObjectName(QStringLiteral("frmViewFileArchives"));
+  setWindowTitle(QStringLiteral("VXA Stuido Quindle - File Archives"));
+  setAccessibleName(windowTitle());
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+
+  auto* pathCaption = new QLabel(QStringLiteral("Path:"), this);
+  lblMasterFilePath_ = new QLabel(this);
+  lblMasterFilePath_->setObjectName(QStringLiteral("lblMasterFilePath"));
+  auto* nameCaption = new QLabel(QStringLiteral("File name:"), this);
+  lblMasterFileName_ = new QLabel(this);
+  lblMasterFileName_->setObjectName(QStringLiteral("lblMasterFileName"));
+  for (QLabel* bold : {lblMasterFilePath_, lblMasterFileName_}) {
+    QFont font = bold->font();
+    font.setBold(true);
+    bold->setFont(font);
+  }
+  lblMasterFilePath_->setAccessibleName(QStringLiteral("Path:"));
+  lblMasterFileName_->setAccessibleName(QStringLiteral("File name:"));
+  auto button = [this](const char* name, const QString& caption) { return namedButton(this, name, caption); };
+  cmdCompareFiles_ = button("cmdCompareFiles", QStringLiteral("Compare Files"));
+  cmdRevertToPreviousVersion_ = button("cmdRevertToPreviousVersion", QStringLiteral("Revert to archived version"));
+  cmdExit_ = button("cmdExit", QStringLiteral("E&xit"));
+  myGrid_ = new Grid(this);
+  myGrid_->setObjectName(QStringLiteral("myGrid"));
+  myGrid_->setAccessibleName(QStringLiteral("Archived revisions"));
+  myGrid_->setColumns({{QStringLiteral("Rev"), QStringLiteral("Rev"), 735},
+                       {QStringLiteral("Date"), QStringLiteral("Date"), 2400},
+                       {QStringLiteral("Path"), QStringLiteral("Path"), 960, true}});
+
+  setGeometryTwips(pathCaption, {120, 120, 1000, 255});
+  setGeometryTwips(lblMasterFilePath_, {1140, 120, 3900, 255});
+  setGeometryTwips(nameCaption, {120, 420, 1000, 255});
+  setGeometryTwips(lblMasterFileName_, {1140, 420, 3900, 255});
+  setGeometryTwips(cmdCompareFiles_, {120, 780, 2300, 375});
+  setGeometryTwips(cmdRevertToPreviousVersion_, {2520, 780, 2520, 375});
+  setGeometryTwips(myGrid_, {120, 1260, 4920, 4980});
+  setGeometryTwips(cmdExit_, {3960, 6360, 1080, 375});
+  setFixedSize(twipsToPixels(5175), twipsToPixels(7065));
+
+  connect(cmdCompareFiles_, &QPushButton::clicked, this, &frmViewFileArchives::cmdCompareFiles_Click);
+  connect(cmdRevertToPreviousVersion_, &QPushButton::clicked, this,
+          &frmViewFileArchives::cmdRevertToPreviousVersion_Click);
+  connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmViewFileArchives::Form_Load() {
+  runStep(where("Form_Load"), [&] {
+    if (strFilePath.isEmpty()) {
+      msgBox(QStringLiteral("No primary file found to compare against"));
+      return;
+    }
+    strFilePath = sftpDebug().strGetLocalPathFromRemotePath(strFilePath);
+    const QFileInfo working(strFilePath);
+    if (strFilePath.isEmpty() || !working.isFile()) {
+      msgBox(strFilePath + QStringLiteral(" - file could not be found."));
+      return;
+    }
+    remembered_ = working.lastModified();
+    lblMasterFileName_->setText(working.fileName());
+    lblMasterFilePath_->setText(working.path());
+    LoadUpArchiveGrid();
+  });
+}
+
+void frmViewFileArchives::LoadUpArchiveGrid() {
+  runStep(where("LoadUpArchiveGrid"), [&] {
+    if (strFilePath.isEmpty() || !QFileInfo(strFilePath).isFile()) return;
+    const QString root = strArchiveRoot();
+    if (!QDir(root).exists()) {
+      msgBox(QStringLiteral("No archived files found in: ") + root);
+      return;
+    }
+    const QString folder = strArchiveFolderFor(strFilePath, root);
+    if (!QDir(folder).exists()) {
+      msgBox(QStringLiteral("No archives for the currently selected file were found"));
+      return;
+    }
+    QList<int> numbers = archivedRevisionNumbers(folder);
+    Quicksort(numbers, 0, static_cast<int>(numbers.size()) - 1);
+    myGrid_->setRows(1);
+    // The newest revision holds what the working copy holds: it is not listed.
+    for (qsizetype i = numbers.size() - 2; i >= 0; --i) {
+      const QString path = QDir(folder).filePath(QString::number(numbers[i]));
+      const int row = myGrid_->addRow();
+      myGrid_->setText(row, QStringLiteral("Rev"), QString::number(numbers[i]));
+      myGrid_->setText(row, QStringLiteral("Path"), path);
+      myGrid_->setText(row, QStringLiteral("Date"), QLocale().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat));
+    }
+    if (myGrid_->rows() <= 1) {
+      msgBox(QStringLiteral("No archives found for the currently loaded file"));
+    } else {
+      myGrid_->select(1, 1);
+    }
+  });
+}
+
+QString frmViewFileArchives::selectedRevision(const QString& noSelectionText) const {
+  if (myGrid_->row() < 1) {
+    msgBox(noSelectionText);
+    return QString();
+  }
+  return myGrid_->text(myGrid_->row(), QStringLiteral("Path"));
+}
+
+void frmViewFileArchives::cmdCompareFiles_Click() {
+  runStep(where("cmdCompareFiles_Click"), [&] {
+    const QString archived = selectedRevision(QStringLiteral("You must select an archived file to compare against"));
+    if (archived.isEmpty()) return;
+    if (!QFileInfo(archived).isFile()) {
+      msgBox(QStringLiteral("Error! File not found: ") + archived);
+      return;
+    }
+    const QString tool =
+        GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kPathToFileCompareToolValue, kStringType, QString()).toString();
+    if (tool.isEmpty()) {
+      auto* compare = new frmArchiveCompare(strFilePath, archived);
+      compare->show();
+      return;
+    }
+    const QString stored =
+        GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kCompareToolCommandLineValue, kStringType, QString()).toString();
+    startDetachedProgram(tool, compareToolArguments(stored, strFilePath, archived));
+  });
+}
+
+bool frmViewFileArchives::reloadAndSave() {
+  if (!host_.reloadActiveEditor(strFilePath)) {
+    msgBox(QStringLiteral("The restored file could not be loaded into the editor; nothing was uploaded."));
+    return false;
+  }
+  if (!host_.saveActiveEditor()) {
+    msgBox(QStringLiteral("The restored file could not be saved and uploaded."));
+    return false;
+  }
+  return true;
+}
+
+void frmViewFileArchives::cmdRevertToPreviousVersion_Click() {
+  runStep(where("cmdRevertToPreviousVersion_Click"), [&] {
+    if (myGrid_->row() < 1) {
+      msgBox(QStringLiteral("You must select an archived file to revert to"));
+      return;
+    }
+    if (msgBox(QStringLiteral("Overwite the current file with the selected archived version?"), Buttons::YesNo,
+               QStringLiteral("Confirm file restore")) != Answer::Yes)
+      return;
+    const QString archived = myGrid_->text(myGrid_->row(), QStringLiteral("Path"));
+    if (!QFileInfo(archived).isFile()) {
+      msgBox(QStringLiteral("Error, could not find file: ") + archived);
+      return;
+    }
+    if (!QFileInfo(strFilePath).isFile()) {
+      msgBox(QStringLiteral("Error, could not find primary file: ") + strFilePath);
+      return;
+    }
+    // Each step needs the one before it: an editor that was not reloaded
+    // still holds the old text, which must not be uploaded as the restore.
+    if (!runStep(where("cmdRevertToPreviousVersion_Click"), [&] { copyOver(archived, strFilePath); })) return;
+    if (!reloadAndSave()) return;
+    remembered_ = QDateTime::currentDateTime();
+    close();
+  });
+}
+
+void frmViewFileArchives::closeEvent(QCloseEvent* event) {
+  runStep(where("Form_Unload"), [&] {
+    const QFileInfo working(strFilePath);
+    if (strFilePath.isEmpty() || !working.isFile() || !remembered_.isValid()) return;
+    if (working.lastModified() <= remembered_) return;
+    if (msgBox(QStringLiteral("The file was modified outside of VXA Studio.  Would you like VXA Studio to load the "
+                              "updated file version?"),
+               Buttons::YesNo, QStringLiteral("File updated")) == Answer::Yes)
+      reloadAndSave();
+  });
+  QDialog::closeEvent(event);
+}
+
+}  // namespace vxa

@@ -1,0 +1,73 @@
+#pragma once
+// The archive viewer ("File Archives"): lists the saved revisions of the
+// active editor's file, compares one with the working copy side by side (or
+// in the user's own compare tool) and restores one through the ordinary save.
+#include <QDateTime>
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace vxa {
+
+class Grid;
+
+struct ArchiveViewerHost {
+  // Reloads the active editor from the working copy, caret at the start;
+  // false (after its own message) when that failed.
+  std::function<bool(const QString& workingCopy)> reloadActiveEditor = [](const QString&) { return false; };
+  // SaveFile with archiving for the active editor; false when not saved and
+  // uploaded.
+  std::function<bool()> saveActiveEditor = [] { return false; };
+};
+
+class frmViewFileArchives : public QDialog {
+public:
+  explicit frmViewFileArchives(ArchiveViewerHost host, QWidget* parent = nullptr);
+
+  // The opener sets the server path; loading turns it into the working copy.
+  QString strFilePath;
+  void Form_Load();
+
+  void cmdCompareFiles_Click();
+  void cmdRevertToPreviousVersion_Click();
+
+  Grid* myGrid() const { return myGrid_; }
+  QLabel* lblMasterFilePath() const { return lblMasterFilePath_; }
+  QLabel* lblMasterFileName() const { return lblMasterFileName_; }
+  QPushButton* cmdCompareFiles() const { return cmdCompareFiles_; }
+  QPushButton* cmdRevertToPreviousVersion() const { return cmdRevertToPreviousVersion_; }
+  QPushButton* cmdExit() const { return cmdExit_; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void LoadUpArchiveGrid();
+  // The current row's revision file; "" (after the message) when no row is.
+  QString selectedRevision(const QString& noSelectionText) const;
+  // Reload then save, stopping at the first step that fails.
+  bool reloadAndSave();
+
+  ArchiveViewerHost host_;
+  QDateTime remembered_;
+  QLabel *lblMasterFilePath_, *lblMasterFileName_;
+  QPushButton *cmdCompareFiles_, *cmdRevertToPreviousVersion_, *cmdExit_;
+  Grid* myGrid_;
+};
+
+// The in-process compare: the working copy and the revision side by side,
+// changed lines marked.
+class frmArchiveCompare : public QWidget {
+public:
+  frmArchiveCompare(const QString& masterPath, const QString& archivedPath);
+  // 0-based lines marked on each side.
+  QList<int> markedLeft() const { return markedLeft_; }
+  QList<int> markedRight() const { return markedRight_; }
+
+private:
+  QList<int> markedLeft_, markedRight_;
+};
+
+}  // namespace vxa

@@ -1,0 +1,109 @@
+// The file change history: rows newest first without the compile stub, the
+// fetch of marked files (each under its own server folders) and the clears.
+#include "filehistory/frmFileChangeHistory.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "filehistory/recordingstarter.h"
+#include "platform/recordset.h"
+#include "shell/ProgramVariables.h"
+#include "support/scriptedinteraction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+namespace {
+
+class FileChangeHistoryTest : public testing::Test {
+protected:
+  void SetUp() override {
+    dbPath_ = scratch_.filePath("FileHistory.db");
+    Database db(dbPath_, Database::OpenMode::CreateIfMissing);
+    db.execute("CREATE TABLE FileHistory (RemotePath TEXT, TimeChanged TEXT)");
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString older = QDate::currentDate().addDays(-3).toString(Qt::ISODate);
+    for (const QVariantList& row : QList<QVariantList>{{"/opt/tui/a/Main.vxa", older + "T09:00:00"},
+                                                       {"/opt/tui/b/Main.vxa", today + "T08:00:00"},
+                                                       {"/OPT/quarnel/sombreline/lib/vxastudiostub", today + "T07:00:00"},
+                                                       {"/opt/tui/b/Orders.vxa", today + "T10:00:00"}})
+      db.execute("INSERT INTO FileHistory (RemotePath, TimeChanged) VALUES (?, ?)", row);
+    savedConnect_ = programVariables().strFileHistoryConnect;
+    programVariables().strFileHistoryConnect = dbPath_;
+    QDir(frmFileChangeHistory::targetFolder()).removeRecursively();
+  }
+  void TearDown() override {
+    programVariables().strFileHistoryConnect = savedConnect_;
+    QDir(frmFileChangeHistory::targetFolder()).removeRecursively();
+  }
+  static QStringList paths(const frmFileChangeHistory& w) {
+    QStringList list;
+    for (int row = 1; row < w.gridFileChanges()->rows(); ++row) list << w.gridFileChanges()->text(row, "RemotePath");
+    return list;
+  }
+
+  QTemporaryDir scratch_;
+  QString dbPath_, savedConnect_;
+  test::ScopedScriptedInteraction seam_;
+};
+
+}  // namespace
+
+TEST_F(FileChangeHistoryTest, RowsNewestFirstWithoutTheCompileStub) {
+  frmFileChangeHistory window;
+  EXPECT_EQ(paths(window), (QStringList{"/opt/tui/b/Orders.vxa", "/opt/tui/b/Main.vxa", "/opt/tui/a/Main.vxa"}));
+  EXPECT_EQ(window.gridFileChanges()->text(1, "FileName"), "Orders.vxa");
+  EXPECT_EQ(window.gridFileChanges()->text(1, "EditDate"),
+            QDate::currentDate().toString("yyyy/MM/dd") + " - 10:00:00");
+  window.cmdSelectToday_Click();
+  EXPECT_TRUE(window.marked(1));
+  EXPECT_TRUE(window.marked(2));
+  EXPECT_FALSE(window.marked(3));
+}
+
+TEST_F(FileChangeHistoryTest, FetchKeepsSameNamesFromTwoFoldersAndCountsOnlyArrivals) {
+  auto openings = std::make_shared<test::RecordingStarter>();
+  auto previous = setProcessStarter(openings);
+  QStringList asked;
+  frmFileChangeHistory window([&](const QString& serverPath, const QString& local) {
+    asked << serverPath;
+    if (serverPath.endsWith("Orders.vxa")) return false;  // this one fails to arrive
+    QFile f(local);
+    return f.open(QIODevice::WriteOnly) && f.write(serverPath.toUtf8()) > 0;
+  });
+  window.cmdSelectAll_Click();
+  window.mnuCopySelected_Click();
+  EXPECT_EQ(asked.size(), 3);
+  const QString target = frmFileChangeHistory::targetFolder();
+  EXPECT_TRUE(QFile::exists(target + "/opt/tui/a/Main.vxa"));
+  EXPECT_TRUE(QFile::exists(target + "/opt/tui/b/Main.vxa"));
+  EXPECT_EQ(seam_->messages().value(0), "2 files copied");
+  EXPECT_EQ(openings->opened, QStringList{target});
+
+  window.cmdClearAll_Click();
+  window.mnuCopySelected_Click();
+  EXPECT_EQ(seam_->messages().last(), "No files selected");
+  EXPECT_EQ(openings->opened.size(), 1);
+  setProcessStarter(previous);
+}
+
+TEST_F(FileChangeHistoryTest, ClearOlderThanTodayThenClearAllEachInOneDelete) {
+  frmFileChangeHistory window;
+  window.mnuClearHistoryOlderThanToday_Click();
+  EXPECT_EQ(paths(window), (QStringList{"/opt/tui/b/Orders.vxa", "/opt/tui/b/Main.vxa"}));
+  window.mnuClearAllHistory_Click();
+  EXPECT_EQ(paths(window), QStringList{});
+  EXPECT_EQ(Database(dbPath_).query("SELECT COUNT(*) FROM FileHistory").rows[0][0].toInt(), 0);
+  EXPECT_EQ(seam_->messages(), QStringList{});
+}
+
+TEST_F(FileChangeHistoryTest, FailedDeleteIsReportedNotRetried) {
+  frmFileChangeHistory window;
+  Database(dbPath_).execute("DROP TABLE FileHistory");  // the DELETE now fails
+  window.mnuClearAllHistory_Click();
+  ASSERT_EQ(seam_->messages().size(), 1);
+  EXPECT_TRUE(seam_->messages()[0].contains("in procedure mnuClearAllHistory_Click of Form frmFileChangeHistory"))
+      << seam_->messages()[0].toStdString();
+}

@@ -1,0 +1,132 @@
+// The remote search against the test server: its hits are exactly those of
+// a local grep over the same files, and hostile text runs nothing.
+#include "filehistory/RemoteSearch.h"
+#include "filehistory/frmSearchFiles.h"
+#include "platform/grid.h"
+#include "remote/CompileRun.h"
+#include "remote/consolefixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <algorithm>
+
+using namespace vxa;
+
+namespace {
+
+// The test runs in the server's own namespace, so the server's files are
+// also files here: the tree is made and read back without the code under test.
+class RemoteSearchTest : public test::ConsoleTest {
+protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    if (IsSkipped()) return;
+    QDir(root).removeRecursively();
+    write("Top.vxa", "State Start\n  say \"Menu\"\nend\n");
+    write("top.PS", "[Prompts]\nmenu = menu01\n");
+    write("notes.txt", "menu in a file no pattern takes\n");
+    write("sub/Deep.vxa", "; MENU deep below\n");
+    write("sub/it's \"odd\".vxa", "-x '\"$(touch /tmp/ran)`id`; found it\nmenu\n");
+    connectAsUser();
+    seam->clear();
+  }
+  void TearDown() override {
+    if (!IsSkipped()) QDir(root).removeRecursively();
+    ConsoleTest::TearDown();
+  }
+  void write(const QString& name, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(root + "/" + name).path());
+    QFile f(root + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  // grep -niH over the files find would pick, as (path, 0-based line) pairs.
+  QList<QPair<QString, int>> localGrep(const QString& text, const QStringList& patterns, bool sub) {
+    QStringList files;
+    QDirIterator it(root, patterns, QDir::Files, sub ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) files << it.next();
+    QList<QPair<QString, int>> hits;
+    if (files.isEmpty()) return hits;
+    QProcess grep;
+    grep.start("grep", QStringList{"-niH", "-F", "-e", text} + files);
+    grep.waitForFinished();
+    for (const SearchHit& hit : parseSearchOutput(QString::fromUtf8(grep.readAllStandardOutput())))
+      hits << qMakePair(hit.path, hit.line);
+    std::sort(hits.begin(), hits.end());
+    return hits;
+  }
+  static QList<QPair<QString, int>> pairs(const QList<SearchHit>& found) {
+    QList<QPair<QString, int>> hits;
+    for (const SearchHit& hit : found) hits << qMakePair(hit.path, hit.line);
+    std::sort(hits.begin(), hits.end());
+    return hits;
+  }
+  static QStringList outputFilesLeft() {
+    return QDir("/tmp").entryList({"VXAStudioSearchOut.*"}, QDir::Files);
+  }
+
+  const QString root = kConversationFolder + "search tree";
+};
+
+}  // namespace
+
+TEST_F(RemoteSearchTest, HitsEqualALocalGrepInTheFolderAloneAndWithSubFolders) {
+  const QStringList patterns{"*.VXA", "*.ps"};
+  for (bool sub : {false, true}) {
+    const QList<SearchHit> found = SearchFiles({root, patterns, "mEnU", sub});
+    EXPECT_EQ(pairs(found), localGrep("mEnU", patterns, sub)) << "sub-folders " << sub;
+    EXPECT_FALSE(found.isEmpty());
+  }
+  EXPECT_EQ(seam->messages(), QStringList{});
+  EXPECT_EQ(outputFilesLeft(), QStringList{}) << "each run removes its own output file";
+}
+
+TEST_F(RemoteSearchTest, HostileTextIsFoundLiterallyAndRunsNothing) {
+  QFile::remove("/tmp/ran");
+  const QString text = "-x '\"$(touch /tmp/ran)`id`;";
+  const QList<SearchHit> found = SearchFiles({root, {"*.vxa"}, text, true});
+  ASSERT_EQ(found.size(), 1);
+  EXPECT_EQ(found[0].path, root + "/sub/it's \"odd\".vxa");
+  EXPECT_EQ(found[0].line, 0);
+  EXPECT_FALSE(QFile::exists("/tmp/ran"));
+}
+
+TEST_F(RemoteSearchTest, MissingFolderAndEmptyTextAreTold) {
+  EXPECT_TRUE(SearchFiles({root + "/none", {"*"}, "x"}).isEmpty());
+  EXPECT_TRUE(SearchFiles({root, {"*"}, ""}).isEmpty());
+  EXPECT_EQ(seam->messages(),
+            (QStringList{"Remote folder could not be found", "You must enter a search string criteria"}));
+}
+
+TEST_F(RemoteSearchTest, WindowListsRemoteHitsAndDoubleClickShowsTheLine) {
+  QString shownPath;
+  int shownLine = -1;
+  SearchWindowHost host;
+  host.showLine = [&](const QString& path, int line) {
+    shownPath = path;
+    shownLine = line;
+  };
+  frmSearchFiles window(host);
+  window.chkSearchOpenTabsOnly()->setChecked(false);
+  window.txtSearchString()->setCurrentText("deep");
+  window.txtDirectoryPath()->setCurrentText(root);
+  window.chkIncludeSubdirectories()->setChecked(true);
+  window.cmbFileExtension()->setCurrentText("*.VXA");
+  window.cmdSearch_Click();
+  EXPECT_EQ(seam->messages(), QStringList{});
+  ASSERT_EQ(window.gridList()->rows(), 2);
+  EXPECT_EQ(window.gridList()->text(1, "FileName"), "Deep.vxa");
+  EXPECT_EQ(window.gridList()->text(1, "Line"), "0");
+  EXPECT_EQ(window.gridList()->text(1, "Text"), "MENU deep below");
+  EXPECT_TRUE(window.cmdLoadFile()->isEnabled());
+  EXPECT_TRUE(window.cmdSearch()->isEnabled()) << "enabled again once the search is over";
+  window.gridList()->select(1, 0);
+  window.gridList_DblClick();
+  EXPECT_EQ(shownPath, root + "/sub/Deep.vxa");
+  EXPECT_EQ(shownLine, 0);
+}
