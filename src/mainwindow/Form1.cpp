@@ -16,6 +16,7 @@
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/ServerFiles.h"
 #include "scriptmodel/StateList.h"
+#include "shell/modUpdateCheck.h"
 #include "shell/Module1.h"
 #include "shell/cTooltip.h"
 #include "shell/frmTextView.h"
@@ -158,6 +159,9 @@ void Form1::createMenus() {
   mnuWindowList_ << first;
 
   mnuHelp_ = named(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
+  mnuHelp_->addSeparator();
+  connect(namedItem(mnuHelp_, "mnuCheckForUpdatedVersion", QStringLiteral("Check for updated version")),
+          &QAction::triggered, this, [] { CheckForUpdatedVersion(); });
 }
 
 void Form1::createToolbarAndStatusBar() {
