@@ -1,7 +1,7 @@
 // The remote file explorer as a small file manager, against the test server:
 // each command driven from the window's buttons, answered through the seam,
 // and checked in the next listing and on the server's disk.
-#include "sftpservice_fixture.h"
+#include "explorer_fixture.h"
 
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
@@ -61,19 +61,11 @@ TEST(ExplorerToolbar, EveryPictureButtonHasAnAccessibleName) {
   }
 }
 
-class ExplorerFileManager : public SftpServiceTest {
+class ExplorerFileManager : public ExplorerWindowTest {
 protected:
-  void SetUp() override {
-    SftpServiceTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    unloadSftpFileExplore();
-    unloadSshConnProps();
-  }
   void TearDown() override {
-    unloadSftpFileExplore();
-    unloadSshConnProps();
     if (textViewLoaded()) unloadTextView();
-    SftpServiceTest::TearDown();
+    ExplorerWindowTest::TearDown();
   }
 
   // Shows the explorer in the folder and runs the script in it; returns its result.
