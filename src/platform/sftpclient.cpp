@@ -91,6 +91,7 @@ QString temporaryNameBeside(const QString& path, const char* purpose) {
 
 constexpr quint8 kFxpExtended = 200;
 constexpr quint8 kFxpStatus = 101;
+constexpr quint8 kFxpWrite = 6;
 
 void appendU32(QByteArray& bytes, quint32 value) {
   for (int shift : {24, 16, 8, 0}) bytes.append(char((value >> shift) & 0xFF));
@@ -99,6 +100,11 @@ void appendU32(QByteArray& bytes, quint32 value) {
 void appendString(QByteArray& bytes, const QByteArray& text) {
   appendU32(bytes, quint32(text.size()));
   bytes.append(text);
+}
+
+void appendU64(QByteArray& bytes, quint64 value) {
+  appendU32(bytes, quint32(value >> 32));
+  appendU32(bytes, quint32(value & 0xFFFFFFFFu));
 }
 
 quint32 u32At(const QByteArray& bytes, qsizetype at) {
@@ -648,36 +654,53 @@ void SftpClient::posixRename(const QString& from, const QString& to, const QStri
   appendString(body, QByteArrayLiteral("posix-rename@openssh.com"));
   appendString(body, encoded(from));
   appendString(body, encoded(to));
+  sendPacket(body, action, path);
+  const StatusReply reply = readStatusReply(action, path);
+  if (reply.id != id) breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
+  throwIfRefused(reply, action, path);
+}
+
+void SftpClient::sendPacket(const QByteArray& body, const QString& action, const QString& path) {
   QByteArray packet;
+  packet.reserve(body.size() + 4);
   appendU32(packet, quint32(body.size()));
   packet.append(body);
-
-  auto broken = [&](const QString& why) {
-    const QString what = QStringLiteral("The file session broke: %1").arg(why);
-    emit errorOccurred(what);
-    lose(what);
-    throw RuntimeError(sftperror::kNotConnected, QStringLiteral("%1 %2: %3").arg(action, path, why));
-  };
   if (ssh_channel_write(sftp_->channel, packet.constData(), quint32(packet.size())) != packet.size())
-    broken(QStringLiteral("the connection to the server was lost"));
+    breakSession(action, path, QStringLiteral("the connection to the server was lost"));
+}
+
+SftpClient::StatusReply SftpClient::readStatusReply(const QString& action, const QString& path) {
   char length[4];
-  if (!readExactly(sftp_->channel, length, 4)) broken(QStringLiteral("the connection to the server was lost"));
+  if (!readExactly(sftp_->channel, length, 4))
+    breakSession(action, path, QStringLiteral("the connection to the server was lost"));
   const quint32 size = u32At(QByteArray(length, 4), 0);
-  if (size < 9 || size > 256 * 1024) broken(QStringLiteral("the server's reply cannot be read"));
-  QByteArray reply(qsizetype(size), '\0');
-  if (!readExactly(sftp_->channel, reply.data(), size)) broken(QStringLiteral("the connection to the server was lost"));
-  if (quint8(reply.at(0)) != kFxpStatus || u32At(reply, 1) != id)
-    broken(QStringLiteral("the server's reply cannot be read"));
-  const quint32 status = u32At(reply, 5);
-  if (status == SSH_FX_OK) return;
-  QString words;
+  if (size < 9 || size > 256 * 1024) breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
+  QByteArray bytes(qsizetype(size), '\0');
+  if (!readExactly(sftp_->channel, bytes.data(), size))
+    breakSession(action, path, QStringLiteral("the connection to the server was lost"));
+  if (quint8(bytes.at(0)) != kFxpStatus) breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
+  StatusReply reply;
+  reply.id = u32At(bytes, 1);
+  reply.status = u32At(bytes, 5);
   if (size >= 13) {
-    const quint32 length = u32At(reply, 9);
-    if (13 + qsizetype(length) <= reply.size()) words = QString::fromUtf8(reply.mid(13, length)).trimmed();
+    const quint32 wordsLength = u32At(bytes, 9);
+    if (13 + qsizetype(wordsLength) <= bytes.size()) reply.words = QString::fromUtf8(bytes.mid(13, wordsLength)).trimmed();
   }
-  sftp_->errnum = int(status);
-  const Reason reason = reasonFor(int(status), words);
+  return reply;
+}
+
+void SftpClient::throwIfRefused(const StatusReply& reply, const QString& action, const QString& path) {
+  if (reply.status == SSH_FX_OK) return;
+  sftp_->errnum = int(reply.status);
+  const Reason reason = reasonFor(int(reply.status), reply.words);
   throw RuntimeError(reason.number, QStringLiteral("%1 %2: %3").arg(action, path, reason.text));
+}
+
+void SftpClient::breakSession(const QString& action, const QString& path, const QString& why) {
+  const QString what = QStringLiteral("The file session broke: %1").arg(why);
+  emit errorOccurred(what);
+  lose(what);
+  throw RuntimeError(sftperror::kNotConnected, QStringLiteral("%1 %2: %3").arg(action, path, why));
 }
 
 void SftpClient::discardTemporary(const QString& temporary) {
@@ -692,20 +715,64 @@ void SftpClient::discardTemporary(const QString& temporary) {
   sftp_unlink(sftp_, encoded(temporary).constData());
 }
 
+// Keeps kWritesInFlight writes on the way, as downloads keep their reads:
+// libssh 0.10 has no write without waiting for its answer, so the requests
+// are framed here, like posixRename's, and the server's status replies are
+// taken as they come. Leaving early (an error, a throwing callback), the
+// replies still on the way are read and dropped, so none is left for the
+// next request to meet.
 void SftpClient::uploadFrom(QFile& local, sftp_file remote, const QString& path,
                             const Progress& progress) {
   const QString action = QStringLiteral("Cannot upload to");
   const qint64 total = local.size();
+  const QByteArray handle(static_cast<const char*>(ssh_string_data(remote->handle)),
+                          qsizetype(ssh_string_len(remote->handle)));
+  struct Write {
+    quint32 id;
+    qint64 length;
+  };
+  std::deque<Write> inFlight;
   std::vector<char> buffer(kWriteBlock);
+  qint64 sent = 0;
   qint64 done = 0;
+  bool atEnd = false;
+  auto drain = qScopeGuard([&] {
+    try {
+      for (; !inFlight.empty() && !closeRequested_; inFlight.pop_front()) readStatusReply(action, path);
+    } catch (const RuntimeError&) {
+      // The session broke: the error already on its way says so.
+    }
+  });
   for (;;) {
-    qint64 n = local.read(buffer.data(), kWriteBlock);
-    if (n < 0)
-      throw RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the local file %3 cannot be read (%4)")
-                                                 .arg(action, path, local.fileName(), local.errorString()));
-    if (n == 0) break;
-    if (sftp_write(remote, buffer.data(), static_cast<size_t>(n)) != n) raise(action, path);
-    done += n;
+    while (!atEnd && inFlight.size() < static_cast<size_t>(kWritesInFlight)) {
+      const qint64 n = local.read(buffer.data(), kWriteBlock);
+      if (n < 0)
+        throw RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the local file %3 cannot be read (%4)")
+                                                   .arg(action, path, local.fileName(), local.errorString()));
+      if (n == 0) {
+        atEnd = true;
+        break;
+      }
+      const quint32 id = ++sftp_->id_counter;
+      QByteArray body;
+      body.reserve(n + handle.size() + 32);
+      body.append(char(kFxpWrite));
+      appendU32(body, id);
+      appendString(body, handle);
+      appendU64(body, quint64(sent));
+      appendString(body, QByteArray::fromRawData(buffer.data(), n));
+      sendPacket(body, action, path);
+      inFlight.push_back({id, n});
+      sent += n;
+    }
+    if (inFlight.empty()) break;
+    const StatusReply reply = readStatusReply(action, path);
+    // The server answers in order; any other id is not ours to read.
+    if (reply.id != inFlight.front().id) breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
+    const Write write = inFlight.front();
+    inFlight.pop_front();
+    throwIfRefused(reply, action, path);
+    done += write.length;
     if (progress) progress(done, total);
     checkNotClosed(action, path);
   }

@@ -126,11 +126,11 @@ public:
   void setUsePosixRename(bool use) { usePosixRename_ = use; }
 
   // Transfer tuning: reads keep kReadsInFlight requests of kReadBlock bytes
-  // on the way; writes go in blocks of kWriteBlock bytes (each one waits for
-  // its answer, as libssh 0.10 offers no write without waiting).
+  // on the way, writes kWritesInFlight requests of kWriteBlock bytes.
   static constexpr int kReadBlock = 64 * 1024;
   static constexpr int kReadsInFlight = 32;
-  static constexpr int kWriteBlock = 255 * 1024;
+  static constexpr int kWriteBlock = 64 * 1024;
+  static constexpr int kWritesInFlight = 32;
 
 signals:
   void authenticated();
@@ -162,6 +162,16 @@ private:
   void keepAttributes(const QString& temporary, const UploadTarget& target, const QString& path);
   void replaceTarget(const QString& temporary, const UploadTarget& target, const QString& path);
   void posixRename(const QString& from, const QString& to, const QString& path);
+  // Requests libssh 0.10 cannot send for us, framed on the session's channel.
+  struct StatusReply {
+    quint32 id = 0;
+    quint32 status = 0;
+    QString words;
+  };
+  void sendPacket(const QByteArray& body, const QString& action, const QString& path);
+  StatusReply readStatusReply(const QString& action, const QString& path);
+  void throwIfRefused(const StatusReply& reply, const QString& action, const QString& path);
+  [[noreturn]] void breakSession(const QString& action, const QString& path, const QString& why);
   void discardTemporary(const QString& temporary);
 
   ssh_session_struct* session_ = nullptr;

@@ -324,6 +324,19 @@ QString SshClient::receive() {
   return decoder_.decode(bytes);
 }
 
+void SshClient::waitForOutput(int milliseconds) {
+  // Bytes libssh already took from the socket would not wake the poll.
+  const quint64 before = announcements_;
+  service();
+  if (announcements_ != before) return;  // the caller's answer may be in it
+  if (state_ != State::Active || announced_ > 0) {
+    sleepMs(milliseconds);
+    return;
+  }
+  waitForSocket(session_, milliseconds);
+  service();
+}
+
 // Called by the socket notifier and the timer: moves network bytes into the
 // channel, announces new output and notices the end of the session. While
 // announced output waits to be read, the notifier rests, or a readable
@@ -344,6 +357,7 @@ void SshClient::service() {
     if (notifier_) notifier_->setEnabled(false);
     if (waiting > announced_) {
       announced_ = waiting;
+      ++announcements_;
       emit outputReady();
     }
   } else if (out == SSH_EOF || ssh_channel_is_closed(channel_)) {

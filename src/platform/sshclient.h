@@ -97,6 +97,14 @@ public:
   // Whatever output is waiting, possibly several lines; "" when nothing is.
   QString receive();
 
+  // Waits up to `milliseconds` for the server to send something and takes it
+  // in, so outputReady() comes as soon as output arrives instead of at the
+  // next event-loop turn. Callers that wait for an answer loop on this and
+  // doEvents() until their answer is there or their time limit passed.
+  // Without an active session, or with announced output nobody has read
+  // yet, it just sleeps.
+  void waitForOutput(int milliseconds);
+
   QString lastError() const { return lastError_; }
   // Why the last open() failed (None after a successful one).
   SshFailure lastFailure() const { return lastFailure_; }
@@ -140,6 +148,8 @@ private:
   QTimer* timer_ = nullptr;
   QByteArray pendingOut_;
   qint64 announced_ = 0;
+  // Counts outputReady() signals, so a wait can tell one came.
+  quint64 announcements_ = 0;
   QStringDecoder decoder_{QStringDecoder::Utf8};
   QString lastError_;
   SshFailure lastFailure_ = SshFailure::None;

@@ -136,10 +136,9 @@ bool frmSSHDebug::fetchCompileResults(const char* procedure, int pollMillisecond
     result = true;
     sftp.myCopyFileRemoteToLocal(kCompileXmlFile, strPathToXMLOutput, true, true, true);
   });
-  runStep(here, [&] {
-    if (sftp.bRemoteFileExists(kCompileErrorFile))
-      sftp.myCopyFileRemoteToLocal(kCompileErrorFile, strPathToErrFile, true, true, true);
-  });
+  // The polls above found the error file: asking again would only cost a
+  // round trip.
+  runStep(here, [&] { sftp.myCopyFileRemoteToLocal(kCompileErrorFile, strPathToErrFile, true, true, true); });
   return result;
 }
 

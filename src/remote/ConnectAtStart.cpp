@@ -46,7 +46,6 @@ void frmSSHDebug::Form_Load() {
     splash().show();
     doEvents();
   });
-  sleepMs(500);
 
   if (!bSessionActive()) {
     msgBox(kLoginFailedText);
@@ -73,10 +72,9 @@ void frmSSHDebug::Form_Load() {
     if (sftp.bRemoteFileExists(kCompileStubPath)) return;
     // Byte for byte: no line-end conversion.
     if (!sftp.myCopyFileLocalToRemote(appPath(kCompileStubLocalName), kCompileStubPath, true, false)) return;
+    // Returns when the shell's prompt says chmod is done.
     CallRemoteFunction(makeStubExecutableCommand(), 0);
-    sleepMs(200);
     doEvents();
-    sleepMs(200);
   });
 }
 

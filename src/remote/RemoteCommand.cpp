@@ -18,6 +18,9 @@ constexpr qsizetype kTailLength = 512;
 // A command is sent at most this many times more after its first wait ran out.
 constexpr int kMaxResends = 3;
 
+// The longest the wait for a command goes without letting pending events run.
+constexpr int kWaitStepMilliseconds = 100;
+
 const QString kConnectionLostText = QStringLiteral("Error - SSH client connection lost - please restart application.");
 
 }  // namespace
@@ -87,8 +90,8 @@ void frmSSHDebug::CallRemoteFunction(const QString& strCommandString, int lMaxSe
       runStep(here, [&] {
         splash().appendStatus(QStringLiteral("** Socket closed to Sombreline - reestablishing and resending command **"));
       });
+      // Returns once the new shell showed its prompt.
       reconnectShell();
-      sleepMs(500);
       ++attempts;
       runStep(here, [&] {
         splash().appendStatus(QStringLiteral("** reissuing last failed command **"));
@@ -96,7 +99,8 @@ void frmSSHDebug::CallRemoteFunction(const QString& strCommandString, int lMaxSe
       });
       send();
     }
-    sleepMs(100);
+    // Ends as soon as output arrives: the prompt is usually in it.
+    client_->waitForOutput(kWaitStepMilliseconds);
     doEvents();
   }
 }

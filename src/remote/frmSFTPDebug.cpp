@@ -326,17 +326,13 @@ bool frmSFTPDebug::myCopyFileRemoteToLocal(const QString& strOptRemotePath, cons
   // The server's file arrives under a temporary name and replaces the local
   // copy only once it is whole and converted, so a failed transfer leaves a
   // good copy where it was.
+  // The download returns when the file is whole: nothing to wait for
+  // before or after it.
   const QString incoming = temporaryNameBeside(strOptLocalPath);
-  const auto pause = [] {
-    sleepMs(50);
-    doEvents();
-    sleepMs(50);
-  };
-  pause();
   auto failure = attempt([&] {
     client_->download(strOptRemotePath, incoming, [](qint64, qint64) { doEvents(); });
   });
-  pause();
+  doEvents();
   if (!failure && bUnixToDos) failure = attempt([&] { convertFileUnixToDos(incoming); });
   if (!failure && intoMirror && !QFile::setPermissions(incoming, kMirrorFilePermissions))
     failure = Failure{kPermissionDenied, QStringLiteral("Permission denied")};

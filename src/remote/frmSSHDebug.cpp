@@ -45,6 +45,9 @@ constexpr int kConnectFailed = 68;
 
 // How long a fresh shell may take to show its first prompt.
 constexpr int kGreetingWaitMilliseconds = 5000;
+// The longest a wait for the shell's output goes without letting pending
+// events run; output ends the step at once.
+constexpr int kWaitStepMilliseconds = 20;
 
 ProcedureName where(const char* procedure) {
   return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
@@ -163,11 +166,9 @@ void frmSSHDebug::ConnectBtn_Click(bool bShellOnly) {
       msgBox(connectFailureText(client_->lastError()));
   });
   Connected = true;
-  runStep(here, [&] {
-    sleepMs(100);
-    doEvents();
-    sleepMs(100);
-  });
+  // open() returned with the shell greeting us (or failed): nothing is
+  // left to wait for, only the events the login raised.
+  runStep(here, [] { doEvents(); });
   if (bShellOnly || keyRefused) return;
 
   runStep(here, [&] {
@@ -191,7 +192,7 @@ void frmSSHDebug::waitForGreeting() {
   QElapsedTimer clock;
   clock.start();
   while (!completion_.complete() && client_->isActive() && clock.elapsed() < kGreetingWaitMilliseconds) {
-    sleepMs(20);
+    client_->waitForOutput(kWaitStepMilliseconds);
     doEvents();
   }
 }

@@ -145,6 +145,7 @@ TEST_F(SftpClientTest, TransfersKeepEveryByte) {
                              SftpClient::kReadBlock,
                              SftpClient::kReadBlock + 1,
                              SftpClient::kWriteBlock + 3,
+                             SftpClient::kWriteBlock * SftpClient::kWritesInFlight + 1,
                              3 * 1024 * 1024 + 17,
                              SftpClient::kReadBlock * SftpClient::kReadsInFlight * 4 + 4097};
   quint32 seed = 1;
@@ -280,7 +281,8 @@ TEST_F(SftpClientTest, AFullDiskLeavesTheOldFileAndNoNewOne) {
 
 TEST_F(SftpClientTest, AServerStoppedMidUploadLeavesTheOldFileAndTheReconnectClearsUp) {
   writeAll(base + "/script.vxa", "old text\n");
-  writeAll(localPath("new"), randomBytes(3 * SftpClient::kWriteBlock, 5));
+  // Several windows of writes in flight, so the stop meets writes still unsent.
+  writeAll(localPath("new"), randomBytes(3 * SftpClient::kWriteBlock * SftpClient::kWritesInFlight, 5));
   bool stopped = false;
   auto stopServer = qScopeGuard([&] { test::controlTestServer("start"); });
   const int number = errorNumber([&] {

@@ -1,0 +1,78 @@
+#pragma once
+// Side-by-side timings that share the machine fairly: the contenders run in
+// turn (A, B, A, B, ...), so a slow spell of the machine falls on all of
+// them alike, and each is then reported by Google Benchmark as repetitions
+// of the times it took, with their median.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QElapsedTimer>
+#include <QString>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace bench {
+
+struct Contender {
+  QString name;
+  // One timed run; returns its seconds, or a negative value when it failed.
+  std::function<double()> run;
+  std::vector<double> seconds;
+};
+
+// Seconds of a piece of work, for contenders that time all of their run.
+inline double timed(const std::function<void()>& work) {
+  QElapsedTimer clock;
+  clock.start();
+  work();
+  return clock.nsecsElapsed() / 1e9;
+}
+
+// The number of rounds: --rounds=N among the arguments, else `fallback`.
+inline int roundsArgument(int argc, char** argv, int fallback) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--rounds=", 9) == 0) return std::max(1, std::atoi(argv[i] + 9));
+  return fallback;
+}
+
+// Runs every contender `rounds` times in turn. False (after a message on
+// stderr) when a run failed.
+inline bool runAlternating(std::vector<Contender>& contenders, int rounds) {
+  for (int round = 0; round < rounds; ++round) {
+    for (Contender& contender : contenders) {
+      const double seconds = contender.run();
+      if (seconds < 0) {
+        std::fprintf(stderr, "%s failed\n", qPrintable(contender.name));
+        return false;
+      }
+      contender.seconds.push_back(seconds);
+    }
+  }
+  return true;
+}
+
+// Registers each contender's times as repetitions of one benchmark, the
+// median among the aggregates; bytesPerRun > 0 adds the transfer rate.
+inline void registerTimes(const std::vector<Contender>& contenders, qint64 bytesPerRun = 0) {
+  for (const Contender& contender : contenders) {
+    auto times = std::make_shared<std::vector<double>>(contender.seconds);
+    auto next = std::make_shared<size_t>(0);
+    const std::string name = contender.name.toStdString();
+    benchmark::RegisterBenchmark(name.c_str(), [times, next, bytesPerRun](benchmark::State& state) {
+      for (auto _ : state) state.SetIterationTime((*times)[(*next)++ % times->size()]);
+      if (bytesPerRun > 0) state.SetBytesProcessed(state.iterations() * bytesPerRun);
+    })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(static_cast<int>(contender.seconds.size()))
+        ->ReportAggregatesOnly(true);
+  }
+}
+
+}  // namespace bench

@@ -1,0 +1,166 @@
+// The IDE's own remote paths against the least the layers below them need,
+// on the test server:
+//
+//   testserver/with-server build/bench/bench_remote [--rounds=N]
+//
+// - one command (true) through the shell window's command runner, which
+//   sends it and waits for the prompt, against the round trip of an exec
+//   channel running it on an open session of its own (the shell's session
+//   is private to its client; both reach the same server the same way);
+// - twenty small files through the IDE's download path against the file
+//   client's download alone, on the same file session.
+// Contenders alternate; each is reported as the median of its rounds.
+#include "alternating.h"
+#include "testserverendpoint.h"
+#include "platform/forms.h"
+#include "platform/hostkeys.h"
+#include "platform/sftpclient.h"
+#include "platform/sshclient.h"
+#include "remote/frmSFTPDebug.h"
+#include "remote/frmSSHDebug.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <libssh/libssh.h>
+
+namespace {
+
+constexpr int kSmallFiles = 20;
+constexpr int kSmallFileBytes = 4096;
+constexpr int kCommandSeconds = 20;
+
+// Opens a channel, runs the command, reads to its end and closes: the least
+// any client does to run one command.
+bool execRoundTrip(ssh_session session, const char* command) {
+  ssh_channel channel = ssh_channel_new(session);
+  if (channel == nullptr) return false;
+  bool ok = ssh_channel_open_session(channel) == SSH_OK && ssh_channel_request_exec(channel, command) == SSH_OK;
+  char buffer[4096];
+  while (ok && ssh_channel_read(channel, buffer, sizeof buffer, 0) > 0) {
+  }
+  ok = ok && ssh_channel_get_exit_status(channel) == 0;
+  ssh_channel_close(channel);
+  ssh_channel_free(channel);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir scratch;
+  // A throwaway registry folder: the host key and the connection settings
+  // stay out of the user's own.
+  qputenv("VXA_REGISTRY_DIR", QFile::encodeName(scratch.path()));
+  QApplication app(argc, argv);
+  const int roundCount = bench::roundsArgument(argc, argv, 15);
+  benchmark::Initialize(&argc, argv);
+  const vxa::SshEndpoint endpoint = bench::testServer();
+  if (endpoint.host.isEmpty()) {
+    std::fprintf(stderr, "VXA_TEST_SSH_HOST is not set: run inside testserver/with-server\n");
+    return 1;
+  }
+  auto trust = [](const vxa::HostKeyCheck&) { return true; };
+
+  // The exec side's session; it also records the server's key, so the
+  // IDE's connection below asks nobody.
+  vxa::SshLogin login = vxa::openSshSession(endpoint, trust);
+  if (login.session == nullptr) {
+    std::fprintf(stderr, "login failed: %s\n", qPrintable(login.error));
+    return 1;
+  }
+  ssh_set_blocking(login.session, 1);
+
+  // The shell window's and the file window's own clients, logged in as the
+  // connection at start logs them in.
+  vxa::frmSSHDebug& shell = vxa::sshDebug();
+  vxa::frmSFTPDebug& files = vxa::sftpDebug();
+  if (!shell.Client().open(endpoint, trust) || !files.SftpClient().open(endpoint, trust)) {
+    std::fprintf(stderr, "the IDE's connection failed\n");
+    return 1;
+  }
+  // The greeting's prompt must not end a timed command: it is let in and
+  // read, and a few commands run untimed before the first timed one.
+  vxa::sleepWithEvents(1000);
+  for (int i = 0; i < 3; ++i) {
+    shell.CallRemoteFunction(QStringLiteral("true"), kCommandSeconds);
+    vxa::sleepWithEvents(200);
+  }
+
+  const QString remoteFolder = QStringLiteral("/opt/vxa-bench-%1").arg(QCoreApplication::applicationPid());
+  QStringList remoteFiles;
+  try {
+    files.SftpClient().mkdir(remoteFolder);
+    const QString source = scratch.path() + "/small.txt";
+    QFile small(source);
+    if (!small.open(QIODevice::WriteOnly)) return 1;
+    for (int line = 0; small.size() < kSmallFileBytes; ++line) small.write("line " + QByteArray::number(line) + "\n");
+    small.close();
+    for (int i = 0; i < kSmallFiles; ++i) {
+      remoteFiles << remoteFolder + QStringLiteral("/file%1.txt").arg(i);
+      files.SftpClient().upload(source, remoteFiles.last());
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  auto localCopy = [&](int i) { return scratch.path() + QStringLiteral("/copy%1.txt").arg(i); };
+
+  std::vector<bench::Contender> commands = {
+      {"remote_command/runner",
+       [&] {
+         bool ok = false;
+         const double seconds = bench::timed([&] {
+           shell.CallRemoteFunction(QStringLiteral("true"), kCommandSeconds);
+           ok = shell.bCommandComplete;
+         });
+         return ok ? seconds : -1;
+       },
+       {}},
+      {"remote_command/exec_channel",
+       [&] {
+         bool ok = false;
+         const double seconds = bench::timed([&] { ok = execRoundTrip(login.session, "true"); });
+         return ok ? seconds : -1;
+       },
+       {}},
+  };
+  std::vector<bench::Contender> downloads = {
+      {"twenty_downloads/ide_path",
+       [&] {
+         bool ok = true;
+         const double seconds = bench::timed([&] {
+           for (int i = 0; i < kSmallFiles; ++i)
+             ok = files.myCopyFileRemoteToLocal(remoteFiles[i], localCopy(i), true, true, true) && ok;
+         });
+         return ok ? seconds : -1;
+       },
+       {}},
+      {"twenty_downloads/client_layer",
+       [&] {
+         return bench::timed([&] {
+           for (int i = 0; i < kSmallFiles; ++i) files.SftpClient().download(remoteFiles[i], localCopy(i));
+         });
+       },
+       {}},
+  };
+  int status = 0;
+  try {
+    if (!bench::runAlternating(commands, roundCount) || !bench::runAlternating(downloads, roundCount)) status = 1;
+    for (const QString& remote : remoteFiles) files.SftpClient().remove(remote);
+    files.SftpClient().rmdir(remoteFolder);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    status = 1;
+  }
+  ssh_disconnect(login.session);
+  ssh_free(login.session);
+  if (status != 0) return status;
+  bench::registerTimes(commands);
+  bench::registerTimes(downloads);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
