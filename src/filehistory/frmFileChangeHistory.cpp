@@ -104,12 +104,12 @@ frmFileChangeHistory::frmFileChangeHistory(Download download) : download_(std::m
   connect(cmdSelectToday_, &QPushButton::clicked, this, [this] { cmdSelectToday_Click(); });
   connect(cmdCopy_, &QPushButton::clicked, this, [this] { mnuCopySelected_Click(); });
   connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
-  connect(gridFileChanges_, &QTableWidget::cellClicked, this, [this](int, int) {
+  connect(gridFileChanges_, &Grid::click, this, [this] {
     if (gridFileChanges_->mouseRow() > 0 &&
         gridFileChanges_->mouseCol() == gridFileChanges_->colIndex(QStringLiteral("Selected")))
       toggleMark(gridFileChanges_->mouseRow());
   });
-  connect(gridFileChanges_, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
+  connect(gridFileChanges_, &Grid::dblClick, this, [this] {
     if (gridFileChanges_->mouseRow() > 0) toggleMark(gridFileChanges_->mouseRow());
   });
 

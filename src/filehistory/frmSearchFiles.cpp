@@ -149,8 +149,8 @@ frmSearchFiles::frmSearchFiles(SearchWindowHost host) : host_(std::move(host)) {
   connect(cmdBrowse_, &QPushButton::clicked, this, &frmSearchFiles::cmdBrowse_Click);
   connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
   connect(chkSearchOpenTabsOnly_, &QCheckBox::toggled, this, &frmSearchFiles::chkSearchOpenTabsOnly_Click);
-  connect(gridList_, &QTableWidget::cellClicked, this, &frmSearchFiles::gridList_Click);
-  connect(gridList_, &QTableWidget::cellDoubleClicked, this, &frmSearchFiles::gridList_DblClick);
+  connect(gridList_, &Grid::click, this, &frmSearchFiles::gridList_Click);
+  connect(gridList_, &Grid::dblClick, this, &frmSearchFiles::gridList_DblClick);
 
   LoadUpTasks();
   chkSearchOpenTabsOnly_Click();
