@@ -20,6 +20,7 @@
 // (the figures then show the work itself rather than the kernel handing out
 // fresh pages; where page faults are dear, as in a virtual machine, the
 // first phase mostly times them, and differently for each measure).
+#include "generatedconversation.h"
 #include "platform/grid.h"
 #include "remote/LocalMirror.h"
 #include "scriptmodel/CompiledXml.h"
@@ -44,9 +45,8 @@
 
 namespace {
 
-constexpr int kTransitionsPerState = 4;
-const QString kScriptPath = QStringLiteral("/opt/quarnel/sombreline/share/tui/Big.vxa");
-const QString kHeaderPath = QStringLiteral("/opt/quarnel/sombreline/share/tui/Big.vxh");
+using bench::kScriptPath;
+using bench::NoServer;
 
 // State names as authors write them, in an order that is not the sorted
 // one (the list is sorted after the load, and that sort must do real work):
@@ -61,47 +61,6 @@ QString stateName(int i) {
       .arg((scramble >> 4) % 100000u * 7 + unsigned(i) % 7);
 }
 
-// The compiled XML as the server's compiler writes it: every 50th state
-// comes from a header, about a third of them name a phrase.
-QByteArray compiledConversation(int states) {
-  QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  xml.reserve(qsizetype(states) * 500);
-  xml += "<Script Name=\"" + kScriptPath.toUtf8() + "\" RootState=\"" + stateName(0).toUtf8() +
-         "\" PhraseServer=\"Big\">\n";
-  xml += "  <Macros>\n    <Macro name=\"MAX_RETRIES\">3</Macro>\n  </Macros>\n  <States>\n";
-  const char* types[] = {"PlayPhrase", "Backend", "JavaState", "RunConversation"};
-  for (int i = 0; i < states; ++i) {
-    const QByteArray file = (i % 50 == 49 ? kHeaderPath : kScriptPath).toUtf8();
-    xml += "    <State name=\"" + stateName(i).toUtf8() + "\" type=\"" + types[i % 4] + "\" file=\"" + file +
-           "\" line=\"" + QByteArray::number(i * 7 + 3) + "\" gosub=\"\" goto=\"\"";
-    if (i % 3 == 0) xml += " phraseid=\"Phrase" + QByteArray::number(i) + "\"";
-    xml += ">\n      <Transitions>\n";
-    for (int t = 0; t < kTransitionsPerState; ++t)
-      xml += "        <Transition event=\"Event" + QByteArray::number(t) + "\" state=\"" +
-             stateName((i + t + 1) % states).toUtf8() + "\" />\n";
-    xml += "      </Transitions>\n    </State>\n";
-  }
-  xml += "  </States>\n</Script>\n";
-  return xml;
-}
-
-// No server: files are "missing", the mirror mapping is the real one.
-class NoServer : public vxa::ServerFiles {
-public:
-  explicit NoServer(const QString& mirror) : mirror_(mirror) {}
-  bool bRemoteFileExists(const QString&) override { return false; }
-  bool bRemoteFolderExists(const QString&) override { return false; }
-  bool myCopyFileRemoteToLocal(const QString&, const QString&, bool, bool, bool) override { return false; }
-  QString strOpenRemoteFileLocally(const QString&, bool, bool) override { return {}; }
-  QString strGetLocalPathFromRemotePath(const QString& p) override { return vxa::mirrorPathFromServerPath(mirror_, p); }
-  QString strGetRemotePathFromLocalPath(const QString& p) override { return vxa::serverPathFromMirrorPath(mirror_, p); }
-  QList<vxa::SftpEntry> listFolder(const QString&) override { return {}; }
-  void FlushLocalFiles() override {}
-
-private:
-  QString mirror_;
-};
-
 // One compiled conversation of a size, as bytes and as the file the load reads.
 struct Conversation {
   int states;
@@ -110,7 +69,7 @@ struct Conversation {
   QByteArray bytes;
   explicit Conversation(int n) : states(n) {
     xmlPath = dir.filePath(QStringLiteral("XMLConvCompile.XML"));
-    bytes = compiledConversation(n);
+    bytes = bench::compiledConversation(n, stateName);
     QFile file(xmlPath);
     file.open(QIODevice::WriteOnly);
     file.write(bytes);

@@ -139,6 +139,7 @@ public:
   QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
   QString folder(const QString&, const QString&) override { return {}; }
   std::optional<QColor> colour(const QColor&, const QString&) override { return {}; }
+  bool choosePrinter(QPrinter&, QWidget*) override { return false; }
   void showModal(QWidget*) override {}
 };
 

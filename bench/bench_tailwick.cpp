@@ -56,6 +56,7 @@ public:
   QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
   QString folder(const QString&, const QString&) override { return {}; }
   std::optional<QColor> colour(const QColor&, const QString&) override { return std::nullopt; }
+  bool choosePrinter(QPrinter&, QWidget*) override { return false; }
   void showModal(QWidget* form) override {
     form->show();
     while (form->isVisible()) QApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -21,20 +21,22 @@ inline QString stateName(int i) { return QStringLiteral("State%1").arg(i, 5, 10,
 // Every 50th state comes from a header, about a third of them name a
 // phrase; state i leads to the four states after it, the last ones back
 // to the first.
-inline QByteArray compiledConversation() {
+// The names come from `name` (by default "State00000" onwards).
+inline QByteArray compiledConversation(int states = kStates, QString (*name)(int) = stateName) {
   QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  xml += "<Script Name=\"" + kScriptPath.toUtf8() + "\" RootState=\"State00000\" PhraseServer=\"Big\">\n";
+  xml.reserve(qsizetype(states) * 500);
+  xml += "<Script Name=\"" + kScriptPath.toUtf8() + "\" RootState=\"" + name(0).toUtf8() + "\" PhraseServer=\"Big\">\n";
   xml += "  <Macros>\n    <Macro name=\"MAX_RETRIES\">3</Macro>\n  </Macros>\n  <States>\n";
   const char* types[] = {"PlayPhrase", "Backend", "JavaState", "RunConversation"};
-  for (int i = 0; i < kStates; ++i) {
+  for (int i = 0; i < states; ++i) {
     const QByteArray file = (i % 50 == 49 ? kHeaderPath : kScriptPath).toUtf8();
-    xml += "    <State name=\"" + stateName(i).toUtf8() + "\" type=\"" + types[i % 4] + "\" file=\"" + file +
+    xml += "    <State name=\"" + name(i).toUtf8() + "\" type=\"" + types[i % 4] + "\" file=\"" + file +
            "\" line=\"" + QByteArray::number(i * 7 + 3) + "\" gosub=\"\" goto=\"\"";
     if (i % 3 == 0) xml += " phraseid=\"Phrase" + QByteArray::number(i) + "\"";
     xml += ">\n      <Transitions>\n";
     for (int t = 0; t < kTransitionsPerState; ++t)
       xml += "        <Transition event=\"Event" + QByteArray::number(t) + "\" state=\"" +
-             stateName((i + t + 1) % kStates).toUtf8() + "\" />\n";
+             name((i + t + 1) % states).toUtf8() + "\" />\n";
     xml += "      </Transitions>\n    </State>\n";
   }
   xml += "  </States>\n</Script>\n";
