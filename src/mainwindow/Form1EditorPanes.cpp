@@ -6,6 +6,7 @@
 #include "editor/EditorTabStrip.h"
 #include "editor/PromptWave.h"
 #include "mainwindow/Form1.h"
+#include "scriptmodel/StateJumps.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "remote/LocalMirror.h"
@@ -75,11 +76,7 @@ void Form1EditorPanes::connectEditor(CodeEditor* editor) {
 void Form1EditorPanes::playPromptUnderLastPress() {
   CodeEditor* editor = activeEditor();
   if (!editor) return;
-  const QPoint pressed(contextMenu.lLastMouseX, contextMenu.lLastMouseY);
-  const QString word = editor->wordAt(editor->positionFromPoint(pressed));
-  const QString wave = strFetchPrompt(word, nullptr, false);
-  if (wave.isEmpty()) return;
-  bPlayPromptWave(defaultMirrorRoot(), wave, [this](const QString& serverPath, const QString& local) {
+  contextMenu.playPromptUnderLastPress(*editor, [this](const QString& serverPath, const QString& local) {
     // Waves are fetched as they are, without line-end conversion.
     return form_.hooks().myCopyFileRemoteToLocal(serverPath, local, true, false, true);
   });
@@ -139,12 +136,7 @@ QString Form1EditorPanes::strFetchPrompt(const QString& name, QString* wording, 
   return vxa::strFetchPrompt(form_.scriptModel(), form_.serverFiles(), name, wording, nullptr, bGetText);
 }
 
-bool Form1EditorPanes::isStateName(const QString& word) {
-  const Grid& list = *form_.gridList();
-  for (int row = list.fixedRows(); row < list.rows(); ++row)
-    if (list.text(row, statelist::kState).compare(word, Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
+bool Form1EditorPanes::isStateName(const QString& word) { return form_.stateJumps().rowOfState(word) > 0; }
 
 bool Form1EditorPanes::showMacroToolTips() { return form_.mnuShowMacroToolTips()->isChecked(); }
 bool Form1EditorPanes::showMacroExpansions() { return form_.mnuShowMacroExpansions()->isChecked(); }

@@ -62,13 +62,14 @@ public:
   // The references window for the selected state, and the report over all.
   void mnuViewAllStatesThatReferenceSelectedState_Click();
   void mnuFindUnusedStates_Click();
+  // The state list's data row of a state (any case), or 0.
+  int rowOfState(const QString& strStateName) const;
 
 private:
   // Positions a data row's state and then, for a PlayPhrase state, its phrase.
   void showRow(int row, const QString& strPositionName, const QString& strPhraseName, bool bReportMissingPhrase,
                bool bTrimFile);
   void showReferences(const QString& strStateName, bool bCheckAllStates);
-  int rowOfState(const QString& strStateName) const;
   // Loads another conversation script; unsaved edits are saved or given up
   // by the user first. True when it is the open script afterwards.
   bool openConversation(const QString& strScriptPath);
