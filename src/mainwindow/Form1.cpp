@@ -7,6 +7,7 @@
 #include "mainwindow/Form1EditorPanes.h"
 #include "mainwindow/Form1WorkLists.h"
 #include "mainwindow/Form1FileHistory.h"
+#include "mainwindow/Form1OptionDialogs.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/ImageLists.h"
 #include "mainwindow/MainWindowLayout.h"
@@ -75,6 +76,7 @@ Form1::Form1()
   createNavigationCommands();
   createEditingCommands();
   workLists_ = std::make_unique<Form1WorkLists>(*this);
+  wireOptionDialogs(*this);
   wireSearchAcrossFiles(*this);
   wireFileArchives(*this);
   wireFileChangeHistory(*this);
