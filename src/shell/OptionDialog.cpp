@@ -23,6 +23,20 @@ class WrappingCheckBox : public QCheckBox {
 public:
   using QCheckBox::QCheckBox;
 
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int textWidth = width - style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this) -
+                          style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
+    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this);
+    // A caption on one line fits the box's design height, however tight.
+    if (fontMetrics().horizontalAdvance(text()) <= textWidth) return indicator;
+    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, qMax(textWidth, 1), 100000),
+                                                    Qt::TextWordWrap | Qt::TextShowMnemonic, text());
+    return qMax(needed.height(), indicator);
+  }
+
 protected:
   void paintEvent(QPaintEvent*) override {
     QStylePainter painter(this);
@@ -37,21 +51,6 @@ protected:
                          option.palette, isEnabled(), caption, QPalette::WindowText);
   }
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-
-public:
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override {
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const int textWidth = width - style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this) -
-                          style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
-    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this);
-    // A caption on one line fits the box's design height, however tight.
-    if (fontMetrics().horizontalAdvance(text()) <= textWidth) return indicator;
-    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, qMax(textWidth, 1), 100000),
-                                                    Qt::TextWordWrap | Qt::TextShowMnemonic, text());
-    return qMax(needed.height(), indicator);
-  }
 };
 
 }  // namespace
