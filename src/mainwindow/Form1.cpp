@@ -22,6 +22,7 @@
 #include "scriptmodel/StateList.h"
 #include "scriptmodel/StateNavigationHost.h"
 #include "scriptmodel/StateTree.h"
+#include "shell/modUpdateCheck.h"
 #include "shell/Module1.h"
 #include "shell/cTooltip.h"
 #include "shell/frmTextView.h"
@@ -171,6 +172,9 @@ void Form1::createMenus() {
   mnuWindowList_ << first;
 
   mnuHelp_ = named(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
+  mnuHelp_->addSeparator();
+  connect(namedItem(mnuHelp_, "mnuCheckForUpdatedVersion", QStringLiteral("Check for updated version")),
+          &QAction::triggered, this, [] { CheckForUpdatedVersion(); });
 }
 
 void Form1::createToolbarAndStatusBar() {
