@@ -2,6 +2,7 @@
 
 #include "platform/interaction.h"
 #include "shell/Module1.h"
+#include "shell/ProgramVersion.h"
 #include "shell/RegistryAPI.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,7 @@ void CheckForUpdatedVersion() {
   const QString address = updatePageAddress();
   const QString host = QUrl(address).host();
   const std::optional<QList<int>> page = versionNumbers(pageVersionText(strHttpGet(address)));
-  const std::optional<QList<int>> own = versionNumbers(QCoreApplication::applicationVersion());
+  const std::optional<QList<int>> own = versionNumbers(programVersion());
   if (!page || !own) {
     msgBox(QStringLiteral("Unable to contact application home page to check for version.  You can access the home "
                           "page and check for updated versions of all ") +
