@@ -12,7 +12,7 @@ if(failed)
 endif()
 
 file(GLOB resources RELATIVE ${SOURCE_DIR}/resources/program ${SOURCE_DIR}/resources/program/*)
-set(expected ${resources} ToDo_Clean.MDB FileHistory_Clean.mdb)
+set(expected ${resources} ToDo_Clean.MDB FileHistory_Clean.mdb Help/VXAStudio.htm)
 set(programs)
 file(GLOB built RELATIVE ${PROGRAM_DIR} ${PROGRAM_DIR}/*)
 foreach(name ${built})

@@ -1,14 +1,11 @@
 #include "logviewer/TailwickAbout.h"
 
 #include "logviewer/LogFollowing.h"
-#include "platform/interaction.h"
-
-#include <QCoreApplication>
+#include "logviewer/TailwickLanguageCodes.h"
+#include "shell/frmAbout.h"
 
 namespace vxa::tailwick {
 
-void showTailwickAbout() {
-  msgBox(kProgramTitle + QStringLiteral("\nVersion: ") + QCoreApplication::applicationVersion(), kProgramTitle);
-}
+void showTailwickAbout() { showAboutWindow(kProgramTitle, [](const QString& code) { return lLCIDFromLanguageCode(code); }); }
 
 }  // namespace vxa::tailwick

@@ -1,10 +1,6 @@
 #pragma once
-// The log viewer's About window. The shared About window of both programs
-// is not part of this tree yet; until it is, this entry point shows the
-// program's name and version in a message box titled "Tailwick". When the
-// shared window arrives, this is the one place to change: it is to be shown
-// modally with the caption "Tailwick" and the log viewer's language table
-// (TailwickLanguageCodes.h).
+// The log viewer's About window: the shared About window with the caption
+// "Tailwick" and the log viewer's own language table.
 namespace vxa::tailwick {
 
 void showTailwickAbout();

@@ -23,6 +23,9 @@
 #include "scriptmodel/StateList.h"
 #include "scriptmodel/StateNavigationHost.h"
 #include "scriptmodel/StateTree.h"
+#include "shell/HelpCommands.h"
+#include "shell/HelpMenu.h"
+#include "shell/ProgramVariables.h"
 #include "shell/Module1.h"
 #include "shell/cTooltip.h"
 #include "shell/frmTextView.h"
@@ -115,6 +118,15 @@ void Form1::createMenus() {
   mnuFile_ = named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
   connect(namedItem(mnuFile_, "mnuPlayPhrase", QStringLiteral("Play Phrase Utility")), &QAction::triggered, this,
           [this] { mnuPlayPhrase_Click(); });
+  // Nothing enables these two yet; their dialogs install themselves.
+  QAction* newConversation = namedItem(mnuFile_, "mnuCreateNewConversation", QStringLiteral("Create New Conversation"));
+  newConversation->setEnabled(false);
+  connect(newConversation, &QAction::triggered, this, [] { createNewConversationDialog()(); });
+  QAction* addLanguage = namedItem(mnuFile_, "mnuAddNewLanguage", QStringLiteral("Add Language To Conversation"));
+  addLanguage->setEnabled(false);
+  connect(addLanguage, &QAction::triggered, this, [this] {
+    addLanguageToConversation(tabNewCodeView_->tabCount(), programVariables().strCurrentScriptPath, addLanguageDialog());
+  });
   mnuFileChangeHistory_ = namedItem(mnuFile_, "mnuFileChangeHistory", QStringLiteral("View file change history"));
   mnuFileChangeHistory_->setShortcut(QKeySequence(Qt::Key_F12));
   connect(namedItem(mnuFile_, "mnuTailwick", QStringLiteral("Watch TlCsMgr diag output file")), &QAction::triggered,
@@ -173,6 +185,7 @@ void Form1::createMenus() {
   mnuWindowList_ << first;
 
   mnuHelp_ = named(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
+  buildHelpMenu(mnuHelp_, QStringLiteral("VXA Studio Quindle"));
 }
 
 void Form1::createToolbarAndStatusBar() {

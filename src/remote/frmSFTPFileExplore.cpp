@@ -2,6 +2,7 @@
 
 #include "remote/ExplorerBookmarks.h"
 #include "remote/ExplorerChoice.h"
+#include "remote/ExplorerFileOperations.h"
 #include "remote/ExplorerImages.h"
 #include "remote/ExplorerLayout.h"
 #include "remote/ExplorerStartFolder.h"
@@ -16,12 +17,16 @@
 #include "platform/interaction.h"
 #include "platform/sftpclient.h"
 #include "shell/ProgramVariables.h"
+#include "shell/DocumentTypes.h"
 #include "shell/RecentFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -74,13 +79,20 @@ frmSFTPFileExplore::frmSFTPFileExplore() {
   setGeometryTwips(this, {165, 450, 6465, 5025});
   setMinimumSize(twipsToPixels(kExplorerMinimumSize), twipsToPixels(kExplorerMinimumSize));
 
-  cmdMoveUpLevelRemote_ = pictureButton("cmdMoveUpLevelRemote", 0);
-  cmdDeleteRemote_ = pictureButton("cmdDeleteRemote", 390);
-  cmdNewFolderRemote_ = pictureButton("cmdNewFolderRemote", 780);
-  cmdRefreshRemote_ = pictureButton("cmdRefreshRemote", 1170);
-  cmdRenameRemote_ = pictureButton("cmdRenameRemote", 1560);
-  cmdBookmarkRemote_ = pictureButton("cmdBookmarkRemote", 1950);
-  cmdBookmarkClear_ = pictureButton("cmdBookmarkClear", 2340);
+  cmdMoveUpLevelRemote_ = pictureButton("cmdMoveUpLevelRemote", 0,
+                                  QStringLiteral("Move to remote parent folder"));
+  cmdDeleteRemote_ = pictureButton("cmdDeleteRemote", 390,
+                                  QStringLiteral("Delete remote file"));
+  cmdNewFolderRemote_ = pictureButton("cmdNewFolderRemote", 780,
+                                  QStringLiteral("Create new remote folder"));
+  cmdRefreshRemote_ = pictureButton("cmdRefreshRemote", 1170,
+                                  QStringLiteral("Refresh remote file list"));
+  cmdRenameRemote_ = pictureButton("cmdRenameRemote", 1560,
+                                  QStringLiteral("Rename remote file or folder"));
+  cmdBookmarkRemote_ = pictureButton("cmdBookmarkRemote", 1950,
+                                  QStringLiteral("Bookmark current remote directory"));
+  cmdBookmarkClear_ = pictureButton("cmdBookmarkClear", 2340,
+                                  QStringLiteral("Clear all bookmarked directories"));
 
   txtRemotePath_ = new QComboBox(this);
   txtRemotePath_->setObjectName(QStringLiteral("txtRemotePath"));
@@ -110,13 +122,40 @@ frmSFTPFileExplore::frmSFTPFileExplore() {
   connect(cmdBookmarkRemote_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdBookmarkRemote_Click);
   connect(cmdBookmarkClear_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdBookmarkClear_Click);
   connect(gridLinuxFiles_, &Grid::dblClick, this, &frmSFTPFileExplore::gridLinuxFiles_DblClick);
+  connect(cmdCreateNewFile_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdCreateNewFile_Click);
+  connect(cmdDeleteRemote_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdDeleteRemote_Click);
+  connect(cmdRenameRemote_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdRenameRemote_Click);
+  connect(cmdNewFolderRemote_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdNewFolderRemote_Click);
+  connect(cmdLaunchWindowsApp_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdLaunchWindowsApp_Click);
+
+  mnuPopup_ = new QMenu(this);
+  mnuPopup_->setObjectName(QStringLiteral("mnuPopup"));
+  const auto popupItem = [this](const char* name, const QString& caption, void (frmSFTPFileExplore::*handler)()) {
+    QAction* item = mnuPopup_->addAction(caption, this, handler);
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+  };
+  mnuPopupEditLocally_ = popupItem("mnuPopupEditLocally", QStringLiteral("Edit Locally"),
+                                   &frmSFTPFileExplore::cmdLaunchWindowsApp_Click);
+  popupItem("mnuPopupDelete", QStringLiteral("Delete"), &frmSFTPFileExplore::cmdDeleteRemote_Click);
+  popupItem("mnuRename", QStringLiteral("Rename"), &frmSFTPFileExplore::cmdRenameRemote_Click);
+  mnuPopup_->addSeparator();
+  popupItem("mnuPopupNewFolder", QStringLiteral("New Folder"), &frmSFTPFileExplore::cmdNewFolderRemote_Click);
+  gridLinuxFiles_->viewport()->installEventFilter(this);
+  gridLinuxFiles_->viewport()->setAcceptDrops(true);
+  gridLinuxFiles_->setAcceptDrops(true);
+
   // Choosing a bookmark from the list.
   connect(txtRemotePath_, &QComboBox::activated, this, [this](int) { ListRemoteFolder(); });
 }
 
-QPushButton* frmSFTPFileExplore::pictureButton(const char* name, double left) {
+QPushButton* frmSFTPFileExplore::pictureButton(const char* name, double left, const QString& toolTip) {
   QPushButton* b = button(name, QString(), left, 375);
   setGeometryTwips(b, {left, 0, 375, 345});
+  // The button shows only a picture: its tip is also its name for
+  // assistive tools.
+  b->setToolTip(toolTip);
+  b->setAccessibleName(toolTip);
   return b;
 }
 
@@ -173,13 +212,6 @@ void frmSFTPFileExplore::Form_Activate() {
     cmdRefreshRemote_->setIcon(explorerIcon(8));
     cmdBookmarkRemote_->setIcon(explorerToolbarImage(QStringLiteral("Bookmark")));
     cmdBookmarkClear_->setIcon(explorerToolbarImage(QStringLiteral("ClearBookmarks")));
-    cmdDeleteRemote_->setToolTip(QStringLiteral("Delete remote file"));
-    cmdNewFolderRemote_->setToolTip(QStringLiteral("Create new remote folder"));
-    cmdMoveUpLevelRemote_->setToolTip(QStringLiteral("Move to remote parent folder"));
-    cmdRenameRemote_->setToolTip(QStringLiteral("Rename remote file or folder"));
-    cmdRefreshRemote_->setToolTip(QStringLiteral("Refresh remote file list"));
-    cmdBookmarkRemote_->setToolTip(QStringLiteral("Bookmark current remote directory"));
-    cmdBookmarkClear_->setToolTip(QStringLiteral("Clear all bookmarked directories"));
   });
   runStep(here, [&] {
     const QString folder = explorerStartFolder(
@@ -304,6 +336,38 @@ void frmSFTPFileExplore::cmdMoveUpLevelRemote_Click() {
 void frmSFTPFileExplore::cmdRefreshRemote_Click() { ListRemoteFolder(); }
 
 bool frmSFTPFileExplore::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == gridLinuxFiles_->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton) {
+          // The row under the mouse becomes current first, as with a left click.
+          const QModelIndex index = gridLinuxFiles_->indexAt(press->position().toPoint());
+          if (index.isValid()) gridLinuxFiles_->setRow(index.row() + gridLinuxFiles_->fixedRows());
+          gridLinuxFiles_MouseDown(press->position().toPoint());
+          return true;
+        }
+        break;
+      }
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (drag->mimeData()->hasUrls()) drag->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        QStringList files;
+        for (const QUrl& url : drop->mimeData()->urls())
+          if (url.isLocalFile()) files << url.toLocalFile();
+        drop->acceptProposedAction();
+        gridLinuxFiles_OLEDragDrop(files);
+        return true;
+      }
+      default:
+        break;
+    }
+  }
   if (watched == txtRemotePath_->lineEdit() && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -343,6 +407,55 @@ void frmSFTPFileExplore::cmdBookmarkClear_Click() {
   runStep(here, [&] { setItems(txtRemotePath_, clearedBookmarks()); });
   runStep(here, [&] { sshConnProps().SaveSSHSettings(); });
   msgBox(kBookmarksClearedText);
+}
+
+// --- File operations ---------------------------------------------------------------------------
+
+void frmSFTPFileExplore::cmdCreateNewFile_Click() {
+  const std::optional<QString> created = createNewRemoteFile(sftpDebug(), txtRemotePath_->currentText());
+  if (!created) return;
+  // The new file is the explorer's result: the caller goes on to open it.
+  strRemoteFile = *created;
+  done(Accepted);
+}
+
+void frmSFTPFileExplore::cmdDeleteRemote_Click() {
+  if (deleteRemoteEntry(sftpDebug(), currentListingRow(*gridLinuxFiles_))) ListRemoteFolder();
+}
+
+void frmSFTPFileExplore::cmdRenameRemote_Click() {
+  if (renameRemoteEntry(sftpDebug(), currentListingRow(*gridLinuxFiles_), strCurrentRemoteFolder_))
+    ListRemoteFolder();
+}
+
+void frmSFTPFileExplore::cmdNewFolderRemote_Click() {
+  if (makeRemoteFolder(sftpDebug(), strCurrentRemoteFolder_)) ListRemoteFolder();
+}
+
+void frmSFTPFileExplore::cmdLaunchWindowsApp_Click() {
+  editRemoteFileLocally(sftpDebug(), currentListingRow(*gridLinuxFiles_));
+}
+
+void frmSFTPFileExplore::gridLinuxFiles_MouseDown(const QPoint& at) {
+  const std::optional<ListingRowRef> row = currentListingRow(*gridLinuxFiles_);
+  mnuPopupEditLocally_->setEnabled(row && !isFolderRow(*row));
+  mnuPopup_->popup(gridLinuxFiles_->viewport()->mapToGlobal(at));
+}
+
+void frmSFTPFileExplore::gridLinuxFiles_OLEDragDrop(const QStringList& localFiles) {
+  if (localFiles.isEmpty()) return;
+  int copied = 0;
+  {
+    Hourglass hourglass;
+    QCoreApplication::processEvents();
+    copied = uploadDroppedFiles(sftpDebug(), localFiles, txtRemotePath_->currentText());
+  }
+  ListRemoteFolder();
+  msgBox(copiedFilesSummary(copied));
+}
+
+bool frmSFTPFileExplore::bTypeRequiresDosToUnix(const QString& strLocalPath) {
+  return typeRequiresLineEndConversion(strLocalPath);
 }
 
 // --- Layout ---------------------------------------------------------------------------------------

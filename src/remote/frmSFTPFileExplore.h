@@ -16,6 +16,8 @@
 #include <QString>
 
 class QComboBox;
+class QAction;
+class QMenu;
 class QPushButton;
 
 namespace vxa {
@@ -51,6 +53,19 @@ public:
   void cmdRefreshRemote_Click();
   void cmdBookmarkRemote_Click();
   void cmdBookmarkClear_Click();
+  // The file-manager commands and the grid's popup menu.
+  void cmdCreateNewFile_Click();
+  void cmdDeleteRemote_Click();
+  void cmdRenameRemote_Click();
+  void cmdNewFolderRemote_Click();
+  void cmdLaunchWindowsApp_Click();
+  // Opens the popup menu at a point of the grid's viewport (a right click).
+  void gridLinuxFiles_MouseDown(const QPoint& at);
+  // Uploads local files dropped on the grid into the folder of the path box.
+  void gridLinuxFiles_OLEDragDrop(const QStringList& localFiles);
+  // True when a dropped local file's line ends are converted on the way.
+  static bool bTypeRequiresDosToUnix(const QString& strLocalPath);
+  QMenu* mnuPopup() const { return mnuPopup_; }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -66,7 +81,7 @@ private:
   void Unload();
   void choose(const QString& procedure, const QString& path, bool saveSettings);
   void enterFolder(const QString& procedure, const QString& path);
-  QPushButton* pictureButton(const char* name, double left);
+  QPushButton* pictureButton(const char* name, double left, const QString& toolTip);
   QPushButton* button(const char* name, const QString& caption, double left, double width);
 
   QString strCurrentRemoteFolder_;
@@ -87,6 +102,8 @@ private:
   QPushButton* cmdCreateNewFile_ = nullptr;
   QPushButton* cmdLaunchWindowsApp_ = nullptr;
   QPushButton* cmdExit_ = nullptr;
+  QMenu* mnuPopup_ = nullptr;
+  QAction* mnuPopupEditLocally_ = nullptr;
 };
 
 // The one explorer, created hidden on first use.

@@ -56,11 +56,24 @@ QString strLanguageCode(int lLCID) {
 
 QString strLanguageName(int lLCID) {
   if (lLCID == kTddTtyEnglish) return QStringLiteral("English (TDD/TTY)");
+  if (lLCID == 0) return QStringLiteral("Language Neutral");
   const LanguageRow* row = rowOfLcid(lLCID);
   if (!row) return QStringLiteral("(error)");
   const QLocale locale(QString::fromLatin1(row->locale));
   return QLocale::languageToString(locale.language()) + QStringLiteral(" (") +
          QLocale::territoryToString(locale.territory()) + QLatin1Char(')');
+}
+
+int lcidOfLocale(const QLocale& locale) {
+  const LanguageRow* sameLanguage = nullptr;
+  for (const LanguageRow& row : kLanguages) {
+    if (!*row.locale) continue;
+    const QLocale candidate(QString::fromLatin1(row.locale));
+    if (candidate.language() != locale.language()) continue;
+    if (candidate.territory() == locale.territory()) return row.lcid;
+    if (!sameLanguage) sameLanguage = &row;
+  }
+  return sameLanguage ? sameLanguage->lcid : 1033;
 }
 
 QString strLanguageCodeOfTag(const QString& strTag) {

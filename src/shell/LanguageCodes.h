@@ -4,6 +4,8 @@
 // names its items by them and keeps the locale id in each item's Tag.
 #include <QString>
 
+class QLocale;
+
 namespace vxa {
 
 // The locale id of a code, looked up upper-cased; 0 for a code the table
@@ -12,8 +14,11 @@ int lLCIDFromLanguageCode(const QString& strCode);
 // The code of a locale id; "ERR" for an id the table does not hold.
 QString strLanguageCode(int lLCID);
 // The display name of a locale id ("English (United States)"); "(error)"
-// for an id the table does not hold.
+// for an id the table does not hold; id 0 is the neutral language.
 QString strLanguageName(int lLCID);
+// The locale id the table gives a locale: the row of its language and
+// territory, else the first row of its language, else English (US).
+int lcidOfLocale(const QLocale& locale);
 
 // The code a menu item's Tag stands for: the Tag's numeric value, rounded,
 // as locale id. "" when the Tag is no known locale id.

@@ -1,6 +1,6 @@
 // The remote file explorer as a picker, against the test server: shown
 // through the scripted seam, driven by its controls as a user drives them.
-#include "sftpservice_fixture.h"
+#include "explorer_fixture.h"
 
 #include "platform/grid.h"
 #include "remote/ConnectionSettings.h"
@@ -27,19 +27,8 @@ QString storedBookmarks() {
   return GetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "Bookmarks", 1, QString("<unset>")).toString();
 }
 
-class ExplorerPicker : public SftpServiceTest {
+class ExplorerPicker : public ExplorerWindowTest {
 protected:
-  void SetUp() override {
-    SftpServiceTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    unloadSftpFileExplore();
-    unloadSshConnProps();
-  }
-  void TearDown() override {
-    unloadSftpFileExplore();
-    unloadSshConnProps();
-    SftpServiceTest::TearDown();
-  }
 
   // Shows the picker modally through the seam; the script gets the window
   // once it is shown (and so prepared). Returns the picker's result.

@@ -1,7 +1,6 @@
 #include "platform/sshclient.h"
 #include "remote/testserver_env.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -94,7 +93,7 @@ TEST_F(SshClientTest, EndOfSessionIsReportedAndEndsWaits) {
       // shows it, after the silence limit.
       {"network drops",
        [](SshClient& shell) {
-         ASSERT_EQ(QProcess::execute("ip", {"link", "set", "lo", "down"}), 0);
+         ASSERT_TRUE(test::controlTestServer("cut"));
          shell.send("echo lost\n");
        }},
   };
@@ -108,7 +107,7 @@ TEST_F(SshClientTest, EndOfSessionIsReportedAndEndsWaits) {
     c.end(shell);
     // A wait with no limit of its own ends because the session is gone.
     bool ended = test::waitFor([&] { return !shell.isActive(); }, 120000);
-    QProcess::execute("ip", {"link", "set", "lo", "up"});
+    test::controlTestServer("mend");
     ASSERT_TRUE(ended) << c.what;
     ASSERT_TRUE(test::waitFor([&] { return !reasons.isEmpty(); })) << c.what;
     EXPECT_EQ(reasons.size(), 1) << c.what;

@@ -1,0 +1,44 @@
+#pragma once
+// The remote file explorer's file-manager commands: create, delete, rename,
+// new folder, Edit Locally and the upload of dropped files. Each asks the
+// user through the interaction seam and works on the program's SFTP session;
+// the explorer window only gathers the row and folder and lists again.
+#include "remote/RemoteListingGrid.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vxa {
+
+class frmSFTPDebug;
+
+// Folder and name joined by one "/".
+QString joinedRemotePath(const QString& folder, const QString& name);
+// A Path cell of the root folder starts with "//"; the server path has one.
+QString serverPathOfRow(const QString& pathCell);
+// Why a name typed or dropped cannot become an entry of the folder, or
+// nothing when it can: a name must be one path component, free of control
+// characters (they could never be passed on to a server command), and have a
+// place in the local mirror.
+std::optional<QString> refusalOfEntryName(const QString& folder, const QString& name);
+// "No files copied." / "File copied." / "3 files copied."
+QString copiedFilesSummary(int count);
+// A listing row is a folder row unless its Type is "File".
+bool isFolderRow(const ListingRowRef& row);
+
+// Asks for a name until a free one (or none) is given and creates the file
+// empty. The new path, or nothing when the user gave up or creation failed.
+std::optional<QString> createNewRemoteFile(frmSFTPDebug& sftp, const QString& folder);
+// Each returns true when the folder should be listed again.
+bool deleteRemoteEntry(frmSFTPDebug& sftp, const std::optional<ListingRowRef>& row);
+bool renameRemoteEntry(frmSFTPDebug& sftp, const std::optional<ListingRowRef>& row, const QString& currentFolder);
+bool makeRemoteFolder(frmSFTPDebug& sftp, const QString& currentFolder);
+// Fetches the row's file fresh into its own mirror path and shows it: in
+// the program's text view, or a wave in the player.
+void editRemoteFileLocally(frmSFTPDebug& sftp, const std::optional<ListingRowRef>& row);
+// Uploads the files in order into the folder, each replacing its target in
+// one step; stops at the first failure. Returns the count that arrived.
+int uploadDroppedFiles(frmSFTPDebug& sftp, const QStringList& localFiles, const QString& folder);
+
+}  // namespace vxa

@@ -1,0 +1,227 @@
+// The remote file explorer as a small file manager, against the test server:
+// each command driven from the window's buttons, answered through the seam,
+// and checked in the next listing and on the server's disk.
+#include "explorer_fixture.h"
+
+#include "platform/codeeditor.h"
+#include "platform/grid.h"
+#include "remote/ExplorerFileOperations.h"
+#include "remote/frmSFTPFileExplore.h"
+#include "remote/frmSSHConnProps.h"
+#include "shell/DocumentTypes.h"
+#include "shell/frmTextView.h"
+
+#include <QPushButton>
+
+namespace {
+
+using namespace vxa;
+using namespace vxa::test;
+
+TEST(ExplorerFileOperationRules, NamesPathsAndSummaries) {
+  EXPECT_EQ(joinedRemotePath("/opt", "a"), "/opt/a");
+  EXPECT_EQ(joinedRemotePath("/", "a"), "/a");
+  EXPECT_EQ(serverPathOfRow("//etc"), "/etc");
+  EXPECT_EQ(serverPathOfRow("/opt/x"), "/opt/x");
+  EXPECT_EQ(copiedFilesSummary(0), "No files copied.");
+  EXPECT_EQ(copiedFilesSummary(1), "File copied.");
+  EXPECT_EQ(copiedFilesSummary(12), "12 files copied.");
+  EXPECT_FALSE(refusalOfEntryName("/opt", "notes.txt"));
+  EXPECT_FALSE(refusalOfEntryName("/opt", "it's here; $(x)"));
+  for (const QString bad : {"../etc/passwd", "a/b", ".", "..", "line\nbreak", "tab\there"})
+    EXPECT_TRUE(refusalOfEntryName("/opt", bad)) << bad.toStdString();
+}
+
+TEST(ExplorerFileOperationRules, TypeNamesDecideTheLineEndConversion) {
+  struct Case { const char* name; const char* type; bool converted; };
+  const Case cases[] = {
+      {"a.txt", "Text Document", true},       {"b.INI", "Configuration Settings", true},
+      {"c.vxa", "VXA File", true},            {"d.abnf", "ABNF File", true},
+      {"e.js", "JScript Script File", true},  {"f.wav", "WAV File", false},
+      {"g", "File", false},                   {"h.csv", "Microsoft Office Excel Comma Separated Values File", true},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    const QString path = dir.filePath(c.name);
+    EXPECT_EQ(fileTypeName(path), c.type) << c.name;
+    EXPECT_FALSE(frmSFTPFileExplore::bTypeRequiresDosToUnix(path)) << "missing file: " << c.name;
+    writeFile(path, "x");
+    EXPECT_EQ(frmSFTPFileExplore::bTypeRequiresDosToUnix(path), c.converted) << c.name;
+  }
+}
+
+TEST(ExplorerToolbar, EveryPictureButtonHasAnAccessibleName) {
+  frmSFTPFileExplore explorer;
+  for (const char* name : {"cmdMoveUpLevelRemote", "cmdDeleteRemote", "cmdNewFolderRemote", "cmdRefreshRemote",
+                           "cmdRenameRemote", "cmdBookmarkRemote", "cmdBookmarkClear"}) {
+    auto* b = explorer.findChild<QPushButton*>(name);
+    ASSERT_TRUE(b) << name;
+    EXPECT_FALSE(b->accessibleName().isEmpty()) << name;
+    EXPECT_EQ(b->accessibleName(), b->toolTip()) << name;
+  }
+}
+
+class ExplorerFileManager : public ExplorerWindowTest {
+protected:
+  void TearDown() override {
+    if (textViewLoaded()) unloadTextView();
+    ExplorerWindowTest::TearDown();
+  }
+
+  // Shows the explorer in the folder and runs the script in it; returns its result.
+  QString inExplorer(const QString& folder, const std::function<void(frmSFTPFileExplore&)>& script) {
+    frmSFTPFileExplore& explorer = sftpFileExplore();
+    explorer.bFoldersOnly = false;
+    explorer.strStartRemoteFolder = folder;
+    seam_->answerForm([&](QWidget* form) {
+      form->show();
+      script(*static_cast<frmSFTPFileExplore*>(form));
+      if (form->isVisible()) static_cast<frmSFTPFileExplore*>(form)->cmdExit_Click();
+    });
+    interaction().showModal(&explorer);
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    return explorer.strRemoteFile;
+  }
+  static QStringList names(frmSFTPFileExplore& form) {
+    QStringList texts;
+    for (int r = 1; r < form.gridLinuxFiles()->rows(); ++r) texts << form.gridLinuxFiles()->text(r, "Name");
+    return texts;
+  }
+  static void selectRow(frmSFTPFileExplore& form, const QString& name) {
+    const int index = int(names(form).indexOf(name));
+    ASSERT_GE(index, 0) << name.toStdString() << " is not listed";
+    form.gridLinuxFiles()->setRow(index + 1);
+  }
+  static void click(frmSFTPFileExplore& form, const char* button) {
+    form.findChild<QPushButton*>(button)->click();
+  }
+};
+
+TEST_F(ExplorerFileManager, NewFolderRenameAndDeleteShowInTheNextListing) {
+  writeFile(server("a.txt"), "alpha\n");
+  writeFile(server("Full/inside.txt"), "x");
+  inExplorer(serverDir_, [&](frmSFTPFileExplore& form) {
+    seam_->answerInput(QString("Sub"));
+    click(form, "cmdNewFolderRemote");
+    EXPECT_TRUE(names(form).contains("Sub"));
+    EXPECT_TRUE(QFileInfo(server("Sub")).isDir());
+
+    seam_->answerInput(QString("a.txt"));
+    seam_->answerMessage(Answer::OK,
+                         "That name corresponds to a file in the same folder - please choose a different name");
+    click(form, "cmdNewFolderRemote");
+
+    selectRow(form, "a.txt");
+    seam_->answerInput(QString("Sub"));
+    seam_->answerMessage(Answer::OK, "That folder name already exists.  Select a different name");
+    click(form, "cmdRenameRemote");
+
+    selectRow(form, "a.txt");
+    seam_->answerInput(QString("../../escape.txt"));
+    click(form, "cmdRenameRemote");
+    EXPECT_TRUE(seam_->messages().last().startsWith("A name may not hold"));
+    EXPECT_TRUE(QFile::exists(server("a.txt")));
+
+    selectRow(form, "a.txt");
+    seam_->answerInput(QString("b.txt"));
+    seam_->answerMessage(Answer::Yes, "Are you sure you want to rename the file: " + server("a.txt") + " to b.txt?");
+    click(form, "cmdRenameRemote");
+    EXPECT_TRUE(names(form).contains("b.txt"));
+    EXPECT_FALSE(names(form).contains("a.txt"));
+    EXPECT_EQ(readAll(server("b.txt")), "alpha\n");
+
+    selectRow(form, "b.txt");
+    seam_->answerMessage(Answer::No, "Are you sure you want to delete: " + server("b.txt") + "?");
+    click(form, "cmdDeleteRemote");
+    EXPECT_TRUE(QFile::exists(server("b.txt")));
+    selectRow(form, "b.txt");
+    seam_->answerMessage(Answer::Yes, "Are you sure you want to delete: " + server("b.txt") + "?");
+    click(form, "cmdDeleteRemote");
+    EXPECT_FALSE(names(form).contains("b.txt"));
+    EXPECT_FALSE(QFile::exists(server("b.txt")));
+
+    selectRow(form, "Full");
+    seam_->answerMessage(Answer::Yes, "Are you sure you want to delete: " + server("Full") + "?");
+    seam_->answerMessage(Answer::OK, "Folder removal failed - likely files or sub folders are present.");
+    click(form, "cmdDeleteRemote");
+    EXPECT_TRUE(names(form).contains("Full"));
+
+    selectRow(form, "Sub");
+    seam_->answerMessage(Answer::Yes, "Are you sure you want to delete: " + server("Sub") + "?");
+    click(form, "cmdDeleteRemote");
+    EXPECT_FALSE(names(form).contains("Sub"));
+  });
+}
+
+TEST_F(ExplorerFileManager, CreateNewAsksAgainForANameInUseAndReturnsTheNewFile) {
+  writeFile(server("taken.vxa"), "x");
+  const QString result = inExplorer(serverDir_, [&](frmSFTPFileExplore& form) {
+    seam_->answerInput(QString("taken.vxa"));
+    seam_->answerMessage(Answer::OK, "That file name already exists");
+    seam_->answerInput(QString("fresh.vxa"));
+    click(form, "cmdCreateNewFile");
+  });
+  EXPECT_EQ(result, server("fresh.vxa"));
+  EXPECT_TRUE(QFileInfo(server("fresh.vxa")).isFile());
+  EXPECT_EQ(QFileInfo(server("fresh.vxa")).size(), 0);
+}
+
+TEST_F(ExplorerFileManager, EditLocallyShowsEachSameNamedFileItsOwnContent) {
+  writeFile(server("One/notes.txt"), "first folder\n");
+  writeFile(server("Two/notes.txt"), "second folder\n");
+  for (const char* folder : {"One", "Two", "One"}) {
+    inExplorer(server(folder), [&](frmSFTPFileExplore& form) {
+      selectRow(form, "notes.txt");
+      click(form, "cmdLaunchWindowsApp");
+      ASSERT_TRUE(textViewLoaded());
+      EXPECT_EQ(textView().CodeMaxMacro()->text().trimmed(),
+                QString(folder) == "One" ? "first folder" : "second folder")
+          << folder;
+      selectRow(form, "..");
+      seam_->answerMessage(Answer::OK, "You must select a file");
+      click(form, "cmdLaunchWindowsApp");
+    });
+  }
+}
+
+TEST_F(ExplorerFileManager, ADropOfThreeFilesUploadsThreeAndOnlyListedTypesAreConverted) {
+  QTemporaryDir local;
+  const QString text = local.filePath("readme.txt");
+  const QString wave = local.filePath("hello.wav");
+  const QString script = local.filePath("Main.vxa");
+  writeFile(text, "one\r\ntwo\r\n");
+  writeFile(wave, "RIFF\r\n\x01\x02");
+  writeFile(script, "state\r\n");
+  inExplorer(serverDir_, [&](frmSFTPFileExplore& form) {
+    seam_->answerMessage(Answer::OK, "3 files copied.");
+    form.gridLinuxFiles_OLEDragDrop({text, wave, script});
+    EXPECT_TRUE(names(form).contains("hello.wav"));
+
+    seam_->answerMessage(Answer::Yes, "Overwrite remote file: " + server("readme.txt") + "?");
+    seam_->answerMessage(Answer::No, "Overwrite remote file: " + server("hello.wav") + "?");
+    seam_->answerMessage(Answer::Yes, "Overwrite remote file: " + server("Main.vxa") + "?");
+    seam_->answerMessage(Answer::OK, "2 files copied.");
+    form.gridLinuxFiles_OLEDragDrop({text, wave, script});
+  });
+  EXPECT_EQ(readAll(server("readme.txt")), "one\ntwo\n");
+  EXPECT_EQ(readAll(server("Main.vxa")), "state\n");
+  EXPECT_EQ(readAll(server("hello.wav")), QByteArray("RIFF\r\n\x01\x02"));
+  EXPECT_EQ(readAll(text), "one\r\ntwo\r\n") << "the dropped file itself is untouched";
+}
+
+TEST_F(ExplorerFileManager, ADropStopsAtTheFirstFailureAndCountsOnlyArrivals) {
+  QTemporaryDir local;
+  const QString first = local.filePath("first.bin");
+  const QString missing = local.filePath("gone.bin");
+  const QString last = local.filePath("last.bin");
+  writeFile(first, "1");
+  writeFile(last, "3");
+  inExplorer(serverDir_, [&](frmSFTPFileExplore& form) {
+    form.gridLinuxFiles_OLEDragDrop({first, missing, last});
+  });
+  EXPECT_EQ(seam_->messages().last(), "File copied.");
+  EXPECT_TRUE(QFile::exists(server("first.bin")));
+  EXPECT_FALSE(QFile::exists(server("last.bin")));
+}
+
+}  // namespace
