@@ -196,6 +196,7 @@ void Form1::createEditingCommands() {
   e.later.startTailwick = [this] { mnuTailwick_Click(); };
   e.later.showXml = [this] { GetXML(); };
   e.later.showPhraseTester = [this] { mnuPlayPhrase_Click(); };
+  e.later.checkJavaScriptSyntax = [this] { mnuCheckJavaScriptSyntax_Click(); };
   // The jump takes the word under the right press that opened the menu.
   e.later.jumpToThisState = [this] { mnuPopupJumpToThisState_Click(editing().contextMenu.pressedWord()); };
 
