@@ -1,6 +1,7 @@
 // The immediate window of a break in phrase code: each line ended with
 // Enter runs in the suspended run's engine, sees and changes its globals,
 // and the run goes on with what the statements left.
+#include "../platform/settings_folder.h"
 #include "fakehost.h"
 #include "phrasetester/ImmediateMode.h"
 #include "phrasetester/classMyExts.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -118,6 +120,8 @@ TEST_F(ImmediateWindowTest, NeitherThinkingNorAnEndlessStatementHoldsTheRun) {
 }
 
 TEST_F(ImmediateWindowTest, AStoredPlaceThatIsNoNumberIsReportedAndLeavesTheWindowAsItIs) {
+  QTemporaryDir settings;
+  test::ScopedStoreFolder store(settings.path());
   SaveSetting(kSettingsApp, kImmediateSettingsSection, "Left", "left of centre");
   BreakingHost host;
   frmImmediateMode window(host.engine(), [](const QString&) {});
