@@ -223,6 +223,7 @@ void Form1::createEditingCommands() {
       {mnuQuickView_, &Form1::mnuQuickView_Click},   {mnuSave_, &Form1::mnuSave_Click},
       {mnuSaveAll_, &Form1::mnuSaveAll_Click},       {mnuViewArchives_, &Form1::mnuViewArchives_Click},
       {mnuCheckScriptSyntax_, &Form1::mnuCheckScriptSyntax_Click},
+      {mnuCheckJavaScriptSyntax_, &Form1::mnuCheckJavaScriptSyntax_Click},
   };
   for (const auto& [item, handler] : menuCommands) {
     disconnect(item, &QAction::triggered, this, handler);

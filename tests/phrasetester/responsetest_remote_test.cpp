@@ -10,6 +10,7 @@
 #include "platform/grid.h"
 #include "platform/sftpclient.h"
 #include "remote/frmSFTPDebug.h"
+#include "remote/testserver_env.h"
 #include "scriptmodel/ScriptModel.h"
 #include "scriptmodel/ServerFiles.h"
 #include "shell/frmSplash.h"
@@ -32,16 +33,10 @@ const QString kTui = QStringLiteral("/opt/quarnel/sombreline/share/tui/");
 class SampleTesterTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("VXA_TEST_SSH_HOST"))
-      GTEST_SKIP() << "VXA_TEST_SSH_HOST is not set: run inside testserver/with-server";
-    SshEndpoint endpoint;
-    endpoint.host = qEnvironmentVariable("VXA_TEST_SSH_HOST");
-    endpoint.port = qEnvironmentVariableIntValue("VXA_TEST_SSH_PORT");
-    if (endpoint.port == 0) endpoint.port = 22;
-    endpoint.user = qEnvironmentVariable("VXA_TEST_SSH_USER");
-    endpoint.password = qEnvironmentVariable("VXA_TEST_SSH_PASSWORD");
+    const auto server = test::testServerEnv();
+    if (!server) GTEST_SKIP() << "VXA_TEST_SSH_HOST is not set: run inside testserver/with-server";
     unloadSftpDebug();
-    ASSERT_TRUE(sftpDebug().SftpClient().open(endpoint, [](const HostKeyCheck&) { return true; }));
+    ASSERT_TRUE(sftpDebug().SftpClient().open(server->endpoint, test::trustFirstContact));
     sftpDebug().FlushLocalFiles();
     qputenv("VXA_PROGRAM_FOLDER", QFile::encodeName(program_.path()));
   }
