@@ -123,7 +123,7 @@ void frmPlayPhrase::LoadResponsesFromFile(const QString& strPath) {
 void frmPlayPhrase::cmdLoadPropBag_Click() {
   runStep(where("cmdLoadPropBag_Click"), [&] {
     if (gridPhrases_->row() < 1) return;
-    const QPoint corner = mapToGlobal(txtOutput_->mapTo(this, QPoint(0, 0)));
+    const QPoint corner = txtOutput_->mapToGlobal(QPoint(0, 0));
     const QString path =
         chooseResponseFile(corner, strResponseScriptRoot, strCurrentConversationName, currentEntryName());
     if (!path.isEmpty() && QFileInfo(path).isFile()) LoadResponsesFromFile(path);
@@ -147,7 +147,7 @@ void frmPlayPhrase::mnuRunPhraseResponseTest_Click() {
     msgBox(kResponseTestEditsRefusal);
     return;
   }
-  whileBusy([this] {
+  const bool ran = whileBusy([this] {
     tester_->bResponseTestMode = true;
     setCursor(Qt::WaitCursor);
     struct Restore {
@@ -180,7 +180,7 @@ void frmPlayPhrase::mnuRunPhraseResponseTest_Click() {
     steps.processEvents = [] { doEvents(); };
     runResponseTests(steps);
   });
-  msgBox(kResponseTestComplete);
+  if (ran) msgBox(kResponseTestComplete);
 }
 
 }  // namespace vxa::phrasetester
