@@ -84,9 +84,10 @@ void Form1::createJavaScriptCheckCommand() {
 }
 
 void Form1::mnuCheckJavaScriptSyntax_Click() {
-  JavaScriptCheckJob job{*tabNewCodeView_, *gridError_, [this]() -> phrasetester::frmPlayPhrase& { return playPhraseWindow(); },
-                         [this](const QString& d, int line, const QString& path, int tab) { AddErrorToGrid(d, line, path, true, tab); },
-                         [this] { showErrorGrid(false); }};
+  JavaScriptCheckJob job{
+      *tabNewCodeView_, *gridError_, [this]() -> phrasetester::frmPlayPhrase& { return playPhraseWindow(); },
+      [this](const QString& d, int line, const QString& path, int tab) { AddErrorToGrid(d, line, path, true, tab); },
+      [this] { showErrorGrid(false); }};
   vxa::mnuCheckJavaScriptSyntax_Click(job);
 }
 
