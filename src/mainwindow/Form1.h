@@ -411,6 +411,11 @@ public:
   // "Play Phrase Utility": shows the phrase tester (Form1PhraseTester.cpp).
   void mnuPlayPhrase_Click();
   phrasetester::ProgramInputs phraseProgramInputs();
+  // The one tester window, created (not shown) on first use.
+  phrasetester::frmPlayPhrase& playPhraseWindow();
+  // "Check JavaScript syntax " (Form1PhraseTester.cpp).
+  void mnuCheckJavaScriptSyntax_Click();
+  void createJavaScriptCheckCommand();
 
   // --- MainFormPort ---------------------------------------------------------------------------------
   QWidget* widget() override { return this; }
@@ -493,6 +498,7 @@ private:
   ScriptCompileOutcome lastCompile_;
   QAction* mnuCheckScriptSyntax_ = nullptr;
   QAction* mnuCompileABNFFiles_ = nullptr;
+  QAction* mnuCheckJavaScriptSyntax_ = nullptr;
   QMenu* mnuPhraseLanguages_ = nullptr;
   QList<QAction*> mnuPhraseLanguageList_;
   QMenu* mnuPopupCloseErrorWindow_ = nullptr;

@@ -70,6 +70,7 @@ void Form1::createCompileCommands() {
 
   createPhraseLanguageMenu();
   createGrammarCommands();
+  createJavaScriptCheckCommand();
 }
 
 void Form1::installCompileHooks() {

@@ -196,6 +196,7 @@ void Form1::createEditingCommands() {
   e.later.startTailwick = [this] { mnuTailwick_Click(); };
   e.later.showXml = [this] { GetXML(); };
   e.later.showPhraseTester = [this] { mnuPlayPhrase_Click(); };
+  e.later.checkJavaScriptSyntax = [this] { mnuCheckJavaScriptSyntax_Click(); };
   // The jump takes the word under the right press that opened the menu.
   e.later.jumpToThisState = [this] { mnuPopupJumpToThisState_Click(editing().contextMenu.pressedWord()); };
 
@@ -222,6 +223,7 @@ void Form1::createEditingCommands() {
       {mnuQuickView_, &Form1::mnuQuickView_Click},   {mnuSave_, &Form1::mnuSave_Click},
       {mnuSaveAll_, &Form1::mnuSaveAll_Click},       {mnuViewArchives_, &Form1::mnuViewArchives_Click},
       {mnuCheckScriptSyntax_, &Form1::mnuCheckScriptSyntax_Click},
+      {mnuCheckJavaScriptSyntax_, &Form1::mnuCheckJavaScriptSyntax_Click},
   };
   for (const auto& [item, handler] : menuCommands) {
     disconnect(item, &QAction::triggered, this, handler);

@@ -2,6 +2,7 @@
 // the one tester window modelessly, loading it on first use with what the
 // tester reads of this window (state list, compiled phrase documents, the
 // editors' text, the server's header).
+#include "compile/JavaScriptSyntaxCheck.h"
 #include "mainwindow/Form1.h"
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/codeeditor.h"
@@ -11,7 +12,9 @@
 #include "scriptmodel/StateList.h"
 #include "shell/ProgramVariables.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
 
 namespace vxa {
 
@@ -59,7 +62,7 @@ phrasetester::ProgramInputs Form1::phraseProgramInputs() {
   return in;
 }
 
-void Form1::mnuPlayPhrase_Click() {
+phrasetester::frmPlayPhrase& Form1::playPhraseWindow() {
   if (!frmPlayPhrase_) {
     phrasetester::PlayPhraseContext context;
     context.programInputs = [this] { return phraseProgramInputs(); };
@@ -69,6 +72,27 @@ void Form1::mnuPlayPhrase_Click() {
     context.language = programVariables().strLanguage;
     frmPlayPhrase_ = std::make_unique<phrasetester::frmPlayPhrase>(context);
   }
+  return *frmPlayPhrase_;
+}
+
+void Form1::createJavaScriptCheckCommand() {
+  mnuCheckJavaScriptSyntax_ = new QAction(QStringLiteral("Check JavaScript syntax "), mnuFile_);
+  mnuCheckJavaScriptSyntax_->setObjectName(QStringLiteral("mnuCheckJavaScriptSyntax"));
+  mnuCheckJavaScriptSyntax_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+  mnuFile_->insertAction(mnuCompileABNFFiles_, mnuCheckJavaScriptSyntax_);
+  connect(mnuCheckJavaScriptSyntax_, &QAction::triggered, this, &Form1::mnuCheckJavaScriptSyntax_Click);
+}
+
+void Form1::mnuCheckJavaScriptSyntax_Click() {
+  JavaScriptCheckJob job{
+      *tabNewCodeView_, *gridError_, [this]() -> phrasetester::frmPlayPhrase& { return playPhraseWindow(); },
+      [this](const QString& d, int line, const QString& path, int tab) { AddErrorToGrid(d, line, path, true, tab); },
+      [this] { showErrorGrid(false); }};
+  vxa::mnuCheckJavaScriptSyntax_Click(job);
+}
+
+void Form1::mnuPlayPhrase_Click() {
+  playPhraseWindow();
   if (!frmPlayPhrase_->loaded()) frmPlayPhrase_->Form_Load();
   frmPlayPhrase_->show();
   frmPlayPhrase_->raise();

@@ -31,6 +31,7 @@ struct TesterServices {
   std::function<QDateTime(const QString& caption)> askDate;
   std::function<void(const QString& text, qint64 colour)> output;
   std::function<void()> clearOutput;
+  std::function<void()> immediateWindow;
 };
 
 class PhraseTester : public PhraseTesterHost {
@@ -75,6 +76,9 @@ public:
   QDateTime askDate(const QString& caption) override;
   QString programFolder() const override { return services_.programFolder; }
   bool renderSpeech(const QString& text, const QString& wavePath) override;
+  void breakIntoImmediateMode() override {
+    if (services_.immediateWindow) services_.immediateWindow();
+  }
 
 private:
   void runPhase(const ProgramEntry& entry, bool* cancelled);

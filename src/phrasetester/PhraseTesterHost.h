@@ -44,6 +44,9 @@ public:
   virtual QString programFolder() const = 0;
   // Renders text as speech into the given wave; false when it did not.
   virtual bool renderSpeech(const QString& text, const QString& wavePath) = 0;
+  // A break in phrase code: lets the author run statements in the engine
+  // until they go on. Nothing happens where no window can be shown.
+  virtual void breakIntoImmediateMode() {}
 };
 
 }  // namespace vxa::phrasetester

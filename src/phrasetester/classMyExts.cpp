@@ -350,6 +350,9 @@ bool classMyExts::ReserveTTS() {
   return msgBox(QStringLiteral("Grant TTS resrouce?"), Buttons::YesNo) == Answer::Yes;
 }
 
-void classMyExts::FunctionBreak() { myLog(QStringLiteral("[BREAK]"), kBlack); }
+void classMyExts::FunctionBreak() {
+  myLog(QStringLiteral("[BREAK]"), kBlack);
+  host_.breakIntoImmediateMode();
+}
 
 }  // namespace vxa::phrasetester

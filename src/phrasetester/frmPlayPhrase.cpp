@@ -7,6 +7,7 @@
 #include "scriptmodel/PromptWording.h"
 #include "scriptmodel/ServerFiles.h"
 #include "phrasetester/PlayPhraseLayout.h"
+#include "phrasetester/frmImmediateMode.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
@@ -115,7 +116,11 @@ frmPlayPhrase::frmPlayPhrase(PlayPhraseContext context, QWidget* parent)
     txtOutput_->ensureCursorVisible();
   };
   services.clearOutput = [this] { txtOutput_->clear(); };
+  services.immediateWindow = [this] {
+    showImmediateWindow(tester_->engine(), [this](const QString& line) { myLog(line, kBlack); });
+  };
   tester_ = std::make_unique<PhraseTester>(*gridProps_, services);
+  check_ = std::make_unique<JavaScriptCheck>(tester_->engine(), tester_->exts());
   buildMenus();
   buildToolbar();
   resize(twipsToPixels(15915), twipsToPixels(9075));
@@ -165,11 +170,9 @@ void frmPlayPhrase::buildControls() {
   button(cmdSavePropBag_, "cmdSavePropBag", "&Save", "Save");
   button(cmdAddProp_, "cmdAddProp", "&Add", "Add");
   cmdAddProp_->hide();
-  // Response files are not part of this tester yet.
-  cmdLoadPropBag_->setEnabled(false);
-  cmdSavePropBag_->setEnabled(false);
-
   connect(cmdClearPropBag_, &QPushButton::clicked, this, [this] { tester_->bag().ClearProps(); });
+  connect(cmdSavePropBag_, &QPushButton::clicked, this, [this] { cmdSavePropBag_Click(); });
+  connect(cmdLoadPropBag_, &QPushButton::clicked, this, [this] { cmdLoadPropBag_Click(); });
   connect(gridProps_, &Grid::dblClick, this, [this] {
     if (gridProps_->mouseRow() >= 1) tester_->bag().editRow(gridProps_->row(), askDateTime);
   });
@@ -232,7 +235,8 @@ void frmPlayPhrase::buildMenus() {
   save->setEnabled(false);
   connect(save, &QAction::triggered, this, [this] { whileBusy([this] { cmdSave_Click(); }); });
   file->addSeparator();
-  addItem(file, "mnuRunPhraseResponseTest", "Run phrase response test")->setEnabled(false);
+  connect(addItem(file, "mnuRunPhraseResponseTest", "Run phrase response test"), &QAction::triggered, this,
+          [this] { mnuRunPhraseResponseTest_Click(); });
   file->addSeparator();
   // Ctrl+X is Exit everywhere but in the code pane, where it cuts.
   QAction* exit = addItem(file, "mnuExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -332,13 +336,13 @@ void frmPlayPhrase::setBusy(bool on) {
   busy_ = on;
   const bool pending = tools_.value("Save")->isEnabled() || tools_.value("Save")->property("pending").toBool();
   for (const QString& name : kBusyCommands)
-    if (name != "mnuSaveEdits" && name != "mnuRunPhraseResponseTest") action(name)->setEnabled(!on);
+    if (name != "mnuSaveEdits") action(name)->setEnabled(!on);
   for (const QString& key : kBusyTools)
     if (key != "Save") tools_.value(key)->setEnabled(!on);
   tools_.value("Save")->setEnabled(!on && pending);
   action("mnuSaveEdits")->setEnabled(!on && pending);
   tools_.value("Save")->setProperty("pending", on && pending);
-  cmdClearPropBag_->setEnabled(!on);
+  for (QPushButton* b : {cmdClearPropBag_, cmdLoadPropBag_, cmdSavePropBag_}) b->setEnabled(!on);
   action("mnuStopRun")->setEnabled(on);
 }
 
@@ -422,6 +426,9 @@ void frmPlayPhrase::showEntry(int row) {
     UpdateUndoRedoButtons();
     if (source.isEmpty()) throw RuntimeError(5009, QStringLiteral("'%1' is undefined").arg(name));
   });
+  runStep(where("gridPhrases_RowColChange"), [&] {
+    if (row > 0 && action("mnuLoadDefaultResponses")->isChecked()) loadDefaultResponses();
+  });
 }
 
 void frmPlayPhrase::cmdSave_Click() {
@@ -471,23 +478,17 @@ void frmPlayPhrase::UpdateUndoRedoButtons() {
 }
 
 void frmPlayPhrase::javaScriptCheck() {
-  const QString name = gridPhrases_->row() >= 1 ? gridPhrases_->text(gridPhrases_->row(), kName) : QString();
-  classMyExts& exts = tester_->exts();
-  exts.bSilent = true;
-  bool good = tester_->engine().addCode(txtCode_->text(), name);
-  if (good && !name.isEmpty()) {
-    try {
-      tester_->engine().run(name);
-    } catch (const ScriptFailure&) {
-      good = false;
-    }
-  }
-  exts.bSilent = false;
+  QString code = txtCode_->text();
+  QString description;
+  int line = 0;
+  const bool good = bJavaScriptGood(code, description, line, currentEntryName());
+  tester_->exts().bSilent = false;
   if (good) {
     myLog(QStringLiteral("[COMPILE] Java script compiled OK"), 0);
     return;
   }
-  const ScriptError& e = tester_->engine().lastError();
+  // The engine's own description, without the check's additions.
+  const ScriptError& e = check_->engineError();
   myLog(QStringLiteral("[ERROR] Error in script:"), 255);
   myLog(QStringLiteral("[COMPILE]     ") + e.description, 0);
   myLog(QStringLiteral("[COMPILE]     Line number =") + (e.line >= 0 ? QStringLiteral(" ") : QString()) +

@@ -5,6 +5,7 @@
 // The logic lives in PhraseTester; this window gathers values and shows
 // results. One busy state covers runs, loads, pushes and checks: while one
 // is in progress the others are disabled.
+#include "phrasetester/JavaScriptCheck.h"
 #include "phrasetester/PhraseTester.h"
 
 #include <QMainWindow>
@@ -90,6 +91,24 @@ public:
   // Loaded from Form_Load until a close that was not cancelled.
   bool loaded() const { return loaded_; }
 
+  // --- Response files and the response test (frmPlayPhraseResponses.cpp) ---
+  void cmdSavePropBag_Click();
+  void cmdLoadPropBag_Click();
+  // False when nothing or not everything was written.
+  bool SaveResponseFile(const QString& strPath, bool bIncludeOutput);
+  void LoadResponsesFromFile(const QString& strPath);
+  void mnuRunPhraseResponseTest_Click();
+  // The output pane's text, lines ended by CR LF.
+  QString outputText() const;
+
+  // --- The JavaScript check lent to the main window (frmPlayPhraseCheck.cpp) ---
+  void LoadAllJavaCode();
+  bool bJavaScriptGood(QString& strCode, QString& strErrorDescription, int& lErrorLine,
+                       const QString& strFunctionName = QString());
+  // Ends a hidden load for the main window's check: the engine forgets the
+  // program and what the check added.
+  void unloadAfterCheck();
+
 protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -106,6 +125,8 @@ private:
   void UpdateUndoRedoButtons();
   void setSaveEnabled(bool on);
   void javaScriptCheck();
+  QString currentEntryName() const;
+  void loadDefaultResponses();
   void playbackChoice(QAction* chosen);
 
   PlayPhraseContext context_;
@@ -128,6 +149,7 @@ private:
   bool inResize_ = false;
   bool loaded_ = false;
   QMenu* mnuPopupCodePage_ = nullptr;
+  std::unique_ptr<JavaScriptCheck> check_;
   QPoint lastPress_;
   QString lastHoverWord_;
   // The word at the last press and its prompt's wave path on the server.

@@ -1,0 +1,62 @@
+#include "compile/JavaScriptSyntaxCheck.h"
+
+#include "compile/JavaScriptBlocks.h"
+#include "editor/ActiveEditor.h"
+#include "editor/EditorTabStrip.h"
+#include "phrasetester/frmPlayPhrase.h"
+#include "platform/codeeditor.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/interaction.h"
+#include "shell/frmSplash.h"
+
+namespace vxa {
+
+bool bJavaScriptOK(JavaScriptCheckJob& job, phrasetester::frmPlayPhrase& tester, int iTab) {
+  if (iTab < 1 || iTab > job.tabs.tabCount()) return true;
+  bool ok = false;
+  runStep({QStringLiteral("bVXAJavaScriptOK"), QStringLiteral("Form"), QStringLiteral("Form1")}, [&] {
+    const CodeEditor* editor = editorOfTab(job.tabs, iTab);
+    if (!editor) {
+      ok = true;
+      return;
+    }
+    JavaScriptTab tab;
+    tab.serverPath = job.tabs.serverPath(iTab);
+    for (int line = 0; line < editor->lineCount(); ++line) tab.lines << editor->lineText(line);
+    tab.text = editor->text();
+    ok = vxa::bJavaScriptOK(
+        tab,
+        [&](QString& code, QString& description, int& line) {
+          return tester.bJavaScriptGood(code, description, line, QString());
+        },
+        [&](const QString& description, int line) { job.addError(description, line, tab.serverPath, iTab); });
+  });
+  return ok;
+}
+
+void mnuCheckJavaScriptSyntax_Click(JavaScriptCheckJob& job) {
+  phrasetester::frmPlayPhrase& tester = job.tester();
+  if (tester.isVisible()) {
+    msgBox(kCloseTesterFirstText);
+    return;
+  }
+  frmSplash& progress = splash();
+  progress.setWindowTitle(QStringLiteral("Syntax check"));
+  progress.clearStatus();
+  progress.appendStatus(QStringLiteral("Checking Java Script syntax..."));
+  progress.show();
+  doEvents();
+  job.gridError.setRows(0);
+  tester.LoadAllJavaCode();
+  for (int tab = 1; tab <= job.tabs.tabCount(); ++tab) bJavaScriptOK(job, tester, tab);
+  runSilently([] { unloadSplash(); });
+  runSilently([&] { tester.unloadAfterCheck(); });
+  if (job.gridError.rows() == 0) {
+    job.hideErrorGrid();
+    msgBox(kNoJavaScriptErrorText);
+  }
+}
+
+}  // namespace vxa

@@ -1,0 +1,46 @@
+#include "phrasetester/ImmediateMode.h"
+
+#include <QJSEngine>
+
+#include <algorithm>
+
+namespace vxa::phrasetester {
+
+QString immediateStatement(const QString& line) {
+  if (!line.startsWith(u'?')) return line;
+  return QStringLiteral("DumpText (") + line.mid(1) + QStringLiteral(" );");
+}
+
+ImmediateSession::ImmediateSession(ScriptEngine& engine, Logger log) : engine_(engine), log_(std::move(log)) {
+  pause_.emplace(engine_);
+}
+
+ImmediateSession::~ImmediateSession() = default;
+
+void ImmediateSession::ExecuteImmediateLine(const QString& line) {
+  const QString statement = immediateStatement(line);
+  log_(kImmediatePrefix + statement);
+  pause_.reset();
+  try {
+    engine_.executeStatement(statement);
+  } catch (const ScriptFailure& failure) {
+    // A stopped statement leaves the engine interrupted; the suspended run
+    // and the next statements must still be able to go on.
+    if (failure.error().number == kScriptErrorStopped) engine_.jsEngine().setInterrupted(false);
+    log_(kImmediateErrorPrefix + failure.error().description);
+  } catch (const std::exception& e) {
+    log_(kImmediateErrorPrefix + QString::fromLocal8Bit(e.what()));
+  }
+  pause_.emplace(engine_);
+}
+
+ImmediateLayout layoutImmediateWindow(int width, int height) {
+  ImmediateLayout l;
+  l.windowWidth = std::max(width, 1000);
+  l.windowHeight = std::max(height, 1000);
+  l.editorWidth = l.windowWidth - 100;
+  l.editorHeight = l.windowHeight - 140;
+  return l;
+}
+
+}  // namespace vxa::phrasetester

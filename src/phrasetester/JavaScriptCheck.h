@@ -1,0 +1,50 @@
+#pragma once
+// The JavaScript check the tester lends to the main window and uses for its
+// own "JavaScript" key. Code is first parsed as the body of a function that
+// is never called, in an engine of its own with no host object: a syntax
+// check that runs none of the code, so a phrase server's top-level loop
+// cannot hold the IDE. Only when an entry of the tester is named is the
+// code added to the tester's program and that entry run once, under the
+// engine's time limit, with the script object silent.
+#include "platform/scriptengine.h"
+
+#include <QString>
+
+namespace vxa::phrasetester {
+
+class classMyExts;
+
+inline const QString kObjectExpectedAddition =
+    QStringLiteral(" - function or DOM extension not defined that is called or referenced in this code.");
+// Undefined names declared for one piece of code before its error counts.
+inline constexpr int kMaxDeclaredNames = 200;
+
+class JavaScriptCheck {
+public:
+  JavaScriptCheck(ScriptEngine& tester, classMyExts& exts);
+
+  // True when the code parses (and, with a function name, was added and the
+  // function ran). strCode gets the declarations put in front of it; the
+  // line is the line of the code as the caller passed it (1-based; 0 when
+  // unknown).
+  bool bJavaScriptGood(QString& strCode, QString& strErrorDescription, int& lErrorLine,
+                       const QString& strFunctionName = QString());
+
+  // The engine's own error of the last failure, its line in the caller's
+  // numbering.
+  const ScriptError& engineError() const { return engineError_; }
+
+private:
+  std::optional<ScriptError> syntaxError(const QString& code);
+  bool fail(ScriptError error, int declaredLines, const QString& code, QString& description, int& line);
+
+  ScriptEngine& tester_;
+  classMyExts& exts_;
+  ScriptEngine parser_;
+  ScriptError engineError_;
+};
+
+// The name an undefined-name error is about ("" when it names none).
+QString undefinedName(const QString& description);
+
+}  // namespace vxa::phrasetester

@@ -1,0 +1,78 @@
+#pragma once
+// Response files: the property-bag answers of one run of a phrase, kept as
+// UTF-16 text (byte-order mark, one "name,value,type" line each, CR LF) so
+// that files written by earlier installations still load, and beside each
+// one its ".OUT" partner holding the output pane's text of that run.
+//
+// Layout below the program folder: ResponseScripts/<language>/<conversation>/
+// <phrase>/<name>.txt. The conversation and phrase names come from server
+// data, so they must be plain names before they become folders.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vxa::phrasetester {
+
+inline const QString kResponseScriptsFolder = QStringLiteral("ResponseScripts");
+inline const QString kDefaultResponseName = QStringLiteral("default.txt");
+inline const QString kExpectedOutputSuffix = QStringLiteral(".OUT");
+inline const QString kUnsafeResponseNameText =
+    QStringLiteral("This name cannot be used as a response file folder: ");
+inline const QString kUnsavablePropertyText = QStringLiteral(
+    "A response file cannot hold a comma or a line break in a property's name, value or type. Property: ");
+
+struct ResponseRow {
+  QString prop;
+  QString value;
+  QString type;
+  bool operator==(const ResponseRow&) const = default;
+};
+
+// A name that may become one folder or file name: not empty, no "/" or "\",
+// no "..", no control character.
+bool isPlainResponseName(const QString& name);
+
+// root + conversation + "/" + phrase, or nothing when either name is not
+// plain. The root ends in "/".
+std::optional<QString> responsePhraseFolder(const QString& root, const QString& conversation, const QString& phrase);
+
+// The response files of a phrase folder (extension "txt" in any case), by
+// name, sorted without regard to case; empty when the folder is missing.
+QStringList responseFileNames(const QString& folder);
+
+// The path of a response file's expected output.
+inline QString expectedOutputPath(const QString& responsePath) { return responsePath + kExpectedOutputSuffix; }
+
+// The name of the first row that the format cannot carry, if any.
+std::optional<QString> unsavableProperty(const QList<ResponseRow>& rows);
+
+// The file's bytes: byte-order mark, then one line per row.
+QByteArray encodeResponseRows(const QList<ResponseRow>& rows);
+// UTF-16 little-endian with the byte-order mark, the text as given.
+QByteArray encodeUtf16Text(const QString& text);
+
+// Reads a text file as the classic runtime did: UTF-16 when it starts with
+// the little-endian byte-order mark, otherwise 8-bit text. Nothing when the
+// file cannot be read.
+std::optional<QString> readDefaultText(const QString& path);
+
+// The lines of a response file's text (CR LF or LF), without a last empty
+// line after the final line end.
+QStringList responseLines(const QString& text);
+
+// Writes the bytes to a temporary file beside the target and renames it over
+// the target, so a failed write leaves the old file. The error text when it
+// failed.
+std::optional<QString> writeFileReplacing(const QString& path, const QByteArray& bytes);
+
+// An expected output compared with a run's output, ignoring letter case and
+// whether lines end in CR LF or LF.
+struct OutputComparison {
+  bool matches = false;
+  bool readable = true;   // false: the ".OUT" file could not be read
+  int firstDifferentLine = 0;  // 1-based; 0 when they match
+};
+OutputComparison compareExpectedOutput(const QString& outPath, const QString& output);
+
+}  // namespace vxa::phrasetester

@@ -1,0 +1,103 @@
+#include "phrasetester/frmImmediateMode.h"
+
+#include "phrasetester/frmPlayPhrase.h"
+#include "platform/codeeditor.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/interaction.h"
+#include "platform/profile.h"
+#include "phrasetester/NumberText.h"
+
+#include <QResizeEvent>
+
+namespace vxa::phrasetester {
+
+namespace {
+ProcedureName where(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmImmediateMode")};
+}
+
+double storedNumber(const char* key, double current) {
+  const QString text = GetSetting(kSettingsApp, kImmediateSettingsSection, QString::fromLatin1(key), numberText(current));
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  if (!ok) throw RuntimeError(13, QStringLiteral("Type mismatch"));
+  return value;
+}
+}  // namespace
+
+frmImmediateMode::frmImmediateMode(ScriptEngine& engine, ImmediateSession::Logger log, QWidget* parent)
+    : QDialog(parent), session_(engine, std::move(log)) {
+  setObjectName(QStringLiteral("frmImmediateMode"));
+  setWindowTitle(QStringLiteral("Java Script Immediate Mode"));
+  txtImmediate_ = new CodeEditor(this);
+  txtImmediate_->setObjectName(QStringLiteral("txtImmediate"));
+  txtImmediate_->setAccessibleName(QStringLiteral("Immediate statements"));
+  setGeometryTwips(this, {60, 345, 6345, 2505});
+  setGeometryTwips(txtImmediate_, {0, 0, 6315, 2385});
+  connect(txtImmediate_, &CodeEditor::keyDown, this, [this](int key, int, bool*) { txtImmediate_KeyDown(key); });
+}
+
+frmImmediateMode::~frmImmediateMode() = default;
+
+void frmImmediateMode::Form_Load() {
+  runStep(where("Form_Load"), [&] {
+    // One step: a bad value ends the reading at its key.
+    TwipsRect g = geometryTwips(this);
+    g.left = storedNumber("Left", g.left);
+    setGeometryTwips(this, g);
+    g.top = storedNumber("Top", g.top);
+    setGeometryTwips(this, g);
+    g.height = storedNumber("height", g.height);
+    setGeometryTwips(this, g);
+    g.width = storedNumber("width", g.width);
+    setGeometryTwips(this, g);
+  });
+  runStep(where("Form_Load"), [&] {
+    txtImmediate_->setBookmarkMargin(false);
+    txtImmediate_->clearUndo();
+  });
+}
+
+void frmImmediateMode::Form_Unload() {
+  const TwipsRect g = geometryTwips(this);
+  SaveSetting(kSettingsApp, kImmediateSettingsSection, QStringLiteral("Left"), numberText(g.left));
+  SaveSetting(kSettingsApp, kImmediateSettingsSection, QStringLiteral("Top"), numberText(g.top));
+  SaveSetting(kSettingsApp, kImmediateSettingsSection, QStringLiteral("height"), numberText(g.height));
+  SaveSetting(kSettingsApp, kImmediateSettingsSection, QStringLiteral("width"), numberText(g.width));
+}
+
+void frmImmediateMode::Form_Resize() {
+  if (inResize_ || isMinimized()) return;
+  inResize_ = true;
+  const TwipsRect g = geometryTwips(this);
+  const ImmediateLayout l = layoutImmediateWindow(int(g.width), int(g.height));
+  if (l.windowWidth != int(g.width) || l.windowHeight != int(g.height))
+    resize(twipsToPixels(l.windowWidth), twipsToPixels(l.windowHeight));
+  setGeometryTwips(txtImmediate_, {0, 0, double(l.editorWidth), double(l.editorHeight)});
+  inResize_ = false;
+}
+
+void frmImmediateMode::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  Form_Resize();
+}
+
+void frmImmediateMode::done(int result) {
+  Form_Unload();
+  QDialog::done(result);
+}
+
+void frmImmediateMode::txtImmediate_KeyDown(int key) {
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+  // The line Enter was pressed on, read before the editor splits it.
+  session_.ExecuteImmediateLine(txtImmediate_->lineText(txtImmediate_->caretPosition().line));
+}
+
+void showImmediateWindow(ScriptEngine& engine, const ImmediateSession::Logger& log) {
+  frmImmediateMode window(engine, log);
+  window.Form_Load();
+  interaction().showModal(&window);
+}
+
+}  // namespace vxa::phrasetester

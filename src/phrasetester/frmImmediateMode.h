@@ -1,0 +1,44 @@
+#pragma once
+// The window of a break in phrase code: one editor in which every line the
+// author ends with Enter runs at once in the suspended run's engine. Shown
+// modally by the script object's FunctionBreak; the run goes on when it is
+// closed. Its place and size are kept in the per-user settings.
+#include "phrasetester/ImmediateMode.h"
+
+#include <QDialog>
+
+namespace vxa {
+class CodeEditor;
+}
+
+namespace vxa::phrasetester {
+
+inline const QString kImmediateSettingsSection = QStringLiteral("ImmediateResponseForm");
+
+class frmImmediateMode : public QDialog {
+  Q_OBJECT
+public:
+  frmImmediateMode(ScriptEngine& engine, ImmediateSession::Logger log, QWidget* parent = nullptr);
+  ~frmImmediateMode() override;
+
+  CodeEditor& txtImmediate() { return *txtImmediate_; }
+  void Form_Load();
+  void Form_Unload();
+  void Form_Resize();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void done(int result) override;
+
+private:
+  void txtImmediate_KeyDown(int key);
+
+  ImmediateSession session_;
+  CodeEditor* txtImmediate_ = nullptr;
+  bool inResize_ = false;
+};
+
+// Shows the window modally for one break; returns when the author closes it.
+void showImmediateWindow(ScriptEngine& engine, const ImmediateSession::Logger& log);
+
+}  // namespace vxa::phrasetester

@@ -1,0 +1,27 @@
+// The tester window's side of the JavaScript check: the main window's check
+// loads the window hidden, has the conversation's program built in its
+// engine, checks each piece of code and unloads it again.
+#include "phrasetester/frmPlayPhrase.h"
+#include "platform/errorstep.h"
+#include "platform/grid.h"
+
+namespace vxa::phrasetester {
+
+void frmPlayPhrase::LoadAllJavaCode() {
+  const ProcedureName here{QStringLiteral("LoadAllJavaCode"), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase")};
+  runStep(here, [&] { tester_->exts().bSilent = true; });
+  runStep(here, [&] { LoadAllPhrases(); });
+}
+
+bool frmPlayPhrase::bJavaScriptGood(QString& strCode, QString& strErrorDescription, int& lErrorLine,
+                                    const QString& strFunctionName) {
+  return check_->bJavaScriptGood(strCode, strErrorDescription, lErrorLine, strFunctionName);
+}
+
+void frmPlayPhrase::unloadAfterCheck() {
+  tester_->engine().reset();
+  gridPhrases_->setRows(1);
+  loaded_ = false;
+}
+
+}  // namespace vxa::phrasetester

@@ -1,0 +1,186 @@
+// The tester window's response files: saving and loading the property bag,
+// the chooser, the default file of a phrase, and the response test.
+#include "phrasetester/ResponseFiles.h"
+#include "phrasetester/ResponseTest.h"
+#include "phrasetester/frmLoadResponseFile.h"
+#include "phrasetester/frmPlayPhrase.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/interaction.h"
+#include "shell/frmSplash.h"
+#include "shell/modCommon.h"
+
+#include <QFileInfo>
+#include <QTextEdit>
+
+namespace vxa::phrasetester {
+
+namespace {
+ProcedureName where(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase")};
+}
+const QString kName = QStringLiteral("Name");
+const QString kPhrase = QStringLiteral("Phrase");
+
+QList<ResponseRow> bagRows(const Grid& bag) {
+  QList<ResponseRow> rows;
+  for (int row = 1; row < bag.rows(); ++row)
+    rows.append({bag.text(row, kPropCol), bag.text(row, kValueCol), bag.text(row, kTypeCol)});
+  return rows;
+}
+
+// The folder name to blame when a phrase folder is refused.
+QString refusedName(const QString& conversation, const QString& phrase) {
+  return QLatin1Char('"') + (isPlainResponseName(conversation) ? phrase : conversation) + QLatin1Char('"');
+}
+}  // namespace
+
+QString frmPlayPhrase::currentEntryName() const {
+  const int row = gridPhrases_->row();
+  return row >= 1 ? gridPhrases_->text(row, kName) : QString();
+}
+
+QString frmPlayPhrase::outputText() const {
+  QString text = txtOutput_->toPlainText();
+  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return text;
+}
+
+void frmPlayPhrase::cmdSavePropBag_Click() {
+  runStep(where("cmdSavePropBag_Click"), [&] {
+    const QString offered =
+        strCurrentResponseFilePath.isEmpty() ? kDefaultResponseName : QFileInfo(strCurrentResponseFilePath).fileName();
+    const QString answer = interaction()
+                               .input(QStringLiteral("File name"), QStringLiteral("File name to store responses in"),
+                                      offered)
+                               .value_or(QString());
+    if (answer.isEmpty()) return;
+    const QString phrase = currentEntryName();
+    const auto folder = responsePhraseFolder(strResponseScriptRoot, strCurrentConversationName, phrase);
+    if (!folder) {
+      msgBox(kUnsafeResponseNameText + refusedName(strCurrentConversationName, phrase));
+      return;
+    }
+    SaveResponseFile(*folder + u'/' + answer, true);
+  });
+}
+
+bool frmPlayPhrase::SaveResponseFile(const QString& strPath, bool bIncludeOutput) {
+  bool saved = false;
+  runStep(where("SaveResponseFile"), [&] {
+    const QList<ResponseRow> rows = bagRows(*gridProps_);
+    // Refused before anything is written: such a row would load back as
+    // other rows.
+    if (const auto property = unsavableProperty(rows)) {
+      msgBox(kUnsavablePropertyText + *property);
+      return;
+    }
+    CreateFullDirectoryPath(strPath);
+    const QFileInfo existing(strPath);
+    if (existing.exists()) {
+      if (msgBox(strPath + QStringLiteral(" exists, overwrite?"), Buttons::YesNo) == Answer::No) return;
+      // Overwriting never forces a read-only response file.
+      if (!existing.isWritable()) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+    }
+    if (const auto error = writeFileReplacing(strPath, encodeResponseRows(rows))) throw RuntimeError(75, *error);
+    strCurrentResponseFilePath = strPath;
+    if (bIncludeOutput) {
+      if (const auto error = writeFileReplacing(expectedOutputPath(strPath), encodeUtf16Text(outputText())))
+        throw RuntimeError(75, *error);
+    }
+    saved = true;
+  });
+  return saved;
+}
+
+void frmPlayPhrase::LoadResponsesFromFile(const QString& strPath) {
+  const ProcedureName here = where("LoadResponsesFromFile");
+  Grid& bag = *gridProps_;
+  bag.setRows(1);
+  if (!QFileInfo(strPath).isFile()) return;
+  strCurrentResponseFilePath = strPath;
+  std::optional<QString> text;
+  runStep(here, [&] {
+    text = readDefaultText(strPath);
+    if (!text) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+  });
+  if (!text) return;
+  for (const QString& line : responseLines(*text)) {
+    const QStringList pieces = line.isEmpty() ? QStringList() : line.split(u',');
+    const int row = bag.addRow();
+    const QString keys[] = {kPropCol, kValueCol, kTypeCol};
+    for (int i = 0; i < 3; ++i) {
+      if (i < pieces.size())
+        bag.setText(row, keys[i], pieces[i]);
+      else
+        reportError(9, QStringLiteral("Subscript out of range"), here);
+    }
+  }
+  bag.autoSize(0, 1);
+}
+
+void frmPlayPhrase::cmdLoadPropBag_Click() {
+  runStep(where("cmdLoadPropBag_Click"), [&] {
+    if (gridPhrases_->row() < 1) return;
+    const QPoint corner = txtOutput_->mapToGlobal(QPoint(0, 0));
+    const QString path =
+        chooseResponseFile(corner, strResponseScriptRoot, strCurrentConversationName, currentEntryName());
+    if (!path.isEmpty() && QFileInfo(path).isFile()) LoadResponsesFromFile(path);
+  });
+}
+
+void frmPlayPhrase::loadDefaultResponses() {
+  const auto folder = responsePhraseFolder(strResponseScriptRoot, strCurrentConversationName, currentEntryName());
+  if (!folder) return;
+  const QString path = *folder + u'/' + kDefaultResponseName;
+  if (QFileInfo(path).isFile()) LoadResponsesFromFile(path);
+}
+
+void frmPlayPhrase::mnuRunPhraseResponseTest_Click() {
+  if (action("mnuDebugMode")->isChecked()) {
+    msgBox(kResponseTestDebugRefusal);
+    return;
+  }
+  // The phrase tested must be the conversation's, not an edit in the tester.
+  if (bEditsMadeToPhrases() || tools_.value("Save")->isEnabled()) {
+    msgBox(kResponseTestEditsRefusal);
+    return;
+  }
+  const bool ran = whileBusy([this] {
+    tester_->bResponseTestMode = true;
+    setCursor(Qt::WaitCursor);
+    struct Restore {
+      frmPlayPhrase& form;
+      ~Restore() {
+        form.unsetCursor();
+        form.tester().bResponseTestMode = false;
+      }
+    } restore{*this};
+    frmSplash& progress = splash();
+    progress.show();
+    progress.setWindowTitle(kResponseTestCaption);
+    progress.clearStatus();
+    progress.appendStatus(kResponseTestStart);
+
+    ResponseTestSteps steps;
+    steps.root = strResponseScriptRoot;
+    steps.conversation = strCurrentConversationName;
+    for (int row = 1; row < gridPhrases_->rows(); ++row)
+      if (gridPhrases_->cellChecked(row, gridPhrases_->colIndex(kPhrase)) == GridCheck::Checked)
+        steps.phrases.append({row, gridPhrases_->text(row, kName)});
+    steps.selectRow = [this](int row) { gridPhrases_->select(row, 0); };
+    steps.loadResponses = [this](const QString& path) {
+      tester_->bag().ClearProps();
+      LoadResponsesFromFile(path);
+    };
+    steps.play = [this] { cmdPlay(); };
+    steps.output = [this] { return outputText(); };
+    steps.log = [&progress](const QString& line) { progress.appendStatus(line); };
+    steps.processEvents = [] { doEvents(); };
+    runResponseTests(steps);
+  });
+  if (ran) msgBox(kResponseTestComplete);
+}
+
+}  // namespace vxa::phrasetester

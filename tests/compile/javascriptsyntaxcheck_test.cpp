@@ -1,0 +1,100 @@
+// The main window's JavaScript check over editor tabs holding the sample
+// phrase servers: it parses every block in the phrase tester's check, lists
+// each problem at its file and editor line, and runs none of the code.
+#include "compile/ErrorGrid.h"
+#include "compile/JavaScriptBlocks.h"
+#include "compile/JavaScriptSyntaxCheck.h"
+#include "editor/EditorTabStrip.h"
+#include "phrasetester/frmPlayPhrase.h"
+#include "platform/codeeditor.h"
+#include "platform/grid.h"
+#include "support/scriptedinteraction.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace vxa {
+namespace {
+
+const QString kServerTui = "/opt/quarnel/sombreline/share/tui/";
+
+QString sampleText(const QString& name) {
+  QFile file(QStringLiteral(VXA_SOURCE_DIR "/testserver/samples/tui/") + name);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+  return QString::fromUtf8(file.readAll());
+}
+
+class JavaScriptSyntaxCheckTest : public ::testing::Test {
+protected:
+  void SetUp() override { setUpErrorGridColumns(gridError_); }
+
+  void openTab(const QString& name, const QString& text) {
+    editors_.push_back(std::make_unique<CodeEditor>());
+    editors_.back()->setText(text, false);
+    const int n = tabs_.tabCount() + 1;
+    tabs_.addTab(QString("TAB%1").arg(n), name, 0, editors_.back().get(), TabDocument::Extra, kServerTui + name);
+  }
+  void openSample(const QString& name) { openTab(name, sampleText(name)); }
+
+  void check() {
+    JavaScriptCheckJob job{tabs_, gridError_, [this]() -> phrasetester::frmPlayPhrase& { return tester_; },
+                           [this](const QString& d, int line, const QString& path, int tab) {
+                             AddErrorToGrid(gridError_, d, line, path, true, tab);
+                           },
+                           [this] { hidden_ = true; }};
+    mnuCheckJavaScriptSyntax_Click(job);
+  }
+
+  test::ScopedScriptedInteraction seam_;
+  EditorTabStrip tabs_;
+  std::vector<std::unique_ptr<CodeEditor>> editors_;
+  Grid gridError_;
+  phrasetester::frmPlayPhrase tester_{phrasetester::PlayPhraseContext{}};
+  bool hidden_ = false;
+};
+
+TEST_F(JavaScriptSyntaxCheckTest, RefusesWhileTheTesterIsShown) {
+  AddErrorToGrid(gridError_, "from the compile", 3, kServerTui + "Menu.vxa", true, 1);
+  const int rows = gridError_.rows();
+  openSample("JsCheckSyntax_ENU.ps");
+  tester_.show();
+  check();
+  EXPECT_EQ(seam_->messages(), QStringList{kCloseTesterFirstText});
+  EXPECT_EQ(gridError_.rows(), rows);
+}
+
+// The syntax error of its phrase CountDown is on the file's line 15, editor
+// line 14. The undefined name and the property of null are run-time
+// errors: only a run finds them (the tester's own check runs the entry),
+// so the parse lets them pass.
+TEST_F(JavaScriptSyntaxCheckTest, ListsTheSyntaxErrorAtItsFileAndLineAndRunsNothing) {
+  for (const char* name : {"JsCheckClean_ENU.ps", "JsCheckUndefined_ENU.ps", "JsCheckSyntax_ENU.ps",
+                           "JsCheckObjectExpected_ENU.ps"})
+    openSample(name);
+  openTab("spin.js", "while (1);\nranByTheCheck = 1;\n");
+  check();
+  ASSERT_EQ(gridError_.rows(), 1);
+  EXPECT_TRUE(gridError_.text(0, errorgrid::kDescription).startsWith(kJavaScriptPrefix));
+  EXPECT_TRUE(gridError_.text(0, errorgrid::kDescription).endsWith(" -- [if ( n > 0 {]"))
+      << gridError_.text(0, errorgrid::kDescription).toStdString();
+  EXPECT_EQ(gridError_.text(0, errorgrid::kFileName), kServerTui + "JsCheckSyntax_ENU.ps");
+  EXPECT_EQ(gridError_.text(0, errorgrid::kLineNumber).trimmed(), "14");
+  EXPECT_FALSE(hidden_);
+  EXPECT_FALSE(tester_.loaded());
+  EXPECT_TRUE(tester_.tester().engine().eval("typeof ranByTheCheck == 'undefined'").toBool());
+}
+
+TEST_F(JavaScriptSyntaxCheckTest, CleanTabsEmptyAndHideTheGrid) {
+  AddErrorToGrid(gridError_, "from the compile", 3, kServerTui + "Menu.vxa", true, 1);
+  openSample("JsCheckClean_ENU.ps");
+  openTab("Menu.vxa", "Check = JavaState\n{\n    script = var ok = 1;\n    ok++;\n    <end>\n}\n");
+  check();
+  EXPECT_EQ(gridError_.rows(), 0);
+  EXPECT_TRUE(hidden_);
+  EXPECT_EQ(seam_->messages().last(), kNoJavaScriptErrorText);
+}
+
+}  // namespace
+}  // namespace vxa

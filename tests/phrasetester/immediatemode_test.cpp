@@ -1,0 +1,138 @@
+// The immediate window of a break in phrase code: each line ended with
+// Enter runs in the suspended run's engine, sees and changes its globals,
+// and the run goes on with what the statements left.
+#include "../platform/settings_folder.h"
+#include "fakehost.h"
+#include "phrasetester/ImmediateMode.h"
+#include "phrasetester/classMyExts.h"
+#include "phrasetester/frmImmediateMode.h"
+#include "phrasetester/frmPlayPhrase.h"
+#include "platform/codeeditor.h"
+#include "platform/profile.h"
+#include "support/scriptedinteraction.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace vxa {
+namespace {
+
+using namespace phrasetester;
+
+TEST(ImmediateStatement, AQuestionMarkPrintsTheExpression) {
+  EXPECT_EQ(immediateStatement("?1+1"), "DumpText (1+1 );");
+  EXPECT_EQ(immediateStatement("?"), "DumpText ( );");
+  EXPECT_EQ(immediateStatement(" ?x"), " ?x");
+  EXPECT_EQ(immediateStatement("x = 2"), "x = 2");
+}
+
+TEST(ImmediateLayout, TheEditorFillsAWindowOfAtLeastAThousandTwips) {
+  struct Case {
+    int w, h, windowW, windowH, editorW, editorH;
+  };
+  for (const Case& c : {Case{6345, 2505, 6345, 2505, 6245, 2365}, Case{500, 2505, 1000, 2505, 900, 2365},
+                        Case{6345, 20, 6345, 1000, 6245, 860}, Case{0, 0, 1000, 1000, 900, 860}}) {
+    const ImmediateLayout l = layoutImmediateWindow(c.w, c.h);
+    EXPECT_EQ(l.windowWidth, c.windowW);
+    EXPECT_EQ(l.windowHeight, c.windowH);
+    EXPECT_EQ(l.editorWidth, c.editorW);
+    EXPECT_EQ(l.editorHeight, c.editorH);
+  }
+}
+
+// A tester host whose breaks open the real window.
+class BreakingHost : public test::FakeHost {
+public:
+  void breakIntoImmediateMode() override {
+    showImmediateWindow(engine(), [this](const QString& line) { writeOutput(line, 0); });
+  }
+};
+
+// Types a line into the window's editor, the caret after its first
+// character, and presses Enter.
+void enterLine(QWidget* form, const QString& line) {
+  CodeEditor& editor = static_cast<frmImmediateMode*>(form)->txtImmediate();
+  editor.setText(line, false);
+  editor.setCaretPosition(0, 1);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QApplication::sendEvent(&editor, &press);
+  // Enter is handled as usual after the line ran: the line is split.
+  EXPECT_EQ(editor.lineCount(), 2);
+}
+
+class ImmediateWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    exts_.bDebug = true;
+    host_.engine().addObject("Blah", &exts_, true);
+    host_.engine().setTimeLimit(500);
+    ASSERT_TRUE(host_.engine().addCode(
+        "function Phrase() { counter = 41; FunctionBreak(); DumpText('after ' + counter); }"));
+  }
+  QStringList texts() const {
+    QStringList t;
+    for (const auto& l : host_.lines) t << l.text;
+    return t;
+  }
+  test::ScopedScriptedInteraction seam_;
+  BreakingHost host_;
+  classMyExts exts_{host_};
+};
+
+TEST_F(ImmediateWindowTest, StatementsSeeAndChangeTheSuspendedRun) {
+  seam_->answerForm([](QWidget* form) {
+    enterLine(form, "?counter + 1");
+    enterLine(form, "counter = 99");
+    enterLine(form, " ?counter");
+  });
+  host_.engine().run("Phrase");
+  const QStringList lines = texts();
+  ASSERT_EQ(lines.size(), 7) << lines.join('|').toStdString();
+  EXPECT_EQ(lines[0], "[BREAK]");
+  EXPECT_EQ(lines[1], "[IMMEDIATE] DumpText (counter + 1 );");
+  EXPECT_EQ(lines[2], "[DumpText] 42");
+  EXPECT_EQ(lines[3], "[IMMEDIATE] counter = 99");
+  EXPECT_EQ(lines[4], "[IMMEDIATE]  ?counter");
+  EXPECT_TRUE(lines[5].startsWith(kImmediateErrorPrefix));
+  EXPECT_EQ(lines[6], "[DumpText] after 99");
+}
+
+// The author may take longer than the run's time limit, and a statement
+// that never ends is stopped without ending the break or the run.
+TEST_F(ImmediateWindowTest, NeitherThinkingNorAnEndlessStatementHoldsTheRun) {
+  seam_->answerForm([](QWidget* form) {
+    QEventLoop wait;
+    QTimer::singleShot(800, &wait, &QEventLoop::quit);
+    wait.exec();
+    enterLine(form, "while (1);");
+    enterLine(form, "?counter");
+  });
+  host_.engine().run("Phrase");
+  const QStringList lines = texts();
+  ASSERT_EQ(lines.size(), 6) << lines.join('|').toStdString();
+  EXPECT_TRUE(lines[2].startsWith(kImmediateErrorPrefix));
+  EXPECT_EQ(lines[4], "[DumpText] 41");
+  EXPECT_EQ(lines[5], "[DumpText] after 41");
+}
+
+TEST_F(ImmediateWindowTest, AStoredPlaceThatIsNoNumberIsReportedAndLeavesTheWindowAsItIs) {
+  QTemporaryDir settings;
+  test::ScopedStoreFolder store(settings.path());
+  SaveSetting(kSettingsApp, kImmediateSettingsSection, "Left", "left of centre");
+  BreakingHost host;
+  frmImmediateMode window(host.engine(), [](const QString&) {});
+  const QRect before = window.geometry();
+  window.Form_Load();
+  EXPECT_EQ(window.geometry(), before);
+  ASSERT_FALSE(seam_->messages().isEmpty());
+  EXPECT_EQ(seam_->messages().last(), "Error 13 (Type mismatch) in procedure Form_Load of Form frmImmediateMode");
+  window.Form_Unload();
+  EXPECT_NE(GetSetting(kSettingsApp, kImmediateSettingsSection, "Left", ""), "left of centre");
+}
+
+}  // namespace
+}  // namespace vxa

@@ -1,0 +1,205 @@
+// Response files: their format (kept so files of earlier installations
+// load), the names that may become folders, the comparison with a run's
+// output, and saving, loading and choosing them in the tester window.
+#include "../platform/settings_folder.h"
+#include "phrasetester/ResponseFiles.h"
+#include "phrasetester/frmLoadResponseFile.h"
+#include "phrasetester/frmPlayPhrase.h"
+#include "platform/grid.h"
+#include "support/scriptedinteraction.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vxa {
+namespace {
+
+using namespace phrasetester;
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+TEST(ResponseNames, OnlyPlainNamesBecomeFolders) {
+  for (const char* good : {"MainMenu", "Play Balance", "x.y", "Ünïcode"}) EXPECT_TRUE(isPlainResponseName(good)) << good;
+  for (const char* bad : {"", "a/b", "a\\b", "..", "a..b", "tab\there", "line\nbreak", "del\x7f"})
+    EXPECT_FALSE(isPlainResponseName(bad)) << bad;
+  EXPECT_EQ(responsePhraseFolder("/r/", "Conv", "Phrase"), "/r/Conv/Phrase");
+  EXPECT_FALSE(responsePhraseFolder("/r/", "", "Phrase"));
+  EXPECT_FALSE(responsePhraseFolder("/r/", "Conv", "../../etc"));
+}
+
+TEST(ResponseFormat, UnicodeLinesOfNameValueType) {
+  EXPECT_EQ(encodeResponseRows({{"Count", "2", "LONG"}}), QByteArray("\xFF\xFE" "C\0o\0u\0n\0t\0,\0" "2\0,\0L\0O\0N\0G\0\r\0\n\0", 30));
+  EXPECT_EQ(encodeResponseRows({}), QByteArray("\xFF\xFE", 2));
+  EXPECT_EQ(unsavableProperty({{"A", "1", "LONG"}, {"B", "x,y", "STRING"}}), "B");
+  EXPECT_EQ(unsavableProperty({{"A", "line\r\nbreak", "STRING"}}), "A");
+  EXPECT_FALSE(unsavableProperty({{"A", "fine", "STRING"}}));
+}
+
+TEST(ResponseFormat, ReadsUnicodeAndEightBitFiles) {
+  QTemporaryDir dir;
+  writeBytes(dir.filePath("u.txt"), encodeUtf16Text("Name,Ann,STRING\r\n"));
+  writeBytes(dir.filePath("a.txt"), "Name,Bob,STRING\r\nCount,3,LONG\n");
+  EXPECT_EQ(readDefaultText(dir.filePath("u.txt")), "Name,Ann,STRING\r\n");
+  EXPECT_EQ(responseLines(*readDefaultText(dir.filePath("a.txt"))), QStringList({"Name,Bob,STRING", "Count,3,LONG"}));
+  EXPECT_FALSE(readDefaultText(dir.filePath("missing.txt")));
+}
+
+TEST(ResponseFormat, ListsTextFilesByName) {
+  QTemporaryDir dir;
+  for (const char* name : {"b.txt", "Default.TXT", "a.txt", "a.txt.OUT", "notes.dat"}) writeBytes(dir.filePath(name), "");
+  EXPECT_EQ(responseFileNames(dir.path()), QStringList({"a.txt", "b.txt", "Default.TXT"}));
+  EXPECT_TRUE(responseFileNames(dir.filePath("none")).isEmpty());
+}
+
+TEST(ExpectedOutput, MatchesIgnoringCaseAndLineEndsAndNeverPassesUnread) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath("d.txt.OUT");
+  writeBytes(out, encodeUtf16Text("Your Balance Is\r\n42\r\n"));
+  EXPECT_TRUE(compareExpectedOutput(out, "your balance is\n42\n").matches);
+  const OutputComparison changed = compareExpectedOutput(out, "Your balance is\r\n43\r\n");
+  EXPECT_FALSE(changed.matches);
+  EXPECT_EQ(changed.firstDifferentLine, 2);
+  EXPECT_EQ(compareExpectedOutput(out, "Your balance is\r\n").firstDifferentLine, 2);
+  // A folder in the file's place cannot be read: a failure, not a pass.
+  QDir().mkpath(dir.filePath("e.txt.OUT"));
+  const OutputComparison unread = compareExpectedOutput(dir.filePath("e.txt.OUT"), "");
+  EXPECT_FALSE(unread.matches);
+  EXPECT_FALSE(unread.readable);
+}
+
+TEST(ResponseWrite, ReplacesTheFileWhole) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("d.txt");
+  writeBytes(path, "old");
+  QFile::setPermissions(path, QFile::ReadOwner);
+  EXPECT_FALSE(writeFileReplacing(path, "new"));
+  EXPECT_EQ(fileBytes(path), "new");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"d.txt"});
+  // A target that cannot be replaced is left as it was.
+  QDir().mkpath(dir.filePath("folder.txt"));
+  EXPECT_TRUE(writeFileReplacing(dir.filePath("folder.txt"), "x"));
+  EXPECT_TRUE(QFileInfo(dir.filePath("folder.txt")).isDir());
+}
+
+// The tester window over a phrase of its own that greets a name property.
+class ResponseFileWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    qputenv("VXA_PROGRAM_FOLDER", QFile::encodeName(program_.path()));
+    doc_.load_string("<Script><Phrases><Phrase name=\"Greet\" file=\"/p.ps\" line=\"2\"/></Phrases></Script>");
+    PlayPhraseContext context;
+    context.currentScriptPath = "/opt/tui/Dayplan.vxa";
+    context.programInputs = [this] {
+      ProgramInputs in;
+      in.phraseXml = &doc_;
+      in.states = {{"PlayPhrase", "Greet", "Greet", {}, {}}};
+      in.editorLines = [](const QString&) -> std::optional<QStringList> {
+        return QStringList{"[Phrases]", "Greet = JavaScript", "  myLog('Hello ' + GetPropString('Name'));", "<end>"};
+      };
+      return in;
+    };
+    w_ = std::make_unique<frmPlayPhrase>(context);
+    w_->action("mnuPlaybackNone")->setChecked(true);
+    w_->Form_Load();
+  }
+  void TearDown() override { qunsetenv("VXA_PROGRAM_FOLDER"); }
+  QString folder() const { return w_->strResponseScriptRoot + "Dayplan/Greet"; }
+  QStringList bag() const {
+    QStringList rows;
+    Grid& g = w_->gridProps();
+    for (int row = 1; row < g.rows(); ++row)
+      rows << g.text(row, kPropCol) + "|" + g.text(row, kValueCol) + "|" + g.text(row, kTypeCol);
+    return rows;
+  }
+
+  QTemporaryDir program_, settings_;
+  test::ScopedStoreFolder store_{settings_.path()};
+  test::ScopedScriptedInteraction seam_;
+  pugi::xml_document doc_;
+  std::unique_ptr<frmPlayPhrase> w_;
+};
+
+TEST_F(ResponseFileWindow, SavesTheBagAndTheOutputAndAsksBeforeOverwriting) {
+  seam_->answerInput(QString("Ann"));
+  w_->mnuRunFunction_Click();
+  seam_->answerInput(QString("default.txt"));
+  w_->cmdSavePropBag_Click();
+  const QString path = folder() + "/default.txt";
+  EXPECT_EQ(fileBytes(path), encodeResponseRows({{"Name", "Ann", "STRING"}}));
+  EXPECT_EQ(readDefaultText(expectedOutputPath(path)), "Hello Ann\r\n");
+  EXPECT_EQ(w_->strCurrentResponseFilePath, path);
+
+  // No leaves the file and its output as they are.
+  w_->tester().bag().AddProp("Name", "Bob", "STRING");
+  seam_->answerInput(QString("default.txt"));
+  seam_->answerMessage(Answer::No, path + " exists, overwrite?");
+  w_->cmdSavePropBag_Click();
+  EXPECT_EQ(fileBytes(path), encodeResponseRows({{"Name", "Ann", "STRING"}}));
+  EXPECT_TRUE(seam_->allAnswersUsed());
+}
+
+TEST_F(ResponseFileWindow, RefusesWhatTheFormatCannotCarryAndFoldersOutsideTheRoot) {
+  w_->tester().bag().AddProp("Name", "Smith, Ann", "STRING");
+  seam_->answerInput(QString("default.txt"));
+  w_->cmdSavePropBag_Click();
+  EXPECT_EQ(seam_->messages().last(), kUnsavablePropertyText + "Name");
+  EXPECT_FALSE(QFileInfo::exists(folder()));
+
+  w_->strCurrentConversationName = "../../elsewhere";
+  w_->tester().bag().ClearProps();
+  seam_->answerInput(QString("default.txt"));
+  w_->cmdSavePropBag_Click();
+  EXPECT_EQ(seam_->messages().last(), kUnsafeResponseNameText + "\"../../elsewhere\"");
+  EXPECT_EQ(QDir(program_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(ResponseFileWindow, LoadsRowForRowAndReportsShortLines) {
+  const QString path = folder() + "/default.txt";
+  writeBytes(path, encodeUtf16Text("Name,Ann,STRING\r\nName,Bob,STRING\r\nCount,2\r\n\r\n"));
+  w_->LoadResponsesFromFile(path);
+  EXPECT_EQ(bag(), QStringList({"Name|Ann|STRING", "Name|Bob|STRING", "Count|2|", "||"}));
+  // One box for the short line's missing type, three for the empty line.
+  EXPECT_EQ(seam_->messages().filter("Subscript out of range").size(), 4);
+  EXPECT_EQ(w_->tester().bag().strGetPropString("name"), "Ann");
+
+  w_->LoadResponsesFromFile(folder() + "/missing.txt");
+  EXPECT_TRUE(bag().isEmpty());
+  EXPECT_EQ(w_->strCurrentResponseFilePath, path);
+}
+
+TEST_F(ResponseFileWindow, TheChooserPreselectsTheDefaultFileAndSaysWhenThereIsNone) {
+  seam_->answerForm([](QWidget*) {});
+  w_->cmdLoadPropBag_Click();
+  EXPECT_EQ(seam_->messages().last(), kNoResponseFilesText);
+  EXPECT_FALSE(seam_->allAnswersUsed());
+  seam_->clear();
+
+  writeBytes(folder() + "/a.txt", encodeResponseRows({{"Name", "Al", "STRING"}}));
+  writeBytes(folder() + "/DEFAULT.TXT", encodeResponseRows({{"Name", "Dee", "STRING"}}));
+  QStringList listed;
+  seam_->answerForm([&](QWidget* form) {
+    auto* chooser = static_cast<frmLoadResponseFile*>(form);
+    for (int i = 0; i < chooser->cmbScripts().count(); ++i) listed << chooser->cmbScripts().itemText(i);
+    EXPECT_EQ(chooser->cmbScripts().currentText(), "DEFAULT.TXT");
+    chooser->cmdSelect_Click();
+  });
+  w_->cmdLoadPropBag_Click();
+  EXPECT_EQ(listed, QStringList({"a.txt", "DEFAULT.TXT"}));
+  EXPECT_EQ(bag(), QStringList{"Name|Dee|STRING"});
+}
+
+}  // namespace
+}  // namespace vxa
