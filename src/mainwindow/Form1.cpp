@@ -7,6 +7,7 @@
 #include "mainwindow/Form1EditorPanes.h"
 #include "mainwindow/Form1WorkLists.h"
 #include "mainwindow/Form1FileHistory.h"
+#include "mainwindow/PromptWiring.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/ImageLists.h"
 #include "mainwindow/MainWindowLayout.h"
@@ -78,6 +79,7 @@ Form1::Form1()
   wireSearchAcrossFiles(*this);
   wireFileArchives(*this);
   wireFileChangeHistory(*this);
+  wirePrompts(*this);
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));
