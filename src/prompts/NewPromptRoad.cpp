@@ -7,8 +7,8 @@
 #include "prompts/PromptList.h"
 #include "prompts/PromptNaming.h"
 #include "prompts/PromptsSection.h"
-#include "remote/ServerPaths.h"
 #include "remote/frmSFTPDebug.h"
+#include "scriptmodel/PromptWording.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +33,7 @@ bool bArrivedWhole(frmSFTPDebug& sftp, const QString& serverPath, const QString&
 // Fetches the server's list into its mirror copy, writes the wording there
 // and sends it back. False after telling the user why.
 bool bAddWordingToList(frmSFTPDebug& sftp, const NewPrompt& prompt) {
-  const QString listPath = remoteParentFolderName(prompt.serverWave) + u'/' + kPromptListName;
+  const QString listPath = strPromptListPath(prompt.serverWave);
   const QString local = sftp.strGetLocalPathFromRemotePath(listPath);
   if (local.isEmpty()) {
     msgBox(kListOutsideMirrorText + listPath);
@@ -55,7 +55,7 @@ bool bAddWordingToList(frmSFTPDebug& sftp, const NewPrompt& prompt) {
     return false;
   }
   const bool written = runStep(procedure(), [&] {
-    writePromptWording(local, strWaveBaseName(prompt.serverWave), prompt.wording);
+    writePromptWording(local, strWaveSection(prompt.serverWave), prompt.wording);
   });
   if (written && sftp.myCopyFileLocalToRemote(local, listPath, true, true)) return true;
   // The mirror must not keep a wording the server does not have.
@@ -64,11 +64,6 @@ bool bAddWordingToList(frmSFTPDebug& sftp, const NewPrompt& prompt) {
 }
 
 }  // namespace
-
-QString strWaveBaseName(const QString& serverWave) {
-  const QString name = remoteFileName(serverWave);
-  return name.left(std::max<qsizetype>(0, name.size() - 4));
-}
 
 QString strAddPromptCall(const QString& readableName) {
   return QStringLiteral("AddPrompt(\"") + readableName + QStringLiteral("\");");
@@ -129,7 +124,7 @@ void addNewPromptToEditor(CodeEditor& editor, int pressedLine, const NewPrompt& 
   // A text that ends in a line end has an empty last line: the new lines go
   // there, so the text still ends in a line end.
   if (place.line == lines.size() && !lines.isEmpty() && lines.last().isEmpty()) place.line = lines.size() - 1;
-  const QString line = strPromptLine(prompt.readableName, strWaveBaseName(prompt.serverWave));
+  const QString line = strPromptLine(prompt.readableName, strWaveSection(prompt.serverWave));
   if (place.addHeader) {
     insertWholeLine(editor, place.line, kPromptsHeader);
     ++place.line;

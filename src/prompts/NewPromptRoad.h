@@ -28,10 +28,6 @@ struct NewPrompt {
   QString localWave;   // the rendered wave
 };
 
-// The wave's file name less its last four characters: its section in the
-// prompt list and the right side of its [Prompts] line.
-QString strWaveBaseName(const QString& serverWave);
-
 // "AddPrompt(\"Name\");", the call that plays a prompt.
 QString strAddPromptCall(const QString& readableName);
 

@@ -9,7 +9,6 @@
 #include "prompts/PromptHost.h"
 #include "prompts/PromptNaming.h"
 #include "remote/LocalMirror.h"
-#include "remote/ServerPaths.h"
 #include "remote/frmSFTPDebug.h"
 #include "scriptmodel/PromptWording.h"
 #include "scriptmodel/ServerFiles.h"
@@ -68,8 +67,8 @@ void mnuViewRawPromptINI_Click(const PromptHost& host) {
     // The viewing copy is fetched fresh: an earlier one would be shown as is.
     const QDir viewing(appPath(kViewingCopyFolderName));
     for (const QString& name : viewing.entryList(QDir::Files | QDir::Hidden))
-      if (name.compare(prompts::kPromptListName, Qt::CaseInsensitive) == 0) QFile::remove(viewing.filePath(name));
-    sftpDebug().EditRemoteFile(remoteParentFolderName(wave) + u'/' + prompts::kPromptListName, true, true);
+      if (name.compare(kPromptListName, Qt::CaseInsensitive) == 0) QFile::remove(viewing.filePath(name));
+    sftpDebug().EditRemoteFile(strPromptListPath(wave), true, true);
   });
 }
 

@@ -13,7 +13,6 @@
 
 namespace vxa::prompts {
 
-inline const QString kPromptListName = QStringLiteral("prompt.ini");
 inline const QString kWaveExtension = QStringLiteral(".wav");
 
 // Prompt root ("/opt/.../prompts/"), language code, "/", codec folder, "/",

@@ -9,6 +9,7 @@
 #include "prompts/SpeechWave.h"
 #include "prompts/frmChoosePhraseDirectory.h"
 #include "remote/frmSFTPDebug.h"
+#include "scriptmodel/PromptWording.h"
 #include "scriptmodel/ServerFiles.h"
 
 #include <QGridLayout>

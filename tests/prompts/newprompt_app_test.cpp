@@ -223,6 +223,8 @@ TEST_F(NewPromptTest, ANewPromptReachesTheServerAndTheNextCompileListsIt) {
     rendered = bytesOf(dialog->strLocalPromptPath);
     EXPECT_TRUE(rendered.startsWith("RIFF")) << rendered.left(12).toHex().constData();
     EXPECT_EQ(player_->opened, QStringList({dialog->strLocalPromptPath}));
+    // A list that went away meanwhile is made again for the wording.
+    QFile::remove(kRecordings + "/prompt.ini");
     buttonOf(dialog, "cmdSave")->click();
     EXPECT_FALSE(dialog->bCancel);
   });
@@ -233,6 +235,7 @@ TEST_F(NewPromptTest, ANewPromptReachesTheServerAndTheNextCompileListsIt) {
   // The server holds the wave byte for byte and the wording on one line.
   EXPECT_EQ(bytesOf(kRecordings + "/RecordingsENU001.wav"), rendered);
   const QByteArray list = bytesOf(kRecordings + "/prompt.ini");
+  EXPECT_TRUE(list.startsWith("; $COPYRIGHTSTART ")) << list.constData();
   EXPECT_TRUE(list.contains("[RecordingsENU001]\nText=Your recording is ready.\n")) << list.constData();
   EXPECT_FALSE(list.contains('\r'));
   // The editor: the call below the pressed line, the line in [Prompts].
@@ -310,4 +313,31 @@ TEST_F(NewPromptTest, RefusedNamesAndAWaveThatIsAlreadyThereWriteNothingOnTheSer
   EXPECT_EQ(seam->messages(), QStringList({kNotPhraseEditorText}));
   EXPECT_TRUE(seam->formsShown().isEmpty());
   EXPECT_EQ(waves(kNumbered).size(), numberedWaves_.size() + 1);
+}
+
+TEST_F(NewPromptTest, TheWordingGoesIntoTheServersListNotIntoAnOlderMirrorCopy) {
+  rightPressOn(lineStarting(phrase(), "AddPrompt( \"Hello\" );"), "Hello");
+  // Filling the window fetches the folder's list into the mirror...
+  frmInsertPrompt& window = openInsertWindow();
+  ASSERT_EQ(window.gridPrompts()->text(1, "PromptText"), "Hello, and welcome.");
+  // ...then another author adds a wording on the server.
+  writeBytes(kNumbered + "/prompt.ini", bytesOf(kNumbered + "/prompt.ini") + "\n[NumberedENU015]\nText=Theirs.\n");
+
+  answerChooser("Numbered");
+  seam->answerForm([&](QWidget* shown) {
+    auto* dialog = qobject_cast<frmCreateNewPrompt*>(shown);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->txtWavFileName()->text(), "NumberedENU021.wav");
+    dialog->txtReadableName()->setText("Mine");
+    dialog->txtPromptText()->setPlainText("Mine.");
+    buttonOf(dialog, "cmdTTS")->click();
+    buttonOf(dialog, "cmdSave")->click();
+  });
+  buttonOf(&window, "cmdCreateNew")->click();
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("|").toStdString();
+  const QByteArray list = bytesOf(kNumbered + "/prompt.ini");
+  EXPECT_TRUE(list.contains("[NumberedENU015]\nText=Theirs.\n")) << list.constData();
+  EXPECT_TRUE(list.contains("[NumberedENU021]\nText=Mine.\n")) << list.constData();
+  EXPECT_TRUE(list.startsWith(bytesOf(kSamples + "prompts/ENU/PCM/Numbered/prompt.ini")));
+  EXPECT_TRUE(QFile::exists(kNumbered + "/NumberedENU021.wav"));
 }
