@@ -44,12 +44,6 @@ QPointer<frmInsertPrompt>& openWindow() {
   return window;
 }
 
-QRectF outerTwips(const QWidget* window) {
-  const QRect frame = window->frameGeometry();
-  return {pixelsToTwips(frame.x()), pixelsToTwips(frame.y()), pixelsToTwips(frame.width()),
-          pixelsToTwips(frame.height())};
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(QString::fromLatin1(name));
@@ -93,7 +87,10 @@ frmInsertPrompt::frmInsertPrompt(PromptHost host, QWidget* parent)
 void frmInsertPrompt::Form_Load() {
   const ProcedureName where = procedure("Form_Load");
   runStep(where, [&] {
-    if (QWidget* main = host_.mainWindow()) move(main->frameGeometry().x() + frameGeometry().width() / 2, y());
+    if (QWidget* main = host_.mainWindow()) {
+      const TwipsRect at = geometryTwips(this);
+      setGeometryTwips(this, {geometryTwips(main).left + at.width / 2, at.top, at.width, at.height});
+    }
   });
   LoadFormPosition();
   runStep(procedure("PopulateExistingPromptInfo"), [&] { PopulateExistingPromptInfo(); });
@@ -123,13 +120,17 @@ CodeEditor* frmInsertPrompt::phraseEditor() {
   return editor;
 }
 
+int frmInsertPrompt::selectedPromptRow(const QString& otherwise) {
+  const int row = gridPrompts_->row();
+  if (row >= gridPrompts_->fixedRows()) return row;
+  msgBox(otherwise);
+  return -1;
+}
+
 void frmInsertPrompt::cmdInsert_Click() {
   runStep(procedure("cmdInsert_Click"), [&] {
-    const int row = gridPrompts_->row();
-    if (row < gridPrompts_->fixedRows()) {
-      msgBox(kSelectPromptFirstText);
-      return;
-    }
+    const int row = selectedPromptRow(kSelectPromptFirstText);
+    if (row < 0) return;
     CodeEditor* editor = phraseEditor();
     if (!editor) return;
     const QString lineEnd = prompts::strEditorLineEnd(*editor);
@@ -175,11 +176,8 @@ void frmInsertPrompt::cmdCreateNew_Click() {
 
 void frmInsertPrompt::cmdPlayPrompt_Click() {
   runStep(procedure("cmdPlayPrompt_Click"), [&] {
-    const int row = gridPrompts_->row();
-    if (row < gridPrompts_->fixedRows()) {
-      msgBox(kSelectPromptToPlayText);
-      return;
-    }
+    const int row = selectedPromptRow(kSelectPromptToPlayText);
+    if (row < 0) return;
     const QString wave = gridPrompts_->text(row, kWavPath);
     if (wave.isEmpty()) {
       msgBox(kNoWavePathText);
@@ -219,12 +217,10 @@ void frmInsertPrompt::gridMouseDown(int button) {
 
 void frmInsertPrompt::Form_Resize() {
   if (isMinimized()) return;
-  const QRectF outer = outerTwips(this);
-  const prompts::InsertPromptLayout layout = prompts::insertPromptLayout(outer.size());
-  const QSize frameExtra = frameGeometry().size() - size();
-  const QSize wanted(twipsToPixels(layout.window.width()) - frameExtra.width(),
-                     twipsToPixels(layout.window.height()) - frameExtra.height());
-  if (wanted.width() > width() || wanted.height() > height()) resize(wanted.expandedTo(size()));
+  const TwipsRect now = geometryTwips(this);
+  const prompts::InsertPromptLayout layout = prompts::insertPromptLayout({now.width, now.height});
+  if (layout.window.width() > now.width || layout.window.height() > now.height)
+    setGeometryTwips(this, {now.left, now.top, layout.window.width(), layout.window.height()});
   setGeometryTwips(gridPrompts_, {60, 60, layout.grid.width(), layout.grid.height()});
   setGeometryTwips(cmdInsert_, {60, layout.buttonsTop, 975, kButtonHeight});
   setGeometryTwips(cmdCreateNew_, {1080, layout.buttonsTop, 1335, kButtonHeight});
@@ -243,9 +239,9 @@ void frmInsertPrompt::closeEvent(QCloseEvent* event) {
 }
 
 void frmInsertPrompt::SaveFormPosition() {
-  const QRectF outer = outerTwips(this);
+  const TwipsRect at = geometryTwips(this);
   const std::pair<const char*, double> values[] = {
-      {"Top", outer.y()}, {"left", outer.x()}, {"width", outer.width()}, {"height", outer.height()}};
+      {"Top", at.top}, {"left", at.left}, {"width", at.width}, {"height", at.height}};
   for (const auto& [key, value] : values)
     runSilently([&] {
       SaveSetting(phrasetester::kSettingsApp, kPositionSection, QString::fromLatin1(key), QString::number(qRound(value)));
@@ -253,22 +249,21 @@ void frmInsertPrompt::SaveFormPosition() {
 }
 
 void frmInsertPrompt::LoadFormPosition() {
-  QRectF outer = outerTwips(this);
-  auto read = [&](const char* key, double current) {
-    bool number = false;
-    const double value =
-        GetSetting(phrasetester::kSettingsApp, kPositionSection, QString::fromLatin1(key), QString::number(qRound(current)))
-            .toDouble(&number);
-    return number ? value : current;
+  TwipsRect at = geometryTwips(this);
+  // A value that is missing or no number leaves the current one.
+  auto read = [&](const char* key, double& value) {
+    runSilently([&] {
+      bool number = false;
+      const double stored =
+          GetSetting(phrasetester::kSettingsApp, kPositionSection, QString::fromLatin1(key)).toDouble(&number);
+      if (number) value = stored;
+    });
   };
-  runSilently([&] { outer.moveTop(read("Top", outer.y())); });
-  runSilently([&] { outer.moveLeft(read("left", outer.x())); });
-  runSilently([&] { outer.setWidth(read("width", outer.width())); });
-  runSilently([&] { outer.setHeight(read("height", outer.height())); });
-  const QSize frameExtra = frameGeometry().size() - size();
-  move(twipsToPixels(outer.x()), twipsToPixels(outer.y()));
-  resize(std::max(0, twipsToPixels(outer.width()) - frameExtra.width()),
-         std::max(0, twipsToPixels(outer.height()) - frameExtra.height()));
+  read("Top", at.top);
+  read("left", at.left);
+  read("width", at.width);
+  read("height", at.height);
+  setGeometryTwips(this, at);
 }
 
 frmInsertPrompt& showInsertPrompt(const PromptHost& host) {

@@ -57,6 +57,8 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  // The selected prompt's row, or -1 after showing the message.
+  int selectedPromptRow(const QString& otherwise);
   // The editor a prompt goes into, or nullptr after telling the user why.
   CodeEditor* phraseEditor();
   void gridMouseDown(int button);

@@ -182,6 +182,8 @@ TEST_F(NewPromptTest, TheWordingOfAPromptAndTheInsertWindowComeFromTheServersLis
   EXPECT_EQ(bytesOf(player_->opened.first()), bytesOf(kNumbered + "/NumberedENU002.wav"));
 
   // Insert puts the call at the press point; what followed moves down.
+  window.move(150, 120);
+  window.resize(700, 400);
   buttonOf(&window, "cmdInsert")->click();
   EXPECT_EQ(phrase().lineText(thanksCall), "    AddPrompt(\"Thanks\");");
   EXPECT_EQ(phrase().lineText(thanksCall + 1), "AddPrompt( \"Thanks\" );");
@@ -189,6 +191,11 @@ TEST_F(NewPromptTest, TheWordingOfAPromptAndTheInsertWindowComeFromTheServersLis
   QApplication::processEvents();
   EXPECT_EQ(insertPromptWindow(), nullptr);
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("|").toStdString();
+
+  // The next opening comes up where the last one was closed.
+  frmInsertPrompt& again = openInsertWindow();
+  EXPECT_EQ(again.pos(), QPoint(150, 120));
+  EXPECT_EQ(again.size(), QSize(700, 400));
 }
 
 TEST_F(NewPromptTest, ANewPromptReachesTheServerAndTheNextCompileListsIt) {
