@@ -8,6 +8,7 @@
 #include "platform/interaction.h"
 #include "prompts/PromptHost.h"
 #include "prompts/PromptNaming.h"
+#include "platform/process.h"
 #include "remote/LocalMirror.h"
 #include "remote/frmSFTPDebug.h"
 #include "scriptmodel/PromptWording.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace vxa {
 namespace {
@@ -48,10 +50,18 @@ void mnuPopupPlayWavFile_Click(const PromptHost& host) {
       msgBox(phrasetester::kNoPromptPath + word);
       return;
     }
-    // A mirror copy that is already there plays without a transfer.
-    bPlayPromptWave(defaultMirrorRoot(), wave, [](const QString& serverPath, const QString& local) {
-      return QFile::exists(local) || !sftpServerFiles().strOpenRemoteFileLocally(serverPath, false, false).isEmpty();
-    });
+    // A mirror copy that is already there plays without a transfer; the
+    // path came from the server, so only a wave goes to the player.
+    const QString local = sftpServerFiles().strOpenRemoteFileLocally(wave, false, false);
+    if (local.isEmpty() || !QFileInfo(local).isFile()) {
+      msgBox(phrasetester::kWaveNotCopied + wave);
+      return;
+    }
+    if (!bIsWaveFile(local)) {
+      msgBox(kNotAWaveText + wave);
+      return;
+    }
+    openDocument(local);
   });
 }
 

@@ -9,9 +9,11 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1EditorPanes.h"
 #include "platform/codeeditor.h"
+#include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/process.h"
 #include "prompts/NewPromptRoad.h"
+#include "prompts/PromptCommands.h"
 #include "prompts/PromptNaming.h"
 #include "prompts/frmChoosePhraseDirectory.h"
 #include "prompts/frmCreateNewPrompt.h"
@@ -24,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -48,6 +51,7 @@ QByteArray bytesOf(const QString& path) {
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
   file.write(bytes);
@@ -160,6 +164,21 @@ TEST_F(NewPromptTest, TheWordingOfAPromptAndTheInsertWindowComeFromTheServersLis
   menu().mnuPopupFetchPromptText->trigger();
   EXPECT_EQ(seam->messages(),
             QStringList({"Path=" + kNumbered + "/NumberedENU001.wav\r\nText=Hello, and welcome."}));
+  seam->clear();
+  // Its wave plays from the mirror; the raw list is the server's, fresh.
+  menu().mnuPopupPlayWavFile->trigger();
+  ASSERT_EQ(player_->opened.size(), 1);
+  EXPECT_EQ(bytesOf(player_->opened.takeFirst()), bytesOf(kNumbered + "/NumberedENU001.wav"));
+  for (const char* earlier : {"TempFile/prompt.ini", "TempFile/PROMPT.INI"}) writeBytes(appPath(earlier), "stale");
+  menu().mnuViewRawPromptINI->trigger();
+  EXPECT_EQ(bytesOf(appPath("TempFile/prompt.ini")).replace("\r\n", "\n"), bytesOf(kNumbered + "/prompt.ini"));
+  EXPECT_FALSE(QFile::exists(appPath("TempFile/PROMPT.INI")));
+  menu().mnuPopupEditPromptFile->trigger();
+  EXPECT_EQ(seam->messages(), QStringList({kComingSoonText}));
+  // A word that names no prompt offers none of the four.
+  rightPressOn(lineStarting(phrase(), "Path = "), "Path");
+  EXPECT_FALSE(menu().mnuPopupPlayWavFile->isEnabled());
+  EXPECT_TRUE(menu().mnuPopupInsertWavFile->isEnabled());
   seam->clear();
 
   // The window lists the compiled prompts with their wordings.
