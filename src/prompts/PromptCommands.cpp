@@ -2,13 +2,14 @@
 
 #include "editor/PromptWave.h"
 #include "phrasetester/CodePanePrompts.h"
+#include "phrasetester/PhraseTester.h"
+#include "phrasetester/frmPlayPhrase.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "prompts/PromptHost.h"
 #include "prompts/PromptNaming.h"
-#include "platform/process.h"
 #include "remote/LocalMirror.h"
 #include "remote/frmSFTPDebug.h"
 #include "scriptmodel/PromptWording.h"
@@ -61,7 +62,7 @@ void mnuPopupPlayWavFile_Click(const PromptHost& host) {
       msgBox(kNotAWaveText + wave);
       return;
     }
-    openDocument(local);
+    phrasetester::playWaveWith(phrasetester::configuredWavePlayer(), local);
   });
 }
 

@@ -1,8 +1,9 @@
 #include "prompts/frmCreateNewPrompt.h"
 
+#include "phrasetester/PhraseTester.h"
+#include "phrasetester/frmPlayPhrase.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
-#include "platform/process.h"
 #include "prompts/PhraseServerPrompts.h"
 #include "prompts/PromptList.h"
 #include "prompts/PromptNaming.h"
@@ -157,7 +158,7 @@ void frmCreateNewPrompt::cmdTTS_Click() {
     if (wave.isEmpty()) return;
     strLocalPromptPath = wave;
     // The author hears the result; the dialog does not wait for the player.
-    openDocument(wave);
+    phrasetester::playWaveWith(phrasetester::configuredWavePlayer(), wave);
   });
 }
 

@@ -1,13 +1,13 @@
 #include "prompts/frmInsertPrompt.h"
 
 #include "editor/PromptWave.h"
+#include "phrasetester/PhraseTester.h"
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
-#include "platform/process.h"
 #include "platform/profile.h"
 #include "prompts/InsertPromptLayout.h"
 #include "prompts/NewPromptRoad.h"
@@ -204,7 +204,7 @@ void frmInsertPrompt::cmdPlayPrompt_Click() {
       msgBox(kNotAWaveText + wave);
       return;
     }
-    openDocument(local);
+    phrasetester::playWaveWith(phrasetester::configuredWavePlayer(), local);
   });
 }
 

@@ -81,12 +81,14 @@ public:
   explicit PlayerRecorder(std::shared_ptr<ProcessStarter> real) : real_(std::move(real)) {}
   QStringList opened;
   qint64 start(const QString& p, const QStringList& a) override { return real_->start(p, a); }
-  qint64 startDetached(const QString&, const QStringList&) override { return 1; }
-  bool wait(qint64 id, int ms) override { return real_->wait(id, ms); }
-  bool openDocument(const QString& path) override {
-    opened << path;
-    return true;
+  // The configured player gets the wave as its one argument.
+  qint64 startDetached(const QString& program, const QStringList& arguments) override {
+    EXPECT_EQ(QFileInfo(program).fileName(), "play");
+    opened << arguments.value(0);
+    return 1;
   }
+  bool wait(qint64 id, int ms) override { return real_->wait(id, ms); }
+  bool openDocument(const QString&) override { return false; }
 
 private:
   std::shared_ptr<ProcessStarter> real_;
