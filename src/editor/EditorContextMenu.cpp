@@ -5,7 +5,6 @@
 #include "platform/codeeditor.h"
 #include "platform/codeeditorcommands.h"
 #include "platform/errorstep.h"
-#include "remote/LocalMirror.h"
 #include "shell/ProgramVariables.h"
 
 #include <QCursor>
@@ -169,12 +168,6 @@ void EditorContextMenu::textEvent(const QString& text) {
   QString path;
   runSilently([&] { path = text.section(QLatin1Char('\n'), 0, 0); });
   runSilently([&] { host_.OpenRemoteFile(path); });
-}
-
-void EditorContextMenu::playPromptUnderLastPress(CodeEditor& editor, const WaveFetch& fetch) {
-  const QString word = editor.wordAt(editor.positionFromPoint(QPoint(lLastMouseX, lLastMouseY)));
-  const QString wave = host_.strFetchPrompt(word, nullptr, false);
-  if (!wave.isEmpty()) bPlayPromptWave(defaultMirrorRoot(), wave, fetch);
 }
 
 }  // namespace vxa

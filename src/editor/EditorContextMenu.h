@@ -6,7 +6,6 @@
 // a press in the bookmark margin toggles the line's bookmark; any other
 // press goes to the click expansion. The commands behind the entries belong
 // to their own features; this only sets which are enabled.
-#include "editor/PromptWave.h"
 #include <QString>
 
 class QAction;
@@ -58,9 +57,6 @@ public:
   int lLastMouseY = 0;
   // The word under the last right press, which the menu's entries act on.
   const QString& pressedWord() const { return pressedWord_; }
-  // Plays the wave of the prompt under the last press in the editor, after
-  // the wave is fetched into the mirror and checked to be a wave.
-  void playPromptUnderLastPress(CodeEditor& editor, const WaveFetch& fetch);
 
 private:
   enum class Kind { Script, Phrase, Extra };

@@ -8,6 +8,7 @@
 #include "mainwindow/Form1WorkLists.h"
 #include "mainwindow/Form1FileHistory.h"
 #include "mainwindow/Form1OptionDialogs.h"
+#include "mainwindow/PromptWiring.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/ImageLists.h"
 #include "mainwindow/MainWindowLayout.h"
@@ -83,6 +84,7 @@ Form1::Form1()
   wireSearchAcrossFiles(*this);
   wireFileArchives(*this);
   wireFileChangeHistory(*this);
+  wirePrompts(*this);
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));

@@ -4,12 +4,10 @@
 
 #include "editor/BookmarkNavigation.h"
 #include "editor/EditorTabStrip.h"
-#include "editor/PromptWave.h"
 #include "mainwindow/Form1.h"
 #include "scriptmodel/StateJumps.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
-#include "remote/LocalMirror.h"
 #include "scriptmodel/PromptLookup.h"
 #include "scriptmodel/StateList.h"
 #include "shell/ProgramVariables.h"
@@ -41,8 +39,6 @@ Form1EditorPanes::Form1EditorPanes(Form1& form)
   QObject::connect(m.mnuPopupToggleBookmark, &QAction::triggered, &form,
                    [this] { commands.mnuPopupToggleBookmark_Click(); });
   QObject::connect(m.mnuPopupPaste, &QAction::triggered, &form, [this] { commands.mnuPopupPaste_Click(); });
-  // Until the prompt commands come, a prompt's wave plays after its check.
-  later.playPromptFile = [this] { playPromptUnderLastPress(); };
 }
 
 void Form1EditorPanes::connectEditor(CodeEditor* editor) {
@@ -71,15 +67,6 @@ void Form1EditorPanes::connectEditor(CodeEditor* editor) {
   }
   QObject::connect(editor, &CodeEditor::mouseMove, &f,
                    [this](int b, int s, int x, int y) { hover.CodeViewMouseMove(b, s, x, y); });
-}
-
-void Form1EditorPanes::playPromptUnderLastPress() {
-  CodeEditor* editor = activeEditor();
-  if (!editor) return;
-  contextMenu.playPromptUnderLastPress(*editor, [this](const QString& serverPath, const QString& local) {
-    // Waves are fetched as they are, without line-end conversion.
-    return form_.hooks().myCopyFileRemoteToLocal(serverPath, local, true, false, true);
-  });
 }
 
 // --- Shared ---------------------------------------------------------------------------

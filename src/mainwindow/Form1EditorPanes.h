@@ -88,8 +88,6 @@ public:
   void jumpBack() override { back.JumpBack(); }
 
 private:
-  void playPromptUnderLastPress();
-
   Form1& form_;
 };
 

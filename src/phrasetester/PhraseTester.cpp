@@ -169,16 +169,17 @@ PhraseTester::RunEnd PhraseTester::play(const ProgramEntry& entry, bool noPlayba
   return RunEnd::Played;
 }
 
-void PhraseTester::playWave(const QString& wave) {
+void playWaveWith(const QString& player, const QString& wave) {
   if (!isWaveFile(wave)) return;
-  const QString player = QFileInfo(wavePlayer).isAbsolute() ? wavePlayer
-                                                             : QStandardPaths::findExecutable(wavePlayer);
+  const QString program = QFileInfo(player).isAbsolute() ? player : QStandardPaths::findExecutable(player);
   try {
-    if (player.isEmpty()) throw RuntimeError(53, QStringLiteral("File not found"));
-    startDetachedProgram(player, {wave});
+    if (program.isEmpty()) throw RuntimeError(53, QStringLiteral("File not found"));
+    startDetachedProgram(program, {wave});
   } catch (const RuntimeError&) {
-    msgBox(kNoPlayerText + wavePlayer);
+    msgBox(kNoPlayerText + player);
   }
 }
+
+void PhraseTester::playWave(const QString& wave) { playWaveWith(wavePlayer, wave); }
 
 }  // namespace vxa::phrasetester

@@ -23,6 +23,10 @@ inline const QString kDefaultWavePlayer = QStringLiteral("play");
 inline const QString kNoPlayerText =
     QStringLiteral("The wave player could not be started: ");
 
+// Hands a checked wave to a wave player (a program on the PATH or a full
+// path), not waiting for it; tells the user when it cannot be started.
+void playWaveWith(const QString& player, const QString& wave);
+
 struct TesterServices {
   ServerFiles* files = nullptr;
   const ScriptModel* model = nullptr;

@@ -94,6 +94,10 @@ QDateTime askDateTime(const QString& caption) {
 }
 }  // namespace
 
+QString configuredWavePlayer() {
+  return GetSetting(kSettingsApp, kSettingsSection, QStringLiteral("WavePlayer"), kDefaultWavePlayer);
+}
+
 frmPlayPhrase::frmPlayPhrase(PlayPhraseContext context, QWidget* parent)
     : QMainWindow(parent), context_(std::move(context)) {
   setObjectName(QStringLiteral("frmPlayPhrase"));
@@ -566,9 +570,7 @@ void frmPlayPhrase::LoadSettings() {
   flag("AudioExternal", "mnuPlaybackExternal");
   flag("InsertFunctionDump", "mnuInsertEntryNotices");
   flag("LoadDefaultResponses", "mnuLoadDefaultResponses");
-  runStep(where("LoadSettings"), [&] {
-    tester_->wavePlayer = GetSetting(kSettingsApp, kSettingsSection, "WavePlayer", tester_->wavePlayer);
-  });
+  runStep(where("LoadSettings"), [&] { tester_->wavePlayer = configuredWavePlayer(); });
   tester_->exts().bDebug = action("mnuDebugMode")->isChecked();
   Form_Resize();
 }

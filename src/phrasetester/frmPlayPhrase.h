@@ -29,6 +29,8 @@ namespace vxa::phrasetester {
 
 inline const QString kSettingsApp = QStringLiteral("VXAStudioQuindle");
 inline const QString kSettingsSection = QStringLiteral("PlayPhraseForm");
+// The wave player the tester's settings name; the default when none.
+QString configuredWavePlayer();
 inline const QString kReloadQuestion = QStringLiteral(
     "One or more functions have been edited - all edits will be replaced with code from the conversation - are you "
     "sure you want to reload all functions?");

@@ -9,8 +9,17 @@
 
 namespace vxa {
 
+QString strPromptListPath(const QString& strWavePath) {
+  return remoteParentFolderName(strWavePath) + u'/' + kPromptListName;
+}
+
+QString strWaveSection(const QString& strWavePath) {
+  const QString waveName = remoteFileName(strWavePath);
+  return waveName.left(std::max<qsizetype>(0, waveName.size() - 4));
+}
+
 QString strFetchPromptWording(ServerFiles& files, const QString& strWavePath) {
-  const QString listPath = remoteParentFolderName(strWavePath) + QStringLiteral("/prompt.ini");
+  const QString listPath = strPromptListPath(strWavePath);
   const QString localPath = files.strGetLocalPathFromRemotePath(listPath);
   // A wave path that leads out of the mirror has no list we may read.
   if (localPath.isEmpty()) return kNoPromptIniText + listPath;
@@ -24,9 +33,7 @@ QString strFetchPromptWording(ServerFiles& files, const QString& strWavePath) {
     }
     if (QFileInfo(localPath).size() == 0) msgBox(kPromptIniEmptyText);
   }
-  const QString waveName = remoteFileName(strWavePath);
-  const QString section = waveName.left(std::max<qsizetype>(0, waveName.size() - 4));
-  return strReadIniValue(section, QStringLiteral("Text"), localPath);
+  return strReadIniValue(strWaveSection(strWavePath), QStringLiteral("Text"), localPath);
 }
 
 }  // namespace vxa

@@ -8,9 +8,18 @@ namespace vxa {
 
 class ServerFiles;
 
+// Every prompt folder's list has this name, in lower case.
+inline const QString kPromptListName = QStringLiteral("prompt.ini");
 inline const QString kNoPromptIniText = QStringLiteral("(error) - no PROMPT.INI file found at: ");
 inline const QString kPromptIniNotCopiedText = QStringLiteral("Error - no INI file copied over");
 inline const QString kPromptIniEmptyText = QStringLiteral("Error - INI file copied over is empty.");
+
+// The server path of the prompt list that belongs to a wave: the wave's
+// folder and "/prompt.ini".
+QString strPromptListPath(const QString& strWavePath);
+// The wave's section in that list: its file name less its last four
+// characters (".wav").
+QString strWaveSection(const QString& strWavePath);
 
 // The wording for a wave's server path; "" when the list has none for the
 // wave; the text "(error) - no PROMPT.INI file found at: " and the list's

@@ -1,0 +1,37 @@
+#include "mainwindow/PromptWiring.h"
+
+#include "editor/EditorTabStrip.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/Form1EditorPanes.h"
+#include "prompts/PromptCommands.h"
+#include "prompts/PromptHost.h"
+#include "prompts/frmInsertPrompt.h"
+
+namespace vxa {
+
+PromptHost promptHost(Form1& form) {
+  PromptHost host;
+  host.mainWindow = [&form] { return static_cast<QWidget*>(&form); };
+  host.activeEditor = [&form] { return form.activeEditor(); };
+  host.activeEditorHoldsPhraseFile = [&form] {
+    return form.editing().hover.bIsPhraseFile(form.tabNewCodeView()->selectedTab());
+  };
+  host.lastPress = [&form] {
+    const EditorContextMenu& press = form.editing().contextMenu;
+    return QPoint(press.lLastMouseX, press.lLastMouseY);
+  };
+  host.model = [&form] { return static_cast<const ScriptModel*>(&form.scriptModel()); };
+  host.promptWave = [&form](const QString& word) { return form.editing().strFetchPrompt(word, nullptr, false); };
+  return host;
+}
+
+void wirePrompts(Form1& form) {
+  LaterCommandHooks& later = form.editing().later;
+  later.fetchPromptText = [&form] { mnuPopupFetchPromptText_Click(promptHost(form)); };
+  later.playPromptFile = [&form] { mnuPopupPlayWavFile_Click(promptHost(form)); };
+  later.editPromptFile = [] { mnuPopupEditPromptFile_Click(); };
+  later.viewRawPromptIni = [&form] { mnuViewRawPromptINI_Click(promptHost(form)); };
+  later.insertPromptFile = [&form] { showInsertPrompt(promptHost(form)); };
+}
+
+}  // namespace vxa

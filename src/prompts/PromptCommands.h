@@ -1,0 +1,21 @@
+#pragma once
+// The prompt commands of the editors' context menu. Each acts on the word
+// under the last mouse press in the active editor, except "Insert prompt
+// file", which opens the insert-prompt window.
+#include <QString>
+
+namespace vxa {
+
+struct PromptHost;
+
+inline const QString kComingSoonText = QStringLiteral("coming soon...");
+
+void mnuPopupFetchPromptText_Click(const PromptHost& host);
+void mnuPopupPlayWavFile_Click(const PromptHost& host);
+void mnuPopupEditPromptFile_Click();
+void mnuViewRawPromptINI_Click(const PromptHost& host);
+
+// The word under the last press in the active editor ("" without one).
+QString strWordUnderLastPress(const PromptHost& host);
+
+}  // namespace vxa

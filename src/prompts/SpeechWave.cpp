@@ -1,0 +1,39 @@
+#include "prompts/SpeechWave.h"
+
+#include "editor/PromptWave.h"
+#include "phrasetester/PhraseRun.h"
+#include "phrasetester/classMyExts.h"
+#include "platform/errorstep.h"
+#include "platform/interaction.h"
+#include "platform/process.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace vxa::prompts {
+
+QString strRenderSpeechWave(const QString& programFolder, const QString& text) {
+  const QDir folder(programFolder);
+  const QString wave = folder.filePath(phrasetester::kVoiceletOutputName);
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+    if (name.compare(phrasetester::kVoiceletOutputName, Qt::CaseInsensitive) == 0 &&
+        !QFile::remove(folder.filePath(name))) {
+      msgBox(kPermissionDeniedText);
+      return QString();
+    }
+  try {
+    const qint64 id = startProgram(folder.filePath(phrasetester::kVoiceletName), phrasetester::voiceletArguments(text));
+    waitForProcess(id, phrasetester::kToolTimeLimitMs);
+  } catch (const RuntimeError& error) {
+    reportError(error.number(), error.description(),
+                {QStringLiteral("cmdTTS_Click"), QStringLiteral("Form"), QStringLiteral("frmCreateNewPrompt")});
+    return QString();
+  }
+  if (!bIsWaveFile(wave)) {
+    msgBox(kNoSpeechWaveText + wave);
+    return QString();
+  }
+  return wave;
+}
+
+}  // namespace vxa::prompts

@@ -1,0 +1,212 @@
+#include "prompts/frmCreateNewPrompt.h"
+
+#include "phrasetester/PhraseTester.h"
+#include "phrasetester/frmPlayPhrase.h"
+#include "platform/errorstep.h"
+#include "platform/interaction.h"
+#include "prompts/PhraseServerPrompts.h"
+#include "prompts/PromptList.h"
+#include "prompts/PromptNaming.h"
+#include "prompts/SpeechWave.h"
+#include "prompts/frmChoosePhraseDirectory.h"
+#include "remote/frmSFTPDebug.h"
+#include "scriptmodel/PromptWording.h"
+#include "scriptmodel/ServerFiles.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace vxa {
+namespace {
+
+using namespace prompts;
+
+ProcedureName procedure(const char* name) {
+  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("frmCreateNewPrompt")};
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAccessibleName(caption);
+  b->setAutoDefault(false);
+  return b;
+}
+
+template <typename Box>
+Box* labelled(QGridLayout* grid, int row, QWidget* parent, const char* name, const QString& label) {
+  auto* box = new Box(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  QString accessible = label;
+  box->setAccessibleName(accessible.remove(u':'));
+  auto* text = new QLabel(label, parent);
+  text->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  text->setBuddy(box);
+  grid->addWidget(text, row, 0);
+  grid->addWidget(box, row, 1);
+  return box;
+}
+
+}  // namespace
+
+frmCreateNewPrompt::frmCreateNewPrompt(CreatePromptContext context, QWidget* parent)
+    : QDialog(parent), context_(std::move(context)) {
+  setObjectName(QStringLiteral("frmCreateNewPrompt"));
+  setWindowTitle(kCreatePromptCaption);
+  setSizeGripEnabled(true);
+  auto* grid = new QGridLayout(this);
+  txtReadableName_ = labelled<QLineEdit>(grid, 0, this, "txtReadableName", QStringLiteral("Readable name:"));
+  txtReadableName_->setMaxLength(40);
+  txtWavFileName_ = labelled<QLineEdit>(grid, 1, this, "txtWavFileName", QStringLiteral("WAV file name:"));
+  txtWavFileName_->setReadOnly(true);
+  txtWavFileName_->setEnabled(false);
+  txtFullWAVPath_ = labelled<QLineEdit>(grid, 2, this, "txtFullWAVPath", QStringLiteral("Full path:"));
+  txtFullWAVPath_->setReadOnly(true);
+  txtPromptText_ = labelled<QPlainTextEdit>(grid, 3, this, "txtPromptText", QStringLiteral("Full text:"));
+  txtTTSText_ = labelled<QPlainTextEdit>(grid, 4, this, "txtTTSText", QStringLiteral("Text sent to TTS engine:"));
+  for (QPlainTextEdit* box : {txtPromptText_, txtTTSText_}) {
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setTabChangesFocus(true);
+  }
+  QPushButton* copy = button(this, "cmdCopyFromFullText", QStringLiteral("Copy"));
+  grid->addWidget(copy, 5, 0, Qt::AlignRight | Qt::AlignTop);
+  auto* buttons = new QHBoxLayout;
+  QPushButton* tts = button(this, "cmdTTS", QStringLiteral("Create with TTS"));
+  QPushButton* cancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
+  QPushButton* save = button(this, "cmdSave", QStringLiteral("Save"));
+  save->setDefault(true);
+  buttons->addWidget(tts);
+  buttons->addStretch();
+  buttons->addWidget(cancel);
+  buttons->addWidget(save);
+  grid->addLayout(buttons, 6, 0, 1, 2);
+  chooser_ = new frmChoosePhraseDirectory(this);
+
+  connect(copy, &QPushButton::clicked, this, &frmCreateNewPrompt::cmdCopyFromFullText_Click);
+  connect(tts, &QPushButton::clicked, this, &frmCreateNewPrompt::cmdTTS_Click);
+  connect(cancel, &QPushButton::clicked, this, &frmCreateNewPrompt::cmdCancel_Click);
+  connect(save, &QPushButton::clicked, this, &frmCreateNewPrompt::cmdSave_Click);
+}
+
+bool frmCreateNewPrompt::Form_Load() {
+  bCancel = true;
+  strLocalPromptPath.clear();
+  const ProcedureName where = procedure("Form_Load");
+  bool ready = false;
+  runStep(where, [&] {
+    if (!context_.xmlDocPhrase || !context_.xmlDocPhrase->child("Script")) {
+      msgBox(kNoCompiledPhraseText);
+      return;
+    }
+    const PhraseInfo phrase = FetchPhraseInfo(*context_.xmlDocPhrase);
+    if (phrase.language.isEmpty()) return;
+    const QString pathValue = FetchPromptDirectory(phrase.localPath);
+    if (pathValue.isEmpty()) return;
+    const QString directory = chooseDirectory(pathValue);
+    if (!bUsableDirectoryName(directory)) {
+      msgBox(kUnusableDirectoryText + u'"' + directory + u'"');
+      return;
+    }
+    const QString folder = strPromptFolder(context_.promptRoot, phrase.language, context_.codecFolder, directory);
+    txtFullWAVPath_->setText(folder);
+
+    frmSFTPDebug& sftp = sftpDebug();
+    sftp.CreateRemoteFolder(folder);
+    if (!sftp.bRemoteFolderExists(folder)) {
+      msgBox(kNoPromptFolderText + folder);
+      return;
+    }
+    CreateNewPromptINI(folder + u'/' + kPromptListName);
+
+    const QString prefix = directory + phrase.language;
+    QList<SftpEntry> entries;
+    try {
+      entries = sftpServerFiles().listFolder(folder);
+    } catch (const RuntimeError& error) {
+      msgBox(kUnlistedFolderText + folder + QStringLiteral(" (") + error.description() + u')');
+      return;
+    }
+    txtWavFileName_->setText(prefix + strNextWaveNumber(entries, prefix) + kWaveExtension);
+    ready = true;
+  });
+  runStep(where, [&] {
+    if (parentWidget()) move(parentWidget()->window()->pos());
+  });
+  return ready;
+}
+
+QString frmCreateNewPrompt::chooseDirectory(const QString& pathValue) {
+  const QStringList pieces = promptDirectories(pathValue);
+  if (pieces.size() == 1) return pathValue;
+  chooser_->fill(pieces);
+  interaction().showModal(chooser_);
+  return chooser_->strDirectory.isEmpty() ? pieces.first() : chooser_->strDirectory;
+}
+
+void frmCreateNewPrompt::cmdTTS_Click() {
+  runStep(procedure("cmdTTS_Click"), [&] {
+    if (txtPromptText_->toPlainText().isEmpty()) {
+      msgBox(kNoTtsTextText);
+      return;
+    }
+    if (txtTTSText_->toPlainText().isEmpty()) txtTTSText_->setPlainText(txtPromptText_->toPlainText());
+    const QString wave = strRenderSpeechWave(context_.programFolder, txtTTSText_->toPlainText());
+    if (wave.isEmpty()) return;
+    strLocalPromptPath = wave;
+    // The author hears the result; the dialog does not wait for the player.
+    phrasetester::playWaveWith(phrasetester::configuredWavePlayer(), wave);
+  });
+}
+
+void frmCreateNewPrompt::cmdCopyFromFullText_Click() { txtTTSText_->setPlainText(txtPromptText_->toPlainText()); }
+
+void frmCreateNewPrompt::cmdSave_Click() {
+  runStep(procedure("cmdSave_Click"), [&] {
+    const QString name = txtReadableName_->text();
+    if (txtPromptText_->toPlainText().isEmpty()) {
+      msgBox(kNoFullTextText);
+      return;
+    }
+    if (name.isEmpty()) {
+      msgBox(kNoReadableNameText);
+      return;
+    }
+    if (const QString problem = strReadableNameProblem(name); !problem.isEmpty()) {
+      msgBox(problem);
+      return;
+    }
+    if (strLocalPromptPath.isEmpty()) {
+      msgBox(kNoWaveYetText);
+      return;
+    }
+    if (CheckForDuplicatePromptName(name) || context_.namesInUse().contains(name)) {
+      msgBox(kReadableNameInUseText);
+      return;
+    }
+    strFullPromptPath = txtFullWAVPath_->text() + u'/' + txtWavFileName_->text();
+    strReadableName = name;
+    strPromptText = txtPromptText_->toPlainText();
+    bCancel = false;
+    accept();
+  });
+}
+
+void frmCreateNewPrompt::cmdCancel_Click() {
+  bCancel = true;
+  reject();
+}
+
+bool frmCreateNewPrompt::CheckForDuplicatePromptName(const QString& name) const {
+  if (name.isEmpty() || !context_.xmlDocPhrase) return false;
+  const pugi::xml_node first =
+      context_.xmlDocPhrase->find_node([](const pugi::xml_node& node) { return std::string_view(node.name()) == "Prompt"; });
+  for (pugi::xml_node prompt = first; prompt; prompt = prompt.next_sibling("Prompt"))
+    if (QString::fromUtf8(prompt.attribute("name").value()).trimmed() == name) return true;
+  return false;
+}
+
+}  // namespace vxa

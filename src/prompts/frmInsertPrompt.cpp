@@ -1,0 +1,282 @@
+#include "prompts/frmInsertPrompt.h"
+
+#include "editor/PromptWave.h"
+#include "phrasetester/PhraseTester.h"
+#include "phrasetester/frmPlayPhrase.h"
+#include "platform/codeeditor.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/interaction.h"
+#include "platform/profile.h"
+#include "prompts/InsertPromptLayout.h"
+#include "prompts/NewPromptRoad.h"
+#include "prompts/frmCreateNewPrompt.h"
+#include "remote/LocalMirror.h"
+#include "remote/frmSFTPDebug.h"
+#include "scriptmodel/PromptWording.h"
+#include "scriptmodel/ScriptModel.h"
+#include "scriptmodel/ServerFiles.h"
+#include "shell/ProgramVariables.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+
+namespace vxa {
+namespace {
+
+using namespace insertprompt;
+
+const QString kPositionSection = QStringLiteral("InsertPromptFormInfo");
+constexpr double kDesignWidth = 9495, kDesignHeight = 4560;
+constexpr double kButtonHeight = 375;
+
+ProcedureName procedure(const char* name) {
+  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("frmInsertPrompt"),
+          QStringLiteral("(error):")};
+}
+
+QPointer<frmInsertPrompt>& openWindow() {
+  static QPointer<frmInsertPrompt> window;
+  return window;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAccessibleName(caption);
+  return b;
+}
+
+}  // namespace
+
+frmInsertPrompt::frmInsertPrompt(PromptHost host, QWidget* parent)
+    : QWidget(parent, Qt::Tool), host_(std::move(host)) {
+  setObjectName(QStringLiteral("frmInsertPrompt"));
+  setWindowTitle(kInsertPromptCaption);
+  setAttribute(Qt::WA_DeleteOnClose);
+  resize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
+
+  gridPrompts_ = new Grid(this);
+  gridPrompts_->setObjectName(QStringLiteral("gridPrompts"));
+  gridPrompts_->setAccessibleName(QStringLiteral("Prompts"));
+  gridPrompts_->setColumns({{kWavPath, QStringLiteral("WavPath"), 960, true},
+                            {kPromptName, QStringLiteral("Prompt Name"), 1320, false},
+                            {kPromptText, QStringLiteral("Prompt Text"), 960, false}});
+  cmdInsert_ = button(this, "cmdInsert", QStringLiteral("Insert"));
+  cmdCreateNew_ = button(this, "cmdCreateNew", QStringLiteral("Create New"));
+  cmdPlayPrompt_ = button(this, "cmdPlayPrompt", QStringLiteral("Play Prompt"));
+  cmdExit_ = button(this, "cmdExit", QStringLiteral("Exit"));
+  popupPlayWavFile_ = new QMenu(this);
+  popupPlayWavFile_->setObjectName(QStringLiteral("popupPlayWavFile"));
+  QAction* play = popupPlayWavFile_->addAction(QStringLiteral("Play prompt"));
+  play->setObjectName(QStringLiteral("mnuPlayPrompt"));
+
+  connect(cmdInsert_, &QPushButton::clicked, this, &frmInsertPrompt::cmdInsert_Click);
+  connect(cmdCreateNew_, &QPushButton::clicked, this, &frmInsertPrompt::cmdCreateNew_Click);
+  connect(cmdPlayPrompt_, &QPushButton::clicked, this, &frmInsertPrompt::cmdPlayPrompt_Click);
+  connect(cmdExit_, &QPushButton::clicked, this, &frmInsertPrompt::cmdExit_Click);
+  connect(play, &QAction::triggered, this, &frmInsertPrompt::cmdPlayPrompt_Click);
+  connect(gridPrompts_, &Grid::dblClick, this, &frmInsertPrompt::cmdPlayPrompt_Click);
+  connect(gridPrompts_, &Grid::mouseDown, this, [this](int button, int, int, int) { gridMouseDown(button); });
+}
+
+void frmInsertPrompt::Form_Load() {
+  const ProcedureName where = procedure("Form_Load");
+  runStep(where, [&] {
+    if (QWidget* main = host_.mainWindow()) {
+      const TwipsRect at = geometryTwips(this);
+      setGeometryTwips(this, {geometryTwips(main).left + at.width / 2, at.top, at.width, at.height});
+    }
+  });
+  LoadFormPosition();
+  runStep(procedure("PopulateExistingPromptInfo"), [&] { PopulateExistingPromptInfo(); });
+}
+
+void frmInsertPrompt::PopulateExistingPromptInfo() {
+  gridPrompts_->setRows(gridPrompts_->fixedRows());
+  const ScriptModel* model = host_.model();
+  if (!model || !model->xmlDocPhrase.child("Script")) return;
+  const pugi::xml_node first =
+      model->xmlDocPhrase.find_node([](const pugi::xml_node& node) { return std::string_view(node.name()) == "Prompt"; });
+  for (pugi::xml_node prompt = first; prompt; prompt = prompt.next_sibling()) {
+    const QString name = QString::fromUtf8(prompt.attribute("name").value()).trimmed();
+    if (name.isEmpty()) continue;
+    const QString wave = QString::fromUtf8(prompt.attribute("wavefile").value()).trimmed();
+    gridPrompts_->addRow({wave, name, strFetchPromptWording(sftpServerFiles(), wave)});
+  }
+  gridPrompts_->autoSize(1, 2);
+}
+
+CodeEditor* frmInsertPrompt::phraseEditor() {
+  CodeEditor* editor = host_.activeEditor();
+  if (!editor || !host_.activeEditorHoldsPhraseFile()) {
+    msgBox(kNotPhraseEditorText);
+    return nullptr;
+  }
+  return editor;
+}
+
+int frmInsertPrompt::selectedPromptRow(const QString& otherwise) {
+  const int row = gridPrompts_->row();
+  if (row >= gridPrompts_->fixedRows()) return row;
+  msgBox(otherwise);
+  return -1;
+}
+
+void frmInsertPrompt::cmdInsert_Click() {
+  runStep(procedure("cmdInsert_Click"), [&] {
+    const int row = selectedPromptRow(kSelectPromptFirstText);
+    if (row < 0) return;
+    CodeEditor* editor = phraseEditor();
+    if (!editor) return;
+    const QString lineEnd = prompts::strEditorLineEnd(*editor);
+    const EditorPosition at = editor->positionFromPoint(host_.lastPress());
+    editor->insertAt(prompts::strAddPromptCall(gridPrompts_->text(row, kPromptName)) + lineEnd, at.line, at.column);
+    close();
+  });
+}
+
+void frmInsertPrompt::cmdCreateNew_Click() {
+  const ProcedureName where = procedure("cmdCreateNew_Click");
+  runStep(where, [&] {
+    if (!phraseEditor()) return;
+    const ScriptModel* model = host_.model();
+    CreatePromptContext context;
+    context.xmlDocPhrase = model ? &model->xmlDocPhrase : nullptr;
+    context.promptRoot = programVariables().strPromptRoot;
+    context.codecFolder = programVariables().strCodecFolder;
+    context.programFolder = programFolder();
+    context.namesInUse = [this] {
+      CodeEditor* editor = host_.activeEditor();
+      return editor ? prompts::promptsSectionNamesOf(*editor) : QStringList();
+    };
+    frmCreateNewPrompt dialog(context, host_.mainWindow());
+    createDialog_ = &dialog;
+    const bool ready = dialog.Form_Load();
+    if (ready) interaction().showModal(&dialog);
+    createDialog_ = nullptr;
+    if (!ready || dialog.bCancel) return;
+
+    // The editor and the press point are read now: the author may have
+    // clicked into another editor while this window was open.
+    CodeEditor* editor = phraseEditor();
+    if (!editor) return;
+    const int pressedLine = editor->positionFromPoint(host_.lastPress()).line;
+    const prompts::NewPrompt prompt{dialog.strReadableName, dialog.strPromptText, dialog.strFullPromptPath,
+                                    dialog.strLocalPromptPath};
+    if (!prompts::bPutNewPromptOnServer(prompt)) return;
+    prompts::addNewPromptToEditor(*editor, pressedLine, prompt);
+    close();
+  });
+}
+
+void frmInsertPrompt::cmdPlayPrompt_Click() {
+  runStep(procedure("cmdPlayPrompt_Click"), [&] {
+    const int row = selectedPromptRow(kSelectPromptToPlayText);
+    if (row < 0) return;
+    const QString wave = gridPrompts_->text(row, kWavPath);
+    if (wave.isEmpty()) {
+      msgBox(kNoWavePathText);
+      return;
+    }
+    frmSFTPDebug& sftp = sftpDebug();
+    const QString local = sftp.strGetLocalPathFromRemotePath(wave);
+    if (local.isEmpty()) {
+      msgBox(kPathOutsideMirrorText + wave);
+      return;
+    }
+    if (!QFileInfo::exists(local)) {
+      if (!sftp.myCopyFileRemoteToLocal(wave, local, true, false, true)) {
+        msgBox(QStringLiteral("Copy failure.\r\nLocal file=") + local + QStringLiteral("\r\nRemote file=") + wave);
+        return;
+      }
+      if (!QFileInfo::exists(local)) {
+        msgBox(kWaveMissingLocallyText + wave);
+        return;
+      }
+    }
+    // Only a wave goes to the player: the path came from the server.
+    if (!bIsWaveFile(local)) {
+      msgBox(kNotAWaveText + wave);
+      return;
+    }
+    phrasetester::playWaveWith(phrasetester::configuredWavePlayer(), local);
+  });
+}
+
+void frmInsertPrompt::cmdExit_Click() { close(); }
+
+void frmInsertPrompt::gridMouseDown(int button) {
+  if (button != 2 || gridPrompts_->row() < gridPrompts_->fixedRows()) return;
+  popupPlayWavFile_->popup(QCursor::pos());
+}
+
+void frmInsertPrompt::Form_Resize() {
+  if (isMinimized()) return;
+  const TwipsRect now = geometryTwips(this);
+  const prompts::InsertPromptLayout layout = prompts::insertPromptLayout({now.width, now.height});
+  if (layout.window.width() > now.width || layout.window.height() > now.height)
+    setGeometryTwips(this, {now.left, now.top, layout.window.width(), layout.window.height()});
+  setGeometryTwips(gridPrompts_, {60, 60, layout.grid.width(), layout.grid.height()});
+  setGeometryTwips(cmdInsert_, {60, layout.buttonsTop, 975, kButtonHeight});
+  setGeometryTwips(cmdCreateNew_, {1080, layout.buttonsTop, 1335, kButtonHeight});
+  setGeometryTwips(cmdPlayPrompt_, {2460, layout.buttonsTop, 1215, kButtonHeight});
+  setGeometryTwips(cmdExit_, {layout.exitLeft, layout.buttonsTop, 975, kButtonHeight});
+}
+
+void frmInsertPrompt::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  runStep(procedure("Form_Resize"), [&] { Form_Resize(); });
+}
+
+void frmInsertPrompt::closeEvent(QCloseEvent* event) {
+  SaveFormPosition();
+  QWidget::closeEvent(event);
+}
+
+void frmInsertPrompt::SaveFormPosition() {
+  const TwipsRect at = geometryTwips(this);
+  const std::pair<const char*, double> values[] = {
+      {"Top", at.top}, {"left", at.left}, {"width", at.width}, {"height", at.height}};
+  for (const auto& [key, value] : values)
+    runSilently([&] {
+      SaveSetting(phrasetester::kSettingsApp, kPositionSection, QString::fromLatin1(key), QString::number(qRound(value)));
+    });
+}
+
+void frmInsertPrompt::LoadFormPosition() {
+  TwipsRect at = geometryTwips(this);
+  // A value that is missing or no number leaves the current one.
+  auto read = [&](const char* key, double& value) {
+    runSilently([&] {
+      bool number = false;
+      const double stored =
+          GetSetting(phrasetester::kSettingsApp, kPositionSection, QString::fromLatin1(key)).toDouble(&number);
+      if (number) value = stored;
+    });
+  };
+  read("Top", at.top);
+  read("left", at.left);
+  read("width", at.width);
+  read("height", at.height);
+  setGeometryTwips(this, at);
+}
+
+frmInsertPrompt& showInsertPrompt(const PromptHost& host) {
+  QPointer<frmInsertPrompt>& window = openWindow();
+  if (!window) {
+    window = new frmInsertPrompt(host, host.mainWindow());
+    window->Form_Load();
+  }
+  window->show();
+  window->raise();
+  return *window;
+}
+
+frmInsertPrompt* insertPromptWindow() { return openWindow().data(); }
+
+}  // namespace vxa
