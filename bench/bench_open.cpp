@@ -6,7 +6,8 @@
 //
 // - start_up: from Main()'s first line to the main window with MainMenu.vxa
 //   compiled and open, its phrase server in tab 2: both logins, the stub
-//   check, the picker (answered at once) and the whole open;
+//   check, the picker (answered at once) and the whole open; beside it the
+//   two logins alone, which no start can do without;
 // - open/ide: the pick to the phrase-server tab and beyond, i.e. the whole
 //   open after a pick, with the mirror emptied first so every file comes
 //   from the server, as in the first open after start-up;
@@ -17,6 +18,7 @@
 // With --relay=MS both go through testserver's delay relay, which holds
 // every chunk MS milliseconds each way. Contenders alternate; medians.
 #include "alternating.h"
+#include "execchannel.h"
 #include "testserverendpoint.h"
 
 #include "compile/PhraseLanguage.h"
@@ -79,20 +81,6 @@ void freshProgram() {
 
 bool phraseTabOpen() {
   return vxa::form1Exists() && vxa::form1().tabNewCodeView()->tabOfKey(QStringLiteral("TAB2")) > 0;
-}
-
-// Runs one command on its own exec channel and reads it to its end.
-bool execRun(ssh_session session, const QString& command) {
-  ssh_channel channel = ssh_channel_new(session);
-  if (channel == nullptr) return false;
-  bool ok = ssh_channel_open_session(channel) == SSH_OK &&
-            ssh_channel_request_exec(channel, command.toUtf8().constData()) == SSH_OK;
-  char buffer[4096];
-  while (ok && ssh_channel_read(channel, buffer, sizeof buffer, 0) > 0) {
-  }
-  ssh_channel_close(channel);
-  ssh_channel_free(channel);
-  return ok;
 }
 
 // The server paths of the files the IDE's open brought into its mirror.
@@ -180,6 +168,22 @@ int main(int argc, char** argv) {
          return ok ? seconds : -1;
        },
        {}},
+      // The floor under any start: the shell's and the file session's logins.
+      {"start_up/two_logins",
+       [&] {
+         bool ok = true;
+         const double seconds = bench::timed([&] {
+           for (int i = 0; i < 2; ++i) {
+             vxa::SshLogin login = vxa::openSshSession(endpoint, trust);
+             ok = ok && login.session != nullptr;
+             if (login.session == nullptr) continue;
+             ssh_disconnect(login.session);
+             ssh_free(login.session);
+           }
+         });
+         return ok ? seconds : -1;
+       },
+       {}},
   };
   if (!bench::runAlternating(startUp, roundCount)) return 1;
 
@@ -207,7 +211,7 @@ int main(int argc, char** argv) {
   // The files each compile makes, fetched after it; the conversation's own
   // files go with the first fetch that has room for them.
   auto compileAndFetch = [&](const QString& command, const QStringList& alsoFetch) {
-    if (!execRun(login.session, command)) return false;
+    if (bench::execLines(login.session, command.toUtf8()) < 0) return false;
     QList<vxa::SftpFetch> fetch = {{vxa::kCompileErrorFile, localOf(vxa::kCompileErrorFile)},
                                    {vxa::kCompileXmlFile, localOf(vxa::kCompileXmlFile)}};
     for (const QString& remote : alsoFetch) fetch << vxa::SftpFetch{remote, localOf(remote)};

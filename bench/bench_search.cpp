@@ -10,6 +10,7 @@
 //   exec channel of an open session, its output read to the end.
 // Both find the same hits. Contenders alternate; medians.
 #include "alternating.h"
+#include "execchannel.h"
 #include "testserverendpoint.h"
 
 #include "filehistory/RemoteSearch.h"
@@ -25,7 +26,6 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <libssh/libssh.h>
 
@@ -54,23 +54,6 @@ bool layOutFiles(const QString& folder) {
     file.write(text);
   }
   return true;
-}
-
-// Runs the command on its own exec channel; the lines of its output, or -1.
-int execLines(ssh_session session, const QString& command) {
-  ssh_channel channel = ssh_channel_new(session);
-  if (channel == nullptr) return -1;
-  int lines = -1;
-  if (ssh_channel_open_session(channel) == SSH_OK &&
-      ssh_channel_request_exec(channel, command.toUtf8().constData()) == SSH_OK) {
-    lines = 0;
-    char buffer[65536];
-    for (int n; (n = ssh_channel_read(channel, buffer, sizeof buffer, 0)) > 0;)
-      lines += int(std::count(buffer, buffer + n, '\n'));
-  }
-  ssh_channel_close(channel);
-  ssh_channel_free(channel);
-  return lines;
 }
 
 }  // namespace
@@ -126,7 +109,7 @@ int main(int argc, char** argv) {
       {"remote_search/exec",
        [&] {
          int hits = 0;
-         const double seconds = bench::timed([&] { hits = execLines(login.session, direct); });
+         const double seconds = bench::timed([&] { hits = bench::execLines(login.session, direct.toUtf8()); });
          return hits == expectedHits ? seconds : -1;
        },
        {}},
