@@ -143,8 +143,8 @@ bool frmSSHDebug::fetchCompileResults(const char* procedure, int pollMillisecond
   }
   if (fetched[1] == Outcome::Missing)
     runStep(here, [&] { fetched[1] = sftp.copyFilesRemoteToLocal({{kCompileXmlFile, strPathToXMLOutput}}).value(0); });
-  const bool result = fetched[1] != Outcome::Missing;
-  return result;
+  // An output that could not be fetched is no result either.
+  return fetched[1] == Outcome::Copied;
 }
 
 }  // namespace vxa
