@@ -110,11 +110,8 @@ int main(int argc, char** argv) {
   vxa::setProcessEndHandler([](int code) { throw vxa::ProcessEnded{code}; });
   const int roundCount = bench::roundsArgument(argc, argv, 7);
   benchmark::Initialize(&argc, argv);
-  vxa::SshEndpoint endpoint = bench::testServer();
-  if (endpoint.host.isEmpty()) {
-    std::fprintf(stderr, "VXA_TEST_SSH_HOST is not set: run inside testserver/with-server\n");
-    return 1;
-  }
+  vxa::SshEndpoint endpoint = bench::testServerOrSayWhy();
+  if (endpoint.host.isEmpty()) return 1;
   QProcess relay;
   if (relayMs > 0) {
     relay.start(QStringLiteral(VXA_BUILD_DIR "/testserver/delay-relay"),

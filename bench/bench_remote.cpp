@@ -43,11 +43,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int roundCount = bench::roundsArgument(argc, argv, 15);
   benchmark::Initialize(&argc, argv);
-  const vxa::SshEndpoint endpoint = bench::testServer();
-  if (endpoint.host.isEmpty()) {
-    std::fprintf(stderr, "VXA_TEST_SSH_HOST is not set: run inside testserver/with-server\n");
-    return 1;
-  }
+  const vxa::SshEndpoint endpoint = bench::testServerOrSayWhy();
+  if (endpoint.host.isEmpty()) return 1;
   auto trust = [](const vxa::HostKeyCheck&) { return true; };
 
   // The exec side's session; it also records the server's key, so the

@@ -67,11 +67,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int roundCount = bench::roundsArgument(argc, argv, 11);
   benchmark::Initialize(&argc, argv);
-  const vxa::SshEndpoint endpoint = bench::testServer();
-  if (endpoint.host.isEmpty()) {
-    std::fprintf(stderr, "VXA_TEST_SSH_HOST is not set: run inside testserver/with-server\n");
-    return 1;
-  }
+  const vxa::SshEndpoint endpoint = bench::testServerOrSayWhy();
+  if (endpoint.host.isEmpty()) return 1;
   const QString folder = QStringLiteral("/opt/vxa-search-bench-%1").arg(QCoreApplication::applicationPid());
   if (!layOutFiles(folder)) {
     std::fprintf(stderr, "cannot write the files under %s\n", qPrintable(folder));
