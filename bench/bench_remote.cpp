@@ -11,6 +11,7 @@
 //   client's download alone, on the same file session.
 // Contenders alternate; each is reported as the median of its rounds.
 #include "alternating.h"
+#include "execchannel.h"
 #include "testserverendpoint.h"
 #include "platform/forms.h"
 #include "platform/hostkeys.h"
@@ -31,21 +32,6 @@ constexpr int kSmallFiles = 20;
 constexpr int kSmallFileBytes = 4096;
 constexpr int kCommandSeconds = 20;
 
-// Opens a channel, runs the command, reads to its end and closes: the least
-// any client does to run one command.
-bool execRoundTrip(ssh_session session, const char* command) {
-  ssh_channel channel = ssh_channel_new(session);
-  if (channel == nullptr) return false;
-  bool ok = ssh_channel_open_session(channel) == SSH_OK && ssh_channel_request_exec(channel, command) == SSH_OK;
-  char buffer[4096];
-  while (ok && ssh_channel_read(channel, buffer, sizeof buffer, 0) > 0) {
-  }
-  ok = ok && ssh_channel_get_exit_status(channel) == 0;
-  ssh_channel_close(channel);
-  ssh_channel_free(channel);
-  return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,11 +43,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int roundCount = bench::roundsArgument(argc, argv, 15);
   benchmark::Initialize(&argc, argv);
-  const vxa::SshEndpoint endpoint = bench::testServer();
-  if (endpoint.host.isEmpty()) {
-    std::fprintf(stderr, "VXA_TEST_SSH_HOST is not set: run inside testserver/with-server\n");
-    return 1;
-  }
+  const vxa::SshEndpoint endpoint = bench::testServerOrSayWhy();
+  if (endpoint.host.isEmpty()) return 1;
   auto trust = [](const vxa::HostKeyCheck&) { return true; };
 
   // The exec side's session; it also records the server's key, so the
@@ -122,7 +105,7 @@ int main(int argc, char** argv) {
       {"remote_command/exec_channel",
        [&] {
          bool ok = false;
-         const double seconds = bench::timed([&] { ok = execRoundTrip(login.session, "true"); });
+         const double seconds = bench::timed([&] { ok = bench::execLines(login.session, "true", true) >= 0; });
          return ok ? seconds : -1;
        },
        {}},

@@ -44,11 +44,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int roundCount = bench::roundsArgument(argc, argv, 7);
   benchmark::Initialize(&argc, argv);
-  const vxa::SshEndpoint endpoint = bench::testServer();
-  if (endpoint.host.isEmpty()) {
-    std::fprintf(stderr, "VXA_TEST_SSH_HOST is not set: run inside testserver/with-server\n");
-    return 1;
-  }
+  const vxa::SshEndpoint endpoint = bench::testServerOrSayWhy();
+  if (endpoint.host.isEmpty()) return 1;
   QTemporaryDir scratch;
   // A throwaway registry folder, so the benchmark records no host key of ours.
   qputenv("VXA_REGISTRY_DIR", QFile::encodeName(scratch.path()));

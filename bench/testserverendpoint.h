@@ -4,6 +4,7 @@
 #include "platform/sshclient.h"
 
 #include <QtGlobal>
+#include <cstdio>
 
 namespace bench {
 
@@ -14,6 +15,14 @@ inline vxa::SshEndpoint testServer() {
   if (endpoint.port == 0) endpoint.port = 22;
   endpoint.user = qEnvironmentVariable("VXA_TEST_SSH_USER");
   endpoint.password = qEnvironmentVariable("VXA_TEST_SSH_PASSWORD");
+  return endpoint;
+}
+
+// The same, saying on stderr what to do when the bench runs outside it.
+inline vxa::SshEndpoint testServerOrSayWhy() {
+  const vxa::SshEndpoint endpoint = testServer();
+  if (endpoint.host.isEmpty())
+    std::fprintf(stderr, "VXA_TEST_SSH_HOST is not set: run inside testserver/with-server\n");
   return endpoint;
 }
 

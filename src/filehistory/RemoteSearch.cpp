@@ -116,8 +116,8 @@ QList<SearchHit> SearchFiles(const RemoteSearchRequest& request) {
   QString command;
   if (!runStep(here, [&] { command = remoteSearchCommand(request, kOutputFolder + QLatin1Char('/') + runPrefix + QStringLiteral("XXXXXX")); }))
     return hits;
+  // Returns on the shell's prompt, when the output file is complete.
   sshDebug().CallRemoteFunction(command, 0);
-  sleepMs(500);
 
   QString outputFile;
   runSilently([&] { outputFile = findOutputFile(runPrefix); });

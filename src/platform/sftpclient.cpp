@@ -1,6 +1,7 @@
 #include "platform/sftpclient.h"
 
 #include "platform/errorstep.h"
+#include "platform/sftpclient_packets.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -89,29 +90,7 @@ QString temporaryNameBeside(const QString& path, const char* purpose) {
          QString::number(QRandomGenerator::global()->generate64(), 36) + u'.' + QLatin1String(purpose);
 }
 
-constexpr quint8 kFxpExtended = 200;
-constexpr quint8 kFxpStatus = 101;
-constexpr quint8 kFxpWrite = 6;
-
-void appendU32(QByteArray& bytes, quint32 value) {
-  for (int shift : {24, 16, 8, 0}) bytes.append(char((value >> shift) & 0xFF));
-}
-
-void appendString(QByteArray& bytes, const QByteArray& text) {
-  appendU32(bytes, quint32(text.size()));
-  bytes.append(text);
-}
-
-void appendU64(QByteArray& bytes, quint64 value) {
-  appendU32(bytes, quint32(value >> 32));
-  appendU32(bytes, quint32(value & 0xFFFFFFFFu));
-}
-
-quint32 u32At(const QByteArray& bytes, qsizetype at) {
-  quint32 value = 0;
-  for (int i = 0; i < 4; ++i) value = (value << 8) | quint8(bytes.at(at + i));
-  return value;
-}
+using namespace sftppacket;
 
 // Reads exactly n bytes of the channel; false when it ended or failed first.
 bool readExactly(ssh_channel channel, char* into, quint32 n) {
@@ -460,6 +439,11 @@ void SftpClient::download(const QString& remotePath, const QString& localPath,
                                                .arg(action, remotePath, localPath, local.errorString()));
 }
 
+QList<SftpFetchResult> SftpClient::downloadAll(const QList<SftpFetch>& files, const Progress& progress) {
+  Request request(*this);
+  return fetchPipelined(files, progress);
+}
+
 // Keeps kReadsInFlight reads on the way and stores the replies in order.
 // The end of the file is taken from the server's end-of-file answer, not
 // from the size it reported at the start (the file may change meanwhile); a
@@ -649,7 +633,7 @@ void SftpClient::posixRename(const QString& from, const QString& to, const QStri
   const QString action = QStringLiteral("Cannot upload to");
   const quint32 id = ++sftp_->id_counter;
   QByteArray body;
-  body.append(char(kFxpExtended));
+  body.append(char(kExtended));
   appendU32(body, id);
   appendString(body, QByteArrayLiteral("posix-rename@openssh.com"));
   appendString(body, encoded(from));
@@ -669,31 +653,47 @@ void SftpClient::sendPacket(const QByteArray& body, const QString& action, const
     breakSession(action, path, QStringLiteral("the connection to the server was lost"));
 }
 
-SftpClient::StatusReply SftpClient::readStatusReply(const QString& action, const QString& path) {
+SftpClient::Reply SftpClient::readReply(const QString& action, const QString& path) {
   char length[4];
   if (!readExactly(sftp_->channel, length, 4))
     breakSession(action, path, QStringLiteral("the connection to the server was lost"));
   const quint32 size = u32At(QByteArray(length, 4), 0);
-  if (size < 9 || size > 256 * 1024) breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
+  // A data reply carries at most one read block and its header.
+  if (size < 5 || size > 256 * 1024) breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
   QByteArray bytes(qsizetype(size), '\0');
   if (!readExactly(sftp_->channel, bytes.data(), size))
     breakSession(action, path, QStringLiteral("the connection to the server was lost"));
-  if (quint8(bytes.at(0)) != kFxpStatus) breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
-  StatusReply reply;
+  Reply reply;
+  reply.type = quint8(bytes.at(0));
   reply.id = u32At(bytes, 1);
-  reply.status = u32At(bytes, 5);
-  if (size >= 13) {
-    const quint32 wordsLength = u32At(bytes, 9);
-    if (13 + qsizetype(wordsLength) <= bytes.size()) reply.words = QString::fromUtf8(bytes.mid(13, wordsLength)).trimmed();
-  }
+  reply.body = bytes.mid(5);
   return reply;
+}
+
+SftpClient::StatusReply SftpClient::statusOf(const Reply& reply, const QString& action, const QString& path) {
+  if (reply.type != kStatus || reply.body.size() < 4)
+    breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
+  StatusReply status;
+  status.id = reply.id;
+  status.status = u32At(reply.body, 0);
+  QByteArray words;
+  if (stringAt(reply.body, 4, words)) status.words = QString::fromUtf8(words).trimmed();
+  return status;
+}
+
+SftpClient::StatusReply SftpClient::readStatusReply(const QString& action, const QString& path) {
+  return statusOf(readReply(action, path), action, path);
+}
+
+RuntimeError SftpClient::refusal(const StatusReply& reply, const QString& action, const QString& path) {
+  const Reason reason = reasonFor(int(reply.status), reply.words);
+  return RuntimeError(reason.number, QStringLiteral("%1 %2: %3").arg(action, path, reason.text));
 }
 
 void SftpClient::throwIfRefused(const StatusReply& reply, const QString& action, const QString& path) {
   if (reply.status == SSH_FX_OK) return;
   sftp_->errnum = int(reply.status);
-  const Reason reason = reasonFor(int(reply.status), reply.words);
-  throw RuntimeError(reason.number, QStringLiteral("%1 %2: %3").arg(action, path, reason.text));
+  throw refusal(reply, action, path);
 }
 
 void SftpClient::breakSession(const QString& action, const QString& path, const QString& why) {
@@ -756,7 +756,7 @@ void SftpClient::uploadFrom(QFile& local, sftp_file remote, const QString& path,
       const quint32 id = ++sftp_->id_counter;
       QByteArray body;
       body.reserve(n + handle.size() + 32);
-      body.append(char(kFxpWrite));
+      body.append(char(kWrite));
       appendU32(body, id);
       appendString(body, handle);
       appendU64(body, quint64(sent));

@@ -14,6 +14,7 @@
 //
 // A failing request throws vxa::RuntimeError with one of the numbers below
 // and a description that names the path and the reason.
+#include "platform/errorstep.h"
 #include "platform/hostkeys.h"
 #include "platform/sshclient.h"
 
@@ -51,6 +52,21 @@ struct SftpEntry {
   // The mode bits as the server gives them: the nine rwx bits for owner,
   // group and others (0777), the set-id and sticky bits and the file type.
   quint32 permissions = 0;
+};
+
+// One file of a fetch of several: the server file and where it goes.
+struct SftpFetch {
+  QString remotePath;
+  QString localPath;
+  bool operator==(const SftpFetch&) const = default;
+};
+
+// What became of one file of a fetch: error 0 when it arrived, else the
+// number and text download() would have thrown for it.
+struct SftpFetchResult {
+  int error = 0;
+  QString description;
+  bool ok() const { return error == 0; }
 };
 
 class SftpClient : public QObject {
@@ -120,6 +136,15 @@ public:
   // was and removes the new file; when the connection broke, the new file
   // is removed by the next reconnect.
   void upload(const QString& localPath, const QString& remotePath, const Progress& progress = {});
+  // Downloads several files, each as download() does, with the requests
+  // of all of them on the way together: every open goes out at once, then
+  // each file's size request and first reads, then the closes, so a few
+  // small files cost three round trips in all rather than several each.
+  // Each reply is matched to its request by its id. One file that fails
+  // (missing, unreadable, not writable here) leaves the others alone and
+  // its local file untouched; a session that breaks throws for all.
+  // progress gets the bytes of all files so far (total -1).
+  QList<SftpFetchResult> downloadAll(const QList<SftpFetch>& files, const Progress& progress = {});
 
   // Off, uploads replace their target as they do on a server without the
   // POSIX rename (the way tests reach that path on a server that has it).
@@ -143,6 +168,9 @@ signals:
 private:
   class Request;
   friend class Request;
+  class MultiFetch;
+  friend class MultiFetch;
+  QList<SftpFetchResult> fetchPipelined(const QList<SftpFetch>& files, const Progress& progress);
 
   struct UploadTarget;
 
@@ -168,8 +196,17 @@ private:
     quint32 status = 0;
     QString words;
   };
+  // Any reply: its type, its request's id and what follows them.
+  struct Reply {
+    quint8 type = 0;
+    quint32 id = 0;
+    QByteArray body;
+  };
   void sendPacket(const QByteArray& body, const QString& action, const QString& path);
+  Reply readReply(const QString& action, const QString& path);
+  StatusReply statusOf(const Reply& reply, const QString& action, const QString& path);
   StatusReply readStatusReply(const QString& action, const QString& path);
+  static RuntimeError refusal(const StatusReply& reply, const QString& action, const QString& path);
   void throwIfRefused(const StatusReply& reply, const QString& action, const QString& path);
   [[noreturn]] void breakSession(const QString& action, const QString& path, const QString& why);
   void discardTemporary(const QString& temporary);

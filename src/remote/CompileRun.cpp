@@ -13,6 +13,7 @@
 #include "shell/RegistryAPI.h"
 
 #include <QFile>
+#include <QList>
 
 namespace vxa {
 namespace {
@@ -119,27 +120,31 @@ bool frmSSHDebug::fetchCompileResults(const char* procedure, int pollMillisecond
                                       const QString& strPathToErrFile, const QString& strPathToXMLOutput) {
   const ProcedureName here = where(procedure);
   frmSFTPDebug& sftp = sftpDebug();
-  // The stub writes the error file last, so once it is there the run is over.
-  // These sleeps let no events in: nothing may start another run meanwhile.
+  // The stub writes the error file last, so once it is there the run is
+  // over. Each test fetches both files in one go (their requests share the
+  // round trips); an output missing beside a found error file is asked for
+  // once more, as the server need not answer in order. The sleeps between
+  // tests let no events in: nothing may start another run meanwhile.
+  using Outcome = frmSFTPDebug::CopyOutcome;
+  QList<Outcome> fetched;
   bool ended = false;
   for (int test = 0; test < kCompilePolls && !ended; ++test) {
-    runStep(here, [&] { ended = sftp.bRemoteFileExists(kCompileErrorFile); });
+    runStep(here, [&] {
+      fetched = sftp.copyFilesRemoteToLocal({{kCompileErrorFile, strPathToErrFile}, {kCompileXmlFile, strPathToXMLOutput}});
+    });
+    ended = fetched.size() == 2 && fetched[0] != Outcome::Missing;
     if (!ended) sleepMs(pollMilliseconds);
   }
   if (!ended) {
+    // An output fetched before the run was over is no result of it.
+    QFile::remove(strPathToXMLOutput);
     msgBox(timeoutText);
     return false;
   }
-  bool result = false;
-  runStep(here, [&] {
-    if (!sftp.bRemoteFileExists(kCompileXmlFile)) return;
-    result = true;
-    sftp.myCopyFileRemoteToLocal(kCompileXmlFile, strPathToXMLOutput, true, true, true);
-  });
-  // The polls above found the error file: asking again would only cost a
-  // round trip.
-  runStep(here, [&] { sftp.myCopyFileRemoteToLocal(kCompileErrorFile, strPathToErrFile, true, true, true); });
-  return result;
+  if (fetched[1] == Outcome::Missing)
+    runStep(here, [&] { fetched[1] = sftp.copyFilesRemoteToLocal({{kCompileXmlFile, strPathToXMLOutput}}).value(0); });
+  // An output that could not be fetched is no result either.
+  return fetched[1] == Outcome::Copied;
 }
 
 }  // namespace vxa

@@ -71,6 +71,22 @@ QString temporaryNameBeside(const QString& localPath) {
          QStringLiteral(".%1-%2.download").arg(::getpid()).arg(++counter);
 }
 
+// The highest level of a folder path that does not exist yet; "" when the
+// folder exists.
+QString highestMissingFolder(const QString& folder) {
+  QString missing;
+  for (QFileInfo at(folder); !at.exists() && !at.isRoot(); at = QFileInfo(at.absolutePath()))
+    missing = at.absoluteFilePath();
+  return missing;
+}
+
+// Removes the folders a fetch made, from folder up to top, as long as they
+// are empty.
+void removeEmptyFolders(QString folder, const QString& top) {
+  if (top.isEmpty()) return;
+  while (QDir().rmdir(folder) && folder != top) folder = QFileInfo(folder).absolutePath();
+}
+
 std::function<bool()>& fileHistoryEnabled() {
   static std::function<bool()> test;
   return test;
@@ -291,6 +307,12 @@ bool frmSFTPDebug::myCopyFileLocalToRemote(const QString& strLocalPath, const QS
 
 bool frmSFTPDebug::myCopyFileRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath,
                                            bool /*bOverwrite*/, bool bUnixToDos, bool bForce) {
+  return copyRemoteToLocal(strOptRemotePath, strOptLocalPath, bUnixToDos, bForce,
+                           QStringLiteral("Error - could not find remote file: ") + strOptRemotePath);
+}
+
+bool frmSFTPDebug::copyRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath, bool bUnixToDos,
+                                     bool bForce, const QString& missingText) {
   myLog(QStringLiteral("Entering myCopyFileRemoteToLocal") + kCrLf + QStringLiteral("    StrLocalPath=") +
         strOptLocalPath + kCrLf + QStringLiteral("    strRemotePath=") + strOptRemotePath);
   const RemoteJob job(QStringLiteral("the download of ") + strOptRemotePath);
@@ -310,51 +332,79 @@ bool frmSFTPDebug::myCopyFileRemoteToLocal(const QString& strOptRemotePath, cons
   // Without force, the working copy that is there is the one to use.
   if (!bForce && QFileInfo::exists(strOptLocalPath)) return true;
 
-  if (!bRemoteFileExists(strOptRemotePath)) {
-    msgBox(QStringLiteral("Error - could not find remote file: ") + strOptRemotePath);
-    return false;
-  }
+  // The fetch itself tells whether the server has the file.
+  const CopyOutcome outcome = copyFilesRemoteToLocal({{strOptRemotePath, strOptLocalPath}}, bUnixToDos).value(0);
+  if (outcome == CopyOutcome::Missing) msgBox(missingText);
+  return outcome == CopyOutcome::Copied;
+}
 
-  const bool intoMirror = !serverPathFromMirrorPath(mirrorRoot(), strOptLocalPath).isEmpty();
-  if (intoMirror) makeMirrorRootPrivate(mirrorRoot());
-  const QString parent = QFileInfo(strOptLocalPath).absolutePath();
-  if (!QFileInfo(parent).isDir()) {
-    CreateLocalFolder(parent);
-    doEvents();
+QList<frmSFTPDebug::CopyOutcome> frmSFTPDebug::copyFilesRemoteToLocal(const QList<SftpFetch>& files,
+                                                                     bool bUnixToDos) {
+  QList<CopyOutcome> outcomes(files.size(), CopyOutcome::Failed);
+  // The server's files arrive under temporary names and replace the local
+  // copies only once they are whole and converted, so a failed transfer
+  // leaves a good copy where it was.
+  QList<SftpFetch> incoming;
+  QStringList madeFolders;  // the highest folder made for each file, or ""
+  for (const SftpFetch& file : files) {
+    const QString parent = QFileInfo(file.localPath).absolutePath();
+    madeFolders << highestMissingFolder(parent);
+    if (!serverPathFromMirrorPath(mirrorRoot(), file.localPath).isEmpty()) makeMirrorRootPrivate(mirrorRoot());
+    if (!QFileInfo(parent).isDir()) {
+      CreateLocalFolder(parent);
+      doEvents();
+    }
+    incoming << SftpFetch{file.remotePath, temporaryNameBeside(file.localPath)};
   }
-
-  // The server's file arrives under a temporary name and replaces the local
-  // copy only once it is whole and converted, so a failed transfer leaves a
-  // good copy where it was.
-  // The download returns when the file is whole: nothing to wait for
-  // before or after it.
-  const QString incoming = temporaryNameBeside(strOptLocalPath);
-  auto failure = attempt([&] {
-    client_->download(strOptRemotePath, incoming, [](qint64, qint64) { doEvents(); });
+  // The fetch returns when the files are whole: nothing to wait for before
+  // or after it.
+  QList<SftpFetchResult> results;
+  const auto fetchFailure = attempt([&] {
+    results = client_->downloadAll(incoming, [](qint64, qint64) { doEvents(); });
   });
   doEvents();
-  if (!failure && bUnixToDos) failure = attempt([&] { convertFileUnixToDos(incoming); });
-  if (!failure && intoMirror && !QFile::setPermissions(incoming, kMirrorFilePermissions))
-    failure = Failure{kPermissionDenied, QStringLiteral("Permission denied")};
-  if (failure) {
-    QFile::remove(incoming);
-    const QString text = QStringLiteral("Error %1 (%2) in procedure myCopyRemoteToLocal.")
-                             .arg(failure->number)
-                             .arg(failure->description) +
-                         kCrLf + QStringLiteral("Remote file:") + strOptRemotePath + kCrLf +
-                         QStringLiteral("Local file:") + strOptLocalPath;
-    myLog(text);
-    msgBox(text);
-    return false;
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    const QString& remote = files[i].remotePath;
+    const QString& local = files[i].localPath;
+    std::optional<Failure> failure;
+    if (fetchFailure) {
+      // The session failed them all: said once.
+      if (i > 0) continue;
+      failure = fetchFailure;
+    } else if (results[i].error == sftperror::kNotFound) {
+      // Nothing of a file the server lacks stays here, not even its folders.
+      removeEmptyFolders(QFileInfo(local).absolutePath(), madeFolders[i]);
+      outcomes[i] = CopyOutcome::Missing;
+      continue;
+    } else if (!results[i].ok()) {
+      failure = Failure{results[i].error, results[i].description};
+    }
+    const QString& fetched = incoming[i].localPath;
+    const bool intoMirror = !serverPathFromMirrorPath(mirrorRoot(), local).isEmpty();
+    if (!failure && bUnixToDos) failure = attempt([&] { convertFileUnixToDos(fetched); });
+    if (!failure && intoMirror && !QFile::setPermissions(fetched, kMirrorFilePermissions))
+      failure = Failure{kPermissionDenied, QStringLiteral("Permission denied")};
+    if (failure) {
+      QFile::remove(fetched);
+      const QString text = QStringLiteral("Error %1 (%2) in procedure myCopyRemoteToLocal.")
+                               .arg(failure->number)
+                               .arg(failure->description) +
+                           kCrLf + QStringLiteral("Remote file:") + remote + kCrLf + QStringLiteral("Local file:") +
+                           local;
+      myLog(text);
+      msgBox(text);
+      continue;
+    }
+    // rename(2) replaces the old copy in one step, a read-only one included.
+    if (::rename(QFile::encodeName(fetched).constData(), QFile::encodeName(local).constData()) != 0) {
+      QFile::remove(fetched);
+      myLog(QStringLiteral("Could not delete local file=") + local);
+      msgBox(QStringLiteral("Error - could not overwrite local file=") + local);
+      continue;
+    }
+    outcomes[i] = CopyOutcome::Copied;
   }
-  // rename(2) replaces the old copy in one step, a read-only one included.
-  if (::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(strOptLocalPath).constData()) != 0) {
-    QFile::remove(incoming);
-    myLog(QStringLiteral("Could not delete local file=") + strOptLocalPath);
-    msgBox(QStringLiteral("Error - could not overwrite local file=") + strOptLocalPath);
-    return false;
-  }
-  return true;
+  return outcomes;
 }
 
 void frmSFTPDebug::CreateLocalFolder(const QString& strLocalPath) {
@@ -410,17 +460,21 @@ QString frmSFTPDebug::strOpenRemoteFileLocally(const QString& strRemotePath, boo
     msgBox(kDotComponentRefusalText + strRemotePath);
     return {};
   }
-  if (!bRemoteFileExists(strRemotePath)) {
-    msgBox(QStringLiteral("could not find remote file: ") + strRemotePath);
+  const QString local = mirrorPathFromServerPath(mirrorRoot(), strRemotePath);
+  // A fetch finds out by itself whether the server has the file, which
+  // saves asking first; a kept copy or a refused path still asks.
+  const bool fetching = !local.isEmpty() && (bAlwaysOverwriteLocalFile || !QFileInfo::exists(local));
+  const QString missingText = QStringLiteral("could not find remote file: ") + strRemotePath;
+  // Without a session it is "not found", as the question would have said.
+  if ((fetching && !client_->reconnectIfDropped()) || (!fetching && !bRemoteFileExists(strRemotePath))) {
+    msgBox(missingText);
     return {};
   }
-  const QString local = mirrorPathFromServerPath(mirrorRoot(), strRemotePath);
   if (local.isEmpty()) {
     msgBox(kPathOutsideMirrorText + strRemotePath);
     return {};
   }
-  if (myCopyFileRemoteToLocal(strRemotePath, local, true, bUnixToDos, bAlwaysOverwriteLocalFile))
-    return local;
+  if (copyRemoteToLocal(strRemotePath, local, bUnixToDos, bAlwaysOverwriteLocalFile, missingText)) return local;
   myLog(QStringLiteral("Call to MyCopyFileRemoteToLocal failed"));
   return {};
 }

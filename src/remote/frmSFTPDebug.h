@@ -3,6 +3,7 @@
 // the IDE reaches server files: existence tests, folders, transfers with
 // line-end conversion, the local mirror of server files. The window itself is
 // the SFTP log and is shown only in debug mode.
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <concepts>
@@ -15,6 +16,7 @@ namespace vxa {
 
 class SftpClient;  // platform/sftpclient.h
 struct SftpEntry;
+struct SftpFetch;
 
 class frmSFTPDebug : public QWidget {
   Q_OBJECT
@@ -59,6 +61,12 @@ public:
   bool myCopyFileRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath,
                                bool bOverwrite = true, bool bUnixToDos = true,
                                bool bForce = false);
+  // Downloads several files together, so their requests share the round
+  // trips, each as myCopyFileRemoteToLocal with bForce does. A file the
+  // server lacks is only reported back (Missing); any other failure is
+  // shown as myCopyFileRemoteToLocal shows it.
+  enum class CopyOutcome { Copied, Missing, Failed };
+  QList<CopyOutcome> copyFilesRemoteToLocal(const QList<SftpFetch>& files, bool bUnixToDos = true);
   // Creates a local folder with every missing level.
   void CreateLocalFolder(const QString& strLocalPath);
 
@@ -113,6 +121,9 @@ protected:
 
 private:
   void Disconnect();
+  // myCopyFileRemoteToLocal with the caller's text for a file the server lacks.
+  bool copyRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath, bool bUnixToDos,
+                         bool bForce, const QString& missingText);
   void SftpClient_OnCloseConnection();
   void SftpClient_OnError(const QString& message);
   void SftpClient_OnAuthenticationFailed();

@@ -189,6 +189,66 @@ TEST_F(SftpClientTest, FailedDownloadKeepsTheLocalCopy) {
   EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList({"copy.txt"}));
 }
 
+// Many files at once, every size around the read blocks, with a missing
+// file, a folder and an unwritable local path among them: each good file
+// arrives whole, each bad one fails alone with download()'s number and
+// leaves its local copy, and the session serves the next request.
+TEST_F(SftpClientTest, FetchOfSeveralFilesKeepsEveryByteAndFailsEachAlone) {
+  const qsizetype sizes[] = {0,
+                             1,
+                             SftpClient::kReadBlock - 1,
+                             SftpClient::kReadBlock,
+                             SftpClient::kReadBlock + 1,
+                             2 * SftpClient::kReadBlock,
+                             2 * SftpClient::kReadBlock + 1,
+                             SftpClient::kReadBlock * SftpClient::kReadsInFlight * 3 + 4097};
+  QList<SftpFetch> fetches;
+  QList<QByteArray> contents;
+  quint32 seed = 11;
+  for (qsizetype size : sizes) {
+    const QString name = QStringLiteral("m%1.bin").arg(size);
+    contents << randomBytes(size, seed++);
+    writeAll(base + "/" + name, contents.last());
+    fetches << SftpFetch{base + "/" + name, localPath(name)};
+  }
+  writeAll(localPath("kept.txt"), "good copy");
+  sftp.mkdir(base + "/folder");
+  const QList<SftpFetch> bad = {{base + "/missing", localPath("kept.txt")},
+                                {base + "/folder", localPath("folder-copy")},
+                                {base + "/m1.bin", localPath("no-such-folder/m1.bin")}};
+  fetches.insert(2, bad[0]);
+  fetches.insert(5, bad[1]);
+  fetches << bad[2];
+
+  qint64 lastDone = -1;
+  const QList<SftpFetchResult> results = sftp.downloadAll(fetches, [&](qint64 done, qint64) { lastDone = done; });
+  ASSERT_EQ(results.size(), fetches.size());
+  qint64 total = 0;
+  for (qsizetype i = 0, good = 0; i < fetches.size(); ++i) {
+    if (bad.contains(fetches[i])) continue;
+    EXPECT_TRUE(results[i].ok()) << results[i].description.toStdString();
+    EXPECT_EQ(readAll(fetches[i].localPath), contents[good]) << "fetch of " << sizes[good];
+    total += contents[good++].size();
+  }
+  EXPECT_EQ(lastDone, total);
+  EXPECT_EQ(results[2].error, sftperror::kNotFound);
+  EXPECT_TRUE(results[2].description.contains(base + "/missing"));
+  EXPECT_FALSE(results[5].ok());
+  EXPECT_FALSE(results.last().ok());
+  EXPECT_EQ(readAll(localPath("kept.txt")), "good copy");
+  EXPECT_FALSE(QFileInfo::exists(localPath("folder-copy")));
+  EXPECT_EQ(sftp.list(base + "/folder").size(), 2);  // ".", "..": the session is still in step
+  EXPECT_TRUE(sftp.downloadAll({}).isEmpty());
+
+  // Closed half way: the fetch stops and the local copy is still the old one.
+  EXPECT_EQ(errorNumber([&] {
+              const QString biggest = base + QStringLiteral("/m%1.bin").arg(sizes[std::size(sizes) - 1]);
+              sftp.downloadAll({{biggest, localPath("kept.txt")}}, [&](qint64, qint64) { sftp.close(); });
+            }),
+            sftperror::kNotConnected);
+  EXPECT_EQ(readAll(localPath("kept.txt")), "good copy");
+}
+
 TEST_F(SftpClientTest, SecondRequestDuringATransferIsRefused) {
   const QByteArray data = randomBytes(2 * 1024 * 1024 + 5, 3);
   writeAll(base + "/big", data);

@@ -4,9 +4,11 @@
 // kernel's traffic shaper is not available inside the test server's
 // namespaces; this stands in for it.
 //
-//   delay-relay LISTEN_PORT TARGET_PORT DELAY_MS
+//   delay-relay LISTEN_PORT TARGET_PORT DELAY_MS [LISTEN_ADDRESS]
 //
-// Listens on 127.0.0.1:LISTEN_PORT and relays each connection to
+// Listens on LISTEN_ADDRESS:LISTEN_PORT (default 127.0.0.1; another
+// loopback address such as 127.0.0.2 lets a client that only speaks to
+// port 22 reach the relay) and relays each connection to
 // 127.0.0.1:TARGET_PORT. Prints "ready" once it listens. Runs until killed.
 #include <arpa/inet.h>
 #include <chrono>
@@ -46,14 +48,17 @@ struct Connection {
   bool closed = false;
 };
 
-int listenOn(int port) {
+int listenOn(const char* host, int port) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   int yes = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (inet_pton(AF_INET, host, &address.sin_addr) != 1) {
+    std::fprintf(stderr, "delay-relay: not an address: %s\n", host);
+    std::exit(2);
+  }
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0) {
     std::perror("delay-relay: listen");
     std::exit(1);
@@ -110,15 +115,15 @@ bool writeDue(Direction& direction) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: delay-relay LISTEN_PORT TARGET_PORT DELAY_MS\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: delay-relay LISTEN_PORT TARGET_PORT DELAY_MS [LISTEN_ADDRESS]\n");
     return 2;
   }
   const int listenPort = std::atoi(argv[1]);
   const int targetPort = std::atoi(argv[2]);
   const std::chrono::milliseconds delay(std::atoi(argv[3]));
   std::signal(SIGPIPE, SIG_IGN);
-  const int listener = listenOn(listenPort);
+  const int listener = listenOn(argc == 5 ? argv[4] : "127.0.0.1", listenPort);
   std::printf("ready\n");
   std::fflush(stdout);
 

@@ -1,0 +1,263 @@
+// The IDE's start-up and its open of the sample conversation, on the test
+// server, the open beside the least any client must do for the same result:
+//
+//   testserver/with-server build/bench/bench_open [--rounds=N]
+//   testserver/with-server build/bench/bench_open --relay=MS [--rounds=N]
+//
+// - start_up: from Main()'s first line to the main window with MainMenu.vxa
+//   compiled and open, its phrase server in tab 2: both logins, the stub
+//   check, the picker (answered at once) and the whole open; beside it the
+//   two logins alone, which no start can do without;
+// - open/ide: the pick to the phrase-server tab and beyond, i.e. the whole
+//   open after a pick, with the mirror emptied first so every file comes
+//   from the server, as in the first open after start-up;
+// - open/least: on an open SSH session and an open SFTP session, the same
+//   three compiles, each an exec channel running the stub as the IDE's
+//   command line runs it, and the fetch of the files the IDE fetched (all
+//   of a compile's files at once, after it).
+// With --relay=MS both go through testserver's delay relay, which holds
+// every chunk MS milliseconds each way. Contenders alternate; medians.
+#include "alternating.h"
+#include "execchannel.h"
+#include "testserverendpoint.h"
+
+#include "compile/PhraseLanguage.h"
+#include "editor/EditorTabStrip.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/QuindleApp.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/sftpclient.h"
+#include "remote/CompileRun.h"
+#include "remote/consolefixture.h"
+#include "remote/LocalMirror.h"
+#include "remote/frmSFTPDebug.h"
+#include "remote/frmSFTPFileExplore.h"
+#include "shell/Module1.h"
+#include "shell/ProgramVariables.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <libssh/libssh.h>
+
+namespace {
+
+const QString kScript = QStringLiteral("/opt/quarnel/sombreline/share/tui/MainMenu.vxa");
+// The connection dialog always speaks to port 22: the relay listens there
+// on a loopback address of its own.
+const QString kRelayHost = QStringLiteral("127.0.0.2");
+
+using vxa::test::ScriptedInteraction;
+
+// The picker as a user answers it: the script's row, then Select.
+ScriptedInteraction::FormScript pickScript(const std::function<void()>& shownAt) {
+  return [shownAt](QWidget* shown) {
+    shownAt();
+    auto* picker = qobject_cast<vxa::frmSFTPFileExplore*>(shown);
+    if (picker == nullptr) return;
+    picker->show();
+    vxa::Grid* grid = picker->gridLinuxFiles();
+    for (int row = 1; row < grid->rows(); ++row)
+      if (grid->text(row, "Name") == kScript.section('/', -1)) grid->setRow(row);
+    picker->findChild<QPushButton*>("cmdSelect")->click();
+  };
+}
+
+void freshProgram() {
+  if (vxa::form1Exists()) delete &vxa::form1();
+  vxa::test::startAsFreshProgram();
+  vxa::wireQuindleServices();
+  vxa::releaseSingleInstanceLock();
+}
+
+bool phraseTabOpen() {
+  return vxa::form1Exists() && vxa::form1().tabNewCodeView()->tabOfKey(QStringLiteral("TAB2")) > 0;
+}
+
+// The server paths of the files the IDE's open brought into its mirror.
+QStringList mirroredServerFiles(const QString& mirrorRoot) {
+  QStringList files;
+  QDirIterator it(mirrorRoot, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << vxa::sftpDebug().strGetRemotePathFromLocalPath(it.next());
+  return files;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int relayMs = 0;
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--relay=", 8) == 0) relayMs = std::atoi(argv[i] + 8);
+  QTemporaryDir scratch;
+  for (const char* folder : {"program", "registry", "runtime"}) QDir(scratch.path()).mkpath(folder);
+  qputenv("VXA_PROGRAM_FOLDER", QFile::encodeName(scratch.path() + "/program"));
+  qputenv("VXA_REGISTRY_DIR", QFile::encodeName(scratch.path() + "/registry"));
+  qputenv("VXA_RUNTIME_DIR", QFile::encodeName(scratch.path() + "/runtime"));
+  const QDir built(QStringLiteral(VXA_BUILD_PROGRAM_DIR));
+  for (const QString& name : built.entryList(QDir::Files))
+    if (name != "VXAStudioQuindle") QFile::copy(built.filePath(name), scratch.path() + "/program/" + name);
+  QApplication app(argc, argv);
+  vxa::setProcessEndHandler([](int code) { throw vxa::ProcessEnded{code}; });
+  const int roundCount = bench::roundsArgument(argc, argv, 7);
+  benchmark::Initialize(&argc, argv);
+  vxa::SshEndpoint endpoint = bench::testServerOrSayWhy();
+  if (endpoint.host.isEmpty()) return 1;
+  QProcess relay;
+  if (relayMs > 0) {
+    relay.start(QStringLiteral(VXA_BUILD_DIR "/testserver/delay-relay"),
+                {QString::number(endpoint.port), QString::number(endpoint.port), QString::number(relayMs), kRelayHost});
+    if (!relay.waitForReadyRead(10000)) {
+      std::fprintf(stderr, "the delay relay did not start\n");
+      return 1;
+    }
+    endpoint.host = kRelayHost;
+  }
+  auto trust = [](const vxa::HostKeyCheck&) { return true; };
+  vxa::test::ScopedScriptedInteraction seam;
+  vxa::ProgramVariables& g = vxa::programVariables();
+
+  // One start that records the host key and leaves the stub installed, so
+  // every timed start does the same.
+  // Where a start's time goes: to the connection dialog (the program's
+  // own set-up), to the picker (logins, stub check, main window), the open.
+  std::vector<double> toDialog, toPicker, toOpen;
+  auto start = [&](bool firstContact) {
+    freshProgram();
+    seam->clear();
+    QElapsedTimer clock;
+    qint64 dialogAt = 0, pickerAt = 0;
+    const auto answerDialog = vxa::test::answerConnectionDialog({endpoint.host, endpoint.user, endpoint.password});
+    seam->answerForm([&](QWidget* form) {
+      dialogAt = clock.nsecsElapsed();
+      answerDialog(form);
+    });
+    if (firstContact) seam->answerMessage(vxa::Answer::Yes);
+    seam->answerForm(pickScript([&] { pickerAt = clock.nsecsElapsed(); }));
+    clock.start();
+    vxa::Main(QString());
+    const qint64 end = clock.nsecsElapsed();
+    toDialog.push_back(dialogAt / 1e6);
+    toPicker.push_back((pickerAt - dialogAt) / 1e6);
+    toOpen.push_back((end - pickerAt) / 1e6);
+    return g.strCurrentScriptPath == kScript && phraseTabOpen() && seam->allAnswersUsed();
+  };
+  if (!start(true)) {
+    std::fprintf(stderr, "the first start did not open %s: %s\n", qPrintable(kScript),
+                 qPrintable(seam->messages().join(" | ")));
+    return 1;
+  }
+  for (auto* times : {&toDialog, &toPicker, &toOpen}) times->clear();
+  std::vector<bench::Contender> startUp = {
+      {"start_up/launch_to_open_conversation",
+       [&] {
+         bool ok = false;
+         const double seconds = bench::timed([&] { ok = start(false); });
+         return ok ? seconds : -1;
+       },
+       {}},
+      // The floor under any start: the shell's and the file session's logins.
+      {"start_up/two_logins",
+       [&] {
+         bool ok = true;
+         const double seconds = bench::timed([&] {
+           for (int i = 0; i < 2; ++i) {
+             vxa::SshLogin login = vxa::openSshSession(endpoint, trust);
+             ok = ok && login.session != nullptr;
+             if (login.session == nullptr) continue;
+             ssh_disconnect(login.session);
+             ssh_free(login.session);
+           }
+         });
+         return ok ? seconds : -1;
+       },
+       {}},
+  };
+  if (!bench::runAlternating(startUp, roundCount)) return 1;
+
+  // The open after a pick, on the program the last start left.
+  const QString mirrorRoot = vxa::defaultMirrorRoot();
+  const QStringList fetchedFiles = mirroredServerFiles(mirrorRoot);
+  const QString phrase = g.strCurrentPhrasePath;
+  const QString common = vxa::strCommonPhraseServerPath(phrase, g.strLanguage);
+  const QString language = g.strLanguage;
+  const QStringList compiles = {vxa::scriptCompileCommand(kScript, QString()),
+                                vxa::phraseCompileCommand(common, language),
+                                vxa::phraseCompileCommand(phrase, language)};
+
+  vxa::SshLogin login = vxa::openSshSession(endpoint, trust);
+  vxa::SftpClient files;
+  if (login.session == nullptr || !files.open(endpoint, trust)) {
+    std::fprintf(stderr, "the reference's logins failed\n");
+    return 1;
+  }
+  ssh_set_blocking(login.session, 1);
+  const QString least = scratch.path() + "/least";
+  auto localOf = [&](const QString& remote) { return least + remote; };
+  for (const QString& remote : fetchedFiles + QStringList{vxa::kCompileXmlFile})
+    QDir().mkpath(QFileInfo(localOf(remote)).absolutePath());
+  // The files each compile makes, fetched after it; the conversation's own
+  // files go with the first fetch that has room for them.
+  auto compileAndFetch = [&](const QString& command, const QStringList& alsoFetch) {
+    if (bench::execLines(login.session, command.toUtf8()) < 0) return false;
+    QList<vxa::SftpFetch> fetch = {{vxa::kCompileErrorFile, localOf(vxa::kCompileErrorFile)},
+                                   {vxa::kCompileXmlFile, localOf(vxa::kCompileXmlFile)}};
+    for (const QString& remote : alsoFetch) fetch << vxa::SftpFetch{remote, localOf(remote)};
+    for (const vxa::SftpFetchResult& result : files.downloadAll(fetch))
+      if (!result.ok()) return false;
+    return true;
+  };
+
+  std::vector<bench::Contender> opens = {
+      {"open/ide",
+       [&] {
+         vxa::sftpDebug().FlushLocalFiles();
+         bool ok = false;
+         const double seconds = bench::timed([&] {
+           vxa::form1().LoadUpFile(kScript);
+           ok = g.strCurrentScriptPath == kScript && phraseTabOpen();
+         });
+         return ok ? seconds : -1;
+       },
+       {}},
+      {"open/least",
+       [&] {
+         bool ok = true;
+         const double seconds = bench::timed([&] {
+           ok = compileAndFetch(compiles[0], {}) && compileAndFetch(compiles[1], {}) &&
+                compileAndFetch(compiles[2], fetchedFiles);
+         });
+         return ok ? seconds : -1;
+       },
+       {}},
+  };
+  const bool opened = bench::runAlternating(opens, roundCount);
+  ssh_disconnect(login.session);
+  ssh_free(login.session);
+  if (!opened) return 1;
+  std::printf("relay: %d ms each way; files the open fetched: %s\n", relayMs, qPrintable(fetchedFiles.join(", ")));
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  std::printf("start-up medians (ms): to the connection dialog %.1f, to the picker %.1f, the open %.1f\n",
+              median(toDialog), median(toPicker), median(toOpen));
+  bench::registerTimes(startUp);
+  bench::registerTimes(opens);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  try {
+    freshProgram();
+  } catch (const vxa::ProcessEnded&) {
+  }
+  return 0;
+}

@@ -1,0 +1,125 @@
+// The search window's remote search over a folder of 2,000 server files
+// (5 MB) beside the same find and grep run directly over one SSH exec:
+//
+//   testserver/with-server build/bench/bench_search [--rounds=N]
+//
+// - remote_search/ide: SearchFiles, which runs find with fgrep through the
+//   shell window's command runner into an output file, fetches that file
+//   over SFTP, reads the hits and removes the file;
+// - remote_search/exec: `find … -print0 | xargs -0 grep -FniH -e TEXT` on an
+//   exec channel of an open session, its output read to the end.
+// Both find the same hits. Contenders alternate; medians.
+#include "alternating.h"
+#include "execchannel.h"
+#include "testserverendpoint.h"
+
+#include "filehistory/RemoteSearch.h"
+#include "platform/forms.h"
+#include "remote/ShellQuote.h"
+#include "remote/frmSFTPDebug.h"
+#include "remote/frmSSHDebug.h"
+#include "platform/sftpclient.h"
+#include "support/scriptedinteraction.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <libssh/libssh.h>
+
+namespace {
+
+constexpr int kFiles = 2000;
+constexpr int kLinesPerFile = 50;  // about 2.5 KB a file
+const QString kText = QStringLiteral("TransferToAgent");
+constexpr int kCommandSeconds = 20;
+
+// Writes the files where the server sees them: the bench runs in the test
+// server's mount namespace. Every seventh line holds the text.
+bool layOutFiles(const QString& folder) {
+  if (!QDir().mkpath(folder)) return false;
+  for (int f = 0; f < kFiles; ++f) {
+    QFile file(folder + QStringLiteral("/state%1.vxa").arg(f, 4, 10, QLatin1Char('0')));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QByteArray text;
+    for (int line = 0; line < kLinesPerFile; ++line)
+      text += QStringLiteral("  State_%1_%2: play prompt %3 then goto %4;\n")
+                  .arg(f)
+                  .arg(line)
+                  .arg(line * 7 + f)
+                  .arg(line % 7 == 0 ? kText : QStringLiteral("NextState"))
+                  .toUtf8();
+    file.write(text);
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir scratch;
+  // A throwaway registry and mirror: nothing lands in the user's own.
+  qputenv("VXA_REGISTRY_DIR", QFile::encodeName(scratch.path()));
+  qputenv("VXA_RUNTIME_DIR", QFile::encodeName(scratch.path()));
+  QApplication app(argc, argv);
+  const int roundCount = bench::roundsArgument(argc, argv, 11);
+  benchmark::Initialize(&argc, argv);
+  const vxa::SshEndpoint endpoint = bench::testServerOrSayWhy();
+  if (endpoint.host.isEmpty()) return 1;
+  const QString folder = QStringLiteral("/opt/vxa-search-bench-%1").arg(QCoreApplication::applicationPid());
+  if (!layOutFiles(folder)) {
+    std::fprintf(stderr, "cannot write the files under %s\n", qPrintable(folder));
+    return 1;
+  }
+  auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+  auto trust = [](const vxa::HostKeyCheck&) { return true; };
+  vxa::test::ScopedScriptedInteraction seam;
+
+  vxa::SshLogin login = vxa::openSshSession(endpoint, trust);
+  vxa::frmSSHDebug& shell = vxa::sshDebug();
+  vxa::frmSFTPDebug& files = vxa::sftpDebug();
+  if (login.session == nullptr || !shell.Client().open(endpoint, trust) || !files.SftpClient().open(endpoint, trust)) {
+    std::fprintf(stderr, "login failed\n");
+    return 1;
+  }
+  ssh_set_blocking(login.session, 1);
+  // The greeting's prompt must not end the first search's command.
+  vxa::sleepWithEvents(1000);
+  for (int i = 0; i < 3; ++i) shell.CallRemoteFunction(QStringLiteral("true"), kCommandSeconds);
+
+  const vxa::RemoteSearchRequest request{folder, {QStringLiteral("*.vxa")}, kText, false};
+  const QString direct = QStringLiteral("find %1 -maxdepth 1 \\( -iname %2 \\) -print0 | xargs -0 grep -FniH -e %3")
+                             .arg(vxa::shellQuote(folder), vxa::shellQuote(QStringLiteral("*.vxa")),
+                                  vxa::shellQuote(kText));
+  const int expectedHits = kFiles * ((kLinesPerFile + 6) / 7);
+  std::vector<bench::Contender> searches = {
+      {"remote_search/ide",
+       [&] {
+         qsizetype hits = 0;
+         const double seconds = bench::timed([&] { hits = vxa::SearchFiles(request).size(); });
+         return hits == expectedHits ? seconds : -1;
+       },
+       {}},
+      {"remote_search/exec",
+       [&] {
+         int hits = 0;
+         const double seconds = bench::timed([&] { hits = bench::execLines(login.session, direct.toUtf8()); });
+         return hits == expectedHits ? seconds : -1;
+       },
+       {}},
+  };
+  const bool ran = bench::runAlternating(searches, roundCount);
+  ssh_disconnect(login.session);
+  ssh_free(login.session);
+  if (!ran) {
+    std::fprintf(stderr, "messages: %s\n", qPrintable(seam->messages().join(" | ")));
+    return 1;
+  }
+  bench::registerTimes(searches);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

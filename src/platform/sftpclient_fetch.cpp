@@ -1,0 +1,286 @@
+// Fetching several files in one go. Over a link with a long round trip a
+// fetch is decided by how often it waits, not by its bytes: the requests of
+// all files travel together and every reply is matched to its request by
+// its id, so nothing waits for an answer it does not need yet.
+#include "platform/sftpclient.h"
+#include "platform/sftpclient_packets.h"
+
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <libssh/libssh.h>
+#include <libssh/sftp.h>
+#include <limits>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace vxa {
+
+using namespace sftppacket;
+
+class SftpClient::MultiFetch {
+public:
+  MultiFetch(SftpClient& client, const QList<SftpFetch>& files, const Progress& progress)
+      : client_(client), progress_(progress) {
+    for (const SftpFetch& file : files) files_.push_back(std::make_unique<File>(file));
+  }
+
+  QList<SftpFetchResult> run() {
+    // Leaving early (a broken session, a throwing callback, close()): the
+    // replies still on the way are read and dropped and the handles
+    // closed, so the next request meets none of them.
+    auto drain = qScopeGuard([this] { drainAfterError(); });
+    for (size_t i = 0; i < files_.size(); ++i) open(i);
+    while (!pending_.empty()) take(client_.readReply(kAction, pathOfAnyPending()));
+    drain.dismiss();
+    QList<SftpFetchResult> results;
+    for (const auto& file : files_) results << file->result;
+    return results;
+  }
+
+private:
+  static constexpr quint64 kNoEnd = std::numeric_limits<quint64>::max();
+  inline static const QString kAction = QStringLiteral("Cannot download");
+
+  enum class Kind { Open, Fstat, Read, Close };
+  struct Pending {
+    size_t file;
+    Kind kind;
+    quint64 offset = 0;
+    quint32 length = 0;
+  };
+  struct File {
+    explicit File(const SftpFetch& target) : target(target), local(target.localPath) {}
+    SftpFetch target;
+    QSaveFile local;
+    QByteArray handle;
+    bool finished = false;  // arrived, or failed: later replies are dropped
+    bool closeSent = false;
+    qint64 size = -1;       // as the server reported it; -1 when unknown
+    quint64 nextOffset = 0;
+    quint64 written = 0;
+    quint64 endAt = kNoEnd;  // the lowest offset the server answered "end of file" for
+    int readsOut = 0;
+    std::map<quint64, QByteArray> early;  // replies that came before the bytes ahead of them
+    SftpFetchResult result;
+  };
+
+  quint32 send(size_t file, Kind kind, quint8 type, const QByteArray& rest, quint64 offset = 0, quint32 length = 0) {
+    const quint32 id = ++client_.sftp_->id_counter;
+    QByteArray body;
+    body.reserve(rest.size() + 5);
+    body.append(char(type));
+    appendU32(body, id);
+    body.append(rest);
+    client_.sendPacket(body, kAction, files_[file]->target.remotePath);
+    pending_[id] = {file, kind, offset, length};
+    return id;
+  }
+
+  QByteArray handleArgument(const File& file) const {
+    QByteArray rest;
+    appendString(rest, file.handle);
+    return rest;
+  }
+
+  void open(size_t i) {
+    File& file = *files_[i];
+    // Written beside the target and renamed over it at the end, so a failed
+    // fetch never leaves a half file where a good copy was.
+    if (!file.local.open(QIODevice::WriteOnly)) {
+      localFailure(file);
+      return;
+    }
+    QByteArray rest;
+    appendString(rest, file.target.remotePath.toUtf8());
+    appendU32(rest, kOpenForReading);
+    appendU32(rest, 0);  // no attributes
+    send(i, Kind::Open, kOpen, rest);
+  }
+
+  void read(size_t i, quint64 offset, quint32 length) {
+    File& file = *files_[i];
+    QByteArray rest = handleArgument(file);
+    appendU64(rest, offset);
+    appendU32(rest, length);
+    send(i, Kind::Read, kRead, rest, offset, length);
+    ++file.readsOut;
+  }
+
+  // Keeps kReadsInFlight reads on the way; one beyond the reported size
+  // meets the end of the file. A file whose end is not known yet always
+  // has a read on the way, so the fetch cannot stop short of it.
+  void fill(size_t i) {
+    File& file = *files_[i];
+    while (!file.finished && file.readsOut < kReadsInFlight &&
+           (file.size < 0 || file.nextOffset <= quint64(file.size) || file.readsOut == 0)) {
+      read(i, file.nextOffset, kReadBlock);
+      file.nextOffset += kReadBlock;
+    }
+  }
+
+  void take(const Reply& reply) {
+    const auto found = pending_.find(reply.id);
+    if (found == pending_.end())
+      client_.breakSession(kAction, pathOfAnyPending(), QStringLiteral("the server's reply cannot be read"));
+    const Pending request = found->second;
+    pending_.erase(found);
+    File& file = *files_[request.file];
+    switch (request.kind) {
+      case Kind::Open: return opened(request.file, reply);
+      case Kind::Fstat: return sized(request.file, reply);
+      case Kind::Read:
+        --file.readsOut;
+        return readArrived(request, reply);
+      case Kind::Close:
+        return;  // a file only read has nothing left to report at its close
+    }
+  }
+
+  void opened(size_t i, const Reply& reply) {
+    File& file = *files_[i];
+    if (reply.type != kHandle || !stringAt(reply.body, 0, file.handle)) {
+      fail(file, client_.refusal(client_.statusOf(reply, kAction, file.target.remotePath), kAction,
+                                 file.target.remotePath));
+      return;
+    }
+    // The size and the first two blocks in one go: a small file is whole
+    // after this one round trip.
+    send(i, Kind::Fstat, kFstat, handleArgument(file));
+    read(i, 0, kReadBlock);
+    read(i, kReadBlock, kReadBlock);
+    file.nextOffset = 2 * quint64(kReadBlock);
+  }
+
+  void sized(size_t i, const Reply& reply) {
+    File& file = *files_[i];
+    if (file.finished) return;
+    if (reply.type == kAttrs && reply.body.size() >= 4 && (u32At(reply.body, 0) & kAttrSize) &&
+        reply.body.size() >= 12)
+      file.size = qint64(u64At(reply.body, 4));
+    if (file.size >= 0 && file.written > quint64(file.size)) file.size = -1;  // it grew: read to the end
+    if (finishedReading(file)) return complete(i);
+    fill(i);
+  }
+
+  void readArrived(const Pending& request, const Reply& reply) {
+    const size_t i = request.file;
+    File& file = *files_[i];
+    if (file.finished) return;  // replies beyond the end, or after a failure
+    const QString& path = file.target.remotePath;
+    if (reply.type == kStatus) {
+      const StatusReply status = client_.statusOf(reply, kAction, path);
+      if (status.status != SSH_FX_EOF) return fail(file, client_.refusal(status, kAction, path));
+      file.endAt = std::min(file.endAt, request.offset);
+    } else {
+      QByteArray data;
+      if (reply.type != kData || !stringAt(reply.body, 0, data) || quint32(data.size()) > request.length)
+        client_.breakSession(kAction, path, QStringLiteral("the server's reply cannot be read"));
+      // A short reply is completed by asking for the rest, unless it ends at
+      // the reported size (the read beyond it tells where the file ends).
+      const quint64 end = request.offset + quint64(data.size());
+      const bool readBeyondOut = file.nextOffset >= quint64(kReadBlock) + end;
+      const bool atReportedSize = file.size >= 0 && end == quint64(file.size) && readBeyondOut;
+      if (!data.isEmpty() && quint32(data.size()) < request.length && !atReportedSize)
+        read(i, request.offset + quint64(data.size()), request.length - quint32(data.size()));
+      if (!data.isEmpty()) file.early[request.offset] = data;
+      if (!storeInOrder(file)) return;
+    }
+    if (finishedReading(file)) return complete(i);
+    fill(i);
+  }
+
+  // Writes what follows the bytes written so far; false after a local failure.
+  bool storeInOrder(File& file) {
+    for (auto next = file.early.find(file.written); next != file.early.end(); next = file.early.find(file.written)) {
+      const QByteArray& data = next->second;
+      if (file.local.write(data) != data.size()) {
+        localFailure(file);
+        return false;
+      }
+      file.written += quint64(data.size());
+      bytesDone_ += data.size();
+      file.early.erase(next);
+    }
+    if (file.size >= 0 && file.written > quint64(file.size)) file.size = -1;
+    if (progress_) progress_(bytesDone_, -1);
+    client_.checkNotClosed(kAction, file.target.remotePath);
+    return true;
+  }
+
+  // The end of the file is the server's end-of-file answer right after the
+  // bytes in hand, or, when it reported the size, an end-of-file answer
+  // beyond bytes that reach that size.
+  static bool finishedReading(const File& file) {
+    if (file.endAt == kNoEnd) return false;
+    if (file.endAt <= file.written) return true;
+    return file.size >= 0 && file.written == quint64(file.size);
+  }
+
+  void complete(size_t i) {
+    File& file = *files_[i];
+    file.finished = true;
+    closeHandle(i);
+    if (!file.local.commit()) localFailure(file);
+  }
+
+  void closeHandle(size_t i) {
+    File& file = *files_[i];
+    if (file.handle.isEmpty() || file.closeSent) return;
+    file.closeSent = true;
+    send(i, Kind::Close, kClose, handleArgument(file));
+  }
+
+  void fail(File& file, const RuntimeError& error) {
+    file.finished = true;
+    file.result = {error.number(), error.description()};
+    file.local.cancelWriting();
+    file.early.clear();
+    for (size_t i = 0; i < files_.size(); ++i)
+      if (files_[i].get() == &file) closeHandle(i);
+  }
+
+  void localFailure(File& file) {
+    fail(file, RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the local file %3 cannot be written (%4)")
+                                                    .arg(kAction, file.target.remotePath, file.target.localPath,
+                                                         file.local.errorString())));
+  }
+
+  QString pathOfAnyPending() const {
+    return pending_.empty() ? QString() : files_[pending_.begin()->second.file]->target.remotePath;
+  }
+
+  void drainAfterError() {
+    for (const auto& file : files_) file->local.cancelWriting();
+    try {
+      if (client_.closeRequested_) return;
+      for (size_t i = 0; i < files_.size(); ++i) closeHandle(i);
+      while (!pending_.empty() && !client_.closeRequested_) {
+        const Reply reply = client_.readReply(kAction, pathOfAnyPending());
+        const auto found = pending_.find(reply.id);
+        if (found == pending_.end()) return;  // out of step: the session cannot be trusted further
+        const Pending request = found->second;
+        pending_.erase(found);
+        // A file opened after the error: its handle is given back too.
+        if (request.kind == Kind::Open && reply.type == kHandle &&
+            stringAt(reply.body, 0, files_[request.file]->handle))
+          closeHandle(request.file);
+      }
+    } catch (const RuntimeError&) {
+      // The session broke: the error already on its way says so.
+    }
+  }
+
+  SftpClient& client_;
+  const Progress& progress_;
+  std::vector<std::unique_ptr<File>> files_;
+  std::unordered_map<quint32, Pending> pending_;
+  qint64 bytesDone_ = 0;
+};
+
+QList<SftpFetchResult> SftpClient::fetchPipelined(const QList<SftpFetch>& files, const Progress& progress) {
+  return MultiFetch(*this, files, progress).run();
+}
+
+}  // namespace vxa

@@ -1,0 +1,58 @@
+#pragma once
+// The SFTP wire format for the requests libssh 0.10 cannot send without
+// waiting for each answer: packet types, and the big-endian numbers and
+// length-prefixed strings their bodies are made of.
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace vxa::sftppacket {
+
+constexpr quint8 kOpen = 3;
+constexpr quint8 kClose = 4;
+constexpr quint8 kRead = 5;
+constexpr quint8 kWrite = 6;
+constexpr quint8 kFstat = 8;
+constexpr quint8 kExtended = 200;
+constexpr quint8 kStatus = 101;
+constexpr quint8 kHandle = 102;
+constexpr quint8 kData = 103;
+constexpr quint8 kAttrs = 105;
+
+constexpr quint32 kOpenForReading = 0x01;
+constexpr quint32 kAttrSize = 0x01;
+
+inline void appendU32(QByteArray& bytes, quint32 value) {
+  for (int shift : {24, 16, 8, 0}) bytes.append(char((value >> shift) & 0xFF));
+}
+
+inline void appendString(QByteArray& bytes, const QByteArray& text) {
+  appendU32(bytes, quint32(text.size()));
+  bytes.append(text);
+}
+
+inline void appendU64(QByteArray& bytes, quint64 value) {
+  appendU32(bytes, quint32(value >> 32));
+  appendU32(bytes, quint32(value & 0xFFFFFFFFu));
+}
+
+inline quint32 u32At(const QByteArray& bytes, qsizetype at) {
+  quint32 value = 0;
+  for (int i = 0; i < 4; ++i) value = (value << 8) | quint8(bytes.at(at + i));
+  return value;
+}
+
+inline quint64 u64At(const QByteArray& bytes, qsizetype at) {
+  return (quint64(u32At(bytes, at)) << 32) | u32At(bytes, at + 4);
+}
+
+// The length-prefixed string at `at`, or nothing when the body is too short
+// to hold it (a reply that does not parse).
+inline bool stringAt(const QByteArray& bytes, qsizetype at, QByteArray& text) {
+  if (at + 4 > bytes.size()) return false;
+  const quint32 length = u32At(bytes, at);
+  if (at + 4 + qsizetype(length) > bytes.size()) return false;
+  text = bytes.mid(at + 4, length);
+  return true;
+}
+
+}  // namespace vxa::sftppacket
