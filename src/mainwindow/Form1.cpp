@@ -2,6 +2,7 @@
 #include "phrasetester/frmPlayPhrase.h"
 
 #include "compile/ErrorGrid.h"
+#include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/ToolbarCommands.h"
 #include "mainwindow/Form1EditorPanes.h"
@@ -61,7 +62,7 @@ Form1::Form1()
       splitterVertical_(layout::kDesignSplitterVertical),
       splitterHor_(layout::kDesignSplitterHor) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("VXA Studio Quindle"));
+  setWindowTitle(kProgramTitle);
 
   client_ = new QWidget(this);
   setCentralWidget(client_);
@@ -219,9 +220,9 @@ void Form1::createPanes() {
   // the first message.
   setUpErrorGridColumns(*gridError_);
   gridError_->hide();
-  connect(gridError_, &Grid::rowColChange, this, [this] { hooks_.gridErrorRowColChange(); });
+  connect(gridError_, &Grid::rowColChange, this, &Form1::gridError_RowColChange);
   // A click on the current message jumps to it again.
-  connect(gridError_, &Grid::click, this, [this] { hooks_.gridErrorRowColChange(); });
+  connect(gridError_, &Grid::click, this, &Form1::gridError_RowColChange);
   connect(gridError_, &Grid::mouseDown, this, [this](int button, int, int, int) { gridError_MouseDown(button); });
 
   imgSplitter_Vertical_ = new SplitterBar(Qt::Vertical, QStringLiteral("imgSplitter_Vertical"), client_);
@@ -347,7 +348,7 @@ void Form1::showMainForm() {
   showEditorOfSelectedTab(true);
 }
 
-bool Form1::saveAll(bool archive) { return hooks_.saveAll(archive); }
+bool Form1::saveAll(bool archive) { return SaveAll(archive); }
 
 void Form1::closeEvent(QCloseEvent* event) {
   event->ignore();

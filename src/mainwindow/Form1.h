@@ -16,13 +16,16 @@
 // (Form1EditorPanes.cpp).
 #include "compile/CompileHost.h"
 #include "compile/CompileRunner.h"
+#include "compile/FullSyntaxCheck.h"
 #include "compile/GrammarHost.h"
 #include "compile/PhraseLanguage.h"
 #include "compile/ScriptCompile.h"
+#include "editor/EditorTabStrip.h"
+#include "editor/ExtraFiles.h"
 #include "editor/JumpHistory.h"
-#include "mainwindow/ExtraFiles.h"
 #include "mainwindow/MainFormHooks.h"
 #include "phrasetester/PhraseProgram.h"
+#include "scriptmodel/CodeViewOptions.h"
 #include "scriptmodel/ScriptModel.h"
 #include "shell/StartupPorts.h"
 
@@ -75,7 +78,8 @@ class Form1 : public QMainWindow,
               public MainFormPort,
               public CompileHost,
               public PhraseLanguageHost,
-              public GrammarHost {
+              public GrammarHost,
+              public SyntaxCheckHost {
   Q_OBJECT
 public:
   Form1();
@@ -84,10 +88,7 @@ public:
   // --- Menus ---------------------------------------------------------------------
   QMenu* mnuFile() const { return mnuFile_; }
   QAction* mnuOpenFile() const { return mnuOpenFile_; }
-  QAction* mnuNewFile() const { return mnuNewFile_; }
-  QAction* mnuQuickView() const { return mnuQuickView_; }
   QAction* mnuSave() const { return mnuSave_; }
-  QAction* mnuSaveAs() const { return mnuSaveAs_; }
   QAction* mnuSaveAll() const { return mnuSaveAll_; }
   // The "Recent" submenu; item i of mnuRecentFileList carries its server
   // path as the property "Tag" ("" for the "(none)" item).
@@ -98,13 +99,10 @@ public:
   QMenu* mnuView() const { return mnuView_; }
   QMenu* mnuOptions() const { return mnuOptions_; }
   QMenu* mnuWindows() const { return mnuWindows_; }
-  QMenu* mnuHelp() const { return mnuHelp_; }
   QAction* mnuFileChangeHistory() const { return mnuFileChangeHistory_; }
   QAction* mnuShowGraph() const { return mnuShowGraph_; }
-  QAction* mnuViewArchives() const { return mnuViewArchives_; }
   QAction* mnuExit() const { return mnuExit_; }
   QAction* mnuViewToolbar() const { return mnuViewToolbar_; }
-  QAction* mnuViewStatusbar() const { return mnuViewStatusbar_; }
   QAction* mnuShowLineNumbers() const { return mnuShowLineNumbers_; }
   QAction* mnuUseBookmarks() const { return mnuUseBookmarks_; }
   QAction* mnuShowNavigationTree() const { return mnuShowNavigationTree_; }
@@ -115,7 +113,6 @@ public:
   QAction* mnuShowErrorFile() const { return mnuShowErrorFile_; }
   QAction* mnuLockFile() const { return mnuLockFile_; }
   QAction* mnuShowFullPathInTitle() const { return mnuShowFullPathInTitle_; }
-  QAction* mnuStayOnTop() const { return mnuStayOnTop_; }
   QAction* mnuCheckScriptSyntax() const { return mnuCheckScriptSyntax_; }
   // The View menu's "Phrase Languages"; item i of mnuPhraseLanguageList
   // carries its locale id as the property "Tag" ("" for the initial item).
@@ -123,7 +120,6 @@ public:
   const QList<QAction*>& mnuPhraseLanguageList() const { return mnuPhraseLanguageList_; }
   // The error grid's popup, offered while no error is counted.
   QMenu* mnuPopupCloseErrorWindow() const { return mnuPopupCloseErrorWindow_; }
-  QAction* mnuCloseWarningWindow() const { return mnuCloseWarningWindow_; }
   // The Windows menu items, item k - 1 standing for tab k.
   const QList<QAction*>& mnuWindowList() const { return mnuWindowList_; }
   QTimer* timeShutdown() const { return timeShutdown_; }
@@ -133,7 +129,6 @@ public:
   // A toolbar button by its key ("Save", "Undo", "ToggleLineNumbers", ...);
   // nullptr for a key the toolbar lacks.
   QAction* toolbarButton(const QString& key) const;
-  QStatusBar* StatusBar1() const { return StatusBar1_; }
   // Panels 1 ("LineCol") and 2 ("FullPath").
   QString statusPanel(int panel) const;
   void setStatusPanel(int panel, const QString& text);
@@ -157,7 +152,6 @@ public:
   Grid* gridError() const { return gridError_; }
   QPlainTextEdit* txtTodoDescription() const { return txtTodoDescription_; }
   QLineEdit* txtToDoFileName() const { return txtToDoFileName_; }
-  QLabel* lblToDoFileName() const { return lblToDoFileName_; }
   QCheckBox* chkToDoShowAll() const { return chkToDoShowAll_; }
   QCheckBox* chkToDoShowFileNameInGrid() const { return chkToDoShowFileNameInGrid_; }
   QPushButton* cmdToDoAdd() const { return cmdToDoAdd_; }
@@ -234,13 +228,11 @@ public:
   // Opens a server file in a new extra tab at a line (counted from 0; it may
   // be clamped to the file, also for the caller). A file whose name is open
   // already is not opened again; its tab is selected when bMoveToNewTab.
-  void OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, long lTabColor = 0, bool bMoveToNewTab = false);
+  void OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, bool bMoveToNewTab = false);
   void UpdateWindowFileList();
   // Server path of the open document with that file name (any case), its
   // tab written to iTab; "" and iTab unchanged when none.
   QString strFindOpenFileByName(const QString& strFileName, int& iTab) const override;
-  // Nothing to refresh: files changed on disk are not watched.
-  void UpdateFileModifiedDates() {}
   void mnuWindowList_Click(int index);
 
   // --- Opening documents --------------------------------------------------------------------
@@ -264,8 +256,7 @@ public:
   // in the Back history, and returns the tab it positioned, 0 when none.
   // Both by-reference arguments may be changed for the caller.
   int PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName = QString(),
-                       bool bMoveTab = true, int iTabNumber = -1, bool bAddJumpHistory = true,
-                       bool bCreateTabOnTheFly = true, bool bSelectLine = true);
+                       const CodeViewOptions& options = {});
   // Records a Back position and enables Back.
   void AddJump(int iTab, int lLine);
   // Goes back to the newest recorded position.
@@ -327,8 +318,7 @@ public:
                       int iTab);
 
   // --- State navigation (Form1Navigation.cpp) ------------------------------------------------
-  // The popup of the state list and the tree, and its items.
-  QMenu* mnuPopupNewTree() const { return mnuPopupNewTree_; }
+  // The items of the state list's and the tree's popup.
   // Left for the to-do list, which handles it.
   QAction* mnuAddToDoForState() const { return mnuAddToDoForState_; }
   QAction* mnuStartNewTreeWithThisState() const { return mnuStartNewTreeWithThisState_; }
@@ -378,6 +368,20 @@ public:
   bool upload(const QString& strLocalPath, const QString& strServerPath) override;
   void runServerCommand(const QString& strCommand, int lMaxSeconds) override;
   void showTextFile(const QString& strLocalPath) override;
+
+  // --- SyntaxCheckHost -----------------------------------------------------------------------
+  void startProgress(const QString& strStatus) override;
+  void endProgress() override;
+  EditorPlace currentPlace() override;
+  void restorePlace(const EditorPlace& place) override;
+  void compileOpenGrammars() override;
+  bool saveModifiedFiles() override;
+  void closeDocumentTabs() override;
+  ScriptCompileOutcome compileScript() override;
+  void reopenDocumentTabs() override;
+  void relayout() override;
+  bool errorGridShowing() override;
+  void showVerdict(const CompileVerdict& verdict) override;
 
   // --- PhraseLanguageHost --------------------------------------------------------------------
   bool bAnyEditorModified() override { return std::as_const(*this).bAnyEditorModified(); }
@@ -444,6 +448,10 @@ private:
   enum class SaveOutcome { Saved, NotSaved, Stop };
   SaveOutcome saveDocument(CodeEditor* editor, const QString& serverPath, bool archive, const QString& procedureName);
   SaveOutcome saveScriptToNewServerPath(bool archive, const QString& procedureName);
+  // A document without a server path: a script asks for one, the others
+  // report the missing path.
+  SaveOutcome saveDocumentOf(TabDocument document, CodeEditor* editor, const QString& serverPath, bool archive,
+                             const QString& procedureName);
   bool saveTab(int tab, bool archive);
   // Shows the remote file picker for files; the chosen path, "" when cancelled.
   QString pickRemoteFile(const QString& startFolder);

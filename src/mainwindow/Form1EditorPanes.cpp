@@ -118,8 +118,7 @@ void Form1EditorPanes::setStatusPanel(int panel, const QString& text) { form_.se
 // --- Hovers and the context menu ------------------------------------------------------------------
 
 bool Form1EditorPanes::isPhraseTab(int tab) {
-  const EditorTabStrip& tabs = *form_.tabNewCodeView();
-  return tab >= 1 && tab <= tabs.tabCount() && tabs.document(tab) == TabDocument::Phrase;
+  return tab >= 1 && tab == form_.tabNewCodeView()->phraseTab();
 }
 
 QString Form1EditorPanes::extraTabPath(int tab) {
@@ -163,7 +162,7 @@ void Form1EditorPanes::showTabLine(int tab, int line) {
   // The line before the target is passed, so the first line is reached by -1.
   QString noPath;
   int lineBefore = line - 1;
-  form_.PositionCodeView(noPath, lineBefore, QString(), true, tab, false, true, true);
+  form_.PositionCodeView(noPath, lineBefore, QString(), {.tab = tab, .addJumpHistory = false});
 }
 
 void Form1EditorPanes::setBackEnabled(bool enabled) {
@@ -204,8 +203,6 @@ void Form1::createEditingCommands() {
   e.menuItems = e.commands.addMenuItems(mnuEdit_, mnuView_, mnuOptions_, nullptr, this);
   mnuFile_->insertAction(mnuRecent_->menuAction(), e.menuItems.mnuPrint);
   mnuFile_->insertSeparator(mnuRecent_->menuAction());
-
-  hooks_.updateStatusBar = [this] { UpdateStatusBar(); };
 
   // Every toolbar button goes through the one click handler; a checkable
   // button's own flip is taken back first, as its command sets it.

@@ -1,6 +1,6 @@
 #include "mainwindow/Form1FileHistory.h"
 
-#include "editor/EditorTabStrip.h"
+#include "editor/OpenFileLookup.h"
 #include "filehistory/frmFileArchiveOptions.h"
 #include "filehistory/frmFileChangeHistory.h"
 #include "filehistory/frmSearchFiles.h"
@@ -23,12 +23,7 @@ namespace {
 
 SearchWindowHost searchHost(Form1& form) {
   SearchWindowHost host;
-  host.openFilePaths = [&form] {
-    QStringList paths{programVariables().strCurrentScriptPath, programVariables().strCurrentPhrasePath};
-    for (int i = 0; i < form.codeMaxBonusCount(); ++i)
-      paths << (form.codeMaxBonus(i) ? form.codeMaxBonus(i)->tag() : QString());
-    return paths;
-  };
+  host.openFilePaths = [&form] { return openServerPaths(*form.tabNewCodeView()); };
   host.activeFilePath = [&form] { return form.strGetActiveFilePath(); };
   host.defaultSearchText = [&form] {
     CodeEditor* editor = form.activeEditor();

@@ -5,7 +5,7 @@
 #include "editor/ActiveEditor.h"
 #include "editor/EditorTabStrip.h"
 #include "filehistory/FileArchive.h"
-#include "mainwindow/DocumentRules.h"
+#include "editor/DocumentRules.h"
 #include "mainwindow/Form1.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
@@ -114,35 +114,24 @@ Form1::SaveOutcome Form1::saveScriptToNewServerPath(bool archive, const QString&
   return outcome;
 }
 
+Form1::SaveOutcome Form1::saveDocumentOf(TabDocument document, CodeEditor* editor, const QString& serverPath,
+                                         bool archive, const QString& procedureName) {
+  if (!serverPath.isEmpty()) return saveDocument(editor, serverPath, archive, procedureName);
+  switch (document) {
+    case TabDocument::Script: return saveScriptToNewServerPath(archive, procedureName);
+    case TabDocument::Phrase: msgBox(kNoPhrasePathText); break;
+    case TabDocument::Extra: msgBox(kNoExtraPathText); break;
+  }
+  return SaveOutcome::NotSaved;
+}
+
 bool Form1::saveTab(int tab, bool archive) {
-  const QString kProcedure = QStringLiteral("SaveFile");
   CodeEditor* editor = editorOfTab(*tabNewCodeView_, tab);
   if (!editor) return false;
-  const QString serverPath = tabNewCodeView_->serverPath(tab);
-  SaveOutcome outcome = SaveOutcome::NotSaved;
-  switch (tabNewCodeView_->document(tab)) {
-    case TabDocument::Script:
-      outcome = serverPath.isEmpty() ? saveScriptToNewServerPath(archive, kProcedure)
-                                     : saveDocument(editor, serverPath, archive, kProcedure);
-      break;
-    case TabDocument::Phrase:
-      if (serverPath.isEmpty()) {
-        msgBox(kNoPhrasePathText);
-        return false;
-      }
-      outcome = saveDocument(editor, serverPath, archive, kProcedure);
-      break;
-    case TabDocument::Extra:
-      if (serverPath.isEmpty()) {
-        msgBox(kNoExtraPathText);
-        return false;
-      }
-      outcome = saveDocument(editor, serverPath, archive, kProcedure);
-      break;
-  }
+  const SaveOutcome outcome = saveDocumentOf(tabNewCodeView_->document(tab), editor, tabNewCodeView_->serverPath(tab),
+                                             archive, QStringLiteral("SaveFile"));
   // A No to the read-only question ends the save at once.
   if (outcome == SaveOutcome::Stop) return false;
-  UpdateFileModifiedDates();
   CheckSave();
   return outcome == SaveOutcome::Saved;
 }
@@ -162,22 +151,21 @@ bool Form1::SaveAll(bool bArchive) {
     return outcome != SaveOutcome::Stop;
   };
 
-  if (CodeMaxVXA_->modified()) {
-    const SaveOutcome outcome = g.strCurrentScriptPath.isEmpty()
-                                    ? saveScriptToNewServerPath(bArchive, kProcedure)
-                                    : saveDocument(CodeMaxVXA_, g.strCurrentScriptPath, bArchive, kProcedure);
-    if (!account(outcome)) return false;
-  }
-  if (CodeMaxPhrase_->modified()) {
-    if (!account(saveDocument(CodeMaxPhrase_, g.strCurrentPhrasePath, bArchive, kProcedure))) return false;
-  }
+  // The script and the phrase server are saved even while their tabs are
+  // away: their edits would otherwise be lost without a word.
+  if (CodeMaxVXA_->modified() &&
+      !account(saveDocumentOf(TabDocument::Script, CodeMaxVXA_, g.strCurrentScriptPath, bArchive, kProcedure)))
+    return false;
+  if (CodeMaxPhrase_->modified() &&
+      !account(saveDocumentOf(TabDocument::Phrase, CodeMaxPhrase_, g.strCurrentPhrasePath, bArchive, kProcedure)))
+    return false;
   for (int tab = 1; tab <= tabNewCodeView_->tabCount(); ++tab) {
     if (tabNewCodeView_->document(tab) != TabDocument::Extra) continue;
     CodeEditor* editor = editorOfTab(*tabNewCodeView_, tab);
     if (!editor || !editor->modified()) continue;
-    if (!account(saveDocument(editor, tabNewCodeView_->serverPath(tab), bArchive, kProcedure))) return false;
+    if (!account(saveDocumentOf(TabDocument::Extra, editor, tabNewCodeView_->serverPath(tab), bArchive, kProcedure)))
+      return false;
   }
-  UpdateFileModifiedDates();
   CheckSave();
   return everythingSaved;
 }

@@ -109,7 +109,7 @@ void Form1::LoadUpMainForm() {
     tips.setMaxTipWidth(400);
     for (CodeEditor* editor : allTabEditors()) addEditorTool(editor);
   });
-  step([&] { hooks_.loadFileHistory(); });
+  step([&] { LoadFileHistory(); });
   step([&] { Form_Resize(); });
   step([&] { hooks_.constructMenuOfCodeTemplates(); });
 

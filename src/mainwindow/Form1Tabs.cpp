@@ -2,6 +2,7 @@
 #include "compile/GrammarFiles.h"
 #include "editor/ActiveEditor.h"
 #include "editor/EditorTabStrip.h"
+#include "editor/OpenFileLookup.h"
 #include "mainwindow/Form1.h"
 #include "platform/codeeditor.h"
 #include "platform/editorfactory.h"
@@ -63,7 +64,7 @@ void Form1::tabNewCodeView_Switched() {
   runStep(procedure("tabNewCodeView_Switched"), [&] { showEditorOfSelectedTab(true); });
   UpdateUndoRedoButtons();
   CheckSave();
-  hooks_.updateStatusBar();
+  UpdateStatusBar();
 }
 
 // --- Extra editors ------------------------------------------------------------------
@@ -152,7 +153,6 @@ void Form1::OpenBonusFiles() {
   UpdateBookmarkSetting();
   UpdateWindowFileList();
   hooks_.loadToDoItems();
-  UpdateFileModifiedDates();
 }
 
 void Form1::CloseAllBonusFiles() {
@@ -182,14 +182,13 @@ void Form1::CloseAllBonusFiles() {
   while (codeMaxBonus_.size() > 1 && !codeMaxBonus_.back()) codeMaxBonus_.pop_back();
 }
 
-void Form1::OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, long, bool bMoveToNewTab) {
+void Form1::OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, bool bMoveToNewTab) {
   runStep(procedure("OpenNewBonusTab"), [&] {
     const QString local = hooks_.strOpenRemoteFileLocally(strRemoteFilePath, true, true);
     if (local.size() <= 1 || !QFileInfo::exists(local)) return;
 
     // A file is never open twice under the same name.
-    int openTab = 0;
-    if (!strFindOpenFileByName(remoteFileName(strRemoteFilePath), openTab).isEmpty()) {
+    if (const int openTab = tabOfFileName(*tabNewCodeView_, remoteFileName(strRemoteFilePath))) {
       if (bMoveToNewTab) tabNewCodeView_->selectTab(openTab);
       return;
     }
@@ -244,27 +243,10 @@ void Form1::mnuWindowList_Click(int index) {
 }
 
 QString Form1::strFindOpenFileByName(const QString& strFileName, int& iTab) const {
-  const ProgramVariables& g = programVariables();
-  auto matches = [&](const QString& path) { return remoteFileName(path).compare(strFileName, Qt::CaseInsensitive) == 0; };
-  // The phrase server is tried before the script.
-  for (TabDocument document : {TabDocument::Phrase, TabDocument::Script}) {
-    const QString& path = document == TabDocument::Phrase ? g.strCurrentPhrasePath : g.strCurrentScriptPath;
-    if (!matches(path)) continue;
-    for (int tab = 1; tab <= tabNewCodeView_->tabCount(); ++tab) {
-      if (tabNewCodeView_->document(tab) == document) {
-        iTab = tab;
-        return path;
-      }
-    }
-  }
-  for (int tab = 1; tab <= tabNewCodeView_->tabCount(); ++tab) {
-    if (tabNewCodeView_->document(tab) != TabDocument::Extra) continue;
-    if (matches(tabNewCodeView_->serverPath(tab))) {
-      iTab = tab;
-      return tabNewCodeView_->serverPath(tab);
-    }
-  }
-  return QString();
+  const int tab = tabOfFileName(*tabNewCodeView_, strFileName);
+  if (tab == 0) return QString();
+  iTab = tab;
+  return tabNewCodeView_->serverPath(tab);
 }
 
 // --- Active editor and modified state ------------------------------------------------------

@@ -19,38 +19,17 @@ struct MainFormHooks {
   // SelectNewRemoteFile: asks before discarding edits (unless bNoQuestion),
   // shows the remote file picker and loads the chosen file.
   std::function<void(bool bNoQuestion)> selectNewRemoteFile = [](bool) {};
-  // SaveFile with archiving for the editor of a tab; false when not saved.
-  std::function<bool(int tab, bool archive)> saveFile = [](int, bool) { return false; };
-  // SaveAll with or without archiving; false when something was not saved.
-  std::function<bool(bool archive)> saveAll = [](bool) { return true; };
-  // LoadFileHistory: builds the recent-files menu.
-  std::function<void()> loadFileHistory = [] {};
 
   // --- Compile and script model (called by LoadUpFile) ---------------------------
   // CompileCurrentScript: compiles strCurrentScriptPath on the server and
   // fills the state list and tree, the include lists, the error grid and the
   // phrase-server tab.
   std::function<void()> compileCurrentScript = [] {};
-  // LoadFunctionCalls: the function rows of the state list.
-  std::function<void()> loadFunctionCalls = [] {};
-  // AddStateLinks: the editors' word list of state names.
-  std::function<void()> addStateLinks = [] {};
-  // ConstructNewTree: the state tree from the root state of a new model.
-  std::function<void(const QString& strRootState)> constructNewTree = [](const QString&) {};
 
   // --- To-do list, templates, favorites ---------------------------------------
   std::function<void()> constructMenuOfCodeTemplates = [] {};
   std::function<void()> loadFavorites = [] {};
   std::function<void()> loadToDoItems = [] {};
-
-  // --- Editors ----------------------------------------------------------------------
-  // UpdateStatusBar: the status bar shows the active editor's line, column
-  // and path.
-  std::function<void()> updateStatusBar = [] {};
-
-  // --- Compile --------------------------------------------------------------------
-  // gridError_RowColChange: shows the current message's file and line.
-  std::function<void()> gridErrorRowColChange = [] {};
 
   // --- Search window ---------------------------------------------------------------
   std::function<bool()> searchWindowVisible = [] { return false; };

@@ -474,7 +474,7 @@ TEST_F(DocumentsTest, PositionCodeViewOpensSelectsAndRecordsWhereTheUserWas) {
   form->hooks().strOpenRemoteFileLocally(kTui + "Cached.vxh", false, true);
   path = kTui + "Cached.vxh";
   line = 1;
-  EXPECT_EQ(form->PositionCodeView(path, line, QString(), true, -1, true, false), 1) << "without tab creation";
+  EXPECT_EQ(form->PositionCodeView(path, line, QString(), {.createTabOnTheFly = false}), 1) << "without tab creation";
   EXPECT_EQ(form->PositionCodeView(path, line), 0);
   EXPECT_EQ(tabs().tabCount(), 3);
   EXPECT_EQ(tabs().selectedTab(), 1);

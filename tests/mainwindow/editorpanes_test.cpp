@@ -213,7 +213,7 @@ TEST_F(EditorPanesTest, BackAfterThreeJumpsAcrossTwoTabsReturnsInOrder) {
 TEST_F(EditorPanesTest, BookmarkButtonsMoveAcrossTheTabs) {
   QString path = kTui + "Inc.vxh";
   int line = 0;
-  ASSERT_EQ(form->PositionCodeView(path, line, QString(), true, -1, false), 2);
+  ASSERT_EQ(form->PositionCodeView(path, line, QString(), {.addJumpHistory = false}), 2);
   CodeEditor& script = *form->CodeMaxVXA();
   CodeEditor& extra = *form->codeMaxBonus(0);
   tabs().selectTab(1);

@@ -283,7 +283,7 @@ TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
   EditorTabStrip& tabs = *form->tabNewCodeView();
 
   int line = 3;
-  form->OpenNewBonusTab(kTui + "Inc.vxh", line, 0xC000C0, true);
+  form->OpenNewBonusTab(kTui + "Inc.vxh", line, true);
   int far = 99;
   form->OpenNewBonusTab(kTui + "grammar/g.abnf", far);
   ASSERT_EQ(tabs.tabCount(), 3);
@@ -307,7 +307,7 @@ TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
   // A file of an open name, from any folder, selects the open tab instead.
   tabs.selectTab(1);
   int zero = 0;
-  form->OpenNewBonusTab(kTui + "other/Inc.vxh", zero, 0, true);
+  form->OpenNewBonusTab(kTui + "other/Inc.vxh", zero, true);
   EXPECT_EQ(tabs.tabCount(), 3);
   EXPECT_EQ(tabs.selectedTab(), 2);
   int found = -7;
