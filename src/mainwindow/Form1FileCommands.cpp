@@ -6,7 +6,6 @@
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
-#include "remote/frmSFTPDebug.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RecentFiles.h"
@@ -104,21 +103,6 @@ void Form1::installOwnHooks() {
   hooks_.saveFile = [this](int tab, bool archive) { return saveTab(tab, archive); };
   hooks_.saveAll = [this](bool archive) { return SaveAll(archive); };
   hooks_.loadFileHistory = [this] { LoadFileHistory(); };
-
-  hooks_.bRemoteFileExists = [](const QString& path) { return sftpDebug().bRemoteFileExists(path); };
-  hooks_.myCopyFileRemoteToLocal = [](const QString& remote, const QString& local, bool overwrite, bool unixToDos,
-                                      bool force) {
-    return sftpDebug().myCopyFileRemoteToLocal(remote, local, overwrite, unixToDos, force);
-  };
-  hooks_.myCopyFileLocalToRemote = [](const QString& local, const QString& remote, bool overwrite, bool dosToUnix) {
-    return sftpDebug().myCopyFileLocalToRemote(local, remote, overwrite, dosToUnix);
-  };
-  hooks_.strOpenRemoteFileLocally = [](const QString& remote, bool always, bool unixToDos) {
-    return sftpDebug().strOpenRemoteFileLocally(remote, always, unixToDos);
-  };
-  hooks_.strGetLocalPathFromRemotePath = [](const QString& remote) {
-    return sftpDebug().strGetLocalPathFromRemotePath(remote);
-  };
 
   // The newest main window keeps the "Recent" submenu in step with the list.
   setFileHistoryChangedHandler([self = QPointer<Form1>(this)] {

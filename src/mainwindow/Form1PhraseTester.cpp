@@ -6,8 +6,8 @@
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
+#include "remote/ServerFiles.h"
 #include "scriptmodel/PromptLookup.h"
-#include "scriptmodel/ServerFiles.h"
 #include "scriptmodel/StateList.h"
 #include "shell/ProgramVariables.h"
 
@@ -49,8 +49,8 @@ phrasetester::ProgramInputs Form1::phraseProgramInputs() {
     return std::nullopt;
   };
   in.macroValue = [this](const QString& name) { return strFetchMacro(model_, name); };
-  in.headerText = []() -> std::optional<QString> {
-    ServerFiles& files = sftpServerFiles();
+  in.headerText = [this]() -> std::optional<QString> {
+    ServerFiles& files = files_;
     if (!files.bRemoteFileExists(phrasetester::kHeaderServerPath)) return std::nullopt;
     QFile local(files.strOpenRemoteFileLocally(phrasetester::kHeaderServerPath, true, true));
     if (!local.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -63,7 +63,7 @@ void Form1::mnuPlayPhrase_Click() {
   if (!frmPlayPhrase_) {
     phrasetester::PlayPhraseContext context;
     context.programInputs = [this] { return phraseProgramInputs(); };
-    context.files = &sftpServerFiles();
+    context.files = &files_;
     context.model = &model_;
     context.currentScriptPath = programVariables().strCurrentScriptPath;
     context.language = programVariables().strLanguage;
