@@ -18,7 +18,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "scriptmodel/RelatedFiles.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 #include "scriptmodel/StateJumps.h"
 #include "scriptmodel/StateList.h"
 #include "scriptmodel/StateNavigationHost.h"
@@ -57,8 +57,11 @@ QAction* namedItem(QMenu* menu, const char* name, const QString& caption) {
 
 }  // namespace
 
-Form1::Form1()
-    : factory_(new EditorFactory(this)),
+Form1::Form1() : Form1(sftpServerFiles()) {}
+
+Form1::Form1(ServerFiles& files)
+    : files_(files),
+      factory_(new EditorFactory(this)),
       splitterVertical_(layout::kDesignSplitterVertical),
       splitterHor_(layout::kDesignSplitterHor) {
   setObjectName(QStringLiteral("Form1"));

@@ -82,7 +82,10 @@ class Form1 : public QMainWindow,
               public SyntaxCheckHost {
   Q_OBJECT
 public:
+  // The program's window works on the SFTP service; tests hand in a
+  // stand-in server.
   Form1();
+  explicit Form1(ServerFiles& files);
   ~Form1() override;
 
   // --- Menus ---------------------------------------------------------------------
@@ -197,8 +200,8 @@ public:
   ScriptModel& scriptModel() { return model_; }
   // The inherited and included files of the open conversation.
   RelatedFiles& relatedFiles() { return *related_; }
-  // The server files the compile and its lists work on (the SFTP service).
-  ServerFiles& serverFiles() const;
+  // The server files every open, save, compile and list works on.
+  ServerFiles& serverFiles() const { return files_; }
   // The phrase-server files the last compile found, in the order found.
   const QStringList& arrPhraseServerFiles() const { return arrPhraseServerFiles_; }
   // What the last compile run came to.
@@ -488,6 +491,7 @@ private:
   MainWindowSettings currentSettings() const;
   void setWindowTwips(double left, double top, double width, double height);
 
+  ServerFiles& files_;
   MainFormHooks hooks_;
   std::unique_ptr<Form1EditorPanes> editing_;
   std::unique_ptr<Form1WorkLists> workLists_;

@@ -22,10 +22,10 @@
 #include "platform/interactiongathering.h"
 #include "platform/process.h"
 #include "remote/RemoteJob.h"
+#include "remote/ServerFiles.h"
 #include "remote/frmSSHDebug.h"
 #include "scriptmodel/FunctionRows.h"
 #include "scriptmodel/RelatedFiles.h"
-#include "scriptmodel/ServerFiles.h"
 #include "scriptmodel/StateTree.h"
 #include "scriptmodel/WordLists.h"
 #include "shell/ProgramVariables.h"
@@ -84,8 +84,6 @@ void Form1::installCompileHooks() {
   hooks_.compileCurrentScript = [this] { CompileCurrentScript(); };
 }
 
-ServerFiles& Form1::serverFiles() const { return sftpServerFiles(); }
-
 // --- The compile run ----------------------------------------------------------------------
 
 void Form1::CompileCurrentScript() {
@@ -139,7 +137,7 @@ void Form1::openPhraseServerTab(const QString& strPhrasePath) {
   // Callers have closed any earlier tab 2; one left over would hold the key.
   if (tabNewCodeView_->phraseTab() > 0) closePhraseTab();
   // An existing mirror copy is the last saved text and is used as it is.
-  const QString local = hooks_.strOpenRemoteFileLocally(strPhrasePath, false, true);
+  const QString local = files_.strOpenRemoteFileLocally(strPhrasePath, false, true);
   CodeMaxPhrase_->loadFile(local);
   CodeMaxPhrase_->setCaretPosition(0, 0);
   tabNewCodeView_->addTab(QStringLiteral("TAB2"), remoteFileName(strPhrasePath),
@@ -281,7 +279,7 @@ void Form1::discardPendingEdits() {
   // extra files are replaced by the recompile that follows.
   runStep(procedure("mnuPhraseLanguageList_Click"), [&] {
     if (!CodeMaxVXA_->modified() || g.strCurrentScriptPath.isEmpty()) return;
-    const QString local = hooks_.strOpenRemoteFileLocally(g.strCurrentScriptPath, true, true);
+    const QString local = files_.strOpenRemoteFileLocally(g.strCurrentScriptPath, true, true);
     if (!local.isEmpty()) CodeMaxVXA_->loadFile(local);
   });
   for (CodeEditor* editor : allTabEditors()) editor->setModified(false);

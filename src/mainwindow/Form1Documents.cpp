@@ -11,6 +11,7 @@
 #include "platform/interaction.h"
 #include "platform/interactiongathering.h"
 #include "remote/RemoteJob.h"
+#include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
 #include "scriptmodel/StateTree.h"
 #include "shell/ProgramVariables.h"
@@ -71,7 +72,7 @@ void Form1::LoadUpFile(const QString& strFileName) {
   // The path exactly as given: a name with blanks around it is its own file.
   step([&] { g.strCurrentScriptPath = strFileName; });
   QString local;
-  step([&] { local = hooks_.strOpenRemoteFileLocally(g.strCurrentScriptPath, false, true); });
+  step([&] { local = files_.strOpenRemoteFileLocally(g.strCurrentScriptPath, false, true); });
   step([&] { g.iErrorCount = 0; });
   CloseAllBonusFiles();
   step([&] {

@@ -14,6 +14,7 @@
 #include "scriptmodel/StateList.h"
 #include "shell/ProgramVariables.h"
 #include "shell/cTooltip.h"
+#include "remote/ServerFiles.h"
 
 #include <QAction>
 #include <QMenu>
@@ -78,7 +79,7 @@ void Form1EditorPanes::playPromptUnderLastPress() {
   if (!editor) return;
   contextMenu.playPromptUnderLastPress(*editor, [this](const QString& serverPath, const QString& local) {
     // Waves are fetched as they are, without line-end conversion.
-    return form_.hooks().myCopyFileRemoteToLocal(serverPath, local, true, false, true);
+    return form_.serverFiles().myCopyFileRemoteToLocal(serverPath, local, true, false, true);
   });
 }
 

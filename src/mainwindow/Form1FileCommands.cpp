@@ -8,7 +8,6 @@
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
-#include "remote/frmSFTPDebug.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RecentFiles.h"
@@ -102,21 +101,6 @@ void Form1::createFileCommands() {
 void Form1::installOwnHooks() {
   hooks_.loadUpFile = [this](const QString& path) { LoadUpFile(path); };
   hooks_.selectNewRemoteFile = [this](bool bNoQuestion) { SelectNewRemoteFile(bNoQuestion); };
-
-  hooks_.bRemoteFileExists = [](const QString& path) { return sftpDebug().bRemoteFileExists(path); };
-  hooks_.myCopyFileRemoteToLocal = [](const QString& remote, const QString& local, bool overwrite, bool unixToDos,
-                                      bool force) {
-    return sftpDebug().myCopyFileRemoteToLocal(remote, local, overwrite, unixToDos, force);
-  };
-  hooks_.myCopyFileLocalToRemote = [](const QString& local, const QString& remote, bool overwrite, bool dosToUnix) {
-    return sftpDebug().myCopyFileLocalToRemote(local, remote, overwrite, dosToUnix);
-  };
-  hooks_.strOpenRemoteFileLocally = [](const QString& remote, bool always, bool unixToDos) {
-    return sftpDebug().strOpenRemoteFileLocally(remote, always, unixToDos);
-  };
-  hooks_.strGetLocalPathFromRemotePath = [](const QString& remote) {
-    return sftpDebug().strGetLocalPathFromRemotePath(remote);
-  };
 
   // The newest main window keeps the "Recent" submenu in step with the list.
   setFileHistoryChangedHandler([self = QPointer<Form1>(this)] {

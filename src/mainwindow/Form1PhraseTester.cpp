@@ -7,13 +7,13 @@
 #include "phrasetester/OpenConversationInputs.h"
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/codeeditor.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 #include "shell/ProgramVariables.h"
 
 namespace vxa {
 
 phrasetester::ProgramInputs Form1::phraseProgramInputs() {
-  phrasetester::OpenConversation open{gridList_, &model_, &serverFiles(), programVariables().strLanguage};
+  phrasetester::OpenConversation open{gridList_, &model_, &files_, programVariables().strLanguage};
   open.editorLines = [this](const QString& path) -> std::optional<QStringList> {
     const CodeEditor* editor = editorOfTab(*tabNewCodeView_, tabOfServerPath(*tabNewCodeView_, path));
     if (!editor) return std::nullopt;
@@ -28,7 +28,7 @@ void Form1::mnuPlayPhrase_Click() {
   if (!frmPlayPhrase_) {
     phrasetester::PlayPhraseContext context;
     context.programInputs = [this] { return phraseProgramInputs(); };
-    context.files = &serverFiles();
+    context.files = &files_;
     context.model = &model_;
     context.currentScriptPath = programVariables().strCurrentScriptPath;
     context.language = programVariables().strLanguage;

@@ -8,6 +8,7 @@
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "remote/ServerFiles.h"
 #include "shell/Module1Helpers.h"
 
 #include <QFileInfo>
@@ -29,7 +30,7 @@ int Form1::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QStr
   QString local;
   step([&] {
     strNormalizeFilePath(strRemoteFilePath);
-    if (!strRemoteFilePath.isEmpty()) local = hooks_.strGetLocalPathFromRemotePath(strRemoteFilePath);
+    if (!strRemoteFilePath.isEmpty()) local = files_.strGetLocalPathFromRemotePath(strRemoteFilePath);
   });
   // A file without a working copy is fetched into a new extra tab first.
   step([&] {

@@ -12,6 +12,7 @@
 #include "platform/interaction.h"
 #include "remote/LocalMirror.h"
 #include "remote/RemoteJob.h"
+#include "remote/ServerFiles.h"
 #include "shell/ProgramVariables.h"
 
 #include <QDir>
@@ -52,7 +53,7 @@ Form1::SaveOutcome Form1::saveDocument(CodeEditor* editor, const QString& server
   }
   QString local;
   const bool found = runStep(where, [&] {
-    local = serverPath.isEmpty() ? QString() : hooks_.strGetLocalPathFromRemotePath(serverPath);
+    local = serverPath.isEmpty() ? QString() : files_.strGetLocalPathFromRemotePath(serverPath);
     if (local.isEmpty() || !QFileInfo::exists(local)) throw RuntimeError(53, QStringLiteral("File not found"));
   });
   if (!found) return SaveOutcome::NotSaved;
@@ -71,7 +72,7 @@ Form1::SaveOutcome Form1::saveDocument(CodeEditor* editor, const QString& server
   if (archive) UpdateFileArchiveInfo(local);
 
   bool uploaded = false;
-  runStep(where, [&] { uploaded = hooks_.myCopyFileLocalToRemote(local, serverPath, true, true); });
+  runStep(where, [&] { uploaded = files_.myCopyFileLocalToRemote(local, serverPath, true, true); });
   if (!uploaded) {
     editor->setModified(true);
     msgBox(serverPath + kNotUploadedTail);
@@ -88,12 +89,12 @@ Form1::SaveOutcome Form1::saveScriptToNewServerPath(bool archive, const QString&
   if (!answer || answer->isEmpty()) return SaveOutcome::NotSaved;
   // Exactly as typed: blanks around a name are part of it.
   const QString serverPath = *answer;
-  const QString local = isServerFilePath(serverPath) ? hooks_.strGetLocalPathFromRemotePath(serverPath) : QString();
+  const QString local = isServerFilePath(serverPath) ? files_.strGetLocalPathFromRemotePath(serverPath) : QString();
   if (local.isEmpty()) {
     msgBox(kNotAServerFileText + serverPath);
     return SaveOutcome::NotSaved;
   }
-  if (hooks_.bRemoteFileExists(serverPath) && msgBox(serverPath + kReplaceOnServerTail, Buttons::YesNo) == Answer::No)
+  if (files_.bRemoteFileExists(serverPath) && msgBox(serverPath + kReplaceOnServerTail, Buttons::YesNo) == Answer::No)
     return SaveOutcome::NotSaved;
   const bool ready = runStep(procedure(procedureName), [&] {
     if (!serverPathFromMirrorPath(defaultMirrorRoot(), local).isEmpty()) makeMirrorRootPrivate(defaultMirrorRoot());

@@ -8,6 +8,7 @@
 #include "platform/editorfactory.h"
 #include "platform/errorstep.h"
 #include "platform/grid.h"
+#include "remote/ServerFiles.h"
 #include "shell/MainWindowSettings.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
@@ -124,9 +125,9 @@ void Form1::OpenBonusFiles() {
       runStep(where, [&] {
         const QString serverPath = list->text(row, QStringLiteral("FullPath"));
         if (serverPath.isEmpty()) return;
-        const QString local = hooks_.strGetLocalPathFromRemotePath(serverPath);
+        const QString local = files_.strGetLocalPathFromRemotePath(serverPath);
         // An existing mirror copy holds the last saved edits and is used as it is.
-        hooks_.myCopyFileRemoteToLocal(serverPath, local, true, true, false);
+        files_.myCopyFileRemoteToLocal(serverPath, local, true, true, false);
         if (local.isEmpty() || !QFileInfo::exists(local)) return;
         const QString name = QFileInfo(local).fileName();
         // The grammar compile compares the common grammar file against this copy.
@@ -184,7 +185,7 @@ void Form1::CloseAllBonusFiles() {
 
 void Form1::OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, bool bMoveToNewTab) {
   runStep(procedure("OpenNewBonusTab"), [&] {
-    const QString local = hooks_.strOpenRemoteFileLocally(strRemoteFilePath, true, true);
+    const QString local = files_.strOpenRemoteFileLocally(strRemoteFilePath, true, true);
     if (local.size() <= 1 || !QFileInfo::exists(local)) return;
 
     // A file is never open twice under the same name.

@@ -9,6 +9,7 @@
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "remote/ServerFiles.h"
 #include "scriptmodel/StateJumps.h"
 #include "scriptmodel/StateList.h"
 #include "scriptmodel/StateTree.h"
@@ -74,7 +75,7 @@ QStringList Form1WorkLists::openFilePaths() {
 }
 
 QString Form1WorkLists::localCopy(const QString& serverPath) {
-  return form_.hooks().strOpenRemoteFileLocally(serverPath, false, true);
+  return form_.serverFiles().strOpenRemoteFileLocally(serverPath, false, true);
 }
 
 int Form1WorkLists::positionCodeView(const QString& file, int line) {

@@ -3,7 +3,7 @@
 #include "platform/grid.h"
 #include "scriptmodel/PromptLookup.h"
 #include "scriptmodel/ScriptModel.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 #include "scriptmodel/StateList.h"
 
 #include <QFile>

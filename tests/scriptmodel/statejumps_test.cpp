@@ -7,7 +7,7 @@
 #include "scriptmodel/StateList.h"
 #include "scriptmodel/StateTree.h"
 #include "scriptmodel/fakenavigationhost.h"
-#include "scriptmodel/localserverfiles.h"
+#include "support/localserverfiles.h"
 #include "support/scriptedinteraction.h"
 
 #include <QTemporaryDir>
