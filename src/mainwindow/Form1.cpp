@@ -217,6 +217,7 @@ void Form1::createPanes() {
   spare->hide();
   codeMaxBonus_.emplace_back(spare);
   for (CodeEditor* editor : {CodeMaxVXA_, CodeMaxPhrase_, spare}) connectEditor(editor);
+  saving_ = std::make_unique<DocumentSaving>(*tabNewCodeView_, *CodeMaxVXA_, *CodeMaxPhrase_, files_, *this);
 
   gridError_ = named(new Grid(client_), "gridError");
   // The heading row goes with the first listing: from then on row 0 holds

@@ -6,7 +6,7 @@
 // that implement them: set-up (Form1Setup.cpp), layout (Form1Layout.cpp),
 // tabs and the active editor (Form1Tabs.cpp), settings (Form1Settings.cpp),
 // view options (Form1View.cpp), opening documents (Form1Documents.cpp),
-// jumps to code (Form1Positioning.cpp), saving (Form1Saving.cpp), the
+// jumps to code (Form1Positioning.cpp), the
 // file commands with the recent-files menu (Form1FileCommands.cpp), the
 // compile with its error grid, state list and word lists (Form1Compile.cpp),
 // the phrase-language menu (Form1PhraseLanguages.cpp), the grammar compile
@@ -20,6 +20,7 @@
 #include "compile/GrammarHost.h"
 #include "compile/PhraseLanguage.h"
 #include "compile/ScriptCompile.h"
+#include "editor/DocumentSaving.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraFiles.h"
 #include "editor/JumpHistory.h"
@@ -79,7 +80,8 @@ class Form1 : public QMainWindow,
               public CompileHost,
               public PhraseLanguageHost,
               public GrammarHost,
-              public SyntaxCheckHost {
+              public SyntaxCheckHost,
+              public SaveHost {
   Q_OBJECT
 public:
   // The program's window works on the SFTP service; tests hand in a
@@ -265,13 +267,10 @@ public:
   // Goes back to the newest recorded position.
   void JumpBack();
 
-  // --- Saving ----------------------------------------------------------------------------------
-  // Saves, archives (when asked) and uploads the selected tab's document.
-  // False when it was not saved and uploaded; such an editor keeps its mark.
-  bool SaveFile(bool bArchiveFile = true);
-  // The same for every modified document; false when any of them was not
-  // saved and uploaded.
-  bool SaveAll(bool bArchive = true) override;
+  // --- Saving (DocumentSaving) -------------------------------------------------------------------
+  bool SaveFile(bool bArchiveFile = true) { return saving_->SaveFile(bArchiveFile); }
+  bool SaveAll(bool bArchive = true) override { return saving_->SaveAll(bArchive); }
+  void scriptSavedAs(const QString& serverPath, const QString& fileName) override;
 
   // --- File commands and the recent-files menu -----------------------------------------------
   void mnuOpenFile_Click();
@@ -288,7 +287,7 @@ public:
 
   // --- Active editor and modified state ------------------------------------------------------
   CodeEditor* activeEditor() const;
-  void CheckSave();
+  void CheckSave() override;
   void UpdateUndoRedoButtons();
   bool bAnyEditorModified() const;
   QString strGetActiveFilePath() const;
@@ -448,14 +447,6 @@ private:
   void createNavigationCommands();
   void showStatePopup();
   QAction* addPhraseLanguageItem(int index);
-  enum class SaveOutcome { Saved, NotSaved, Stop };
-  SaveOutcome saveDocument(CodeEditor* editor, const QString& serverPath, bool archive, const QString& procedureName);
-  SaveOutcome saveScriptToNewServerPath(bool archive, const QString& procedureName);
-  // A document without a server path: a script asks for one, the others
-  // report the missing path.
-  SaveOutcome saveDocumentOf(TabDocument document, CodeEditor* editor, const QString& serverPath, bool archive,
-                             const QString& procedureName);
-  bool saveTab(int tab, bool archive);
   // Shows the remote file picker for files; the chosen path, "" when cancelled.
   QString pickRemoteFile(const QString& startFolder);
   bool confirmDiscardForOpen();
@@ -494,6 +485,7 @@ private:
   ServerFiles& files_;
   MainFormHooks hooks_;
   std::unique_ptr<Form1EditorPanes> editing_;
+  std::unique_ptr<DocumentSaving> saving_;
   std::unique_ptr<Form1WorkLists> workLists_;
   EditorFactory* factory_;
 

@@ -1,6 +1,7 @@
 // Form1: the commands that open, lock and save documents, their menu items
 // and toolbar buttons, the "Recent" submenu, and the window's own hooks.
 #include "editor/ActiveEditor.h"
+#include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/FileLock.h"
 #include "editor/OpenFileLookup.h"
@@ -168,6 +169,11 @@ void Form1::mnuLockFile_Click() {
 }
 
 void Form1::mnuSave_Click() { SaveFile(true); }
+
+void Form1::scriptSavedAs(const QString& serverPath, const QString& fileName) {
+  tabNewCodeView_->setCaption(1, fileName);
+  setWindowTitle(openedFileTitle(mnuShowFullPathInTitle_->isChecked(), serverPath, fileName));
+}
 
 void Form1::mnuSaveAll_Click() { SaveAll(true); }
 

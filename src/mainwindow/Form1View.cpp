@@ -104,7 +104,7 @@ void Form1::mnuViewArchives_Click() {
     }
     // Unsaved changes are saved (and archived) first, so the archive shows them.
     const CodeEditor* editor = activeEditor();
-    if (editor && editor->modified()) saveTab(tab, true);
+    if (editor && editor->modified()) saving_->saveTab(tab, true);
     hooks_.viewFileArchives(tabNewCodeView_->serverPath(tab));
   });
 }

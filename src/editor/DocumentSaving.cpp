@@ -1,12 +1,8 @@
-// Form1: saving documents. An editor's text goes to its working copy in the
-// local mirror, an archive revision is kept when asked, and the working copy
-// is uploaded with Unix line ends. A document counts as saved only once it
-// has reached the server; until then its tab keeps the " *" mark.
+#include "editor/DocumentSaving.h"
+
 #include "editor/ActiveEditor.h"
-#include "editor/EditorTabStrip.h"
-#include "filehistory/FileArchive.h"
 #include "editor/DocumentRules.h"
-#include "mainwindow/Form1.h"
+#include "filehistory/FileArchive.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
@@ -41,61 +37,61 @@ const QString kReplaceOnServerTail = QStringLiteral(" already exists on the serv
 
 }  // namespace
 
-Form1::SaveOutcome Form1::saveDocument(CodeEditor* editor, const QString& serverPath, bool archive,
-                                       const QString& procedureName) {
+DocumentSaving::Outcome DocumentSaving::saveDocument(CodeEditor& editor, const QString& serverPath, bool archive,
+                                                     const QString& procedureName) {
   const ProcedureName where = procedure(procedureName);
   // A second save started while this one waits for the server would write
   // the working copy that this one is uploading.
   const RemoteJob job(QStringLiteral("saving ") + serverPath);
   if (job.refused()) {
     msgBox(job.refusalText());
-    return SaveOutcome::NotSaved;
+    return Outcome::NotSaved;
   }
   QString local;
   const bool found = runStep(where, [&] {
     local = serverPath.isEmpty() ? QString() : files_.strGetLocalPathFromRemotePath(serverPath);
     if (local.isEmpty() || !QFileInfo::exists(local)) throw RuntimeError(53, QStringLiteral("File not found"));
   });
-  if (!found) return SaveOutcome::NotSaved;
+  if (!found) return Outcome::NotSaved;
 
   if (!(QFile::permissions(local) & QFileDevice::WriteOwner)) {
     const QString question = QFileInfo(local).fileName() + kReadOnlyQuestionTail;
-    if (msgBox(question, Buttons::YesNo) == Answer::No) return SaveOutcome::Stop;
+    if (msgBox(question, Buttons::YesNo) == Answer::No) return Outcome::Stop;
     const bool writable = runStep(where, [&] {
       if (!QFile::setPermissions(local, QFile::permissions(local) | QFileDevice::WriteOwner))
         throw RuntimeError(75, QStringLiteral("Path/File access error"));
     });
-    if (!writable) return SaveOutcome::NotSaved;
+    if (!writable) return Outcome::NotSaved;
   }
 
-  if (!runStep(where, [&] { editor->saveFile(local); })) return SaveOutcome::NotSaved;
+  if (!runStep(where, [&] { editor.saveFile(local); })) return Outcome::NotSaved;
   if (archive) UpdateFileArchiveInfo(local);
 
   bool uploaded = false;
   runStep(where, [&] { uploaded = files_.myCopyFileLocalToRemote(local, serverPath, true, true); });
   if (!uploaded) {
-    editor->setModified(true);
+    editor.setModified(true);
     msgBox(serverPath + kNotUploadedTail);
-    return SaveOutcome::NotSaved;
+    return Outcome::NotSaved;
   }
-  return SaveOutcome::Saved;
+  return Outcome::Saved;
 }
 
-Form1::SaveOutcome Form1::saveScriptToNewServerPath(bool archive, const QString& procedureName) {
+DocumentSaving::Outcome DocumentSaving::saveScriptToNewServerPath(bool archive, const QString& procedureName) {
   ProgramVariables& g = programVariables();
   // The typed text stays where it is: it is saved under the path asked for,
   // and no file is loaded over it.
   const std::optional<QString> answer = interaction().input(kSaveScriptPrompt, kSaveScriptTitle, g.strConversationRoot);
-  if (!answer || answer->isEmpty()) return SaveOutcome::NotSaved;
+  if (!answer || answer->isEmpty()) return Outcome::NotSaved;
   // Exactly as typed: blanks around a name are part of it.
   const QString serverPath = *answer;
   const QString local = isServerFilePath(serverPath) ? files_.strGetLocalPathFromRemotePath(serverPath) : QString();
   if (local.isEmpty()) {
     msgBox(kNotAServerFileText + serverPath);
-    return SaveOutcome::NotSaved;
+    return Outcome::NotSaved;
   }
   if (files_.bRemoteFileExists(serverPath) && msgBox(serverPath + kReplaceOnServerTail, Buttons::YesNo) == Answer::No)
-    return SaveOutcome::NotSaved;
+    return Outcome::NotSaved;
   const bool ready = runStep(procedure(procedureName), [&] {
     if (!serverPathFromMirrorPath(defaultMirrorRoot(), local).isEmpty()) makeMirrorRootPrivate(defaultMirrorRoot());
     if (!QDir().mkpath(QFileInfo(local).path())) throw RuntimeError(76, QStringLiteral("Path not found"));
@@ -103,71 +99,70 @@ Form1::SaveOutcome Form1::saveScriptToNewServerPath(bool archive, const QString&
     if (!file.exists() && !(file.open(QIODevice::WriteOnly) && file.setPermissions(kMirrorFilePermissions)))
       throw RuntimeError(75, QStringLiteral("Path/File access error"));
   });
-  if (!ready) return SaveOutcome::NotSaved;
+  if (!ready) return Outcome::NotSaved;
 
-  const SaveOutcome outcome = saveDocument(CodeMaxVXA_, serverPath, archive, procedureName);
-  if (outcome == SaveOutcome::Saved) {
+  const Outcome outcome = saveDocument(script_, serverPath, archive, procedureName);
+  if (outcome == Outcome::Saved) {
     g.strCurrentScriptPath = serverPath;
-    const QString name = QFileInfo(local).fileName();
-    tabNewCodeView_->setCaption(1, name);
-    setWindowTitle(openedFileTitle(mnuShowFullPathInTitle_->isChecked(), serverPath, name));
+    host_.scriptSavedAs(serverPath, QFileInfo(local).fileName());
   }
   return outcome;
 }
 
-Form1::SaveOutcome Form1::saveDocumentOf(TabDocument document, CodeEditor* editor, const QString& serverPath,
-                                         bool archive, const QString& procedureName) {
+DocumentSaving::Outcome DocumentSaving::saveDocumentOf(TabDocument document, CodeEditor& editor,
+                                                       const QString& serverPath, bool archive,
+                                                       const QString& procedureName) {
   if (!serverPath.isEmpty()) return saveDocument(editor, serverPath, archive, procedureName);
   switch (document) {
     case TabDocument::Script: return saveScriptToNewServerPath(archive, procedureName);
     case TabDocument::Phrase: msgBox(kNoPhrasePathText); break;
     case TabDocument::Extra: msgBox(kNoExtraPathText); break;
   }
-  return SaveOutcome::NotSaved;
+  return Outcome::NotSaved;
 }
 
-bool Form1::saveTab(int tab, bool archive) {
-  CodeEditor* editor = editorOfTab(*tabNewCodeView_, tab);
+bool DocumentSaving::saveTab(int tab, bool archive) {
+  CodeEditor* editor = editorOfTab(tabs_, tab);
   if (!editor) return false;
-  const SaveOutcome outcome = saveDocumentOf(tabNewCodeView_->document(tab), editor, tabNewCodeView_->serverPath(tab),
-                                             archive, QStringLiteral("SaveFile"));
+  const Outcome outcome =
+      saveDocumentOf(tabs_.document(tab), *editor, tabs_.serverPath(tab), archive, QStringLiteral("SaveFile"));
   // A No to the read-only question ends the save at once.
-  if (outcome == SaveOutcome::Stop) return false;
-  CheckSave();
-  return outcome == SaveOutcome::Saved;
+  if (outcome == Outcome::Stop) return false;
+  host_.CheckSave();
+  return outcome == Outcome::Saved;
 }
 
-bool Form1::SaveFile(bool bArchiveFile) {
-  const int tab = tabNewCodeView_->selectedTab();
+bool DocumentSaving::SaveFile(bool bArchiveFile) {
+  const int tab = tabs_.selectedTab();
   return tab != -1 && saveTab(tab, bArchiveFile);
 }
 
-bool Form1::SaveAll(bool bArchive) {
+bool DocumentSaving::SaveAll(bool bArchive) {
   const QString kProcedure = QStringLiteral("SaveAll");
   const ProgramVariables& g = programVariables();
   bool everythingSaved = true;
   // False when the whole run is to stop (a No to the read-only question).
-  auto account = [&](SaveOutcome outcome) {
-    if (outcome != SaveOutcome::Saved) everythingSaved = false;
-    return outcome != SaveOutcome::Stop;
+  auto account = [&](Outcome outcome) {
+    if (outcome != Outcome::Saved) everythingSaved = false;
+    return outcome != Outcome::Stop;
   };
 
   // The script and the phrase server are saved even while their tabs are
   // away: their edits would otherwise be lost without a word.
-  if (CodeMaxVXA_->modified() &&
-      !account(saveDocumentOf(TabDocument::Script, CodeMaxVXA_, g.strCurrentScriptPath, bArchive, kProcedure)))
+  if (script_.modified() &&
+      !account(saveDocumentOf(TabDocument::Script, script_, g.strCurrentScriptPath, bArchive, kProcedure)))
     return false;
-  if (CodeMaxPhrase_->modified() &&
-      !account(saveDocumentOf(TabDocument::Phrase, CodeMaxPhrase_, g.strCurrentPhrasePath, bArchive, kProcedure)))
+  if (phrase_.modified() &&
+      !account(saveDocumentOf(TabDocument::Phrase, phrase_, g.strCurrentPhrasePath, bArchive, kProcedure)))
     return false;
-  for (int tab = 1; tab <= tabNewCodeView_->tabCount(); ++tab) {
-    if (tabNewCodeView_->document(tab) != TabDocument::Extra) continue;
-    CodeEditor* editor = editorOfTab(*tabNewCodeView_, tab);
+  for (int tab = 1; tab <= tabs_.tabCount(); ++tab) {
+    if (tabs_.document(tab) != TabDocument::Extra) continue;
+    CodeEditor* editor = editorOfTab(tabs_, tab);
     if (!editor || !editor->modified()) continue;
-    if (!account(saveDocumentOf(TabDocument::Extra, editor, tabNewCodeView_->serverPath(tab), bArchive, kProcedure)))
+    if (!account(saveDocumentOf(TabDocument::Extra, *editor, tabs_.serverPath(tab), bArchive, kProcedure)))
       return false;
   }
-  CheckSave();
+  host_.CheckSave();
   return everythingSaved;
 }
 
