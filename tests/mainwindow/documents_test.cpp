@@ -316,6 +316,62 @@ TEST_F(DocumentsTest, SaveAllReportsWhetherEverythingWasSaved) {
   EXPECT_TRUE(form->codeMaxBonus(0)->modified());
 }
 
+TEST_F(DocumentsTest, SaveAndSaveAllReportAPhraseServerWithoutAPathAlike) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
+  writeFile(serverFile(kTui + "Inc.vxh"), "Inc = JavaState\r\n");
+  makeForm();
+  form->LoadUpFile(kTui + "Main.vxa");
+  // A phrase tab whose server path was never registered.
+  programVariables().strCurrentPhrasePath.clear();
+  tabs().addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  int line = 0;
+  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
+  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->codeMaxBonus(0)}) edit(editor);
+  const QString missingPath =
+      "Error, phrase server loaded but no file name registered in Form1.SaveFile().  Please report this problem.";
+
+  tabs().selectTab(2);
+  EXPECT_FALSE(form->SaveFile(true));
+  EXPECT_EQ(seam->messages(), QStringList{missingPath});
+
+  // Save All says the same, keeps the phrase edits marked and still saves
+  // the others.
+  seam->clear();
+  EXPECT_FALSE(form->SaveAll(true));
+  EXPECT_EQ(seam->messages(), QStringList{missingPath});
+  EXPECT_TRUE(form->CodeMaxPhrase()->modified());
+  EXPECT_EQ(tabs().caption(2), "Main_ENU.ps *");
+  EXPECT_FALSE(form->CodeMaxVXA()->modified());
+  EXPECT_FALSE(form->codeMaxBonus(0)->modified());
+  QStringList uploaded;
+  for (const auto& upload : server.uploads) uploaded << upload.remote;
+  EXPECT_EQ(uploaded, (QStringList{kTui + "Main.vxa", kTui + "Inc.vxh"}));
+}
+
+TEST_F(DocumentsTest, ViewArchivesSavesTheEditedDocumentFirst) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
+  makeForm();
+  QStringList shown;
+  QList<int> revisionsWhenShown;
+  const QString local = mirrorFile(kTui + "Main.vxa");
+  form->hooks().viewFileArchives = [&](const QString& serverPath) {
+    shown << serverPath;
+    revisionsWhenShown << archivedRevisionNumbers(strArchiveFolderFor(local, strArchiveRoot())).size();
+  };
+  form->LoadUpFile(kTui + "Main.vxa");
+
+  // Unchanged: nothing is saved, the archives are shown.
+  form->mnuViewArchives_Click();
+  EXPECT_TRUE(server.uploads.isEmpty());
+  edit(form->CodeMaxVXA());
+  form->mnuViewArchives_Click();
+  EXPECT_EQ(server.uploads.size(), 1);
+  EXPECT_FALSE(form->CodeMaxVXA()->modified());
+  EXPECT_EQ(shown, (QStringList{kTui + "Main.vxa", kTui + "Main.vxa"}));
+  EXPECT_EQ(revisionsWhenShown, (QList<int>{0, 1})) << "the edit is archived before the viewer opens";
+  EXPECT_TRUE(seam->messages().isEmpty());
+}
+
 TEST_F(DocumentsTest, SavingAScriptWithoutAFileAsksForTheServerPathAndKeepsTheText) {
   makeForm();
   form->CodeMaxVXA()->insertAt("New = JavaState\r\n{\r\n}\r\n", 0, 0);
