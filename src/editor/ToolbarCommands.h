@@ -82,6 +82,12 @@ public:
   virtual void jumpBack() = 0;       // JumpBack
   virtual void nextBookmark() = 0;
   virtual void previousBookmark() = 0;
+  virtual void showXml() = 0;                // GetXML
+  virtual void searchAcrossFiles() = 0;      // frmSearchFiles, modeless
+  virtual void compileGrammars() = 0;        // the grammar compile, not silent
+  virtual void showFileChangeHistory() = 0;  // frmFileChangeHistory
+  virtual void startLogViewer() = 0;         // mnuTailwick_Click
+  virtual void showPhraseTester() = 0;       // frmPlayPhrase, modeless
 };
 
 class ToolbarDispatch {

@@ -416,6 +416,8 @@ public:
   void mnuViewArchives_Click();
   // "Play Phrase Utility": shows the phrase tester (Form1PhraseTester.cpp).
   void mnuPlayPhrase_Click();
+  // Starts the log viewer beside the IDE (Form1Tailwick.cpp).
+  void mnuTailwick_Click();
   phrasetester::ProgramInputs phraseProgramInputs();
 
   // --- MainFormPort ---------------------------------------------------------------------------------
@@ -460,8 +462,6 @@ private:
 
   void timeShutdown_Timer();
   void mnuExit_Click();
-  // Starts the log viewer beside the IDE (Form1Tailwick.cpp).
-  void mnuTailwick_Click();
   void imgSplitter_Vertical_MouseDown(double x, double y);
   void imgSplitter_Vertical_MouseMove(double x, double y);
   void imgSplitter_Vertical_MouseUp(double x, double y);

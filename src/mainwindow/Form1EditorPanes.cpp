@@ -5,7 +5,9 @@
 #include "editor/BookmarkNavigation.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/PromptWave.h"
+#include "filehistory/frmFileChangeHistory.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1FileHistory.h"
 #include "scriptmodel/StateJumps.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
@@ -184,6 +186,12 @@ void Form1EditorPanes::stayOnTop() { form_.mnuStayOnTop_Click(); }
 void Form1EditorPanes::viewArchives() { form_.mnuViewArchives_Click(); }
 void Form1EditorPanes::nextBookmark() { form_.JumpToNextBookmark(); }
 void Form1EditorPanes::previousBookmark() { form_.JumpToPreviousBookmark(); }
+void Form1EditorPanes::showXml() { form_.GetXML(); }
+void Form1EditorPanes::searchAcrossFiles() { showSearchAcrossFiles(form_); }
+void Form1EditorPanes::compileGrammars() { form_.mnuCompileABNFFiles_Click(); }
+void Form1EditorPanes::showFileChangeHistory() { vxa::showFileChangeHistory(); }
+void Form1EditorPanes::startLogViewer() { form_.mnuTailwick_Click(); }
+void Form1EditorPanes::showPhraseTester() { form_.mnuPlayPhrase_Click(); }
 
 // --- The window's side -----------------------------------------------------------------------------------
 
@@ -191,11 +199,6 @@ void Form1::createEditingCommands() {
   editing_ = std::make_unique<Form1EditorPanes>(*this);
   Form1EditorPanes& e = *editing_;
   for (CodeEditor* editor : e.allEditors()) e.connectEditor(editor);
-  // The toolbar's grammar button runs the menu's grammar compile.
-  e.later.compileAllOpenABNFFiles = [this] { mnuCompileABNFFiles_Click(); };
-  e.later.startTailwick = [this] { mnuTailwick_Click(); };
-  e.later.showXml = [this] { GetXML(); };
-  e.later.showPhraseTester = [this] { mnuPlayPhrase_Click(); };
   // The jump takes the word under the right press that opened the menu.
   e.later.jumpToThisState = [this] { mnuPopupJumpToThisState_Click(editing().contextMenu.pressedWord()); };
 

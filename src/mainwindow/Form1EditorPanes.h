@@ -86,6 +86,12 @@ public:
   void nextBookmark() override;
   void previousBookmark() override;
   void jumpBack() override { back.JumpBack(); }
+  void showXml() override;
+  void searchAcrossFiles() override;
+  void compileGrammars() override;
+  void showFileChangeHistory() override;
+  void startLogViewer() override;
+  void showPhraseTester() override;
 
 private:
   void playPromptUnderLastPress();

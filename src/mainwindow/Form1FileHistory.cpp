@@ -53,11 +53,11 @@ SearchWindowHost searchHost(Form1& form) {
 
 }  // namespace
 
+void showSearchAcrossFiles(Form1& form) { showSearchFiles(searchHost(form)); }
+
 void wireSearchAcrossFiles(Form1& form) {
-  auto show = [&form] { showSearchFiles(searchHost(form)); };
-  Form1EditorPanes& editing = form.editing();
-  editing.later.showSearchAcrossFiles = show;
-  editing.later.searchAcrossFiles = show;
+  auto show = [&form] { showSearchAcrossFiles(form); };
+  form.editing().later.searchAcrossFiles = show;
 
   QMenu* edit = form.menuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit"));
   if (edit) {
@@ -107,7 +107,6 @@ void wireFileArchives(Form1& form) {
 }
 
 void wireFileChangeHistory(Form1& form) {
-  form.editing().later.showFileChangeHistory = [] { showFileChangeHistory(); };
   QObject::connect(form.mnuFileChangeHistory(), &QAction::triggered, &form, [] { showFileChangeHistory(); });
 }
 

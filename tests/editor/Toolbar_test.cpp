@@ -58,6 +58,12 @@ public:
   void jumpBack() override { calls << "back"; }
   void nextBookmark() override { calls << "nextBookmark"; }
   void previousBookmark() override { calls << "previousBookmark"; }
+  void showXml() override { calls << "showXml"; }
+  void searchAcrossFiles() override { calls << "searchAcrossFiles"; }
+  void compileGrammars() override { calls << "compileGrammars"; }
+  void showFileChangeHistory() override { calls << "showFileChangeHistory"; }
+  void startLogViewer() override { calls << "startLogViewer"; }
+  void showPhraseTester() override { calls << "showPhraseTester"; }
   CodeEditor* activeEditor() override { return vxa::activeEditor(t_.tabs); }
   CodeEditor* scriptEditor() override { return &t_.editor(1); }
   QList<CodeEditor*> allEditors() override { return {&t_.editor(1), &t_.editor(2)}; }
@@ -81,16 +87,19 @@ TEST(Toolbar, KeysGoToTheMenuCommandsAndLaterFeaturesThroughTheirHooks) {
   CommandBusyGuard busy(&owner);
   ToolbarDispatch toolbar(host, commands, later, busy);
 
-  for (const char* key : {"OpenFile", "Save", "Undo", "Back", "NextBookmark", "ViewArchives"})
+  for (const char* key : {"OpenFile", "Save", "Undo", "Back", "NextBookmark", "ViewArchives", "ShowXML", "FileSearch",
+                          "CompileABNF", "FileHistory", "Tailwick", "PhraseServerUtility"})
     toolbar.Toolbar1_ButtonClick(key);
-  EXPECT_EQ(host.calls, QStringList({"openFile", "save", "undoRedoButtons", "back", "nextBookmark", "viewArchives"}));
+  EXPECT_EQ(host.calls, QStringList({"openFile", "save", "undoRedoButtons", "back", "nextBookmark", "viewArchives",
+                                     "showXml", "searchAcrossFiles", "compileGrammars", "showFileChangeHistory",
+                                     "startLogViewer", "showPhraseTester"}));
 
   // A feature not built yet: nothing happens until it installs its hook.
-  toolbar.Toolbar1_ButtonClick("PhraseServerUtility");
-  int shown = 0;
-  later.showPhraseTester = [&] { ++shown; };
-  toolbar.Toolbar1_ButtonClick("PhraseServerUtility");
-  EXPECT_EQ(shown, 1);
+  toolbar.Toolbar1_ButtonClick("JavaScript");
+  int checked = 0;
+  later.checkJavaScriptSyntax = [&] { ++checked; };
+  toolbar.Toolbar1_ButtonClick("JavaScript");
+  EXPECT_EQ(checked, 1);
 
   toolbar.Toolbar1_ButtonClick("SetBookmark");
   EXPECT_EQ(t.editor(1).bookmarks(), QList<int>{0});
