@@ -124,6 +124,13 @@ TEST_F(EditorTabStripTest, OneSearchFindsTheTabOfAFileByPathOrByName) {
     EXPECT_EQ(tabOfFileName(strip, c.name), c.byName) << c.name;
   }
 
+  // The open files, as the to-do list and the search across open tabs see
+  // them: a closed tab's file is not among them.
+  EXPECT_EQ(openServerPaths(strip), (QStringList{"/opt/tui/Main.vxa", "/opt/tui/Main_ENU.ps", "/opt/tui/Inc.vxh",
+                                                 "/opt/other/inc.VXH"}));
+  ASSERT_TRUE(strip.removeTab("TAB3"));
+  EXPECT_EQ(openServerPaths(strip), (QStringList{"/opt/tui/Main.vxa", "/opt/tui/Main_ENU.ps", "/opt/other/inc.VXH"}));
+
   // A script not yet saved to the server is no file to find.
   programVariables().strCurrentScriptPath.clear();
   EXPECT_EQ(tabOfFileName(strip, ""), 0);
