@@ -23,11 +23,11 @@
 #include "generatedconversation.h"
 #include "platform/grid.h"
 #include "remote/LocalMirror.h"
+#include "remote/ServerFiles.h"
 #include "scriptmodel/CompiledXml.h"
 #include "scriptmodel/FunctionRows.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/ScriptModel.h"
-#include "scriptmodel/ServerFiles.h"
 #include "scriptmodel/StateList.h"
 
 #include <QApplication>

@@ -40,7 +40,7 @@ using bench::kStates;
 
 class NoWindow : public vxa::StateNavigationHost {
 public:
-  int PositionCodeView(QString&, int&, const QString&, bool, int, bool, bool, bool) override { return 0; }
+  int PositionCodeView(QString&, int&, const QString&, const CodeViewOptions&) override { return 0; }
   int tabCount() const override { return 2; }
   void selectTab(int) override {}
   bool alwaysShowPhraseServerCode() const override { return false; }
@@ -49,8 +49,7 @@ public:
   bool stateListShowing() const override { return true; }
   void showTreePage() override {}
   bool bAnyEditorModified() const override { return false; }
-  bool SaveAll() override { return true; }
-  void OpenRemoteFile(const QString&) override {}
+  void LoadUpFile(const QString&) override {}
   QString strCurrentScriptPath() const override { return bench::kScriptPath; }
   QString strConversationRoot() const override { return {}; }
 };

@@ -2,7 +2,7 @@
 // The generated 5,000-state conversation of the benchmarks, compiled as the
 // server's compiler writes it, and a server-files stand-in without a server.
 #include "remote/LocalMirror.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -50,6 +50,7 @@ public:
   bool bRemoteFileExists(const QString&) override { return false; }
   bool bRemoteFolderExists(const QString&) override { return false; }
   bool myCopyFileRemoteToLocal(const QString&, const QString&, bool, bool, bool) override { return false; }
+  bool myCopyFileLocalToRemote(const QString&, const QString&, bool, bool) override { return false; }
   QString strOpenRemoteFileLocally(const QString&, bool, bool) override { return {}; }
   QString strGetLocalPathFromRemotePath(const QString& p) override { return vxa::mirrorPathFromServerPath(mirror_, p); }
   QString strGetRemotePathFromLocalPath(const QString& p) override { return vxa::serverPathFromMirrorPath(mirror_, p); }

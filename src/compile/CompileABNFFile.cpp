@@ -8,7 +8,7 @@
 #include "platform/fso.h"
 #include "platform/interaction.h"
 #include "remote/LineEnds.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -10,10 +10,10 @@
 #include "platform/fso.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
 #include "remote/ShellQuote.h"
 #include "scriptmodel/RelatedFiles.h"
-#include "scriptmodel/ServerFiles.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 

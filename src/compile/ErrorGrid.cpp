@@ -3,8 +3,8 @@
 #include "compile/CompileErrorFile.h"
 #include "platform/errorstep.h"
 #include "platform/grid.h"
+#include "remote/ServerFiles.h"
 #include "scriptmodel/CompiledXml.h"
-#include "scriptmodel/ServerFiles.h"
 
 namespace vxa {
 namespace {

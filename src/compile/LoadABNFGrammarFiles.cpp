@@ -3,9 +3,9 @@
 #include "compile/GrammarFiles.h"
 #include "compile/GrammarJob.h"
 #include "platform/grid.h"
+#include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
 #include "scriptmodel/RelatedFiles.h"
-#include "scriptmodel/ServerFiles.h"
 
 namespace vxa {
 

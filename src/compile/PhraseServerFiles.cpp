@@ -3,9 +3,9 @@
 #include "compile/PhraseLanguage.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
 #include "scriptmodel/CompiledXml.h"
-#include "scriptmodel/ServerFiles.h"
 
 namespace vxa {
 namespace {

@@ -4,7 +4,7 @@
 #include "compile/GrammarFiles.h"
 #include "compile/GrammarHost.h"
 #include "compile/GrammarJob.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 
 namespace vxa {
 

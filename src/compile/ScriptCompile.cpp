@@ -11,9 +11,9 @@
 #include "platform/errorstep.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "remote/ServerFiles.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/ScriptModel.h"
-#include "scriptmodel/ServerFiles.h"
 #include "scriptmodel/StateList.h"
 #include "scriptmodel/WordLists.h"
 

@@ -82,6 +82,12 @@ int EditorTabStrip::tabOfEditor(const QWidget* editor) const {
   return 0;
 }
 
+int EditorTabStrip::phraseTab() const {
+  for (size_t i = 0; i < links_.size(); ++i)
+    if (links_[i].document == TabDocument::Phrase) return static_cast<int>(i) + 1;
+  return 0;
+}
+
 QString EditorTabStrip::key(int tab) const { return link(tab) ? link(tab)->key : QString(); }
 
 QString EditorTabStrip::caption(int tab) const { return link(tab) ? tabText(tab - 1) : QString(); }

@@ -40,6 +40,8 @@ public:
   // 0 when no tab matches.
   int tabOfKey(const QString& key) const;
   int tabOfEditor(const QWidget* editor) const;
+  // The tab of the phrase-server document; 0 while none is open.
+  int phraseTab() const;
 
   QString key(int tab) const;
   QString caption(int tab) const;

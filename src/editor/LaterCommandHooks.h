@@ -1,25 +1,14 @@
 #pragma once
-// The commands that the toolbar and the editors' context menu lead to but
-// that belong to features of their own: the search across files, the to-do
-// list, the code templates, the phrase tester, the grammar compile, the
-// JavaScript check, the XML view, the file change history, the log viewer,
-// the state jump and the prompt commands. Each feature installs its entry
-// point here; until then the button or entry does nothing.
+// The commands that the editors' context menu leads to but that belong
+// to features of their own: the state jump, the to-do list, the search
+// across files and the prompt commands. Each feature installs its entry
+// point here; until then the entry does nothing. Built toolbar commands go through ToolbarCommandHost.
 #include <QString>
 #include <functional>
 
 namespace vxa {
 
 struct LaterCommandHooks {
-  // --- Toolbar -------------------------------------------------------------------------
-  std::function<void()> showSearchAcrossFiles;    // "FileSearch": frmSearchFiles, modeless
-  std::function<void()> compileAllOpenABNFFiles;  // "CompileABNF": not silent
-  std::function<void()> checkJavaScriptSyntax;    // "JavaScript": mnuCheckJavaScriptSyntax_Click
-  std::function<void()> showXml;                  // "ShowXML": GetXML
-  std::function<void()> showFileChangeHistory;    // "FileHistory": mnuFileChangeHistory_Click
-  std::function<void()> startTailwick;            // "Tailwick": mnuTailwick_Click
-  std::function<void()> showPhraseTester;         // "PhraseServerUtility": frmPlayPhrase, modeless
-
   // --- Context menu of the editors --------------------------------------------------------
   std::function<void()> jumpToThisState;     // mnuPopupJumpToThisState
   std::function<void()> fetchPromptText;     // mnuPopupFetchPromptText

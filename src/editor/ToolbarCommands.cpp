@@ -5,7 +5,6 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
-#include "shell/frmSplash.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -158,27 +157,21 @@ void ToolbarDispatch::dispatch(const QString& key) {
          doEvents();
          host_.syntaxCheck();
        }},
-      {"ShowXML", [&] { LaterCommandHooks::run(later_.showXml); }},
+      {"ShowXML", [&] { host_.showXml(); }},
       {"SetBookmark", [&] { commands_.SetBookmark(); }},
       {"ClearBookmarks", [&] { commands_.ClearBookmarks(); }},
       {"NextBookmark", [&] { host_.nextBookmark(); }},
       {"PreviousBookmark", [&] { host_.previousBookmark(); }},
       {"StayOnTop", [&] { host_.stayOnTop(); }},
       {"ViewArchives", [&] { host_.viewArchives(); }},
-      {"FileSearch", [&] { LaterCommandHooks::run(later_.showSearchAcrossFiles); }},
+      {"FileSearch", [&] { host_.searchAcrossFiles(); }},
       {"Back", [&] { host_.jumpBack(); }},
-      {"CompileABNF",
-       [&] {
-         if (!later_.compileAllOpenABNFFiles) return;
-         splash().clearStatus();
-         later_.compileAllOpenABNFFiles();
-         splash().hide();
-       }},
-      {"FileHistory", [&] { LaterCommandHooks::run(later_.showFileChangeHistory); }},
+      {"CompileABNF", [&] { host_.compileGrammars(); }},
+      {"FileHistory", [&] { host_.showFileChangeHistory(); }},
       {"QuickOpen", [&] { host_.quickOpen(); }},
-      {"JavaScript", [&] { LaterCommandHooks::run(later_.checkJavaScriptSyntax); }},
-      {"Tailwick", [&] { LaterCommandHooks::run(later_.startTailwick); }},
-      {"PhraseServerUtility", [&] { LaterCommandHooks::run(later_.showPhraseTester); }},
+      {"JavaScript", [&] { host_.checkJavaScript(); }},
+      {"Tailwick", [&] { host_.startLogViewer(); }},
+      {"PhraseServerUtility", [&] { host_.showPhraseTester(); }},
   };
   for (const auto& [name, action] : actions) {
     if (key == QLatin1String(name)) {

@@ -18,7 +18,6 @@ class QToolBar;
 namespace vxa {
 
 class EditorCommands;
-struct LaterCommandHooks;
 
 struct ToolbarButton {
   const char* key;
@@ -82,13 +81,19 @@ public:
   virtual void jumpBack() = 0;       // JumpBack
   virtual void nextBookmark() = 0;
   virtual void previousBookmark() = 0;
+  virtual void showXml() = 0;                // GetXML
+  virtual void searchAcrossFiles() = 0;      // frmSearchFiles, modeless
+  virtual void compileGrammars() = 0;        // the grammar compile, not silent
+  virtual void showFileChangeHistory() = 0;  // frmFileChangeHistory
+  virtual void startLogViewer() = 0;         // mnuTailwick_Click
+  virtual void showPhraseTester() = 0;       // frmPlayPhrase, modeless
+  virtual void checkJavaScript() = 0;        // mnuCheckJavaScriptSyntax_Click
 };
 
 class ToolbarDispatch {
 public:
-  ToolbarDispatch(ToolbarCommandHost& host, EditorCommands& commands, LaterCommandHooks& later,
-                  CommandBusyGuard& busy)
-      : host_(host), commands_(commands), later_(later), busy_(busy) {}
+  ToolbarDispatch(ToolbarCommandHost& host, EditorCommands& commands, CommandBusyGuard& busy)
+      : host_(host), commands_(commands), busy_(busy) {}
 
   // Toolbar1_ButtonClick: keys compare exactly; an unknown key is shown.
   void Toolbar1_ButtonClick(const QString& key);
@@ -98,7 +103,6 @@ private:
 
   ToolbarCommandHost& host_;
   EditorCommands& commands_;
-  LaterCommandHooks& later_;
   CommandBusyGuard& busy_;
 };
 

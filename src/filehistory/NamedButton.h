@@ -1,5 +1,5 @@
 #pragma once
-// A push button that carries its documented objectName and, for assistive
+// A push button that carries its fixed objectName and, for assistive
 // tools, its caption without the "&" of its access key.
 #include <QPushButton>
 

@@ -56,7 +56,7 @@ public:
   explicit frmSearchFiles(SearchWindowHost host);
   ~frmSearchFiles() override;
 
-  // --- Controls (objectName as documented) ---------------------------------------
+  // --- Controls (by their fixed objectName) ---------------------------------------
   QComboBox* txtSearchString() const { return txtSearchString_; }
   QCheckBox* chkSearchOpenTabsOnly() const { return chkSearchOpenTabsOnly_; }
   QComboBox* cmbFileExtension() const { return cmbFileExtension_; }

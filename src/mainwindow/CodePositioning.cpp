@@ -28,39 +28,38 @@ int findStateLine(const std::function<QString(int)>& lineText, int startLine, co
 CodeViewPlan planCodeView(const std::function<QString(int)>& lineText, int lineCount, int lLineNo,
                           const QString& stateName) {
   CodeViewPlan plan;
-  const int L = lineCount;
   if (namesAState(stateName)) {
     if (lLineNo < 0) return plan;
     int line = findStateLine(lineText, lLineNo, stateName);
-    if (L < 2) {
+    if (lineCount < 2) {
       line = 0;
-    } else if (line >= L) {
-      line = L - 1;
-      plan.firstVisibleLine = std::abs(L - 2);
+    } else if (line >= lineCount) {
+      line = lineCount - 1;
+      plan.firstVisibleLine = std::abs(lineCount - 2);
     } else if (line > 2) {
       plan.firstVisibleLine = line - 2;
     } else {
       // Line 1 at the top, unless the target is line 0 itself.
       plan.firstVisibleLine = line == 0 ? 0 : 1;
     }
-    if (L > 0) plan.selectLine = line;
+    if (lineCount > 0) plan.selectLine = line;
     return plan;
   }
 
   // Without a state the target is the line after lLineNo; -1 stands for
   // line 0, and anything below it for line 0 as well.
   int line = std::max(lLineNo, -1);
-  if (L < 2) {
+  if (lineCount < 2) {
     // Too short to scroll.
-  } else if (line > L) {
-    line = L - 1;
-    plan.firstVisibleLine = std::abs(L - 2);
+  } else if (line > lineCount) {
+    line = lineCount - 1;
+    plan.firstVisibleLine = std::abs(lineCount - 2);
   } else if (line > 2) {
     plan.firstVisibleLine = line - 2;
   } else {
     plan.firstVisibleLine = line == -1 ? 0 : 1;
   }
-  if (L > 0 && L >= line + 2) plan.selectLine = line + 1;
+  if (lineCount > 0 && lineCount >= line + 2) plan.selectLine = line + 1;
   return plan;
 }
 

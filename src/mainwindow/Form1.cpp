@@ -2,6 +2,7 @@
 #include "phrasetester/frmPlayPhrase.h"
 
 #include "compile/ErrorGrid.h"
+#include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/ToolbarCommands.h"
 #include "mainwindow/Form1EditorPanes.h"
@@ -19,7 +20,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "scriptmodel/RelatedFiles.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 #include "scriptmodel/StateJumps.h"
 #include "scriptmodel/StateList.h"
 #include "scriptmodel/StateNavigationHost.h"
@@ -61,12 +62,15 @@ QAction* namedItem(QMenu* menu, const char* name, const QString& caption) {
 
 }  // namespace
 
-Form1::Form1()
-    : factory_(new EditorFactory(this)),
+Form1::Form1() : Form1(sftpServerFiles()) {}
+
+Form1::Form1(ServerFiles& files)
+    : files_(files),
+      factory_(new EditorFactory(this)),
       splitterVertical_(layout::kDesignSplitterVertical),
       splitterHor_(layout::kDesignSplitterHor) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("VXA Studio Quindle"));
+  setWindowTitle(kProgramTitle);
 
   client_ = new QWidget(this);
   setCentralWidget(client_);
@@ -230,15 +234,16 @@ void Form1::createPanes() {
   spare->hide();
   codeMaxBonus_.emplace_back(spare);
   for (CodeEditor* editor : {CodeMaxVXA_, CodeMaxPhrase_, spare}) connectEditor(editor);
+  saving_ = std::make_unique<DocumentSaving>(*tabNewCodeView_, *CodeMaxVXA_, *CodeMaxPhrase_, files_, *this);
 
   gridError_ = named(new Grid(client_), "gridError");
   // The heading row goes with the first listing: from then on row 0 holds
   // the first message.
   setUpErrorGridColumns(*gridError_);
   gridError_->hide();
-  connect(gridError_, &Grid::rowColChange, this, [this] { hooks_.gridErrorRowColChange(); });
+  connect(gridError_, &Grid::rowColChange, this, &Form1::gridError_RowColChange);
   // A click on the current message jumps to it again.
-  connect(gridError_, &Grid::click, this, [this] { hooks_.gridErrorRowColChange(); });
+  connect(gridError_, &Grid::click, this, &Form1::gridError_RowColChange);
   connect(gridError_, &Grid::mouseDown, this, [this](int button, int, int, int) { gridError_MouseDown(button); });
 
   imgSplitter_Vertical_ = new SplitterBar(Qt::Vertical, QStringLiteral("imgSplitter_Vertical"), client_);
@@ -364,7 +369,7 @@ void Form1::showMainForm() {
   showEditorOfSelectedTab(true);
 }
 
-bool Form1::saveAll(bool archive) { return hooks_.saveAll(archive); }
+bool Form1::saveAll(bool archive) { return SaveAll(archive); }
 
 void Form1::closeEvent(QCloseEvent* event) {
   event->ignore();

@@ -6,7 +6,7 @@
 // that implement them: set-up (Form1Setup.cpp), layout (Form1Layout.cpp),
 // tabs and the active editor (Form1Tabs.cpp), settings (Form1Settings.cpp),
 // view options (Form1View.cpp), opening documents (Form1Documents.cpp),
-// jumps to code (Form1Positioning.cpp), saving (Form1Saving.cpp), the
+// jumps to code (Form1Positioning.cpp), the
 // file commands with the recent-files menu (Form1FileCommands.cpp), the
 // compile with its error grid, state list and word lists (Form1Compile.cpp),
 // the phrase-language menu (Form1PhraseLanguages.cpp), the grammar compile
@@ -16,13 +16,17 @@
 // (Form1EditorPanes.cpp).
 #include "compile/CompileHost.h"
 #include "compile/CompileRunner.h"
+#include "compile/FullSyntaxCheck.h"
 #include "compile/GrammarHost.h"
 #include "compile/PhraseLanguage.h"
 #include "compile/ScriptCompile.h"
+#include "editor/DocumentSaving.h"
+#include "editor/EditorTabStrip.h"
+#include "editor/ExtraFiles.h"
 #include "editor/JumpHistory.h"
-#include "mainwindow/ExtraFiles.h"
 #include "mainwindow/MainFormHooks.h"
 #include "phrasetester/PhraseProgram.h"
+#include "scriptmodel/CodeViewOptions.h"
 #include "scriptmodel/ScriptModel.h"
 #include "shell/StartupPorts.h"
 
@@ -75,19 +79,21 @@ class Form1 : public QMainWindow,
               public MainFormPort,
               public CompileHost,
               public PhraseLanguageHost,
-              public GrammarHost {
+              public GrammarHost,
+              public SyntaxCheckHost,
+              public SaveHost {
   Q_OBJECT
 public:
+  // The program's window works on the SFTP service; tests hand in a
+  // stand-in server.
   Form1();
+  explicit Form1(ServerFiles& files);
   ~Form1() override;
 
   // --- Menus ---------------------------------------------------------------------
   QMenu* mnuFile() const { return mnuFile_; }
   QAction* mnuOpenFile() const { return mnuOpenFile_; }
-  QAction* mnuNewFile() const { return mnuNewFile_; }
-  QAction* mnuQuickView() const { return mnuQuickView_; }
   QAction* mnuSave() const { return mnuSave_; }
-  QAction* mnuSaveAs() const { return mnuSaveAs_; }
   QAction* mnuSaveAll() const { return mnuSaveAll_; }
   // The "Recent" submenu; item i of mnuRecentFileList carries its server
   // path as the property "Tag" ("" for the "(none)" item).
@@ -98,13 +104,10 @@ public:
   QMenu* mnuView() const { return mnuView_; }
   QMenu* mnuOptions() const { return mnuOptions_; }
   QMenu* mnuWindows() const { return mnuWindows_; }
-  QMenu* mnuHelp() const { return mnuHelp_; }
   QAction* mnuFileChangeHistory() const { return mnuFileChangeHistory_; }
   QAction* mnuShowGraph() const { return mnuShowGraph_; }
-  QAction* mnuViewArchives() const { return mnuViewArchives_; }
   QAction* mnuExit() const { return mnuExit_; }
   QAction* mnuViewToolbar() const { return mnuViewToolbar_; }
-  QAction* mnuViewStatusbar() const { return mnuViewStatusbar_; }
   QAction* mnuShowLineNumbers() const { return mnuShowLineNumbers_; }
   QAction* mnuUseBookmarks() const { return mnuUseBookmarks_; }
   QAction* mnuShowNavigationTree() const { return mnuShowNavigationTree_; }
@@ -115,7 +118,6 @@ public:
   QAction* mnuShowErrorFile() const { return mnuShowErrorFile_; }
   QAction* mnuLockFile() const { return mnuLockFile_; }
   QAction* mnuShowFullPathInTitle() const { return mnuShowFullPathInTitle_; }
-  QAction* mnuStayOnTop() const { return mnuStayOnTop_; }
   QAction* mnuCheckScriptSyntax() const { return mnuCheckScriptSyntax_; }
   // The View menu's "Phrase Languages"; item i of mnuPhraseLanguageList
   // carries its locale id as the property "Tag" ("" for the initial item).
@@ -123,7 +125,6 @@ public:
   const QList<QAction*>& mnuPhraseLanguageList() const { return mnuPhraseLanguageList_; }
   // The error grid's popup, offered while no error is counted.
   QMenu* mnuPopupCloseErrorWindow() const { return mnuPopupCloseErrorWindow_; }
-  QAction* mnuCloseWarningWindow() const { return mnuCloseWarningWindow_; }
   // The Windows menu items, item k - 1 standing for tab k.
   const QList<QAction*>& mnuWindowList() const { return mnuWindowList_; }
   QTimer* timeShutdown() const { return timeShutdown_; }
@@ -133,7 +134,6 @@ public:
   // A toolbar button by its key ("Save", "Undo", "ToggleLineNumbers", ...);
   // nullptr for a key the toolbar lacks.
   QAction* toolbarButton(const QString& key) const;
-  QStatusBar* StatusBar1() const { return StatusBar1_; }
   // Panels 1 ("LineCol") and 2 ("FullPath").
   QString statusPanel(int panel) const;
   void setStatusPanel(int panel, const QString& text);
@@ -157,7 +157,6 @@ public:
   Grid* gridError() const { return gridError_; }
   QPlainTextEdit* txtTodoDescription() const { return txtTodoDescription_; }
   QLineEdit* txtToDoFileName() const { return txtToDoFileName_; }
-  QLabel* lblToDoFileName() const { return lblToDoFileName_; }
   QCheckBox* chkToDoShowAll() const { return chkToDoShowAll_; }
   QCheckBox* chkToDoShowFileNameInGrid() const { return chkToDoShowFileNameInGrid_; }
   QPushButton* cmdToDoAdd() const { return cmdToDoAdd_; }
@@ -203,8 +202,8 @@ public:
   ScriptModel& scriptModel() { return model_; }
   // The inherited and included files of the open conversation.
   RelatedFiles& relatedFiles() { return *related_; }
-  // The server files the compile and its lists work on (the SFTP service).
-  ServerFiles& serverFiles() const;
+  // The server files every open, save, compile and list works on.
+  ServerFiles& serverFiles() const { return files_; }
   // The phrase-server files the last compile found, in the order found.
   const QStringList& arrPhraseServerFiles() const { return arrPhraseServerFiles_; }
   // What the last compile run came to.
@@ -234,13 +233,11 @@ public:
   // Opens a server file in a new extra tab at a line (counted from 0; it may
   // be clamped to the file, also for the caller). A file whose name is open
   // already is not opened again; its tab is selected when bMoveToNewTab.
-  void OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, long lTabColor = 0, bool bMoveToNewTab = false);
+  void OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, bool bMoveToNewTab = false);
   void UpdateWindowFileList();
   // Server path of the open document with that file name (any case), its
   // tab written to iTab; "" and iTab unchanged when none.
   QString strFindOpenFileByName(const QString& strFileName, int& iTab) const override;
-  // Nothing to refresh: files changed on disk are not watched.
-  void UpdateFileModifiedDates() {}
   void mnuWindowList_Click(int index);
 
   // --- Opening documents --------------------------------------------------------------------
@@ -264,20 +261,16 @@ public:
   // in the Back history, and returns the tab it positioned, 0 when none.
   // Both by-reference arguments may be changed for the caller.
   int PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName = QString(),
-                       bool bMoveTab = true, int iTabNumber = -1, bool bAddJumpHistory = true,
-                       bool bCreateTabOnTheFly = true, bool bSelectLine = true);
+                       const CodeViewOptions& options = {});
   // Records a Back position and enables Back.
   void AddJump(int iTab, int lLine);
   // Goes back to the newest recorded position.
   void JumpBack();
 
-  // --- Saving ----------------------------------------------------------------------------------
-  // Saves, archives (when asked) and uploads the selected tab's document.
-  // False when it was not saved and uploaded; such an editor keeps its mark.
-  bool SaveFile(bool bArchiveFile = true);
-  // The same for every modified document; false when any of them was not
-  // saved and uploaded.
-  bool SaveAll(bool bArchive = true) override;
+  // --- Saving (DocumentSaving) -------------------------------------------------------------------
+  bool SaveFile(bool bArchiveFile = true) { return saving_->SaveFile(bArchiveFile); }
+  bool SaveAll(bool bArchive = true) override { return saving_->SaveAll(bArchive); }
+  void scriptSavedAs(const QString& serverPath, const QString& fileName) override;
 
   // --- File commands and the recent-files menu -----------------------------------------------
   void mnuOpenFile_Click();
@@ -294,7 +287,7 @@ public:
 
   // --- Active editor and modified state ------------------------------------------------------
   CodeEditor* activeEditor() const;
-  void CheckSave();
+  void CheckSave() override;
   void UpdateUndoRedoButtons();
   bool bAnyEditorModified() const;
   QString strGetActiveFilePath() const;
@@ -327,8 +320,7 @@ public:
                       int iTab);
 
   // --- State navigation (Form1Navigation.cpp) ------------------------------------------------
-  // The popup of the state list and the tree, and its items.
-  QMenu* mnuPopupNewTree() const { return mnuPopupNewTree_; }
+  // The items of the state list's and the tree's popup.
   // Left for the to-do list, which handles it.
   QAction* mnuAddToDoForState() const { return mnuAddToDoForState_; }
   QAction* mnuStartNewTreeWithThisState() const { return mnuStartNewTreeWithThisState_; }
@@ -379,6 +371,20 @@ public:
   void runServerCommand(const QString& strCommand, int lMaxSeconds) override;
   void showTextFile(const QString& strLocalPath) override;
 
+  // --- SyntaxCheckHost -----------------------------------------------------------------------
+  void startProgress(const QString& strStatus) override;
+  void endProgress() override;
+  EditorPlace currentPlace() override;
+  void restorePlace(const EditorPlace& place) override;
+  void compileOpenGrammars() override;
+  bool saveModifiedFiles() override;
+  void closeDocumentTabs() override;
+  ScriptCompileOutcome compileScript() override;
+  void reopenDocumentTabs() override;
+  void relayout() override;
+  bool errorGridShowing() override;
+  void showVerdict(const CompileVerdict& verdict) override;
+
   // --- PhraseLanguageHost --------------------------------------------------------------------
   bool bAnyEditorModified() override { return std::as_const(*this).bAnyEditorModified(); }
   // Drops every editor's edits: the script is read again from the server,
@@ -410,6 +416,8 @@ public:
   void mnuViewArchives_Click();
   // "Play Phrase Utility": shows the phrase tester (Form1PhraseTester.cpp).
   void mnuPlayPhrase_Click();
+  // Starts the log viewer beside the IDE (Form1Tailwick.cpp).
+  void mnuTailwick_Click();
   phrasetester::ProgramInputs phraseProgramInputs();
   // The one tester window, created (not shown) on first use.
   phrasetester::frmPlayPhrase& playPhraseWindow();
@@ -446,10 +454,6 @@ private:
   void createNavigationCommands();
   void showStatePopup();
   QAction* addPhraseLanguageItem(int index);
-  enum class SaveOutcome { Saved, NotSaved, Stop };
-  SaveOutcome saveDocument(CodeEditor* editor, const QString& serverPath, bool archive, const QString& procedureName);
-  SaveOutcome saveScriptToNewServerPath(bool archive, const QString& procedureName);
-  bool saveTab(int tab, bool archive);
   // Shows the remote file picker for files; the chosen path, "" when cancelled.
   QString pickRemoteFile(const QString& startFolder);
   bool confirmDiscardForOpen();
@@ -463,8 +467,6 @@ private:
 
   void timeShutdown_Timer();
   void mnuExit_Click();
-  // Starts the log viewer beside the IDE (Form1Tailwick.cpp).
-  void mnuTailwick_Click();
   void imgSplitter_Vertical_MouseDown(double x, double y);
   void imgSplitter_Vertical_MouseMove(double x, double y);
   void imgSplitter_Vertical_MouseUp(double x, double y);
@@ -485,8 +487,10 @@ private:
   MainWindowSettings currentSettings() const;
   void setWindowTwips(double left, double top, double width, double height);
 
+  ServerFiles& files_;
   MainFormHooks hooks_;
   std::unique_ptr<Form1EditorPanes> editing_;
+  std::unique_ptr<DocumentSaving> saving_;
   std::unique_ptr<Form1WorkLists> workLists_;
   EditorFactory* factory_;
 

@@ -7,9 +7,11 @@
 #include "compile/CompileJob.h"
 #include "compile/CompileWorkFiles.h"
 #include "compile/ErrorGrid.h"
+#include "compile/FullSyntaxCheck.h"
 #include "editor/ActiveEditor.h"
 #include "editor/EditorTabStrip.h"
-#include "mainwindow/ExtraFiles.h"
+#include "editor/OpenFileLookup.h"
+#include "editor/ExtraFiles.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/SplitterBar.h"
 #include "platform/codeeditor.h"
@@ -20,10 +22,10 @@
 #include "platform/interactiongathering.h"
 #include "platform/process.h"
 #include "remote/RemoteJob.h"
+#include "remote/ServerFiles.h"
 #include "remote/frmSSHDebug.h"
 #include "scriptmodel/FunctionRows.h"
 #include "scriptmodel/RelatedFiles.h"
-#include "scriptmodel/ServerFiles.h"
 #include "scriptmodel/StateTree.h"
 #include "scriptmodel/WordLists.h"
 #include "shell/ProgramVariables.h"
@@ -44,7 +46,6 @@ ProcedureName procedure(const char* name) {
 }
 
 const QString kNoErrorFileText = QStringLiteral("XMLConvCompile.err file not present");
-const QString kSavingCaption = QStringLiteral("Saving modified files...");
 // Tab 2's image: the one extra tabs give phrase-server files.
 const QString kPhraseServerExtension = QStringLiteral("PS");
 
@@ -82,12 +83,7 @@ void Form1::installCompileHooks() {
         return sshDebug().bCompilePhrase(phrase, errFile, xmlFile);
       });
   hooks_.compileCurrentScript = [this] { CompileCurrentScript(); };
-  hooks_.loadFunctionCalls = [this] { LoadFunctionCalls(); };
-  hooks_.addStateLinks = [this] { AddStateLinks(); };
-  hooks_.gridErrorRowColChange = [this] { gridError_RowColChange(); };
 }
-
-ServerFiles& Form1::serverFiles() const { return sftpServerFiles(); }
 
 // --- The compile run ----------------------------------------------------------------------
 
@@ -132,7 +128,7 @@ void Form1::setNavigationTreeAvailable(bool bAvailable) {
   imgSplitter_Vertical_->setVisible(bAvailable && mnuShowNavigationTree_->isChecked());
 }
 
-void Form1::ConstructNewTree(const QString& strRootState) { hooks_.constructNewTree(strRootState); }
+void Form1::ConstructNewTree(const QString& strRootState) { gridTree_->ConstructNewTree(strRootState); }
 
 void Form1::phraseLanguagesFound(const QStringList& arrFiles) {
   ConstructMenuOfAvailablePhraseServerLanguages(arrFiles);
@@ -140,9 +136,9 @@ void Form1::phraseLanguagesFound(const QStringList& arrFiles) {
 
 void Form1::openPhraseServerTab(const QString& strPhrasePath) {
   // Callers have closed any earlier tab 2; one left over would hold the key.
-  if (tabNewCodeView_->tabOfKey(QStringLiteral("TAB2")) > 0) closePhraseTab();
+  if (tabNewCodeView_->phraseTab() > 0) closePhraseTab();
   // An existing mirror copy is the last saved text and is used as it is.
-  const QString local = hooks_.strOpenRemoteFileLocally(strPhrasePath, false, true);
+  const QString local = files_.strOpenRemoteFileLocally(strPhrasePath, false, true);
   CodeMaxPhrase_->loadFile(local);
   CodeMaxPhrase_->setCaretPosition(0, 0);
   tabNewCodeView_->addTab(QStringLiteral("TAB2"), remoteFileName(strPhrasePath),
@@ -174,7 +170,7 @@ void Form1::gridError_RowColChange() {
   if (!jump) return;
   QString file = jump->strFileName;
   int line = jump->lLine;
-  PositionCodeView(file, line, QString(), true, -1, true, true, true);
+  PositionCodeView(file, line);
 }
 
 void Form1::gridError_MouseDown(int button) {
@@ -208,69 +204,63 @@ void Form1::AddErrorToGrid(const QString& strDescription, int lLine, const QStri
 
 // --- The full check -----------------------------------------------------------------------
 
-void Form1::CheckScriptSyntax() {
-  ProgramVariables& g = programVariables();
-  const ProcedureName where = procedure("CheckScriptSyntax");
-  auto step = [&](const std::function<void()>& work) { runStep(where, work); };
+void Form1::CheckScriptSyntax() { vxa::CheckScriptSyntax(*this); }
 
-  if (g.strCurrentScriptPath.isEmpty()) {
-    msgBox(kNoScriptLoadedText);
-    return;
-  }
-  if (!bIsCompilableScript(g.strCurrentScriptPath)) {
-    msgBox(kNotCompilableText);
-    return;
-  }
-  step([&] {
-    frmSplash& progressWindow = splash();
-    if (!progressWindow.isVisible()) progressWindow.show();
-    progressWindow.clearStatus();
-    progressWindow.appendStatus(kSavingCaption);
-  });
+void Form1::startProgress(const QString& strStatus) {
+  frmSplash& progressWindow = splash();
+  if (!progressWindow.isVisible()) progressWindow.show();
+  progressWindow.clearStatus();
+  progressWindow.appendStatus(strStatus);
+}
 
-  QString keptPath;
-  int keptTopLine = 0, keptLine = 0, keptColumn = 0;
-  step([&] {
-    keptPath = strGetActiveFilePath();
-    keptTopLine = lGetActiveLineCount();
-    GetActiveSelection(keptLine, keptColumn);
-  });
-  if (bAutoCompileABNFToGRXML()) CompileAllOpenABNFFiles(true);
+EditorPlace Form1::currentPlace() {
+  EditorPlace place{strGetActiveFilePath(), lGetActiveLineCount()};
+  GetActiveSelection(place.line, place.column);
+  return place;
+}
 
-  // The tabs are closed and reloaded below: an edit that did not reach the
-  // server would lose its mark there, and the compile would not see it.
-  if (!SaveAll(true)) {
-    unloadSplash();
-    return;
-  }
+void Form1::restorePlace(const EditorPlace& place) {
+  if (tabOfFileName(*tabNewCodeView_, remoteFileName(place.serverPath)) == 0) return;
+  QString path = place.serverPath;
+  // The first visible line comes back as the line before the one selected.
+  int lineBeforeTarget = place.topLine + 1;
+  PositionCodeView(path, lineBeforeTarget, QString(),
+                   {.addJumpHistory = false, .createTabOnTheFly = false, .selectLine = false});
+  SetActiveSelection(place.line, place.column);
+}
 
-  // One notice per kind from the compile and the extra tabs, at the end.
-  MessageGathering notices;
+void Form1::closeDocumentTabs() {
   CloseAllBonusFiles();
-  step([&] {
-    if (tabNewCodeView_->tabCount() > 1) closePhraseTab();
-  });
+  if (tabNewCodeView_->phraseTab() > 0) closePhraseTab();
+}
+
+ScriptCompileOutcome Form1::compileScript() {
   CompileCurrentScript();
-  CloseAllBonusFiles();
+  return lastCompile_;
+}
+
+void Form1::reopenDocumentTabs() {
   OpenBonusFiles();
   runSilently([&] { LoadFunctionCalls(); });
-  step([&] { AddStateLinks(); });
-  step([&] {
+  const ProcedureName where = procedure("CheckScriptSyntax");
+  runStep(where, [&] { AddStateLinks(); });
+  runStep(where, [&] {
     if (gridList_->cols() > 0 && gridList_->rows() > gridList_->fixedRows()) gridList_->sort(0);
     gridList_->setRedraw(true);
   });
+}
 
-  step([&] {
-    int tab = 0;
-    if (keptPath.isEmpty() || strFindOpenFileByName(remoteFileName(keptPath), tab).isEmpty()) return;
-    int topLine = keptTopLine + 1;
-    PositionCodeView(keptPath, topLine, QString(), true, -1, false, false, false);
-    SetActiveSelection(keptLine, keptColumn);
-  });
-  step([&] { Form_Resize(); });
-  unloadSplash();
+void Form1::endProgress() { unloadSplash(); }
 
-  const CompileVerdict verdict = compileVerdict(lastCompile_, g.iErrorCount, !gridError_->isHidden());
+bool Form1::errorGridShowing() { return !gridError_->isHidden(); }
+
+void Form1::relayout() { Form_Resize(); }
+
+bool Form1::saveModifiedFiles() { return SaveAll(true); }
+
+void Form1::compileOpenGrammars() { CompileAllOpenABNFFiles(true); }
+
+void Form1::showVerdict(const CompileVerdict& verdict) {
   for (int beep = 0; beep < verdict.beeps; ++beep) QApplication::beep();
   setStatusPanel(2, verdict.text);
 }
@@ -290,7 +280,7 @@ void Form1::discardPendingEdits() {
   // extra files are replaced by the recompile that follows.
   runStep(procedure("mnuPhraseLanguageList_Click"), [&] {
     if (!CodeMaxVXA_->modified() || g.strCurrentScriptPath.isEmpty()) return;
-    const QString local = hooks_.strOpenRemoteFileLocally(g.strCurrentScriptPath, true, true);
+    const QString local = files_.strOpenRemoteFileLocally(g.strCurrentScriptPath, true, true);
     if (!local.isEmpty()) CodeMaxVXA_->loadFile(local);
   });
   for (CodeEditor* editor : allTabEditors()) editor->setModified(false);
@@ -304,7 +294,7 @@ void Form1::checkLanguageItem(int index) {
 }
 
 void Form1::removePhraseTab() {
-  if (tabNewCodeView_->tabOfKey(QStringLiteral("TAB2")) > 0) closePhraseTab();
+  if (tabNewCodeView_->phraseTab() > 0) closePhraseTab();
 }
 
 void Form1::FlushLocalFiles() { serverFiles().FlushLocalFiles(); }

@@ -1,7 +1,7 @@
 // Form1: opening a server file in tab 1, the two open commands behind it,
 // and emptying the editors.
 #include "editor/EditorTabStrip.h"
-#include "mainwindow/DocumentRules.h"
+#include "editor/DocumentRules.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/SplitterBar.h"
 #include "platform/codeeditor.h"
@@ -11,6 +11,7 @@
 #include "platform/interaction.h"
 #include "platform/interactiongathering.h"
 #include "remote/RemoteJob.h"
+#include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
 #include "scriptmodel/StateTree.h"
 #include "shell/ProgramVariables.h"
@@ -71,11 +72,11 @@ void Form1::LoadUpFile(const QString& strFileName) {
   // The path exactly as given: a name with blanks around it is its own file.
   step([&] { g.strCurrentScriptPath = strFileName; });
   QString local;
-  step([&] { local = hooks_.strOpenRemoteFileLocally(g.strCurrentScriptPath, false, true); });
+  step([&] { local = files_.strOpenRemoteFileLocally(g.strCurrentScriptPath, false, true); });
   step([&] { g.iErrorCount = 0; });
   CloseAllBonusFiles();
   step([&] {
-    if (tabNewCodeView_->tabCount() > 1) closePhraseTab();
+    if (tabNewCodeView_->phraseTab() > 0) closePhraseTab();
   });
   step([&] {
     gridIncludedFiles_->setRows(gridIncludedFiles_->fixedRows());
@@ -104,22 +105,23 @@ void Form1::LoadUpFile(const QString& strFileName) {
 
   step([&] { UpdateFileHistory(strFileName); });
 
-  switch (openedKindForExtension(upperExtension(local))) {
-    case OpenedKind::Conversation:
+  switch (fileKindOfExtension(upperExtension(local))) {
+    case FileKind::Conversation:
       mnuShowNavigationTree_->setEnabled(true);
       iCurrentFileKind = 1;
       break;
-    case OpenedKind::Xml:
+    case FileKind::Xml:
       mnuShowNavigationTree_->setEnabled(false);
       iCurrentFileKind = 0;
       CodeMaxVXA_->setLanguage(XMLLang_);
       break;
-    case OpenedKind::Grammar:
+    case FileKind::Grammar:
       mnuShowNavigationTree_->setEnabled(false);
       iCurrentFileKind = 0;
       CodeMaxVXA_->setLanguage(GSLLang_);
       break;
-    case OpenedKind::Other:
+    case FileKind::PhraseServer:
+    case FileKind::Other:
       // No model belongs to such a file: the state views are emptied and
       // hidden, and nothing is compiled.
       step([&] { gridTree_->clearTree(); });
@@ -149,8 +151,8 @@ void Form1::LoadUpFile(const QString& strFileName) {
     if (iCurrentFileKind > 0 && CodeMaxVXA_->text().size() > 10) hooks_.compileCurrentScript();
   });
   OpenBonusFiles();
-  step([&] { hooks_.loadFunctionCalls(); });
-  step([&] { hooks_.addStateLinks(); });
+  step([&] { LoadFunctionCalls(); });
+  step([&] { AddStateLinks(); });
   step([&] {
     // The grid's own ascending sort, by its first column (the state name).
     if (gridList_->cols() > 0 && gridList_->rows() > gridList_->fixedRows()) gridList_->sort(0);

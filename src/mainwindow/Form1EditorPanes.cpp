@@ -4,7 +4,9 @@
 
 #include "editor/BookmarkNavigation.h"
 #include "editor/EditorTabStrip.h"
+#include "filehistory/frmFileChangeHistory.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1FileHistory.h"
 #include "scriptmodel/StateJumps.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
@@ -12,6 +14,7 @@
 #include "scriptmodel/StateList.h"
 #include "shell/ProgramVariables.h"
 #include "shell/cTooltip.h"
+#include "remote/ServerFiles.h"
 
 #include <QAction>
 #include <QMenu>
@@ -105,8 +108,7 @@ void Form1EditorPanes::setStatusPanel(int panel, const QString& text) { form_.se
 // --- Hovers and the context menu ------------------------------------------------------------------
 
 bool Form1EditorPanes::isPhraseTab(int tab) {
-  const EditorTabStrip& tabs = *form_.tabNewCodeView();
-  return tab >= 1 && tab <= tabs.tabCount() && tabs.document(tab) == TabDocument::Phrase;
+  return tab >= 1 && tab == form_.tabNewCodeView()->phraseTab();
 }
 
 QString Form1EditorPanes::extraTabPath(int tab) {
@@ -150,7 +152,7 @@ void Form1EditorPanes::showTabLine(int tab, int line) {
   // The line before the target is passed, so the first line is reached by -1.
   QString noPath;
   int lineBefore = line - 1;
-  form_.PositionCodeView(noPath, lineBefore, QString(), true, tab, false, true, true);
+  form_.PositionCodeView(noPath, lineBefore, QString(), {.tab = tab, .addJumpHistory = false});
 }
 
 void Form1EditorPanes::setBackEnabled(bool enabled) {
@@ -171,6 +173,13 @@ void Form1EditorPanes::stayOnTop() { form_.mnuStayOnTop_Click(); }
 void Form1EditorPanes::viewArchives() { form_.mnuViewArchives_Click(); }
 void Form1EditorPanes::nextBookmark() { form_.JumpToNextBookmark(); }
 void Form1EditorPanes::previousBookmark() { form_.JumpToPreviousBookmark(); }
+void Form1EditorPanes::showXml() { form_.GetXML(); }
+void Form1EditorPanes::searchAcrossFiles() { showSearchAcrossFiles(form_); }
+void Form1EditorPanes::compileGrammars() { form_.mnuCompileABNFFiles_Click(); }
+void Form1EditorPanes::showFileChangeHistory() { vxa::showFileChangeHistory(); }
+void Form1EditorPanes::startLogViewer() { form_.mnuTailwick_Click(); }
+void Form1EditorPanes::showPhraseTester() { form_.mnuPlayPhrase_Click(); }
+void Form1EditorPanes::checkJavaScript() { form_.mnuCheckJavaScriptSyntax_Click(); }
 
 // --- The window's side -----------------------------------------------------------------------------------
 
@@ -178,12 +187,6 @@ void Form1::createEditingCommands() {
   editing_ = std::make_unique<Form1EditorPanes>(*this);
   Form1EditorPanes& e = *editing_;
   for (CodeEditor* editor : e.allEditors()) e.connectEditor(editor);
-  // The toolbar's grammar button runs the menu's grammar compile.
-  e.later.compileAllOpenABNFFiles = [this] { mnuCompileABNFFiles_Click(); };
-  e.later.startTailwick = [this] { mnuTailwick_Click(); };
-  e.later.showXml = [this] { GetXML(); };
-  e.later.showPhraseTester = [this] { mnuPlayPhrase_Click(); };
-  e.later.checkJavaScriptSyntax = [this] { mnuCheckJavaScriptSyntax_Click(); };
   // The jump takes the word under the right press that opened the menu.
   e.later.jumpToThisState = [this] { mnuPopupJumpToThisState_Click(editing().contextMenu.pressedWord()); };
 
@@ -192,8 +195,6 @@ void Form1::createEditingCommands() {
   e.menuItems = e.commands.addMenuItems(mnuEdit_, mnuView_, mnuOptions_, nullptr, this);
   mnuFile_->insertAction(mnuRecent_->menuAction(), e.menuItems.mnuPrint);
   mnuFile_->insertSeparator(mnuRecent_->menuAction());
-
-  hooks_.updateStatusBar = [this] { UpdateStatusBar(); };
 
   // Every toolbar button goes through the one click handler; a checkable
   // button's own flip is taken back first, as its command sets it.

@@ -31,7 +31,7 @@ public:
   CommandBusyGuard busy;
   // Entry points of features built elsewhere; each installs its own.
   LaterCommandHooks later;
-  ToolbarDispatch toolbar{*this, commands, later, busy};
+  ToolbarDispatch toolbar{*this, commands, busy};
   EditorMenuItems menuItems{};
 
   // The events of one of the window's editors.
@@ -86,6 +86,13 @@ public:
   void nextBookmark() override;
   void previousBookmark() override;
   void jumpBack() override { back.JumpBack(); }
+  void showXml() override;
+  void searchAcrossFiles() override;
+  void compileGrammars() override;
+  void showFileChangeHistory() override;
+  void startLogViewer() override;
+  void showPhraseTester() override;
+  void checkJavaScript() override;
 
 private:
   Form1& form_;

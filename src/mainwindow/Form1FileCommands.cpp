@@ -1,12 +1,14 @@
 // Form1: the commands that open, lock and save documents, their menu items
 // and toolbar buttons, the "Recent" submenu, and the window's own hooks.
 #include "editor/ActiveEditor.h"
+#include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
+#include "editor/FileLock.h"
+#include "editor/OpenFileLookup.h"
 #include "mainwindow/Form1.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
-#include "remote/frmSFTPDebug.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RecentFiles.h"
@@ -30,7 +32,6 @@ const QString kDiscardForOpenText =
 const QString kDiscardForNewText =
     QStringLiteral("There are unsaved changes in one of the open files.  Discard those changes and open a new file?");
 const QString kAlreadyOpenText = QStringLiteral("That file is already open");
-constexpr long kQuickViewTabColour = 0xC000C0;
 
 QAction* fileItem(QObject* parent, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
   auto* item = new QAction(caption, parent);
@@ -101,24 +102,6 @@ void Form1::createFileCommands() {
 void Form1::installOwnHooks() {
   hooks_.loadUpFile = [this](const QString& path) { LoadUpFile(path); };
   hooks_.selectNewRemoteFile = [this](bool bNoQuestion) { SelectNewRemoteFile(bNoQuestion); };
-  hooks_.saveFile = [this](int tab, bool archive) { return saveTab(tab, archive); };
-  hooks_.saveAll = [this](bool archive) { return SaveAll(archive); };
-  hooks_.loadFileHistory = [this] { LoadFileHistory(); };
-
-  hooks_.bRemoteFileExists = [](const QString& path) { return sftpDebug().bRemoteFileExists(path); };
-  hooks_.myCopyFileRemoteToLocal = [](const QString& remote, const QString& local, bool overwrite, bool unixToDos,
-                                      bool force) {
-    return sftpDebug().myCopyFileRemoteToLocal(remote, local, overwrite, unixToDos, force);
-  };
-  hooks_.myCopyFileLocalToRemote = [](const QString& local, const QString& remote, bool overwrite, bool dosToUnix) {
-    return sftpDebug().myCopyFileLocalToRemote(local, remote, overwrite, dosToUnix);
-  };
-  hooks_.strOpenRemoteFileLocally = [](const QString& remote, bool always, bool unixToDos) {
-    return sftpDebug().strOpenRemoteFileLocally(remote, always, unixToDos);
-  };
-  hooks_.strGetLocalPathFromRemotePath = [](const QString& remote) {
-    return sftpDebug().strGetLocalPathFromRemotePath(remote);
-  };
 
   // The newest main window keeps the "Recent" submenu in step with the list.
   setFileHistoryChangedHandler([self = QPointer<Form1>(this)] {
@@ -154,15 +137,14 @@ void Form1::mnuQuickView_Click() {
   if (!runStep(where, [&] { chosen = pickRemoteFile(QString()); }) || chosen.isEmpty()) return;
   // The test is by file name alone: a namesake from another folder counts.
   int openTab = 0;
-  QString openPath;
-  runStep(where, [&] { openPath = strFindOpenFileByName(remoteFileName(chosen), openTab); });
-  if (!openPath.isEmpty()) {
+  runStep(where, [&] { openTab = tabOfFileName(*tabNewCodeView_, remoteFileName(chosen)); });
+  if (openTab > 0) {
     runStep(where, [&] { tabNewCodeView_->selectTab(openTab); });
     msgBox(kAlreadyOpenText);
     return;
   }
   int line = 0;
-  OpenNewBonusTab(chosen, line, kQuickViewTabColour, true);
+  OpenNewBonusTab(chosen, line, true);
   UpdateWindowFileList();
 }
 
@@ -175,27 +157,23 @@ void Form1::mnuRecentFileList_Click(int index) {
   LoadUpFile(path);
 }
 
-void Form1::applyLockFileMark() {
-  const bool lock = mnuLockFile_->isChecked();
-  for (CodeEditor* editor : allTabEditors())
-    runStep(procedure("mnuLockFile_Click"), [&] { editor->setReadOnly(lock); });
-}
+void Form1::applyLockFileMark() { applyFileLock(allTabEditors(), mnuLockFile_->isChecked()); }
 
 void Form1::mnuLockFile_Click() {
-  const ProcedureName where = procedure("mnuLockFile_Click");
   // The editors follow the mark as it changes (applyLockFileMark).
   mnuLockFile_->setChecked(!mnuLockFile_->isChecked());
   if (!mnuLockFile_->isChecked()) return;
-  for (CodeEditor* editor : allTabEditors()) {
-    // Locking keeps every unsaved edit marked: Save All and the exit
-    // question still see it, so nothing is lost without a word.
-    runStep(where, [&] { editor->clearUndo(); });
-  }
+  forgetUndoForLock(allTabEditors());
   UpdateUndoRedoButtons();
   CheckSave();
 }
 
 void Form1::mnuSave_Click() { SaveFile(true); }
+
+void Form1::scriptSavedAs(const QString& serverPath, const QString& fileName) {
+  tabNewCodeView_->setCaption(1, fileName);
+  setWindowTitle(openedFileTitle(mnuShowFullPathInTitle_->isChecked(), serverPath, fileName));
+}
 
 void Form1::mnuSaveAll_Click() { SaveAll(true); }
 

@@ -1,6 +1,6 @@
 #include "mainwindow/Form1FileHistory.h"
 
-#include "editor/EditorTabStrip.h"
+#include "editor/OpenFileLookup.h"
 #include "filehistory/frmFileArchiveOptions.h"
 #include "filehistory/frmFileChangeHistory.h"
 #include "filehistory/frmSearchFiles.h"
@@ -23,12 +23,7 @@ namespace {
 
 SearchWindowHost searchHost(Form1& form) {
   SearchWindowHost host;
-  host.openFilePaths = [&form] {
-    QStringList paths{programVariables().strCurrentScriptPath, programVariables().strCurrentPhrasePath};
-    for (int i = 0; i < form.codeMaxBonusCount(); ++i)
-      paths << (form.codeMaxBonus(i) ? form.codeMaxBonus(i)->tag() : QString());
-    return paths;
-  };
+  host.openFilePaths = [&form] { return openServerPaths(*form.tabNewCodeView()); };
   host.activeFilePath = [&form] { return form.strGetActiveFilePath(); };
   host.defaultSearchText = [&form] {
     CodeEditor* editor = form.activeEditor();
@@ -58,11 +53,11 @@ SearchWindowHost searchHost(Form1& form) {
 
 }  // namespace
 
+void showSearchAcrossFiles(Form1& form) { showSearchFiles(searchHost(form)); }
+
 void wireSearchAcrossFiles(Form1& form) {
-  auto show = [&form] { showSearchFiles(searchHost(form)); };
-  Form1EditorPanes& editing = form.editing();
-  editing.later.showSearchAcrossFiles = show;
-  editing.later.searchAcrossFiles = show;
+  auto show = [&form] { showSearchAcrossFiles(form); };
+  form.editing().later.searchAcrossFiles = show;
 
   QMenu* edit = form.menuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit"));
   if (edit) {
@@ -112,7 +107,6 @@ void wireFileArchives(Form1& form) {
 }
 
 void wireFileChangeHistory(Form1& form) {
-  form.editing().later.showFileChangeHistory = [] { showFileChangeHistory(); };
   QObject::connect(form.mnuFileChangeHistory(), &QAction::triggered, &form, [] { showFileChangeHistory(); });
 }
 

@@ -7,6 +7,8 @@ namespace vxa {
 class Form1;
 
 void wireSearchAcrossFiles(Form1& form);
+// Shows the search window, modeless, for this window's files.
+void showSearchAcrossFiles(Form1& form);
 void wireFileArchives(Form1& form);
 void wireFileChangeHistory(Form1& form);
 

@@ -7,6 +7,7 @@
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
 #include "platform/codeeditor.h"
+#include "remote/ServerFiles.h"
 #include "remote/frmSSHDebug.h"
 #include "shell/frmSplash.h"
 #include "shell/frmTextView.h"
@@ -74,7 +75,7 @@ void Form1::showProgress() {
 void Form1::hideProgress() { splash().hide(); }
 
 bool Form1::upload(const QString& strLocalPath, const QString& strServerPath) {
-  return hooks_.myCopyFileLocalToRemote(strLocalPath, strServerPath, true, true);
+  return files_.myCopyFileLocalToRemote(strLocalPath, strServerPath, true, true);
 }
 
 void Form1::runServerCommand(const QString& strCommand, int lMaxSeconds) {

@@ -177,7 +177,7 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
   // The toolbar and the status bar stay above the splitters and panes.
   Toolbar1_->raise();
   StatusBar1_->raise();
-  step([&] { hooks_.updateStatusBar(); });
+  step([&] { UpdateStatusBar(); });
 }
 
 void Form1::tabExplore_Click(int) {

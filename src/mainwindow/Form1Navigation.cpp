@@ -44,10 +44,9 @@ class Form1NavigationHost : public StateNavigationHost {
 public:
   explicit Form1NavigationHost(Form1& form) : form_(form) {}
 
-  int PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName, bool bMoveTab,
-                       int iTabNumber, bool bAddJumpHistory, bool bCreateTabOnTheFly, bool bSelectLine) override {
-    return form_.PositionCodeView(strRemoteFilePath, lLineNo, strStateName, bMoveTab, iTabNumber, bAddJumpHistory,
-                                  bCreateTabOnTheFly, bSelectLine);
+  int PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName,
+                       const CodeViewOptions& options) override {
+    return form_.PositionCodeView(strRemoteFilePath, lLineNo, strStateName, options);
   }
   int tabCount() const override { return form_.tabNewCodeView()->tabCount(); }
   void selectTab(int iTab) override {
@@ -59,8 +58,7 @@ public:
   bool stateListShowing() const override { return form_.tabExplore()->Tab() == ExplorerPane::List; }
   void showTreePage() override { form_.tabExplore()->setTab(ExplorerPane::Tree); }
   bool bAnyEditorModified() const override { return std::as_const(form_).bAnyEditorModified(); }
-  bool SaveAll() override { return form_.SaveAll(true); }
-  void OpenRemoteFile(const QString& strServerPath) override { form_.OpenRemoteFile(strServerPath); }
+  void LoadUpFile(const QString& strServerPath) override { form_.LoadUpFile(strServerPath); }
   QString strCurrentScriptPath() const override { return programVariables().strCurrentScriptPath; }
   QString strConversationRoot() const override { return programVariables().strConversationRoot; }
 
@@ -73,7 +71,6 @@ private:
 void Form1::createNavigationCommands() {
   navigationHost_ = std::make_unique<Form1NavigationHost>(*this);
   jumps_ = std::make_unique<StateJumps>(*navigationHost_, *gridList_, *gridTree_, model_, serverFiles());
-  hooks_.constructNewTree = [this](const QString& root) { gridTree_->ConstructNewTree(root); };
 
   mnuPopupNewTree_ = new QMenu(QStringLiteral("PopupNewTree"), this);
   mnuPopupNewTree_->setObjectName(QStringLiteral("mnuPopupNewTree"));

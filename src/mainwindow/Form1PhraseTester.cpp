@@ -1,72 +1,39 @@
 // The main window's entry to the phrase tester: "Play Phrase Utility" shows
-// the one tester window modelessly, loading it on first use with what the
-// tester reads of this window (state list, compiled phrase documents, the
-// editors' text, the server's header).
+// the one tester window modelessly, loading it on first use; the File
+// menu's JavaScript check borrows the tester's engine.
 #include "compile/JavaScriptSyntaxCheck.h"
+#include "editor/ActiveEditor.h"
+#include "editor/EditorTabStrip.h"
+#include "editor/OpenFileLookup.h"
 #include "mainwindow/Form1.h"
+#include "phrasetester/OpenConversationInputs.h"
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/codeeditor.h"
-#include "platform/grid.h"
-#include "scriptmodel/PromptLookup.h"
-#include "scriptmodel/ServerFiles.h"
-#include "scriptmodel/StateList.h"
+#include "remote/ServerFiles.h"
 #include "shell/ProgramVariables.h"
 
 #include <QAction>
-#include <QFile>
 #include <QMenu>
 
 namespace vxa {
 
-namespace {
-QStringList editorLines(const CodeEditor& editor) {
-  QStringList lines;
-  for (int line = 0; line < editor.lineCount(); ++line) lines << editor.lineText(line);
-  return lines;
-}
-}  // namespace
-
 phrasetester::ProgramInputs Form1::phraseProgramInputs() {
-  phrasetester::ProgramInputs in;
-  in.language = programVariables().strLanguage;
-  Grid& list = *gridList_;
-  for (int row = 1; row < list.rows(); ++row) {
-    auto cell = [&](const QString& key) {
-      const int col = list.colIndex(key);
-      return col < 0 ? QString() : list.textMatrix(row, col);
-    };
-    in.states.append({cell(statelist::kType), cell(statelist::kPhraseID), cell(statelist::kState),
-                      cell(statelist::kFileName), cell(statelist::kLineNumber)});
-  }
-  in.phraseXml = &model_.xmlDocPhrase;
-  in.commonPhraseXml = &model_.xmlDocCommonPhrase;
-  in.editorLines = [this](const QString& path) -> std::optional<QStringList> {
-    const ProgramVariables& g = programVariables();
-    if (!path.isEmpty() && path.compare(g.strCurrentScriptPath, Qt::CaseInsensitive) == 0)
-      return editorLines(*CodeMaxVXA_);
-    if (!path.isEmpty() && path.compare(g.strCurrentPhrasePath, Qt::CaseInsensitive) == 0)
-      return editorLines(*CodeMaxPhrase_);
-    for (int i = 0; i < codeMaxBonusCount(); ++i) {
-      if (CodeEditor* bonus = codeMaxBonus(i); bonus && bonus->tag() == path) return editorLines(*bonus);
-    }
-    return std::nullopt;
+  phrasetester::OpenConversation open{gridList_, &model_, &files_, programVariables().strLanguage};
+  open.editorLines = [this](const QString& path) -> std::optional<QStringList> {
+    const CodeEditor* editor = editorOfTab(*tabNewCodeView_, tabOfServerPath(*tabNewCodeView_, path));
+    if (!editor) return std::nullopt;
+    QStringList lines;
+    for (int line = 0; line < editor->lineCount(); ++line) lines << editor->lineText(line);
+    return lines;
   };
-  in.macroValue = [this](const QString& name) { return strFetchMacro(model_, name); };
-  in.headerText = []() -> std::optional<QString> {
-    ServerFiles& files = sftpServerFiles();
-    if (!files.bRemoteFileExists(phrasetester::kHeaderServerPath)) return std::nullopt;
-    QFile local(files.strOpenRemoteFileLocally(phrasetester::kHeaderServerPath, true, true));
-    if (!local.open(QIODevice::ReadOnly)) return std::nullopt;
-    return QString::fromLatin1(local.readAll());
-  };
-  return in;
+  return phrasetester::programInputsOf(open);
 }
 
 phrasetester::frmPlayPhrase& Form1::playPhraseWindow() {
   if (!frmPlayPhrase_) {
     phrasetester::PlayPhraseContext context;
     context.programInputs = [this] { return phraseProgramInputs(); };
-    context.files = &sftpServerFiles();
+    context.files = &files_;
     context.model = &model_;
     context.currentScriptPath = programVariables().strCurrentScriptPath;
     context.language = programVariables().strLanguage;

@@ -1,12 +1,14 @@
 // Form1: every jump to code ends here, and the Back command returns from it.
 #include "editor/ActiveEditor.h"
 #include "editor/EditorTabStrip.h"
+#include "editor/OpenFileLookup.h"
 #include "mainwindow/CodePositioning.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1EditorPanes.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "remote/ServerFiles.h"
 #include "shell/Module1Helpers.h"
 
 #include <QFileInfo>
@@ -18,35 +20,23 @@ namespace {
 const ProcedureName kPositionCodeView{QStringLiteral("PositionCodeView"), QStringLiteral("Form"),
                                       QStringLiteral("Form1")};
 
-// The tab holding a server path: the script, then the phrase server, then
-// the extra tabs in order; 0 when none does.
-int tabHoldingPath(const EditorTabStrip& tabs, const QString& serverPath) {
-  for (TabDocument document : {TabDocument::Script, TabDocument::Phrase, TabDocument::Extra}) {
-    for (int tab = 1; tab <= tabs.tabCount(); ++tab) {
-      if (tabs.document(tab) != document) continue;
-      const QString path = tabs.serverPath(tab);
-      if (!path.isEmpty() && path.compare(serverPath, Qt::CaseInsensitive) == 0) return tab;
-    }
-  }
-  return 0;
-}
-
 }  // namespace
 
-int Form1::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName, bool bMoveTab,
-                            int iTabNumber, bool bAddJumpHistory, bool bCreateTabOnTheFly, bool bSelectLine) {
+int Form1::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName,
+                            const CodeViewOptions& options) {
+  const int iTabNumber = options.tab;
   auto step = [](const std::function<void()>& work) { return runStep(kPositionCodeView, work); };
 
   QString local;
   step([&] {
     strNormalizeFilePath(strRemoteFilePath);
-    if (!strRemoteFilePath.isEmpty()) local = hooks_.strGetLocalPathFromRemotePath(strRemoteFilePath);
+    if (!strRemoteFilePath.isEmpty()) local = files_.strGetLocalPathFromRemotePath(strRemoteFilePath);
   });
   // A file without a working copy is fetched into a new extra tab first.
   step([&] {
     if (strRemoteFilePath.isEmpty() || (!local.isEmpty() && QFileInfo::exists(local))) return;
     int firstLine = 0;
-    OpenNewBonusTab(strRemoteFilePath, firstLine, 0, false);
+    OpenNewBonusTab(strRemoteFilePath, firstLine, false);
   });
   if (iTabNumber == -1 && strRemoteFilePath.isEmpty()) return 0;
   if (iTabNumber == -1 && (local.isEmpty() || !QFileInfo::exists(local))) {
@@ -60,13 +50,13 @@ int Form1::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QStr
 
   int tab = iTabNumber;
   if (iTabNumber == -1) {
-    tab = tabHoldingPath(*tabNewCodeView_, strRemoteFilePath);
-    if (tab == 0 && bCreateTabOnTheFly) {
+    tab = tabOfServerPath(*tabNewCodeView_, strRemoteFilePath);
+    if (tab == 0 && options.createTabOnTheFly) {
       // Opened where it is: the new tab stays unselected and no Back entry
       // is made.
       step([&] {
         int line = std::max(lLineNo, 0);
-        OpenNewBonusTab(strRemoteFilePath, line, 0, false);
+        OpenNewBonusTab(strRemoteFilePath, line, false);
         if (lLineNo >= 0) lLineNo = line;
       });
       return 0;
@@ -82,7 +72,7 @@ int Form1::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QStr
     return 0;
   }
 
-  if (bAddJumpHistory) {
+  if (options.addJumpHistory) {
     step([&] {
       const int current = tabNewCodeView_->selectedTab();
       const CodeEditor* shown = editorOfTab(*tabNewCodeView_, current);
@@ -95,9 +85,9 @@ int Form1::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QStr
     const CodeViewPlan plan =
         planCodeView([editor](int line) { return editor->lineText(line); }, lines, lLineNo, strStateName);
     if (plan.firstVisibleLine >= 0) editor->setFirstVisibleLine(plan.firstVisibleLine);
-    if (bSelectLine && plan.selectLine >= 0) editor->selectLine(plan.selectLine, true);
+    if (options.selectLine && plan.selectLine >= 0) editor->selectLine(plan.selectLine, true);
   });
-  if (bMoveTab) step([&] { tabNewCodeView_->selectTab(tab); });
+  if (options.moveTab) step([&] { tabNewCodeView_->selectTab(tab); });
   return tab;
 }
 

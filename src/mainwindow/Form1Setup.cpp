@@ -9,6 +9,7 @@
 #include "platform/editorfactory.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
+#include "remote/ServerFiles.h"
 #include "shell/DefaultTemplates.h"
 #include "shell/ProgramVariables.h"
 #include "shell/cTooltip.h"
@@ -90,7 +91,7 @@ void Form1::LoadUpMainForm() {
   step([&] {
     const QString reopen = g.bDoNotOpenLastFile ? QString() : g.strCurrentScriptPath;
     g.strCurrentScriptPath.clear();
-    if (!reopen.isEmpty() && hooks_.bRemoteFileExists(reopen)) hooks_.loadUpFile(reopen);
+    if (!reopen.isEmpty() && files_.bRemoteFileExists(reopen)) hooks_.loadUpFile(reopen);
   });
   step([&] {
     if (g.strCurrentScriptPath.isEmpty()) mnuShowNavigationTree_->setEnabled(false);
@@ -109,7 +110,7 @@ void Form1::LoadUpMainForm() {
     tips.setMaxTipWidth(400);
     for (CodeEditor* editor : allTabEditors()) addEditorTool(editor);
   });
-  step([&] { hooks_.loadFileHistory(); });
+  step([&] { LoadFileHistory(); });
   step([&] { Form_Resize(); });
   step([&] { hooks_.constructMenuOfCodeTemplates(); });
 

@@ -2,11 +2,13 @@
 #include "compile/GrammarFiles.h"
 #include "editor/ActiveEditor.h"
 #include "editor/EditorTabStrip.h"
+#include "editor/OpenFileLookup.h"
 #include "mainwindow/Form1.h"
 #include "platform/codeeditor.h"
 #include "platform/editorfactory.h"
 #include "platform/errorstep.h"
 #include "platform/grid.h"
+#include "remote/ServerFiles.h"
 #include "shell/MainWindowSettings.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
@@ -63,7 +65,7 @@ void Form1::tabNewCodeView_Switched() {
   runStep(procedure("tabNewCodeView_Switched"), [&] { showEditorOfSelectedTab(true); });
   UpdateUndoRedoButtons();
   CheckSave();
-  hooks_.updateStatusBar();
+  UpdateStatusBar();
 }
 
 // --- Extra editors ------------------------------------------------------------------
@@ -123,9 +125,9 @@ void Form1::OpenBonusFiles() {
       runStep(where, [&] {
         const QString serverPath = list->text(row, QStringLiteral("FullPath"));
         if (serverPath.isEmpty()) return;
-        const QString local = hooks_.strGetLocalPathFromRemotePath(serverPath);
+        const QString local = files_.strGetLocalPathFromRemotePath(serverPath);
         // An existing mirror copy holds the last saved edits and is used as it is.
-        hooks_.myCopyFileRemoteToLocal(serverPath, local, true, true, false);
+        files_.myCopyFileRemoteToLocal(serverPath, local, true, true, false);
         if (local.isEmpty() || !QFileInfo::exists(local)) return;
         const QString name = QFileInfo(local).fileName();
         // The grammar compile compares the common grammar file against this copy.
@@ -152,7 +154,6 @@ void Form1::OpenBonusFiles() {
   UpdateBookmarkSetting();
   UpdateWindowFileList();
   hooks_.loadToDoItems();
-  UpdateFileModifiedDates();
 }
 
 void Form1::CloseAllBonusFiles() {
@@ -182,14 +183,13 @@ void Form1::CloseAllBonusFiles() {
   while (codeMaxBonus_.size() > 1 && !codeMaxBonus_.back()) codeMaxBonus_.pop_back();
 }
 
-void Form1::OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, long, bool bMoveToNewTab) {
+void Form1::OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, bool bMoveToNewTab) {
   runStep(procedure("OpenNewBonusTab"), [&] {
-    const QString local = hooks_.strOpenRemoteFileLocally(strRemoteFilePath, true, true);
+    const QString local = files_.strOpenRemoteFileLocally(strRemoteFilePath, true, true);
     if (local.size() <= 1 || !QFileInfo::exists(local)) return;
 
     // A file is never open twice under the same name.
-    int openTab = 0;
-    if (!strFindOpenFileByName(remoteFileName(strRemoteFilePath), openTab).isEmpty()) {
+    if (const int openTab = tabOfFileName(*tabNewCodeView_, remoteFileName(strRemoteFilePath))) {
       if (bMoveToNewTab) tabNewCodeView_->selectTab(openTab);
       return;
     }
@@ -244,27 +244,10 @@ void Form1::mnuWindowList_Click(int index) {
 }
 
 QString Form1::strFindOpenFileByName(const QString& strFileName, int& iTab) const {
-  const ProgramVariables& g = programVariables();
-  auto matches = [&](const QString& path) { return remoteFileName(path).compare(strFileName, Qt::CaseInsensitive) == 0; };
-  // The phrase server is tried before the script.
-  for (TabDocument document : {TabDocument::Phrase, TabDocument::Script}) {
-    const QString& path = document == TabDocument::Phrase ? g.strCurrentPhrasePath : g.strCurrentScriptPath;
-    if (!matches(path)) continue;
-    for (int tab = 1; tab <= tabNewCodeView_->tabCount(); ++tab) {
-      if (tabNewCodeView_->document(tab) == document) {
-        iTab = tab;
-        return path;
-      }
-    }
-  }
-  for (int tab = 1; tab <= tabNewCodeView_->tabCount(); ++tab) {
-    if (tabNewCodeView_->document(tab) != TabDocument::Extra) continue;
-    if (matches(tabNewCodeView_->serverPath(tab))) {
-      iTab = tab;
-      return tabNewCodeView_->serverPath(tab);
-    }
-  }
-  return QString();
+  const int tab = tabOfFileName(*tabNewCodeView_, strFileName);
+  if (tab == 0) return QString();
+  iTab = tab;
+  return tabNewCodeView_->serverPath(tab);
 }
 
 // --- Active editor and modified state ------------------------------------------------------

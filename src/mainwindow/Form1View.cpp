@@ -1,6 +1,7 @@
 // Form1: the view options, "Stay on top" and "View archives for current
 // file". Each option's state is its menu check mark; a handler flips the
 // mark first and then applies it.
+#include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/SplitterBar.h"
@@ -21,11 +22,7 @@ void flip(QAction* item) { item->setChecked(!item->isChecked()); }
 
 void Form1::mnuShowFullPathInTitle_Click() {
   flip(mnuShowFullPathInTitle_);
-  const QString& path = programVariables().strCurrentScriptPath;
-  if (mnuShowFullPathInTitle_->isChecked())
-    setWindowTitle(QStringLiteral("VXA Studio Quindle - [") + path + QStringLiteral("]"));
-  else
-    setWindowTitle(QStringLiteral("VXA Studio Quindle - ") + remoteFileName(path));
+  setWindowTitle(switchedFileTitle(mnuShowFullPathInTitle_->isChecked(), programVariables().strCurrentScriptPath));
 }
 
 void Form1::mnuShowLineNumbers_Click() {
@@ -107,7 +104,7 @@ void Form1::mnuViewArchives_Click() {
     }
     // Unsaved changes are saved (and archived) first, so the archive shows them.
     const CodeEditor* editor = activeEditor();
-    if (editor && editor->modified()) hooks_.saveFile(tab, true);
+    if (editor && editor->modified()) saving_->saveTab(tab, true);
     hooks_.viewFileArchives(tabNewCodeView_->serverPath(tab));
   });
 }

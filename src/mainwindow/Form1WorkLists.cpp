@@ -2,13 +2,14 @@
 // window.
 #include "mainwindow/Form1WorkLists.h"
 
-#include "editor/EditorTabStrip.h"
+#include "editor/OpenFileLookup.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1EditorPanes.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "remote/ServerFiles.h"
 #include "scriptmodel/StateJumps.h"
 #include "scriptmodel/StateList.h"
 #include "scriptmodel/StateTree.h"
@@ -70,16 +71,11 @@ Form1WorkLists::~Form1WorkLists() = default;
 QWidget* Form1WorkLists::window() { return &form_; }
 
 QStringList Form1WorkLists::openFilePaths() {
-  const ProgramVariables& g = programVariables();
-  QStringList paths{g.strCurrentScriptPath, g.strCurrentPhrasePath};
-  const EditorTabStrip& tabs = *form_.tabNewCodeView();
-  for (int tab = 1; tab <= tabs.tabCount(); ++tab)
-    if (tabs.document(tab) == TabDocument::Extra && !tabs.serverPath(tab).isEmpty()) paths << tabs.serverPath(tab);
-  return paths;
+  return openServerPaths(*form_.tabNewCodeView());
 }
 
 QString Form1WorkLists::localCopy(const QString& serverPath) {
-  return form_.hooks().strOpenRemoteFileLocally(serverPath, false, true);
+  return form_.serverFiles().strOpenRemoteFileLocally(serverPath, false, true);
 }
 
 int Form1WorkLists::positionCodeView(const QString& file, int line) {
@@ -89,7 +85,7 @@ int Form1WorkLists::positionCodeView(const QString& file, int line) {
   if (!openFilePaths().contains(file, Qt::CaseInsensitive)) return 0;
   QString path = file;
   int at = line;
-  return form_.PositionCodeView(path, at, QString(), true, -1, true, false, true);
+  return form_.PositionCodeView(path, at, QString(), {.createTabOnTheFly = false});
 }
 
 bool Form1WorkLists::moveCodeToSelectedState(const QString& state) {
@@ -97,15 +93,7 @@ bool Form1WorkLists::moveCodeToSelectedState(const QString& state) {
 }
 
 void Form1WorkLists::jumpToNewConversationFile(const QString& conversation, const QString& file, int line) {
-  if (form_.bAnyEditorModified() &&
-      msgBox(QStringLiteral("There are unsaved changes in the current conversation files that will be lost.  Cancel "
-                            "the jump action?"),
-             Buttons::YesNo) == Answer::Yes)
-    return;
-  form_.LoadUpFile(conversation);
-  QString path = file;
-  int at = line;
-  form_.PositionCodeView(path, at, QString(), true, -1, true, false, true);
+  form_.stateJumps().JumpToNewconversationFile(conversation, file, line);
 }
 
 bool Form1WorkLists::anyEditorModified() { return form_.bAnyEditorModified(); }
@@ -125,16 +113,10 @@ QString Form1WorkLists::stateNameUnderLastPress() {
 }
 
 QString Form1WorkLists::stateNameOfExplorer() {
+  // Only the state pages name a state; the to-do page's own row does not.
   const int page = form_.tabExplore()->Tab();
-  if (page == ExplorerPane::List) {
-    const Grid& list = *form_.gridList();
-    return list.row() >= list.fixedRows() ? list.text(list.row(), statelist::kState) : QString();
-  }
-  if (page == ExplorerPane::Tree) {
-    const QTreeWidgetItem* node = form_.gridTree()->selectedNode();
-    return node ? strGetStateNameFromNode(node) : QString();
-  }
-  return QString();
+  if (page != ExplorerPane::List && page != ExplorerPane::Tree) return QString();
+  return form_.stateJumps().strSelectedStateName();
 }
 
 }  // namespace vxa

@@ -2,10 +2,11 @@
 // What the main window's set-up, layout and tab handling call in features
 // that live elsewhere: document loading, the recent-files list, the
 // templates and favorites menus, the to-do list, the compile's error grid,
-// the search window, the archives and the SFTP service. The window installs
-// its own document operations and the SFTP service when it is created; every
-// other hook does nothing (or answers "nothing there") until its feature
-// installs itself through Form1::hooks(). Tests replace any of them.
+// the search window and the archives. The window installs its own document
+// operations when it is created; every other hook does nothing (or answers
+// "nothing there") until its feature installs itself through Form1::hooks().
+// Tests replace any of them. Server files are no hook: the window reaches
+// them through the ServerFiles it was given.
 #include <QString>
 #include <functional>
 
@@ -19,38 +20,17 @@ struct MainFormHooks {
   // SelectNewRemoteFile: asks before discarding edits (unless bNoQuestion),
   // shows the remote file picker and loads the chosen file.
   std::function<void(bool bNoQuestion)> selectNewRemoteFile = [](bool) {};
-  // SaveFile with archiving for the editor of a tab; false when not saved.
-  std::function<bool(int tab, bool archive)> saveFile = [](int, bool) { return false; };
-  // SaveAll with or without archiving; false when something was not saved.
-  std::function<bool(bool archive)> saveAll = [](bool) { return true; };
-  // LoadFileHistory: builds the recent-files menu.
-  std::function<void()> loadFileHistory = [] {};
 
   // --- Compile and script model (called by LoadUpFile) ---------------------------
   // CompileCurrentScript: compiles strCurrentScriptPath on the server and
   // fills the state list and tree, the include lists, the error grid and the
   // phrase-server tab.
   std::function<void()> compileCurrentScript = [] {};
-  // LoadFunctionCalls: the function rows of the state list.
-  std::function<void()> loadFunctionCalls = [] {};
-  // AddStateLinks: the editors' word list of state names.
-  std::function<void()> addStateLinks = [] {};
-  // ConstructNewTree: the state tree from the root state of a new model.
-  std::function<void(const QString& strRootState)> constructNewTree = [](const QString&) {};
 
   // --- To-do list, templates, favorites ---------------------------------------
   std::function<void()> constructMenuOfCodeTemplates = [] {};
   std::function<void()> loadFavorites = [] {};
   std::function<void()> loadToDoItems = [] {};
-
-  // --- Editors ----------------------------------------------------------------------
-  // UpdateStatusBar: the status bar shows the active editor's line, column
-  // and path.
-  std::function<void()> updateStatusBar = [] {};
-
-  // --- Compile --------------------------------------------------------------------
-  // gridError_RowColChange: shows the current message's file and line.
-  std::function<void()> gridErrorRowColChange = [] {};
 
   // --- Search window ---------------------------------------------------------------
   std::function<bool()> searchWindowVisible = [] { return false; };
@@ -61,21 +41,6 @@ struct MainFormHooks {
   // --- Archives --------------------------------------------------------------------
   // Shows frmViewFileArchives modally for a server path.
   std::function<void(const QString& serverPath)> viewFileArchives = [](const QString&) {};
-
-  // --- SFTP service (frmSFTPDebug) -------------------------------------------------
-  std::function<bool(const QString& serverPath)> bRemoteFileExists = [](const QString&) { return false; };
-  std::function<bool(const QString& serverPath, const QString& localPath, bool bOverwrite, bool bUnixToDos,
-                     bool bForce)>
-      myCopyFileRemoteToLocal = [](const QString&, const QString&, bool, bool, bool) { return false; };
-  std::function<QString(const QString& serverPath, bool bAlwaysOverwriteLocalFile, bool bUnixToDos)>
-      strOpenRemoteFileLocally = [](const QString&, bool, bool) { return QString(); };
-  // Upload with optional DOS-to-Unix conversion and history stamp; false when
-  // the file did not reach the server.
-  std::function<bool(const QString& localPath, const QString& serverPath, bool bOverwrite, bool bDosToUnix)>
-      myCopyFileLocalToRemote = [](const QString&, const QString&, bool, bool) { return false; };
-  std::function<QString(const QString& serverPath)> strGetLocalPathFromRemotePath = [](const QString&) {
-    return QString();
-  };
 };
 
 }  // namespace vxa

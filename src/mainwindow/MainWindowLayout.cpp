@@ -8,20 +8,20 @@ using namespace layout;
 
 namespace {
 
-ExplorerPlacement placeExplorerContents(double EW, double EH, double headerHeight) {
+ExplorerPlacement placeExplorerContents(double explorerWidth, double explorerHeight, double headerHeight) {
   ExplorerPlacement p;
-  const double innerWidth = EW - 160;
+  const double innerWidth = explorerWidth - 160;
   const double listTop = headerHeight + 80;
-  p.gridList = {80.0, listTop, innerWidth, EH - listTop - 80};
+  p.gridList = {80.0, listTop, innerWidth, explorerHeight - listTop - 80};
   p.gridTree = p.gridList;
-  p.gridToDo = {80.0, 360.0, innerWidth, EH - 3300};
-  p.cmdToDoAdd.top = EH - 2895;
-  p.cmdToDoPurge.top = EH - 2895;
-  p.txtTodoDescription = {80.0, EH - 2535, innerWidth, std::nullopt};
-  p.lblToDoFileName.top = EH - 1215;
-  p.txtToDoFileName = {80.0, EH - 975, innerWidth, std::nullopt};
-  p.chkToDoShowAll.top = EH - 615;
-  p.chkToDoShowFileNameInGrid.top = EH - 345;
+  p.gridToDo = {80.0, 360.0, innerWidth, explorerHeight - 3300};
+  p.cmdToDoAdd.top = explorerHeight - 2895;
+  p.cmdToDoPurge.top = explorerHeight - 2895;
+  p.txtTodoDescription = {80.0, explorerHeight - 2535, innerWidth, std::nullopt};
+  p.lblToDoFileName.top = explorerHeight - 1215;
+  p.txtToDoFileName = {80.0, explorerHeight - 975, innerWidth, std::nullopt};
+  p.chkToDoShowAll.top = explorerHeight - 615;
+  p.chkToDoShowFileNameInGrid.top = explorerHeight - 345;
   p.gridInheritedStates.width = innerWidth;
   p.gridIncludedFiles.width = innerWidth;
   return p;
@@ -49,8 +49,9 @@ MainWindowLayout computeMainWindowLayout(const LayoutInputs& in) {
     out.scaleHeight += kMinimumOuterSize - out.height;
     out.height = kMinimumOuterSize;
   }
-  const double W = out.width, H = out.height, SW = out.scaleWidth, SH = out.scaleHeight;
-  const double A = in.layoutAllowance;
+  const double outerWidth = out.width, outerHeight = out.height;
+  const double clientWidth = out.scaleWidth, clientHeight = out.scaleHeight;
+  const double allowance = in.layoutAllowance;
 
   // Back onto the screen; only the top edge is compared with the screen.
   out.left = in.left;
@@ -63,8 +64,8 @@ MainWindowLayout computeMainWindowLayout(const LayoutInputs& in) {
 
   out.toolbarVisible = in.viewToolbar;
   out.statusBarVisible = in.viewStatusbar;
-  const double TB = out.toolbarVisible ? in.toolbarHeight : 0;
-  const double SB = out.statusBarVisible ? in.statusBarHeight : 0;
+  const double toolbarSpace = out.toolbarVisible ? in.toolbarHeight : 0;
+  const double statusBarSpace = out.statusBarVisible ? in.statusBarHeight : 0;
 
   // Counted compile errors take the bottom pane and hide the explorer.
   bool navigationEnabled = in.navigationTreeEnabled;
@@ -78,18 +79,18 @@ MainWindowLayout computeMainWindowLayout(const LayoutInputs& in) {
 
   out.explorerVisible = navigationEnabled && in.navigationTreeChecked && in.tabCount >= 2;
 
-  double V = in.splitterVertical;
-  double HT = in.splitterHor;
-  if (V < kVerticalSplitterMinimum) V = kVerticalSplitterMinimum;
-  if (W - V < kVerticalSplitterRightGap) V = SW - kVerticalSplitterRightGap;
-  if (HT < kHorizontalSplitterMinimum) HT = kHorizontalSplitterMinimum;
-  if (H - HT < kHorizontalSplitterBottomGap) HT = SH - kHorizontalSplitterBottomGap;
-  out.splitterVertical = V;
-  out.splitterHor = HT;
+  double verticalSplitterLeft = in.splitterVertical;
+  double horizontalSplitterTop = in.splitterHor;
+  if (verticalSplitterLeft < kVerticalSplitterMinimum) verticalSplitterLeft = kVerticalSplitterMinimum;
+  if (outerWidth - verticalSplitterLeft < kVerticalSplitterRightGap) verticalSplitterLeft = clientWidth - kVerticalSplitterRightGap;
+  if (horizontalSplitterTop < kHorizontalSplitterMinimum) horizontalSplitterTop = kHorizontalSplitterMinimum;
+  if (outerHeight - horizontalSplitterTop < kHorizontalSplitterBottomGap) horizontalSplitterTop = clientHeight - kHorizontalSplitterBottomGap;
+  out.splitterVertical = verticalSplitterLeft;
+  out.splitterHor = horizontalSplitterTop;
 
-  out.verticalSplitter = {V, 0, kVerticalSplitterWidth, SH - SB};
-  const double hLeft = out.explorerVisible ? V : 0;
-  out.horizontalSplitter = {hLeft, HT, SW - hLeft, kHorizontalSplitterHeight};
+  out.verticalSplitter = {verticalSplitterLeft, 0, kVerticalSplitterWidth, clientHeight - statusBarSpace};
+  const double horizontalSplitterLeft = out.explorerVisible ? verticalSplitterLeft : 0;
+  out.horizontalSplitter = {horizontalSplitterLeft, horizontalSplitterTop, clientWidth - horizontalSplitterLeft, kHorizontalSplitterHeight};
 
   // The macro pane by the macro-expansion options, then the search preview,
   // then the error grid, which always wins the shared place.
@@ -106,33 +107,33 @@ MainWindowLayout computeMainWindowLayout(const LayoutInputs& in) {
 
   out.horizontalSplitterVisible = out.macroPaneVisible || out.errorGridVisible;
   if (out.horizontalSplitterVisible) {
-    out.bottomPane.top = HT + kHorizontalSplitterHeight;
-    out.bottomPane.height = SH - HT - kHorizontalSplitterHeight - TB - SB - kBottomPaneGap - A;
+    out.bottomPane.top = horizontalSplitterTop + kHorizontalSplitterHeight;
+    out.bottomPane.height = clientHeight - horizontalSplitterTop - kHorizontalSplitterHeight - toolbarSpace - statusBarSpace - kBottomPaneGap - allowance;
   }
 
-  const double T = out.toolbarVisible ? in.toolbarHeight + 10 : 10;
-  const double editorsTop = T + kEditorsBelowTabStrip;
-  const double editorsLimit = out.horizontalSplitterVisible ? HT : SH - SB - A;
+  const double stripTop = out.toolbarVisible ? in.toolbarHeight + 10 : 10;
+  const double editorsTop = stripTop + kEditorsBelowTabStrip;
+  const double editorsLimit = out.horizontalSplitterVisible ? horizontalSplitterTop : clientHeight - statusBarSpace - allowance;
 
   if (out.explorerVisible) {
-    const double stripLeft = V + kVerticalSplitterWidth;
-    out.tabStrip = {stripLeft, T, SW - stripLeft - 20, kTabStripHeight};
+    const double stripLeft = verticalSplitterLeft + kVerticalSplitterWidth;
+    out.tabStrip = {stripLeft, stripTop, clientWidth - stripLeft - 20, kTabStripHeight};
     out.bottomPane.left = stripLeft;
     out.bottomPane.width = out.tabStrip.width - 10;
-    const double EH = SH - T - 20 - SB - A;
-    out.explorer = {0, T, V, EH};
-    out.explorerContents = placeExplorerContents(V, EH, in.explorerHeaderHeight);
+    const double explorerHeight = clientHeight - stripTop - 20 - statusBarSpace - allowance;
+    out.explorer = {0, stripTop, verticalSplitterLeft, explorerHeight};
+    out.explorerContents = placeExplorerContents(verticalSplitterLeft, explorerHeight, in.explorerHeaderHeight);
   } else {
     out.bottomPane.left = 0;
-    out.bottomPane.width = SW - 100;
-    out.tabStrip = {0, T, SW, kTabStripHeight};
+    out.bottomPane.width = clientWidth - 100;
+    out.tabStrip = {0, stripTop, clientWidth, kTabStripHeight};
   }
 
   // The editors fill the space from below the tab strip down to the limit.
   out.editors = {out.tabStrip.left, editorsTop, out.tabStrip.width, editorsLimit - editorsTop};
 
-  out.toolbar = {0, 0, SW, in.toolbarHeight};
-  out.statusBar = {0, SH - in.statusBarHeight, SW, in.statusBarHeight};
+  out.toolbar = {0, 0, clientWidth, in.toolbarHeight};
+  out.statusBar = {0, clientHeight - in.statusBarHeight, clientWidth, in.statusBarHeight};
   return out;
 }
 

@@ -5,9 +5,9 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/process.h"
+#include "remote/ServerFiles.h"
 #include "scriptmodel/PromptLookup.h"
 #include "scriptmodel/PromptWording.h"
-#include "scriptmodel/ServerFiles.h"
 
 #include <QDir>
 #include <QFile>

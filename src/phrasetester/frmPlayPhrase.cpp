@@ -5,7 +5,7 @@
 #include "phrasetester/PhraseRun.h"
 #include "scriptmodel/PromptLookup.h"
 #include "scriptmodel/PromptWording.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 #include "phrasetester/PlayPhraseLayout.h"
 #include "phrasetester/frmImmediateMode.h"
 #include "platform/codeeditor.h"

@@ -3,7 +3,7 @@
 #include "platform/interaction.h"
 #include "prompts/PromptNaming.h"
 #include "remote/ServerPaths.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 #include "shell/LanguageCodes.h"
 #include "shell/modCommon.h"
 

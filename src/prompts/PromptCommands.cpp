@@ -13,7 +13,7 @@
 #include "remote/LocalMirror.h"
 #include "remote/frmSFTPDebug.h"
 #include "scriptmodel/PromptWording.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 
 #include <QDir>
 #include <QFile>

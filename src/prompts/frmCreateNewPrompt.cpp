@@ -11,7 +11,7 @@
 #include "prompts/frmChoosePhraseDirectory.h"
 #include "remote/frmSFTPDebug.h"
 #include "scriptmodel/PromptWording.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -16,7 +16,7 @@
 #include "remote/frmSFTPDebug.h"
 #include "scriptmodel/PromptWording.h"
 #include "scriptmodel/ScriptModel.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 #include "shell/ProgramVariables.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "scriptmodel/ConversationFinder.h"
 
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 
 #include <QStringList>
 

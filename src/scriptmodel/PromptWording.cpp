@@ -1,8 +1,8 @@
 #include "scriptmodel/PromptWording.h"
 
 #include "platform/interaction.h"
+#include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
-#include "scriptmodel/ServerFiles.h"
 #include "shell/modCommon.h"
 
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 
 #include "platform/errorstep.h"
 #include "platform/grid.h"
+#include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
 #include "scriptmodel/IncludeScanner.h"
-#include "scriptmodel/ServerFiles.h"
 #include "shell/Module1Helpers.h"
 
 #include <QFile>

@@ -3,10 +3,10 @@
 #include "platform/errorstep.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "remote/ServerFiles.h"
 #include "scriptmodel/CompiledXml.h"
 #include "scriptmodel/ConversationFinder.h"
 #include "scriptmodel/ScriptModel.h"
-#include "scriptmodel/ServerFiles.h"
 #include "scriptmodel/StateList.h"
 #include "scriptmodel/StateNavigationHost.h"
 #include "scriptmodel/StateTree.h"
@@ -49,7 +49,7 @@ void StateJumps::showRow(int row, const QString& strPositionName, const QString&
   QString file = gridList_.text(row, kFileName);
   if (bTrimFile) file = file.trimmed();
   int line = int(leadingNumber(gridList_.text(row, kLineNumber)));
-  const int stateTab = host_.PositionCodeView(file, line, strPositionName, false, -1, true, true, true);
+  const int stateTab = host_.PositionCodeView(file, line, strPositionName, {.moveTab = false});
   if (!isPlayPhrase(gridList_.text(row, kType)) || host_.tabCount() < 2) {
     host_.selectTab(stateTab);
     return;
@@ -112,7 +112,7 @@ int StateJumps::MoveCodeToSelectedPhrase(const QString& strPhraseName) {
       msgBox(kPhraseFileMissingText + file);
       return;
     }
-    tab = host_.PositionCodeView(file, line, QString(), false, -1, true, true, true);
+    tab = host_.PositionCodeView(file, line, QString(), {.moveTab = false});
   });
   return tab;
 }
@@ -209,18 +209,9 @@ void StateJumps::LoadConversation(const QString& strStateName, const QString& st
 }
 
 bool StateJumps::openConversation(const QString& strScriptPath) {
-  if (host_.bAnyEditorModified()) {
-    switch (msgBox(kSaveBeforeJumpText, Buttons::YesNoCancel, kSaveBeforeJumpText)) {
-      case Answer::Yes:
-        if (!host_.SaveAll()) return false;
-        break;
-      case Answer::No:
-        break;  // the open command asks whether to give the edits up
-      default:
-        return false;
-    }
-  }
-  host_.OpenRemoteFile(strScriptPath);
+  if (host_.bAnyEditorModified() && msgBox(kJumpLosesEditsQuestion, Buttons::YesNo) == Answer::Yes) return false;
+  // The user has agreed to give the edits up: the load replaces them.
+  host_.LoadUpFile(strScriptPath);
   return host_.strCurrentScriptPath() == strScriptPath;
 }
 
@@ -229,7 +220,7 @@ void StateJumps::JumpToNewconversationFile(const QString& strScriptPath, const Q
     if (!openConversation(strScriptPath)) return;
     QString file = strFilePath;
     int line = lLine;
-    host_.PositionCodeView(file, line, QString(), true, -1, true, false, true);
+    host_.PositionCodeView(file, line, QString(), {.createTabOnTheFly = false});
   });
 }
 

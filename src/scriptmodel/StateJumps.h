@@ -23,8 +23,10 @@ inline const QString kNoDestinationText =
     QStringLiteral("no destination conversation name listed in compiled output for this state.");
 inline const QString kDestinationMissingText =
     QStringLiteral("The destination conversation is not available to load as a script:");
-// Asked before another conversation replaces edited files.
-inline const QString kSaveBeforeJumpText = QStringLiteral("Save changes?");
+// Asked before another conversation replaces edited files; Yes keeps them
+// and ends the jump.
+inline const QString kJumpLosesEditsQuestion = QStringLiteral(
+    "There are unsaved changes in the current conversation files that will be lost.  Cancel the jump action?");
 
 class StateJumps {
 public:

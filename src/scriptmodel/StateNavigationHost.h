@@ -1,8 +1,10 @@
 #pragma once
 // What the state navigation (jumps, tree clicks, the references window)
 // asks of the main window: positioning the code view, its tab strip and
-// status bar, its option and explorer pane, and opening another
-// conversation through its own open command.
+// status bar, its option and explorer pane, and loading another
+// conversation.
+#include "scriptmodel/CodeViewOptions.h"
+
 #include <QString>
 
 namespace vxa {
@@ -13,8 +15,8 @@ public:
 
   // Shows a file, line and state (see Form1::PositionCodeView); returns the
   // tab it positioned, 0 when none.
-  virtual int PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName, bool bMoveTab,
-                               int iTabNumber, bool bAddJumpHistory, bool bCreateTabOnTheFly, bool bSelectLine) = 0;
+  virtual int PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName,
+                               const CodeViewOptions& options) = 0;
   // Number of editor tabs; tabs count from 1.
   virtual int tabCount() const = 0;
   // Selects a tab; 0 selects nothing.
@@ -30,10 +32,8 @@ public:
 
   // --- Opening another conversation ---------------------------------------------------
   virtual bool bAnyEditorModified() const = 0;
-  // Saves every modified editor; false when something was not saved.
-  virtual bool SaveAll() = 0;
-  // The open command with a path: asks before discarding edits, then loads.
-  virtual void OpenRemoteFile(const QString& strServerPath) = 0;
+  // Loads a server script in tab 1 without asking; unsaved edits are dropped.
+  virtual void LoadUpFile(const QString& strServerPath) = 0;
   // Server path of the script in tab 1 ("" when none).
   virtual QString strCurrentScriptPath() const = 0;
   // The server's conversation folder, ending in "/".

@@ -160,7 +160,7 @@ void frmStateReferencesList::moveCode() {
     // line before the definition is passed, so the definition line itself
     // is selected, also when it is the file's first line.
     int line = lineText.toInt() - 1;
-    host_.PositionCodeView(file, line, QString(), true, -1, true, true, true);
+    host_.PositionCodeView(file, line, QString(), {});
   });
 }
 

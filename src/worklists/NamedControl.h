@@ -1,5 +1,5 @@
 #pragma once
-// A control of these windows gets its documented name as objectName and the
+// A control of these windows gets its fixed name as objectName and the
 // name a user sees as its accessible name.
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "compile/ErrorGrid.h"
 
 #include "platform/grid.h"
-#include "scriptmodel/localserverfiles.h"
+#include "support/localserverfiles.h"
 #include "support/qtprinters.h"
 
 #include <QTemporaryDir>

@@ -13,7 +13,7 @@
 #include "remote/frmSSHDebug.h"
 #include "remote/ShellQuote.h"
 #include "scriptmodel/RelatedFiles.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

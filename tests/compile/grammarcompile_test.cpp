@@ -11,7 +11,7 @@
 #include "platform/grid.h"
 #include "remote/LineEnds.h"
 #include "scriptmodel/RelatedFiles.h"
-#include "scriptmodel/localserverfiles.h"
+#include "support/localserverfiles.h"
 #include "support/scriptedinteraction.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "compile/GrammarHost.h"
 #include "remote/ServerPaths.h"
 #include "platform/forms.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 
 #include <QDir>
 #include <QFile>

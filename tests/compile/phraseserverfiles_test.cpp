@@ -2,7 +2,7 @@
 #include "compile/PhraseServerFiles.h"
 
 #include "scriptmodel/CompiledXml.h"
-#include "scriptmodel/localserverfiles.h"
+#include "support/localserverfiles.h"
 #include "support/scriptedinteraction.h"
 
 #include <QTemporaryDir>

@@ -11,7 +11,7 @@
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/ScriptModel.h"
 #include "scriptmodel/StateList.h"
-#include "scriptmodel/localserverfiles.h"
+#include "support/localserverfiles.h"
 #include "scriptmodel/samplecompiler.h"
 #include "support/scriptedinteraction.h"
 

@@ -5,12 +5,12 @@
 #include "compile/PhraseServerFiles.h"
 #include "platform/grid.h"
 #include "platform/sftpclient.h"
+#include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
 #include "remote/frmSFTPDebug.h"
 #include "scriptmodel/PromptWording.h"
 #include "scriptmodel/RelatedFiles.h"
-#include "scriptmodel/ServerFiles.h"
-#include "scriptmodel/localserverfiles.h"
+#include "support/localserverfiles.h"
 #include "support/scriptedinteraction.h"
 
 #include <QDirIterator>

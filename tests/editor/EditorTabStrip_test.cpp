@@ -1,5 +1,6 @@
 // The tab strip keeps each tab's editor and path with the tab itself.
 #include "editor/EditorTabStrip.h"
+#include "editor/OpenFileLookup.h"
 #include "shell/ProgramVariables.h"
 
 #include <QWidget>
@@ -98,4 +99,39 @@ TEST_F(EditorTabStripTest, CaptionsAndImagesBelongToTheirTabs) {
   EXPECT_FALSE(strip.tabIcon(1).isNull());
   strip.setCaption(7, "nothing");  // no such tab: nothing happens
   EXPECT_EQ(strip.caption(7), "");
+}
+
+TEST_F(EditorTabStripTest, OneSearchFindsTheTabOfAFileByPathOrByName) {
+  strip.addTab("TAB1", "Main.vxa", 1, &script, TabDocument::Script);
+  EXPECT_EQ(strip.phraseTab(), 0);
+  strip.addTab("TAB3", "Inc.vxh", 1, &extra0, TabDocument::Extra, "/opt/tui/Inc.vxh");
+  strip.addTab("TAB4", "Inc.vxh", 1, &extra1, TabDocument::Extra, "/opt/other/inc.VXH");
+  strip.addTab("TAB2", "Main_ENU.ps", 3, &phrase, TabDocument::Phrase);
+  EXPECT_EQ(strip.phraseTab(), 4);
+
+  struct Case { const char* path; int byPath; const char* name; int byName; } cases[] = {
+      {"/opt/tui/main.VXA", 1, "MAIN.vxa", 1},
+      {"/opt/tui/Main_ENU.ps", 4, "main_enu.PS", 4},
+      // A namesake in another folder: the path tells them apart, the name
+      // finds the first in tab order.
+      {"/opt/other/Inc.vxh", 3, "inc.vxh", 2},
+      {"/opt/tui/Inc.vxh", 2, "Inc.vxh", 2},
+      {"/opt/tui/None.vxa", 0, "None.vxa", 0},
+      {"", 0, "", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tabOfServerPath(strip, c.path), c.byPath) << c.path;
+    EXPECT_EQ(tabOfFileName(strip, c.name), c.byName) << c.name;
+  }
+
+  // The open files, as the to-do list and the search across open tabs see
+  // them: a closed tab's file is not among them.
+  EXPECT_EQ(openServerPaths(strip), (QStringList{"/opt/tui/Main.vxa", "/opt/tui/Main_ENU.ps", "/opt/tui/Inc.vxh",
+                                                 "/opt/other/inc.VXH"}));
+  ASSERT_TRUE(strip.removeTab("TAB3"));
+  EXPECT_EQ(openServerPaths(strip), (QStringList{"/opt/tui/Main.vxa", "/opt/tui/Main_ENU.ps", "/opt/other/inc.VXH"}));
+
+  // A script not yet saved to the server is no file to find.
+  programVariables().strCurrentScriptPath.clear();
+  EXPECT_EQ(tabOfFileName(strip, ""), 0);
 }

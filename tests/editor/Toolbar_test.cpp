@@ -1,7 +1,6 @@
 // The toolbar's buttons, their one-at-a-time rule and the checked playing
 // of a prompt's wave.
 #include "editor/EditorCommands.h"
-#include "editor/LaterCommandHooks.h"
 #include "editor/PromptWave.h"
 #include "editor/ToolbarCommands.h"
 #include "platform/process.h"
@@ -58,6 +57,13 @@ public:
   void jumpBack() override { calls << "back"; }
   void nextBookmark() override { calls << "nextBookmark"; }
   void previousBookmark() override { calls << "previousBookmark"; }
+  void showXml() override { calls << "showXml"; }
+  void searchAcrossFiles() override { calls << "searchAcrossFiles"; }
+  void compileGrammars() override { calls << "compileGrammars"; }
+  void showFileChangeHistory() override { calls << "showFileChangeHistory"; }
+  void startLogViewer() override { calls << "startLogViewer"; }
+  void showPhraseTester() override { calls << "showPhraseTester"; }
+  void checkJavaScript() override { calls << "checkJavaScript"; }
   CodeEditor* activeEditor() override { return vxa::activeEditor(t_.tabs); }
   CodeEditor* scriptEditor() override { return &t_.editor(1); }
   QList<CodeEditor*> allEditors() override { return {&t_.editor(1), &t_.editor(2)}; }
@@ -71,26 +77,21 @@ private:
 
 }  // namespace
 
-TEST(Toolbar, KeysGoToTheMenuCommandsAndLaterFeaturesThroughTheirHooks) {
+TEST(Toolbar, KeysGoToTheMenuCommands) {
   test::ScopedScriptedInteraction seam;
   test::EditorTabs t({"a\n", "b\n"});
   Host host(t);
   EditorCommands commands(host);
-  LaterCommandHooks later;
   QObject owner;
   CommandBusyGuard busy(&owner);
-  ToolbarDispatch toolbar(host, commands, later, busy);
+  ToolbarDispatch toolbar(host, commands, busy);
 
-  for (const char* key : {"OpenFile", "Save", "Undo", "Back", "NextBookmark", "ViewArchives"})
+  for (const char* key : {"OpenFile", "Save", "Undo", "Back", "NextBookmark", "ViewArchives", "ShowXML", "FileSearch",
+                          "CompileABNF", "FileHistory", "Tailwick", "PhraseServerUtility", "JavaScript"})
     toolbar.Toolbar1_ButtonClick(key);
-  EXPECT_EQ(host.calls, QStringList({"openFile", "save", "undoRedoButtons", "back", "nextBookmark", "viewArchives"}));
-
-  // A feature not built yet: nothing happens until it installs its hook.
-  toolbar.Toolbar1_ButtonClick("PhraseServerUtility");
-  int shown = 0;
-  later.showPhraseTester = [&] { ++shown; };
-  toolbar.Toolbar1_ButtonClick("PhraseServerUtility");
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(host.calls, QStringList({"openFile", "save", "undoRedoButtons", "back", "nextBookmark", "viewArchives",
+                                     "showXml", "searchAcrossFiles", "compileGrammars", "showFileChangeHistory",
+                                     "startLogViewer", "showPhraseTester", "checkJavaScript"}));
 
   toolbar.Toolbar1_ButtonClick("SetBookmark");
   EXPECT_EQ(t.editor(1).bookmarks(), QList<int>{0});
@@ -106,7 +107,6 @@ TEST(Toolbar, OneDocumentCommandAtATime) {
   test::EditorTabs t({"a\n"});
   Host host(t);
   EditorCommands commands(host);
-  LaterCommandHooks later;
   QToolBar bar;
   addToolbarButtons(&bar, [](const QString&) { return QIcon(); });
   CommandBusyGuard busy(&bar);
@@ -116,7 +116,7 @@ TEST(Toolbar, OneDocumentCommandAtATime) {
   QAction* compile = bar.findChild<QAction*>("SyntaxCheck");
   QAction* undo = bar.findChild<QAction*>("Undo");
   save->setEnabled(false);  // nothing modified
-  ToolbarDispatch toolbar(host, commands, later, busy);
+  ToolbarDispatch toolbar(host, commands, busy);
 
   // While a save runs (and processes events), a second save or a compile
   // cannot start; what is not a document command still works.

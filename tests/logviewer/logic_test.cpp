@@ -7,7 +7,6 @@
 #include "logviewer/TailwickLayout.h"
 #include "logviewer/TailwickSettings.h"
 #include "platform/errorstep.h"
-#include "shell/LanguageCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -94,15 +93,13 @@ TEST(TailwickLayout, WindowsSpringBackAndTheirControlFollows) {
 }
 
 TEST(TailwickLanguageCodes, OwnTableBesideTheIdesTable) {
-  struct Case { const char* code; int tailwick; int ide; };
+  // The IDE's table knows RUS, CAT and FIN but not ZHT (tests/shell).
+  struct Case { const char* code; int tailwick; };
   const Case cases[] = {
-      {"RUS", 0, 1049}, {"rus", 0, 1049}, {"CAT", 0, 1027}, {"FIN", 0, 1035}, {"ZHT", 3076, 0},
-      {"ZHH", 3076, 3076}, {"ENX", 33801, 33801}, {"enu", 1033, 1033}, {"SVE", 1053, 1053}, {"XYZ", 0, 0},
+      {"RUS", 0}, {"rus", 0}, {"CAT", 0}, {"FIN", 0}, {"ZHT", 3076},
+      {"ZHH", 3076}, {"ENX", 33801}, {"enu", 1033}, {"SVE", 1053}, {"XYZ", 0},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(tailwick::lLCIDFromLanguageCode(c.code), c.tailwick) << c.code;
-    EXPECT_EQ(vxa::lLCIDFromLanguageCode(c.code), c.ide) << c.code;
-  }
+  for (const Case& c : cases) EXPECT_EQ(tailwick::lLCIDFromLanguageCode(c.code), c.tailwick) << c.code;
 }
 
 TEST(TailwickSettings, ColourReferencesKeepRedInTheLowestByte) {

@@ -1,6 +1,5 @@
 // Where a jump lands, from the editor's lines alone.
 #include "mainwindow/CodePositioning.h"
-#include "mainwindow/DocumentRules.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -100,24 +99,4 @@ TEST(CodePositioning, StateMatchIsWithinTheFirstThreeCharacters) {
   EXPECT_FALSE(namesAState(""));
   EXPECT_FALSE(namesAState("<SPANKY>"));
   EXPECT_TRUE(namesAState("Menu"));
-}
-
-TEST(DocumentRules, KindsTitlesAndSavablePaths) {
-  struct Kind {
-    const char* ext;
-    OpenedKind kind;
-  } kinds[] = {{"VXA", OpenedKind::Conversation}, {"VXX", OpenedKind::Conversation}, {"GRXML", OpenedKind::Xml},
-               {"ABNF", OpenedKind::Grammar},     {"TXT", OpenedKind::Grammar},         {"PS", OpenedKind::Other},
-               {"VXH", OpenedKind::Other},        {"", OpenedKind::Other}};
-  for (const Kind& k : kinds) EXPECT_EQ(openedKindForExtension(k.ext), k.kind) << k.ext;
-
-  EXPECT_EQ(openedFileTitle(true, " /t/A.vxa ", "A.vxa"), "VXA Studio Quindle- [ /t/A.vxa ]");
-  EXPECT_EQ(openedFileTitle(false, "/t/A.vxa", "A.vxa"), "VXA Studio Quindle - A.vxa");
-
-  struct Path {
-    const char* path;
-    bool ok;
-  } paths[] = {{"/opt/x/New.vxa", true}, {"New.vxa", false},   {"/opt/x/", false},
-               {"/opt/x/..", false},     {"/opt/\nx.vxa", false}, {"", false}};
-  for (const Path& p : paths) EXPECT_EQ(isServerFilePath(p.path), p.ok) << p.path;
 }

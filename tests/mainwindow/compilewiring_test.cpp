@@ -11,6 +11,8 @@
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
+#include "folderserver.h"
+#include "support/localserverfiles.h"
 #include "support/scriptedinteraction.h"
 
 #include "platform/forms.h"
@@ -45,7 +47,7 @@ protected:
   void SetUp() override {
     resetProgramVariables();
     if (bRegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE")) DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE");
-    form = std::make_unique<Form1>();
+    form = std::make_unique<Form1>(server);
   }
 
   QList<Item> languageItems() const {
@@ -56,6 +58,7 @@ protected:
   }
 
   test::ScopedScriptedInteraction seam;
+  test::LocalServerFiles server{test::serverRoot()};
   std::unique_ptr<Form1> form;
 };
 
@@ -95,23 +98,9 @@ TEST_F(CompileWiringTest, OnlyALanguageCodeFromTheSettingsBecomesThePhraseLangua
 }
 
 TEST_F(CompileWiringTest, AFullCheckStopsWhenAnEditDidNotReachTheServer) {
-  // A folder stands in for the server; uploads fail.
-  auto serverFile = [](const QString& path) { return appPath("server" + path); };
-  for (const char* name : {"Main.vxa", "Inc.vxh"}) {
-    QDir().mkpath(QFileInfo(serverFile(kTui + name)).path());
-    QFile file(serverFile(kTui + name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Start = PlayPhrase\n");
-  }
-  MainFormHooks& h = form->hooks();
-  h.strGetLocalPathFromRemotePath = [](const QString& path) { return appPath("LocalRoot" + path); };
-  h.strOpenRemoteFileLocally = [&](const QString& remote, bool, bool) {
-    const QString local = appPath("LocalRoot" + remote);
-    QDir().mkpath(QFileInfo(local).path());
-    QFile::remove(local);
-    return QFile::copy(serverFile(remote), local) ? local : QString();
-  };
-  h.myCopyFileLocalToRemote = [](const QString&, const QString&, bool, bool) { return false; };
+  for (const char* name : {"Main.vxa", "Inc.vxh"})
+    test::writeTextFile(server.serverFile(kTui + name), "Start = PlayPhrase\n");
+  server.failUploads = true;
   programVariables().strCurrentScriptPath = kTui + "Main.vxa";
   int line = 0;
   form->OpenNewBonusTab(kTui + "Inc.vxh", line);

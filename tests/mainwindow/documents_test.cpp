@@ -1,6 +1,6 @@
 // Opening, positioning, saving and locking documents in the main window,
-// offscreen. A folder stands in for the server: the window's SFTP hooks read
-// and write it as the real service reads and writes the server, uploads
+// offscreen. A folder stands in for the server: the window's server files
+// read and write it as the real service reads and writes the server, server.uploads
 // turning DOS line ends into Unix ones. The remote file picker is answered
 // through the scripted seam.
 #include "editor/EditorTabStrip.h"
@@ -54,11 +54,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
-struct Upload {
-  QString local, remote;
-  bool overwrite, dosToUnix;
-  bool operator==(const Upload&) const = default;
-};
+using test::Upload;
 
 class DocumentsTest : public testing::Test {
 protected:
@@ -81,21 +77,11 @@ protected:
     setStartupServices(services);
   }
 
-  // A set-up window whose SFTP hooks work on the folder "server"; the
+  // A set-up window whose server files are the folder "server"; the
   // picker that start-up shows is cancelled.
   void makeForm() {
-    form = std::make_unique<Form1>();
+    form = std::make_unique<Form1>(server);
     MainFormHooks& h = form->hooks();
-    test::installFolderServerReads(h);
-    h.myCopyFileLocalToRemote = [this](const QString& local, const QString& remote, bool overwrite, bool dosToUnix) {
-      uploads << Upload{local, remote, overwrite, dosToUnix};
-      if (failUploads) return false;
-      QByteArray bytes = readFile(local);
-      if (dosToUnix) bytes.replace("\r\n", "\n");
-      writeFile(local, bytes);
-      writeFile(serverFile(remote), bytes);
-      return true;
-    };
     h.compileCurrentScript = [this] { ++compiles; };
     seam->answerForm([](QWidget*) {});
     form->LoadUpMainForm();
@@ -117,9 +103,8 @@ protected:
   EditorTabStrip& tabs() { return *form->tabNewCodeView(); }
   void edit(CodeEditor* editor) { editor->insertAt("// edited\r\n", 0, 0); }
 
+  test::LocalServerFiles server{test::serverRoot()};
   std::unique_ptr<Form1> form;
-  QList<Upload> uploads;
-  bool failUploads = false;
   int compiles = 0;
   QStringList pickerStarts;
   test::ScopedScriptedInteraction seam;
@@ -200,7 +185,8 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
   EXPECT_EQ(form->CodeMaxVXA()->text(), "[Main]\r\n");
   EXPECT_FALSE(form->mnuShowNavigationTree()->isEnabled());
   EXPECT_EQ(recentFilePaths(), before);
-  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+  // The service's own message is the only one.
+  EXPECT_EQ(seam->messages(), QStringList{"could not find remote file: " + kTui + "Gone.vxa"});
 }
 
 TEST_F(DocumentsTest, OpenCommandsAskBeforeDiscardingAndACancelledPickerKeepsTheEdits) {
@@ -249,7 +235,7 @@ TEST_F(DocumentsTest, SaveWritesArchivesUploadsAndClearsTheMarkOnlyWhenUploaded)
   const QByteArray saved = form->CodeMaxVXA()->text().toUtf8();
 
   EXPECT_TRUE(form->SaveFile(true));
-  EXPECT_EQ(uploads, (QList<Upload>{{local, kTui + "Main.vxa", true, true}}));
+  EXPECT_EQ(server.uploads, (QList<Upload>{{local, kTui + "Main.vxa", true, true}}));
   EXPECT_EQ(readFile(serverFile(kTui + "Main.vxa")), QByteArray(saved).replace("\r\n", "\n"));
   EXPECT_EQ(tabs().caption(1), "Main.vxa");
   EXPECT_FALSE(form->toolbarButton("Save")->isEnabled());
@@ -259,11 +245,11 @@ TEST_F(DocumentsTest, SaveWritesArchivesUploadsAndClearsTheMarkOnlyWhenUploaded)
 
   // Unchanged: uploaded again, no new revision.
   EXPECT_TRUE(form->SaveFile(true));
-  EXPECT_EQ(uploads.size(), 2);
+  EXPECT_EQ(server.uploads.size(), 2);
   EXPECT_EQ(archivedRevisionNumbers(revisions), QList<int>{1});
 
   // An upload that fails keeps the mark and says so.
-  failUploads = true;
+  server.failUploads = true;
   edit(form->CodeMaxVXA());
   EXPECT_FALSE(form->SaveFile(true));
   EXPECT_TRUE(form->CodeMaxVXA()->modified());
@@ -283,13 +269,13 @@ TEST_F(DocumentsTest, ReadOnlyWorkingCopyIsSavedOnlyWithLeave) {
 
   seam->answerMessage(Answer::No, question);
   EXPECT_FALSE(form->SaveFile(true));
-  EXPECT_TRUE(uploads.isEmpty());
+  EXPECT_TRUE(server.uploads.isEmpty());
   EXPECT_EQ(readFile(local), "Main = JavaState\r\n");
   EXPECT_EQ(tabs().caption(1), "Main.vxa *");
 
   seam->answerMessage(Answer::Yes, question);
   EXPECT_TRUE(form->SaveFile(true));
-  EXPECT_EQ(uploads.size(), 1);
+  EXPECT_EQ(server.uploads.size(), 1);
   EXPECT_TRUE(QFile::permissions(local) & QFile::WriteOwner);
   EXPECT_EQ(tabs().caption(1), "Main.vxa");
 }
@@ -302,32 +288,88 @@ TEST_F(DocumentsTest, SaveAllReportsWhetherEverythingWasSaved) {
   form->LoadUpFile(kTui + "Main.vxa");
   programVariables().strCurrentPhrasePath = kTui + "Main_ENU.ps";
   tabs().addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
-  form->CodeMaxPhrase()->loadFile(form->hooks().strOpenRemoteFileLocally(kTui + "Main_ENU.ps", false, true));
+  form->CodeMaxPhrase()->loadFile(server.strOpenRemoteFileLocally(kTui + "Main_ENU.ps", false, true));
   int line = 0;
   form->OpenNewBonusTab(kTui + "Inc.vxh", line);
 
   EXPECT_TRUE(form->SaveAll(true)) << "nothing modified";
-  EXPECT_TRUE(uploads.isEmpty());
+  EXPECT_TRUE(server.uploads.isEmpty());
 
   for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->codeMaxBonus(0)}) edit(editor);
   QFile::setPermissions(mirrorFile(kTui + "Main_ENU.ps"), QFile::ReadOwner);
   seam->answerMessage(Answer::No);
   EXPECT_FALSE(form->SaveAll(true));
-  ASSERT_EQ(uploads.size(), 1) << "a No ends the run";
-  EXPECT_EQ(uploads[0].remote, kTui + "Main.vxa");
+  ASSERT_EQ(server.uploads.size(), 1) << "a No ends the run";
+  EXPECT_EQ(server.uploads[0].remote, kTui + "Main.vxa");
   EXPECT_TRUE(form->codeMaxBonus(0)->modified());
 
   seam->answerMessage(Answer::Yes);
   EXPECT_TRUE(form->SaveAll(false));
-  EXPECT_EQ(uploads.size(), 3);
+  EXPECT_EQ(server.uploads.size(), 3);
   EXPECT_FALSE(form->bAnyEditorModified());
   EXPECT_EQ(tabs().caption(3), "Inc.vxh");
 
   // A failed upload anywhere makes the answer false; the rest are saved.
-  failUploads = true;
+  server.failUploads = true;
   edit(form->codeMaxBonus(0));
   EXPECT_FALSE(form->SaveAll(true));
   EXPECT_TRUE(form->codeMaxBonus(0)->modified());
+}
+
+TEST_F(DocumentsTest, SaveAndSaveAllReportAPhraseServerWithoutAPathAlike) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
+  writeFile(serverFile(kTui + "Inc.vxh"), "Inc = JavaState\r\n");
+  makeForm();
+  form->LoadUpFile(kTui + "Main.vxa");
+  // A phrase tab whose server path was never registered.
+  programVariables().strCurrentPhrasePath.clear();
+  tabs().addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  int line = 0;
+  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
+  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->codeMaxBonus(0)}) edit(editor);
+  const QString missingPath =
+      "Error, phrase server loaded but no file name registered in Form1.SaveFile().  Please report this problem.";
+
+  tabs().selectTab(2);
+  EXPECT_FALSE(form->SaveFile(true));
+  EXPECT_EQ(seam->messages(), QStringList{missingPath});
+
+  // Save All says the same, keeps the phrase edits marked and still saves
+  // the others.
+  seam->clear();
+  EXPECT_FALSE(form->SaveAll(true));
+  EXPECT_EQ(seam->messages(), QStringList{missingPath});
+  EXPECT_TRUE(form->CodeMaxPhrase()->modified());
+  EXPECT_EQ(tabs().caption(2), "Main_ENU.ps *");
+  EXPECT_FALSE(form->CodeMaxVXA()->modified());
+  EXPECT_FALSE(form->codeMaxBonus(0)->modified());
+  QStringList uploaded;
+  for (const auto& upload : server.uploads) uploaded << upload.remote;
+  EXPECT_EQ(uploaded, (QStringList{kTui + "Main.vxa", kTui + "Inc.vxh"}));
+}
+
+TEST_F(DocumentsTest, ViewArchivesSavesTheEditedDocumentFirst) {
+  writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
+  makeForm();
+  QStringList shown;
+  QList<int> revisionsWhenShown;
+  const QString local = mirrorFile(kTui + "Main.vxa");
+  form->hooks().viewFileArchives = [&](const QString& serverPath) {
+    shown << serverPath;
+    revisionsWhenShown << archivedRevisionNumbers(strArchiveFolderFor(local, strArchiveRoot())).size();
+  };
+  form->LoadUpFile(kTui + "Main.vxa");
+
+  // Unchanged: nothing is saved, the archives are shown.
+  form->mnuViewArchives_Click();
+  EXPECT_TRUE(server.uploads.isEmpty());
+  edit(form->CodeMaxVXA());
+  form->mnuViewArchives_Click();
+  EXPECT_EQ(server.uploads.size(), 1);
+  EXPECT_FALSE(form->CodeMaxVXA()->modified());
+  EXPECT_EQ(shown, (QStringList{kTui + "Main.vxa", kTui + "Main.vxa"}));
+  EXPECT_EQ(revisionsWhenShown, (QList<int>{0, 1})) << "the edit is archived before the viewer opens";
+  EXPECT_TRUE(seam->messages().isEmpty());
 }
 
 TEST_F(DocumentsTest, SavingAScriptWithoutAFileAsksForTheServerPathAndKeepsTheText) {
@@ -337,7 +379,7 @@ TEST_F(DocumentsTest, SavingAScriptWithoutAFileAsksForTheServerPathAndKeepsTheTe
 
   seam->answerInput(std::nullopt);
   EXPECT_FALSE(form->SaveFile(true));
-  EXPECT_TRUE(uploads.isEmpty());
+  EXPECT_TRUE(server.uploads.isEmpty());
   seam->answerInput("New.vxa");
   EXPECT_FALSE(form->SaveFile(true));
   EXPECT_EQ(seam->messages().last(), "Not a server file path: New.vxa");
@@ -376,7 +418,7 @@ TEST_F(DocumentsTest, LockMakesEditorsReadOnlyAndKeepsTheirEditsMarked) {
   EXPECT_EQ(tabs().caption(1), "Main.vxa *");
   EXPECT_TRUE(form->bAnyEditorModified());
   EXPECT_TRUE(form->SaveAll(true));
-  EXPECT_EQ(uploads.size(), 1);
+  EXPECT_EQ(server.uploads.size(), 1);
 
   form->mnuLockFile()->trigger();
   EXPECT_FALSE(form->mnuLockFile()->isChecked());
@@ -471,10 +513,10 @@ TEST_F(DocumentsTest, PositionCodeViewOpensSelectsAndRecordsWhereTheUserWas) {
   EXPECT_EQ(form->codeMaxBonus(0)->selection().startLine, 0);
 
   // A working copy that no tab holds opens unselected, and nothing is positioned.
-  form->hooks().strOpenRemoteFileLocally(kTui + "Cached.vxh", false, true);
+  server.strOpenRemoteFileLocally(kTui + "Cached.vxh", false, true);
   path = kTui + "Cached.vxh";
   line = 1;
-  EXPECT_EQ(form->PositionCodeView(path, line, QString(), true, -1, true, false), 1) << "without tab creation";
+  EXPECT_EQ(form->PositionCodeView(path, line, QString(), {.createTabOnTheFly = false}), 1) << "without tab creation";
   EXPECT_EQ(form->PositionCodeView(path, line), 0);
   EXPECT_EQ(tabs().tabCount(), 3);
   EXPECT_EQ(tabs().selectedTab(), 1);
@@ -502,7 +544,7 @@ TEST_F(DocumentsTest, ExitKeepsRunningWhenAnAcceptedSaveFails) {
   makeItTheMainWindow();
   form->LoadUpFile(kTui + "Main.vxa");
   edit(form->CodeMaxVXA());
-  failUploads = true;
+  server.failUploads = true;
 
   form->show();
   EXPECT_FALSE(form->close());
@@ -513,7 +555,7 @@ TEST_F(DocumentsTest, ExitKeepsRunningWhenAnAcceptedSaveFails) {
   EXPECT_TRUE(form->CodeMaxVXA()->modified());
 
   // Once it can be saved, the same answer ends the program.
-  failUploads = false;
+  server.failUploads = false;
   seam->answerMessage(Answer::Yes, "Save pending changes?");
   EXPECT_THROW(form->mnuExit()->trigger(), ProcessEnded);
   EXPECT_FALSE(form->CodeMaxVXA()->modified());

@@ -60,8 +60,7 @@ protected:
     putOnServer(kTui + "Main.vxa", script);
     putOnServer(kTui + "Inc.vxh", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n");
 
-    form = std::make_unique<Form1>();
-    test::installFolderServerReads(form->hooks());
+    form = std::make_unique<Form1>(server);
     form->hooks().compileCurrentScript = [] {};
     seam->answerForm([](QWidget*) {});
     form->LoadUpMainForm();
@@ -81,6 +80,7 @@ protected:
   QAction* button(const char* key) { return form->toolbarButton(QString::fromLatin1(key)); }
 
   test::ScopedScriptedInteraction seam;
+  test::LocalServerFiles server{test::serverRoot()};
   std::unique_ptr<Form1> form;
 };
 
@@ -213,7 +213,7 @@ TEST_F(EditorPanesTest, BackAfterThreeJumpsAcrossTwoTabsReturnsInOrder) {
 TEST_F(EditorPanesTest, BookmarkButtonsMoveAcrossTheTabs) {
   QString path = kTui + "Inc.vxh";
   int line = 0;
-  ASSERT_EQ(form->PositionCodeView(path, line, QString(), true, -1, false), 2);
+  ASSERT_EQ(form->PositionCodeView(path, line, QString(), {.addJumpHistory = false}), 2);
   CodeEditor& script = *form->CodeMaxVXA();
   CodeEditor& extra = *form->codeMaxBonus(0);
   tabs().selectTab(1);
@@ -259,19 +259,16 @@ TEST_F(EditorPanesTest, DocumentButtonsWaitForTheRunningOne) {
   CodeEditor& script = *form->CodeMaxVXA();
   script.insertAt("x", 0, 0);
   ASSERT_TRUE(button("Save")->isEnabled());
-  int uploads = 0;
   QStringList during;
-  form->hooks().myCopyFileLocalToRemote = [&](const QString&, const QString&, bool, bool) {
-    ++uploads;
+  server.whileUploading = [&] {
     during << QString::number(button("Save")->isEnabled()) << QString::number(button("SaveAll")->isEnabled())
            << QString::number(button("SyntaxCheck")->isEnabled()) << QString::number(form->mnuSave()->isEnabled())
            << QString::number(button("Cut")->isEnabled());
     form->Toolbar1_ButtonClick("Save");
     form->mnuSaveAll()->trigger();
-    return true;
   };
   button("Save")->trigger();
-  EXPECT_EQ(uploads, 1);
+  EXPECT_EQ(server.uploads.size(), 1);
   EXPECT_EQ(during, QStringList({"0", "0", "0", "0", "1"}));
   EXPECT_FALSE(button("Save")->isEnabled());  // saved: nothing left to save
   EXPECT_TRUE(button("SaveAll")->isEnabled());
@@ -282,6 +279,6 @@ TEST_F(EditorPanesTest, DocumentButtonsWaitForTheRunningOne) {
   script.insertAt("y", 0, 0);
   during.clear();
   form->mnuSave()->trigger();
-  EXPECT_EQ(uploads, 2);
+  EXPECT_EQ(server.uploads.size(), 2);
   EXPECT_EQ(during.mid(0, 3), QStringList({"0", "0", "0"}));
 }

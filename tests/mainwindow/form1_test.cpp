@@ -45,11 +45,10 @@ protected:
 
   void TearDown() override { unloadTextView(); }
 
-  // A window whose SFTP hooks read the folder "server" as the server.
+  // A window whose server files are the folder "server".
   std::unique_ptr<Form1> makeForm() {
-    auto form = std::make_unique<Form1>();
+    auto form = std::make_unique<Form1>(server);
     MainFormHooks& h = form->hooks();
-    test::installFolderServerReads(h);
     h.selectNewRemoteFile = [this](bool noQuestion) { pickerShown << noQuestion; };
     return form;
   }
@@ -64,6 +63,7 @@ protected:
 
   QList<bool> pickerShown;
   test::ScopedScriptedInteraction seam;
+  test::LocalServerFiles server{test::serverRoot()};
 };
 
 QStringList captions(const EditorTabStrip& tabs) {
@@ -283,7 +283,7 @@ TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
   EditorTabStrip& tabs = *form->tabNewCodeView();
 
   int line = 3;
-  form->OpenNewBonusTab(kTui + "Inc.vxh", line, 0xC000C0, true);
+  form->OpenNewBonusTab(kTui + "Inc.vxh", line, true);
   int far = 99;
   form->OpenNewBonusTab(kTui + "grammar/g.abnf", far);
   ASSERT_EQ(tabs.tabCount(), 3);
@@ -307,7 +307,7 @@ TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
   // A file of an open name, from any folder, selects the open tab instead.
   tabs.selectTab(1);
   int zero = 0;
-  form->OpenNewBonusTab(kTui + "other/Inc.vxh", zero, 0, true);
+  form->OpenNewBonusTab(kTui + "other/Inc.vxh", zero, true);
   EXPECT_EQ(tabs.tabCount(), 3);
   EXPECT_EQ(tabs.selectedTab(), 2);
   int found = -7;
@@ -359,14 +359,15 @@ TEST_F(Form1Test, IncludeListsOpenInOrderAndSkipMissingFiles) {
   EXPECT_EQ(tabs.key(5), "TAB5");
   EXPECT_EQ(tabs.serverPath(4), kTui + "VUICommon.abnf.txt");
   EXPECT_EQ(tabs.image(4), 6);
-  EXPECT_EQ(form->codeMaxBonus(2)->text(), "inc\n");
+  EXPECT_EQ(form->codeMaxBonus(2)->text(), "inc\r\n");
   EXPECT_TRUE(QFileInfo::exists(appPath("LocalRoot" + kTui + "VUICommon.abnf.txt.temp")));
 
   // Opening again replaces the extra tabs; the mirror copies stand.
   form->OpenBonusFiles();
   EXPECT_EQ(tabs.tabCount(), 5);
   EXPECT_EQ(form->codeMaxBonusCount(), 3);
-  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+  // Only the service's own message for the missing file, once per opening.
+  EXPECT_EQ(seam->messages(), QStringList(2, "Error - could not find remote file: " + kTui + "Missing.vxh"));
 }
 
 TEST_F(Form1Test, SwitchingTabsShowsOnlyTheSelectedEditor) {

@@ -8,9 +8,9 @@
 #include "platform/grid.h"
 #include "platform/process.h"
 #include "platform/sftpclient.h"
+#include "remote/ServerFiles.h"
 #include "remote/frmSFTPDebug.h"
 #include "scriptmodel/ScriptModel.h"
-#include "scriptmodel/ServerFiles.h"
 #include "support/scriptedinteraction.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "scriptmodel/CompiledXml.h"
-#include "scriptmodel/localserverfiles.h"
+#include "support/localserverfiles.h"
 #include "scriptmodel/samplecompiler.h"
 #include "shell/Module1Helpers.h"
 #include "support/qtprinters.h"

@@ -20,9 +20,8 @@ struct PositionCall {
 
 class FakeNavigationHost : public StateNavigationHost {
 public:
-  int PositionCodeView(QString& file, int& line, const QString& state, bool bMoveTab, int, bool, bool bCreateTab,
-                       bool) override {
-    positions.append({file, line, state, bMoveTab, bCreateTab});
+  int PositionCodeView(QString& file, int& line, const QString& state, const CodeViewOptions& options) override {
+    positions.append({file, line, state, options.moveTab, options.createTabOnTheFly});
     return tabForFile ? tabForFile(file) : 1;
   }
   int tabCount() const override { return tabs; }
@@ -33,14 +32,10 @@ public:
   bool stateListShowing() const override { return listShowing; }
   void showTreePage() override { listShowing = false; ++treePageShown; }
   bool bAnyEditorModified() const override { return modified; }
-  bool SaveAll() override {
-    ++saves;
-    if (saveSucceeds) modified = false;
-    return saveSucceeds;
-  }
-  void OpenRemoteFile(const QString& path) override {
+  void LoadUpFile(const QString& path) override {
     opened << path;
-    if (!modified || discardOnOpen) currentScript = path;
+    modified = false;
+    if (loadSucceeds) currentScript = path;
   }
   QString strCurrentScriptPath() const override { return currentScript; }
   QString strConversationRoot() const override { return conversationRoot; }
@@ -50,8 +45,7 @@ public:
   bool showPhraseCode = false;
   bool listShowing = true;
   bool modified = false;
-  bool saveSucceeds = true;
-  bool discardOnOpen = true;  // the user's answer to the open command's question
+  bool loadSucceeds = true;
   QString currentScript;
   QString conversationRoot;
   std::function<int(const QString& file)> tabForFile;
@@ -60,7 +54,7 @@ public:
   QList<PositionCall> positions;
   QList<int> selected;
   QStringList status, opened;
-  int beeps = 0, saves = 0, treePageShown = 0;
+  int beeps = 0, treePageShown = 0;
 };
 
 }  // namespace vxa::test

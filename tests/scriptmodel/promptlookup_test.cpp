@@ -4,7 +4,7 @@
 #include "scriptmodel/CompiledXml.h"
 #include "scriptmodel/PromptWording.h"
 #include "scriptmodel/ScriptModel.h"
-#include "scriptmodel/localserverfiles.h"
+#include "support/localserverfiles.h"
 #include "support/scriptedinteraction.h"
 
 #include <QTemporaryDir>

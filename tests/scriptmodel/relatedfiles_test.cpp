@@ -1,7 +1,7 @@
 #include "scriptmodel/RelatedFiles.h"
 
 #include "platform/grid.h"
-#include "scriptmodel/localserverfiles.h"
+#include "support/localserverfiles.h"
 #include "support/scriptedinteraction.h"
 
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "platform/grid.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/StateList.h"
-#include "scriptmodel/localserverfiles.h"
+#include "support/localserverfiles.h"
 #include "scriptmodel/samplecompiler.h"
 #include "support/scriptedinteraction.h"
 

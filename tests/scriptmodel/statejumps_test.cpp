@@ -7,7 +7,7 @@
 #include "scriptmodel/StateList.h"
 #include "scriptmodel/StateTree.h"
 #include "scriptmodel/fakenavigationhost.h"
-#include "scriptmodel/localserverfiles.h"
+#include "support/localserverfiles.h"
 #include "support/scriptedinteraction.h"
 
 #include <QTemporaryDir>
@@ -176,32 +176,33 @@ TEST_F(StateJumpsTest, LoadThisConversationOpensTheGosubOrGotoScript) {
   EXPECT_EQ(host_.opened.last(), host_.conversationRoot + "Orders.vxa");
 }
 
-TEST_F(StateJumpsTest, UnsavedEditsAreSavedOrGivenUpByTheUserBeforeAnotherConversationOpens) {
+TEST_F(StateJumpsTest, TheUserMayCancelAJumpThatWouldDropUnsavedEdits) {
   server({"Orders.vxa"});
   const QString orders = host_.conversationRoot + "Orders.vxa";
   gridList_.select(3, 1);
   host_.modified = true;
 
-  seam_->answerMessage(Answer::Cancel, kSaveBeforeJumpText);
+  // Both ways into another conversation ask the same question; Yes keeps
+  // the edits and ends the jump.
+  seam_->answerMessage(Answer::Yes, kJumpLosesEditsQuestion);
   jumps_.mnuLoadConversation_Click();
-  EXPECT_TRUE(host_.opened.isEmpty());
-
-  host_.saveSucceeds = false;
-  seam_->answerMessage(Answer::Yes, kSaveBeforeJumpText);
+  seam_->answerMessage(Answer::Yes, kJumpLosesEditsQuestion);
   jumps_.JumpToNewconversationFile(orders, orders, 7);
-  EXPECT_EQ(host_.saves, 1);
   EXPECT_TRUE(host_.opened.isEmpty());
+  EXPECT_TRUE(host_.modified);
 
-  // No: the open command asks whether to give the edits up; kept, no jump.
-  host_.discardOnOpen = false;
+  // A load that did not take leaves the view where it was.
+  host_.loadSucceeds = false;
   const qsizetype positions = host_.positions.size();
-  seam_->answerMessage(Answer::No, kSaveBeforeJumpText);
+  seam_->answerMessage(Answer::No, kJumpLosesEditsQuestion);
   jumps_.JumpToNewconversationFile(orders, orders, 7);
   EXPECT_EQ(host_.opened, QStringList{orders});
   EXPECT_EQ(host_.positions.size(), positions);
 
-  host_.saveSucceeds = true;
-  seam_->answerMessage(Answer::Yes, kSaveBeforeJumpText);
+  // No gives the edits up: the conversation loads and the jump lands.
+  host_.loadSucceeds = true;
+  host_.modified = true;
+  seam_->answerMessage(Answer::No, kJumpLosesEditsQuestion);
   jumps_.JumpToNewconversationFile(orders, orders, 7);
   EXPECT_EQ(host_.currentScript, orders);
   EXPECT_EQ(host_.positions.last(), (PositionCall{orders, 7, "", true, false}));

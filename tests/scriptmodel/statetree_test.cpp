@@ -1,7 +1,7 @@
 #include "scriptmodel/StateTree.h"
 
 #include "scriptmodel/CompiledXml.h"
-#include "scriptmodel/localserverfiles.h"
+#include "support/localserverfiles.h"
 #include "scriptmodel/samplecompiler.h"
 #include "support/scriptedinteraction.h"
 

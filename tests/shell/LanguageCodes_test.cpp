@@ -18,6 +18,14 @@ TEST(LanguageCodes, ACodeAndItsLocaleIdTurnIntoEachOther) {
   EXPECT_EQ(strLanguageCode(4711), "ERR");
 }
 
+TEST(LanguageCodes, TheIdesTableDiffersFromTheLogViewersWhereItMust) {
+  struct Case { const char* code; int lcid; } cases[] = {
+      {"RUS", 1049}, {"rus", 1049}, {"CAT", 1027}, {"FIN", 1035}, {"ZHT", 0},
+      {"ZHH", 3076}, {"ENX", 33801}, {"enu", 1033}, {"SVE", 1053}, {"XYZ", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lLCIDFromLanguageCode(c.code), c.lcid) << c.code;
+}
+
 TEST(LanguageCodes, NamesComeFromTheLocaleExceptForTheServersOwnEnglish) {
   EXPECT_EQ(strLanguageName(lLCIDFromLanguageCode("DEU")), "German (Germany)");
   EXPECT_EQ(strLanguageName(lLCIDFromLanguageCode("ENG")), "English (United Kingdom)");

@@ -106,16 +106,10 @@ TEST_F(ToDoListTest, ListsTheItemsOfTheOpenFilesOrAllItems) {
   EXPECT_EQ(column(grid(), "Title"),
             (QStringList{"global", "main", "main in capitals", "part of main", "other", "gone", "no path"}));
   // Making a row current fetches its file once.
-  int fetches = 0;
-  const auto fetch = form->hooks().strOpenRemoteFileLocally;
-  form->hooks().strOpenRemoteFileLocally = [&](const QString& path, bool always, bool unixToDos) {
-    ++fetches;
-    return fetch(path, always, unixToDos);
-  };
+  server.opened.clear();
   toDo().PositionToDoAtIndex(grid().text(5, "Index"));
-  EXPECT_EQ(fetches, 1);
+  EXPECT_EQ(server.opened, QStringList{kTui + "Other.vxa"});
   EXPECT_EQ(form->txtToDoFileName()->text(), "Other.vxa, line: 0");
-  form->hooks().strOpenRemoteFileLocally = fetch;
   EXPECT_EQ(column(grid(), "FileName"),
             (QStringList{"(global)", "Main.vxa", "(invalid)", "(invalid)", "Other.vxa", "(invalid)", ""}));
   EXPECT_TRUE(grid().colHidden(grid().colIndex("FileName")));

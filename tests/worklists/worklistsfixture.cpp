@@ -47,8 +47,7 @@ void WorkListsTest::SetUp() {
 }
 
 void WorkListsTest::startWindow() {
-  form = std::make_unique<Form1>();
-  installFolderServerReads(form->hooks());
+  form = std::make_unique<Form1>(server);
   form->hooks().compileCurrentScript = [] {};
   seam->answerForm([](QWidget*) {});
   form->LoadUpMainForm();

@@ -3,6 +3,8 @@
 // with a fresh to-do database made from the program's schema: the window
 // tests of the to-do list, the templates and the favorites start here.
 #include "mainwindow/Form1.h"
+#include "../mainwindow/folderserver.h"
+#include "support/localserverfiles.h"
 #include "support/scriptedinteraction.h"
 
 #include <QString>
@@ -29,6 +31,7 @@ protected:
   void startWindow();
 
   ScopedScriptedInteraction seam;
+  LocalServerFiles server{serverRoot()};
   std::unique_ptr<Form1> form;
 };
 

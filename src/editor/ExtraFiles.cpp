@@ -1,4 +1,6 @@
-#include "mainwindow/ExtraFiles.h"
+#include "editor/ExtraFiles.h"
+
+#include "editor/DocumentRules.h"
 
 #include <algorithm>
 
@@ -11,18 +13,27 @@ QString upperExtension(const QString& path) {
 }
 
 LanguageKind languageForExtension(const QString& ext) {
-  if (ext == "GRXML") return LanguageKind::Xml;
-  if (ext == "GSL" || ext == "GRAMMAR" || ext == "ABNF" || ext == "TXT") return LanguageKind::Gsl;
-  if (ext == "PS" || ext == "PSX") return LanguageKind::Phrase;
+  switch (fileKindOfExtension(ext)) {
+    case FileKind::Xml: return LanguageKind::Xml;
+    case FileKind::Grammar: return LanguageKind::Gsl;
+    case FileKind::PhraseServer: return LanguageKind::Phrase;
+    case FileKind::Conversation:
+    case FileKind::Other: break;
+  }
   return LanguageKind::Script;
 }
 
 int imageForIncludedFile(const QString& ext) {
+  // Included headers (VXH) look like scripts; a VXX has no image of its own.
   if (ext == "JS") return 0;
   if (ext == "VXA" || ext == "VXH") return 1;
-  if (ext == "GRXML") return 2;
-  if (ext == "GSL" || ext == "GRAMMAR" || ext == "ABNF" || ext == "TXT") return 6;
-  if (ext == "PS" || ext == "PSX") return 3;
+  switch (fileKindOfExtension(ext)) {
+    case FileKind::Xml: return 2;
+    case FileKind::Grammar: return 6;
+    case FileKind::PhraseServer: return 3;
+    case FileKind::Conversation:
+    case FileKind::Other: break;
+  }
   return 8;
 }
 
@@ -31,7 +42,7 @@ int imageForQuickViewFile(const QString& ext) {
   if (ext == "VXA" || ext == "VXH") return 1;
   if (ext == "GRXML" || ext == "GSL" || ext == "GRAMMAR") return 2;
   if (ext == "ABNF") return 6;
-  if (ext == "PS" || ext == "PSX") return 3;
+  if (fileKindOfExtension(ext) == FileKind::PhraseServer) return 3;
   return 8;
 }
 

@@ -1,5 +1,5 @@
 // Languages, tab images and Windows-menu captions of extra files.
-#include "mainwindow/ExtraFiles.h"
+#include "editor/ExtraFiles.h"
 
 #include <gtest/gtest.h>
 

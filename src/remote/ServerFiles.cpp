@@ -1,4 +1,4 @@
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 
 #include "remote/frmSFTPDebug.h"
 
@@ -14,6 +14,10 @@ public:
   bool myCopyFileRemoteToLocal(const QString& strRemotePath, const QString& strLocalPath, bool bOverwrite,
                                bool bUnixToDos, bool bForce) override {
     return sftpDebug().myCopyFileRemoteToLocal(strRemotePath, strLocalPath, bOverwrite, bUnixToDos, bForce);
+  }
+  bool myCopyFileLocalToRemote(const QString& strLocalPath, const QString& strRemotePath, bool bOverwrite,
+                               bool bDosToUnix) override {
+    return sftpDebug().myCopyFileLocalToRemote(strLocalPath, strRemotePath, bOverwrite, bDosToUnix);
   }
   QString strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile,
                                    bool bUnixToDos) override {

@@ -1,8 +1,8 @@
 #pragma once
-// What the script model and the compile runs need of the server's files: the
-// SFTP service's existence tests, fetches, folder listings and its mirror
-// mapping. The program uses the one SFTP service (sftpServerFiles); tests
-// give a stand-in whose "server" is a local folder tree.
+// The one way the main window, the compile runs and the script model reach
+// the server's files: existence tests, fetches into the mirror, uploads,
+// folder listings and the mirror mapping. The program uses the SFTP service
+// (sftpServerFiles); tests give a stand-in whose "server" is a local folder.
 #include "platform/sftpclient.h"
 
 #include <QList>
@@ -19,6 +19,10 @@ public:
   // Downloads to a local path; without bForce an existing local file is kept.
   virtual bool myCopyFileRemoteToLocal(const QString& strRemotePath, const QString& strLocalPath,
                                        bool bOverwrite = true, bool bUnixToDos = true, bool bForce = false) = 0;
+  // Uploads a local file, with bDosToUnix converting the local file to LF
+  // first; false when the file did not (wholly) reach the server.
+  virtual bool myCopyFileLocalToRemote(const QString& strLocalPath, const QString& strRemotePath,
+                                       bool bOverwrite = true, bool bDosToUnix = true) = 0;
   // Fetches into the mirror and returns the mirror path, or "".
   virtual QString strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile = false,
                                            bool bUnixToDos = true) = 0;
@@ -32,7 +36,7 @@ public:
   virtual void FlushLocalFiles() = 0;
 };
 
-// The program's SFTP service (frmSFTPDebug) behind this interface.
+// The program's SFTP service behind this interface.
 ServerFiles& sftpServerFiles();
 
 }  // namespace vxa

@@ -1,0 +1,22 @@
+#include "editor/FileLock.h"
+
+#include "platform/codeeditor.h"
+#include "platform/errorstep.h"
+
+namespace vxa {
+namespace {
+
+// An editor that fails is reported and the others are still locked.
+const ProcedureName kLockFile{QStringLiteral("mnuLockFile_Click"), QStringLiteral("Form"), QStringLiteral("Form1")};
+
+}  // namespace
+
+void applyFileLock(const QList<CodeEditor*>& editors, bool locked) {
+  for (CodeEditor* editor : editors) runStep(kLockFile, [&] { editor->setReadOnly(locked); });
+}
+
+void forgetUndoForLock(const QList<CodeEditor*>& editors) {
+  for (CodeEditor* editor : editors) runStep(kLockFile, [&] { editor->clearUndo(); });
+}
+
+}  // namespace vxa

@@ -1,0 +1,22 @@
+#pragma once
+// Which tab holds a file: one search for every caller, whether it knows the
+// file's server path or only its name. The phrase server is tried first,
+// then the script, then the extra tabs in tab order; names and paths
+// compare without regard to case, and a tab without a server path holds
+// nothing to find.
+#include <QStringList>
+
+namespace vxa {
+
+class EditorTabStrip;
+
+// 0 when no tab holds that server path.
+int tabOfServerPath(const EditorTabStrip& tabs, const QString& serverPath);
+// 0 when no tab's file has that name, wherever its folder.
+int tabOfFileName(const EditorTabStrip& tabs, const QString& fileName);
+
+// The server paths of the open documents: the script's and the phrase
+// server's (either may be ""), then every extra tab's in tab order.
+QStringList openServerPaths(const EditorTabStrip& tabs);
+
+}  // namespace vxa
