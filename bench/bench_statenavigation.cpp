@@ -40,7 +40,7 @@ using bench::kStates;
 
 class NoWindow : public vxa::StateNavigationHost {
 public:
-  int PositionCodeView(QString&, int&, const QString&, const CodeViewOptions&) override { return 0; }
+  int PositionCodeView(QString&, int&, const QString&, const vxa::CodeViewOptions&) override { return 0; }
   int tabCount() const override { return 2; }
   void selectTab(int) override {}
   bool alwaysShowPhraseServerCode() const override { return false; }

@@ -12,7 +12,7 @@
 #include "remote/frmSFTPDebug.h"
 #include "remote/testserver_env.h"
 #include "scriptmodel/ScriptModel.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 #include "shell/frmSplash.h"
 #include "support/scriptedinteraction.h"
 
