@@ -223,7 +223,8 @@ void Form1::createEditingCommands() {
       {mnuSaveAll_, &Form1::mnuSaveAll_Click},       {mnuViewArchives_, &Form1::mnuViewArchives_Click},
       {mnuCheckScriptSyntax_, &Form1::mnuCheckScriptSyntax_Click},
   };
-  for (const auto& [item, handler] : menuCommands) {
+  for (const auto& [item, member] : menuCommands) {
+    const auto handler = member;  // lambdas capture a copy: clang before 16 cannot capture a binding
     disconnect(item, &QAction::triggered, this, handler);
     connect(item, &QAction::triggered, this, [this, handler] {
       editing_->busy.runOneAtATime([this, handler] { (this->*handler)(); });
