@@ -213,7 +213,8 @@ void Form1::createEditingCommands() {
       {mnuCheckScriptSyntax_, &Form1::mnuCheckScriptSyntax_Click},
       {mnuCheckJavaScriptSyntax_, &Form1::mnuCheckJavaScriptSyntax_Click},
   };
-  for (const auto& [item, handler] : menuCommands) {
+  for (const auto& [item, member] : menuCommands) {
+    const auto handler = member;  // lambdas capture a copy: clang before 16 cannot capture a binding
     disconnect(item, &QAction::triggered, this, handler);
     connect(item, &QAction::triggered, this, [this, handler] {
       editing_->busy.runOneAtATime([this, handler] { (this->*handler)(); });

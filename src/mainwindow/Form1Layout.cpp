@@ -170,7 +170,7 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
         {gridInheritedStates_, &p.gridInheritedStates},
         {gridIncludedFiles_, &p.gridIncludedFiles},
     };
-    for (const auto& [widget, part] : contents) step([&] { placeTwips(widget, *part); });
+    for (const auto& content : contents) step([&] { placeTwips(content.first, *content.second); });
     step([&] { tabExplore_Click(0); });
   }
   for (CodeEditor* editor : allTabEditors()) step([&] { placeTwips(editor, out.editors); });

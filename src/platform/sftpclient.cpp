@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <cstdlib>
 #include <deque>
 #include <fcntl.h>
 #include <libssh/libssh.h>
@@ -101,6 +102,23 @@ bool readExactly(ssh_channel channel, char* into, quint32 n) {
     got += quint32(r);
   }
   return true;
+}
+
+// A handle of a session that is being closed is freed without asking the
+// server to close it: the server drops its handles with the session, and a
+// request now could wait on a connection that is going away. libssh has no
+// call for this, so its own frees of sftp_close and sftp_closedir are done.
+void forgetHandle(sftp_file file) {
+  ssh_string_free(file->handle);
+  std::free(file->name);
+  std::free(file);
+}
+
+void forgetHandle(sftp_dir dir) {
+  ssh_string_free(dir->handle);
+  ssh_buffer_free(dir->buffer);
+  std::free(dir->name);
+  std::free(dir);
 }
 
 }  // namespace
@@ -326,7 +344,8 @@ QList<SftpEntry> SftpClient::list(const QString& folder) {
   if (!sftp_dir_eof(dir)) {
     // Runs as the error unwinds, after raise() has read the session's state.
     auto closeDir = qScopeGuard([&] {
-      if (!closeRequested_) sftp_closedir(dir);
+      if (closeRequested_) forgetHandle(dir);
+      else sftp_closedir(dir);
     });
     raise(action, folder);
   }
@@ -430,7 +449,8 @@ void SftpClient::download(const QString& remotePath, const QString& localPath,
     downloadInto(remote, remotePath, local, progress);
   } catch (...) {
     local.cancelWriting();
-    if (!closeRequested_) sftp_close(remote);
+    if (closeRequested_) forgetHandle(remote);
+    else sftp_close(remote);
     throw;
   }
   sftp_close(remote);
@@ -545,7 +565,8 @@ void SftpClient::upload(const QString& localPath, const QString& remotePath, con
     if (sftp_extension_supported(sftp_, "fsync@openssh.com", "1") && sftp_fsync(remote) != 0)
       raise(action, remotePath);
   } catch (...) {
-    if (!closeRequested_) sftp_close(remote);
+    if (closeRequested_) forgetHandle(remote);
+    else sftp_close(remote);
     throw;
   }
   // The server may report a failed write only when the file is closed.

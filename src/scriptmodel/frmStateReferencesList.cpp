@@ -186,9 +186,10 @@ void frmStateReferencesList::Form_Unload() {
   const QRectF outer = outerTwips(this);
   const std::pair<const char*, double> values[] = {
       {kLeft, outer.x()}, {kTop, outer.y()}, {kWidth, outer.width()}, {kHeight, outer.height()}};
-  for (const auto& [name, value] : values)
+  for (const auto& entry : values)
     runStep(where, [&] {
-      SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QString::fromLatin1(name), kNumberType, qRound(value));
+      SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QString::fromLatin1(entry.first), kNumberType,
+                  qRound(entry.second));
     });
 }
 
