@@ -9,7 +9,7 @@
 #include "scriptmodel/PromptLookup.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/ScriptModel.h"
-#include "scriptmodel/ServerFiles.h"
+#include "remote/ServerFiles.h"
 #include "scriptmodel/StateList.h"
 
 #include <QFileInfo>
@@ -23,6 +23,7 @@ public:
   bool bRemoteFileExists(const QString&) override { return false; }
   bool bRemoteFolderExists(const QString&) override { return false; }
   bool myCopyFileRemoteToLocal(const QString&, const QString&, bool, bool, bool) override { return false; }
+  bool myCopyFileLocalToRemote(const QString&, const QString&, bool, bool) override { return false; }
   QString strOpenRemoteFileLocally(const QString&, bool, bool) override { return {}; }
   QString strGetLocalPathFromRemotePath(const QString&) override { return {}; }
   QString strGetRemotePathFromLocalPath(const QString&) override { return {}; }

@@ -74,6 +74,9 @@ std::unique_ptr<Database> openStore(const QString& path) {
   try {
     // Readers and a writer in another process do not block each other.
     db->query(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // With the log, a commit need not wait for the disk: a crash still
+    // leaves the store whole, and a start stores dozens of values.
+    db->query(QStringLiteral("PRAGMA synchronous=NORMAL"));
     db->transaction([&] {
       db->execute(QStringLiteral(
           "CREATE TABLE IF NOT EXISTS keys (id INTEGER PRIMARY KEY, parent INTEGER NOT NULL,"

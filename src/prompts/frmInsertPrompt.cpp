@@ -242,9 +242,10 @@ void frmInsertPrompt::SaveFormPosition() {
   const TwipsRect at = geometryTwips(this);
   const std::pair<const char*, double> values[] = {
       {"Top", at.top}, {"left", at.left}, {"width", at.width}, {"height", at.height}};
-  for (const auto& [key, value] : values)
+  for (const auto& entry : values)
     runSilently([&] {
-      SaveSetting(phrasetester::kSettingsApp, kPositionSection, QString::fromLatin1(key), QString::number(qRound(value)));
+      SaveSetting(phrasetester::kSettingsApp, kPositionSection, QString::fromLatin1(entry.first),
+                  QString::number(qRound(entry.second)));
     });
 }
 
