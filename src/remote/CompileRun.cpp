@@ -6,7 +6,7 @@
 #include "platform/sftpclient.h"
 #include "remote/RemoteJob.h"
 #include "remote/ShellQuote.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSSHDebug.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
@@ -41,8 +41,8 @@ bool removeOldResults(const ProcedureName& here, const QString& strPathToErrFile
     removeLocalFile(strPathToErrFile);
     removeLocalFile(strPathToXMLOutput);
   });
-  runSilently([] { sftpDebug().SftpClient().remove(kCompileErrorFile); });
-  runSilently([] { sftpDebug().SftpClient().remove(kCompileXmlFile); });
+  runSilently([] { sftpService().SftpClient().remove(kCompileErrorFile); });
+  runSilently([] { sftpService().SftpClient().remove(kCompileXmlFile); });
   return removed;
 }
 
@@ -118,7 +118,7 @@ bool frmSSHDebug::bCompilePhrase(const QString& strPathToPhrase, const QString& 
 bool frmSSHDebug::fetchCompileResults(const char* procedure, int pollMilliseconds, const QString& timeoutText,
                                       const QString& strPathToErrFile, const QString& strPathToXMLOutput) {
   const ProcedureName here = where(procedure);
-  frmSFTPDebug& sftp = sftpDebug();
+  SftpService& sftp = sftpService();
   // The stub writes the error file last, so once it is there the run is over.
   // These sleeps let no events in: nothing may start another run meanwhile.
   bool ended = false;
@@ -134,11 +134,11 @@ bool frmSSHDebug::fetchCompileResults(const char* procedure, int pollMillisecond
   runStep(here, [&] {
     if (!sftp.bRemoteFileExists(kCompileXmlFile)) return;
     result = true;
-    sftp.myCopyFileRemoteToLocal(kCompileXmlFile, strPathToXMLOutput, true, true, true);
+    sftpTransfers().myCopyFileRemoteToLocal(kCompileXmlFile, strPathToXMLOutput, true, true, true);
   });
   // The polls above found the error file: asking again would only cost a
   // round trip.
-  runStep(here, [&] { sftp.myCopyFileRemoteToLocal(kCompileErrorFile, strPathToErrFile, true, true, true); });
+  runStep(here, [&] { sftpTransfers().myCopyFileRemoteToLocal(kCompileErrorFile, strPathToErrFile, true, true, true); });
   return result;
 }
 

@@ -7,7 +7,7 @@
 #include "remote/ExplorerStartFolder.h"
 #include "remote/RemoteListingGrid.h"
 #include "remote/ServerPaths.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSSHConnProps.h"
 
 #include "platform/errorstep.h"
@@ -156,7 +156,7 @@ void frmSFTPFileExplore::changeEvent(QEvent* event) {
 
 void frmSFTPFileExplore::Form_Activate() {
   const ProcedureName here = where(QStringLiteral("Form_Activate"));
-  frmSFTPDebug& sftp = sftpDebug();
+  SftpService& sftp = sftpService();
   if (!sftp.bSessionActive()) {
     strRemoteFile.clear();
     // Hidden once the modal show has started, which it has not yet while
@@ -199,7 +199,7 @@ void frmSFTPFileExplore::Form_Activate() {
 
 void frmSFTPFileExplore::ListRemoteFolder() {
   // Steps that fail are passed over without a message.
-  frmSFTPDebug& sftp = sftpDebug();
+  SftpService& sftp = sftpService();
   QString scriptName;
   runSilently([&] { scriptName = remoteFileName(programVariables().strCurrentScriptPath); });
   if (!sftp.bSessionActive()) {
@@ -291,7 +291,7 @@ void frmSFTPFileExplore::enterFolder(const QString& procedure, const QString& pa
   });
   // The folder is opened once as a check; the listing then resolves the
   // path (a trailing "/.." becomes the parent) or falls back to the root.
-  runStep(here, [&] { sftpDebug().SftpClient().list(path); });
+  runStep(here, [&] { sftpService().SftpClient().list(path); });
   ListRemoteFolder();
 }
 

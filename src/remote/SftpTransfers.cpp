@@ -1,0 +1,317 @@
+#include "remote/SftpTransfers.h"
+
+#include "remote/FileHistoryStamp.h"
+#include "remote/LineEnds.h"
+#include "remote/LocalMirror.h"
+#include "remote/RemoteJob.h"
+#include "remote/ServerMirror.h"
+#include "remote/ServerPaths.h"
+#include "remote/SftpLog.h"
+#include "remote/SftpService.h"
+#include "remote/ViewingCopy.h"
+
+#include "platform/clock.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/interaction.h"
+#include "platform/sftpclient.h"
+#include "shell/ProgramVariables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vxa {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A name beside the target in the same folder, so the final rename stays on
+// one file system and replaces the target in one step.
+QString temporaryNameBeside(const QString& localPath) {
+  static std::atomic<int> counter{0};
+  const QFileInfo target(localPath);
+  return target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+         QStringLiteral(".%1-%2.download").arg(::getpid()).arg(++counter);
+}
+
+std::function<bool()>& fileHistoryEnabled() {
+  static std::function<bool()> test;
+  return test;
+}
+
+std::function<bool(const QString&)>& typeRequiresDosToUnix() {
+  static std::function<bool(const QString&)> test;
+  return test;
+}
+
+}  // namespace
+
+void SftpTransfers::setFileHistoryEnabledTest(std::function<bool()> test) { fileHistoryEnabled() = std::move(test); }
+
+void SftpTransfers::setTypeRequiresDosToUnixTest(std::function<bool(const QString&)> test) {
+  typeRequiresDosToUnix() = std::move(test);
+}
+
+// --- Uploads and downloads --------------------------------------------------------------
+
+bool SftpTransfers::myCopyFileLocalToRemote(const QString& strLocalPath, const QString& strRemotePath,
+                                            bool bOverwrite, bool bDosToUnix) {
+  const QString kProcedure = QStringLiteral("myCopyFileLocalToRemote");
+  SftpLog& log = service_.log();
+  log.myLog(QStringLiteral("Entering myCopyFileLocalToRemote") + kCrLf + QStringLiteral("    StrLocalPath=") +
+            strLocalPath + kCrLf + QStringLiteral("    strRemotePath=") + strRemotePath);
+  const RemoteJob job(QStringLiteral("the upload of ") + strRemotePath);
+  if (job.refused()) {
+    log.myLog(job.refusalText());
+    msgBox(job.refusalText());
+    return false;
+  }
+
+  if (!bOverwrite && service_.bRemoteFileExists(strRemotePath)) {
+    const Answer answer = msgBox(QStringLiteral("File exists on the remote machine: ") + strRemotePath + kCrLf +
+                                     QStringLiteral("Overwrite remote file?"),
+                                 Buttons::YesNo);
+    if (answer == Answer::No) return false;
+  }
+  if (service_.bRemoteFolderExists(strRemotePath)) {
+    msgBox(QStringLiteral("That file name exists as a folder on the remote machine - cannot copy"));
+    return false;
+  }
+
+  // Nothing is uploaded, and nothing stamped, unless every step before has
+  // worked: a file that could not be converted would reach the server with
+  // the wrong line ends.
+  const auto failure = failureOfStep([&] {
+    if (bDosToUnix) convertFileDosToUnix(strLocalPath);
+    service_.SftpClient().upload(strLocalPath, strRemotePath, [](qint64, qint64) { doEvents(); });
+  });
+  if (failure) {
+    service_.reportAndLog(kProcedure, *failure);
+    return false;
+  }
+
+  if (fileHistoryEnabled() && fileHistoryEnabled()()) {
+    if (const auto history = programVariables().rsFileHistory) {
+      if (const auto stampFailure =
+              failureOfStep([&] { stampFileHistory(*history, strRemotePath, vxa::now()); }))
+        service_.logOnly(kProcedure, *stampFailure);
+    }
+  }
+  return true;
+}
+
+bool SftpTransfers::myCopyFileRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath,
+                                            bool /*bOverwrite*/, bool bUnixToDos, bool bForce) {
+  SftpLog& log = service_.log();
+  log.myLog(QStringLiteral("Entering myCopyFileRemoteToLocal") + kCrLf + QStringLiteral("    StrLocalPath=") +
+            strOptLocalPath + kCrLf + QStringLiteral("    strRemotePath=") + strOptRemotePath);
+  const RemoteJob job(QStringLiteral("the download of ") + strOptRemotePath);
+  if (job.refused()) {
+    log.myLog(job.refusalText());
+    msgBox(job.refusalText());
+    return false;
+  }
+  if (!service_.SftpClient().reconnectIfDropped()) {
+    log.myLog(QStringLiteral("Error - SFTPClient not active"));
+    return false;
+  }
+  if (strOptLocalPath.isEmpty()) {
+    msgBox(QStringLiteral("no local path provided to CopyRemoteToLocal"));
+    return false;
+  }
+  // Without force, the working copy that is there is the one to use.
+  if (!bForce && QFileInfo::exists(strOptLocalPath)) return true;
+
+  if (!service_.bRemoteFileExists(strOptRemotePath)) {
+    msgBox(QStringLiteral("Error - could not find remote file: ") + strOptRemotePath);
+    return false;
+  }
+
+  const bool intoMirror = !serverPathFromMirrorPath(mirror_.mirrorRoot(), strOptLocalPath).isEmpty();
+  if (intoMirror) makeMirrorRootPrivate(mirror_.mirrorRoot());
+  const QString parent = QFileInfo(strOptLocalPath).absolutePath();
+  if (!QFileInfo(parent).isDir()) {
+    CreateLocalFolder(parent);
+    doEvents();
+  }
+
+  // The server's file arrives under a temporary name and replaces the local
+  // copy only once it is whole and converted, so a failed transfer leaves a
+  // good copy where it was. The download returns when the file is whole:
+  // nothing to wait for before or after it.
+  const QString incoming = temporaryNameBeside(strOptLocalPath);
+  auto failure = failureOfStep([&] {
+    service_.SftpClient().download(strOptRemotePath, incoming, [](qint64, qint64) { doEvents(); });
+  });
+  doEvents();
+  if (!failure && bUnixToDos) failure = failureOfStep([&] { convertFileUnixToDos(incoming); });
+  if (!failure && intoMirror && !QFile::setPermissions(incoming, kMirrorFilePermissions))
+    failure = permissionDeniedError();
+  if (failure) {
+    QFile::remove(incoming);
+    const QString text = QStringLiteral("Error %1 (%2) in procedure myCopyRemoteToLocal.")
+                             .arg(failure->number)
+                             .arg(failure->description) +
+                         kCrLf + QStringLiteral("Remote file:") + strOptRemotePath + kCrLf +
+                         QStringLiteral("Local file:") + strOptLocalPath;
+    log.myLog(text);
+    msgBox(text);
+    return false;
+  }
+  // rename(2) replaces the old copy in one step, a read-only one included.
+  if (::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(strOptLocalPath).constData()) != 0) {
+    QFile::remove(incoming);
+    log.myLog(QStringLiteral("Could not delete local file=") + strOptLocalPath);
+    msgBox(QStringLiteral("Error - could not overwrite local file=") + strOptLocalPath);
+    return false;
+  }
+  return true;
+}
+
+void SftpTransfers::CreateLocalFolder(const QString& strLocalPath) {
+  SftpLog& log = service_.log();
+  log.myLog(QStringLiteral("Entering CrateLocalFolder") + kCrLf + QStringLiteral("    strLocalPath=") +
+            strLocalPath);
+  if (strLocalPath.isEmpty() || QFileInfo(strLocalPath).isDir()) return;
+
+  const QString firstLine = QStringLiteral("Unable to create a new folder: ");
+  const QString advice = QStringLiteral(
+      "Make sure you don't have any files open with any applications in that folder or sub folder "
+      "under it.  ");
+  int attempts = 0;
+  bool walkAgain = true;
+  while (walkAgain) {
+    walkAgain = false;
+    ++attempts;
+    QString prefix;
+    for (const QString& piece : strLocalPath.split(u'/')) {
+      prefix += piece + u'/';
+      if (QFileInfo(prefix).isDir()) continue;
+      if (::mkdir(QFile::encodeName(prefix).constData(), 0777) == 0 || errno == EEXIST) continue;
+      const bool denied = errno == EACCES || errno == EPERM;
+      const StepFailure failure = denied ? permissionDeniedError() : pathFileAccessError();
+      log.myLog(QStringLiteral("Error %1 (%2) in procedure CreateLocalFolder. Folder path=")
+                    .arg(failure.number)
+                    .arg(failure.description) +
+                strLocalPath);
+      if (!denied) continue;
+      log.myLog(firstLine + prefix + kCrLf + advice + QStringLiteral("Asking user to continue"));
+      msgBox(firstLine + prefix + kCrLf + advice + QStringLiteral("Press OK to continue"));
+      if (attempts < 3) {
+        walkAgain = true;
+        break;
+      }
+      log.myLog(firstLine + prefix + kCrLf + advice + QStringLiteral("Max attempts exceeded"));
+    }
+  }
+}
+
+// --- Copies into and out of the mirror ----------------------------------------------------
+
+QString SftpTransfers::strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile,
+                                                bool bUnixToDos) {
+  SftpLog& log = service_.log();
+  log.myLog(QStringLiteral("Entering strOpenRemoteFileLocally") + kCrLf + QStringLiteral("    strRemotePath=") +
+            strRemotePath);
+  if (holdsDotComponent(strRemotePath)) {
+    msgBox(kDotComponentRefusalText + strRemotePath);
+    return {};
+  }
+  if (!service_.bRemoteFileExists(strRemotePath)) {
+    msgBox(QStringLiteral("could not find remote file: ") + strRemotePath);
+    return {};
+  }
+  const QString local = mirrorPathFromServerPath(mirror_.mirrorRoot(), strRemotePath);
+  if (local.isEmpty()) {
+    msgBox(kPathOutsideMirrorText + strRemotePath);
+    return {};
+  }
+  if (myCopyFileRemoteToLocal(strRemotePath, local, true, bUnixToDos, bAlwaysOverwriteLocalFile)) return local;
+  log.myLog(QStringLiteral("Call to MyCopyFileRemoteToLocal failed"));
+  return {};
+}
+
+void SftpTransfers::UpdateLocalFileOnRemote(const QString& strLocalPath) {
+  service_.log().myLog(QStringLiteral("Entering UpdatLocalFileOnRemote") + kCrLf +
+                       QStringLiteral("    strLocalPath=") + strLocalPath);
+  if (!QFileInfo::exists(strLocalPath)) {
+    msgBox(QStringLiteral("could not find local file: ") + strLocalPath);
+    return;
+  }
+  const QString remote = serverPathFromMirrorPath(mirror_.mirrorRoot(), strLocalPath);
+  if (remote.isEmpty()) {
+    msgBox(kPathOutsideMirrorText + strLocalPath);
+    return;
+  }
+  myCopyFileLocalToRemote(strLocalPath, remote, true, true);
+}
+
+void SftpTransfers::EditRemoteFile(const QString& strRemoteFilePath, bool bOverwrite, bool bForceNotepad) {
+  const QString kProcedure = QStringLiteral("EditRemoteFile");
+  service_.log().myLog(QStringLiteral("Entering EditRemoteFile") + kCrLf +
+                       QStringLiteral("    strRemoteFilePath=") + strRemoteFilePath);
+  if (!service_.SftpClient().reconnectIfDropped()) return;
+  if (!service_.bRemoteFileExists(strRemoteFilePath)) {
+    msgBox(QStringLiteral("Could not access remote file: ") + strRemoteFilePath);
+    return;
+  }
+  // The viewing copies lie flat in TempFile, one per file name; a name that
+  // is no file name ("", ".", "..") would point at the folder or above it.
+  const QString fileName = service_.ExtractFileName(strRemoteFilePath);
+  if (fileName.isEmpty() || fileName == u"." || fileName == u"..") {
+    msgBox(QStringLiteral("Could not access remote file: ") + strRemoteFilePath);
+    return;
+  }
+  const QString folder = appPath(kViewingCopyFolderName);
+  service_.reportedStep(kProcedure, [&] {
+    if (!QDir().mkpath(folder)) {
+      const StepFailure failure = pathFileAccessError();
+      throw RuntimeError(failure.number, failure.description);
+    }
+  });
+  const QString copy = folder + u'/' + fileName;
+  if (!myCopyFileRemoteToLocal(strRemoteFilePath, copy, bOverwrite, false, false)) return;
+  if (typeRequiresDosToUnix() && typeRequiresDosToUnix()(copy))
+    service_.reportedStep(kProcedure, [&] { convertFileUnixToDos(copy); });
+  if (!QFileInfo::exists(copy)) return;
+  service_.reportedStep(kProcedure, [&] { openViewingCopy(copy, bForceNotepad); });
+}
+
+void SftpTransfers::CopyRemoteFolderLocal(const QString& strRemoteFolder, const QString& strLocalFolder,
+                                          bool bSubDirectories) {
+  SftpLog& log = service_.log();
+  log.myLog(QStringLiteral("Entering copyRemoteFolderLocal") + kCrLf + QStringLiteral("    strRemoteFolder=") +
+            strRemoteFolder + kCrLf + QStringLiteral("    strLocalFolder=") + strLocalFolder);
+  if (!service_.SftpClient().reconnectIfDropped()) {
+    log.myLog(QStringLiteral("Error - SFTPClient not active"));
+    msgBox(QStringLiteral("SFTP client is not active - please close and reopen the application"));
+    return;
+  }
+  if (!service_.bRemoteFolderExists(strRemoteFolder)) {
+    msgBox(QStringLiteral("Could not find remote folder=") + strRemoteFolder);
+    return;
+  }
+  QList<SftpEntry> entries;
+  service_.reportedStep(QStringLiteral("CopyRemoteFolderLocal"),
+                        [&] { entries = service_.SftpClient().list(strRemoteFolder); });
+  for (const SftpEntry& entry : entries) {
+    if (entry.name == u"." || entry.name == u"..") continue;
+    const QString remote = strRemoteFolder + u'/' + entry.name;
+    const QString local = strLocalFolder + u'/' + entry.name;
+    if (entry.isFolder) {
+      if (bSubDirectories) CopyRemoteFolderLocal(remote, local, true);
+      continue;
+    }
+    myCopyFileRemoteToLocal(remote, local, true, true, false);
+  }
+}
+
+}  // namespace vxa

@@ -1,0 +1,53 @@
+#pragma once
+// Copies between the server and this machine over the SFTP service: uploads
+// and downloads with line-end conversion, fetches into the mirror, viewing
+// copies, whole folders. A download replaces the local file only once it is
+// whole; an upload stamps the file history when that is on.
+#include <QString>
+#include <functional>
+
+namespace vxa {
+
+class ServerMirror;
+class SftpService;
+
+class SftpTransfers {
+public:
+  SftpTransfers(SftpService& service, ServerMirror& mirror) : service_(service), mirror_(mirror) {}
+
+  // Upload. With bDosToUnix the local file itself is converted to LF first.
+  // Stamps the file history when it is enabled. False when nothing (or not
+  // everything) reached the server; a failure is reported and stamps nothing.
+  bool myCopyFileLocalToRemote(const QString& strLocalPath, const QString& strRemotePath,
+                               bool bOverwrite = true, bool bDosToUnix = true);
+  // Download. Without bForce an existing local file is kept as it is. True
+  // when the local file is ready; a failed transfer leaves any good copy.
+  bool myCopyFileRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath,
+                               bool bOverwrite = true, bool bUnixToDos = true, bool bForce = false);
+  // Creates a local folder with every missing level.
+  void CreateLocalFolder(const QString& strLocalPath);
+
+  // Fetches the server file into the mirror (cached unless forced) and
+  // returns its mirror path, or "".
+  QString strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile = false,
+                                   bool bUnixToDos = true);
+  // Uploads a mirror file back to its server path.
+  void UpdateLocalFileOnRemote(const QString& strLocalPath);
+  // Fetches a viewing copy into TempFile and opens it in a desktop program.
+  void EditRemoteFile(const QString& strRemoteFilePath, bool bOverwrite = false, bool bForceNotepad = false);
+  // Copies a server folder's files (and, optionally, subfolders) locally.
+  void CopyRemoteFolderLocal(const QString& strRemoteFolder, const QString& strLocalFolder, bool bSubDirectories);
+
+  // The file history is stamped while this answers true (the main window
+  // wires it to its menu item). Off until set. Kept for the whole run.
+  static void setFileHistoryEnabledTest(std::function<bool()> test);
+  // Whether a viewing copy's file type needs DOS line ends (the remote file
+  // explorer's test). Off until set; kept for the whole run.
+  static void setTypeRequiresDosToUnixTest(std::function<bool(const QString& localPath)> test);
+
+private:
+  SftpService& service_;
+  ServerMirror& mirror_;
+};
+
+}  // namespace vxa
