@@ -42,23 +42,7 @@ QString temporaryNameBeside(const QString& localPath) {
          QStringLiteral(".%1-%2.download").arg(::getpid()).arg(++counter);
 }
 
-std::function<bool()>& fileHistoryEnabled() {
-  static std::function<bool()> test;
-  return test;
-}
-
-std::function<bool(const QString&)>& typeRequiresDosToUnix() {
-  static std::function<bool(const QString&)> test;
-  return test;
-}
-
 }  // namespace
-
-void SftpTransfers::setFileHistoryEnabledTest(std::function<bool()> test) { fileHistoryEnabled() = std::move(test); }
-
-void SftpTransfers::setTypeRequiresDosToUnixTest(std::function<bool(const QString&)> test) {
-  typeRequiresDosToUnix() = std::move(test);
-}
 
 // --- Uploads and downloads --------------------------------------------------------------
 
@@ -98,7 +82,7 @@ bool SftpTransfers::myCopyFileLocalToRemote(const QString& strLocalPath, const Q
     return false;
   }
 
-  if (fileHistoryEnabled() && fileHistoryEnabled()()) {
+  if (programVariables().bFileHistoryEnabled) {
     if (const auto history = programVariables().rsFileHistory) {
       if (const auto stampFailure =
               failureOfStep([&] { stampFileHistory(*history, strRemotePath, vxa::now()); }))
@@ -279,7 +263,7 @@ void SftpTransfers::EditRemoteFile(const QString& strRemoteFilePath, bool bOverw
   });
   const QString copy = folder + u'/' + fileName;
   if (!myCopyFileRemoteToLocal(strRemoteFilePath, copy, bOverwrite, false, false)) return;
-  if (typeRequiresDosToUnix() && typeRequiresDosToUnix()(copy))
+  if (typeRequiresDosToUnix && typeRequiresDosToUnix(copy))
     service_.reportedStep(kProcedure, [&] { convertFileUnixToDos(copy); });
   if (!QFileInfo::exists(copy)) return;
   service_.reportedStep(kProcedure, [&] { openViewingCopy(copy, bForceNotepad); });

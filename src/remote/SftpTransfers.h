@@ -2,7 +2,7 @@
 // Copies between the server and this machine over the SFTP service: uploads
 // and downloads with line-end conversion, fetches into the mirror, viewing
 // copies, whole folders. A download replaces the local file only once it is
-// whole; an upload stamps the file history when that is on.
+// whole; an upload stamps the file history while start-up has it on.
 #include <QString>
 #include <functional>
 
@@ -16,7 +16,7 @@ public:
   SftpTransfers(SftpService& service, ServerMirror& mirror) : service_(service), mirror_(mirror) {}
 
   // Upload. With bDosToUnix the local file itself is converted to LF first.
-  // Stamps the file history when it is enabled. False when nothing (or not
+  // Stamps the file history when programVariables() has it enabled. False when nothing (or not
   // everything) reached the server; a failure is reported and stamps nothing.
   bool myCopyFileLocalToRemote(const QString& strLocalPath, const QString& strRemotePath,
                                bool bOverwrite = true, bool bDosToUnix = true);
@@ -38,12 +38,9 @@ public:
   // Copies a server folder's files (and, optionally, subfolders) locally.
   void CopyRemoteFolderLocal(const QString& strRemoteFolder, const QString& strLocalFolder, bool bSubDirectories);
 
-  // The file history is stamped while this answers true (the main window
-  // wires it to its menu item). Off until set. Kept for the whole run.
-  static void setFileHistoryEnabledTest(std::function<bool()> test);
-  // Whether a viewing copy's file type needs DOS line ends (the remote file
-  // explorer's test). Off until set; kept for the whole run.
-  static void setTypeRequiresDosToUnixTest(std::function<bool(const QString& localPath)> test);
+  // Whether a viewing copy's file type needs DOS line ends, as the remote
+  // file explorer decides it; none converts while it is unset.
+  std::function<bool(const QString& localPath)> typeRequiresDosToUnix;
 
 private:
   SftpService& service_;

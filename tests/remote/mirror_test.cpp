@@ -222,7 +222,7 @@ TEST_F(MirrorFetch, MissingOrEscapingServerPathsFetchNothing) {
 TEST_F(MirrorFetch, ViewingCopiesLieFlatInTempFile) {
   auto starter = std::make_shared<RecordingStarter>();
   auto previous = vxa::setProcessStarter(starter);
-  vxa::SftpTransfers::setTypeRequiresDosToUnixTest([](const QString& path) { return path.endsWith(".txt"); });
+  transfers_->typeRequiresDosToUnix = [](const QString& path) { return path.endsWith(".txt"); };
   vxa::test::writeFile(server("notes.txt"), "hello\n");
   transfers_->EditRemoteFile(server("notes.txt"));
   const QString copy = vxa::appPath("TempFile/notes.txt");
@@ -231,7 +231,6 @@ TEST_F(MirrorFetch, ViewingCopiesLieFlatInTempFile) {
   EXPECT_EQ(vxa::textView().CodeMaxMacro()->text(), "hello\r\n");
   EXPECT_EQ(vxa::textView().windowTitle(), "VXA Studio Quindle - notes.txt");
   vxa::unloadTextView();
-  vxa::SftpTransfers::setTypeRequiresDosToUnixTest({});
 
   transfers_->EditRemoteFile(serverDir_ + "/..");
   EXPECT_EQ(seam_->messages(), QStringList{"Could not access remote file: " + serverDir_ + "/.."});

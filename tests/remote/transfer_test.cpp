@@ -21,7 +21,6 @@ protected:
   }
   void TearDown() override {
     setClock(nullptr);
-    SftpTransfers::setFileHistoryEnabledTest({});
     SftpServiceTest::TearDown();
   }
 
@@ -34,7 +33,7 @@ protected:
     db.execute(QString::fromUtf8(schema.readAll()));
     programVariables().rsFileHistory = std::make_shared<Recordset>();
     programVariables().rsFileHistory->open(historyFile_, "SELECT * FROM FileHistory");
-    SftpTransfers::setFileHistoryEnabledTest([this] { return historyOn_; });
+    programVariables().bFileHistoryEnabled = true;
   }
   QList<QVariantList> historyRows() {
     return Database(historyFile_).query("SELECT RemotePath, TimeChanged FROM FileHistory ORDER BY rowid").rows;
@@ -43,7 +42,6 @@ protected:
   QTemporaryDir localDir_;
   QString local_;
   QString historyFile_;
-  bool historyOn_ = true;
 };
 
 TEST_F(Transfers, DownloadConvertsToDosAndMakesMissingFolders) {
@@ -118,7 +116,7 @@ TEST_F(Transfers, UploadConvertsTheLocalFileAndStampsOneRowPerPath) {
   EXPECT_TRUE(transfers_->myCopyFileLocalToRemote(copy, quoted));
   EXPECT_TRUE(transfers_->myCopyFileLocalToRemote(copy, server("other.vxa"), true, false));
 
-  historyOn_ = false;
+  programVariables().bFileHistoryEnabled = false;
   EXPECT_TRUE(transfers_->myCopyFileLocalToRemote(copy, server("unrecorded.vxa")));
 
   const auto rows = historyRows();
