@@ -42,6 +42,15 @@ QString temporaryNameBeside(const QString& localPath) {
          QStringLiteral(".%1-%2.download").arg(::getpid()).arg(++counter);
 }
 
+// A transfer may not start while another remote job runs; the refusal is
+// logged and shown.
+bool refusedAndReported(const RemoteJob& job, SftpLog& log) {
+  if (!job.refused()) return false;
+  log.myLog(job.refusalText());
+  msgBox(job.refusalText());
+  return true;
+}
+
 }  // namespace
 
 // --- Uploads and downloads --------------------------------------------------------------
@@ -53,11 +62,7 @@ bool SftpTransfers::myCopyFileLocalToRemote(const QString& strLocalPath, const Q
   log.myLog(QStringLiteral("Entering myCopyFileLocalToRemote") + kCrLf + QStringLiteral("    StrLocalPath=") +
             strLocalPath + kCrLf + QStringLiteral("    strRemotePath=") + strRemotePath);
   const RemoteJob job(QStringLiteral("the upload of ") + strRemotePath);
-  if (job.refused()) {
-    log.myLog(job.refusalText());
-    msgBox(job.refusalText());
-    return false;
-  }
+  if (refusedAndReported(job, log)) return false;
 
   if (!bOverwrite && service_.bRemoteFileExists(strRemotePath)) {
     const Answer answer = msgBox(QStringLiteral("File exists on the remote machine: ") + strRemotePath + kCrLf +
@@ -98,11 +103,7 @@ bool SftpTransfers::myCopyFileRemoteToLocal(const QString& strOptRemotePath, con
   log.myLog(QStringLiteral("Entering myCopyFileRemoteToLocal") + kCrLf + QStringLiteral("    StrLocalPath=") +
             strOptLocalPath + kCrLf + QStringLiteral("    strRemotePath=") + strOptRemotePath);
   const RemoteJob job(QStringLiteral("the download of ") + strOptRemotePath);
-  if (job.refused()) {
-    log.myLog(job.refusalText());
-    msgBox(job.refusalText());
-    return false;
-  }
+  if (refusedAndReported(job, log)) return false;
   if (!service_.SftpClient().reconnectIfDropped()) {
     log.myLog(QStringLiteral("Error - SFTPClient not active"));
     return false;
