@@ -31,7 +31,7 @@
 #include "remote/CompileRun.h"
 #include "remote/consolefixture.h"
 #include "remote/LocalMirror.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
@@ -87,7 +87,7 @@ bool phraseTabOpen() {
 QStringList mirroredServerFiles(const QString& mirrorRoot) {
   QStringList files;
   QDirIterator it(mirrorRoot, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) files << vxa::sftpDebug().strGetRemotePathFromLocalPath(it.next());
+  while (it.hasNext()) files << vxa::serverMirror().strGetRemotePathFromLocalPath(it.next());
   return files;
 }
 
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
   std::vector<bench::Contender> opens = {
       {"open/ide",
        [&] {
-         vxa::sftpDebug().FlushLocalFiles();
+         vxa::serverMirror().FlushLocalFiles();
          bool ok = false;
          const double seconds = bench::timed([&] {
            vxa::form1().LoadUpFile(kScript);

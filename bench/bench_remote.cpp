@@ -17,7 +17,7 @@
 #include "platform/hostkeys.h"
 #include "platform/sftpclient.h"
 #include "platform/sshclient.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSSHDebug.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   // The shell window's and the file window's own clients, logged in as the
   // connection at start logs them in.
   vxa::frmSSHDebug& shell = vxa::sshDebug();
-  vxa::frmSFTPDebug& files = vxa::sftpDebug();
+  vxa::SftpService& files = vxa::sftpService();
   if (!shell.Client().open(endpoint, trust) || !files.SftpClient().open(endpoint, trust)) {
     std::fprintf(stderr, "the IDE's connection failed\n");
     return 1;
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
          bool ok = true;
          const double seconds = bench::timed([&] {
            for (int i = 0; i < kSmallFiles; ++i)
-             ok = files.myCopyFileRemoteToLocal(remoteFiles[i], localCopy(i), true, true, true) && ok;
+             ok = vxa::sftpTransfers().myCopyFileRemoteToLocal(remoteFiles[i], localCopy(i), true, true, true) && ok;
          });
          return ok ? seconds : -1;
        },

@@ -16,7 +16,7 @@
 #include "filehistory/RemoteSearch.h"
 #include "platform/forms.h"
 #include "remote/ShellQuote.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSSHDebug.h"
 #include "platform/sftpclient.h"
 #include "support/scriptedinteraction.h"
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
 
   vxa::SshLogin login = vxa::openSshSession(endpoint, trust);
   vxa::frmSSHDebug& shell = vxa::sshDebug();
-  vxa::frmSFTPDebug& files = vxa::sftpDebug();
+  vxa::SftpService& files = vxa::sftpService();
   if (login.session == nullptr || !shell.Client().open(endpoint, trust) || !files.SftpClient().open(endpoint, trust)) {
     std::fprintf(stderr, "login failed\n");
     return 1;

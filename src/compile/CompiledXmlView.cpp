@@ -11,7 +11,7 @@ namespace vxa {
 void GetXML(const CompiledXmlViewHost& host) {
   const ProcedureName where{QStringLiteral("GetXML"), QStringLiteral("Form"), QStringLiteral("Form1")};
   runStep(where, [&] {
-    if (host.bSaveEnabled()) host.saveActiveFile();
+    if (host.bUnsavedEdits) host.saveActiveFile();
   });
   if (host.strCurrentScriptPath().isEmpty()) {
     msgBox(kNoScriptFileLoadedText);

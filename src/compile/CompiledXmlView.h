@@ -12,8 +12,9 @@ inline const QString kXmlNotGeneratedText =
 
 // What the command asks of the main window.
 struct CompiledXmlViewHost {
-  // The Save button is enabled: the active editor has unsaved changes.
-  std::function<bool()> bSaveEnabled;
+  // The active editor has unsaved changes and a save may start now (no
+  // other document command is running): what the Save button shows.
+  bool bUnsavedEdits = false;
   // SaveFile with archiving for the active tab.
   std::function<void()> saveActiveFile;
   std::function<QString()> strCurrentScriptPath;

@@ -5,7 +5,7 @@
 #include "platform/interaction.h"
 #include "platform/sftpclient.h"
 #include "remote/ShellQuote.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSSHDebug.h"
 #include "shell/modCommon.h"
 
@@ -33,7 +33,7 @@ QString textOfFile(const QString& localPath) {
 // The output file this run's mktemp made: the one file in the output folder
 // whose name starts with the run's own prefix.
 QString findOutputFile(const QString& runPrefix) {
-  for (const SftpEntry& entry : sftpDebug().SftpClient().list(kOutputFolder)) {
+  for (const SftpEntry& entry : sftpService().SftpClient().list(kOutputFolder)) {
     if (entry.name.startsWith(runPrefix)) return kOutputFolder + QLatin1Char('/') + entry.name;
   }
   return QString();
@@ -104,7 +104,7 @@ QList<SearchHit> searchLocalCopy(const QString& serverPath, const QString& local
 QList<SearchHit> SearchFiles(const RemoteSearchRequest& request) {
   const ProcedureName here = where("SearchFiles");
   QList<SearchHit> hits;
-  if (!sftpDebug().bRemoteFolderExists(request.folder)) {
+  if (!sftpService().bRemoteFolderExists(request.folder)) {
     msgBox(QStringLiteral("Remote folder could not be found"));
     return hits;
   }
@@ -126,13 +126,13 @@ QList<SearchHit> SearchFiles(const RemoteSearchRequest& request) {
     return hits;
   }
   runStep(here, [&] {
-    const QString local = sftpDebug().strOpenRemoteFileLocally(outputFile, true, true);
+    const QString local = sftpTransfers().strOpenRemoteFileLocally(outputFile, true, true);
     if (!local.isEmpty()) {
       hits = parseSearchOutput(textOfFile(local));
       QFile::remove(local);
     }
   });
-  sftpDebug().RemoveRemoteFile(outputFile);
+  sftpService().RemoveRemoteFile(outputFile);
   return hits;
 }
 

@@ -8,7 +8,7 @@
 #include "platform/process.h"
 #include "platform/recordset.h"
 #include "remote/LocalMirror.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
@@ -47,7 +47,7 @@ QString frmFileChangeHistory::targetFolder() { return programFolder() + QStringL
 frmFileChangeHistory::frmFileChangeHistory(Download download) : download_(std::move(download)) {
   if (!download_) {
     download_ = [](const QString& serverPath, const QString& localPath) {
-      return sftpDebug().myCopyFileRemoteToLocal(serverPath, localPath, true, false, true);
+      return sftpTransfers().myCopyFileRemoteToLocal(serverPath, localPath, true, false, true);
     };
   }
   setObjectName(QStringLiteral("frmFileChangeHistory"));
@@ -134,7 +134,7 @@ void frmFileChangeHistory::ReloadGrid() {
       const int row = gridFileChanges_->addRow();
       gridFileChanges_->setCellChecked(row, selected, GridCheck::Unchecked);
       gridFileChanges_->setText(row, QStringLiteral("RemotePath"), path);
-      gridFileChanges_->setText(row, QStringLiteral("FileName"), sftpDebug().strGetRemoteFileName(path));
+      gridFileChanges_->setText(row, QStringLiteral("FileName"), sftpService().strGetRemoteFileName(path));
       gridFileChanges_->setCellForeColor(row, name, kFileNameColour);
       gridFileChanges_->setText(row, QStringLiteral("EditDate"), historyDateText(record.value(1).toDateTime()));
     }

@@ -8,7 +8,7 @@
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "remote/ShellQuote.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "shell/RegistryAPI.h"
 #include "shell/frmTextView.h"
@@ -241,7 +241,7 @@ void frmSearchFiles::SearchOpenTabs() {
   const QString text = txtSearchString_->currentText();
   for (const QString& path : host_.openFilePaths()) {
     if (path.isEmpty()) continue;
-    for (const SearchHit& hit : searchLocalCopy(path, sftpDebug().strGetLocalPathFromRemotePath(path), text))
+    for (const SearchHit& hit : searchLocalCopy(path, serverMirror().strGetLocalPathFromRemotePath(path), text))
       AddMatchToTree(hit);
   }
 }
@@ -249,7 +249,7 @@ void frmSearchFiles::SearchOpenTabs() {
 void frmSearchFiles::AddMatchToTree(const SearchHit& hit) {
   runStep(where("AddMatchToTree"), [&] {
     const int row = gridList_->addRow({hit.path});
-    gridList_->setText(row, QStringLiteral("FileName"), sftpDebug().strGetRemoteFileName(hit.path));
+    gridList_->setText(row, QStringLiteral("FileName"), sftpService().strGetRemoteFileName(hit.path));
     gridList_->setText(row, QStringLiteral("Path"), hit.path);
     gridList_->setText(row, QStringLiteral("Line"), QString::number(hit.line));
     gridList_->setText(row, QStringLiteral("Text"), hit.text);
@@ -267,7 +267,7 @@ bool frmSearchFiles::currentHit(QString& path, int& line) const {
 }
 
 bool frmSearchFiles::remoteFileThere(const QString& path) {
-  if (sftpDebug().bRemoteFileExists(path)) return true;
+  if (sftpService().bRemoteFileExists(path)) return true;
   msgBox(kMissingOnServer + path);
   return false;
 }
@@ -301,7 +301,7 @@ void frmSearchFiles::moveCode() {
 }
 
 void frmSearchFiles::preview(const QString& serverPath, int line) {
-  const QString local = sftpDebug().strOpenRemoteFileLocally(serverPath, false, true);
+  const QString local = sftpTransfers().strOpenRemoteFileLocally(serverPath, false, true);
   sleepMs(500);
   CodeEditor* editor = nullptr;
   if (optShowInSeperateForm_->isChecked()) {
@@ -339,7 +339,7 @@ void frmSearchFiles::editCopy(bool bForceNotepad) {
     QString path;
     int line = 0;
     if (!currentHit(path, line) || !remoteFileThere(path)) return;
-    sftpDebug().EditRemoteFile(path, true, bForceNotepad);
+    sftpTransfers().EditRemoteFile(path, true, bForceNotepad);
   });
 }
 

@@ -8,7 +8,7 @@
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "platform/process.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 
@@ -147,7 +147,7 @@ void frmViewFileArchives::Form_Load() {
       msgBox(QStringLiteral("No primary file found to compare against"));
       return;
     }
-    strFilePath = sftpDebug().strGetLocalPathFromRemotePath(strFilePath);
+    strFilePath = serverMirror().strGetLocalPathFromRemotePath(strFilePath);
     const QFileInfo working(strFilePath);
     if (strFilePath.isEmpty() || !working.isFile()) {
       msgBox(strFilePath + QStringLiteral(" - file could not be found."));

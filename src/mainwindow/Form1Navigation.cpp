@@ -7,6 +7,7 @@
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1EditorPanes.h"
 #include "platform/codeeditor.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -124,7 +125,8 @@ void Form1::ExportTreeViewToFile() {
 
 void Form1::GetXML() {
   CompiledXmlViewHost host;
-  host.bSaveEnabled = [this] { return toolbarButton(QStringLiteral("Save"))->isEnabled(); };
+  const CodeEditor* active = activeEditor();
+  host.bUnsavedEdits = active && active->modified() && !editing_->busy.busy();
   host.saveActiveFile = [this] { SaveFile(true); };
   host.strCurrentScriptPath = [] { return programVariables().strCurrentScriptPath; };
   host.CheckScriptSyntax = [this] { CheckScriptSyntax(); };

@@ -3,7 +3,6 @@
 #include "mainwindow/Form1.h"
 #include "platform/interaction.h"
 #include "remote/RemoteServices.h"
-#include "remote/frmSFTPDebug.h"
 #include "remote/frmSSHDebug.h"
 #include "shell/Module1.h"
 #include "shell/StartupPorts.h"
@@ -19,8 +18,6 @@ void wireQuindleServices() {
   services.existingMainWindow = []() -> QWidget* { return form1Exists() ? &form1() : nullptr; };
   services.remote = []() -> RemotePort& { return quindleRemotePort(); };
   setStartupServices(services);
-  // Uploads stamp the file history exactly while its menu item is enabled.
-  frmSFTPDebug::setFileHistoryEnabledTest([] { return form1().mnuFileChangeHistory()->isEnabled(); });
   setDebugViewHandler([](bool bDebugMode) { form1().showDebugPage(bDebugMode); });
 }
 

@@ -14,16 +14,21 @@ void reportError(int number, const QString& description, const ProcedureName& wh
   msgBox(errorMessageText(number, description, where));
 }
 
-bool runStep(const ProcedureName& where, const std::function<void()>& step) {
+std::optional<StepFailure> failureOfStep(const std::function<void()>& step) {
   try {
     step();
-    return true;
+    return std::nullopt;
   } catch (const RuntimeError& error) {
-    reportError(error.number(), error.description(), where);
+    return StepFailure{error.number(), error.description()};
   } catch (const std::exception& error) {
-    reportError(5, QString::fromLocal8Bit(error.what()), where);
+    return StepFailure{5, QString::fromLocal8Bit(error.what())};
   }
-  return false;
+}
+
+bool runStep(const ProcedureName& where, const std::function<void()>& step) {
+  const std::optional<StepFailure> failure = failureOfStep(step);
+  if (failure) reportError(failure->number, failure->description, where);
+  return !failure;
 }
 
 bool runSilently(const std::function<void()>& step) {

@@ -4,6 +4,7 @@
 // raised by one step into the usual message box and lets the next step run.
 #include <QString>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace vxa {
@@ -29,6 +30,18 @@ struct ProcedureName {
   QString owner;
   QString prefix = QStringLiteral("Error ");  // some procedures say "(error):"
 };
+
+// The number and description an error raised by a step comes to.
+struct StepFailure {
+  int number;
+  QString description;
+};
+
+// Runs one step; an error it raises becomes its number and description
+// (a RuntimeError's own, number 5 for any other std::exception) instead of
+// escaping. Nothing when the step ran through. This is the one place that
+// turns an exception into an error number and text.
+std::optional<StepFailure> failureOfStep(const std::function<void()>& step);
 
 // "Error 5 (description) in procedure Main of Module Module1"
 QString errorMessageText(int number, const QString& description, const ProcedureName& where);

@@ -7,7 +7,7 @@
 #include "prompts/PromptList.h"
 #include "prompts/PromptNaming.h"
 #include "prompts/PromptsSection.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "scriptmodel/PromptWording.h"
 
 #include <QDir>
@@ -22,7 +22,7 @@ ProcedureName procedure() {
           QStringLiteral("(error):")};
 }
 
-bool bArrivedWhole(frmSFTPDebug& sftp, const QString& serverPath, const QString& localPath) {
+bool bArrivedWhole(SftpService& sftp, const QString& serverPath, const QString& localPath) {
   try {
     return sftp.SftpClient().stat(serverPath).size == QFileInfo(localPath).size();
   } catch (const RuntimeError&) {
@@ -32,9 +32,9 @@ bool bArrivedWhole(frmSFTPDebug& sftp, const QString& serverPath, const QString&
 
 // Fetches the server's list into its mirror copy, writes the wording there
 // and sends it back. False after telling the user why.
-bool bAddWordingToList(frmSFTPDebug& sftp, const NewPrompt& prompt) {
+bool bAddWordingToList(const NewPrompt& prompt) {
   const QString listPath = strPromptListPath(prompt.serverWave);
-  const QString local = sftp.strGetLocalPathFromRemotePath(listPath);
+  const QString local = serverMirror().strGetLocalPathFromRemotePath(listPath);
   if (local.isEmpty()) {
     msgBox(kListOutsideMirrorText + listPath);
     return false;
@@ -50,14 +50,14 @@ bool bAddWordingToList(frmSFTPDebug& sftp, const NewPrompt& prompt) {
   // A mirror copy may be older than the server's list; the fresh one is
   // what gets the new wording, so no other wording is lost.
   QDir().mkpath(QFileInfo(local).path());
-  if (!sftp.myCopyFileRemoteToLocal(listPath, local, true, true, true) || !QFileInfo(local).isFile()) {
+  if (!sftpTransfers().myCopyFileRemoteToLocal(listPath, local, true, true, true) || !QFileInfo(local).isFile()) {
     msgBox(kListNotFetchedText + listPath);
     return false;
   }
   const bool written = runStep(procedure(), [&] {
     writePromptWording(local, strWaveSection(prompt.serverWave), prompt.wording);
   });
-  if (written && sftp.myCopyFileLocalToRemote(local, listPath, true, true)) return true;
+  if (written && sftpTransfers().myCopyFileLocalToRemote(local, listPath, true, true)) return true;
   // The mirror must not keep a wording the server does not have.
   QFile::remove(local);
   return false;
@@ -74,18 +74,18 @@ bool bPutNewPromptOnServer(const NewPrompt& prompt) {
     msgBox(kNotAWaveText + prompt.localWave);
     return false;
   }
-  frmSFTPDebug& sftp = sftpDebug();
+  SftpService& sftp = sftpService();
   if (sftp.bRemoteFileExists(prompt.serverWave)) {
     msgBox(kWaveExistsText + prompt.serverWave);
     return false;
   }
-  if (!sftp.myCopyFileLocalToRemote(prompt.localWave, prompt.serverWave, true, false)) return false;
+  if (!sftpTransfers().myCopyFileLocalToRemote(prompt.localWave, prompt.serverWave, true, false)) return false;
   if (!bArrivedWhole(sftp, prompt.serverWave, prompt.localWave)) {
     msgBox(kWaveNotArrivedText + prompt.serverWave);
     sftp.RemoveRemoteFile(prompt.serverWave);
     return false;
   }
-  if (bAddWordingToList(sftp, prompt)) return true;
+  if (bAddWordingToList(prompt)) return true;
   sftp.RemoveRemoteFile(prompt.serverWave);
   return false;
 }

@@ -11,7 +11,7 @@
 #include "prompts/PromptHost.h"
 #include "prompts/PromptNaming.h"
 #include "remote/LocalMirror.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "scriptmodel/PromptWording.h"
 #include "remote/ServerFiles.h"
 
@@ -79,7 +79,7 @@ void mnuViewRawPromptINI_Click(const PromptHost& host) {
     const QDir viewing(appPath(kViewingCopyFolderName));
     for (const QString& name : viewing.entryList(QDir::Files | QDir::Hidden))
       if (name.compare(kPromptListName, Qt::CaseInsensitive) == 0) QFile::remove(viewing.filePath(name));
-    sftpDebug().EditRemoteFile(strPromptListPath(wave), true, true);
+    sftpTransfers().EditRemoteFile(strPromptListPath(wave), true, true);
   });
 }
 

@@ -5,7 +5,7 @@
 #include "platform/fso.h"
 #include "platform/inifile.h"
 #include "prompts/PromptNaming.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 
 namespace vxa::prompts {
 namespace {
@@ -23,14 +23,14 @@ QString strPromptListHeader() {
 }
 
 bool CreateNewPromptINI(const QString& strPath) {
-  frmSFTPDebug& sftp = sftpDebug();
+  SftpService& sftp = sftpService();
   if (sftp.bRemoteFileExists(strPath)) return true;
   const ProcedureName where{QStringLiteral("CreateNewPromptINI"), QStringLiteral("Module"),
                             QStringLiteral("modPromptLists")};
   const QString work = appPath(kWorkFileName);
   bool written = runStep(where, [&] { fso::writeAllBytes(work, strPromptListHeader().toLatin1()); });
   runStep(where, [&] {
-    if (written && !sftp.myCopyFileLocalToRemote(work, strPath, true, true)) written = false;
+    if (written && !sftpTransfers().myCopyFileLocalToRemote(work, strPath, true, true)) written = false;
   });
   return written && sftp.bRemoteFileExists(strPath);
 }

@@ -9,7 +9,7 @@
 #include "prompts/PromptNaming.h"
 #include "prompts/SpeechWave.h"
 #include "prompts/frmChoosePhraseDirectory.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "scriptmodel/PromptWording.h"
 #include "remote/ServerFiles.h"
 
@@ -114,7 +114,7 @@ bool frmCreateNewPrompt::Form_Load() {
     const QString folder = strPromptFolder(context_.promptRoot, phrase.language, context_.codecFolder, directory);
     txtFullWAVPath_->setText(folder);
 
-    frmSFTPDebug& sftp = sftpDebug();
+    SftpService& sftp = sftpService();
     sftp.CreateRemoteFolder(folder);
     if (!sftp.bRemoteFolderExists(folder)) {
       msgBox(kNoPromptFolderText + folder);

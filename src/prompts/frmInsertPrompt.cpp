@@ -13,7 +13,7 @@
 #include "prompts/NewPromptRoad.h"
 #include "prompts/frmCreateNewPrompt.h"
 #include "remote/LocalMirror.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "scriptmodel/PromptWording.h"
 #include "scriptmodel/ScriptModel.h"
 #include "remote/ServerFiles.h"
@@ -183,14 +183,13 @@ void frmInsertPrompt::cmdPlayPrompt_Click() {
       msgBox(kNoWavePathText);
       return;
     }
-    frmSFTPDebug& sftp = sftpDebug();
-    const QString local = sftp.strGetLocalPathFromRemotePath(wave);
+    const QString local = serverMirror().strGetLocalPathFromRemotePath(wave);
     if (local.isEmpty()) {
       msgBox(kPathOutsideMirrorText + wave);
       return;
     }
     if (!QFileInfo::exists(local)) {
-      if (!sftp.myCopyFileRemoteToLocal(wave, local, true, false, true)) {
+      if (!sftpTransfers().myCopyFileRemoteToLocal(wave, local, true, false, true)) {
         msgBox(QStringLiteral("Copy failure.\r\nLocal file=") + local + QStringLiteral("\r\nRemote file=") + wave);
         return;
       }

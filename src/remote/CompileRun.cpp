@@ -6,7 +6,7 @@
 #include "platform/sftpclient.h"
 #include "remote/RemoteJob.h"
 #include "remote/ShellQuote.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSSHDebug.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
@@ -42,8 +42,8 @@ bool removeOldResults(const ProcedureName& here, const QString& strPathToErrFile
     removeLocalFile(strPathToErrFile);
     removeLocalFile(strPathToXMLOutput);
   });
-  runSilently([] { sftpDebug().SftpClient().remove(kCompileErrorFile); });
-  runSilently([] { sftpDebug().SftpClient().remove(kCompileXmlFile); });
+  runSilently([] { sftpService().SftpClient().remove(kCompileErrorFile); });
+  runSilently([] { sftpService().SftpClient().remove(kCompileXmlFile); });
   return removed;
 }
 
@@ -119,13 +119,13 @@ bool frmSSHDebug::bCompilePhrase(const QString& strPathToPhrase, const QString& 
 bool frmSSHDebug::fetchCompileResults(const char* procedure, int pollMilliseconds, const QString& timeoutText,
                                       const QString& strPathToErrFile, const QString& strPathToXMLOutput) {
   const ProcedureName here = where(procedure);
-  frmSFTPDebug& sftp = sftpDebug();
+  SftpTransfers& sftp = sftpTransfers();
   // The stub writes the error file last, so once it is there the run is
   // over. Each test fetches both files in one go (their requests share the
   // round trips); an output missing beside a found error file is asked for
   // once more, as the server need not answer in order. The sleeps between
   // tests let no events in: nothing may start another run meanwhile.
-  using Outcome = frmSFTPDebug::CopyOutcome;
+  using Outcome = SftpTransfers::CopyOutcome;
   QList<Outcome> fetched;
   bool ended = false;
   for (int test = 0; test < kCompilePolls && !ended; ++test) {

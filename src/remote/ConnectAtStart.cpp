@@ -6,7 +6,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "remote/CompileRun.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSSHConnProps.h"
 #include "remote/frmSSHDebug.h"
 #include "shell/Module1.h"
@@ -68,10 +68,9 @@ void frmSSHDebug::Form_Load() {
 
   // An existing stub is never replaced.
   runStep(here, [&] {
-    frmSFTPDebug& sftp = sftpDebug();
-    if (sftp.bRemoteFileExists(kCompileStubPath)) return;
+    if (sftpService().bRemoteFileExists(kCompileStubPath)) return;
     // Byte for byte: no line-end conversion.
-    if (!sftp.myCopyFileLocalToRemote(appPath(kCompileStubLocalName), kCompileStubPath, true, false)) return;
+    if (!sftpTransfers().myCopyFileLocalToRemote(appPath(kCompileStubLocalName), kCompileStubPath, true, false)) return;
     // Returns when the shell's prompt says chmod is done.
     CallRemoteFunction(makeStubExecutableCommand(), 0);
     doEvents();

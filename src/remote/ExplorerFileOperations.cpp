@@ -2,9 +2,10 @@
 
 #include "remote/LineEnds.h"
 #include "remote/LocalMirror.h"
+#include "remote/SftpService.h"
+#include "remote/SftpTransfers.h"
 #include "remote/ShellQuote.h"
 #include "remote/ViewingCopy.h"
-#include "remote/frmSFTPDebug.h"
 
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
@@ -79,7 +80,7 @@ QString copiedFilesSummary(int count) {
 
 bool isFolderRow(const ListingRowRef& row) { return row.type.compare(u"File", Qt::CaseInsensitive) != 0; }
 
-std::optional<QString> createNewRemoteFile(frmSFTPDebug& sftp, const QString& folder) {
+std::optional<QString> createNewRemoteFile(SftpService& sftp, const QString& folder) {
   for (;;) {
     const std::optional<QString> name = askName(QStringLiteral("New file name"), QStringLiteral("Enter new file name"));
     if (!name) return std::nullopt;
@@ -96,7 +97,7 @@ std::optional<QString> createNewRemoteFile(frmSFTPDebug& sftp, const QString& fo
   }
 }
 
-bool deleteRemoteEntry(frmSFTPDebug& sftp, const std::optional<ListingRowRef>& row) {
+bool deleteRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row) {
   if (!row || !sftp.bSessionActive()) return false;
   const QString path = serverPathOfRow(row->path);
   const bool folder = isFolderRow(*row);
@@ -118,7 +119,7 @@ bool deleteRemoteEntry(frmSFTPDebug& sftp, const std::optional<ListingRowRef>& r
   return true;
 }
 
-bool renameRemoteEntry(frmSFTPDebug& sftp, const std::optional<ListingRowRef>& row, const QString& currentFolder) {
+bool renameRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row, const QString& currentFolder) {
   if (!row || !sftp.bSessionActive()) return false;
   const QString oldPath = serverPathOfRow(row->path);
   const bool folder = isFolderRow(*row);
@@ -155,7 +156,7 @@ bool renameRemoteEntry(frmSFTPDebug& sftp, const std::optional<ListingRowRef>& r
   return true;
 }
 
-bool makeRemoteFolder(frmSFTPDebug& sftp, const QString& currentFolder) {
+bool makeRemoteFolder(SftpService& sftp, const QString& currentFolder) {
   if (!sftp.bSessionActive()) return false;
   const std::optional<QString> name =
       askName(QStringLiteral("Enter new folder name"), QStringLiteral("New folder name"));
@@ -174,19 +175,19 @@ bool makeRemoteFolder(frmSFTPDebug& sftp, const QString& currentFolder) {
   return true;
 }
 
-void editRemoteFileLocally(frmSFTPDebug& sftp, const std::optional<ListingRowRef>& row) {
+void editRemoteFileLocally(SftpTransfers& transfers, const std::optional<ListingRowRef>& row) {
   if (!row || isFolderRow(*row)) {
     msgBox(QStringLiteral("You must select a file"));
     return;
   }
   // The file's own mirror path, fetched fresh: a copy kept by file name
   // alone would show another folder's file of the same name.
-  const QString local = sftp.strOpenRemoteFileLocally(serverPathOfRow(row->path), true);
+  const QString local = transfers.strOpenRemoteFileLocally(serverPathOfRow(row->path), true);
   if (local.isEmpty()) return;
   runStep(where("cmdLaunchWindowsApp_Click"), [&] { openViewingCopy(local, false); });
 }
 
-int uploadDroppedFiles(frmSFTPDebug& sftp, const QStringList& localFiles, const QString& folder) {
+int uploadDroppedFiles(SftpService& sftp, const QStringList& localFiles, const QString& folder) {
   int copied = 0;
   for (const QString& local : localFiles) {
     const std::optional<QString> target = checkedPath(folder, QFileInfo(local).fileName());

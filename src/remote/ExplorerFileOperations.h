@@ -11,7 +11,8 @@
 
 namespace vxa {
 
-class frmSFTPDebug;
+class SftpService;
+class SftpTransfers;
 
 // Folder and name joined by one "/".
 QString joinedRemotePath(const QString& folder, const QString& name);
@@ -29,16 +30,16 @@ bool isFolderRow(const ListingRowRef& row);
 
 // Asks for a name until a free one (or none) is given and creates the file
 // empty. The new path, or nothing when the user gave up or creation failed.
-std::optional<QString> createNewRemoteFile(frmSFTPDebug& sftp, const QString& folder);
+std::optional<QString> createNewRemoteFile(SftpService& sftp, const QString& folder);
 // Each returns true when the folder should be listed again.
-bool deleteRemoteEntry(frmSFTPDebug& sftp, const std::optional<ListingRowRef>& row);
-bool renameRemoteEntry(frmSFTPDebug& sftp, const std::optional<ListingRowRef>& row, const QString& currentFolder);
-bool makeRemoteFolder(frmSFTPDebug& sftp, const QString& currentFolder);
+bool deleteRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row);
+bool renameRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row, const QString& currentFolder);
+bool makeRemoteFolder(SftpService& sftp, const QString& currentFolder);
 // Fetches the row's file fresh into its own mirror path and shows it: in
 // the program's text view, or a wave in the player.
-void editRemoteFileLocally(frmSFTPDebug& sftp, const std::optional<ListingRowRef>& row);
+void editRemoteFileLocally(SftpTransfers& transfers, const std::optional<ListingRowRef>& row);
 // Uploads the files in order into the folder, each replacing its target in
 // one step; stops at the first failure. Returns the count that arrived.
-int uploadDroppedFiles(frmSFTPDebug& sftp, const QStringList& localFiles, const QString& folder);
+int uploadDroppedFiles(SftpService& sftp, const QStringList& localFiles, const QString& folder);
 
 }  // namespace vxa

@@ -1,7 +1,7 @@
 #include "remote/RemoteListing.h"
 
 #include "platform/sftpclient.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/SftpService.h"
 
 namespace vxa {
 namespace {
@@ -35,7 +35,7 @@ QList<RemoteListingRow> remoteListingRows(const QString& folder, const QList<Sft
     row.modified = modifiedText(entry.modified, locale);
     // The whole size, also beyond 2 GB.
     row.size = folderRow ? QString() : QString::number(entry.size);
-    row.attributes = frmSFTPDebug::FormatRights(entry);
+    row.attributes = SftpService::FormatRights(entry);
     row.path = listingPath(folder, entry.name);
     rows << row;
   }

@@ -1,6 +1,6 @@
 #include "remote/RemoteServices.h"
 
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSSHDebug.h"
 
 namespace vxa {
@@ -8,9 +8,9 @@ namespace {
 
 class QuindleRemote : public RemotePort {
 public:
-  void flushLocalFiles() override { sftpDebug().FlushLocalFiles(); }
+  void flushLocalFiles() override { serverMirror().FlushLocalFiles(); }
   void loadSshConsole() override { sshDebug().Form_Load(); }
-  bool sftpActive() override { return sftpDebug().bSessionActive(); }
+  bool sftpActive() override { return sftpService().bSessionActive(); }
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace vxa {
 
-// Empties the local mirror (frmSFTPDebug), loads the SSH console, whose load
+// Empties the local mirror (ServerMirror), loads the SSH console, whose load
 // is the whole connection at start (frmSSHDebug::Form_Load), and reports
 // whether the SFTP session is open.
 RemotePort& quindleRemotePort();

@@ -1,36 +1,36 @@
 #include "remote/ServerFiles.h"
 
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 
 namespace vxa {
 namespace {
 
 class SftpServiceFiles : public ServerFiles {
 public:
-  bool bRemoteFileExists(const QString& strFullPath) override { return sftpDebug().bRemoteFileExists(strFullPath); }
+  bool bRemoteFileExists(const QString& strFullPath) override { return sftpService().bRemoteFileExists(strFullPath); }
   bool bRemoteFolderExists(const QString& strFullPath) override {
-    return sftpDebug().bRemoteFolderExists(strFullPath);
+    return sftpService().bRemoteFolderExists(strFullPath);
   }
   bool myCopyFileRemoteToLocal(const QString& strRemotePath, const QString& strLocalPath, bool bOverwrite,
                                bool bUnixToDos, bool bForce) override {
-    return sftpDebug().myCopyFileRemoteToLocal(strRemotePath, strLocalPath, bOverwrite, bUnixToDos, bForce);
+    return sftpTransfers().myCopyFileRemoteToLocal(strRemotePath, strLocalPath, bOverwrite, bUnixToDos, bForce);
   }
   bool myCopyFileLocalToRemote(const QString& strLocalPath, const QString& strRemotePath, bool bOverwrite,
                                bool bDosToUnix) override {
-    return sftpDebug().myCopyFileLocalToRemote(strLocalPath, strRemotePath, bOverwrite, bDosToUnix);
+    return sftpTransfers().myCopyFileLocalToRemote(strLocalPath, strRemotePath, bOverwrite, bDosToUnix);
   }
   QString strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile,
                                    bool bUnixToDos) override {
-    return sftpDebug().strOpenRemoteFileLocally(strRemotePath, bAlwaysOverwriteLocalFile, bUnixToDos);
+    return sftpTransfers().strOpenRemoteFileLocally(strRemotePath, bAlwaysOverwriteLocalFile, bUnixToDos);
   }
   QString strGetLocalPathFromRemotePath(const QString& strRemotePath) override {
-    return sftpDebug().strGetLocalPathFromRemotePath(strRemotePath);
+    return serverMirror().strGetLocalPathFromRemotePath(strRemotePath);
   }
   QString strGetRemotePathFromLocalPath(const QString& strLocalPath) override {
-    return sftpDebug().strGetRemotePathFromLocalPath(strLocalPath);
+    return serverMirror().strGetRemotePathFromLocalPath(strLocalPath);
   }
-  QList<SftpEntry> listFolder(const QString& strFolder) override { return sftpDebug().SftpClient().list(strFolder); }
-  void FlushLocalFiles() override { sftpDebug().FlushLocalFiles(); }
+  QList<SftpEntry> listFolder(const QString& strFolder) override { return sftpService().SftpClient().list(strFolder); }
+  void FlushLocalFiles() override { serverMirror().FlushLocalFiles(); }
 };
 
 }  // namespace

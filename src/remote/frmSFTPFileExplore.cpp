@@ -8,7 +8,7 @@
 #include "remote/ExplorerStartFolder.h"
 #include "remote/RemoteListingGrid.h"
 #include "remote/ServerPaths.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSSHConnProps.h"
 
 #include "platform/errorstep.h"
@@ -195,7 +195,7 @@ void frmSFTPFileExplore::changeEvent(QEvent* event) {
 
 void frmSFTPFileExplore::Form_Activate() {
   const ProcedureName here = where(QStringLiteral("Form_Activate"));
-  frmSFTPDebug& sftp = sftpDebug();
+  SftpService& sftp = sftpService();
   if (!sftp.bSessionActive()) {
     strRemoteFile.clear();
     // Hidden once the modal show has started, which it has not yet while
@@ -231,7 +231,7 @@ void frmSFTPFileExplore::Form_Activate() {
 
 void frmSFTPFileExplore::ListRemoteFolder() {
   // Steps that fail are passed over without a message.
-  frmSFTPDebug& sftp = sftpDebug();
+  SftpService& sftp = sftpService();
   QString scriptName;
   runSilently([&] { scriptName = remoteFileName(programVariables().strCurrentScriptPath); });
   if (!sftp.bSessionActive()) {
@@ -323,7 +323,7 @@ void frmSFTPFileExplore::enterFolder(const QString& procedure, const QString& pa
   });
   // The folder is opened once as a check; the listing then resolves the
   // path (a trailing "/.." becomes the parent) or falls back to the root.
-  runStep(here, [&] { sftpDebug().SftpClient().list(path); });
+  runStep(here, [&] { sftpService().SftpClient().list(path); });
   ListRemoteFolder();
 }
 
@@ -412,7 +412,7 @@ void frmSFTPFileExplore::cmdBookmarkClear_Click() {
 // --- File operations ---------------------------------------------------------------------------
 
 void frmSFTPFileExplore::cmdCreateNewFile_Click() {
-  const std::optional<QString> created = createNewRemoteFile(sftpDebug(), txtRemotePath_->currentText());
+  const std::optional<QString> created = createNewRemoteFile(sftpService(), txtRemotePath_->currentText());
   if (!created) return;
   // The new file is the explorer's result: the caller goes on to open it.
   strRemoteFile = *created;
@@ -420,20 +420,20 @@ void frmSFTPFileExplore::cmdCreateNewFile_Click() {
 }
 
 void frmSFTPFileExplore::cmdDeleteRemote_Click() {
-  if (deleteRemoteEntry(sftpDebug(), currentListingRow(*gridLinuxFiles_))) ListRemoteFolder();
+  if (deleteRemoteEntry(sftpService(), currentListingRow(*gridLinuxFiles_))) ListRemoteFolder();
 }
 
 void frmSFTPFileExplore::cmdRenameRemote_Click() {
-  if (renameRemoteEntry(sftpDebug(), currentListingRow(*gridLinuxFiles_), strCurrentRemoteFolder_))
+  if (renameRemoteEntry(sftpService(), currentListingRow(*gridLinuxFiles_), strCurrentRemoteFolder_))
     ListRemoteFolder();
 }
 
 void frmSFTPFileExplore::cmdNewFolderRemote_Click() {
-  if (makeRemoteFolder(sftpDebug(), strCurrentRemoteFolder_)) ListRemoteFolder();
+  if (makeRemoteFolder(sftpService(), strCurrentRemoteFolder_)) ListRemoteFolder();
 }
 
 void frmSFTPFileExplore::cmdLaunchWindowsApp_Click() {
-  editRemoteFileLocally(sftpDebug(), currentListingRow(*gridLinuxFiles_));
+  editRemoteFileLocally(sftpTransfers(), currentListingRow(*gridLinuxFiles_));
 }
 
 void frmSFTPFileExplore::gridLinuxFiles_MouseDown(const QPoint& at) {
@@ -448,7 +448,7 @@ void frmSFTPFileExplore::gridLinuxFiles_OLEDragDrop(const QStringList& localFile
   {
     Hourglass hourglass;
     QCoreApplication::processEvents();
-    copied = uploadDroppedFiles(sftpDebug(), localFiles, txtRemotePath_->currentText());
+    copied = uploadDroppedFiles(sftpService(), localFiles, txtRemotePath_->currentText());
   }
   ListRemoteFolder();
   msgBox(copiedFilesSummary(copied));

@@ -9,7 +9,7 @@
 #include "remote/ConnectionSettings.h"
 #include "remote/ShellQuote.h"
 #include "remote/SshConsoleText.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "remote/frmSSHConnProps.h"
 #include "shell/Module1.h"
@@ -172,7 +172,7 @@ void frmSSHDebug::ConnectBtn_Click(bool bShellOnly) {
   if (bShellOnly || keyRefused) return;
 
   runStep(here, [&] {
-    vxa::SftpClient& sftp = sftpDebug().SftpClient();
+    vxa::SftpClient& sftp = sftpService().SftpClient();
     if (sftp.open(endpoint, hostkeys::askUserToTrust)) return;
     const QString refusal = hostKeyRefusal(sftp.lastHostKeyCheck());
     if (!refusal.isEmpty()) msgBox(refusal, QString(), Icon::Critical);

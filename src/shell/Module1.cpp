@@ -135,6 +135,7 @@ void Main(const QString& commandLine) {
       copyOver(appPath(kFileHistoryTemplate), appPath(kFileHistoryDatabase));
     } else {
       g.strFileHistoryConnect.clear();
+      g.bFileHistoryEnabled = false;
       mainForm().setFileChangeHistoryEnabled(false);
       msgBox(kNoFileHistoryText);
     }
@@ -145,6 +146,7 @@ void Main(const QString& commandLine) {
     g.strFileHistoryConnect = kJetConnectPrefix + appPath(kFileHistoryDatabase);
     // An unopenable database is reported and the menu item enabled all the same.
     runStep(kMain, [&] { g.rsFileHistory->open(g.strFileHistoryConnect, QStringLiteral("SELECT * FROM FileHistory")); });
+    g.bFileHistoryEnabled = true;
     mainForm().setFileChangeHistoryEnabled(true);
   });
 

@@ -18,6 +18,9 @@ struct ProgramVariables {
   std::shared_ptr<Recordset> rsToDo;
   QString strFileHistoryConnect;   // empty while the file history is off
   std::shared_ptr<Recordset> rsFileHistory;
+  // Uploads stamp the file history; start-up decides it, and the menu item
+  // "View file change history" shows the same.
+  bool bFileHistoryEnabled = false;
   QString strGraphToolPath;
 
   // The server files of editor tabs 1 and 2 ("" when none) and the server layout,

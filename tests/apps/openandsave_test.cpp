@@ -10,7 +10,7 @@
 #include "platform/codeeditor.h"
 #include "platform/forms.h"
 #include "platform/recordset.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
@@ -83,7 +83,7 @@ TEST_F(OpenAndSaveTest, PickOpenEditSaveAndReopenFromTheRecentMenu) {
   EXPECT_TRUE(historyHasRow(kScript));
 
   // Three more saves of changed text: the archive keeps the newest three.
-  const QString workingCopy = sftpDebug().strGetLocalPathFromRemotePath(kScript);
+  const QString workingCopy = serverMirror().strGetLocalPathFromRemotePath(kScript);
   const QString revisions = strArchiveFolderFor(workingCopy, strArchiveRoot());
   for (int i = 2; i <= 4; ++i) {
     edit(QString("// edit %1").arg(i));

@@ -7,7 +7,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/codeeditor.h"
 #include "platform/forms.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSSHDebug.h"
 #include "shell/ProgramVariables.h"
 
@@ -131,7 +131,7 @@ TEST_F(RemoteSavingTest, AfterTheServerRestartsTheNextSaveAndCompileWork) {
   startAndOpen(kScript);
   Form1& form = form1();
   ASSERT_TRUE(test::controlTestServer("restart"));
-  ASSERT_TRUE(test::waitFor([] { return !sftpDebug().bSessionActive() && !sshDebug().bSessionActive(); }));
+  ASSERT_TRUE(test::waitFor([] { return !sftpService().bSessionActive() && !sshDebug().bSessionActive(); }));
   edit("// after the restart");
   EXPECT_TRUE(form.SaveFile());
   EXPECT_EQ(onDisk(kScript), editorTextWithUnixLineEnds());

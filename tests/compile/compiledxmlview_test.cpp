@@ -30,7 +30,6 @@ class CompiledXmlViewTest : public ::testing::Test {
 protected:
   void SetUp() override {
     QFile::remove(xmlPath);
-    host.bSaveEnabled = [this] { return saveEnabled; };
     host.saveActiveFile = [this] { steps << "save"; };
     host.strCurrentScriptPath = [this] { return script; };
     host.CheckScriptSyntax = [this] {
@@ -44,14 +43,13 @@ protected:
   test::ScopedScriptedInteraction seam;
   const QString xmlPath = compileWorkFilePath(kXMLConvCompileXml);
   CompiledXmlViewHost host;
-  bool saveEnabled = false;
   QString script = "/opt/quarnel/sombreline/share/tui/MainMenu.vxa";
   QByteArray compiledXml;
   QStringList steps;
 };
 
 TEST_F(CompiledXmlViewTest, EditsAreSavedFirstAndOnlyTheFreshXmlIsShown) {
-  saveEnabled = true;
+  host.bUnsavedEdits = true;
   writeFile(xmlPath, "<old/>");
   compiledXml = "<fresh/>";
   GetXML(host);
@@ -59,7 +57,7 @@ TEST_F(CompiledXmlViewTest, EditsAreSavedFirstAndOnlyTheFreshXmlIsShown) {
 
   // A script that does not compile: its message, never the earlier XML.
   steps.clear();
-  saveEnabled = false;
+  host.bUnsavedEdits = false;
   compiledXml.clear();
   GetXML(host);
   EXPECT_EQ(steps, QStringList{"compile"});
@@ -67,7 +65,7 @@ TEST_F(CompiledXmlViewTest, EditsAreSavedFirstAndOnlyTheFreshXmlIsShown) {
 }
 
 TEST_F(CompiledXmlViewTest, WithoutAScriptTheEditsAreStillSavedAndNothingIsCompiled) {
-  saveEnabled = true;
+  host.bUnsavedEdits = true;
   script.clear();
   GetXML(host);
   EXPECT_EQ(steps, QStringList{"save"});

@@ -9,7 +9,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "remote/consolefixture.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSSHDebug.h"
 #include "remote/ShellQuote.h"
 #include "scriptmodel/RelatedFiles.h"
@@ -38,7 +38,7 @@ protected:
     setUpFileListColumns(inherited_);
     setUpFileListColumns(included_);
     window_.uploader = [](const QString& local, const QString& server) {
-      return sftpDebug().myCopyFileLocalToRemote(local, server, true, true);
+      return sftpTransfers().myCopyFileLocalToRemote(local, server, true, true);
     };
     window_.shell = [](const QString& command, int seconds) { sshDebug().CallRemoteFunction(command, seconds); };
 

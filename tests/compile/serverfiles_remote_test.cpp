@@ -8,6 +8,7 @@
 #include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
 #include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "scriptmodel/PromptWording.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "support/localserverfiles.h"
@@ -33,15 +34,17 @@ protected:
     if (endpoint.port == 0) endpoint.port = 22;
     endpoint.user = qEnvironmentVariable("VXA_TEST_SSH_USER");
     endpoint.password = qEnvironmentVariable("VXA_TEST_SSH_PASSWORD");
+    unloadSftpService();
     unloadSftpDebug();
-    ASSERT_TRUE(sftpDebug().SftpClient().open(endpoint, [](const HostKeyCheck&) { return true; }))
-        << sftpDebug().SftpClient().lastError().toStdString();
-    sftpDebug().FlushLocalFiles();
+    ASSERT_TRUE(sftpService().SftpClient().open(endpoint, [](const HostKeyCheck&) { return true; }))
+        << sftpService().SftpClient().lastError().toStdString();
+    serverMirror().FlushLocalFiles();
     setUpFileListColumns(inherited_);
     setUpFileListColumns(included_);
   }
   void TearDown() override {
     for (const QString& path : created_) QFile::remove(path);
+    unloadSftpService();
     unloadSftpDebug();
   }
   void serverFile(const QString& path, const QString& text) {
@@ -86,11 +89,11 @@ TEST_F(ServerFilesRemoteTest, RelatedFilesAreFetchedIntoTheMirrorOnly) {
   related.LoadScriptImportFiles(kTui + "/Orders.vxa");
 
   EXPECT_EQ(listed(included_), QStringList{kTui + "/MainMenu.vxh"});
-  const QString mirrorCopy = sftpDebug().strGetLocalPathFromRemotePath(kTui + "/MainMenu.vxh");
-  EXPECT_TRUE(mirrorCopy.startsWith(sftpDebug().strLocalPathRoot + "/"));
+  const QString mirrorCopy = serverMirror().strGetLocalPathFromRemotePath(kTui + "/MainMenu.vxh");
+  EXPECT_TRUE(mirrorCopy.startsWith(serverMirror().strLocalPathRoot + "/"));
   EXPECT_TRUE(QFileInfo(mirrorCopy).isFile());
   // Nothing of the escaping name was fetched anywhere in the mirror.
-  QDirIterator walk(sftpDebug().strLocalPathRoot, QDir::Files, QDirIterator::Subdirectories);
+  QDirIterator walk(serverMirror().strLocalPathRoot, QDir::Files, QDirIterator::Subdirectories);
   while (walk.hasNext()) EXPECT_FALSE(walk.next().endsWith("vxa-escape.vxh"));
   EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join('\n').toStdString();
 }

@@ -5,7 +5,7 @@
 #include "filehistory/frmViewFileArchives.h"
 #include "platform/grid.h"
 #include "filehistory/recordingstarter.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 #include "support/qtprinters.h"
@@ -60,7 +60,7 @@ protected:
     CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
     SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kPathToArchivesValue, 1, scratch_.filePath("archives/"));
     DeleteRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kPathToFileCompareToolValue);
-    workingCopy_ = sftpDebug().strGetLocalPathFromRemotePath(serverPath_);
+    workingCopy_ = serverMirror().strGetLocalPathFromRemotePath(serverPath_);
     QDir(QFileInfo(workingCopy_).path()).removeRecursively();
     QDir(scratch_.filePath("archives")).removeRecursively();
     // Three saves give three revisions.

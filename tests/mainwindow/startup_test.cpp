@@ -112,7 +112,9 @@ TEST_F(StartupTest, DatabasesAreCopiedFromTemplatesOnlyWhenMissing) {
   ASSERT_TRUE(QFile::exists(appPath(kFileHistoryDatabase)));
   EXPECT_TRUE(programVariables().rsToDo->isOpen());
   EXPECT_TRUE(programVariables().rsFileHistory->isOpen());
+  // Uploads stamp the history exactly when its menu item offers it.
   EXPECT_TRUE(form1().mnuFileChangeHistory()->isEnabled());
+  EXPECT_TRUE(programVariables().bFileHistoryEnabled);
   EXPECT_EQ(programVariables().strToDoConnect, kJetConnectPrefix + appPath(kToDoDatabase));
 
   // A row written into the to-do database survives the next start.
@@ -137,6 +139,7 @@ TEST_F(StartupTest, BothHistoryFilesMissingGivesOneMessageAndDisablesTheHistory)
   EXPECT_EQ(seam->messages().count(kNoFileHistoryText), 1);
   EXPECT_EQ(seam->messages().size(), 1);
   EXPECT_FALSE(form1().mnuFileChangeHistory()->isEnabled());
+  EXPECT_FALSE(programVariables().bFileHistoryEnabled);
   EXPECT_TRUE(programVariables().strFileHistoryConnect.isEmpty());
   EXPECT_FALSE(programVariables().rsFileHistory);
 }

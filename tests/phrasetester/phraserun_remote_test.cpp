@@ -10,6 +10,7 @@
 #include "platform/sftpclient.h"
 #include "remote/ServerFiles.h"
 #include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "scriptmodel/ScriptModel.h"
 #include "support/scriptedinteraction.h"
 
@@ -67,9 +68,10 @@ protected:
     if (endpoint.port == 0) endpoint.port = 22;
     endpoint.user = qEnvironmentVariable("VXA_TEST_SSH_USER");
     endpoint.password = qEnvironmentVariable("VXA_TEST_SSH_PASSWORD");
+    unloadSftpService();
     unloadSftpDebug();
-    ASSERT_TRUE(sftpDebug().SftpClient().open(endpoint, [](const HostKeyCheck&) { return true; }));
-    sftpDebug().FlushLocalFiles();
+    ASSERT_TRUE(sftpService().SftpClient().open(endpoint, [](const HostKeyCheck&) { return true; }));
+    serverMirror().FlushLocalFiles();
 
     // The phrase server compiled as the server compiles it.
     const QString xml = work_.filePath("MainMenu_ENU.xml");
@@ -113,6 +115,7 @@ protected:
   void TearDown() override {
     if (!savedProgramFolder_.isEmpty()) qputenv("VXA_PROGRAM_FOLDER", savedProgramFolder_);
     if (previous_) setProcessStarter(previous_);
+    unloadSftpService();
     unloadSftpDebug();
   }
 

@@ -9,6 +9,7 @@
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "platform/sftpclient.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSFTPDebug.h"
 #include "remote/testserver_env.h"
 #include "scriptmodel/ScriptModel.h"
@@ -35,13 +36,15 @@ protected:
   void SetUp() override {
     const auto server = test::testServerEnv();
     if (!server) GTEST_SKIP() << "VXA_TEST_SSH_HOST is not set: run inside testserver/with-server";
+    unloadSftpService();
     unloadSftpDebug();
-    ASSERT_TRUE(sftpDebug().SftpClient().open(server->endpoint, test::trustFirstContact));
-    sftpDebug().FlushLocalFiles();
+    ASSERT_TRUE(sftpService().SftpClient().open(server->endpoint, test::trustFirstContact));
+    serverMirror().FlushLocalFiles();
     qputenv("VXA_PROGRAM_FOLDER", QFile::encodeName(program_.path()));
   }
   void TearDown() override {
     qunsetenv("VXA_PROGRAM_FOLDER");
+    unloadSftpService();
     unloadSftpDebug();
   }
 

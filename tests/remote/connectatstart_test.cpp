@@ -6,7 +6,7 @@
 #include "remote/ConnectionSettings.h"
 #include "remote/ShellQuote.h"
 #include "remote/consolefixture.h"
-#include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSSHDebug.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
@@ -54,7 +54,7 @@ TEST_F(ConnectAtStartTest, FirstStartAsksAboutTheKeyAndTheNextStartIsSilent) {
   sshDebug().Form_Load();
 
   ASSERT_TRUE(sshDebug().bSessionActive());
-  EXPECT_TRUE(sftpDebug().bSessionActive());
+  EXPECT_TRUE(sftpService().bSessionActive());
   ASSERT_EQ(seam->messages().size(), 1) << "one question for both sessions";
   EXPECT_TRUE(seam->messages()[0].contains(fingerprint)) << seam->messages()[0].toStdString();
   EXPECT_EQ(storedValue("Server Name"), endpoint().host);
@@ -78,7 +78,7 @@ TEST_F(ConnectAtStartTest, FirstStartAsksAboutTheKeyAndTheNextStartIsSilent) {
   });
   sshDebug().Form_Load();
   EXPECT_TRUE(sshDebug().bSessionActive());
-  EXPECT_TRUE(sftpDebug().bSessionActive());
+  EXPECT_TRUE(sftpService().bSessionActive());
   EXPECT_EQ(seam->messages(), QStringList{});
 }
 
@@ -89,7 +89,7 @@ TEST_F(ConnectAtStartTest, DecliningTheKeyRecordsNothingAndEnds) {
   ASSERT_EQ(seam->messages().size(), 2) << "the file session must not ask again";
   EXPECT_EQ(seam->messages()[1], kLoginFailed);
   EXPECT_EQ(knownHostsText(), "");
-  EXPECT_FALSE(sftpDebug().bSessionActive());
+  EXPECT_FALSE(sftpService().bSessionActive());
 }
 
 TEST_F(ConnectAtStartTest, ChangedKeyIsRefusedWithAClearMessage) {
@@ -105,7 +105,7 @@ TEST_F(ConnectAtStartTest, ChangedKeyIsRefusedWithAClearMessage) {
   EXPECT_TRUE(seam->messages()[0].contains("has changed")) << seam->messages()[0].toStdString();
   EXPECT_EQ(seam->messages()[1], kLoginFailed);
   EXPECT_FALSE(sshDebug().bSessionActive());
-  EXPECT_FALSE(sftpDebug().bSessionActive());
+  EXPECT_FALSE(sftpService().bSessionActive());
   EXPECT_EQ(knownHostsText(), recorded);
 }
 

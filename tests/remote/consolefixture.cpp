@@ -4,6 +4,7 @@
 #include "platform/sftpclient.h"
 #include "remote/CompileRun.h"
 #include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "remote/frmSSHConnProps.h"
 #include "remote/frmSSHDebug.h"
@@ -58,6 +59,7 @@ void startAsFreshProgram() {
   setStartupServices(services);
   unloadSshDebug();
   unloadSshConnProps();
+  unloadSftpService();
   unloadSftpDebug();
   unloadSftpFileExplore();
   unloadSplash();
@@ -149,7 +151,7 @@ void ConsoleTest::connectAsUser(bool firstContact) {
   if (firstContact) seam->answerMessage(Answer::Yes);
   sshDebug().Form_Load();
   ASSERT_TRUE(sshDebug().bSessionActive());
-  ASSERT_TRUE(sftpDebug().bSessionActive());
+  ASSERT_TRUE(sftpService().bSessionActive());
 }
 
 }  // namespace vxa::test

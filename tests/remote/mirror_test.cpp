@@ -80,7 +80,7 @@ TEST(MirrorMapping, RoundTrip) {
 
 TEST(MirrorMapping, ServiceUsesTheProgramFolder) {
   vxa::test::ScopedScriptedInteraction seam;
-  vxa::frmSFTPDebug& sftp = vxa::sftpDebug();
+  vxa::ServerMirror& sftp = vxa::serverMirror();
   const QString local = sftp.strGetLocalPathFromRemotePath("/opt/x/a.vxa");
   EXPECT_EQ(local, vxa::programFolder() + "/LocalRoot/opt/x/a.vxa");
   EXPECT_EQ(sftp.strLocalPathRoot, vxa::programFolder() + "/LocalRoot");
@@ -88,6 +88,7 @@ TEST(MirrorMapping, ServiceUsesTheProgramFolder) {
   EXPECT_EQ(sftp.strGetLocalPathFromRemotePath(""), "");
   EXPECT_EQ(sftp.strGetLocalPathFromRemotePath("/../x"), "");
   EXPECT_EQ(sftp.strGetRemotePathFromLocalPath(sftp.strLocalPathRoot), "");
+  vxa::unloadSftpService();
   vxa::unloadSftpDebug();
 }
 
@@ -137,7 +138,7 @@ TEST(ServerPaths, FormatRights) {
       {false, 0100777, "rwxrwxrwx"},  // type bits are not permissions
   };
   for (const auto& c : cases)
-    EXPECT_EQ(vxa::frmSFTPDebug::FormatRights(c.folder, c.mode), QString(c.text));
+    EXPECT_EQ(vxa::SftpService::FormatRights(c.folder, c.mode), QString(c.text));
 }
 
 TEST(ViewingCopies, OnlyWavesGoToTheDesktopsDefault) {
@@ -177,7 +178,7 @@ TEST_F(MirrorFetch, CachedUnlessForcedAndFetchedAgainAfterAFlush) {
   using vxa::test::writeFile;
   vxa::programVariables().bDebugMode = true;
   writeFile(server("Main.vxa"), "v1\n");
-  const QString mirror = sftp_->strOpenRemoteFileLocally(server("Main.vxa"));
+  const QString mirror = transfers_->strOpenRemoteFileLocally(server("Main.vxa"));
   EXPECT_EQ(mirror, mirrorRoot() + server("Main.vxa"));
   EXPECT_EQ(readAll(mirror), "v1\r\n");
   // Other local users can read neither the mirror nor its files.
@@ -186,17 +187,17 @@ TEST_F(MirrorFetch, CachedUnlessForcedAndFetchedAgainAfterAFlush) {
 
   writeFile(server("Main.vxa"), "v2\n");
   writeFile(mirror, "local edit\r\n");
-  EXPECT_EQ(sftp_->strOpenRemoteFileLocally(server("Main.vxa")), mirror);
+  EXPECT_EQ(transfers_->strOpenRemoteFileLocally(server("Main.vxa")), mirror);
   EXPECT_EQ(readAll(mirror), "local edit\r\n");
-  EXPECT_EQ(sftp_->strOpenRemoteFileLocally(server("Main.vxa"), true, false), mirror);
+  EXPECT_EQ(transfers_->strOpenRemoteFileLocally(server("Main.vxa"), true, false), mirror);
   EXPECT_EQ(readAll(mirror), "v2\n");
   EXPECT_EQ(QFile::permissions(mirror) & 0x0FFF, QFile::ReadUser | QFile::WriteUser);
 
   ASSERT_TRUE(QFile::setPermissions(mirror, QFile::ReadOwner));
-  sftp_->FlushLocalFiles();
+  mirror_->FlushLocalFiles();
   EXPECT_FALSE(QFileInfo::exists(mirrorRoot()));
-  EXPECT_EQ(sftp_->logText(), "Flushing local file root\n");
-  EXPECT_EQ(sftp_->strOpenRemoteFileLocally(server("Main.vxa")), mirror);
+  EXPECT_EQ(vxa::sftpDebug().logText(), "Flushing local file root\n");
+  EXPECT_EQ(transfers_->strOpenRemoteFileLocally(server("Main.vxa")), mirror);
   EXPECT_EQ(readAll(mirror), "v2\r\n");
   EXPECT_TRUE(seam_->messages().isEmpty());
 }
@@ -206,33 +207,32 @@ TEST_F(MirrorFetch, MissingOrEscapingServerPathsFetchNothing) {
   // Found on the server (which resolves the ".."), but its mirror path would
   // lie outside LocalRoot; a ".." is refused before anything is asked.
   const QString escaping = "/.." + server("a.vxa");
-  EXPECT_EQ(sftp_->strOpenRemoteFileLocally(server("missing.vxa")), "");
-  EXPECT_EQ(sftp_->strOpenRemoteFileLocally(escaping), "");
+  EXPECT_EQ(transfers_->strOpenRemoteFileLocally(server("missing.vxa")), "");
+  EXPECT_EQ(transfers_->strOpenRemoteFileLocally(escaping), "");
   EXPECT_EQ(seam_->messages(), (QStringList{"could not find remote file: " + server("missing.vxa"),
                                             vxa::kDotComponentRefusalText + escaping}));
   EXPECT_FALSE(QFileInfo::exists(mirrorRoot()));
 
   seam_->clear();
-  sftp_->SftpClient().close();
-  EXPECT_EQ(sftp_->strOpenRemoteFileLocally(server("a.vxa")), "");
+  service_->SftpClient().close();
+  EXPECT_EQ(transfers_->strOpenRemoteFileLocally(server("a.vxa")), "");
   EXPECT_EQ(seam_->messages(), QStringList{"could not find remote file: " + server("a.vxa")});
 }
 
 TEST_F(MirrorFetch, ViewingCopiesLieFlatInTempFile) {
   auto starter = std::make_shared<RecordingStarter>();
   auto previous = vxa::setProcessStarter(starter);
-  vxa::frmSFTPDebug::setTypeRequiresDosToUnixTest([](const QString& path) { return path.endsWith(".txt"); });
+  transfers_->typeRequiresDosToUnix = [](const QString& path) { return path.endsWith(".txt"); };
   vxa::test::writeFile(server("notes.txt"), "hello\n");
-  sftp_->EditRemoteFile(server("notes.txt"));
+  transfers_->EditRemoteFile(server("notes.txt"));
   const QString copy = vxa::appPath("TempFile/notes.txt");
   EXPECT_TRUE(starter->opened.isEmpty());
   EXPECT_EQ(vxa::test::readAll(copy), "hello\r\n");
   EXPECT_EQ(vxa::textView().CodeMaxMacro()->text(), "hello\r\n");
   EXPECT_EQ(vxa::textView().windowTitle(), "VXA Studio Quindle - notes.txt");
   vxa::unloadTextView();
-  vxa::frmSFTPDebug::setTypeRequiresDosToUnixTest({});
 
-  sftp_->EditRemoteFile(serverDir_ + "/..");
+  transfers_->EditRemoteFile(serverDir_ + "/..");
   EXPECT_EQ(seam_->messages(), QStringList{"Could not access remote file: " + serverDir_ + "/.."});
   EXPECT_FALSE(vxa::textViewLoaded());
   vxa::setProcessStarter(previous);

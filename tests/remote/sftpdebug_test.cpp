@@ -17,9 +17,11 @@ class SftpWindow : public ::testing::Test {
 protected:
   void SetUp() override {
     resetProgramVariables();
+    unloadSftpService();
     unloadSftpDebug();
   }
   void TearDown() override {
+    unloadSftpService();
     unloadSftpDebug();
     resetProgramVariables();
   }
@@ -29,7 +31,7 @@ TEST_F(SftpWindow, OutsideDebugModeItStaysHiddenAndLogsNothing) {
   frmSFTPDebug& form = sftpDebug();
   EXPECT_FALSE(form.isVisible());
   form.myLog("a line");
-  form.bRemoteFileExists("/opt");  // no session: False, and no entry line either
+  sftpService().bRemoteFileExists("/opt");  // no session: False, and no entry line either
   EXPECT_EQ(form.logText(), "");
 }
 
@@ -41,7 +43,7 @@ TEST_F(SftpWindow, InDebugModeItShowsAndKeepsEveryLine) {
   EXPECT_EQ(form.findChild<QPlainTextEdit*>("txtOutput"), form.txtOutput());
 
   form.myLog(42);
-  EXPECT_FALSE(form.bRemoteFileExists("/opt/x"));
+  EXPECT_FALSE(sftpService().bRemoteFileExists("/opt/x"));
   const QString many(3000, 'x');
   for (int i = 0; i < 40; ++i) form.myLog(many);  // far beyond any trimming size
   const QString log = form.logText();
@@ -82,30 +84,30 @@ TEST_F(SftpPrimitives, ExistenceTests) {
       {"", false, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(sftp_->bRemoteFileExists(c.path), c.exists) << c.path.toStdString();
-    EXPECT_EQ(sftp_->bRemoteFolderExists(c.path), c.folder) << c.path.toStdString();
+    EXPECT_EQ(service_->bRemoteFileExists(c.path), c.exists) << c.path.toStdString();
+    EXPECT_EQ(service_->bRemoteFolderExists(c.path), c.folder) << c.path.toStdString();
   }
   EXPECT_TRUE(seam_->messages().isEmpty());
 }
 
 TEST_F(SftpPrimitives, RemoveAndCreateFolders) {
   writeFile(server("gone.vxa"), "x");
-  sftp_->RemoveRemoteFile(server("gone.vxa"));
+  service_->RemoveRemoteFile(server("gone.vxa"));
   EXPECT_FALSE(QFileInfo::exists(server("gone.vxa")));
-  sftp_->RemoveRemoteFile(server("never-there.vxa"));
+  service_->RemoveRemoteFile(server("never-there.vxa"));
 
   QDir().mkpath(server("a"));
-  sftp_->CreateRemoteFolder(server("a/b/c"));
+  service_->CreateRemoteFolder(server("a/b/c"));
   EXPECT_TRUE(QFileInfo(server("a/b/c")).isDir());
-  sftp_->CreateRemoteFolder(server("a/b/c"));  // already there: nothing to do
-  sftp_->CreateRemoteFolder(server("with blank/it's"));
+  service_->CreateRemoteFolder(server("a/b/c"));  // already there: nothing to do
+  service_->CreateRemoteFolder(server("with blank/it's"));
   EXPECT_TRUE(QFileInfo(server("with blank/it's")).isDir());
   EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join("|").toStdString();
 }
 
 TEST_F(SftpPrimitives, AFailingLevelIsReportedAndTheWalkGoesOn) {
   writeFile(server("plain"), "x");  // a file where a folder level should be
-  sftp_->CreateRemoteFolder(server("plain/sub"));
+  service_->CreateRemoteFolder(server("plain/sub"));
   ASSERT_EQ(seam_->messages().size(), 2);  // "plain/" and "plain/sub/" both refused
   EXPECT_TRUE(seam_->messages()[0].startsWith("Error "));
   EXPECT_TRUE(seam_->messages()[0].endsWith(") in procedure CreateRemoteFolder of Form frmSFTPDebug"));
@@ -113,14 +115,14 @@ TEST_F(SftpPrimitives, AFailingLevelIsReportedAndTheWalkGoesOn) {
 
 TEST_F(SftpPrimitives, AnErrorEventLogsAndClosesTheSession) {
   programVariables().bDebugMode = true;
-  EXPECT_TRUE(sftp_->bRemoteFileExists(serverDir_));
-  emit sftp_->SftpClient().errorOccurred("connection reset");
-  EXPECT_FALSE(sftp_->bSessionActive());
-  EXPECT_TRUE(sftp_->logText().contains("SSH error: connection reset\nEntering Disconnect\n"));
-  EXPECT_FALSE(sftp_->bRemoteFileExists(serverDir_));
-  EXPECT_FALSE(sftp_->bRemoteFolderExists(serverDir_));
+  EXPECT_TRUE(service_->bRemoteFileExists(serverDir_));
+  emit service_->SftpClient().errorOccurred("connection reset");
+  EXPECT_FALSE(service_->bSessionActive());
+  EXPECT_TRUE(sftpDebug().logText().contains("SSH error: connection reset\nEntering Disconnect\n"));
+  EXPECT_FALSE(service_->bRemoteFileExists(serverDir_));
+  EXPECT_FALSE(service_->bRemoteFolderExists(serverDir_));
   writeFile(server("kept.vxa"), "x");
-  sftp_->RemoveRemoteFile(server("kept.vxa"));
+  service_->RemoveRemoteFile(server("kept.vxa"));
   EXPECT_TRUE(QFileInfo::exists(server("kept.vxa")));
   EXPECT_TRUE(seam_->messages().isEmpty());
 }

@@ -258,7 +258,7 @@ TEST_F(ExplorerPicker, BookmarksRepeatAreStoredAndClearLeavesTheRoot) {
 }
 
 TEST_F(ExplorerPicker, WithoutTheSessionItUnloadsAndAListingSaysNotConnected) {
-  sftp_->SftpClient().close();
+  service_->SftpClient().close();
   sftpFileExplore().strRemoteFile = "left over";
   const QString chosen = pick(false, serverDir_, [](frmSFTPFileExplore& form) {
     QCoreApplication::processEvents();
@@ -267,15 +267,15 @@ TEST_F(ExplorerPicker, WithoutTheSessionItUnloadsAndAListingSaysNotConnected) {
   EXPECT_EQ(chosen, "");
   EXPECT_EQ(seam_->messages(), QStringList{});
 
-  ASSERT_TRUE(sftp_->SftpClient().open(endpoint(), trustFirstContact));
+  ASSERT_TRUE(service_->SftpClient().open(endpoint(), trustFirstContact));
   pick(false, serverDir_, [&](frmSFTPFileExplore& form) {
-    sftp_->SftpClient().close();
+    service_->SftpClient().close();
     button(&form, "cmdRefreshRemote")->click();
     EXPECT_EQ(seam_->messages(), QStringList{"You must connect to a remote server first"});
     EXPECT_EQ(pathBox(&form)->currentText(), "<not connected>");
     EXPECT_EQ(form.strCurrentRemoteFolder(), "");
 
-    ASSERT_TRUE(sftp_->SftpClient().open(endpoint(), trustFirstContact));
+    ASSERT_TRUE(service_->SftpClient().open(endpoint(), trustFirstContact));
     button(&form, "cmdRefreshRemote")->click();
     EXPECT_EQ(pathBox(&form)->currentText(), "/");
     form.cmdExit_Click();

@@ -5,6 +5,7 @@
 // lay out and inspect server files through the local /opt, independently of
 // the code under test.
 #include "remote/frmSFTPDebug.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/testserver_env.h"
 #include "support/scriptedinteraction.h"
 
@@ -38,10 +39,13 @@ protected:
     if (IsSkipped() || HasFatalFailure()) return;
     if (server_->dir.isEmpty()) GTEST_SKIP() << "not inside the test server's namespace";
     resetProgramVariables();
+    unloadSftpService();
     unloadSftpDebug();
-    sftp_ = &sftpDebug();
-    ASSERT_TRUE(sftp_->SftpClient().open(endpoint(), trustFirstContact))
-        << sftp_->SftpClient().lastError().toStdString();
+    service_ = &sftpService();
+    mirror_ = &serverMirror();
+    transfers_ = &sftpTransfers();
+    ASSERT_TRUE(service_->SftpClient().open(endpoint(), trustFirstContact))
+        << service_->SftpClient().lastError().toStdString();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     serverDir_ = QStringLiteral("/opt/sftpservice/%1.%2").arg(info->test_suite_name(), info->name());
     QDir(serverDir_).removeRecursively();
@@ -50,7 +54,10 @@ protected:
   }
 
   void TearDown() override {
-    if (sftp_) unloadSftpDebug();
+    if (service_) {
+      unloadSftpService();
+      unloadSftpDebug();
+    }
     resetProgramVariables();
     RemoteTest::TearDown();
   }
@@ -60,7 +67,9 @@ protected:
   static QString mirrorRoot() { return QDir::cleanPath(vxa::appPath(QStringLiteral("LocalRoot"))); }
 
   ScopedScriptedInteraction seam_;
-  frmSFTPDebug* sftp_ = nullptr;
+  SftpService* service_ = nullptr;
+  ServerMirror* mirror_ = nullptr;
+  SftpTransfers* transfers_ = nullptr;
   QString serverDir_;
 };
 

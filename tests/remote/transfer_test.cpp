@@ -21,7 +21,6 @@ protected:
   }
   void TearDown() override {
     setClock(nullptr);
-    frmSFTPDebug::setFileHistoryEnabledTest({});
     SftpServiceTest::TearDown();
   }
 
@@ -34,7 +33,7 @@ protected:
     db.execute(QString::fromUtf8(schema.readAll()));
     programVariables().rsFileHistory = std::make_shared<Recordset>();
     programVariables().rsFileHistory->open(historyFile_, "SELECT * FROM FileHistory");
-    frmSFTPDebug::setFileHistoryEnabledTest([this] { return historyOn_; });
+    programVariables().bFileHistoryEnabled = true;
   }
   QList<QVariantList> historyRows() {
     return Database(historyFile_).query("SELECT RemotePath, TimeChanged FROM FileHistory ORDER BY rowid").rows;
@@ -43,17 +42,16 @@ protected:
   QTemporaryDir localDir_;
   QString local_;
   QString historyFile_;
-  bool historyOn_ = true;
 };
 
 TEST_F(Transfers, DownloadConvertsToDosAndMakesMissingFolders) {
   writeFile(server("unix.vxa"), "one\ntwo\n");
   const QString target = local_ + "/new/deeper/unix.vxa";
-  EXPECT_TRUE(sftp_->myCopyFileRemoteToLocal(server("unix.vxa"), target));
+  EXPECT_TRUE(transfers_->myCopyFileRemoteToLocal(server("unix.vxa"), target));
   EXPECT_EQ(readAll(target), "one\r\ntwo\r\n");
 
   const QString raw = local_ + "/raw.vxa";
-  EXPECT_TRUE(sftp_->myCopyFileRemoteToLocal(server("unix.vxa"), raw, true, false));
+  EXPECT_TRUE(transfers_->myCopyFileRemoteToLocal(server("unix.vxa"), raw, true, false));
   EXPECT_EQ(readAll(raw), "one\ntwo\n");
   EXPECT_TRUE(seam_->messages().isEmpty());
 }
@@ -62,11 +60,11 @@ TEST_F(Transfers, DownloadKeepsAnExistingCopyUnlessForced) {
   writeFile(server("a.vxa"), "server\n");
   const QString copy = local_ + "/a.vxa";
   writeFile(copy, "local edits\r\n");
-  EXPECT_TRUE(sftp_->myCopyFileRemoteToLocal(server("a.vxa"), copy));
+  EXPECT_TRUE(transfers_->myCopyFileRemoteToLocal(server("a.vxa"), copy));
   EXPECT_EQ(readAll(copy), "local edits\r\n");
 
   ASSERT_TRUE(QFile::setPermissions(copy, QFile::ReadOwner));
-  EXPECT_TRUE(sftp_->myCopyFileRemoteToLocal(server("a.vxa"), copy, true, true, true));
+  EXPECT_TRUE(transfers_->myCopyFileRemoteToLocal(server("a.vxa"), copy, true, true, true));
   EXPECT_EQ(readAll(copy), "server\r\n");
   EXPECT_TRUE(seam_->messages().isEmpty());
 }
@@ -78,8 +76,8 @@ TEST_F(Transfers, AFailedDownloadLeavesTheGoodCopyAndSaysSo) {
 
   // A server folder exists but cannot be read as a file; a missing file is
   // found missing before any transfer.
-  EXPECT_FALSE(sftp_->myCopyFileRemoteToLocal(server("a folder"), copy, true, true, true));
-  EXPECT_FALSE(sftp_->myCopyFileRemoteToLocal(server("missing.vxa"), copy, true, true, true));
+  EXPECT_FALSE(transfers_->myCopyFileRemoteToLocal(server("a folder"), copy, true, true, true));
+  EXPECT_FALSE(transfers_->myCopyFileRemoteToLocal(server("missing.vxa"), copy, true, true, true));
   EXPECT_EQ(readAll(copy), "good copy\r\n");
   EXPECT_EQ(QDir(local_).entryList(QDir::Files | QDir::Hidden), QStringList{"good.vxa"});
 
@@ -92,12 +90,12 @@ TEST_F(Transfers, AFailedDownloadLeavesTheGoodCopyAndSaysSo) {
 
 TEST_F(Transfers, DownloadRefusals) {
   writeFile(server("a.vxa"), "x");
-  EXPECT_FALSE(sftp_->myCopyFileRemoteToLocal(server("a.vxa"), ""));
+  EXPECT_FALSE(transfers_->myCopyFileRemoteToLocal(server("a.vxa"), ""));
   EXPECT_EQ(seam_->messages(), QStringList{"no local path provided to CopyRemoteToLocal"});
 
   seam_->clear();
-  sftp_->SftpClient().close();
-  EXPECT_FALSE(sftp_->myCopyFileRemoteToLocal(server("a.vxa"), local_ + "/a.vxa"));
+  service_->SftpClient().close();
+  EXPECT_FALSE(transfers_->myCopyFileRemoteToLocal(server("a.vxa"), local_ + "/a.vxa"));
   EXPECT_TRUE(seam_->messages().isEmpty());
   EXPECT_FALSE(QFileInfo::exists(local_ + "/a.vxa"));
 }
@@ -110,16 +108,16 @@ TEST_F(Transfers, UploadConvertsTheLocalFileAndStampsOneRowPerPath) {
   writeFile(copy, "one\r\ntwo\r\n");
 
   const QString quoted = server("it's here.vxa");
-  EXPECT_TRUE(sftp_->myCopyFileLocalToRemote(copy, quoted));
+  EXPECT_TRUE(transfers_->myCopyFileLocalToRemote(copy, quoted));
   EXPECT_EQ(readAll(quoted), "one\ntwo\n");
   EXPECT_EQ(readAll(copy), "one\ntwo\n");  // the working copy itself changed
 
   clock->set(QDateTime(QDate(2024, 3, 2), QTime(10, 0, 0)));
-  EXPECT_TRUE(sftp_->myCopyFileLocalToRemote(copy, quoted));
-  EXPECT_TRUE(sftp_->myCopyFileLocalToRemote(copy, server("other.vxa"), true, false));
+  EXPECT_TRUE(transfers_->myCopyFileLocalToRemote(copy, quoted));
+  EXPECT_TRUE(transfers_->myCopyFileLocalToRemote(copy, server("other.vxa"), true, false));
 
-  historyOn_ = false;
-  EXPECT_TRUE(sftp_->myCopyFileLocalToRemote(copy, server("unrecorded.vxa")));
+  programVariables().bFileHistoryEnabled = false;
+  EXPECT_TRUE(transfers_->myCopyFileLocalToRemote(copy, server("unrecorded.vxa")));
 
   const auto rows = historyRows();
   ASSERT_EQ(rows.size(), 2);
@@ -139,17 +137,17 @@ TEST_F(Transfers, UploadAsksBeforeReplacingAndNeverWritesOverAFolder) {
   const QString folderText = "That file name exists as a folder on the remote machine - cannot copy";
 
   seam_->answerMessage(Answer::No, question);
-  EXPECT_FALSE(sftp_->myCopyFileLocalToRemote(copy, server("a.vxa"), false));
+  EXPECT_FALSE(transfers_->myCopyFileLocalToRemote(copy, server("a.vxa"), false));
   EXPECT_EQ(readAll(server("a.vxa")), "old\n");
   EXPECT_EQ(readAll(copy), "new\r\n");
 
   seam_->answerMessage(Answer::Yes, question);
-  EXPECT_TRUE(sftp_->myCopyFileLocalToRemote(copy, server("a.vxa"), false));
+  EXPECT_TRUE(transfers_->myCopyFileLocalToRemote(copy, server("a.vxa"), false));
   EXPECT_EQ(readAll(server("a.vxa")), "new\n");
 
   seam_->answerMessage(Answer::Yes);  // a folder counts as existing
-  EXPECT_FALSE(sftp_->myCopyFileLocalToRemote(copy, server("dir.vxa"), false));
-  EXPECT_FALSE(sftp_->myCopyFileLocalToRemote(copy, server("dir.vxa"), true));
+  EXPECT_FALSE(transfers_->myCopyFileLocalToRemote(copy, server("dir.vxa"), false));
+  EXPECT_FALSE(transfers_->myCopyFileLocalToRemote(copy, server("dir.vxa"), true));
   EXPECT_TRUE(QFileInfo(server("dir.vxa")).isDir());
   const QString folderQuestion =
       "File exists on the remote machine: " + server("dir.vxa") + "\r\nOverwrite remote file?";
@@ -162,10 +160,10 @@ TEST_F(Transfers, AFailedUploadIsReportedAndStampsNothing) {
   openHistory();
   const QString copy = local_ + "/a.vxa";
   writeFile(copy, "text\n");
-  EXPECT_FALSE(sftp_->myCopyFileLocalToRemote(copy, server("no such folder/a.vxa")));
-  EXPECT_FALSE(sftp_->myCopyFileLocalToRemote(local_ + "/missing.vxa", server("b.vxa")));
-  sftp_->SftpClient().close();
-  EXPECT_FALSE(sftp_->myCopyFileLocalToRemote(copy, server("c.vxa")));
+  EXPECT_FALSE(transfers_->myCopyFileLocalToRemote(copy, server("no such folder/a.vxa")));
+  EXPECT_FALSE(transfers_->myCopyFileLocalToRemote(local_ + "/missing.vxa", server("b.vxa")));
+  service_->SftpClient().close();
+  EXPECT_FALSE(transfers_->myCopyFileLocalToRemote(copy, server("c.vxa")));
 
   EXPECT_TRUE(historyRows().isEmpty());
   EXPECT_FALSE(QFileInfo::exists(server("b.vxa")));

@@ -1,0 +1,361 @@
+#include "remote/SftpTransfers.h"
+
+#include "remote/FileHistoryStamp.h"
+#include "remote/LineEnds.h"
+#include "remote/LocalMirror.h"
+#include "remote/RemoteJob.h"
+#include "remote/ServerMirror.h"
+#include "remote/ServerPaths.h"
+#include "remote/SftpLog.h"
+#include "remote/SftpService.h"
+#include "remote/ViewingCopy.h"
+
+#include "platform/clock.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/interaction.h"
+#include "platform/sftpclient.h"
+#include "shell/ProgramVariables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vxa {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A name beside the target in the same folder, so the final rename stays on
+// one file system and replaces the target in one step.
+QString temporaryNameBeside(const QString& localPath) {
+  static std::atomic<int> counter{0};
+  const QFileInfo target(localPath);
+  return target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+         QStringLiteral(".%1-%2.download").arg(::getpid()).arg(++counter);
+}
+
+// The highest level of a folder path that does not exist yet; "" when the
+// folder exists.
+QString highestMissingFolder(const QString& folder) {
+  QString missing;
+  for (QFileInfo at(folder); !at.exists() && !at.isRoot(); at = QFileInfo(at.absolutePath()))
+    missing = at.absoluteFilePath();
+  return missing;
+}
+
+// Removes the folders a fetch made, from folder up to top, as long as they
+// are empty.
+void removeEmptyFolders(QString folder, const QString& top) {
+  if (top.isEmpty()) return;
+  while (QDir().rmdir(folder) && folder != top) folder = QFileInfo(folder).absolutePath();
+}
+
+// A transfer may not start while another remote job runs; the refusal is
+// logged and shown.
+bool refusedAndReported(const RemoteJob& job, SftpLog& log) {
+  if (!job.refused()) return false;
+  log.myLog(job.refusalText());
+  msgBox(job.refusalText());
+  return true;
+}
+
+}  // namespace
+
+// --- Uploads and downloads --------------------------------------------------------------
+
+bool SftpTransfers::myCopyFileLocalToRemote(const QString& strLocalPath, const QString& strRemotePath,
+                                            bool bOverwrite, bool bDosToUnix) {
+  const QString kProcedure = QStringLiteral("myCopyFileLocalToRemote");
+  SftpLog& log = service_.log();
+  log.myLog(QStringLiteral("Entering myCopyFileLocalToRemote") + kCrLf + QStringLiteral("    StrLocalPath=") +
+            strLocalPath + kCrLf + QStringLiteral("    strRemotePath=") + strRemotePath);
+  const RemoteJob job(QStringLiteral("the upload of ") + strRemotePath);
+  if (refusedAndReported(job, log)) return false;
+
+  if (!bOverwrite && service_.bRemoteFileExists(strRemotePath)) {
+    const Answer answer = msgBox(QStringLiteral("File exists on the remote machine: ") + strRemotePath + kCrLf +
+                                     QStringLiteral("Overwrite remote file?"),
+                                 Buttons::YesNo);
+    if (answer == Answer::No) return false;
+  }
+  if (service_.bRemoteFolderExists(strRemotePath)) {
+    msgBox(QStringLiteral("That file name exists as a folder on the remote machine - cannot copy"));
+    return false;
+  }
+
+  // Nothing is uploaded, and nothing stamped, unless every step before has
+  // worked: a file that could not be converted would reach the server with
+  // the wrong line ends.
+  const auto failure = failureOfStep([&] {
+    if (bDosToUnix) convertFileDosToUnix(strLocalPath);
+    service_.SftpClient().upload(strLocalPath, strRemotePath, [](qint64, qint64) { doEvents(); });
+  });
+  if (failure) {
+    service_.reportAndLog(kProcedure, *failure);
+    return false;
+  }
+
+  if (programVariables().bFileHistoryEnabled) {
+    if (const auto history = programVariables().rsFileHistory) {
+      if (const auto stampFailure =
+              failureOfStep([&] { stampFileHistory(*history, strRemotePath, vxa::now()); }))
+        service_.logOnly(kProcedure, *stampFailure);
+    }
+  }
+  return true;
+}
+
+bool SftpTransfers::myCopyFileRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath,
+                                            bool /*bOverwrite*/, bool bUnixToDos, bool bForce) {
+  return copyRemoteToLocal(strOptRemotePath, strOptLocalPath, bUnixToDos, bForce,
+                           QStringLiteral("Error - could not find remote file: ") + strOptRemotePath);
+}
+
+bool SftpTransfers::copyRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath,
+                                      bool bUnixToDos, bool bForce, const QString& missingText) {
+  SftpLog& log = service_.log();
+  log.myLog(QStringLiteral("Entering myCopyFileRemoteToLocal") + kCrLf + QStringLiteral("    StrLocalPath=") +
+            strOptLocalPath + kCrLf + QStringLiteral("    strRemotePath=") + strOptRemotePath);
+  const RemoteJob job(QStringLiteral("the download of ") + strOptRemotePath);
+  if (refusedAndReported(job, log)) return false;
+  if (!service_.SftpClient().reconnectIfDropped()) {
+    log.myLog(QStringLiteral("Error - SFTPClient not active"));
+    return false;
+  }
+  if (strOptLocalPath.isEmpty()) {
+    msgBox(QStringLiteral("no local path provided to CopyRemoteToLocal"));
+    return false;
+  }
+  // Without force, the working copy that is there is the one to use.
+  if (!bForce && QFileInfo::exists(strOptLocalPath)) return true;
+
+  // The fetch itself tells whether the server has the file.
+  const CopyOutcome outcome = copyFilesRemoteToLocal({{strOptRemotePath, strOptLocalPath}}, bUnixToDos).value(0);
+  if (outcome == CopyOutcome::Missing) msgBox(missingText);
+  return outcome == CopyOutcome::Copied;
+}
+
+QList<SftpTransfers::CopyOutcome> SftpTransfers::copyFilesRemoteToLocal(const QList<SftpFetch>& files,
+                                                                       bool bUnixToDos) {
+  SftpLog& log = service_.log();
+  QList<CopyOutcome> outcomes(files.size(), CopyOutcome::Failed);
+  // The server's files arrive under temporary names and replace the local
+  // copies only once they are whole and converted, so a failed transfer
+  // leaves a good copy where it was.
+  QList<SftpFetch> incoming;
+  QStringList madeFolders;  // the highest folder made for each file, or ""
+  for (const SftpFetch& file : files) {
+    const QString parent = QFileInfo(file.localPath).absolutePath();
+    madeFolders << highestMissingFolder(parent);
+    if (!serverPathFromMirrorPath(mirror_.mirrorRoot(), file.localPath).isEmpty())
+      makeMirrorRootPrivate(mirror_.mirrorRoot());
+    if (!QFileInfo(parent).isDir()) {
+      CreateLocalFolder(parent);
+      doEvents();
+    }
+    incoming << SftpFetch{file.remotePath, temporaryNameBeside(file.localPath)};
+  }
+  // The fetch returns when the files are whole: nothing to wait for before
+  // or after it.
+  QList<SftpFetchResult> results;
+  const auto fetchFailure = failureOfStep([&] {
+    results = service_.SftpClient().downloadAll(incoming, [](qint64, qint64) { doEvents(); });
+  });
+  doEvents();
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    const QString& remote = files[i].remotePath;
+    const QString& local = files[i].localPath;
+    std::optional<StepFailure> failure;
+    if (fetchFailure) {
+      // The session failed them all: said once.
+      if (i > 0) continue;
+      failure = fetchFailure;
+    } else if (results[i].error == sftperror::kNotFound) {
+      // Nothing of a file the server lacks stays here, not even its folders.
+      removeEmptyFolders(QFileInfo(local).absolutePath(), madeFolders[i]);
+      outcomes[i] = CopyOutcome::Missing;
+      continue;
+    } else if (!results[i].ok()) {
+      failure = StepFailure{results[i].error, results[i].description};
+    }
+    const QString& fetched = incoming[i].localPath;
+    const bool intoMirror = !serverPathFromMirrorPath(mirror_.mirrorRoot(), local).isEmpty();
+    if (!failure && bUnixToDos) failure = failureOfStep([&] { convertFileUnixToDos(fetched); });
+    if (!failure && intoMirror && !QFile::setPermissions(fetched, kMirrorFilePermissions))
+      failure = permissionDeniedError();
+    if (failure) {
+      QFile::remove(fetched);
+      const QString text = QStringLiteral("Error %1 (%2) in procedure myCopyRemoteToLocal.")
+                               .arg(failure->number)
+                               .arg(failure->description) +
+                           kCrLf + QStringLiteral("Remote file:") + remote + kCrLf + QStringLiteral("Local file:") +
+                           local;
+      log.myLog(text);
+      msgBox(text);
+      continue;
+    }
+    // rename(2) replaces the old copy in one step, a read-only one included.
+    if (::rename(QFile::encodeName(fetched).constData(), QFile::encodeName(local).constData()) != 0) {
+      QFile::remove(fetched);
+      log.myLog(QStringLiteral("Could not delete local file=") + local);
+      msgBox(QStringLiteral("Error - could not overwrite local file=") + local);
+      continue;
+    }
+    outcomes[i] = CopyOutcome::Copied;
+  }
+  return outcomes;
+}
+
+void SftpTransfers::CreateLocalFolder(const QString& strLocalPath) {
+  SftpLog& log = service_.log();
+  log.myLog(QStringLiteral("Entering CrateLocalFolder") + kCrLf + QStringLiteral("    strLocalPath=") +
+            strLocalPath);
+  if (strLocalPath.isEmpty() || QFileInfo(strLocalPath).isDir()) return;
+
+  const QString firstLine = QStringLiteral("Unable to create a new folder: ");
+  const QString advice = QStringLiteral(
+      "Make sure you don't have any files open with any applications in that folder or sub folder "
+      "under it.  ");
+  int attempts = 0;
+  bool walkAgain = true;
+  while (walkAgain) {
+    walkAgain = false;
+    ++attempts;
+    QString prefix;
+    for (const QString& piece : strLocalPath.split(u'/')) {
+      prefix += piece + u'/';
+      if (QFileInfo(prefix).isDir()) continue;
+      if (::mkdir(QFile::encodeName(prefix).constData(), 0777) == 0 || errno == EEXIST) continue;
+      const bool denied = errno == EACCES || errno == EPERM;
+      const StepFailure failure = denied ? permissionDeniedError() : pathFileAccessError();
+      log.myLog(QStringLiteral("Error %1 (%2) in procedure CreateLocalFolder. Folder path=")
+                    .arg(failure.number)
+                    .arg(failure.description) +
+                strLocalPath);
+      if (!denied) continue;
+      log.myLog(firstLine + prefix + kCrLf + advice + QStringLiteral("Asking user to continue"));
+      msgBox(firstLine + prefix + kCrLf + advice + QStringLiteral("Press OK to continue"));
+      if (attempts < 3) {
+        walkAgain = true;
+        break;
+      }
+      log.myLog(firstLine + prefix + kCrLf + advice + QStringLiteral("Max attempts exceeded"));
+    }
+  }
+}
+
+// --- Copies into and out of the mirror ----------------------------------------------------
+
+QString SftpTransfers::strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile,
+                                                bool bUnixToDos) {
+  SftpLog& log = service_.log();
+  log.myLog(QStringLiteral("Entering strOpenRemoteFileLocally") + kCrLf + QStringLiteral("    strRemotePath=") +
+            strRemotePath);
+  if (holdsDotComponent(strRemotePath)) {
+    msgBox(kDotComponentRefusalText + strRemotePath);
+    return {};
+  }
+  const QString local = mirrorPathFromServerPath(mirror_.mirrorRoot(), strRemotePath);
+  // A fetch finds out by itself whether the server has the file, which
+  // saves asking first; a kept copy or a refused path still asks.
+  const bool fetching = !local.isEmpty() && (bAlwaysOverwriteLocalFile || !QFileInfo::exists(local));
+  const QString missingText = QStringLiteral("could not find remote file: ") + strRemotePath;
+  // Without a session it is "not found", as the question would have said.
+  if ((fetching && !service_.SftpClient().reconnectIfDropped()) ||
+      (!fetching && !service_.bRemoteFileExists(strRemotePath))) {
+    msgBox(missingText);
+    return {};
+  }
+  if (local.isEmpty()) {
+    msgBox(kPathOutsideMirrorText + strRemotePath);
+    return {};
+  }
+  if (copyRemoteToLocal(strRemotePath, local, bUnixToDos, bAlwaysOverwriteLocalFile, missingText)) return local;
+  log.myLog(QStringLiteral("Call to MyCopyFileRemoteToLocal failed"));
+  return {};
+}
+
+void SftpTransfers::UpdateLocalFileOnRemote(const QString& strLocalPath) {
+  service_.log().myLog(QStringLiteral("Entering UpdatLocalFileOnRemote") + kCrLf +
+                       QStringLiteral("    strLocalPath=") + strLocalPath);
+  if (!QFileInfo::exists(strLocalPath)) {
+    msgBox(QStringLiteral("could not find local file: ") + strLocalPath);
+    return;
+  }
+  const QString remote = serverPathFromMirrorPath(mirror_.mirrorRoot(), strLocalPath);
+  if (remote.isEmpty()) {
+    msgBox(kPathOutsideMirrorText + strLocalPath);
+    return;
+  }
+  myCopyFileLocalToRemote(strLocalPath, remote, true, true);
+}
+
+void SftpTransfers::EditRemoteFile(const QString& strRemoteFilePath, bool bOverwrite, bool bForceNotepad) {
+  const QString kProcedure = QStringLiteral("EditRemoteFile");
+  service_.log().myLog(QStringLiteral("Entering EditRemoteFile") + kCrLf +
+                       QStringLiteral("    strRemoteFilePath=") + strRemoteFilePath);
+  if (!service_.SftpClient().reconnectIfDropped()) return;
+  if (!service_.bRemoteFileExists(strRemoteFilePath)) {
+    msgBox(QStringLiteral("Could not access remote file: ") + strRemoteFilePath);
+    return;
+  }
+  // The viewing copies lie flat in TempFile, one per file name; a name that
+  // is no file name ("", ".", "..") would point at the folder or above it.
+  const QString fileName = service_.ExtractFileName(strRemoteFilePath);
+  if (fileName.isEmpty() || fileName == u"." || fileName == u"..") {
+    msgBox(QStringLiteral("Could not access remote file: ") + strRemoteFilePath);
+    return;
+  }
+  const QString folder = appPath(kViewingCopyFolderName);
+  service_.reportedStep(kProcedure, [&] {
+    if (!QDir().mkpath(folder)) {
+      const StepFailure failure = pathFileAccessError();
+      throw RuntimeError(failure.number, failure.description);
+    }
+  });
+  const QString copy = folder + u'/' + fileName;
+  if (!myCopyFileRemoteToLocal(strRemoteFilePath, copy, bOverwrite, false, false)) return;
+  if (typeRequiresDosToUnix && typeRequiresDosToUnix(copy))
+    service_.reportedStep(kProcedure, [&] { convertFileUnixToDos(copy); });
+  if (!QFileInfo::exists(copy)) return;
+  service_.reportedStep(kProcedure, [&] { openViewingCopy(copy, bForceNotepad); });
+}
+
+void SftpTransfers::CopyRemoteFolderLocal(const QString& strRemoteFolder, const QString& strLocalFolder,
+                                          bool bSubDirectories) {
+  SftpLog& log = service_.log();
+  log.myLog(QStringLiteral("Entering copyRemoteFolderLocal") + kCrLf + QStringLiteral("    strRemoteFolder=") +
+            strRemoteFolder + kCrLf + QStringLiteral("    strLocalFolder=") + strLocalFolder);
+  if (!service_.SftpClient().reconnectIfDropped()) {
+    log.myLog(QStringLiteral("Error - SFTPClient not active"));
+    msgBox(QStringLiteral("SFTP client is not active - please close and reopen the application"));
+    return;
+  }
+  if (!service_.bRemoteFolderExists(strRemoteFolder)) {
+    msgBox(QStringLiteral("Could not find remote folder=") + strRemoteFolder);
+    return;
+  }
+  QList<SftpEntry> entries;
+  service_.reportedStep(QStringLiteral("CopyRemoteFolderLocal"),
+                        [&] { entries = service_.SftpClient().list(strRemoteFolder); });
+  for (const SftpEntry& entry : entries) {
+    if (entry.name == u"." || entry.name == u"..") continue;
+    const QString remote = strRemoteFolder + u'/' + entry.name;
+    const QString local = strLocalFolder + u'/' + entry.name;
+    if (entry.isFolder) {
+      if (bSubDirectories) CopyRemoteFolderLocal(remote, local, true);
+      continue;
+    }
+    myCopyFileRemoteToLocal(remote, local, true, true, false);
+  }
+}
+
+}  // namespace vxa

@@ -1,0 +1,62 @@
+#pragma once
+// Copies between the server and this machine over the SFTP service: uploads
+// and downloads with line-end conversion, fetches into the mirror, viewing
+// copies, whole folders. A download replaces the local file only once it is
+// whole; an upload stamps the file history while start-up has it on.
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace vxa {
+
+class ServerMirror;
+class SftpService;
+struct SftpFetch;
+
+class SftpTransfers {
+public:
+  SftpTransfers(SftpService& service, ServerMirror& mirror) : service_(service), mirror_(mirror) {}
+
+  // Upload. With bDosToUnix the local file itself is converted to LF first.
+  // Stamps the file history when programVariables() has it enabled. False when nothing (or not
+  // everything) reached the server; a failure is reported and stamps nothing.
+  bool myCopyFileLocalToRemote(const QString& strLocalPath, const QString& strRemotePath,
+                               bool bOverwrite = true, bool bDosToUnix = true);
+  // Download. Without bForce an existing local file is kept as it is. True
+  // when the local file is ready; a failed transfer leaves any good copy.
+  bool myCopyFileRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath,
+                               bool bOverwrite = true, bool bUnixToDos = true, bool bForce = false);
+  // Downloads several files together, so their requests share the round
+  // trips, each as myCopyFileRemoteToLocal with bForce does. A file the
+  // server lacks is only reported back (Missing); any other failure is
+  // shown as myCopyFileRemoteToLocal shows it.
+  enum class CopyOutcome { Copied, Missing, Failed };
+  QList<CopyOutcome> copyFilesRemoteToLocal(const QList<SftpFetch>& files, bool bUnixToDos = true);
+  // Creates a local folder with every missing level.
+  void CreateLocalFolder(const QString& strLocalPath);
+
+  // Fetches the server file into the mirror (cached unless forced) and
+  // returns its mirror path, or "".
+  QString strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile = false,
+                                   bool bUnixToDos = true);
+  // Uploads a mirror file back to its server path.
+  void UpdateLocalFileOnRemote(const QString& strLocalPath);
+  // Fetches a viewing copy into TempFile and opens it in a desktop program.
+  void EditRemoteFile(const QString& strRemoteFilePath, bool bOverwrite = false, bool bForceNotepad = false);
+  // Copies a server folder's files (and, optionally, subfolders) locally.
+  void CopyRemoteFolderLocal(const QString& strRemoteFolder, const QString& strLocalFolder, bool bSubDirectories);
+
+  // Whether a viewing copy's file type needs DOS line ends, as the remote
+  // file explorer decides it; none converts while it is unset.
+  std::function<bool(const QString& localPath)> typeRequiresDosToUnix;
+
+private:
+  // myCopyFileRemoteToLocal with the caller's text for a file the server lacks.
+  bool copyRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath, bool bUnixToDos,
+                         bool bForce, const QString& missingText);
+
+  SftpService& service_;
+  ServerMirror& mirror_;
+};
+
+}  // namespace vxa
