@@ -50,8 +50,10 @@ void CaretStatus::codeMaxBonus_SelChange(int index) {
 }
 
 void CaretStatus::UpdateStatusBar() {
-  const CodeEditor* editor = host_.activeEditor();
-  if (!editor) return;
+  if (const CodeEditor* editor = host_.activeEditor()) selectionChangedIn(editor);
+}
+
+void CaretStatus::selectionChangedIn(const CodeEditor* editor) {
   if (editor == host_.scriptEditor())
     CodeMaxVXA_SelChange();
   else if (editor == host_.phraseEditor())

@@ -42,6 +42,8 @@ public:
   // A visible extra editor counts as the one in view, whatever tab is
   // selected.
   void codeMaxBonus_SelChange(int index);
+  // The handler of the editor's role: script, phrase or extra.
+  void selectionChangedIn(const CodeEditor* editor);
   void UpdateStatusBar();
 
 private:

@@ -3,6 +3,7 @@
 #include "filehistory/FileArchive.h"
 #include "filehistory/LineDiff.h"
 #include "filehistory/NamedButton.h"
+#include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -219,6 +220,16 @@ void frmViewFileArchives::cmdCompareFiles_Click() {
         GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kCompareToolCommandLineValue, kStringType, QString()).toString();
     startDetachedProgram(tool, compareToolArguments(stored, strFilePath, archived));
   });
+}
+
+bool reloadEditorFromWorkingCopy(CodeEditor* editor, const QString& workingCopy) {
+  if (!editor) return false;
+  if (!runStep({QStringLiteral("cmdRevertToPreviousVersion_Click"), QStringLiteral("Form"),
+                QStringLiteral("frmViewFileArchives"), QStringLiteral("(error):")},
+               [&] { editor->loadFile(workingCopy); }))
+    return false;
+  editor->setCaretPosition(0, 0);
+  return true;
 }
 
 bool frmViewFileArchives::reloadAndSave() {

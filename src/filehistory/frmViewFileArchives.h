@@ -11,7 +11,13 @@ class QPushButton;
 
 namespace vxa {
 
+class CodeEditor;
 class Grid;
+
+// The revert's reload: the editor takes the working copy, caret at the
+// start; false (after the error step's message) when that failed or there
+// is no editor.
+bool reloadEditorFromWorkingCopy(CodeEditor* editor, const QString& workingCopy);
 
 struct ArchiveViewerHost {
   // Reloads the active editor from the working copy, caret at the start;

@@ -3,6 +3,7 @@
 #include "mainwindow/Form1EditorPanes.h"
 
 #include "editor/BookmarkNavigation.h"
+#include "editor/EditorPaneSignals.h"
 #include "editor/EditorTabStrip.h"
 #include "filehistory/frmFileChangeHistory.h"
 #include "mainwindow/Form1.h"
@@ -45,31 +46,7 @@ Form1EditorPanes::Form1EditorPanes(Form1& form)
 }
 
 void Form1EditorPanes::connectEditor(CodeEditor* editor) {
-  editor->setBuiltInContextMenu(false);
-  Form1& f = form_;
-  if (editor == f.CodeMaxVXA()) {
-    QObject::connect(editor, &CodeEditor::selChanged, &f, [this] { status.CodeMaxVXA_SelChange(); });
-    QObject::connect(editor, &CodeEditor::mouseDown, &f,
-                     [this](int b, int s, int x, int y) { contextMenu.CodeMaxVXA_MouseDown(b, s, x, y); });
-  } else if (editor == f.CodeMaxPhrase()) {
-    QObject::connect(editor, &CodeEditor::selChanged, &f, [this] { status.CodeMaxPhrase_SelChange(); });
-    QObject::connect(editor, &CodeEditor::mouseDown, &f,
-                     [this](int b, int s, int x, int y) { contextMenu.CodeMaxPhrase_MouseDown(b, s, x, y); });
-  } else {
-    QObject::connect(editor, &CodeEditor::selChanged, &f,
-                     [this, editor] { status.codeMaxBonus_SelChange(extraIndexOf(editor)); });
-    QObject::connect(editor, &CodeEditor::mouseDown, &f, [this, editor](int b, int s, int x, int y) {
-      contextMenu.codeMaxBonus_MouseDown(editor, b, s, x, y);
-    });
-  }
-  if (editor == f.CodeMaxVXA() || editor == f.CodeMaxPhrase()) {
-    QObject::connect(editor, &CodeEditor::textDropped, &f, [this](const QString& text, bool* handled) {
-      *handled = true;
-      contextMenu.textEvent(text);
-    });
-  }
-  QObject::connect(editor, &CodeEditor::mouseMove, &f,
-                   [this](int b, int s, int x, int y) { hover.CodeViewMouseMove(b, s, x, y); });
+  connectEditorPane(editor, {*this, status, contextMenu, hover, &form_});
 }
 
 // --- Shared ---------------------------------------------------------------------------
@@ -135,14 +112,7 @@ void Form1EditorPanes::setToolText(CodeEditor* editor, const QString& text) {
   form_.objTooltip().setToolText(editor, text);
 }
 
-void Form1EditorPanes::selectionChanged(CodeEditor* editor) {
-  if (editor == form_.CodeMaxVXA())
-    status.CodeMaxVXA_SelChange();
-  else if (editor == form_.CodeMaxPhrase())
-    status.CodeMaxPhrase_SelChange();
-  else
-    status.codeMaxBonus_SelChange(extraIndexOf(editor));
-}
+void Form1EditorPanes::selectionChanged(CodeEditor* editor) { status.selectionChangedIn(editor); }
 
 void Form1EditorPanes::OpenRemoteFile(const QString& serverPath) { form_.OpenRemoteFile(serverPath); }
 

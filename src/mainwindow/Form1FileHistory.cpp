@@ -10,7 +10,6 @@
 #include "mainwindow/Form1EditorPanes.h"
 #include "mainwindow/SplitterBar.h"
 #include "platform/codeeditor.h"
-#include "platform/errorstep.h"
 #include "shell/ProgramVariables.h"
 
 #include <QAction>
@@ -81,14 +80,7 @@ void wireFileArchives(Form1& form) {
   form.hooks().viewFileArchives = [&form](const QString& serverPath) {
     ArchiveViewerHost host;
     host.reloadActiveEditor = [&form](const QString& workingCopy) {
-      CodeEditor* editor = form.activeEditor();
-      if (!editor) return false;
-      if (!runStep({QStringLiteral("cmdRevertToPreviousVersion_Click"), QStringLiteral("Form"),
-                    QStringLiteral("frmViewFileArchives"), QStringLiteral("(error):")},
-                   [&] { editor->loadFile(workingCopy); }))
-        return false;
-      editor->setCaretPosition(0, 0);
-      return true;
+      return reloadEditorFromWorkingCopy(form.activeEditor(), workingCopy);
     };
     host.saveActiveEditor = [&form] { return form.SaveFile(true); };
     frmViewFileArchives viewer(host, &form);
