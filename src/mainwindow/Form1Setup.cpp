@@ -2,6 +2,8 @@
 #include "editor/CodeMaxTokens.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1WorkLists.h"
+#include "worklists/Favorites.h"
 #include "mainwindow/ImageLists.h"
 #include "mainwindow/SplitterBar.h"
 #include "platform/codeeditor.h"
@@ -112,7 +114,7 @@ void Form1::LoadUpMainForm() {
   });
   step([&] { LoadFileHistory(); });
   step([&] { Form_Resize(); });
-  step([&] { hooks_.constructMenuOfCodeTemplates(); });
+  step([&] { workLists_->templates().ConstructMenuOfCodeTemplates(); });
 
   // Focus and selection are cosmetic: their failures pass without a word.
   runSilently([&] { tabNewCodeView_->selectTab(1); });
@@ -132,7 +134,7 @@ void Form1::LoadUpMainForm() {
       setStatusPanel(2, QStringLiteral("Errors encountered during script compile"));
     }
   });
-  runSilently([&] { hooks_.loadFavorites(); });
+  runSilently([&] { workLists_->favorites().LoadFavorites(); });
   runSilently([&] {
     if (g.strCurrentScriptPath.isEmpty()) hooks_.selectNewRemoteFile(false);
   });

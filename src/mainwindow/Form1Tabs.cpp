@@ -4,6 +4,8 @@
 #include "editor/EditorTabStrip.h"
 #include "editor/OpenFileLookup.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1WorkLists.h"
+#include "worklists/ToDoList.h"
 #include "platform/codeeditor.h"
 #include "platform/editorfactory.h"
 #include "platform/errorstep.h"
@@ -153,7 +155,7 @@ void Form1::OpenBonusFiles() {
   runSilently([&] { showEditorOfSelectedTab(false); });
   UpdateBookmarkSetting();
   UpdateWindowFileList();
-  hooks_.loadToDoItems();
+  workLists_->toDo().LoadToDoItems();
 }
 
 void Form1::CloseAllBonusFiles() {

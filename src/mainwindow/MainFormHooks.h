@@ -1,8 +1,7 @@
 #pragma once
 // What the main window's set-up, layout and tab handling call in features
 // that live elsewhere: document loading, the recent-files list, the
-// templates and favorites menus, the to-do list, the compile's error grid,
-// the search window and the archives. The window installs its own document
+// compile's error grid, the search window and the archives. The window installs its own document
 // operations when it is created; every other hook does nothing (or answers
 // "nothing there") until its feature installs itself through Form1::hooks().
 // Tests replace any of them. Server files are no hook: the window reaches
@@ -26,11 +25,6 @@ struct MainFormHooks {
   // fills the state list and tree, the include lists, the error grid and the
   // phrase-server tab.
   std::function<void()> compileCurrentScript = [] {};
-
-  // --- To-do list, templates, favorites ---------------------------------------
-  std::function<void()> constructMenuOfCodeTemplates = [] {};
-  std::function<void()> loadFavorites = [] {};
-  std::function<void()> loadToDoItems = [] {};
 
   // --- Search window ---------------------------------------------------------------
   std::function<bool()> searchWindowVisible = [] { return false; };

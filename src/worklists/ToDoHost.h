@@ -18,8 +18,9 @@ public:
   // The mirror copy of a server file (an existing copy is kept); "" when it
   // cannot be had.
   virtual QString localCopy(const QString& serverPath) = 0;
-  // PositionCodeView: moves to the tab, records the jump, opens no new tab,
-  // selects the line. Returns the tab shown, 0 when none.
+  // PositionCodeView for a file a tab holds: moves to the tab, records the
+  // jump, opens no new tab, selects the line. Returns the tab shown, 0 when
+  // none.
   virtual int positionCodeView(const QString& file, int line) = 0;
   // MoveCodeToSelectedState in the open conversation.
   virtual bool moveCodeToSelectedState(const QString& state) = 0;
@@ -33,9 +34,11 @@ public:
   // The state-named word under the last press in a code editor, when the
   // context menu's "Jump to this state" is enabled; "" otherwise.
   virtual QString stateNameUnderLastPress() = 0;
-  // The state of the state list's current row (tab "List") or the tree's
-  // selected node (tab "Tree"); "" on any other tab.
-  virtual QString stateNameOfExplorer() = 0;
+  // Whether the explorer pane shows one of its state pages ("List" or
+  // "Tree"), and the state selected there: the list's current row while
+  // "List" shows, else the tree's selected node.
+  virtual bool explorerShowsStates() = 0;
+  virtual QString selectedStateName() = 0;
 };
 
 }  // namespace vxa

@@ -262,7 +262,11 @@ void ToDoList::mnuToDoJumpToCode_Click() {
     const QString state = item->stateName.value_or(QString());
     const QString file = item->filePath.value_or(item->vxaFilePath);
     if (state.isEmpty()) {
-      if (host_.positionCodeView(file, line) != 0) return;
+      // A file that no tab holds belongs to another conversation: showing
+      // the open script's first line instead would land the author in the
+      // wrong file, so that conversation is loaded.
+      if (host_.openFilePaths().contains(file, Qt::CaseInsensitive) && host_.positionCodeView(file, line) != 0)
+        return;
       if (file.compare(programVariables().strCurrentScriptPath, Qt::CaseInsensitive) == 0) return;
       jumpToOtherConversation(*item, file, line, state);
     } else {
@@ -330,7 +334,10 @@ void ToDoList::cmdToDoAdd_Click() {
 
 void ToDoList::mnuAddToDoForState_Click() {
   QString state;
-  runSilently([&] { state = host_.stateNameOfExplorer(); });
+  // Only the state pages name a state; the to-do page's own row does not.
+  runSilently([&] {
+    if (host_.explorerShowsStates()) state = host_.selectedStateName();
+  });
   addWithState(state);
 }
 

@@ -35,6 +35,7 @@ TEST(CodeTemplates, EveryLineAfterTheFirstIsIndentedToTheColumn) {
 
 class TemplatesTest : public test::WorkListsTest {
 protected:
+  CodeTemplateCommands& templates() { return form->workLists().templates(); }
   QMenu& submenu() { return *form->editing().contextMenu.menu().popupTemplateList; }
   QStringList captions() {
     QStringList texts;
@@ -54,8 +55,8 @@ protected:
     form->editing().contextMenu.menu().mnuPopupCodePage->hide();
   }
   frmCodeTemplateManagement& manager() {
-    form->workLists().mnuCodeTemplates()->trigger();
-    return *form->workLists().templateManager();
+    templates().mnuCodeTemplates()->trigger();
+    return *templates().templateManager();
   }
 };
 
@@ -65,8 +66,17 @@ TEST_F(TemplatesTest, TheSubmenuListsTheTemplatesInTheStoresOrder) {
   EXPECT_EQ(submenu().actions().first()->property("Tag").toString(), "0");
   EXPECT_EQ(item("JavaState")->property("Tag").toString(), "1");
   for (const QString& name : templateNames()) DeleteRegValue(HKEY_LOCAL_MACHINE, templatesKeyPath(), name);
-  form->hooks().constructMenuOfCodeTemplates();
+  templates().ConstructMenuOfCodeTemplates();
   EXPECT_EQ(captions(), QStringList{"Manage Templates"});
+}
+
+TEST_F(TemplatesTest, ManageTemplatesInTheSubmenuOpensTheOneManager) {
+  item("Manage Templates")->trigger();
+  frmCodeTemplateManagement* shown = templates().templateManager();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_EQ(&manager(), shown);
+  EXPECT_FALSE(form->CodeMaxVXA()->modified()) << "nothing is inserted";
 }
 
 TEST_F(TemplatesTest, ATemplateGoesInAtTheLastPressIndentedToItsColumn) {

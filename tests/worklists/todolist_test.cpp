@@ -180,7 +180,15 @@ TEST_F(ToDoListTest, TheStateMenuItemAndAStateUnderThePressLinkTheItemToTheState
   list.setText(1, statelist::kFileName, kTui + "Main.vxa");
   list.setText(1, statelist::kLineNumber, "12");
   list.select(1, 1);
-  form->tabExplore()->setTab(0);
+  // The to-do page's own row names no state, whatever the list holds.
+  form->tabExplore()->setTab(ExplorerPane::ToDo);
+  seam->answerForm([](QWidget* w) {
+    EXPECT_FALSE(static_cast<frmToDoAdd*>(w)->optAddtoDoScopeState()->isEnabled());
+  });
+  toDo().mnuAddToDoForState_Click();
+  EXPECT_TRUE(allItems().rows.empty());
+
+  form->tabExplore()->setTab(ExplorerPane::List);
   seam->answerForm([](QWidget* w) {
     auto& dialog = *static_cast<frmToDoAdd*>(w);
     EXPECT_TRUE(dialog.optAddtoDoScopeState()->isChecked());

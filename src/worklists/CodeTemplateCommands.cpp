@@ -1,0 +1,43 @@
+#include "worklists/CodeTemplateCommands.h"
+
+#include "platform/codeeditor.h"
+#include "worklists/CodeTemplates.h"
+#include "worklists/frmCodeTemplateManagement.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace vxa {
+
+CodeTemplateCommands::CodeTemplateCommands(CodeTemplateHost& host, QMenu& popupTemplateList, QMenu& options)
+    : host_(host), popupTemplateList_(popupTemplateList) {
+  mnuCodeTemplates_ = options.addAction(QStringLiteral("Manage code templates"));
+  mnuCodeTemplates_->setObjectName(QStringLiteral("mnuCodeTemplates"));
+  QObject::connect(mnuCodeTemplates_, &QAction::triggered, &options, [this] { showTemplateManager(); });
+}
+
+void CodeTemplateCommands::ConstructMenuOfCodeTemplates() {
+  vxa::ConstructMenuOfCodeTemplates(popupTemplateList_,
+                                    [this](int tag, const QString& caption) { popupTemplateList_Click(tag, caption); });
+}
+
+void CodeTemplateCommands::popupTemplateList_Click(int tag, const QString& caption) {
+  if (tag == 0) {
+    showTemplateManager();
+    return;
+  }
+  CodeEditor* editor = host_.activeEditor();
+  if (!editor) return;
+  insertCodeTemplate(*editor, editor->positionFromPoint(host_.lastPress()), caption);
+}
+
+void CodeTemplateCommands::showTemplateManager() {
+  if (!templateManager_)
+    templateManager_ = new frmCodeTemplateManagement(
+        host_.scriptLanguage(), [this] { ConstructMenuOfCodeTemplates(); }, host_.window());
+  templateManager_->show();
+  templateManager_->raise();
+  templateManager_->activateWindow();
+}
+
+}  // namespace vxa
