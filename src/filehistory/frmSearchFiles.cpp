@@ -20,7 +20,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -35,11 +34,6 @@ const QString kMissingOnServer = QStringLiteral("File does not exist on remote s
 
 ProcedureName where(const char* procedure) {
   return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmSearchFiles")};
-}
-
-QPointer<frmSearchFiles>& theWindow() {
-  static QPointer<frmSearchFiles> window;
-  return window;
 }
 
 template <typename W>
@@ -455,15 +449,5 @@ void frmSearchFiles::closeEvent(QCloseEvent* event) {
   }
   QWidget::closeEvent(event);
 }
-
-void showSearchFiles(const SearchWindowHost& host) {
-  QPointer<frmSearchFiles>& window = theWindow();
-  if (!window) window = new frmSearchFiles(host);
-  window->show();
-  window->raise();
-  window->activateWindow();
-}
-
-frmSearchFiles* searchFilesWindow() { return theWindow().data(); }
 
 }  // namespace vxa

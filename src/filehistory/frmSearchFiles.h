@@ -26,7 +26,7 @@ struct SearchWindowHost {
   std::function<QStringList()> openFilePaths = [] { return QStringList(); };
   // The server path of the active editor's document.
   std::function<QString()> activeFilePath = [] { return QString(); };
-  // The active editor's one-line selection, else the word at the last press.
+  // The text the search starts with; "" leaves the recent one.
   std::function<QString()> defaultSearchText = [] { return QString(); };
   // Shows the server file's 0-based line in its tab (opening one if needed).
   std::function<void(const QString& serverPath, int line)> showLine = [](const QString&, int) {};
@@ -115,9 +115,5 @@ private:
   QLabel *labelSearchString_, *lableFileFilter_, *labelDirectory_;
   Grid* gridList_;
 };
-
-// The one search window: shown (modeless, on top) or activated when open.
-void showSearchFiles(const SearchWindowHost& host);
-frmSearchFiles* searchFilesWindow();  // null when not open
 
 }  // namespace vxa

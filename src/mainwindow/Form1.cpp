@@ -85,9 +85,7 @@ Form1::Form1(ServerFiles& files)
   createEditingCommands();
   workLists_ = std::make_unique<Form1WorkLists>(*this);
   wireOptionDialogs(*this);
-  wireSearchAcrossFiles(*this);
-  wireFileArchives(*this);
-  wireFileChangeHistory(*this);
+  fileHistory_ = std::make_unique<Form1FileHistory>(*this);
   wirePrompts(*this);
 
   timeShutdown_ = new QTimer(this);

@@ -60,6 +60,7 @@ class EditorTabStrip;
 class ExplorerPane;
 class Form1EditorPanes;
 class Form1WorkLists;
+class Form1FileHistory;
 class Grid;
 class RelatedFiles;
 class ServerFiles;
@@ -191,6 +192,9 @@ public:
   Form1EditorPanes& editing() { return *editing_; }
   // The to-do list, code templates and favorites (Form1WorkLists.cpp).
   Form1WorkLists& workLists() { return *workLists_; }
+  // The search across files, the archives and the file change history
+  // (Form1FileHistory.cpp).
+  Form1FileHistory& fileHistory() { return *fileHistory_; }
   void Toolbar1_ButtonClick(const QString& key);
   void UpdateStatusBar();
   void JumpToNextBookmark();
@@ -492,6 +496,7 @@ private:
   std::unique_ptr<Form1EditorPanes> editing_;
   std::unique_ptr<DocumentSaving> saving_;
   std::unique_ptr<Form1WorkLists> workLists_;
+  std::unique_ptr<Form1FileHistory> fileHistory_;
   EditorFactory* factory_;
 
   ScriptModel model_;

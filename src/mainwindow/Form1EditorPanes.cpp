@@ -144,7 +144,7 @@ void Form1EditorPanes::viewArchives() { form_.mnuViewArchives_Click(); }
 void Form1EditorPanes::nextBookmark() { form_.JumpToNextBookmark(); }
 void Form1EditorPanes::previousBookmark() { form_.JumpToPreviousBookmark(); }
 void Form1EditorPanes::showXml() { form_.GetXML(); }
-void Form1EditorPanes::searchAcrossFiles() { showSearchAcrossFiles(form_); }
+void Form1EditorPanes::searchAcrossFiles() { form_.fileHistory().commands().showSearchAcrossFiles(); }
 void Form1EditorPanes::compileGrammars() { form_.mnuCompileABNFFiles_Click(); }
 void Form1EditorPanes::showFileChangeHistory() { vxa::showFileChangeHistory(); }
 void Form1EditorPanes::startLogViewer() { form_.mnuTailwick_Click(); }

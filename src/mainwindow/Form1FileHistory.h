@@ -1,15 +1,34 @@
 #pragma once
-// Form1: the entries that lead to the search across files (the Edit menu's
-// item, the toolbar button and the editors' context-menu item) and to the
-// archive viewer and the file change history, and what those windows ask of the main window.
+// Form1's side of the search across files, the archives and the file change
+// history: it answers what those commands ask of the window and wires the
+// editors' context-menu item and the File menu's history item to them.
+#include "filehistory/FileHistoryCommands.h"
+
 namespace vxa {
 
 class Form1;
 
-void wireSearchAcrossFiles(Form1& form);
-// Shows the search window, modeless, for this window's files.
-void showSearchAcrossFiles(Form1& form);
-void wireFileArchives(Form1& form);
-void wireFileChangeHistory(Form1& form);
+class Form1FileHistory : public FileHistoryHost {
+public:
+  explicit Form1FileHistory(Form1& form);
+
+  FileHistoryCommands& commands() { return commands_; }
+
+  // --- FileHistoryHost ------------------------------------------------------------------
+  QWidget* window() override;
+  QStringList openFilePaths() override;
+  QString activeFilePath() override;
+  CodeEditor* activeEditor() override;
+  void positionCodeView(const QString& serverPath, int lineBefore) override;
+  void openRemoteFile(const QString& serverPath) override;
+  CodeEditor* showMacroPane() override;
+  void setStatusPanel(int panel, const QString& text) override;
+  void relayout() override;
+  bool saveActiveEditor() override;
+
+private:
+  Form1& form_;
+  FileHistoryCommands commands_;
+};
 
 }  // namespace vxa

@@ -2,6 +2,7 @@
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1FileHistory.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/SplitterBar.h"
 #include "platform/codeeditor.h"
@@ -74,8 +75,8 @@ LayoutInputs Form1::layoutInputs() const {
   in.navigationTreeChecked = mnuShowNavigationTree_->isChecked();
   in.showMacroExpansions = mnuShowMacroExpansions_->isChecked();
   in.viewMacrosOnSeparateForm = mnuViewMacrosOnSeperateForm_->isChecked();
-  in.searchWindowVisible = hooks_.searchWindowVisible();
-  in.searchPreviewOnMainForm = hooks_.searchPreviewOnMainForm();
+  in.searchWindowVisible = fileHistory_ && fileHistory_->commands().searchWindowVisible();
+  in.searchPreviewOnMainForm = fileHistory_ && fileHistory_->commands().searchPreviewOnMainForm();
   in.errorCount = programVariables().iErrorCount;
   in.errorGridVisible = !gridError_->isHidden();
   in.errorGridRows = gridError_->rows();
@@ -136,7 +137,7 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
     imgSplitter_Hor_->setVisible(out.horizontalSplitterVisible);
   });
   step([&] {
-    if (out.closeSearchWindow) hooks_.closeSearchWindow();
+    if (out.closeSearchWindow && fileHistory_) fileHistory_->commands().closeSearchWindow();
   });
   step([&] {
     if (out.selectFirstError) gridError_->setRow(0);

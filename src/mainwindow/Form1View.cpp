@@ -4,6 +4,7 @@
 #include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1FileHistory.h"
 #include "mainwindow/SplitterBar.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
@@ -105,7 +106,7 @@ void Form1::mnuViewArchives_Click() {
     // Unsaved changes are saved (and archived) first, so the archive shows them.
     const CodeEditor* editor = activeEditor();
     if (editor && editor->modified()) saving_->saveTab(tab, true);
-    hooks_.viewFileArchives(tabNewCodeView_->serverPath(tab));
+    fileHistory_->commands().viewFileArchives(tabNewCodeView_->serverPath(tab));
   });
 }
 

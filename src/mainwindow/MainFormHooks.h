@@ -1,7 +1,7 @@
 #pragma once
 // What the main window's set-up, layout and tab handling call in features
-// that live elsewhere: document loading, the recent-files list, the
-// compile's error grid, the search window and the archives. The window installs its own document
+// that live elsewhere: document loading, the recent-files list and the
+// compile's error grid. The window installs its own document
 // operations when it is created; every other hook does nothing (or answers
 // "nothing there") until its feature installs itself through Form1::hooks().
 // Tests replace any of them. Server files are no hook: the window reaches
@@ -25,16 +25,6 @@ struct MainFormHooks {
   // fills the state list and tree, the include lists, the error grid and the
   // phrase-server tab.
   std::function<void()> compileCurrentScript = [] {};
-
-  // --- Search window ---------------------------------------------------------------
-  std::function<bool()> searchWindowVisible = [] { return false; };
-  std::function<bool()> searchPreviewOnMainForm = [] { return false; };
-  // Closes the search window when it is loaded; nothing otherwise.
-  std::function<void()> closeSearchWindow = [] {};
-
-  // --- Archives --------------------------------------------------------------------
-  // Shows frmViewFileArchives modally for a server path.
-  std::function<void(const QString& serverPath)> viewFileArchives = [](const QString&) {};
 };
 
 }  // namespace vxa

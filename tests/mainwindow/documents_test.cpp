@@ -5,6 +5,7 @@
 // through the scripted seam.
 #include "editor/EditorTabStrip.h"
 #include "filehistory/FileArchive.h"
+#include "filehistory/frmViewFileArchives.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/QuindleApp.h"
 #include "platform/codeeditor.h"
@@ -354,22 +355,33 @@ TEST_F(DocumentsTest, ViewArchivesSavesTheEditedDocumentFirst) {
   QStringList shown;
   QList<int> revisionsWhenShown;
   const QString local = mirrorFile(kTui + "Main.vxa");
-  form->hooks().viewFileArchives = [&](const QString& serverPath) {
-    shown << serverPath;
-    revisionsWhenShown << archivedRevisionNumbers(strArchiveFolderFor(local, strArchiveRoot())).size();
+  // The viewer comes up modal, loaded with the mirror copy of the document.
+  auto answerViewer = [&] {
+    seam->answerForm([&](QWidget* shownForm) {
+      auto* viewer = dynamic_cast<frmViewFileArchives*>(shownForm);
+      ASSERT_NE(viewer, nullptr);
+      shown << viewer->strFilePath;
+      revisionsWhenShown << archivedRevisionNumbers(strArchiveFolderFor(local, strArchiveRoot())).size();
+    });
   };
   form->LoadUpFile(kTui + "Main.vxa");
 
   // Unchanged: nothing is saved, the archives are shown.
+  answerViewer();
   form->mnuViewArchives_Click();
   EXPECT_TRUE(server.uploads.isEmpty());
   edit(form->CodeMaxVXA());
+  answerViewer();
   form->mnuViewArchives_Click();
   EXPECT_EQ(server.uploads.size(), 1);
   EXPECT_FALSE(form->CodeMaxVXA()->modified());
-  EXPECT_EQ(shown, (QStringList{kTui + "Main.vxa", kTui + "Main.vxa"}));
+  EXPECT_EQ(shown, (QStringList{local, local}));
+  EXPECT_TRUE(seam->allAnswersUsed());
   EXPECT_EQ(revisionsWhenShown, (QList<int>{0, 1})) << "the edit is archived before the viewer opens";
-  EXPECT_TRUE(seam->messages().isEmpty());
+  // Nothing but the viewer's own word on what it found: no archive before
+  // the save, one after it (the newest revision is the document itself).
+  EXPECT_EQ(seam->messages(), (QStringList{"No archived files found in: " + strArchiveRoot(),
+                                           "No archives found for the currently loaded file"}));
 }
 
 TEST_F(DocumentsTest, SavingAScriptWithoutAFileAsksForTheServerPathAndKeepsTheText) {

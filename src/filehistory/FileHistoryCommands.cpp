@@ -1,0 +1,86 @@
+#include "filehistory/FileHistoryCommands.h"
+
+#include "filehistory/frmFileArchiveOptions.h"
+#include "filehistory/frmViewFileArchives.h"
+#include "platform/codeeditor.h"
+#include "platform/interaction.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QRadioButton>
+
+namespace vxa {
+
+FileHistoryCommands::FileHistoryCommands(FileHistoryHost& host, QMenu& edit, QMenu& options) : host_(host) {
+  mnuFindInFiles_ = edit.addAction(QStringLiteral("Find across files (Meta search)"));
+  mnuFindInFiles_->setObjectName(QStringLiteral("mnuFindInFiles"));
+  mnuFindInFiles_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  QObject::connect(mnuFindInFiles_, &QAction::triggered, &edit, [this] { showSearchAcrossFiles(); });
+
+  mnuFileArchiveOptions_ = options.addAction(QStringLiteral("File archive options"));
+  mnuFileArchiveOptions_->setObjectName(QStringLiteral("mnuFileArchiveOptions"));
+  QObject::connect(mnuFileArchiveOptions_, &QAction::triggered, &options, [this] { mnuFileArchiveOptions_Click(); });
+}
+
+FileHistoryCommands::~FileHistoryCommands() { delete searchWindow_.data(); }
+
+void FileHistoryCommands::showSearchAcrossFiles() {
+  if (!searchWindow_) searchWindow_ = new frmSearchFiles(searchWindowHost());
+  searchWindow_->show();
+  searchWindow_->raise();
+  searchWindow_->activateWindow();
+}
+
+bool FileHistoryCommands::searchWindowVisible() const { return searchWindow_ && searchWindow_->isVisible(); }
+
+bool FileHistoryCommands::searchPreviewOnMainForm() const {
+  return searchWindow_ && searchWindow_->optShowTextOnMainForm()->isChecked();
+}
+
+void FileHistoryCommands::closeSearchWindow() {
+  if (searchWindow_ && !searchWindow_->isVisible()) searchWindow_->deleteLater();
+}
+
+SearchWindowHost FileHistoryCommands::searchWindowHost() {
+  SearchWindowHost host;
+  host.openFilePaths = [this] { return host_.openFilePaths(); };
+  host.activeFilePath = [this] { return host_.activeFilePath(); };
+  // Only a selection within one line makes a search text.
+  host.defaultSearchText = [this] {
+    CodeEditor* editor = host_.activeEditor();
+    if (!editor) return QString();
+    const EditorRange range = editor->selection();
+    if (range.startLine != range.endLine) return QString();
+    return editor->selectedText();
+  };
+  // The jump selects the line after the one it is given.
+  host.showLine = [this](const QString& serverPath, int line) { host_.positionCodeView(serverPath, line - 1); };
+  host.openRemoteFile = [this](const QString& serverPath) { host_.openRemoteFile(serverPath); };
+  host.mainFormPreview = [this](const QString& serverPath) {
+    CodeEditor* pane = host_.showMacroPane();
+    host_.setStatusPanel(1, QStringLiteral("File search"));
+    host_.setStatusPanel(2, serverPath);
+    return pane;
+  };
+  host.relayout = [this] { host_.relayout(); };
+  return host;
+}
+
+void FileHistoryCommands::viewFileArchives(const QString& serverPath) {
+  ArchiveViewerHost archives;
+  archives.reloadActiveEditor = [this](const QString& workingCopy) {
+    return reloadEditorFromWorkingCopy(host_.activeEditor(), workingCopy);
+  };
+  archives.saveActiveEditor = [this] { return host_.saveActiveEditor(); };
+  frmViewFileArchives viewer(archives, host_.window());
+  viewer.strFilePath = serverPath;
+  viewer.Form_Load();
+  interaction().showModal(&viewer);
+}
+
+void FileHistoryCommands::mnuFileArchiveOptions_Click() {
+  frmFileArchiveOptions dialog(host_.window());
+  interaction().showModal(&dialog);
+}
+
+}  // namespace vxa

@@ -1,0 +1,75 @@
+#pragma once
+// The main window's commands for the search across files and the file
+// archives: "Find across files (Meta search)" at the end of the Edit menu
+// with the one search window it opens, the archive viewer of a server file
+// and "File archive options" at the end of the Options menu. What they need
+// of the main window comes through FileHistoryHost.
+#include "filehistory/frmSearchFiles.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class QAction;
+class QMenu;
+
+namespace vxa {
+
+class FileHistoryHost {
+public:
+  virtual ~FileHistoryHost() = default;
+  // The owner of the modal dialogs.
+  virtual QWidget* window() = 0;
+  // The server paths of the open documents: script, phrase server, then the
+  // extra tabs in index order ("" for an empty one).
+  virtual QStringList openFilePaths() = 0;
+  virtual QString activeFilePath() = 0;
+  virtual CodeEditor* activeEditor() = 0;
+  // PositionCodeView: shows the server file in its tab (opening one if
+  // needed) and selects the line after lineBefore.
+  virtual void positionCodeView(const QString& serverPath, int lineBefore) = 0;
+  // Opens the file as the main document, asking about unsaved edits first.
+  virtual void openRemoteFile(const QString& serverPath) = 0;
+  // Shows the macro pane below the editors, lays the window out anew and
+  // returns the pane; null when there is none.
+  virtual CodeEditor* showMacroPane() = 0;
+  virtual void setStatusPanel(int panel, const QString& text) = 0;
+  virtual void relayout() = 0;
+  // SaveFile with archiving for the active editor; false when not saved and
+  // uploaded.
+  virtual bool saveActiveEditor() = 0;
+};
+
+class FileHistoryCommands {
+public:
+  FileHistoryCommands(FileHistoryHost& host, QMenu& edit, QMenu& options);
+  // The search window works for this main window only and goes with it.
+  ~FileHistoryCommands();
+
+  // --- Search across files ---------------------------------------------------------------
+  // Shows the search window, modeless, or brings the open one to the front.
+  void showSearchAcrossFiles();
+  frmSearchFiles* searchWindow() const { return searchWindow_; }
+  bool searchWindowVisible() const;
+  // Whether the search window previews hits in the main window's macro pane.
+  bool searchPreviewOnMainForm() const;
+  // Drops a search window that is no longer shown.
+  void closeSearchWindow();
+  // What the search window is told of the main window.
+  SearchWindowHost searchWindowHost();
+
+  // --- Archives -------------------------------------------------------------------------
+  // Shows the archive viewer, modal, for a server file.
+  void viewFileArchives(const QString& serverPath);
+  void mnuFileArchiveOptions_Click();
+
+  QAction* mnuFindInFiles() const { return mnuFindInFiles_; }
+  QAction* mnuFileArchiveOptions() const { return mnuFileArchiveOptions_; }
+
+private:
+  FileHistoryHost& host_;
+  QAction* mnuFindInFiles_;
+  QAction* mnuFileArchiveOptions_;
+  QPointer<frmSearchFiles> searchWindow_;
+};
+
+}  // namespace vxa
