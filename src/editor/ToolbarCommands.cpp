@@ -1,7 +1,6 @@
 #include "editor/ToolbarCommands.h"
 
 #include "editor/EditorCommands.h"
-#include "editor/LaterCommandHooks.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"

@@ -29,17 +29,6 @@ Form1EditorPanes::Form1EditorPanes(Form1& form)
       busy(&form),
       form_(form) {
   const CodePageMenu& m = contextMenu.menu();
-  auto entry = [&](QAction* action, std::function<void()> LaterCommandHooks::*hook) {
-    QObject::connect(action, &QAction::triggered, &form, [this, hook] { LaterCommandHooks::run(later.*hook); });
-  };
-  entry(m.mnuPopupJumpToThisState, &LaterCommandHooks::jumpToThisState);
-  entry(m.mnuPopupFetchPromptText, &LaterCommandHooks::fetchPromptText);
-  entry(m.mnuPopupPlayWavFile, &LaterCommandHooks::playPromptFile);
-  entry(m.mnuPopupEditPromptFile, &LaterCommandHooks::editPromptFile);
-  entry(m.mnuViewRawPromptINI, &LaterCommandHooks::viewRawPromptIni);
-  entry(m.mnuPopupInsertWavFile, &LaterCommandHooks::insertPromptFile);
-  entry(m.mnuPopupAddToDo, &LaterCommandHooks::addToDo);
-  entry(m.mnuPopupSearchAcrossfiles, &LaterCommandHooks::searchAcrossFiles);
   QObject::connect(m.mnuPopupToggleBookmark, &QAction::triggered, &form,
                    [this] { commands.mnuPopupToggleBookmark_Click(); });
   QObject::connect(m.mnuPopupPaste, &QAction::triggered, &form, [this] { commands.mnuPopupPaste_Click(); });
@@ -158,7 +147,8 @@ void Form1::createEditingCommands() {
   Form1EditorPanes& e = *editing_;
   for (CodeEditor* editor : e.allEditors()) e.connectEditor(editor);
   // The jump takes the word under the right press that opened the menu.
-  e.later.jumpToThisState = [this] { mnuPopupJumpToThisState_Click(editing().contextMenu.pressedWord()); };
+  connect(e.contextMenu.menu().mnuPopupJumpToThisState, &QAction::triggered, this,
+          [this] { mnuPopupJumpToThisState_Click(editing().contextMenu.pressedWord()); });
 
   // Print stands before the "Recent" submenu, the other items at the end of
   // their menus.

@@ -8,7 +8,6 @@
 #include "editor/EditorContextMenu.h"
 #include "editor/EditorHover.h"
 #include "editor/EditorPaneHost.h"
-#include "editor/LaterCommandHooks.h"
 #include "editor/ToolbarCommands.h"
 
 namespace vxa {
@@ -29,8 +28,6 @@ public:
   EditorContextMenu contextMenu;
   BackNavigation back;
   CommandBusyGuard busy;
-  // Entry points of features built elsewhere; each installs its own.
-  LaterCommandHooks later;
   ToolbarDispatch toolbar{*this, commands, busy};
   EditorMenuItems menuItems{};
 

@@ -7,6 +7,8 @@
 #include "prompts/PromptHost.h"
 #include "prompts/frmInsertPrompt.h"
 
+#include <QAction>
+
 namespace vxa {
 
 PromptHost promptHost(Form1& form) {
@@ -26,12 +28,13 @@ PromptHost promptHost(Form1& form) {
 }
 
 void wirePrompts(Form1& form) {
-  LaterCommandHooks& later = form.editing().later;
-  later.fetchPromptText = [&form] { mnuPopupFetchPromptText_Click(promptHost(form)); };
-  later.playPromptFile = [&form] { mnuPopupPlayWavFile_Click(promptHost(form)); };
-  later.editPromptFile = [] { mnuPopupEditPromptFile_Click(); };
-  later.viewRawPromptIni = [&form] { mnuViewRawPromptINI_Click(promptHost(form)); };
-  later.insertPromptFile = [&form] { showInsertPrompt(promptHost(form)); };
+  const CodePageMenu& m = form.editing().contextMenu.menu();
+  auto entry = [&form](QAction* item, auto command) { QObject::connect(item, &QAction::triggered, &form, command); };
+  entry(m.mnuPopupFetchPromptText, [&form] { mnuPopupFetchPromptText_Click(promptHost(form)); });
+  entry(m.mnuPopupPlayWavFile, [&form] { mnuPopupPlayWavFile_Click(promptHost(form)); });
+  entry(m.mnuPopupEditPromptFile, [] { mnuPopupEditPromptFile_Click(); });
+  entry(m.mnuViewRawPromptINI, [&form] { mnuViewRawPromptINI_Click(promptHost(form)); });
+  entry(m.mnuPopupInsertWavFile, [&form] { showInsertPrompt(promptHost(form)); });
 }
 
 }  // namespace vxa

@@ -151,12 +151,11 @@ TEST_F(EditorPanesTest, JumpToThisStateIsOfferedOnAStateNameOrAJumpTargetOnly) {
   Grid& list = *form->gridList();
   list.setRows(list.fixedRows() + 1);
   list.setText(list.fixedRows(), statelist::kState, "Menu");
-  QString jumpedFrom;
-  form->editing().later.jumpToThisState = [&] {
-    CodeEditor& e = *form->CodeMaxVXA();
-    jumpedFrom = e.wordAt(e.positionFromPoint({form->editing().contextMenu.lLastMouseX,
-                                              form->editing().contextMenu.lLastMouseY}));
-  };
+  list.setText(list.fixedRows(), statelist::kFileName, kTui + "Main.vxa");
+  list.setText(list.fixedRows(), statelist::kLineNumber, "12");
+  // The jump goes to the state under the press, not to the word at the
+  // caret ("line"): the state list's row of "Menu" becomes current.
+  QList<int> rowsJumpedTo;
   const CodePageMenu& menu = form->editing().contextMenu.menu();
   CodeEditor& script = *form->CodeMaxVXA();
   struct Case { int line, column; bool offered; } cases[] = {
@@ -173,10 +172,15 @@ TEST_F(EditorPanesTest, JumpToThisStateIsOfferedOnAStateNameOrAJumpTargetOnly) {
     EXPECT_EQ(menu.mnuPopupJumpToThisState->isEnabled(), c.offered) << c.line << "," << c.column;
     EXPECT_EQ(script.caretPosition(), (EditorPosition{c.line, c.column}));
     EXPECT_EQ(form->statusPanel(1), QStringLiteral("Ln %1, Col %2").arg(c.line).arg(c.column));
-    if (c.offered) menu.mnuPopupJumpToThisState->trigger();
+    if (c.offered) {
+      list.select(0, 0);
+      menu.mnuPopupJumpToThisState->trigger();
+      rowsJumpedTo << list.row();
+      script.setCaretPosition(0, 0);  // the next press is placed on the unscrolled view
+    }
     menu.mnuPopupCodePage->hide();
   }
-  EXPECT_EQ(jumpedFrom, "Menu");
+  EXPECT_EQ(rowsJumpedTo, (QList<int>{list.fixedRows(), list.fixedRows()}));
 }
 
 TEST_F(EditorPanesTest, BackAfterThreeJumpsAcrossTwoTabsReturnsInOrder) {
