@@ -84,10 +84,10 @@ class Form1 : public QMainWindow,
               public SaveHost {
   Q_OBJECT
 public:
-  // The program's window works on the SFTP service; tests hand in a
-  // stand-in server.
+  // The program's window works on the SFTP service and compiles through
+  // the SSH session; tests hand in a stand-in server and compile.
   Form1();
-  explicit Form1(ServerFiles& files);
+  Form1(ServerFiles& files, CompileRunner& compiler);
   ~Form1() override;
 
   // --- Menus ---------------------------------------------------------------------
@@ -446,7 +446,6 @@ private:
   void createFileCommands();
   void installOwnHooks();
   void createCompileCommands();
-  void installCompileHooks();
   // Removes tab 2; the phrase editor's edits and history go with it.
   void closePhraseTab();
   void createPhraseLanguageMenu();
@@ -488,6 +487,7 @@ private:
   void setWindowTwips(double left, double top, double width, double height);
 
   ServerFiles& files_;
+  CompileRunner& compiler_;
   MainFormHooks hooks_;
   std::unique_ptr<Form1EditorPanes> editing_;
   std::unique_ptr<DocumentSaving> saving_;
@@ -497,7 +497,6 @@ private:
   ScriptModel model_;
   std::unique_ptr<RelatedFiles> related_;
   std::unique_ptr<phrasetester::frmPlayPhrase> frmPlayPhrase_;
-  std::unique_ptr<CompileRunner> runner_;
   QStringList arrPhraseServerFiles_;
   ScriptCompileOutcome lastCompile_;
   QAction* mnuCheckScriptSyntax_ = nullptr;

@@ -5,8 +5,8 @@
 // the search window and the archives. The window installs its own document
 // operations when it is created; every other hook does nothing (or answers
 // "nothing there") until its feature installs itself through Form1::hooks().
-// Tests replace any of them. Server files are no hook: the window reaches
-// them through the ServerFiles it was given.
+// Tests replace any of them. Server files and the compile are no hook: the
+// window reaches them through the ServerFiles and CompileRunner it was given.
 #include <QString>
 #include <functional>
 
@@ -20,12 +20,6 @@ struct MainFormHooks {
   // SelectNewRemoteFile: asks before discarding edits (unless bNoQuestion),
   // shows the remote file picker and loads the chosen file.
   std::function<void(bool bNoQuestion)> selectNewRemoteFile = [](bool) {};
-
-  // --- Compile and script model (called by LoadUpFile) ---------------------------
-  // CompileCurrentScript: compiles strCurrentScriptPath on the server and
-  // fills the state list and tree, the include lists, the error grid and the
-  // phrase-server tab.
-  std::function<void()> compileCurrentScript = [] {};
 
   // --- To-do list, templates, favorites ---------------------------------------
   std::function<void()> constructMenuOfCodeTemplates = [] {};

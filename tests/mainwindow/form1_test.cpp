@@ -16,6 +16,7 @@
 #include "shell/RegistryAPI.h"
 #include "shell/cTooltip.h"
 #include "shell/frmTextView.h"
+#include "support/recordingcompilerunner.h"
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
@@ -47,7 +48,7 @@ protected:
 
   // A window whose server files are the folder "server".
   std::unique_ptr<Form1> makeForm() {
-    auto form = std::make_unique<Form1>(server);
+    auto form = std::make_unique<Form1>(server, compiler);
     MainFormHooks& h = form->hooks();
     h.selectNewRemoteFile = [this](bool noQuestion) { pickerShown << noQuestion; };
     return form;
@@ -64,6 +65,7 @@ protected:
   QList<bool> pickerShown;
   test::ScopedScriptedInteraction seam;
   test::LocalServerFiles server{test::serverRoot()};
+  test::RecordingCompileRunner compiler;
 };
 
 QStringList captions(const EditorTabStrip& tabs) {
