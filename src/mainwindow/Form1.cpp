@@ -79,7 +79,6 @@ Form1::Form1(ServerFiles& files, CompileRunner& compiler)
   createToolbarAndStatusBar();
   createPanes();
   createFileCommands();
-  installOwnHooks();
   createCompileCommands();
   createNavigationCommands();
   createEditingCommands();

@@ -444,7 +444,6 @@ protected:
 private:
   void createMenus();
   void createFileCommands();
-  void installOwnHooks();
   void createCompileCommands();
   // Removes tab 2; the phrase editor's edits and history go with it.
   void closePhraseTab();

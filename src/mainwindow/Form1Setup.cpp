@@ -91,7 +91,7 @@ void Form1::LoadUpMainForm() {
   step([&] {
     const QString reopen = g.bDoNotOpenLastFile ? QString() : g.strCurrentScriptPath;
     g.strCurrentScriptPath.clear();
-    if (!reopen.isEmpty() && files_.bRemoteFileExists(reopen)) hooks_.loadUpFile(reopen);
+    if (!reopen.isEmpty() && files_.bRemoteFileExists(reopen)) LoadUpFile(reopen);
   });
   step([&] {
     if (g.strCurrentScriptPath.isEmpty()) mnuShowNavigationTree_->setEnabled(false);
@@ -134,7 +134,7 @@ void Form1::LoadUpMainForm() {
   });
   runSilently([&] { hooks_.loadFavorites(); });
   runSilently([&] {
-    if (g.strCurrentScriptPath.isEmpty()) hooks_.selectNewRemoteFile(false);
+    if (g.strCurrentScriptPath.isEmpty()) SelectNewRemoteFile(false);
   });
   runSilently([&] { unloadSplash(); });
 }
