@@ -62,10 +62,11 @@ QAction* namedItem(QMenu* menu, const char* name, const QString& caption) {
 
 }  // namespace
 
-Form1::Form1() : Form1(sftpServerFiles()) {}
+Form1::Form1() : Form1(sftpServerFiles(), sshCompileRunner()) {}
 
-Form1::Form1(ServerFiles& files)
+Form1::Form1(ServerFiles& files, CompileRunner& compiler)
     : files_(files),
+      compiler_(compiler),
       factory_(new EditorFactory(this)),
       splitterVertical_(layout::kDesignSplitterVertical),
       splitterHor_(layout::kDesignSplitterHor) {
@@ -78,9 +79,7 @@ Form1::Form1(ServerFiles& files)
   createToolbarAndStatusBar();
   createPanes();
   createFileCommands();
-  installOwnHooks();
   createCompileCommands();
-  installCompileHooks();
   createNavigationCommands();
   createEditingCommands();
   workLists_ = std::make_unique<Form1WorkLists>(*this);

@@ -24,7 +24,6 @@
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraFiles.h"
 #include "editor/JumpHistory.h"
-#include "mainwindow/MainFormHooks.h"
 #include "phrasetester/PhraseProgram.h"
 #include "scriptmodel/CodeViewOptions.h"
 #include "scriptmodel/ScriptModel.h"
@@ -85,10 +84,10 @@ class Form1 : public QMainWindow,
               public SaveHost {
   Q_OBJECT
 public:
-  // The program's window works on the SFTP service; tests hand in a
-  // stand-in server.
+  // The program's window works on the SFTP service and compiles through
+  // the SSH session; tests hand in a stand-in server and compile.
   Form1();
-  explicit Form1(ServerFiles& files);
+  Form1(ServerFiles& files, CompileRunner& compiler);
   ~Form1() override;
 
   // --- Menus ---------------------------------------------------------------------
@@ -179,8 +178,6 @@ public:
 
   // The main window's tooltip wrapper, created on first use.
   cTooltip& objTooltip();
-  // Features of other parts of the program that the window calls.
-  MainFormHooks& hooks() { return hooks_; }
 
   int CurrLine = -1;
   // 1 while tab 1 holds a conversation script, 0 for any other document.
@@ -448,9 +445,7 @@ protected:
 private:
   void createMenus();
   void createFileCommands();
-  void installOwnHooks();
   void createCompileCommands();
-  void installCompileHooks();
   // Removes tab 2; the phrase editor's edits and history go with it.
   void closePhraseTab();
   void createPhraseLanguageMenu();
@@ -492,7 +487,7 @@ private:
   void setWindowTwips(double left, double top, double width, double height);
 
   ServerFiles& files_;
-  MainFormHooks hooks_;
+  CompileRunner& compiler_;
   std::unique_ptr<Form1EditorPanes> editing_;
   std::unique_ptr<DocumentSaving> saving_;
   std::unique_ptr<Form1WorkLists> workLists_;
@@ -502,7 +497,6 @@ private:
   ScriptModel model_;
   std::unique_ptr<RelatedFiles> related_;
   std::unique_ptr<phrasetester::frmPlayPhrase> frmPlayPhrase_;
-  std::unique_ptr<CompileRunner> runner_;
   QStringList arrPhraseServerFiles_;
   ScriptCompileOutcome lastCompile_;
   QAction* mnuCheckScriptSyntax_ = nullptr;

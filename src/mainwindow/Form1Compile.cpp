@@ -23,7 +23,6 @@
 #include "platform/process.h"
 #include "remote/RemoteJob.h"
 #include "remote/ServerFiles.h"
-#include "remote/frmSSHDebug.h"
 #include "scriptmodel/FunctionRows.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/StateTree.h"
@@ -74,17 +73,6 @@ void Form1::createCompileCommands() {
   createJavaScriptCheckCommand();
 }
 
-void Form1::installCompileHooks() {
-  runner_ = std::make_unique<CompileRunnerFunctions>(
-      [](const QString& script, const QString& errFile, const QString& xmlFile) {
-        return sshDebug().bCompileScript(script, errFile, xmlFile);
-      },
-      [](const QString& phrase, const QString& errFile, const QString& xmlFile) {
-        return sshDebug().bCompilePhrase(phrase, errFile, xmlFile);
-      });
-  hooks_.compileCurrentScript = [this] { CompileCurrentScript(); };
-}
-
 // --- The compile run ----------------------------------------------------------------------
 
 void Form1::CompileCurrentScript() {
@@ -106,7 +94,7 @@ void Form1::CompileCurrentScript() {
                  *lang_,
                  *PhraseLang_,
                  serverFiles(),
-                 *runner_,
+                 compiler_,
                  *this,
                  CompileVariables{g.strCurrentScriptPath, g.strCurrentPhrasePath, g.strLanguage,
                                   g.strConversationRoot, g.iErrorCount, arrPhraseServerFiles_}};

@@ -148,7 +148,7 @@ void Form1::LoadUpFile(const QString& strFileName) {
   });
   // A script of 10 characters or fewer is opened without a compile.
   step([&] {
-    if (iCurrentFileKind > 0 && CodeMaxVXA_->text().size() > 10) hooks_.compileCurrentScript();
+    if (iCurrentFileKind > 0 && CodeMaxVXA_->text().size() > 10) CompileCurrentScript();
   });
   OpenBonusFiles();
   step([&] { LoadFunctionCalls(); });

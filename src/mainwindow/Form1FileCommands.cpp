@@ -97,11 +97,6 @@ void Form1::createFileCommands() {
   // Whoever sets the mark (the command, the stored settings), the editors
   // follow it, so the mark never shows a lock the editors do not have.
   connect(mnuLockFile_, &QAction::toggled, this, &Form1::applyLockFileMark);
-}
-
-void Form1::installOwnHooks() {
-  hooks_.loadUpFile = [this](const QString& path) { LoadUpFile(path); };
-  hooks_.selectNewRemoteFile = [this](bool bNoQuestion) { SelectNewRemoteFile(bNoQuestion); };
 
   // The newest main window keeps the "Recent" submenu in step with the list.
   setFileHistoryChangedHandler([self = QPointer<Form1>(this)] {

@@ -93,7 +93,7 @@ void Form1::LoadUpMainForm() {
   step([&] {
     const QString reopen = g.bDoNotOpenLastFile ? QString() : g.strCurrentScriptPath;
     g.strCurrentScriptPath.clear();
-    if (!reopen.isEmpty() && files_.bRemoteFileExists(reopen)) hooks_.loadUpFile(reopen);
+    if (!reopen.isEmpty() && files_.bRemoteFileExists(reopen)) LoadUpFile(reopen);
   });
   step([&] {
     if (g.strCurrentScriptPath.isEmpty()) mnuShowNavigationTree_->setEnabled(false);
@@ -136,7 +136,7 @@ void Form1::LoadUpMainForm() {
   });
   runSilently([&] { workLists_->favorites().LoadFavorites(); });
   runSilently([&] {
-    if (g.strCurrentScriptPath.isEmpty()) hooks_.selectNewRemoteFile(false);
+    if (g.strCurrentScriptPath.isEmpty()) SelectNewRemoteFile(false);
   });
   runSilently([&] { unloadSplash(); });
 }

@@ -13,6 +13,7 @@
 #include "shell/RegistryAPI.h"
 #include "folderserver.h"
 #include "support/localserverfiles.h"
+#include "support/recordingcompilerunner.h"
 #include "support/scriptedinteraction.h"
 
 #include "platform/forms.h"
@@ -47,7 +48,7 @@ protected:
   void SetUp() override {
     resetProgramVariables();
     if (bRegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE")) DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE");
-    form = std::make_unique<Form1>(server);
+    form = std::make_unique<Form1>(server, compiler);
   }
 
   QList<Item> languageItems() const {
@@ -59,6 +60,7 @@ protected:
 
   test::ScopedScriptedInteraction seam;
   test::LocalServerFiles server{test::serverRoot()};
+  test::RecordingCompileRunner compiler;
   std::unique_ptr<Form1> form;
 };
 

@@ -19,6 +19,7 @@
 #include "shell/RegistryAPI.h"
 #include "shell/StartupPorts.h"
 #include "shell/frmTextView.h"
+#include "support/recordingcompilerunner.h"
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
@@ -81,9 +82,7 @@ protected:
   // A set-up window whose server files are the folder "server"; the
   // picker that start-up shows is cancelled.
   void makeForm() {
-    form = std::make_unique<Form1>(server);
-    MainFormHooks& h = form->hooks();
-    h.compileCurrentScript = [this] { ++compiles; };
+    form = std::make_unique<Form1>(server, compiler);
     seam->answerForm([](QWidget*) {});
     form->LoadUpMainForm();
     seam->clear();
@@ -105,8 +104,8 @@ protected:
   void edit(CodeEditor* editor) { editor->insertAt("// edited\r\n", 0, 0); }
 
   test::LocalServerFiles server{test::serverRoot()};
+  test::RecordingCompileRunner compiler;
   std::unique_ptr<Form1> form;
-  int compiles = 0;
   QStringList pickerStarts;
   test::ScopedScriptedInteraction seam;
 };
@@ -135,16 +134,18 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
   EXPECT_EQ(tabs().caption(1), "Main.vxa");
   EXPECT_EQ(form->CodeMaxVXA()->text(), "Main = JavaState\r\n{\r\n}\r\n");
   EXPECT_FALSE(form->bAnyEditorModified()) << "the discarded phrase edit is not left behind";
-  EXPECT_EQ(compiles, 1);
+  EXPECT_EQ(compiler.scripts, QStringList{asPassed});
   EXPECT_EQ(form->iCurrentFileKind, 1);
-  EXPECT_TRUE(form->mnuShowNavigationTree()->isEnabled());
+  // The compile has the last word on the tree: this one produced no model.
+  EXPECT_FALSE(form->mnuShowNavigationTree()->isEnabled());
   EXPECT_FALSE(form->mnuBack()->isEnabled());
   EXPECT_FALSE(form->toolbarButton("Back")->isEnabled());
   EXPECT_TRUE(form->jumpHistory().isEmpty());
   EXPECT_EQ(recentFilePaths(), QStringList{asPassed});
   EXPECT_EQ(form->mnuRecentFileList()[0]->property("Tag").toString(), asPassed);
 
-  // The other kinds of file: language, compile and navigation tree.
+  // The other kinds of file: language, compile and navigation tree. A
+  // conversation offers the tree unless its compile finds no model.
   form->mnuShowFullPathInTitle()->setChecked(false);
   const int stateRow = form->gridList()->addRow({"Main"});
   form->gridList()->setText(stateRow, "State", "Main");
@@ -159,19 +160,19 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
   } cases[] = {
       {"g.abnf", "#ABNF 1.0;\r\n", form->GSLLang(), 0, false, 0},
       {"Short.vxa", "0123456789", form->lang(), 0, true, 1},
-      {"Eleven.vxa", "0123456789A", form->lang(), 1, true, 1},
+      {"Eleven.vxa", "0123456789A", form->lang(), 1, false, 1},
       {"rules.grxml", "<grammar/>\r\n", form->XMLLang(), 0, false, 0},
       {"Main_ENU.ps", "[Main]\r\n", form->lang(), 0, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     writeFile(serverFile(kTui + c.name), c.text);
-    compiles = 0;
+    compiler.scripts.clear();
     form->LoadUpFile(kTui + c.name);
     EXPECT_EQ(form->windowTitle(), QString("VXA Studio Quindle - ") + c.name);
     EXPECT_EQ(form->CodeMaxVXA()->text(), c.text);
     EXPECT_EQ(form->CodeMaxVXA()->language(), c.language);
-    EXPECT_EQ(compiles, c.compiles);
+    EXPECT_EQ(compiler.scripts.size(), c.compiles);
     EXPECT_EQ(form->mnuShowNavigationTree()->isEnabled(), c.navigation);
     EXPECT_EQ(form->iCurrentFileKind, c.kind);
   }

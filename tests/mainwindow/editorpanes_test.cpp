@@ -15,6 +15,7 @@
 #include "shell/ProgramVariables.h"
 #include "shell/frmTextView.h"
 #include "support/editorpoints.h"
+#include "support/recordingcompilerunner.h"
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
@@ -60,8 +61,7 @@ protected:
     putOnServer(kTui + "Main.vxa", script);
     putOnServer(kTui + "Inc.vxh", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n");
 
-    form = std::make_unique<Form1>(server);
-    form->hooks().compileCurrentScript = [] {};
+    form = std::make_unique<Form1>(server, compiler);
     seam->answerForm([](QWidget*) {});
     form->LoadUpMainForm();
     form->LoadUpFile(kTui + "Main.vxa");
@@ -81,6 +81,7 @@ protected:
 
   test::ScopedScriptedInteraction seam;
   test::LocalServerFiles server{test::serverRoot()};
+  test::RecordingCompileRunner compiler;
   std::unique_ptr<Form1> form;
 };
 

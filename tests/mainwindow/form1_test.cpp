@@ -1,7 +1,8 @@
 // The main window offscreen: set-up, settings across two runs, the modified
 // marks, the extra tabs, tab switching, view options and the splitters.
-// Server files come from a folder standing in for the SFTP service, wired
-// through the window's hooks as the application wires the real one.
+// Server files come from a folder standing in for the SFTP service and the
+// compile only records its runs; the window is given both as the program
+// gives it the real ones.
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/Form1.h"
@@ -11,11 +12,13 @@
 #include "platform/codeeditorlanguage.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "remote/frmSFTPFileExplore.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
 #include "shell/cTooltip.h"
 #include "shell/frmTextView.h"
+#include "support/recordingcompilerunner.h"
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
@@ -43,14 +46,23 @@ protected:
     ASSERT_NO_FATAL_FAILURE(test::freshProgramWithLanguages());
   }
 
-  void TearDown() override { unloadTextView(); }
+  void TearDown() override {
+    unloadTextView();
+    unloadSftpFileExplore();
+  }
 
-  // A window whose server files are the folder "server".
+  // A window whose server files are the folder "server". The remote file
+  // picker that start-up shows when it reopens nothing is cancelled, its
+  // start folder recorded.
   std::unique_ptr<Form1> makeForm() {
-    auto form = std::make_unique<Form1>(server);
-    MainFormHooks& h = form->hooks();
-    h.selectNewRemoteFile = [this](bool noQuestion) { pickerShown << noQuestion; };
-    return form;
+    seam->answerForm([this](QWidget* shown) {
+      auto* picker = qobject_cast<frmSFTPFileExplore*>(shown);
+      ASSERT_NE(picker, nullptr);
+      EXPECT_FALSE(picker->bFoldersOnly);
+      pickerStarts << picker->strStartRemoteFolder;
+      picker->strRemoteFile.clear();
+    });
+    return std::make_unique<Form1>(server, compiler);
   }
 
   static QString serverFile(const QString& path) { return test::serverFile(path); }
@@ -61,9 +73,10 @@ protected:
     file.write(text.toUtf8());
   }
 
-  QList<bool> pickerShown;
+  QStringList pickerStarts;
   test::ScopedScriptedInteraction seam;
   test::LocalServerFiles server{test::serverRoot()};
+  test::RecordingCompileRunner compiler;
 };
 
 QStringList captions(const EditorTabStrip& tabs) {
@@ -107,7 +120,7 @@ TEST_F(Form1Test, SetUpCreatesTheEditorsWithTheirLanguagesAndLimits) {
   EXPECT_EQ(tabs.image(1), 1);
   EXPECT_EQ(tabs.editor(1), form->CodeMaxVXA());
   EXPECT_FALSE(form->mnuShowNavigationTree()->isEnabled());
-  EXPECT_EQ(pickerShown, QList<bool>{false});
+  EXPECT_EQ(pickerStarts, QStringList{kTui});
 
   const ProgramVariables& g = programVariables();
   EXPECT_EQ(g.strConversationRoot, kTui);
@@ -136,7 +149,7 @@ TEST_F(Form1Test, AMissingLanguageFileIsReportedAndSetUpGoesOn) {
   EXPECT_TRUE(seam->messages()[0].startsWith("(error):53 (")) << seam->messages()[0].toStdString();
   EXPECT_TRUE(seam->messages()[0].endsWith(") in procedure LoadUpMainForm of Form Form1"));
   EXPECT_EQ(form->lang()->name(), "VXA");
-  EXPECT_EQ(pickerShown.size(), 1);
+  EXPECT_EQ(pickerStarts.size(), 1);
 }
 
 TEST_F(Form1Test, SettingsWrittenAtExitAreReadBackAtTheNextSetUp) {
@@ -160,19 +173,18 @@ TEST_F(Form1Test, SettingsWrittenAtExitAreReadBackAtTheNextSetUp) {
   EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "LastOpenfile", 1, "").toString(), script);
 
   resetProgramVariables();
-  pickerShown.clear();
+  pickerStarts.clear();
+  server.opened.clear();
   auto second = makeForm();
-  QStringList reopened;
-  second->hooks().loadUpFile = [&](const QString& path) {
-    reopened << path;
-    programVariables().strCurrentScriptPath = path;
-  };
   int toDoReloads = 0;
   QObject::connect(second->chkToDoShowAll(), &QCheckBox::toggled, [&] { ++toDoReloads; });
   second->LoadUpMainForm();
 
-  EXPECT_EQ(reopened, QStringList{script});
-  EXPECT_TRUE(pickerShown.isEmpty());
+  // The last script is opened and compiled; no picker comes up.
+  EXPECT_EQ(server.opened, QStringList{script});
+  EXPECT_EQ(compiler.scripts, QStringList{script});
+  EXPECT_EQ(programVariables().strCurrentScriptPath, script);
+  EXPECT_TRUE(pickerStarts.isEmpty());
   EXPECT_TRUE(second->mnuShowLineNumbers()->isChecked());
   EXPECT_TRUE(second->CodeMaxVXA()->lineNumbers());
   EXPECT_TRUE(second->toolbarButton("ToggleLineNumbers")->isChecked());
@@ -197,24 +209,23 @@ TEST_F(Form1Test, StartingWithNewDoesNotReopenTheLastFile) {
   struct Case { bool doNotOpen; bool onServer; int reopened; } cases[] = {
       {true, true, 0}, {false, true, 1}, {false, false, 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "doNotOpen " << c.doNotOpen << ", onServer " << c.onServer);
     resetProgramVariables();
-    pickerShown.clear();
+    pickerStarts.clear();
+    server.opened.clear();
+    seam->clear();
     programVariables().bDoNotOpenLastFile = c.doNotOpen;
     if (!c.onServer) QFile::remove(serverFile(kTui + "Gone.vxa"));
     auto form = makeForm();
-    QStringList reopened;
-    form->hooks().loadUpFile = [&](const QString& path) {
-      reopened << path;
-      programVariables().strCurrentScriptPath = path;
-    };
     form->LoadUpMainForm();
-    EXPECT_EQ(reopened.size(), c.reopened);
-    if (c.reopened) EXPECT_EQ(reopened[0], kTui + "Gone.vxa");
-    EXPECT_EQ(pickerShown.size(), 1 - c.reopened);
+    const QStringList reopened = c.reopened ? QStringList{kTui + "Gone.vxa"} : QStringList{};
+    EXPECT_EQ(server.opened, reopened);
+    EXPECT_EQ(programVariables().strCurrentScriptPath, reopened.value(0));
+    EXPECT_EQ(pickerStarts.size(), 1 - c.reopened);
     EXPECT_EQ(form->mnuShowNavigationTree()->isEnabled(), c.reopened == 1);
     EXPECT_EQ(form->tabExplore()->Tab(), 0);
+    EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
   }
-  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }
 
 TEST_F(Form1Test, SettingsAreWrittenAtExitOnlyAfterTheyWereRead) {

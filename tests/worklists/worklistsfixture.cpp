@@ -47,8 +47,7 @@ void WorkListsTest::SetUp() {
 }
 
 void WorkListsTest::startWindow() {
-  form = std::make_unique<Form1>(server);
-  form->hooks().compileCurrentScript = [] {};
+  form = std::make_unique<Form1>(server, compiler);
   seam->answerForm([](QWidget*) {});
   form->LoadUpMainForm();
   form->LoadUpFile(kTui + "Main.vxa");

@@ -5,6 +5,7 @@
 #include "mainwindow/Form1.h"
 #include "../mainwindow/folderserver.h"
 #include "support/localserverfiles.h"
+#include "support/recordingcompilerunner.h"
 #include "support/scriptedinteraction.h"
 
 #include <QString>
@@ -32,6 +33,7 @@ protected:
 
   ScopedScriptedInteraction seam;
   LocalServerFiles server{serverRoot()};
+  RecordingCompileRunner compiler;
   std::unique_ptr<Form1> form;
 };
 
