@@ -1,5 +1,5 @@
 // Form1: the commands that open, lock and save documents, their menu items
-// and toolbar buttons, the "Recent" submenu, and the window's own hooks.
+// and toolbar buttons and the "Recent" submenu.
 #include "editor/ActiveEditor.h"
 #include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
