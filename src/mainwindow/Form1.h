@@ -18,6 +18,7 @@
 #include "compile/CompileRunner.h"
 #include "compile/FullSyntaxCheck.h"
 #include "compile/GrammarHost.h"
+#include "compile/JavaScriptSyntaxCheck.h"
 #include "compile/PhraseLanguage.h"
 #include "compile/ScriptCompile.h"
 #include "editor/DocumentSaving.h"
@@ -83,7 +84,8 @@ class Form1 : public QMainWindow,
               public GrammarHost,
               public SyntaxCheckHost,
               public SaveHost,
-              public ExtraTabsHost {
+              public ExtraTabsHost,
+              public JavaScriptCheckHost {
   Q_OBJECT
 public:
   // The program's window works on the SFTP service; tests hand in a
@@ -316,7 +318,7 @@ public:
   // included and inherited files) is offered in debug mode only.
   void showDebugPage(bool bDebugMode);
   void AddErrorToGrid(const QString& strDescription, int lLine, const QString& strRemoteFilePath, bool bError,
-                      int iTab);
+                      int iTab) override;
 
   // --- State navigation (Form1Navigation.cpp) ------------------------------------------------
   // The items of the state list's and the tree's popup.
@@ -348,6 +350,7 @@ public:
   // --- CompileHost ---------------------------------------------------------------------------
   void setProgressCaption(const QString& strCaption) override;
   void progress(const QString& strLine) override;
+  // Also the JavaScript check's.
   void showErrorGrid(bool bShow) override;
   void setNavigationTreeAvailable(bool bAvailable) override;
   void ConstructNewTree(const QString& strRootState) override;
@@ -419,7 +422,7 @@ public:
   void mnuTailwick_Click();
   phrasetester::ProgramInputs phraseProgramInputs();
   // The one tester window, created (not shown) on first use.
-  phrasetester::frmPlayPhrase& playPhraseWindow();
+  phrasetester::frmPlayPhrase& playPhraseWindow() override;
   // "Check JavaScript syntax " (Form1PhraseTester.cpp).
   void mnuCheckJavaScriptSyntax_Click();
   void createJavaScriptCheckCommand();

@@ -4,6 +4,7 @@
 #include "editor/ExtraTabs.h"
 
 #include "editor/EditorTabStrip.h"
+#include "editor/OpenFileLookup.h"
 #include "platform/codeeditor.h"
 #include "platform/codeeditorlanguage.h"
 #include "platform/editorfactory.h"
@@ -179,6 +180,9 @@ TEST_F(ExtraTabsTest, WhatTheGrammarCompileAsks) {
   EXPECT_EQ(grxml.text(), "new\r\n");
   EXPECT_TRUE(grxml.modified());
   EXPECT_FALSE(grxml.canUndo());
+  // Readers of the open file see the edit before it is saved.
+  EXPECT_EQ(linesOfOpenFile(tabs, kTui + "A.GRXML"), QStringList({"new", ""}));
+  EXPECT_EQ(linesOfOpenFile(tabs, kTui + "b.grxml"), std::nullopt);
 }
 
 }  // namespace
