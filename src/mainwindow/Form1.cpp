@@ -226,8 +226,9 @@ void Form1::createPanes() {
   CodeMaxMacro_ = factory_->create(QStringLiteral("CodeMaxMacro"), client_, macroSetup);
   CodeMaxMacro_->hide();
   for (CodeEditor* editor : {CodeMaxVXA_, CodeMaxPhrase_}) connectEditor(editor);
-  extras_ = std::make_unique<ExtraTabs>(
-      ExtraTabsParts{*tabNewCodeView_, *CodeMaxVXA_, *CodeMaxPhrase_, *client_, *mnuWindows_, *factory_, files_}, *this);
+  const ExtraTabsParts extraParts{*tabNewCodeView_, *CodeMaxVXA_, *CodeMaxPhrase_, *client_, *mnuWindows_,
+                                  *factory_, files_};
+  extras_ = std::make_unique<ExtraTabs>(extraParts, *this);
   saving_ = std::make_unique<DocumentSaving>(*tabNewCodeView_, *CodeMaxVXA_, *CodeMaxPhrase_, files_, *this);
 
   gridError_ = named(new Grid(client_), "gridError");

@@ -147,9 +147,8 @@ public:
   CodeEditor* CodeMaxVXA() const { return CodeMaxVXA_; }
   CodeEditor* CodeMaxPhrase() const { return CodeMaxPhrase_; }
   CodeEditor* CodeMaxMacro() const { return CodeMaxMacro_; }
-  // The extra tabs with their editor array (codeMaxBonus) and the Windows
-  // menu's file list.
-  ExtraTabs& extraTabEditors() { return *extras_; }
+  // Element i of the extra-editor array (ExtraTabs); nullptr when it does
+  // not exist. Element 0 exists from the start and is never destroyed.
   CodeEditor* codeMaxBonus(int index) const { return extras_->codeMaxBonus(index); }
   int codeMaxBonusCount() const { return extras_->codeMaxBonusCount(); }
   ExplorerPane* tabExplore() const { return tabExplore_; }

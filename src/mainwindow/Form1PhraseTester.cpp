@@ -15,8 +15,8 @@
 namespace vxa {
 
 phrasetester::ProgramInputs Form1::phraseProgramInputs() {
-  return phrasetester::programInputsOf({gridList_, &model_, &files_, programVariables().strLanguage,
-                                        [this](const QString& path) { return linesOfOpenFile(*tabNewCodeView_, path); }});
+  auto editorLines = [this](const QString& path) { return linesOfOpenFile(*tabNewCodeView_, path); };
+  return phrasetester::programInputsOf({gridList_, &model_, &files_, programVariables().strLanguage, editorLines});
 }
 
 phrasetester::frmPlayPhrase& Form1::playPhraseWindow() {
@@ -40,7 +40,9 @@ void Form1::createJavaScriptCheckCommand() {
   connect(mnuCheckJavaScriptSyntax_, &QAction::triggered, this, &Form1::mnuCheckJavaScriptSyntax_Click);
 }
 
-void Form1::mnuCheckJavaScriptSyntax_Click() { vxa::mnuCheckJavaScriptSyntax_Click({*tabNewCodeView_, *gridError_, *this}); }
+void Form1::mnuCheckJavaScriptSyntax_Click() {
+  vxa::mnuCheckJavaScriptSyntax_Click({*tabNewCodeView_, *gridError_, *this});
+}
 
 void Form1::mnuPlayPhrase_Click() {
   playPhraseWindow();

@@ -156,7 +156,8 @@ TEST_F(ExtraTabsTest, IncludeListsOpenInheritedFirstAndPassOverWhatIsMissing) {
 
   QStringList items;
   for (QAction* item : extras.windowList().items()) items << item->text();
-  EXPECT_EQ(items, QStringList({"&1 Main.vxa", "&2 Main_ENU.ps", "&3 Base.vxa", "&4 VUICommon.abnf.txt", "&5 g.grxml"}));
+  EXPECT_EQ(items,
+            QStringList({"&1 Main.vxa", "&2 Main_ENU.ps", "&3 Base.vxa", "&4 VUICommon.abnf.txt", "&5 g.grxml"}));
   extras.windowList().items()[3]->trigger();
   EXPECT_EQ(tabs.selectedTab(), 4);
 }
