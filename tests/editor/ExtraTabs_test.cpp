@@ -41,7 +41,10 @@ protected:
   EditorLanguage* languageFor(LanguageKind kind) const override {
     return &languages[static_cast<int>(kind)];
   }
-  void connectEditor(CodeEditor* editor) override { connected << editor; }
+  void connectEditor(CodeEditor* editor) override {
+    connected << editor;
+    QObject::connect(editor, &CodeEditor::changed, [this] { ++changes; });
+  }
   void UpdateBookmarkSetting() override { ++bookmarkUpdates; }
   cTooltip& objTooltip() override { return tips; }
   void includedFileFetched(const QString& local) override { fetchedIncludes << QFileInfo(local).fileName(); }
@@ -51,6 +54,7 @@ protected:
   test::LocalServerFiles files{server.path()};
   mutable EditorLanguage languages[4];
   QList<CodeEditor*> connected;
+  int changes = 0;
   int bookmarkUpdates = 0;
   QStringList fetchedIncludes;
   QWidget window;
@@ -176,7 +180,10 @@ TEST_F(ExtraTabsTest, WhatTheGrammarCompileAsks) {
   struct Case { int tab; bool extra; } cases[] = {{0, false}, {1, false}, {2, false}, {3, true}, {4, true}, {5, false}};
   for (const Case& c : cases) EXPECT_EQ(extras.bIsExtraTab(c.tab), c.extra) << c.tab;
 
+  // The window hears of the edit, so its marks and buttons follow.
+  const int changesBefore = changes;
   extras.replaceTabText(4, "new\r\n");
+  EXPECT_GT(changes, changesBefore);
   CodeEditor& grxml = *extras.codeMaxBonus(1);
   EXPECT_EQ(grxml.text(), "new\r\n");
   EXPECT_TRUE(grxml.modified());
