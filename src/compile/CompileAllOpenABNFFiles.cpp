@@ -69,9 +69,7 @@ void renewCompareReferences(GrammarJob& job) {
   const Grid& included = job.related.gridIncludedFiles();
   for (int row = included.fixedRows(); row < included.rows(); ++row) {
     const QString serverPath = included.text(row, relatedfiles::kFullPath);
-    if (serverPath.isEmpty() || !bIsCommonGrammarFile(serverPath)) continue;
-    const QString local = job.files.strGetLocalPathFromRemotePath(serverPath);
-    if (!local.isEmpty() && QFileInfo(local).isFile()) fso::copyFile(local, strCompareReferencePath(local));
+    if (!serverPath.isEmpty()) renewCompareReference(job.files.strGetLocalPathFromRemotePath(serverPath));
   }
 }
 

@@ -1,6 +1,9 @@
 #include "compile/GrammarFiles.h"
 
+#include "platform/fso.h"
 #include "remote/ServerPaths.h"
+
+#include <QFileInfo>
 
 namespace vxa {
 
@@ -19,6 +22,11 @@ bool bIsCommonGrammarFile(const QString& strPath) {
 }
 
 QString strCompareReferencePath(const QString& strLocalCommonPath) { return strLocalCommonPath + QStringLiteral(".temp"); }
+
+void renewCompareReference(const QString& strLocalPath) {
+  if (strLocalPath.isEmpty() || !bIsCommonGrammarFile(strLocalPath) || !QFileInfo(strLocalPath).isFile()) return;
+  fso::copyFile(strLocalPath, strCompareReferencePath(strLocalPath));
+}
 
 QString strGrammarResultText(int iGoodCount, int iBadCount) {
   const QString good = QString::number(iGoodCount);

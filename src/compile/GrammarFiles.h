@@ -46,6 +46,9 @@ bool bIsCommonGrammarFile(const QString& strPath);
 // The compare reference of the common file's mirror copy: the same path
 // with ".temp" appended; it holds the file as it stood when last taken.
 QString strCompareReferencePath(const QString& strLocalCommonPath);
+// When a mirror copy is the common file's, its compare reference becomes a
+// copy of it as it stands.
+void renewCompareReference(const QString& strLocalPath);
 
 // The closing text of a run from its counts of compiled and failed grammars.
 QString strGrammarResultText(int iGoodCount, int iBadCount);

@@ -3,6 +3,8 @@
 // the saves, the progress window, the transfers and shell commands of the
 // sessions it owns, and a window to show a converter's error report in.
 // The compile itself decides nothing by looking at windows.
+#include "editor/ExtraTabs.h"
+
 #include <QList>
 #include <QString>
 
@@ -12,10 +14,7 @@ class GrammarHost {
 public:
   virtual ~GrammarHost() = default;
 
-  struct ExtraTab {
-    int tab = 0;         // the tab's number in the tab strip
-    QString serverPath;  // the file it shows
-  };
+  using ExtraTab = OpenExtraTab;
   // The extra editor tabs in the order of their editors.
   virtual QList<ExtraTab> extraTabs() = 0;
   // The server path of the open document with that file name (any case),

@@ -3,6 +3,7 @@
 #include "compile/JavaScriptBlocks.h"
 #include "editor/ActiveEditor.h"
 #include "editor/EditorTabStrip.h"
+#include "editor/OpenFileLookup.h"
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
@@ -13,7 +14,7 @@
 
 namespace vxa {
 
-bool bJavaScriptOK(JavaScriptCheckJob& job, phrasetester::frmPlayPhrase& tester, int iTab) {
+bool bJavaScriptOK(const JavaScriptCheckJob& job, phrasetester::frmPlayPhrase& tester, int iTab) {
   if (iTab < 1 || iTab > job.tabs.tabCount()) return true;
   bool ok = false;
   runStep({QStringLiteral("bVXAJavaScriptOK"), QStringLiteral("Form"), QStringLiteral("Form1")}, [&] {
@@ -24,20 +25,22 @@ bool bJavaScriptOK(JavaScriptCheckJob& job, phrasetester::frmPlayPhrase& tester,
     }
     JavaScriptTab tab;
     tab.serverPath = job.tabs.serverPath(iTab);
-    for (int line = 0; line < editor->lineCount(); ++line) tab.lines << editor->lineText(line);
+    tab.lines = editorLines(*editor);
     tab.text = editor->text();
     ok = vxa::bJavaScriptOK(
         tab,
         [&](QString& code, QString& description, int& line) {
           return tester.bJavaScriptGood(code, description, line, QString());
         },
-        [&](const QString& description, int line) { job.addError(description, line, tab.serverPath, iTab); });
+        [&](const QString& description, int line) {
+          job.host.AddErrorToGrid(description, line, tab.serverPath, true, iTab);
+        });
   });
   return ok;
 }
 
-void mnuCheckJavaScriptSyntax_Click(JavaScriptCheckJob& job) {
-  phrasetester::frmPlayPhrase& tester = job.tester();
+void mnuCheckJavaScriptSyntax_Click(const JavaScriptCheckJob& job) {
+  phrasetester::frmPlayPhrase& tester = job.host.playPhraseWindow();
   if (tester.isVisible()) {
     msgBox(kCloseTesterFirstText);
     return;
@@ -54,7 +57,7 @@ void mnuCheckJavaScriptSyntax_Click(JavaScriptCheckJob& job) {
   runSilently([] { unloadSplash(); });
   runSilently([&] { tester.unloadAfterCheck(); });
   if (job.gridError.rows() == 0) {
-    job.hideErrorGrid();
+    job.host.showErrorGrid(false);
     msgBox(kNoJavaScriptErrorText);
   }
 }

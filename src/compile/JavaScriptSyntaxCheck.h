@@ -4,7 +4,6 @@
 // listed in the error grid. The tester window is loaded hidden for the run
 // and unloaded after it, so nothing the run added outlives it.
 #include <QString>
-#include <functional>
 
 namespace vxa {
 
@@ -19,21 +18,29 @@ inline const QString kCloseTesterFirstText =
     QStringLiteral("You must close the Play Phrase window before checking the conversation's java script code.");
 inline const QString kNoJavaScriptErrorText = QStringLiteral("No JavaScript syntax error found.");
 
+// What the check asks of the main window.
+class JavaScriptCheckHost {
+public:
+  virtual ~JavaScriptCheckHost() = default;
+  // The one tester window, created on first use (not shown).
+  virtual phrasetester::frmPlayPhrase& playPhraseWindow() = 0;
+  // Lists one message unless an equal one is listed, and shows the grid.
+  virtual void AddErrorToGrid(const QString& strDescription, int lLine, const QString& strRemoteFilePath,
+                              bool bError, int iTab) = 0;
+  // Shows or hides the grid, laying the window out again.
+  virtual void showErrorGrid(bool bShow) = 0;
+};
+
 struct JavaScriptCheckJob {
   const EditorTabStrip& tabs;
   Grid& gridError;
-  // The one tester window, created on first use (not shown).
-  std::function<phrasetester::frmPlayPhrase&()> tester;
-  // Lists one message (AddErrorToGrid) and shows the grid.
-  std::function<void(const QString& description, int line, const QString& serverPath, int tab)> addError;
-  // Hides the grid and lays the window out again.
-  std::function<void()> hideErrorGrid;
+  JavaScriptCheckHost& host;
 };
 
-void mnuCheckJavaScriptSyntax_Click(JavaScriptCheckJob& job);
+void mnuCheckJavaScriptSyntax_Click(const JavaScriptCheckJob& job);
 
 // Checks the editor of one tab (counted from 1) and lists its problems;
 // true when there is no such tab or nothing was wrong.
-bool bJavaScriptOK(JavaScriptCheckJob& job, phrasetester::frmPlayPhrase& tester, int iTab);
+bool bJavaScriptOK(const JavaScriptCheckJob& job, phrasetester::frmPlayPhrase& tester, int iTab);
 
 }  // namespace vxa

@@ -1,6 +1,8 @@
 #include "editor/OpenFileLookup.h"
 
+#include "editor/ActiveEditor.h"
 #include "editor/EditorTabStrip.h"
+#include "platform/codeeditor.h"
 #include "remote/ServerPaths.h"
 #include "shell/ProgramVariables.h"
 
@@ -38,6 +40,18 @@ QStringList openServerPaths(const EditorTabStrip& tabs) {
   for (int tab = 1; tab <= tabs.tabCount(); ++tab)
     if (tabs.document(tab) == TabDocument::Extra && !tabs.serverPath(tab).isEmpty()) paths << tabs.serverPath(tab);
   return paths;
+}
+
+QStringList editorLines(const CodeEditor& editor) {
+  QStringList lines;
+  for (int line = 0; line < editor.lineCount(); ++line) lines << editor.lineText(line);
+  return lines;
+}
+
+std::optional<QStringList> linesOfOpenFile(const EditorTabStrip& tabs, const QString& serverPath) {
+  const CodeEditor* editor = editorOfTab(tabs, tabOfServerPath(tabs, serverPath));
+  if (!editor) return std::nullopt;
+  return editorLines(*editor);
 }
 
 }  // namespace vxa

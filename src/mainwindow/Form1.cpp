@@ -182,10 +182,6 @@ void Form1::createMenus() {
   mnuStayOnTop_ = addCheckItem(mnuOptions_, "mnuStayOnTop", QStringLiteral("Stay on top"), false, &Form1::mnuStayOnTop_Click);
 
   mnuWindows_ = named(menuBar()->addMenu(QStringLiteral("&Windows")), "mnuWindows");
-  QAction* first = namedItem(mnuWindows_, "mnuWindowList", QStringLiteral("&1 Window1"));
-  first->setProperty("Index", 0);
-  connect(first, &QAction::triggered, this, [this] { mnuWindowList_Click(0); });
-  mnuWindowList_ << first;
 
   mnuHelp_ = named(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
   buildHelpMenu(mnuHelp_, QStringLiteral("VXA Studio Quindle"));
@@ -226,11 +222,10 @@ void Form1::createPanes() {
   macroSetup.readOnly = true;
   CodeMaxMacro_ = factory_->create(QStringLiteral("CodeMaxMacro"), client_, macroSetup);
   CodeMaxMacro_->hide();
-  CodeEditor* spare = factory_->create(QStringLiteral("codeMaxBonus"), client_, scriptSetup);
-  spare->setProperty("Index", 0);
-  spare->hide();
-  codeMaxBonus_.emplace_back(spare);
-  for (CodeEditor* editor : {CodeMaxVXA_, CodeMaxPhrase_, spare}) connectEditor(editor);
+  for (CodeEditor* editor : {CodeMaxVXA_, CodeMaxPhrase_}) connectEditor(editor);
+  const ExtraTabsParts extraParts{*tabNewCodeView_, *CodeMaxVXA_, *CodeMaxPhrase_, *client_, *mnuWindows_,
+                                  *factory_, files_};
+  extras_ = std::make_unique<ExtraTabs>(extraParts, *this);
   saving_ = std::make_unique<DocumentSaving>(*tabNewCodeView_, *CodeMaxVXA_, *CodeMaxPhrase_, files_, *this);
 
   gridError_ = named(new Grid(client_), "gridError");
@@ -331,13 +326,6 @@ void Form1::setStatusPanel(int panel, const QString& text) {
   if (panel == 1) panelLineCol_->setText(text);
   if (panel == 2) panelFullPath_->setText(text);
 }
-
-CodeEditor* Form1::codeMaxBonus(int index) const {
-  if (index < 0 || index >= static_cast<int>(codeMaxBonus_.size())) return nullptr;
-  return codeMaxBonus_[static_cast<size_t>(index)].data();
-}
-
-int Form1::codeMaxBonusCount() const { return static_cast<int>(codeMaxBonus_.size()); }
 
 EditorLanguage* Form1::languageFor(LanguageKind kind) const {
   switch (kind) {

@@ -18,11 +18,13 @@
 #include "compile/CompileRunner.h"
 #include "compile/FullSyntaxCheck.h"
 #include "compile/GrammarHost.h"
+#include "compile/JavaScriptSyntaxCheck.h"
 #include "compile/PhraseLanguage.h"
 #include "compile/ScriptCompile.h"
 #include "editor/DocumentSaving.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraFiles.h"
+#include "editor/ExtraTabs.h"
 #include "editor/JumpHistory.h"
 #include "phrasetester/PhraseProgram.h"
 #include "scriptmodel/CodeViewOptions.h"
@@ -81,7 +83,9 @@ class Form1 : public QMainWindow,
               public PhraseLanguageHost,
               public GrammarHost,
               public SyntaxCheckHost,
-              public SaveHost {
+              public SaveHost,
+              public ExtraTabsHost,
+              public JavaScriptCheckHost {
   Q_OBJECT
 public:
   // The program's window works on the SFTP service and compiles through
@@ -126,7 +130,7 @@ public:
   // The error grid's popup, offered while no error is counted.
   QMenu* mnuPopupCloseErrorWindow() const { return mnuPopupCloseErrorWindow_; }
   // The Windows menu items, item k - 1 standing for tab k.
-  const QList<QAction*>& mnuWindowList() const { return mnuWindowList_; }
+  const QList<QAction*>& mnuWindowList() const { return extras_->windowList().items(); }
   QTimer* timeShutdown() const { return timeShutdown_; }
 
   // --- Toolbar and status bar -------------------------------------------------------
@@ -143,11 +147,10 @@ public:
   CodeEditor* CodeMaxVXA() const { return CodeMaxVXA_; }
   CodeEditor* CodeMaxPhrase() const { return CodeMaxPhrase_; }
   CodeEditor* CodeMaxMacro() const { return CodeMaxMacro_; }
-  // Element i of the extra-editor array; nullptr when it does not exist.
-  // Element 0 exists from the start and is never destroyed.
-  CodeEditor* codeMaxBonus(int index) const;
-  // Number of array elements, element 0 included.
-  int codeMaxBonusCount() const;
+  // Element i of the extra-editor array (ExtraTabs); nullptr when it does
+  // not exist. Element 0 exists from the start and is never destroyed.
+  CodeEditor* codeMaxBonus(int index) const { return extras_->codeMaxBonus(index); }
+  int codeMaxBonusCount() const { return extras_->codeMaxBonusCount(); }
   ExplorerPane* tabExplore() const { return tabExplore_; }
   Grid* gridList() const { return gridList_; }
   StateTree* gridTree() const { return gridTree_; }
@@ -173,11 +176,11 @@ public:
   EditorLanguage* PhraseLang() const { return PhraseLang_; }
   EditorLanguage* XMLLang() const { return XMLLang_; }
   EditorLanguage* GSLLang() const { return GSLLang_; }
-  EditorLanguage* languageFor(LanguageKind kind) const;
+  EditorLanguage* languageFor(LanguageKind kind) const override;
   EditorFactory& editorFactory() const { return *factory_; }
 
   // The main window's tooltip wrapper, created on first use.
-  cTooltip& objTooltip();
+  cTooltip& objTooltip() override;
 
   int CurrLine = -1;
   // 1 while tab 1 holds a conversation script, 0 for any other document.
@@ -225,21 +228,18 @@ public:
   // Shows and activates the editor of the selected tab.
   void tabNewCodeView_Switched();
 
-  // --- Extra tabs ---------------------------------------------------------------------------
-  void CreateNewBonusCodeMaxControl(int iControlCount);
+  // --- Extra tabs (ExtraTabs) ---------------------------------------------------------------
   // Replaces all extra tabs by the files of the inherited and included lists.
   void OpenBonusFiles();
-  // Removes every extra tab; their unsaved edits are dropped.
-  void CloseAllBonusFiles();
-  // Opens a server file in a new extra tab at a line (counted from 0; it may
-  // be clamped to the file, also for the caller). A file whose name is open
-  // already is not opened again; its tab is selected when bMoveToNewTab.
-  void OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, bool bMoveToNewTab = false);
-  void UpdateWindowFileList();
+  void CloseAllBonusFiles() { extras_->CloseAllBonusFiles(); }
+  void OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, bool bMoveToNewTab = false) {
+    extras_->OpenNewBonusTab(strRemoteFilePath, lLine, bMoveToNewTab);
+  }
+  void UpdateWindowFileList() { extras_->windowList().UpdateWindowFileList(); }
+  void mnuWindowList_Click(int index) { extras_->windowList().mnuWindowList_Click(index); }
   // Server path of the open document with that file name (any case), its
   // tab written to iTab; "" and iTab unchanged when none.
   QString strFindOpenFileByName(const QString& strFileName, int& iTab) const override;
-  void mnuWindowList_Click(int index);
 
   // --- Opening documents --------------------------------------------------------------------
   // Opens a server file in tab 1 (never asks about unsaved edits: callers
@@ -318,7 +318,7 @@ public:
   // included and inherited files) is offered in debug mode only.
   void showDebugPage(bool bDebugMode);
   void AddErrorToGrid(const QString& strDescription, int lLine, const QString& strRemoteFilePath, bool bError,
-                      int iTab);
+                      int iTab) override;
 
   // --- State navigation (Form1Navigation.cpp) ------------------------------------------------
   // The items of the state list's and the tree's popup.
@@ -350,6 +350,7 @@ public:
   // --- CompileHost ---------------------------------------------------------------------------
   void setProgressCaption(const QString& strCaption) override;
   void progress(const QString& strLine) override;
+  // Also the JavaScript check's.
   void showErrorGrid(bool bShow) override;
   void setNavigationTreeAvailable(bool bAvailable) override;
   void ConstructNewTree(const QString& strRootState) override;
@@ -401,7 +402,7 @@ public:
   void LoadSettings();
   void SaveSettings();
   void UpdateLineNumberSetting();
-  void UpdateBookmarkSetting();
+  void UpdateBookmarkSetting() override;
 
   // --- View options: each flips its check mark, then applies it -------------------------------
   void mnuShowFullPathInTitle_Click();
@@ -421,7 +422,7 @@ public:
   void mnuTailwick_Click();
   phrasetester::ProgramInputs phraseProgramInputs();
   // The one tester window, created (not shown) on first use.
-  phrasetester::frmPlayPhrase& playPhraseWindow();
+  phrasetester::frmPlayPhrase& playPhraseWindow() override;
   // "Check JavaScript syntax " (Form1PhraseTester.cpp).
   void mnuCheckJavaScriptSyntax_Click();
   void createJavaScriptCheckCommand();
@@ -461,7 +462,9 @@ private:
   void createPanes();
   QAction* addCheckItem(QMenu* menu, const char* name, const QString& caption, bool checked,
                         void (Form1::*handler)());
-  void connectEditor(CodeEditor* editor);
+  void connectEditor(CodeEditor* editor) override;
+  // The grammar compile compares the common grammar file against its copy.
+  void includedFileFetched(const QString& strLocalPath) override;
   void createEditingCommands();
 
   void timeShutdown_Timer();
@@ -476,12 +479,9 @@ private:
   LayoutInputs layoutInputs() const;
   void applyLayout(const MainWindowLayout& layout, const LayoutInputs& in);
   void placeSplitters();
-  QList<CodeEditor*> allTabEditors() const;
-  void showEditorOfSelectedTab(bool takeFocus);
-  int extraTabCount() const;
-  CodeEditor* bonusEditorForNewTab(int element);
-  void loadPhraseProfile(CodeEditor* editor);
-  void addEditorTool(CodeEditor* editor);
+  QList<CodeEditor*> allTabEditors() const { return extras_->allTabEditors(); }
+  void showEditorOfSelectedTab(bool takeFocus) { extras_->showEditorOfSelectedTab(takeFocus); }
+  void addEditorTool(CodeEditor* editor) { extras_->addEditorTool(editor); }
   EditorDisplayTargets displayTargets() const;
   MainWindowSettings currentSettings() const;
   void setWindowTwips(double left, double top, double width, double height);
@@ -490,6 +490,7 @@ private:
   CompileRunner& compiler_;
   std::unique_ptr<Form1EditorPanes> editing_;
   std::unique_ptr<DocumentSaving> saving_;
+  std::unique_ptr<ExtraTabs> extras_;
   std::unique_ptr<Form1WorkLists> workLists_;
   std::unique_ptr<Form1FileHistory> fileHistory_;
   EditorFactory* factory_;
@@ -528,7 +529,6 @@ private:
       *mnuShowNavigationTree_, *mnuShowMacroToolTips_, *mnuShowMacroExpansions_,
       *mnuViewMacrosOnSeperateForm_, *mnuAlwaysShowPhraseServerCode_, *mnuShowErrorFile_, *mnuLockFile_;
   QAction *mnuShowFullPathInTitle_, *mnuStayOnTop_;
-  QList<QAction*> mnuWindowList_;
   QTimer* timeShutdown_;
 
   QToolBar* Toolbar1_;
@@ -540,7 +540,6 @@ private:
   CodeEditor* CodeMaxVXA_;
   CodeEditor* CodeMaxPhrase_;
   CodeEditor* CodeMaxMacro_;
-  std::vector<QPointer<CodeEditor>> codeMaxBonus_;
   ExplorerPane* tabExplore_;
   StateTree* gridTree_;
   Grid *gridList_, *gridToDo_, *gridInheritedStates_, *gridIncludedFiles_, *gridError_;

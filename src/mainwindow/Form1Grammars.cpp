@@ -1,12 +1,12 @@
 // Form1: the grammar compile's menu command and what the compile asks of
 // the window (GrammarHost). The compile itself lives in the compile library.
 #include "compile/CompileAllOpenABNFFiles.h"
+#include "compile/GrammarFiles.h"
 #include "compile/GrammarJob.h"
 #include "compile/LoadABNFGrammarFiles.h"
-#include "editor/ActiveEditor.h"
-#include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
 #include "platform/codeeditor.h"
+#include "platform/errorstep.h"
 #include "remote/ServerFiles.h"
 #include "remote/frmSSHDebug.h"
 #include "shell/frmSplash.h"
@@ -45,28 +45,11 @@ void Form1::LoadABNFGrammarFiles() {
 
 // --- GrammarHost ----------------------------------------------------------------------------
 
-QList<GrammarHost::ExtraTab> Form1::extraTabs() {
-  QList<ExtraTab> tabs;
-  for (const auto& element : codeMaxBonus_) {
-    // The spare element keeps the path of its last file while it has no tab.
-    const int tab = element ? tabNewCodeView_->tabOfEditor(element.data()) : 0;
-    if (tab > 0) tabs.append({tab, tabNewCodeView_->serverPath(tab)});
-  }
-  return tabs;
-}
+QList<GrammarHost::ExtraTab> Form1::extraTabs() { return extras_->extraTabs(); }
 
-bool Form1::bIsExtraTab(int iTab) const {
-  return iTab >= 1 && iTab <= tabNewCodeView_->tabCount() && tabNewCodeView_->document(iTab) == TabDocument::Extra;
-}
+bool Form1::bIsExtraTab(int iTab) const { return extras_->bIsExtraTab(iTab); }
 
-void Form1::replaceTabText(int iTab, const QString& strText) {
-  CodeEditor* editor = editorOfTab(*tabNewCodeView_, iTab);
-  if (!editor) return;
-  editor->clearUndo();
-  editor->setText(strText, true);
-  CheckSave();
-  UpdateUndoRedoButtons();
-}
+void Form1::replaceTabText(int iTab, const QString& strText) { extras_->replaceTabText(iTab, strText); }
 
 void Form1::showProgress() {
   if (!splash().isVisible()) splash().show();
@@ -80,6 +63,11 @@ bool Form1::upload(const QString& strLocalPath, const QString& strServerPath) {
 
 void Form1::runServerCommand(const QString& strCommand, int lMaxSeconds) {
   sshDebug().CallRemoteFunction(strCommand, lMaxSeconds);
+}
+
+void Form1::includedFileFetched(const QString& strLocalPath) {
+  // A reference that cannot be renewed only costs the automatic recompile.
+  runSilently([&] { renewCompareReference(strLocalPath); });
 }
 
 void Form1::showTextFile(const QString& strLocalPath) {

@@ -2,13 +2,10 @@
 // the one tester window modelessly, loading it on first use; the File
 // menu's JavaScript check borrows the tester's engine.
 #include "compile/JavaScriptSyntaxCheck.h"
-#include "editor/ActiveEditor.h"
-#include "editor/EditorTabStrip.h"
 #include "editor/OpenFileLookup.h"
 #include "mainwindow/Form1.h"
 #include "phrasetester/OpenConversationInputs.h"
 #include "phrasetester/frmPlayPhrase.h"
-#include "platform/codeeditor.h"
 #include "remote/ServerFiles.h"
 #include "shell/ProgramVariables.h"
 
@@ -18,15 +15,8 @@
 namespace vxa {
 
 phrasetester::ProgramInputs Form1::phraseProgramInputs() {
-  phrasetester::OpenConversation open{gridList_, &model_, &files_, programVariables().strLanguage};
-  open.editorLines = [this](const QString& path) -> std::optional<QStringList> {
-    const CodeEditor* editor = editorOfTab(*tabNewCodeView_, tabOfServerPath(*tabNewCodeView_, path));
-    if (!editor) return std::nullopt;
-    QStringList lines;
-    for (int line = 0; line < editor->lineCount(); ++line) lines << editor->lineText(line);
-    return lines;
-  };
-  return phrasetester::programInputsOf(open);
+  auto editorLines = [this](const QString& path) { return linesOfOpenFile(*tabNewCodeView_, path); };
+  return phrasetester::programInputsOf({gridList_, &model_, &files_, programVariables().strLanguage, editorLines});
 }
 
 phrasetester::frmPlayPhrase& Form1::playPhraseWindow() {
@@ -51,11 +41,7 @@ void Form1::createJavaScriptCheckCommand() {
 }
 
 void Form1::mnuCheckJavaScriptSyntax_Click() {
-  JavaScriptCheckJob job{
-      *tabNewCodeView_, *gridError_, [this]() -> phrasetester::frmPlayPhrase& { return playPhraseWindow(); },
-      [this](const QString& d, int line, const QString& path, int tab) { AddErrorToGrid(d, line, path, true, tab); },
-      [this] { showErrorGrid(false); }};
-  vxa::mnuCheckJavaScriptSyntax_Click(job);
+  vxa::mnuCheckJavaScriptSyntax_Click({*tabNewCodeView_, *gridError_, *this});
 }
 
 void Form1::mnuPlayPhrase_Click() {

@@ -45,8 +45,7 @@ EditorDisplayTargets Form1::displayTargets() const {
     t.bookmarkButtons << toolbarButton(QString::fromLatin1(key));
   t.script = CodeMaxVXA_;
   t.phrase = CodeMaxPhrase_;
-  for (const auto& element : codeMaxBonus_)
-    if (element) t.extras << element.data();
+  t.extras = extras_->extraEditors();
   return t;
 }
 

@@ -75,8 +75,7 @@ void Form1::LoadUpMainForm() {
   step([&] { factory_->setUp(CodeMaxVXA_, {lang_, 100, false}); });
   step([&] { factory_->setUp(CodeMaxPhrase_, {PhraseLang_, 100, false}); });
   step([&] { factory_->setUp(CodeMaxMacro_, {lang_, 0, true}); });
-  for (const auto& element : codeMaxBonus_)
-    if (element) step([&] { factory_->setUp(element.data(), {PhraseLang_, 100, false}); });
+  for (CodeEditor* extra : extras_->extraEditors()) step([&] { factory_->setUp(extra, {PhraseLang_, 100, false}); });
 
   // Start from tab 1 alone, empty, whatever an earlier load left.
   step([&] {

@@ -193,14 +193,14 @@ void RelatedFiles::LoadIncludeFiles(const QString& strPath) {
 
 void RelatedFiles::sortIncluded() { sortByFileName(included_); }
 
-QStringList RelatedFiles::listedPaths() const {
+QStringList listedPathsOf(const Grid& list) {
   QStringList paths;
-  for (const Grid* list : {&inherited_, &included_}) {
-    const int col = list->colIndex(kFullPath);
-    if (col < 0) continue;
-    for (int row = list->fixedRows(); row < list->rows(); ++row) paths << list->textMatrix(row, col);
-  }
+  const int col = list.colIndex(kFullPath);
+  if (col < 0) return paths;
+  for (int row = list.fixedRows(); row < list.rows(); ++row) paths << list.textMatrix(row, col);
   return paths;
 }
+
+QStringList RelatedFiles::listedPaths() const { return listedPathsOf(inherited_) + listedPathsOf(included_); }
 
 }  // namespace vxa

@@ -23,6 +23,8 @@ inline const QString kFullPath = QStringLiteral("FullPath");
 
 // Gives a file list its two columns (FileName, FullPath) and no rows.
 void setUpFileListColumns(Grid& list);
+// The server paths a file list holds, in its order.
+QStringList listedPathsOf(const Grid& list);
 
 class RelatedFiles {
 public:

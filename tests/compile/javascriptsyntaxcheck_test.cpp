@@ -26,7 +26,7 @@ QString sampleText(const QString& name) {
   return QString::fromUtf8(file.readAll());
 }
 
-class JavaScriptSyntaxCheckTest : public ::testing::Test {
+class JavaScriptSyntaxCheckTest : public ::testing::Test, public JavaScriptCheckHost {
 protected:
   void SetUp() override { setUpErrorGridColumns(gridError_); }
 
@@ -38,14 +38,13 @@ protected:
   }
   void openSample(const QString& name) { openTab(name, sampleText(name)); }
 
-  void check() {
-    JavaScriptCheckJob job{tabs_, gridError_, [this]() -> phrasetester::frmPlayPhrase& { return tester_; },
-                           [this](const QString& d, int line, const QString& path, int tab) {
-                             AddErrorToGrid(gridError_, d, line, path, true, tab);
-                           },
-                           [this] { hidden_ = true; }};
-    mnuCheckJavaScriptSyntax_Click(job);
+  void check() { mnuCheckJavaScriptSyntax_Click({tabs_, gridError_, *this}); }
+
+  phrasetester::frmPlayPhrase& playPhraseWindow() override { return tester_; }
+  void AddErrorToGrid(const QString& d, int line, const QString& path, bool bError, int tab) override {
+    vxa::AddErrorToGrid(gridError_, d, line, path, bError, tab);
   }
+  void showErrorGrid(bool show) override { hidden_ = !show; }
 
   test::ScopedScriptedInteraction seam_;
   EditorTabStrip tabs_;
@@ -56,7 +55,7 @@ protected:
 };
 
 TEST_F(JavaScriptSyntaxCheckTest, RefusesWhileTheTesterIsShown) {
-  AddErrorToGrid(gridError_, "from the compile", 3, kServerTui + "Menu.vxa", true, 1);
+  vxa::AddErrorToGrid(gridError_, "from the compile", 3, kServerTui + "Menu.vxa", true, 1);
   const int rows = gridError_.rows();
   openSample("JsCheckSyntax_ENU.ps");
   tester_.show();
@@ -87,7 +86,7 @@ TEST_F(JavaScriptSyntaxCheckTest, ListsTheSyntaxErrorAtItsFileAndLineAndRunsNoth
 }
 
 TEST_F(JavaScriptSyntaxCheckTest, CleanTabsEmptyAndHideTheGrid) {
-  AddErrorToGrid(gridError_, "from the compile", 3, kServerTui + "Menu.vxa", true, 1);
+  vxa::AddErrorToGrid(gridError_, "from the compile", 3, kServerTui + "Menu.vxa", true, 1);
   openSample("JsCheckClean_ENU.ps");
   openTab("Menu.vxa", "Check = JavaState\n{\n    script = var ok = 1;\n    ok++;\n    <end>\n}\n");
   check();
