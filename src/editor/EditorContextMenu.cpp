@@ -103,6 +103,12 @@ bool EditorContextMenu::offersJump(CodeEditor& editor, int line, const QString& 
   return host_.isStateName(word) || bIsJumpLineTo(editor.lineText(line), word);
 }
 
+void EditorContextMenu::offerJump(CodeEditor& editor, int line, const QString& word) {
+  const bool offered = offersJump(editor, line, word);
+  menu_.mnuPopupJumpToThisState->setEnabled(offered);
+  pressedStateName_ = offered ? word : QString();
+}
+
 void EditorContextMenu::rightPress(Kind kind, CodeEditor& editor, int x, int y) {
   const char* name = kind == Kind::Script   ? "CodeMaxVXA_MouseDown"
                      : kind == Kind::Phrase ? "CodeMaxPhrase_MouseDown"
@@ -110,6 +116,7 @@ void EditorContextMenu::rightPress(Kind kind, CodeEditor& editor, int x, int y) 
   const ProcedureName where = procedure(name, kind == Kind::Phrase ? "(error):" : "Error ");
   EditorPosition at;
   QString word;
+  pressedStateName_.clear();
   runStep(where, [&] { menu_.mnuPopupJumpToThisState->setEnabled(false); });
   runStep(where, [&] {
     at = editor.positionFromPoint(QPoint(x, y));
@@ -124,7 +131,7 @@ void EditorContextMenu::rightPress(Kind kind, CodeEditor& editor, int x, int y) 
 
   switch (kind) {
     case Kind::Script:
-      runStep(where, [&] { menu_.mnuPopupJumpToThisState->setEnabled(offersJump(editor, at.line, word)); });
+      runStep(where, [&] { offerJump(editor, at.line, word); });
       disablePromptEntries();
       break;
     case Kind::Phrase:
@@ -142,7 +149,7 @@ void EditorContextMenu::rightPress(Kind kind, CodeEditor& editor, int x, int y) 
         else
           disablePromptEntries();
       });
-      runStep(where, [&] { menu_.mnuPopupJumpToThisState->setEnabled(offersJump(editor, at.line, word)); });
+      runStep(where, [&] { offerJump(editor, at.line, word); });
       break;
   }
   runStep(where, [&] { menu_.mnuPopupCodePage->popup(QCursor::pos()); });

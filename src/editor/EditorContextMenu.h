@@ -57,6 +57,9 @@ public:
   int lLastMouseY = 0;
   // The word under the last right press, which the menu's entries act on.
   const QString& pressedWord() const { return pressedWord_; }
+  // That word when the press offered the jump to it as a state; empty
+  // otherwise, so nothing reads the menu item's enabled flag as state.
+  const QString& pressedStateName() const { return pressedStateName_; }
 
 private:
   enum class Kind { Script, Phrase, Extra };
@@ -64,6 +67,7 @@ private:
   void marginPress(CodeEditor& editor, int x, int y);
   void rightPress(Kind kind, CodeEditor& editor, int x, int y);
   bool offersJump(CodeEditor& editor, int line, const QString& word);
+  void offerJump(CodeEditor& editor, int line, const QString& word);
   void setPromptEntries(const QString& word);
   void disablePromptEntries();
 
@@ -71,6 +75,7 @@ private:
   EditorHover& hover_;
   CodePageMenu menu_;
   QString pressedWord_;
+  QString pressedStateName_;
 };
 
 }  // namespace vxa

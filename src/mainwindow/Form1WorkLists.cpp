@@ -66,8 +66,7 @@ int Form1WorkLists::activeSelectionLine() {
 }
 
 QString Form1WorkLists::stateNameUnderLastPress() {
-  const EditorContextMenu& press = form_.editing().contextMenu;
-  return press.menu().mnuPopupJumpToThisState->isEnabled() ? press.pressedWord() : QString();
+  return form_.editing().contextMenu.pressedStateName();
 }
 
 bool Form1WorkLists::explorerShowsStates() {

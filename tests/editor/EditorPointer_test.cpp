@@ -178,14 +178,19 @@ TEST_F(PointerTest, RightPressEnablesJumpOnAStateOrAJumpTargetAndPromptEntriesIn
 
   rightPress(1, 1, 12);  // "MainMenu" after "goto ="
   EXPECT_TRUE(m.mnuPopupJumpToThisState->isEnabled());
+  EXPECT_EQ(menu.pressedStateName(), "MainMenu");
   EXPECT_FALSE(m.mnuPopupPlayWavFile->isEnabled());
   rightPress(1, 1, 3);  // "goto" is neither
   EXPECT_FALSE(m.mnuPopupJumpToThisState->isEnabled());
+  EXPECT_EQ(menu.pressedWord(), "goto");
+  EXPECT_TRUE(menu.pressedStateName().isEmpty());
   rightPress(1, 0, 8);
   EXPECT_FALSE(m.mnuPopupJumpToThisState->isEnabled());
 
+  rightPress(1, 1, 12);
   rightPress(2, 0, 15);  // a prompt in the phrase editor
   EXPECT_FALSE(m.mnuPopupJumpToThisState->isEnabled());
+  EXPECT_TRUE(menu.pressedStateName().isEmpty());
   for (QAction* a : {m.mnuPopupPlayWavFile, m.mnuPopupFetchPromptText, m.mnuPopupEditPromptFile,
                      m.mnuViewRawPromptINI, m.mnuPopupInsertWavFile})
     EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
@@ -203,7 +208,7 @@ TEST_F(PointerTest, RightPressEnablesJumpOnAStateOrAJumpTargetAndPromptEntriesIn
   t.tabs.setServerPath(3, "/t/x.vxh");
   rightPress(3, 0, 2);
   EXPECT_FALSE(m.mnuPopupPlayWavFile->isEnabled());
-  EXPECT_EQ(host.selectionChanges, 8);
+  EXPECT_EQ(host.selectionChanges, 9);
 }
 
 TEST_F(PointerTest, MarginPressTogglesTheBookmarkAndOtherPressesExpand) {
