@@ -151,6 +151,8 @@ public:
   // not exist. Element 0 exists from the start and is never destroyed.
   CodeEditor* codeMaxBonus(int index) const { return extras_->codeMaxBonus(index); }
   int codeMaxBonusCount() const { return extras_->codeMaxBonusCount(); }
+  // The script and phrase editors, then every extra editor there is.
+  QList<CodeEditor*> allTabEditors() const { return extras_->allTabEditors(); }
   ExplorerPane* tabExplore() const { return tabExplore_; }
   Grid* gridList() const { return gridList_; }
   StateTree* gridTree() const { return gridTree_; }
@@ -479,7 +481,6 @@ private:
   LayoutInputs layoutInputs() const;
   void applyLayout(const MainWindowLayout& layout, const LayoutInputs& in);
   void placeSplitters();
-  QList<CodeEditor*> allTabEditors() const { return extras_->allTabEditors(); }
   void showEditorOfSelectedTab(bool takeFocus) { extras_->showEditorOfSelectedTab(takeFocus); }
   void addEditorTool(CodeEditor* editor) { extras_->addEditorTool(editor); }
   EditorDisplayTargets displayTargets() const;

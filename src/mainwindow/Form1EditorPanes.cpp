@@ -48,12 +48,7 @@ int Form1EditorPanes::selectedTab() { return form_.tabNewCodeView()->selectedTab
 
 // --- Commands -------------------------------------------------------------------------------
 
-QList<CodeEditor*> Form1EditorPanes::allEditors() {
-  QList<CodeEditor*> editors{form_.CodeMaxVXA(), form_.CodeMaxPhrase()};
-  for (int i = 0; i < form_.codeMaxBonusCount(); ++i)
-    if (CodeEditor* extra = form_.codeMaxBonus(i)) editors << extra;
-  return editors;
-}
+QList<CodeEditor*> Form1EditorPanes::allEditors() { return form_.allTabEditors(); }
 
 void Form1EditorPanes::UpdateUndoRedoButtons() { form_.UpdateUndoRedoButtons(); }
 
