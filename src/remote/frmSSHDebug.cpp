@@ -282,19 +282,19 @@ void frmSSHDebug::Form_Resize() {
   if (isMinimized()) return;
   const ProcedureName here = where("Form_Resize");
   const TwipsRect outer = geometryTwips(this);
-  const double w = std::max(outer.width, 10.0);
-  const double h = std::max(outer.height, 10.0);
+  const double windowWidth = std::max(outer.width, 10.0);
+  const double windowHeight = std::max(outer.height, 10.0);
   runStep(here, [&] {
-    TwipsRect r = geometryTwips(txtOutput_);
-    setGeometryTwips(txtOutput_, {r.left, r.top, w - 85, h - 1275});
+    const TwipsRect now = geometryTwips(txtOutput_);
+    setGeometryTwips(txtOutput_, {now.left, now.top, windowWidth - 85, windowHeight - 1275});
   });
   runStep(here, [&] {
-    TwipsRect r = geometryTwips(txtInput_);
-    setGeometryTwips(txtInput_, {r.left, h - 1110, w - 975, r.height});
+    const TwipsRect now = geometryTwips(txtInput_);
+    setGeometryTwips(txtInput_, {now.left, windowHeight - 1110, windowWidth - 975, now.height});
   });
   runStep(here, [&] {
-    TwipsRect r = geometryTwips(SendBtn_);
-    setGeometryTwips(SendBtn_, {w - 870, h - 1155, r.width, r.height});
+    const TwipsRect now = geometryTwips(SendBtn_);
+    setGeometryTwips(SendBtn_, {windowWidth - 870, windowHeight - 1155, now.width, now.height});
   });
 }
 
