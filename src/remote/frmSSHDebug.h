@@ -20,6 +20,8 @@ class QPushButton;
 
 namespace vxa {
 
+struct ProcedureName;
+
 class frmSSHDebug : public QMainWindow {
   Q_OBJECT
 public:
@@ -67,6 +69,9 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  // Where an error in one of this window's procedures is reported; its
+  // procedures are spread over several files, the name they report is one.
+  static ProcedureName where(const char* procedure);
   void ConnectBtn_Click(bool bShellOnly);
   // Closes the shell and opens it again, as the user logged in at start.
   // True when the session is active afterwards.
