@@ -179,10 +179,8 @@ void classMyExts::AddPrompt(const QString& strPromptName) {
     QString wording;
     QString argument = strPromptName;
     QString path = host_.fetchPrompt(strPromptName, &wording);
-    bool queued = false;
     if (!path.isEmpty() && host_.remoteFileExists(path)) {
       host_.queueWave({path, false});
-      queued = true;
     } else {
       // A path the phrase code built itself, usually from promptDir.
       static const QRegularExpression folder(QStringLiteral("/Sombreline/"),
@@ -193,10 +191,8 @@ void classMyExts::AddPrompt(const QString& strPromptName) {
         if (wording.isEmpty()) wording = kConstructedPathText;
         path = argument;
         host_.queueWave({path, false});
-        queued = true;
       }
     }
-    Q_UNUSED(queued);
     if (bDebug) {
       myLog(QStringLiteral("Prompt Name = ") + argument, kBlack);
       myLog(QStringLiteral("Path = ") + path, kBlack);

@@ -59,7 +59,6 @@ public:
   QPlainTextEdit* txtOutput() const { return txtOutput_; }
   QLineEdit* txtInput() const { return txtInput_; }
   QPushButton* SendBtn() const { return SendBtn_; }
-  QAction* mnuRemoteFileExplorer() const { return mnuRemoteFileExplorer_; }
   QAction* mnuClearSSH() const { return mnuClearSSH_; }
   // The console's text as logged (with its CR LF line ends).
   const QString& consoleText() const { return consoleText_; }
