@@ -129,14 +129,16 @@ void classMyExts::AddDateTime(double lDate, bool) {
 }
 
 void classMyExts::AddTime(const QVariant& lTime) {
-  try {
-    debugLine(QStringLiteral("Add Date/Time=") + propValueText(lTime));
-    storeAndRun(QStringLiteral("DateTime"), lTime, QStringLiteral("LONG"), QStringLiteral("fn_DateTime"));
-  } catch (const ScriptFailure& f) {
-    reportError(f.error().number, f.error().description, where("AddTime"));
-  } catch (const RuntimeError& e) {
-    reportError(e.number(), e.description(), where("AddTime"));
-  }
+  runStep(where("AddTime"), [&] {
+    try {
+      debugLine(QStringLiteral("Add Date/Time=") + propValueText(lTime));
+      storeAndRun(QStringLiteral("DateTime"), lTime, QStringLiteral("LONG"), QStringLiteral("fn_DateTime"));
+    } catch (const ScriptFailure& failure) {
+      // The message names the script's own error, not the number any other
+      // exception gets.
+      throw RuntimeError(failure.error().number, failure.error().description);
+    }
+  });
 }
 
 void classMyExts::AddNumber(const QString& strNumber) {
