@@ -17,7 +17,6 @@ public:
 
   QFrame* colorBackground() const { return colorBackground_; }
   QFrame* colorText() const { return colorText_; }
-  QFrame* colorHighlightedText() const { return colorHighlightedText_; }
 
   void cmdSetBackgroundColor_Click();
   void cmdSetForegroundColor_Click();

@@ -18,13 +18,10 @@
 #include <QPushButton>
 
 namespace vxa::tailwick {
-namespace {
 
-ProcedureName where(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
+ProcedureName frmSSHDebug::where(const QString& procedure) {
+  return {procedure, QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
 }
-
-}  // namespace
 
 frmSSHDebug::frmSSHDebug(const QString& commandLine)
     : commandLine_(commandLine), client_(std::make_unique<vxa::SshClient>()) {

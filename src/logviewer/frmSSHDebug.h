@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace vxa {
 class SshClient;
+struct ProcedureName;
 }
 
 namespace vxa::tailwick {
@@ -89,6 +90,9 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  // Where an error in one of this window's procedures is reported; its
+  // procedures are spread over several files, the name they report is one.
+  static ProcedureName where(const QString& procedure);
   void createMenus();
   void connectClient();
   void ConnectToServer();

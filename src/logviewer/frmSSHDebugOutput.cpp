@@ -19,11 +19,6 @@ namespace {
 
 const QString kNoSelectionText = QStringLiteral("No text selected");
 
-ProcedureName where(const QString& procedure) {
-  return {procedure, QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
-}
-ProcedureName where(const char* procedure) { return where(QString::fromLatin1(procedure)); }
-
 // After Ctrl-C the shell shows its prompt again; a command typed before it
 // has settled can lose its first characters (the line editor drops what it
 // read when the interrupt reached it).

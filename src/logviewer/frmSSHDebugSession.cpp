@@ -38,10 +38,6 @@ constexpr int kReceiveSliceMilliseconds = 30;
 constexpr int kGreetingQuietMilliseconds = 300;
 constexpr int kGreetingCapMilliseconds = 5000;
 
-ProcedureName where(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
-}
-
 }  // namespace
 
 void frmSSHDebug::connectClient() {

@@ -35,12 +35,12 @@ void ImmediateSession::ExecuteImmediateLine(const QString& line) {
 }
 
 ImmediateLayout layoutImmediateWindow(int width, int height) {
-  ImmediateLayout l;
-  l.windowWidth = std::max(width, 1000);
-  l.windowHeight = std::max(height, 1000);
-  l.editorWidth = l.windowWidth - 100;
-  l.editorHeight = l.windowHeight - 140;
-  return l;
+  ImmediateLayout layout;
+  layout.windowWidth = std::max(width, 1000);
+  layout.windowHeight = std::max(height, 1000);
+  layout.editorWidth = layout.windowWidth - 100;
+  layout.editorHeight = layout.windowHeight - 140;
+  return layout;
 }
 
 }  // namespace vxa::phrasetester

@@ -2,35 +2,37 @@
 
 namespace vxa::phrasetester {
 
-PlayPhraseLayout layoutPlayPhrase(const PlayPhraseSizes& s) {
+PlayPhraseLayout layoutPlayPhrase(const PlayPhraseSizes& sizes) {
   constexpr int kSplitterWidth = 90;
-  PlayPhraseLayout l;
-  l.width = s.width;
-  l.height = s.height;
-  int top = s.horSplitter;
-  if (!s.maximized) {
-    if (l.width < 9400) l.width = 9400;
-    if (l.height - top < 2000) l.height = top + 2000;
-    if (l.height < 5000) l.height = 5000;
+  PlayPhraseLayout layout;
+  layout.width = sizes.width;
+  layout.height = sizes.height;
+  int splitterTop = sizes.horSplitter;
+  if (!sizes.maximized) {
+    if (layout.width < 9400) layout.width = 9400;
+    if (layout.height - splitterTop < 2000) layout.height = splitterTop + 2000;
+    if (layout.height < 5000) layout.height = 5000;
   }
-  const int W = l.width, H = l.height, A = s.allowance;
-  l.horSplitterWidth = W;
-  l.verSplitterHeight = H - 1455;
-  int left = s.verSplitter;
-  if (left < 2900) left = 2900;
-  if (W - left < 2200) left = W - 2200;
-  if (top < 2000) top = 2000;
-  if (H - top < 2400) top = H - 2400;
-  l.verSplitter = left;
-  l.horSplitter = top;
-  l.buttonTop = H - 1050 - A;
-  const int upperHeight = top - 75 - s.toolbarHeight;
-  const int right = left + kSplitterWidth;
-  l.txtOutput = {right, top + 90, W - left - kSplitterWidth - 105, H - top - 750 - A};
-  l.txtCode = {right, 450, l.txtOutput.width, upperHeight};
-  l.gridPhrases = {30, 450, left - 10, upperHeight};
-  l.gridProps = {30, l.txtOutput.top, left - 10, l.txtOutput.height - s.buttonHeight - 100 - A};
-  return l;
+  const int windowWidth = layout.width, windowHeight = layout.height, allowance = sizes.allowance;
+  layout.horSplitterWidth = windowWidth;
+  layout.verSplitterHeight = windowHeight - 1455;
+  int splitterLeft = sizes.verSplitter;
+  if (splitterLeft < 2900) splitterLeft = 2900;
+  if (windowWidth - splitterLeft < 2200) splitterLeft = windowWidth - 2200;
+  if (splitterTop < 2000) splitterTop = 2000;
+  if (windowHeight - splitterTop < 2400) splitterTop = windowHeight - 2400;
+  layout.verSplitter = splitterLeft;
+  layout.horSplitter = splitterTop;
+  layout.buttonTop = windowHeight - 1050 - allowance;
+  const int upperPaneHeight = splitterTop - 75 - sizes.toolbarHeight;
+  const int rightPaneLeft = splitterLeft + kSplitterWidth;
+  layout.txtOutput = {rightPaneLeft, splitterTop + 90, windowWidth - splitterLeft - kSplitterWidth - 105,
+                      windowHeight - splitterTop - 750 - allowance};
+  layout.txtCode = {rightPaneLeft, 450, layout.txtOutput.width, upperPaneHeight};
+  layout.gridPhrases = {30, 450, splitterLeft - 10, upperPaneHeight};
+  layout.gridProps = {30, layout.txtOutput.top, splitterLeft - 10,
+                      layout.txtOutput.height - sizes.buttonHeight - 100 - allowance};
+  return layout;
 }
 
 }  // namespace vxa::phrasetester

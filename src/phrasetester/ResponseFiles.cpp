@@ -1,5 +1,7 @@
 #include "phrasetester/ResponseFiles.h"
 
+#include "remote/ShellQuote.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +28,7 @@ QStringList outputLines(QString text) {
 bool isPlainResponseName(const QString& name) {
   if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral("..")))
     return false;
-  return std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+  return !containsControlCharacter(name);
 }
 
 std::optional<QString> responsePhraseFolder(const QString& root, const QString& conversation, const QString& phrase) {

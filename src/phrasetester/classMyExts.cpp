@@ -129,14 +129,16 @@ void classMyExts::AddDateTime(double lDate, bool) {
 }
 
 void classMyExts::AddTime(const QVariant& lTime) {
-  try {
-    debugLine(QStringLiteral("Add Date/Time=") + propValueText(lTime));
-    storeAndRun(QStringLiteral("DateTime"), lTime, QStringLiteral("LONG"), QStringLiteral("fn_DateTime"));
-  } catch (const ScriptFailure& f) {
-    reportError(f.error().number, f.error().description, where("AddTime"));
-  } catch (const RuntimeError& e) {
-    reportError(e.number(), e.description(), where("AddTime"));
-  }
+  runStep(where("AddTime"), [&] {
+    try {
+      debugLine(QStringLiteral("Add Date/Time=") + propValueText(lTime));
+      storeAndRun(QStringLiteral("DateTime"), lTime, QStringLiteral("LONG"), QStringLiteral("fn_DateTime"));
+    } catch (const ScriptFailure& failure) {
+      // The message names the script's own error, not the number any other
+      // exception gets.
+      throw RuntimeError(failure.error().number, failure.error().description);
+    }
+  });
 }
 
 void classMyExts::AddNumber(const QString& strNumber) {
@@ -179,10 +181,8 @@ void classMyExts::AddPrompt(const QString& strPromptName) {
     QString wording;
     QString argument = strPromptName;
     QString path = host_.fetchPrompt(strPromptName, &wording);
-    bool queued = false;
     if (!path.isEmpty() && host_.remoteFileExists(path)) {
       host_.queueWave({path, false});
-      queued = true;
     } else {
       // A path the phrase code built itself, usually from promptDir.
       static const QRegularExpression folder(QStringLiteral("/Sombreline/"),
@@ -193,10 +193,8 @@ void classMyExts::AddPrompt(const QString& strPromptName) {
         if (wording.isEmpty()) wording = kConstructedPathText;
         path = argument;
         host_.queueWave({path, false});
-        queued = true;
       }
     }
-    Q_UNUSED(queued);
     if (bDebug) {
       myLog(QStringLiteral("Prompt Name = ") + argument, kBlack);
       myLog(QStringLiteral("Path = ") + path, kBlack);

@@ -3,7 +3,9 @@
 // knows it under "Blah" with its members global, so phrase code calls
 // AddPrompt, GetPropLong and the rest by their bare names. Every Add method
 // logs what the phrase would say and queues the wave it would play; the
-// property requests answer from the bag or ask the author.
+// property requests answer from the bag or ask the author. Phrase code may
+// pass the trailing flags of AddDate, AddDateTime and AddTTS and a default
+// to GetPropBool, so they are taken, though the tester has no use for them.
 //
 // No C++ exception may leave a member: the engine's stack lies between the
 // member and the caller, so each member catches its own errors.

@@ -70,11 +70,11 @@ void frmImmediateMode::Form_Unload() {
 void frmImmediateMode::Form_Resize() {
   if (inResize_ || isMinimized()) return;
   inResize_ = true;
-  const TwipsRect g = geometryTwips(this);
-  const ImmediateLayout l = layoutImmediateWindow(int(g.width), int(g.height));
-  if (l.windowWidth != int(g.width) || l.windowHeight != int(g.height))
-    resize(twipsToPixels(l.windowWidth), twipsToPixels(l.windowHeight));
-  setGeometryTwips(txtImmediate_, {0, 0, double(l.editorWidth), double(l.editorHeight)});
+  const TwipsRect window = geometryTwips(this);
+  const ImmediateLayout layout = layoutImmediateWindow(int(window.width), int(window.height));
+  if (layout.windowWidth != int(window.width) || layout.windowHeight != int(window.height))
+    resize(twipsToPixels(layout.windowWidth), twipsToPixels(layout.windowHeight));
+  setGeometryTwips(txtImmediate_, {0, 0, double(layout.editorWidth), double(layout.editorHeight)});
   inResize_ = false;
 }
 

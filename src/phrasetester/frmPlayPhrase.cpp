@@ -638,24 +638,26 @@ void frmPlayPhrase::Form_Resize() {
     sizes.horSplitter = horSplitter_;
     sizes.allowance = programVariables().iLayoutAllowance;
     sizes.maximized = isMaximized();
-    const PlayPhraseLayout l = layoutPlayPhrase(sizes);
-    verSplitter_ = l.verSplitter;
-    horSplitter_ = l.horSplitter;
+    const PlayPhraseLayout layout = layoutPlayPhrase(sizes);
+    verSplitter_ = layout.verSplitter;
+    horSplitter_ = layout.horSplitter;
     // The central area starts below the menu and toolbar; the layout's
     // numbers count from the window's top.
     const int shift = int(pixelsToTwips(centralWidget()->geometry().top() - menuHeight));
-    auto place = [&](QWidget* w, const PaneRect& r) {
-      setGeometryTwips(w, {double(r.left), double(r.top - shift), double(r.width), double(r.height)});
+    auto place = [&](QWidget* pane, const PaneRect& rect) {
+      setGeometryTwips(pane, {double(rect.left), double(rect.top - shift), double(rect.width), double(rect.height)});
     };
-    place(gridPhrases_, l.gridPhrases);
-    place(txtCode_, l.txtCode);
-    place(txtOutput_, {l.txtOutput.left, l.txtOutput.top - 30, l.txtOutput.width, l.txtOutput.height});
-    place(gridProps_, {l.gridProps.left, l.gridProps.top - 30, l.gridProps.width, l.gridProps.height});
-    place(imgSplitter_Vertical_, {l.verSplitter, shift, 90, l.verSplitterHeight});
-    place(imgSplitter_Hor_, {0, l.horSplitter, l.horSplitterWidth, 75});
+    place(gridPhrases_, layout.gridPhrases);
+    place(txtCode_, layout.txtCode);
+    const PaneRect& output = layout.txtOutput;
+    const PaneRect& props = layout.gridProps;
+    place(txtOutput_, {output.left, output.top - 30, output.width, output.height});
+    place(gridProps_, {props.left, props.top - 30, props.width, props.height});
+    place(imgSplitter_Vertical_, {layout.verSplitter, shift, 90, layout.verSplitterHeight});
+    place(imgSplitter_Hor_, {0, layout.horSplitter, layout.horSplitterWidth, 75});
     int left = 30;
-    for (QPushButton* b : {cmdClearPropBag_, cmdLoadPropBag_, cmdSavePropBag_, cmdAddProp_}) {
-      place(b, {left, l.gridProps.top - 30 + l.gridProps.height + 45, 705, 315});
+    for (QPushButton* button : {cmdClearPropBag_, cmdLoadPropBag_, cmdSavePropBag_, cmdAddProp_}) {
+      place(button, {left, props.top - 30 + props.height + 45, 705, 315});
       left += 750;
     }
   });

@@ -89,7 +89,6 @@ public:
   void mnuPopupFetchPromptText_Click();
   void mnuPopupPlayWavFile_Click();
   void mnuViewRawPromptINI_Click();
-  QMenu* mnuPopupCodePage() const { return mnuPopupCodePage_; }
   // Loaded from Form_Load until a close that was not cancelled.
   bool loaded() const { return loaded_; }
 

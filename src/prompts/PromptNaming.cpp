@@ -1,18 +1,11 @@
 #include "prompts/PromptNaming.h"
 
+#include "remote/ShellQuote.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
 namespace vxa::prompts {
-namespace {
-
-bool bHoldsControlCharacter(const QString& text) {
-  for (const QChar c : text)
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
-  return false;
-}
-
-}  // namespace
 
 QString strPromptFolder(const QString& promptRoot, const QString& language, const QString& codec,
                         const QString& directory) {
@@ -24,7 +17,7 @@ QStringList promptDirectories(const QString& pathValue) { return pathValue.split
 bool bUsableDirectoryName(const QString& directory) {
   if (directory.isEmpty() || directory == u"." || directory == u"..") return false;
   if (directory.contains(u'/') || directory.contains(u'\\')) return false;
-  return !bHoldsControlCharacter(directory);
+  return !containsControlCharacter(directory);
 }
 
 QString strPhraseFileLanguage(const QString& fileName) {

@@ -21,14 +21,13 @@ QString strRenderSpeechWave(const QString& programFolder, const QString& text) {
       msgBox(kPermissionDeniedText);
       return QString();
     }
-  try {
-    const qint64 id = startProgram(folder.filePath(phrasetester::kVoiceletName), phrasetester::voiceletArguments(text));
-    waitForProcess(id, phrasetester::kToolTimeLimitMs);
-  } catch (const RuntimeError& error) {
-    reportError(error.number(), error.description(),
-                {QStringLiteral("cmdTTS_Click"), QStringLiteral("Form"), QStringLiteral("frmCreateNewPrompt")});
-    return QString();
-  }
+  const bool spoken =
+      runStep({QStringLiteral("cmdTTS_Click"), QStringLiteral("Form"), QStringLiteral("frmCreateNewPrompt")}, [&] {
+        const qint64 id =
+            startProgram(folder.filePath(phrasetester::kVoiceletName), phrasetester::voiceletArguments(text));
+        waitForProcess(id, phrasetester::kToolTimeLimitMs);
+      });
+  if (!spoken) return QString();
   if (!bIsWaveFile(wave)) {
     msgBox(kNoSpeechWaveText + wave);
     return QString();

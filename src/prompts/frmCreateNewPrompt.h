@@ -67,7 +67,6 @@ public:
   QLineEdit* txtFullWAVPath() const { return txtFullWAVPath_; }
   QPlainTextEdit* txtPromptText() const { return txtPromptText_; }
   QPlainTextEdit* txtTTSText() const { return txtTTSText_; }
-  frmChoosePhraseDirectory& chooser() { return *chooser_; }
 
 private:
   QString chooseDirectory(const QString& pathValue);

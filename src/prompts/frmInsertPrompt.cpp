@@ -155,10 +155,8 @@ void frmInsertPrompt::cmdCreateNew_Click() {
       return editor ? prompts::promptsSectionNamesOf(*editor) : QStringList();
     };
     frmCreateNewPrompt dialog(context, host_.mainWindow());
-    createDialog_ = &dialog;
     const bool ready = dialog.Form_Load();
     if (ready) interaction().showModal(&dialog);
-    createDialog_ = nullptr;
     if (!ready || dialog.bCancel) return;
 
     // The editor and the press point are read now: the author may have

@@ -14,7 +14,6 @@ class QPushButton;
 namespace vxa {
 
 class Grid;
-class frmCreateNewPrompt;
 
 inline const QString kInsertPromptCaption = QStringLiteral("VXA Studio Quindle - Insert Prompt");
 inline const QString kSelectPromptFirstText = QStringLiteral("You need to select a prompt first");
@@ -47,10 +46,6 @@ public:
   void cmdExit_Click();
 
   Grid* gridPrompts() const { return gridPrompts_; }
-  QMenu* popupPlayWavFile() const { return popupPlayWavFile_; }
-  // The create-prompt dialog of the running Create New (for tests and the
-  // seam's scripted answers); nullptr outside it.
-  frmCreateNewPrompt* createDialog() const { return createDialog_; }
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -73,7 +68,6 @@ private:
   QPushButton* cmdPlayPrompt_;
   QPushButton* cmdExit_;
   QMenu* popupPlayWavFile_;
-  frmCreateNewPrompt* createDialog_ = nullptr;
 };
 
 // Shows the one window, modeless; an open one is only brought up.

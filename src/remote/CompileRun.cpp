@@ -25,10 +25,6 @@ constexpr int kCompilePolls = 21;
 constexpr int kScriptPollMilliseconds = 500;
 constexpr int kPhrasePollMilliseconds = 750;
 
-ProcedureName where(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
-}
-
 void removeLocalFile(const QString& path) {
   if (QFile::exists(path) && !QFile::remove(path)) throw RuntimeError(75, QStringLiteral("Path/File access error"));
 }

@@ -22,7 +22,7 @@ const QString kLoginFailedText =
 }  // namespace
 
 void frmSSHDebug::Form_Load() {
-  const ProcedureName here{QStringLiteral("Form_Load"), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
+  const ProcedureName here = where("Form_Load");
   Connected = false;
   Receiving = false;
 

@@ -50,8 +50,7 @@ bool timeLimitPassed(const QDateTime& start, const QDateTime& now, int lMaxSecon
 }
 
 void frmSSHDebug::CallRemoteFunction(const QString& strCommandString, int lMaxSeconds) {
-  const ProcedureName here{QStringLiteral("CallRemoteFunction"), QStringLiteral("Form"),
-                           QStringLiteral("frmSSHDebug")};
+  const ProcedureName here = where("CallRemoteFunction");
   // A shell that the server or the network ended is opened again first.
   if (!bSessionActive() && !(loginEndpoint_ && reconnectShell())) {
     msgBox(kConnectionLostText);

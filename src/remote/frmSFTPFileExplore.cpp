@@ -475,9 +475,9 @@ void frmSFTPFileExplore::Form_Resize() {
     const ExplorerLayout layout = explorerLayout({window.width, window.height, exit.width, exit.height, grid.top,
                                                   programVariables().iLayoutAllowance});
     setGeometryTwips(cmdExit_, {layout.exitLeft, layout.buttonTop, exit.width, exit.height});
-    for (QPushButton* b : {cmdSelect_, cmdCreateNewFile_, cmdLaunchWindowsApp_}) {
-      const TwipsRect r = geometryTwips(b);
-      setGeometryTwips(b, {r.left, layout.buttonTop, r.width, r.height});
+    for (QPushButton* button : {cmdSelect_, cmdCreateNewFile_, cmdLaunchWindowsApp_}) {
+      const TwipsRect now = geometryTwips(button);
+      setGeometryTwips(button, {now.left, layout.buttonTop, now.width, now.height});
     }
     setGeometryTwips(gridLinuxFiles_, {grid.left, grid.top, layout.gridWidth, layout.gridHeight});
     const TwipsRect box = geometryTwips(txtRemotePath_);

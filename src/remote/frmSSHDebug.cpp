@@ -49,10 +49,6 @@ constexpr int kGreetingWaitMilliseconds = 5000;
 // events run; output ends the step at once.
 constexpr int kWaitStepMilliseconds = 20;
 
-ProcedureName where(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
-}
-
 // The classic runtime's Str(): a number that is not negative gets one blank
 // in front.
 QString numberText(int number) { return (number >= 0 ? QStringLiteral(" ") : QString()) + QString::number(number); }
@@ -67,8 +63,8 @@ QString hostKeyRefusal(const HostKeyCheck& check) {
 }
 
 // A connection or login that failed, with the advice the user can act on.
-QString connectFailureText(const QString& reason) {
-  return errorMessageText(kConnectFailed, reason, where("ClientSocket1_Connect")) +
+QString connectFailureText(const QString& reason, const ProcedureName& where) {
+  return errorMessageText(kConnectFailed, reason, where) +
          QStringLiteral(".  Make sure the login, PW and server name are correct and that Sombreline 2.x is running "
                         "on that server");
 }
@@ -79,6 +75,10 @@ std::function<void(bool)>& debugViewHandler() {
 }
 
 }  // namespace
+
+ProcedureName frmSSHDebug::where(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
+}
 
 frmSSHDebug::frmSSHDebug() : client_(std::make_unique<SshClient>()) {
   setObjectName(QStringLiteral("frmSSHDebug"));
@@ -163,7 +163,7 @@ void frmSSHDebug::ConnectBtn_Click(bool bShellOnly) {
     if (!refusal.isEmpty()) msgBox(refusal, QString(), Icon::Critical);
     const SshFailure failure = client_->lastFailure();
     if (failure == SshFailure::Network || failure == SshFailure::Authentication)
-      msgBox(connectFailureText(client_->lastError()));
+      msgBox(connectFailureText(client_->lastError(), where("ClientSocket1_Connect")));
   });
   Connected = true;
   // open() returned with the shell greeting us (or failed): nothing is
@@ -282,19 +282,19 @@ void frmSSHDebug::Form_Resize() {
   if (isMinimized()) return;
   const ProcedureName here = where("Form_Resize");
   const TwipsRect outer = geometryTwips(this);
-  const double w = std::max(outer.width, 10.0);
-  const double h = std::max(outer.height, 10.0);
+  const double windowWidth = std::max(outer.width, 10.0);
+  const double windowHeight = std::max(outer.height, 10.0);
   runStep(here, [&] {
-    TwipsRect r = geometryTwips(txtOutput_);
-    setGeometryTwips(txtOutput_, {r.left, r.top, w - 85, h - 1275});
+    const TwipsRect now = geometryTwips(txtOutput_);
+    setGeometryTwips(txtOutput_, {now.left, now.top, windowWidth - 85, windowHeight - 1275});
   });
   runStep(here, [&] {
-    TwipsRect r = geometryTwips(txtInput_);
-    setGeometryTwips(txtInput_, {r.left, h - 1110, w - 975, r.height});
+    const TwipsRect now = geometryTwips(txtInput_);
+    setGeometryTwips(txtInput_, {now.left, windowHeight - 1110, windowWidth - 975, now.height});
   });
   runStep(here, [&] {
-    TwipsRect r = geometryTwips(SendBtn_);
-    setGeometryTwips(SendBtn_, {w - 870, h - 1155, r.width, r.height});
+    const TwipsRect now = geometryTwips(SendBtn_);
+    setGeometryTwips(SendBtn_, {windowWidth - 870, windowHeight - 1155, now.width, now.height});
   });
 }
 

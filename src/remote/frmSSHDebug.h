@@ -20,6 +20,8 @@ class QPushButton;
 
 namespace vxa {
 
+struct ProcedureName;
+
 class frmSSHDebug : public QMainWindow {
   Q_OBJECT
 public:
@@ -57,7 +59,6 @@ public:
   QPlainTextEdit* txtOutput() const { return txtOutput_; }
   QLineEdit* txtInput() const { return txtInput_; }
   QPushButton* SendBtn() const { return SendBtn_; }
-  QAction* mnuRemoteFileExplorer() const { return mnuRemoteFileExplorer_; }
   QAction* mnuClearSSH() const { return mnuClearSSH_; }
   // The console's text as logged (with its CR LF line ends).
   const QString& consoleText() const { return consoleText_; }
@@ -67,6 +68,9 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  // Where an error in one of this window's procedures is reported; its
+  // procedures are spread over several files, the name they report is one.
+  static ProcedureName where(const char* procedure);
   void ConnectBtn_Click(bool bShellOnly);
   // Closes the shell and opens it again, as the user logged in at start.
   // True when the session is active afterwards.

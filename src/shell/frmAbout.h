@@ -29,7 +29,6 @@ public:
 
   QLabel* lblVersion() const { return lblVersion_; }
   QLabel* lblChangeLanguage() const { return lblChangeLanguage_; }
-  QMenu* mnuSelectLanguage() const { return mnuSelectLanguage_; }
   const QList<QAction*>& mnuLanguageList() const { return mnuLanguageList_; }
 
   // Makes the item's language the current one and re-fonts every window.

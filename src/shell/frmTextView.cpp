@@ -15,6 +15,8 @@ namespace {
 
 const QString kMacroFormKey = kProductSettingsKey + QStringLiteral("\\MacroForm");
 constexpr double kDesignWidth = 4680, kDesignHeight = 3195;
+// The caption alone, and before the name of what the window shows.
+const QString kCaption = QStringLiteral("VXA Studio Quindle");
 // The editor is this much smaller than the window's outer size.
 constexpr double kFrameWidth = 120, kFrameHeight = 400;
 
@@ -39,7 +41,7 @@ std::function<EditorLanguage*()>& frmTextView::scriptLanguage() {
 
 frmTextView::frmTextView() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("frmTextView"));
-  setWindowTitle(QStringLiteral("VXA Studio Quindle"));
+  setWindowTitle(kCaption);
   resize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
 
   runStep(procedure("Form_Load"), [&] { LoadPosition(); });
@@ -112,6 +114,8 @@ void frmTextView::showModeless() {
   raise();
 }
 
+void frmTextView::setShownName(const QString& shownName) { setWindowTitle(kCaption + QStringLiteral(" - ") + shownName); }
+
 void frmTextView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   fitEditor();
@@ -135,7 +139,7 @@ bool textViewLoaded() { return !instance.isNull(); }
 void showFileInTextView(const QString& localPath, const QString& shownName) {
   frmTextView& view = textView();
   view.CodeMaxMacro()->loadFile(localPath);
-  view.setWindowTitle(QStringLiteral("VXA Studio Quindle - ") + shownName);
+  view.setShownName(shownName);
   view.showModeless();
 }
 

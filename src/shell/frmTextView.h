@@ -3,6 +3,7 @@
 // expansions clicked in an editor and for previews of search hits. It keeps
 // its position and size in the subkey "MacroForm" of the product settings
 // key: read when the window is created, written when it is unloaded.
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -20,6 +21,8 @@ public:
   CodeEditor* CodeMaxMacro() const { return CodeMaxMacro_; }
   // Shows the window modelessly, restoring it when it is minimised.
   void showModeless();
+  // Captions the window with what it shows (a server path, say).
+  void setShownName(const QString& shownName);
 
   // The script language the editor takes (the main window's `lang`); the
   // main window sets it, as this layer cannot see the main window.

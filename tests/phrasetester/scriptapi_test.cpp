@@ -146,4 +146,14 @@ TEST_F(ScriptApi, HeaderFunctionsSpeakDatesAndObjects) {
   EXPECT_EQ(host.spoken[0], "Object Name");
 }
 
+TEST_F(ScriptApi, AHeaderFunctionThatFailsIsReportedWithTheScriptsOwnError) {
+  ASSERT_TRUE(host.engine().addCode("function fn_DateTime(a) { noSuchClock(); }"));
+  run("AddTime(5)");
+  ASSERT_EQ(seam->messages().size(), 1);
+  const QString message = seam->messages().first();
+  EXPECT_TRUE(message.startsWith(QStringLiteral("Error %1 (").arg(kScriptErrorUndefinedName))) << message.toStdString();
+  EXPECT_TRUE(message.contains("noSuchClock")) << message.toStdString();
+  EXPECT_TRUE(message.endsWith("in procedure AddTime of Class Module classMyExts")) << message.toStdString();
+}
+
 }  // namespace
