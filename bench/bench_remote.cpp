@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
          bool ok = true;
          const double seconds = bench::timed([&] {
            for (int i = 0; i < kSmallFiles; ++i)
-             ok = vxa::sftpTransfers().myCopyFileRemoteToLocal(remoteFiles[i], localCopy(i), true, true, true) && ok;
+             ok = vxa::sftpTransfers().myCopyFileRemoteToLocal(remoteFiles[i], localCopy(i), true, true) && ok;
          });
          return ok ? seconds : -1;
        },

@@ -49,7 +49,7 @@ public:
   explicit NoServer(const QString& mirror) : mirror_(mirror) {}
   bool bRemoteFileExists(const QString&) override { return false; }
   bool bRemoteFolderExists(const QString&) override { return false; }
-  bool myCopyFileRemoteToLocal(const QString&, const QString&, bool, bool, bool) override { return false; }
+  bool myCopyFileRemoteToLocal(const QString&, const QString&, bool, bool) override { return false; }
   bool myCopyFileLocalToRemote(const QString&, const QString&, bool, bool) override { return false; }
   QString strOpenRemoteFileLocally(const QString&, bool, bool) override { return {}; }
   QString strGetLocalPathFromRemotePath(const QString& p) override { return vxa::mirrorPathFromServerPath(mirror_, p); }

@@ -22,7 +22,7 @@ class EmptyServer : public ServerFiles {
 public:
   bool bRemoteFileExists(const QString&) override { return false; }
   bool bRemoteFolderExists(const QString&) override { return false; }
-  bool myCopyFileRemoteToLocal(const QString&, const QString&, bool, bool, bool) override { return false; }
+  bool myCopyFileRemoteToLocal(const QString&, const QString&, bool, bool) override { return false; }
   bool myCopyFileLocalToRemote(const QString&, const QString&, bool, bool) override { return false; }
   QString strOpenRemoteFileLocally(const QString&, bool, bool) override { return {}; }
   QString strGetLocalPathFromRemotePath(const QString&) override { return {}; }

@@ -155,7 +155,7 @@ void ExtraTabs::OpenBonusFiles(const QStringList& inheritedPaths, const QStringL
         if (serverPath.isEmpty()) return;
         const QString local = files_.strGetLocalPathFromRemotePath(serverPath);
         // An existing mirror copy holds the last saved edits and is used as it is.
-        files_.myCopyFileRemoteToLocal(serverPath, local, true, true, false);
+        files_.myCopyFileRemoteToLocal(serverPath, local, true, false);
         if (local.isEmpty() || !QFileInfo::exists(local)) return;
         if (included) host_.includedFileFetched(local);
         const NewExtra extra = loadIntoNextElement(serverPath, local);

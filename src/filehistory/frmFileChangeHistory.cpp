@@ -47,7 +47,7 @@ QString frmFileChangeHistory::targetFolder() { return programFolder() + QStringL
 frmFileChangeHistory::frmFileChangeHistory(Download download) : download_(std::move(download)) {
   if (!download_) {
     download_ = [](const QString& serverPath, const QString& localPath) {
-      return sftpTransfers().myCopyFileRemoteToLocal(serverPath, localPath, true, false, true);
+      return sftpTransfers().myCopyFileRemoteToLocal(serverPath, localPath, false, true);
     };
   }
   setObjectName(QStringLiteral("frmFileChangeHistory"));

@@ -301,7 +301,7 @@ void frmSearchFiles::preview(const QString& serverPath, int line) {
   if (optShowInSeperateForm_->isChecked()) {
     host_.relayout();
     editor = textView().CodeMaxMacro();
-    textView().setWindowTitle(QStringLiteral("VXA Studio Quindle - ") + serverPath);
+    textView().setShownName(serverPath);
     textView().showModeless();
     if (textView().isMinimized()) textView().showNormal();
   } else {
@@ -333,7 +333,7 @@ void frmSearchFiles::editCopy(bool bForceNotepad) {
     QString path;
     int line = 0;
     if (!currentHit(path, line) || !remoteFileThere(path)) return;
-    sftpTransfers().EditRemoteFile(path, true, bForceNotepad);
+    sftpTransfers().EditRemoteFile(path, bForceNotepad);
   });
 }
 

@@ -184,7 +184,7 @@ void Form1::createMenus() {
   mnuWindows_ = named(menuBar()->addMenu(QStringLiteral("&Windows")), "mnuWindows");
 
   mnuHelp_ = named(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
-  buildHelpMenu(mnuHelp_, QStringLiteral("VXA Studio Quindle"));
+  buildHelpMenu(mnuHelp_, kProgramTitle);
 }
 
 void Form1::createToolbarAndStatusBar() {

@@ -124,7 +124,7 @@ void Form1::phraseLanguagesFound(const QStringList& arrFiles) {
 
 void Form1::openPhraseServerTab(const QString& strPhrasePath) {
   // Callers have closed any earlier tab 2; one left over would hold the key.
-  if (tabNewCodeView_->phraseTab() > 0) closePhraseTab();
+  removePhraseTab();
   // An existing mirror copy is the last saved text and is used as it is.
   const QString local = files_.strOpenRemoteFileLocally(strPhrasePath, false, true);
   CodeMaxPhrase_->loadFile(local);
@@ -219,7 +219,7 @@ void Form1::restorePlace(const EditorPlace& place) {
 
 void Form1::closeDocumentTabs() {
   CloseAllBonusFiles();
-  if (tabNewCodeView_->phraseTab() > 0) closePhraseTab();
+  removePhraseTab();
 }
 
 ScriptCompileOutcome Form1::compileScript() {

@@ -76,7 +76,7 @@ void Form1::LoadUpFile(const QString& strFileName) {
   step([&] { g.iErrorCount = 0; });
   CloseAllBonusFiles();
   step([&] {
-    if (tabNewCodeView_->phraseTab() > 0) closePhraseTab();
+    removePhraseTab();
   });
   step([&] {
     gridIncludedFiles_->setRows(gridIncludedFiles_->fixedRows());

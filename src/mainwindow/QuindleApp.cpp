@@ -1,5 +1,6 @@
 #include "mainwindow/QuindleApp.h"
 
+#include "editor/DocumentRules.h"
 #include "mainwindow/Form1.h"
 #include "platform/interaction.h"
 #include "remote/RemoteServices.h"
@@ -25,7 +26,7 @@ int runQuindle(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("VXAStudioQuindle"));
   app.setQuitOnLastWindowClosed(false);
-  setApplicationTitle(QStringLiteral("VXA Studio Quindle"));
+  setApplicationTitle(kProgramTitle);
   wireQuindleServices();
   // The program's own path is not part of the command line the switches are
   // looked for in.

@@ -739,7 +739,7 @@ void frmPlayPhrase::mnuViewRawPromptINI_Click() {
     }
     const QString list = path.left(path.lastIndexOf(u'/')) + QStringLiteral("/prompt.ini");
     const QString local = context_.files->strGetLocalPathFromRemotePath(list);
-    if (!local.isEmpty() && !QFileInfo::exists(local)) context_.files->myCopyFileRemoteToLocal(list, local, true, true, true);
+    if (!local.isEmpty() && !QFileInfo::exists(local)) context_.files->myCopyFileRemoteToLocal(list, local, true, true);
     if (local.isEmpty() || !QFileInfo::exists(local)) {
       msgBox(kCouldNotFindFile + list);
       return;

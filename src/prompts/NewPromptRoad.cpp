@@ -50,7 +50,7 @@ bool bAddWordingToList(const NewPrompt& prompt) {
   // A mirror copy may be older than the server's list; the fresh one is
   // what gets the new wording, so no other wording is lost.
   QDir().mkpath(QFileInfo(local).path());
-  if (!sftpTransfers().myCopyFileRemoteToLocal(listPath, local, true, true, true) || !QFileInfo(local).isFile()) {
+  if (!sftpTransfers().myCopyFileRemoteToLocal(listPath, local, true, true) || !QFileInfo(local).isFile()) {
     msgBox(kListNotFetchedText + listPath);
     return false;
   }

@@ -79,7 +79,7 @@ void mnuViewRawPromptINI_Click(const PromptHost& host) {
     const QDir viewing(appPath(kViewingCopyFolderName));
     for (const QString& name : viewing.entryList(QDir::Files | QDir::Hidden))
       if (name.compare(kPromptListName, Qt::CaseInsensitive) == 0) QFile::remove(viewing.filePath(name));
-    sftpTransfers().EditRemoteFile(strPromptListPath(wave), true, true);
+    sftpTransfers().EditRemoteFile(strPromptListPath(wave), true);
   });
 }
 

@@ -187,7 +187,7 @@ void frmInsertPrompt::cmdPlayPrompt_Click() {
       return;
     }
     if (!QFileInfo::exists(local)) {
-      if (!sftpTransfers().myCopyFileRemoteToLocal(wave, local, true, false, true)) {
+      if (!sftpTransfers().myCopyFileRemoteToLocal(wave, local, false, true)) {
         msgBox(QStringLiteral("Copy failure.\r\nLocal file=") + local + QStringLiteral("\r\nRemote file=") + wave);
         return;
       }

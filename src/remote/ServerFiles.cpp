@@ -11,9 +11,9 @@ public:
   bool bRemoteFolderExists(const QString& strFullPath) override {
     return sftpService().bRemoteFolderExists(strFullPath);
   }
-  bool myCopyFileRemoteToLocal(const QString& strRemotePath, const QString& strLocalPath, bool bOverwrite,
-                               bool bUnixToDos, bool bForce) override {
-    return sftpTransfers().myCopyFileRemoteToLocal(strRemotePath, strLocalPath, bOverwrite, bUnixToDos, bForce);
+  bool myCopyFileRemoteToLocal(const QString& strRemotePath, const QString& strLocalPath, bool bUnixToDos,
+                               bool bForce) override {
+    return sftpTransfers().myCopyFileRemoteToLocal(strRemotePath, strLocalPath, bUnixToDos, bForce);
   }
   bool myCopyFileLocalToRemote(const QString& strLocalPath, const QString& strRemotePath, bool bOverwrite,
                                bool bDosToUnix) override {

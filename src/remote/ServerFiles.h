@@ -18,7 +18,7 @@ public:
   virtual bool bRemoteFolderExists(const QString& strFullPath) = 0;
   // Downloads to a local path; without bForce an existing local file is kept.
   virtual bool myCopyFileRemoteToLocal(const QString& strRemotePath, const QString& strLocalPath,
-                                       bool bOverwrite = true, bool bUnixToDos = true, bool bForce = false) = 0;
+                                       bool bUnixToDos = true, bool bForce = false) = 0;
   // Uploads a local file, with bDosToUnix converting the local file to LF
   // first; false when the file did not (wholly) reach the server.
   virtual bool myCopyFileLocalToRemote(const QString& strLocalPath, const QString& strRemotePath,

@@ -114,7 +114,7 @@ bool SftpTransfers::myCopyFileLocalToRemote(const QString& strLocalPath, const Q
 }
 
 bool SftpTransfers::myCopyFileRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath,
-                                            bool /*bOverwrite*/, bool bUnixToDos, bool bForce) {
+                                            bool bUnixToDos, bool bForce) {
   return copyRemoteToLocal(strOptRemotePath, strOptLocalPath, bUnixToDos, bForce,
                            QStringLiteral("Error - could not find remote file: ") + strOptRemotePath);
 }
@@ -298,7 +298,7 @@ void SftpTransfers::UpdateLocalFileOnRemote(const QString& strLocalPath) {
   myCopyFileLocalToRemote(strLocalPath, remote, true, true);
 }
 
-void SftpTransfers::EditRemoteFile(const QString& strRemoteFilePath, bool bOverwrite, bool bForceNotepad) {
+void SftpTransfers::EditRemoteFile(const QString& strRemoteFilePath, bool bForceNotepad) {
   const QString kProcedure = QStringLiteral("EditRemoteFile");
   service_.log().myLog(QStringLiteral("Entering EditRemoteFile") + kCrLf +
                        QStringLiteral("    strRemoteFilePath=") + strRemoteFilePath);
@@ -322,7 +322,7 @@ void SftpTransfers::EditRemoteFile(const QString& strRemoteFilePath, bool bOverw
     }
   });
   const QString copy = folder + u'/' + fileName;
-  if (!myCopyFileRemoteToLocal(strRemoteFilePath, copy, bOverwrite, false, false)) return;
+  if (!myCopyFileRemoteToLocal(strRemoteFilePath, copy, false, false)) return;
   if (typeRequiresDosToUnix && typeRequiresDosToUnix(copy))
     service_.reportedStep(kProcedure, [&] { convertFileUnixToDos(copy); });
   if (!QFileInfo::exists(copy)) return;
@@ -354,7 +354,7 @@ void SftpTransfers::CopyRemoteFolderLocal(const QString& strRemoteFolder, const 
       if (bSubDirectories) CopyRemoteFolderLocal(remote, local, true);
       continue;
     }
-    myCopyFileRemoteToLocal(remote, local, true, true, false);
+    myCopyFileRemoteToLocal(remote, local, true, false);
   }
 }
 

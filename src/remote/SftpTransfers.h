@@ -25,7 +25,7 @@ public:
   // Download. Without bForce an existing local file is kept as it is. True
   // when the local file is ready; a failed transfer leaves any good copy.
   bool myCopyFileRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath,
-                               bool bOverwrite = true, bool bUnixToDos = true, bool bForce = false);
+                               bool bUnixToDos = true, bool bForce = false);
   // Downloads several files together, so their requests share the round
   // trips, each as myCopyFileRemoteToLocal with bForce does. A file the
   // server lacks is only reported back (Missing); any other failure is
@@ -42,7 +42,7 @@ public:
   // Uploads a mirror file back to its server path.
   void UpdateLocalFileOnRemote(const QString& strLocalPath);
   // Fetches a viewing copy into TempFile and opens it in a desktop program.
-  void EditRemoteFile(const QString& strRemoteFilePath, bool bOverwrite = false, bool bForceNotepad = false);
+  void EditRemoteFile(const QString& strRemoteFilePath, bool bForceNotepad = false);
   // Copies a server folder's files (and, optionally, subfolders) locally.
   void CopyRemoteFolderLocal(const QString& strRemoteFolder, const QString& strLocalFolder, bool bSubDirectories);
 

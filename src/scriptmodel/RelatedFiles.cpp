@@ -77,7 +77,7 @@ bool RelatedFiles::bCurrentDocument(const QString& strPath) const {
 QString RelatedFiles::fetchToMirror(const QString& strPath) {
   const QString local = files_.strGetLocalPathFromRemotePath(strPath);
   if (local.isEmpty()) return QString();
-  files_.myCopyFileRemoteToLocal(strPath, local, true, true, false);
+  files_.myCopyFileRemoteToLocal(strPath, local, true, false);
   return local;
 }
 

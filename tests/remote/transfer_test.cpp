@@ -51,7 +51,7 @@ TEST_F(Transfers, DownloadConvertsToDosAndMakesMissingFolders) {
   EXPECT_EQ(readAll(target), "one\r\ntwo\r\n");
 
   const QString raw = local_ + "/raw.vxa";
-  EXPECT_TRUE(transfers_->myCopyFileRemoteToLocal(server("unix.vxa"), raw, true, false));
+  EXPECT_TRUE(transfers_->myCopyFileRemoteToLocal(server("unix.vxa"), raw, false));
   EXPECT_EQ(readAll(raw), "one\ntwo\n");
   EXPECT_TRUE(seam_->messages().isEmpty());
 }
@@ -64,7 +64,7 @@ TEST_F(Transfers, DownloadKeepsAnExistingCopyUnlessForced) {
   EXPECT_EQ(readAll(copy), "local edits\r\n");
 
   ASSERT_TRUE(QFile::setPermissions(copy, QFile::ReadOwner));
-  EXPECT_TRUE(transfers_->myCopyFileRemoteToLocal(server("a.vxa"), copy, true, true, true));
+  EXPECT_TRUE(transfers_->myCopyFileRemoteToLocal(server("a.vxa"), copy, true, true));
   EXPECT_EQ(readAll(copy), "server\r\n");
   EXPECT_TRUE(seam_->messages().isEmpty());
 }
@@ -76,8 +76,8 @@ TEST_F(Transfers, AFailedDownloadLeavesTheGoodCopyAndSaysSo) {
 
   // A server folder exists but cannot be read as a file; a missing file is
   // found missing before any transfer.
-  EXPECT_FALSE(transfers_->myCopyFileRemoteToLocal(server("a folder"), copy, true, true, true));
-  EXPECT_FALSE(transfers_->myCopyFileRemoteToLocal(server("missing.vxa"), copy, true, true, true));
+  EXPECT_FALSE(transfers_->myCopyFileRemoteToLocal(server("a folder"), copy, true, true));
+  EXPECT_FALSE(transfers_->myCopyFileRemoteToLocal(server("missing.vxa"), copy, true, true));
   EXPECT_EQ(readAll(copy), "good copy\r\n");
   EXPECT_EQ(QDir(local_).entryList(QDir::Files | QDir::Hidden), QStringList{"good.vxa"});
 

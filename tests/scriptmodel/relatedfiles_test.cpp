@@ -115,7 +115,7 @@ TEST_F(RelatedFilesTest, ImportsOfScriptsAndPhraseServers) {
   for (const char* name : {"Shared.vxh", "Other.vxh", "Late.vxh", "Tmpl.ps"}) writeTextFile(srv("conv/") + name, "x\n");
   for (const char* file : {"Main.vxa", "Main_ENU.ps"})
     server_.myCopyFileRemoteToLocal(srv("conv/") + file, server_.strGetLocalPathFromRemotePath(srv("conv/") + file),
-                                    true, true, false);
+                                    true, false);
 
   related_.LoadScriptImportFiles(srv("conv/Main.vxa"));
   EXPECT_EQ(listed(included_), (QStringList{srv("conv/Other.vxh"), srv("conv/Shared.vxh")}));

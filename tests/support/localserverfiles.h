@@ -41,8 +41,7 @@ public:
 
   bool bRemoteFileExists(const QString& p) override { return !p.isEmpty() && QFileInfo::exists(serverFile(p)); }
   bool bRemoteFolderExists(const QString& p) override { return !p.isEmpty() && QFileInfo(serverFile(p)).isDir(); }
-  bool myCopyFileRemoteToLocal(const QString& remote, const QString& local, bool, bool unixToDos,
-                               bool force) override {
+  bool myCopyFileRemoteToLocal(const QString& remote, const QString& local, bool unixToDos, bool force) override {
     if (!force && QFileInfo::exists(local)) return true;
     if (!QFileInfo(serverFile(remote)).isFile()) {
       msgBox(QStringLiteral("Error - could not find remote file: ") + remote);
@@ -74,7 +73,7 @@ public:
     }
     const QString local = strGetLocalPathFromRemotePath(remote);
     if (local.isEmpty()) return {};
-    return myCopyFileRemoteToLocal(remote, local, true, unixToDos, force) ? local : QString();
+    return myCopyFileRemoteToLocal(remote, local, unixToDos, force) ? local : QString();
   }
   QString strGetLocalPathFromRemotePath(const QString& p) override { return mirrorPathFromServerPath(mirror_, p); }
   QString strGetRemotePathFromLocalPath(const QString& p) override { return serverPathFromMirrorPath(mirror_, p); }
