@@ -27,7 +27,6 @@ public:
   QRadioButton* optUseCustomFileDiff() const { return optUseCustomFileDiff_; }
   QLineEdit* txtPathToFileCompareTool() const { return txtPathToFileCompareTool_; }
   QLineEdit* txtFileCompareCommandLine() const { return txtFileCompareCommandLine_; }
-  QPushButton* cmdBrowseForComparisonExe() const { return cmdBrowseForComparisonExe_; }
   QPushButton* cmdSave() const { return cmdSave_; }
 
 private:

@@ -61,16 +61,12 @@ public:
   QCheckBox* chkSearchOpenTabsOnly() const { return chkSearchOpenTabsOnly_; }
   QComboBox* cmbFileExtension() const { return cmbFileExtension_; }
   QComboBox* txtDirectoryPath() const { return txtDirectoryPath_; }
-  QPushButton* cmdBrowse() const { return cmdBrowse_; }
   QCheckBox* chkIncludeSubdirectories() const { return chkIncludeSubdirectories_; }
   QRadioButton* optShowInSeperateForm() const { return optShowInSeperateForm_; }
   QRadioButton* optShowTextOnMainForm() const { return optShowTextOnMainForm_; }
   Grid* gridList() const { return gridList_; }
   QPushButton* cmdSearch() const { return cmdSearch_; }
-  QPushButton* cmdPreview() const { return cmdPreview_; }
   QPushButton* cmdLoadFile() const { return cmdLoadFile_; }
-  QPushButton* cmdShowInNotepad() const { return cmdShowInNotepad_; }
-  QPushButton* cmdEditLocally() const { return cmdEditLocally_; }
   QPushButton* cmdExit() const { return cmdExit_; }
 
   // --- Handlers ----------------------------------------------------------------------

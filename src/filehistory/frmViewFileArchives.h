@@ -40,10 +40,6 @@ public:
   void cmdRevertToPreviousVersion_Click();
 
   Grid* myGrid() const { return myGrid_; }
-  QLabel* lblMasterFilePath() const { return lblMasterFilePath_; }
-  QLabel* lblMasterFileName() const { return lblMasterFileName_; }
-  QPushButton* cmdCompareFiles() const { return cmdCompareFiles_; }
-  QPushButton* cmdRevertToPreviousVersion() const { return cmdRevertToPreviousVersion_; }
   QPushButton* cmdExit() const { return cmdExit_; }
 
 protected:

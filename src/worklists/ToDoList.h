@@ -64,8 +64,6 @@ public:
   void mnuToDoEdit_Click();
 
   QMenu* mnuPopupTodoItems() const { return mnuPopupTodoItems_; }
-  QAction* mnuToDoEdit() const { return mnuToDoEdit_; }
-  QAction* mnuToDoDelete() const { return mnuToDoDelete_; }
   QAction* mnuToDoJumpToCode() const { return mnuToDoJumpToCode_; }
 
 private:

@@ -38,11 +38,9 @@ public:
   QPlainTextEdit* txtDescription() const { return txtDescription_; }
   QCheckBox* chkUpdateScope() const { return chkUpdateScope_; }
   QRadioButton* optAddToDoScopeGlobal() const { return optGlobal_; }
-  QRadioButton* optAddToDoScopeConversation() const { return optConversation_; }
   QRadioButton* optAddtoDoScopeFile() const { return optFile_; }
   QRadioButton* optAddtoDoScopeState() const { return optState_; }
   QPushButton* cmdSave() const { return cmdSave_; }
-  QPushButton* cmdCancel() const { return cmdCancel_; }
 
 private:
   void enableScopeOptions(bool enable);
