@@ -5,7 +5,7 @@
 // bar, and the editor languages. Its operations are grouped by the files
 // that implement them: set-up (Form1Setup.cpp), layout (Form1Layout.cpp),
 // tabs and the active editor (Form1Tabs.cpp), settings (Form1Settings.cpp),
-// view options (Form1View.cpp), opening documents (Form1Documents.cpp),
+// view options (Form1View.cpp), the open commands (Form1Documents.cpp),
 // jumps to code (Form1Positioning.cpp), the
 // file commands with the recent-files menu (Form1FileCommands.cpp), the
 // compile with its error grid, state list and word lists (Form1Compile.cpp),
@@ -21,6 +21,7 @@
 #include "compile/JavaScriptSyntaxCheck.h"
 #include "compile/PhraseLanguage.h"
 #include "compile/ScriptCompile.h"
+#include "editor/DocumentOpening.h"
 #include "editor/DocumentSaving.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraFiles.h"
@@ -84,6 +85,7 @@ class Form1 : public QMainWindow,
               public GrammarHost,
               public SyntaxCheckHost,
               public SaveHost,
+              public OpenHost,
               public ExtraTabsHost,
               public JavaScriptCheckHost {
   Q_OBJECT
@@ -243,10 +245,10 @@ public:
   // tab written to iTab; "" and iTab unchanged when none.
   QString strFindOpenFileByName(const QString& strFileName, int& iTab) const override;
 
-  // --- Opening documents --------------------------------------------------------------------
+  // --- Opening documents (DocumentOpening) ------------------------------------------------------
   // Opens a server file in tab 1 (never asks about unsaved edits: callers
   // do). Closes tab 2 and the extra tabs; a conversation script is compiled.
-  void LoadUpFile(const QString& strFileName);
+  void LoadUpFile(const QString& strFileName) { opening().LoadUpFile(strFileName); }
   // Asks before discarding edits, then opens the path, or the file picked in
   // the remote file picker when the path is empty.
   void OpenRemoteFile(const QString& strFileName);
@@ -255,7 +257,23 @@ public:
   // opens it.
   void SelectNewRemoteFile(bool bSkipSaveQuestion);
   // Empties the script and phrase editors and forgets their paths.
-  void ClearFile();
+  void ClearFile() { opening().ClearFile(); }
+  // --- OpenHost ----------------------------------------------------------------------------
+  void resetJumpHistory() override;
+  void closeExtraTabs() override { CloseAllBonusFiles(); }
+  void openExtraTabs() override { OpenBonusFiles(); }
+  bool fullPathInTitle() override;
+  void setDocumentTitle(const QString& title) override { setWindowTitle(title); }
+  void disablePhraseLanguages() override;
+  EditorLanguage* languageFor(FileKind kind) override;
+  void setNavigationTreeMenuEnabled(bool enabled) override;
+  void hideStateSplitter() override;
+  void setCurrentFileKind(int kind) override { iCurrentFileKind = kind; }
+  void clearStateTree() override;
+  void compileCurrentScript() override { CompileCurrentScript(); }
+  void loadFunctionCalls() override { LoadFunctionCalls(); }
+  void addStateLinks() override { AddStateLinks(); }
+  void updateUndoRedoButtons() override { UpdateUndoRedoButtons(); }
 
   // --- Jumps to code -------------------------------------------------------------------------
   // Shows a file (or tab iTabNumber), line and state: see CodeViewPlan for
@@ -491,6 +509,9 @@ private:
   CompileRunner& compiler_;
   std::unique_ptr<Form1EditorPanes> editing_;
   std::unique_ptr<DocumentSaving> saving_;
+  // Made on first use, once the panes it works on exist.
+  DocumentOpening& opening();
+  std::unique_ptr<DocumentOpening> opening_;
   std::unique_ptr<ExtraTabs> extras_;
   std::unique_ptr<Form1WorkLists> workLists_;
   std::unique_ptr<Form1FileHistory> fileHistory_;

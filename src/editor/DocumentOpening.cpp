@@ -1,0 +1,172 @@
+#include "editor/DocumentOpening.h"
+
+#include "editor/EditorTabStrip.h"
+#include "editor/ExtraFiles.h"
+#include "platform/codeeditor.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/interaction.h"
+#include "platform/interactiongathering.h"
+#include "remote/RemoteJob.h"
+#include "remote/ServerFiles.h"
+#include "shell/ProgramVariables.h"
+#include "shell/RecentFiles.h"
+#include "shell/frmSplash.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace vxa {
+namespace {
+
+ProcedureName procedure(const char* name) {
+  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1"), QStringLiteral("(error):")};
+}
+
+// The hourglass for as long as an open runs, whichever way it ends.
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+void DocumentOpening::LoadUpFile(const QString& strFileName) {
+  ProgramVariables& g = programVariables();
+  const ProcedureName where = procedure("LoadUpFile");
+  // Opening replaces the document a save or compile may be working on.
+  const RemoteJob running(QStringLiteral("opening ") + strFileName);
+  if (running.refused()) {
+    msgBox(running.refusalText());
+    return;
+  }
+  auto step = [&](const std::function<void()>& work) { runStep(where, work); };
+  // The compile and the extra tabs can raise one notice per state or file:
+  // each kind is shown once, after the hourglass and the progress window.
+  MessageGathering notices;
+  WaitCursor hourglass;
+  CodeEditor& script = views_.script;
+  int kind = 0;
+  auto setKind = [&](int k) {
+    kind = k;
+    host_.setCurrentFileKind(k);
+  };
+
+  step([&] {
+    frmSplash& progress = splash();
+    progress.setWindowTitle(QStringLiteral("Loading file..."));
+    progress.show();
+    progress.raise();
+    doEvents();
+  });
+  step([&] { host_.resetJumpHistory(); });
+  // The path exactly as given: a name with blanks around it is its own file.
+  step([&] { g.strCurrentScriptPath = strFileName; });
+  QString local;
+  step([&] { local = files_.strOpenRemoteFileLocally(g.strCurrentScriptPath, false, true); });
+  step([&] { g.iErrorCount = 0; });
+  host_.closeExtraTabs();
+  step([&] { host_.removePhraseTab(); });
+  step([&] {
+    views_.includedFiles.setRows(views_.includedFiles.fixedRows());
+    views_.inheritedStates.setRows(views_.inheritedStates.fixedRows());
+  });
+  step([&] { script.clearUndo(); });
+
+  const QString localName = local.isEmpty() ? QString() : QFileInfo(local).fileName();
+  step([&] { host_.setDocumentTitle(openedFileTitle(host_.fullPathInTitle(), strFileName, localName)); });
+  step([&] { views_.tabs.setCaption(1, localName); });
+  step([&] {
+    // The compile enables the phrase languages again once tab 2 is back.
+    host_.disablePhraseLanguages();
+    g.strCurrentPhrasePath.clear();
+    script.setLanguage(host_.languageFor(FileKind::Conversation));
+  });
+
+  if (local.isEmpty() || !QFileInfo::exists(local)) {
+    // Nothing fetched: the editor keeps the text it had.
+    step([&] { host_.setNavigationTreeMenuEnabled(false); });
+    step([&] { host_.hideStateSplitter(); });
+    step([&] { host_.relayout(); });
+    unloadSplash();
+    return;
+  }
+
+  step([&] { UpdateFileHistory(strFileName); });
+
+  const FileKind fileKind = fileKindOfExtension(upperExtension(local));
+  switch (fileKind) {
+    case FileKind::Conversation:
+      host_.setNavigationTreeMenuEnabled(true);
+      setKind(1);
+      break;
+    case FileKind::Xml:
+    case FileKind::Grammar:
+      host_.setNavigationTreeMenuEnabled(false);
+      setKind(0);
+      script.setLanguage(host_.languageFor(fileKind));
+      break;
+    case FileKind::PhraseServer:
+    case FileKind::Other:
+      // No model belongs to such a file: the state views are emptied and
+      // hidden, and nothing is compiled.
+      step([&] { host_.clearStateTree(); });
+      step([&] { views_.stateList.setRows(views_.stateList.fixedRows()); });
+      step([&] {
+        host_.setNavigationTreeMenuEnabled(false);
+        host_.hideStateSplitter();
+      });
+      step([&] { host_.relayout(); });
+      step([&] {
+        script.loadFile(local);
+        script.setCaretPosition(0, 0);
+      });
+      setKind(0);
+      step([&] { script.setLanguage(host_.languageFor(fileKind)); });
+      host_.openExtraTabs();
+      unloadSplash();
+      return;
+  }
+
+  step([&] {
+    script.loadFile(local);
+    script.setCaretPosition(0, 0);
+  });
+  // A script of 10 characters or fewer is opened without a compile.
+  step([&] {
+    if (kind > 0 && script.text().size() > 10) host_.compileCurrentScript();
+  });
+  host_.openExtraTabs();
+  step([&] { host_.loadFunctionCalls(); });
+  step([&] { host_.addStateLinks(); });
+  step([&] {
+    // The grid's own ascending sort, by its first column (the state name).
+    Grid& list = views_.stateList;
+    if (list.cols() > 0 && list.rows() > list.fixedRows()) list.sort(0);
+    list.setRedraw(true);
+  });
+  step([&] { host_.relayout(); });
+  unloadSplash();
+}
+
+void DocumentOpening::ClearFile() {
+  ProgramVariables& g = programVariables();
+  const ProcedureName where = procedure("ClearFile");
+  runStep(where, [&] {
+    views_.script.setText(QString());
+    views_.script.clearUndo();
+    g.strCurrentScriptPath.clear();
+  });
+  runStep(where, [&] {
+    views_.phrase.setText(QString());
+    views_.phrase.clearUndo();
+    g.strCurrentPhrasePath.clear();
+  });
+  runStep(where, [&] {
+    host_.CheckSave();
+    host_.updateUndoRedoButtons();
+  });
+}
+
+}  // namespace vxa

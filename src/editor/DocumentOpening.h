@@ -1,0 +1,73 @@
+#pragma once
+// Opening a server file in tab 1, and emptying the editors. Opening is a
+// fixed list of steps, each of which may fail alone without stopping the
+// rest: the user always ends up with a usable window and one message per
+// kind of failure.
+#include "editor/DocumentRules.h"
+
+#include <QString>
+
+namespace vxa {
+
+class CodeEditor;
+class EditorLanguage;
+class EditorTabStrip;
+class Grid;
+class ServerFiles;
+
+// What opening asks of the main window: its menus, its panes and the
+// work of other subsystems (the compile, the extra tabs, the state list).
+class OpenHost {
+public:
+  virtual ~OpenHost() = default;
+  // Back has nowhere to go in a new document.
+  virtual void resetJumpHistory() = 0;
+  virtual void closeExtraTabs() = 0;
+  virtual void openExtraTabs() = 0;
+  virtual void removePhraseTab() = 0;
+  virtual bool fullPathInTitle() = 0;
+  virtual void setDocumentTitle(const QString& title) = 0;
+  virtual void disablePhraseLanguages() = 0;
+  // The editor language of a kind of file.
+  virtual EditorLanguage* languageFor(FileKind kind) = 0;
+  virtual void setNavigationTreeMenuEnabled(bool enabled) = 0;
+  virtual void hideStateSplitter() = 0;
+  virtual void setCurrentFileKind(int kind) = 0;
+  virtual void clearStateTree() = 0;
+  virtual void compileCurrentScript() = 0;
+  virtual void loadFunctionCalls() = 0;
+  virtual void addStateLinks() = 0;
+  virtual void relayout() = 0;
+  // The tab marks, the Save button and Undo/Redo follow the editors again.
+  virtual void CheckSave() = 0;
+  virtual void updateUndoRedoButtons() = 0;
+};
+
+// The panes an open fills or empties.
+struct OpeningViews {
+  EditorTabStrip& tabs;
+  CodeEditor& script;
+  CodeEditor& phrase;
+  Grid& includedFiles;
+  Grid& inheritedStates;
+  Grid& stateList;
+};
+
+class DocumentOpening {
+public:
+  DocumentOpening(const OpeningViews& views, ServerFiles& files, OpenHost& host)
+      : views_(views), files_(files), host_(host) {}
+
+  // Opens a server file in tab 1 (never asks about unsaved edits: callers
+  // do). Closes tab 2 and the extra tabs; a conversation script is compiled.
+  void LoadUpFile(const QString& strFileName);
+  // Empties the script and phrase editors and forgets their paths.
+  void ClearFile();
+
+private:
+  OpeningViews views_;
+  ServerFiles& files_;
+  OpenHost& host_;
+};
+
+}  // namespace vxa
