@@ -2,6 +2,7 @@
 
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraFiles.h"
+#include "editor/MainWindowSteps.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
@@ -14,27 +15,13 @@
 #include "shell/RecentFiles.h"
 #include "shell/frmSplash.h"
 
-#include <QApplication>
 #include <QFileInfo>
 
 namespace vxa {
-namespace {
-
-ProcedureName procedure(const char* name) {
-  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1"), QStringLiteral("(error):")};
-}
-
-// The hourglass for as long as an open runs, whichever way it ends.
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-}  // namespace
 
 void DocumentOpening::LoadUpFile(const QString& strFileName) {
   ProgramVariables& g = programVariables();
-  const ProcedureName where = procedure("LoadUpFile");
+  const ProcedureName where = mainWindowProcedure(QStringLiteral("LoadUpFile"));
   // Opening replaces the document a save or compile may be working on.
   const RemoteJob running(QStringLiteral("opening ") + strFileName);
   if (running.refused()) {
@@ -152,7 +139,7 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
 
 void DocumentOpening::ClearFile() {
   ProgramVariables& g = programVariables();
-  const ProcedureName where = procedure("ClearFile");
+  const ProcedureName where = mainWindowProcedure(QStringLiteral("ClearFile"));
   runStep(where, [&] {
     views_.script.setText(QString());
     views_.script.clearUndo();

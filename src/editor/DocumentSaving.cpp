@@ -2,6 +2,7 @@
 
 #include "editor/ActiveEditor.h"
 #include "editor/DocumentRules.h"
+#include "editor/MainWindowSteps.h"
 #include "filehistory/FileArchive.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
@@ -17,10 +18,6 @@
 
 namespace vxa {
 namespace {
-
-ProcedureName procedure(const QString& name) {
-  return {name, QStringLiteral("Form"), QStringLiteral("Form1"), QStringLiteral("(error):")};
-}
 
 const QString kReadOnlyQuestionTail = QStringLiteral(" is marked read only.  Mark it read write and save?");
 const QString kNoPhrasePathText = QStringLiteral(
@@ -39,7 +36,7 @@ const QString kReplaceOnServerTail = QStringLiteral(" already exists on the serv
 
 DocumentSaving::Outcome DocumentSaving::saveDocument(CodeEditor& editor, const QString& serverPath, bool archive,
                                                      const QString& procedureName) {
-  const ProcedureName where = procedure(procedureName);
+  const ProcedureName where = mainWindowProcedure(procedureName);
   // A second save started while this one waits for the server would write
   // the working copy that this one is uploading.
   const RemoteJob job(QStringLiteral("saving ") + serverPath);
@@ -92,7 +89,7 @@ DocumentSaving::Outcome DocumentSaving::saveScriptToNewServerPath(bool archive, 
   }
   if (files_.bRemoteFileExists(serverPath) && msgBox(serverPath + kReplaceOnServerTail, Buttons::YesNo) == Answer::No)
     return Outcome::NotSaved;
-  const bool ready = runStep(procedure(procedureName), [&] {
+  const bool ready = runStep(mainWindowProcedure(procedureName), [&] {
     if (!serverPathFromMirrorPath(defaultMirrorRoot(), local).isEmpty()) makeMirrorRootPrivate(defaultMirrorRoot());
     if (!QDir().mkpath(QFileInfo(local).path())) throw RuntimeError(76, QStringLiteral("Path not found"));
     QFile file(local);

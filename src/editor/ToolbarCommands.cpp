@@ -1,26 +1,20 @@
 #include "editor/ToolbarCommands.h"
 
 #include "editor/EditorCommands.h"
+#include "editor/MainWindowSteps.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QToolBar>
 #include <QWidget>
 
 namespace vxa {
 namespace {
 
-const ProcedureName kButtonClick{QStringLiteral("Toolbar1_ButtonClick"), QStringLiteral("Form"),
-                                 QStringLiteral("Form1"), QStringLiteral("(error):")};
-
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+const ProcedureName kButtonClick = mainWindowProcedure(QStringLiteral("Toolbar1_ButtonClick"));
 
 }  // namespace
 

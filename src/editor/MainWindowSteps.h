@@ -1,0 +1,22 @@
+#pragma once
+// What the editor's step lists share with the main window they work for:
+// their errors name the window's procedures, which users know them by, and
+// a long run shows the hourglass whichever way it ends.
+#include "platform/errorstep.h"
+
+#include <QApplication>
+
+namespace vxa {
+
+inline ProcedureName mainWindowProcedure(const QString& name) {
+  return {name, QStringLiteral("Form"), QStringLiteral("Form1"), QStringLiteral("(error):")};
+}
+
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace vxa
