@@ -12,6 +12,7 @@
 #include "editor/EditorTabStrip.h"
 #include "editor/OpenFileLookup.h"
 #include "editor/ExtraFiles.h"
+#include "editor/MainWindowSteps.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/SplitterBar.h"
 #include "platform/codeeditor.h"
@@ -47,12 +48,6 @@ ProcedureName procedure(const char* name) {
 const QString kNoErrorFileText = QStringLiteral("XMLConvCompile.err file not present");
 // Tab 2's image: the one extra tabs give phrase-server files.
 const QString kPhraseServerExtension = QStringLiteral("PS");
-
-// The hourglass for as long as a check runs, whichever way it ends.
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // document (DocumentOpening).
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1EditorPanes.h"
 #include "mainwindow/SplitterBar.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
@@ -15,10 +16,7 @@
 
 namespace vxa {
 
-void Form1::setBackEnabled(bool enabled) {
-  mnuBack_->setEnabled(enabled);
-  if (QAction* button = toolbarButton(QStringLiteral("Back"))) button->setEnabled(enabled);
-}
+void Form1::setBackEnabled(bool enabled) { editing_->setBackEnabled(enabled); }
 
 DocumentOpening& Form1::opening() {
   if (!opening_) {
