@@ -25,6 +25,11 @@ public:
 
   void AddJump(int iTab, int lLine);
   void JumpBack();
+  // A new document: nothing to go back to.
+  void Reset() {
+    history_.clear();
+    host_.setBackEnabled(false);
+  }
 
 private:
   JumpHistory& history_;

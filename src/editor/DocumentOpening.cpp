@@ -18,6 +18,18 @@
 #include <QFileInfo>
 
 namespace vxa {
+namespace {
+
+// Tab 1 colours an XML or grammar file as such; anything else as a script.
+LanguageKind tabOneLanguage(FileKind kind) {
+  switch (kind) {
+    case FileKind::Xml: return LanguageKind::Xml;
+    case FileKind::Grammar: return LanguageKind::Gsl;
+    default: return LanguageKind::Script;
+  }
+}
+
+}  // namespace
 
 void DocumentOpening::LoadUpFile(const QString& strFileName) {
   ProgramVariables& g = programVariables();
@@ -68,7 +80,7 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
     // The compile enables the phrase languages again once tab 2 is back.
     host_.disablePhraseLanguages();
     g.strCurrentPhrasePath.clear();
-    script.setLanguage(host_.languageFor(FileKind::Conversation));
+    script.setLanguage(host_.languageFor(LanguageKind::Script));
   });
 
   if (local.isEmpty() || !QFileInfo::exists(local)) {
@@ -92,7 +104,7 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
     case FileKind::Grammar:
       host_.setNavigationTreeMenuEnabled(false);
       setKind(0);
-      script.setLanguage(host_.languageFor(fileKind));
+      script.setLanguage(host_.languageFor(tabOneLanguage(fileKind)));
       break;
     case FileKind::PhraseServer:
     case FileKind::Other:
@@ -110,7 +122,7 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
         script.setCaretPosition(0, 0);
       });
       setKind(0);
-      step([&] { script.setLanguage(host_.languageFor(fileKind)); });
+      step([&] { script.setLanguage(host_.languageFor(tabOneLanguage(fileKind))); });
       host_.openExtraTabs();
       unloadSplash();
       return;

@@ -4,6 +4,7 @@
 // rest: the user always ends up with a usable window and one message per
 // kind of failure.
 #include "editor/DocumentRules.h"
+#include "editor/ExtraFiles.h"
 
 #include <QString>
 
@@ -28,8 +29,8 @@ public:
   virtual bool fullPathInTitle() = 0;
   virtual void setDocumentTitle(const QString& title) = 0;
   virtual void disablePhraseLanguages() = 0;
-  // The editor language of a kind of file.
-  virtual EditorLanguage* languageFor(FileKind kind) = 0;
+  // The editor language of a kind (the extra tabs ask the same).
+  virtual EditorLanguage* languageFor(LanguageKind kind) const = 0;
   virtual void setNavigationTreeMenuEnabled(bool enabled) = 0;
   virtual void hideStateSplitter() = 0;
   virtual void setCurrentFileKind(int kind) = 0;

@@ -6,6 +6,7 @@
 // a press in the bookmark margin toggles the line's bookmark; any other
 // press goes to the click expansion. The commands behind the entries belong
 // to their own features; this only sets which are enabled.
+#include <QPoint>
 #include <QString>
 
 class QAction;
@@ -55,6 +56,7 @@ public:
   // Where the last press fell, in pixels of its editor, whatever the button.
   int lLastMouseX = 0;
   int lLastMouseY = 0;
+  QPoint lastPress() const { return {lLastMouseX, lLastMouseY}; }
   // The word under the last right press, which the menu's entries act on.
   const QString& pressedWord() const { return pressedWord_; }
   // That word when the press offered the jump to it as a state; empty

@@ -17,6 +17,8 @@ public:
   explicit ExplorerPane(QWidget* parent = nullptr);
 
   int Tab() const;
+  // The List and Tree pages show states; the others do not.
+  bool showsStates() const { return Tab() == List || Tab() == Tree; }
   // Selects a page; a page that does not exist or is hidden raises
   // vxa::RuntimeError 380 and the selection stays.
   void setTab(int page);

@@ -121,15 +121,7 @@ void Form1::createMenus() {
   mnuFile_ = named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
   connect(namedItem(mnuFile_, "mnuPlayPhrase", QStringLiteral("Play Phrase Utility")), &QAction::triggered, this,
           [this] { mnuPlayPhrase_Click(); });
-  // Nothing enables these two yet; their dialogs install themselves.
-  QAction* newConversation = namedItem(mnuFile_, "mnuCreateNewConversation", QStringLiteral("Create New Conversation"));
-  newConversation->setEnabled(false);
-  connect(newConversation, &QAction::triggered, this, [] { createNewConversationDialog()(); });
-  QAction* addLanguage = namedItem(mnuFile_, "mnuAddNewLanguage", QStringLiteral("Add Language To Conversation"));
-  addLanguage->setEnabled(false);
-  connect(addLanguage, &QAction::triggered, this, [this] {
-    addLanguageToConversation(tabNewCodeView_->tabCount(), programVariables().strCurrentScriptPath, addLanguageDialog());
-  });
+  addConversationEntryPoints(*mnuFile_, [this] { return tabNewCodeView_->tabCount(); });
   mnuFileChangeHistory_ = namedItem(mnuFile_, "mnuFileChangeHistory", QStringLiteral("View file change history"));
   mnuFileChangeHistory_->setShortcut(QKeySequence(Qt::Key_F12));
   connect(namedItem(mnuFile_, "mnuTailwick", QStringLiteral("Watch TlCsMgr diag output file")), &QAction::triggered,

@@ -265,7 +265,6 @@ public:
   bool fullPathInTitle() override;
   void setDocumentTitle(const QString& title) override { setWindowTitle(title); }
   void disablePhraseLanguages() override;
-  EditorLanguage* languageFor(FileKind kind) override;
   void setNavigationTreeMenuEnabled(bool enabled) override;
   void hideStateSplitter() override;
   void setCurrentFileKind(int kind) override { iCurrentFileKind = kind; }
@@ -477,7 +476,6 @@ private:
   // Shows the remote file picker for files; the chosen path, "" when cancelled.
   QString pickRemoteFile(const QString& startFolder);
   bool confirmDiscardForOpen();
-  void setBackEnabled(bool enabled);
   void createToolbarAndStatusBar();
   void createPanes();
   QAction* addCheckItem(QMenu* menu, const char* name, const QString& caption, bool checked,

@@ -16,8 +16,6 @@
 
 namespace vxa {
 
-void Form1::setBackEnabled(bool enabled) { editing_->setBackEnabled(enabled); }
-
 DocumentOpening& Form1::opening() {
   if (!opening_) {
     const OpeningViews views{*tabNewCodeView_, *CodeMaxVXA_,         *CodeMaxPhrase_,
@@ -27,25 +25,11 @@ DocumentOpening& Form1::opening() {
   return *opening_;
 }
 
-void Form1::resetJumpHistory() {
-  arrJumpHistory_.clear();
-  setBackEnabled(false);
-}
+void Form1::resetJumpHistory() { editing_->back.Reset(); }
 
 bool Form1::fullPathInTitle() { return mnuShowFullPathInTitle_->isChecked(); }
 
 void Form1::disablePhraseLanguages() { mnuPhraseLanguages_->setEnabled(false); }
-
-EditorLanguage* Form1::languageFor(FileKind kind) {
-  switch (kind) {
-    case FileKind::Xml:
-      return XMLLang_;
-    case FileKind::Grammar:
-      return GSLLang_;
-    default:
-      return lang_;
-  }
-}
 
 void Form1::setNavigationTreeMenuEnabled(bool enabled) { mnuShowNavigationTree_->setEnabled(enabled); }
 

@@ -69,10 +69,7 @@ QString Form1WorkLists::stateNameUnderLastPress() {
   return form_.editing().contextMenu.pressedStateName();
 }
 
-bool Form1WorkLists::explorerShowsStates() {
-  const int page = form_.tabExplore()->Tab();
-  return page == ExplorerPane::List || page == ExplorerPane::Tree;
-}
+bool Form1WorkLists::explorerShowsStates() { return form_.tabExplore()->showsStates(); }
 
 QString Form1WorkLists::selectedStateName() { return form_.stateJumps().strSelectedStateName(); }
 
@@ -81,8 +78,7 @@ EditorLanguage* Form1WorkLists::scriptLanguage() { return form_.lang(); }
 CodeEditor* Form1WorkLists::activeEditor() { return form_.activeEditor(); }
 
 QPoint Form1WorkLists::lastPress() {
-  const EditorContextMenu& press = form_.editing().contextMenu;
-  return {press.lLastMouseX, press.lLastMouseY};
+  return form_.editing().contextMenu.lastPress();
 }
 
 }  // namespace vxa

@@ -18,10 +18,7 @@ PromptHost promptHost(Form1& form) {
   host.activeEditorHoldsPhraseFile = [&form] {
     return form.editing().hover.bIsPhraseFile(form.tabNewCodeView()->selectedTab());
   };
-  host.lastPress = [&form] {
-    const EditorContextMenu& press = form.editing().contextMenu;
-    return QPoint(press.lLastMouseX, press.lLastMouseY);
-  };
+  host.lastPress = [&form] { return form.editing().contextMenu.lastPress(); };
   host.model = [&form] { return static_cast<const ScriptModel*>(&form.scriptModel()); };
   host.promptWave = [&form](const QString& word) { return form.editing().strFetchPrompt(word, nullptr, false); };
   return host;

@@ -4,8 +4,11 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/process.h"
+#include "shell/ProgramVariables.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QFileInfo>
 
 namespace vxa {
@@ -29,6 +32,22 @@ void addLanguageToConversation(int tabCount, const QString& scriptPath,
     return;
   }
   msgBox(QStringLiteral("You need to have a compiling conversation to add a new language phrase file"));
+}
+
+void addConversationEntryPoints(QMenu& file, const std::function<int()>& openTabCount) {
+  auto disabledItem = [&file](const char* name, const QString& caption) {
+    QAction* item = file.addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setEnabled(false);
+    return item;
+  };
+  QObject::connect(disabledItem("mnuCreateNewConversation", QStringLiteral("Create New Conversation")),
+                   &QAction::triggered, &file, [] { createNewConversationDialog()(); });
+  QObject::connect(disabledItem("mnuAddNewLanguage", QStringLiteral("Add Language To Conversation")),
+                   &QAction::triggered, &file, [openTabCount] {
+                     addLanguageToConversation(openTabCount(), programVariables().strCurrentScriptPath,
+                                               addLanguageDialog());
+                   });
 }
 
 std::function<void()>& createNewConversationDialog() {

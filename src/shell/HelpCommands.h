@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QMenu;
+
 namespace vxa {
 
 struct GuidePage {
@@ -40,6 +42,11 @@ void showStateReference();
 // is told a compiled conversation is needed.
 void addLanguageToConversation(int tabCount, const QString& scriptPath,
                                const std::function<void(const QString& conversationName)>& showDialog);
+
+// The File menu's "Create New Conversation" and "Add Language To
+// Conversation", disabled: nothing enables them yet. The second asks
+// openTabCount when chosen, as addLanguageToConversation needs.
+void addConversationEntryPoints(QMenu& file, const std::function<int()>& openTabCount);
 
 // The two conversation dialogs belong to the prompts; they install their
 // modal shows here. Until then the commands show nothing.

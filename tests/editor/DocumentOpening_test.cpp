@@ -29,7 +29,7 @@ public:
   bool fullPathInTitle() override { return false; }
   void setDocumentTitle(const QString&) override { record("setDocumentTitle"); }
   void disablePhraseLanguages() override { record("disablePhraseLanguages"); }
-  EditorLanguage* languageFor(FileKind) override { return nullptr; }
+  EditorLanguage* languageFor(LanguageKind) const override { return nullptr; }
   void setNavigationTreeMenuEnabled(bool enabled) override { record(enabled ? "treeMenuOn" : "treeMenuOff"); }
   void hideStateSplitter() override { record("hideStateSplitter"); }
   void setCurrentFileKind(int) override {}
