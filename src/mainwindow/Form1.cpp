@@ -266,6 +266,10 @@ void Form1::createPanes() {
   lblIncludedStates_->setBuddy(gridIncludedFiles_);
   for (Grid* list : {gridInheritedStates_, gridIncludedFiles_}) setUpFileListColumns(*list);
   related_ = std::make_unique<RelatedFiles>(*gridInheritedStates_, *gridIncludedFiles_, serverFiles());
+  opening_ = std::make_unique<DocumentOpening>(
+      OpeningViews{*tabNewCodeView_, *CodeMaxVXA_, *CodeMaxPhrase_, *gridIncludedFiles_, *gridInheritedStates_,
+                   *gridList_},
+      files_, *this);
 
   // Design positions of the explorer's controls that the layout does not set.
   struct Design { QWidget* widget; double left, top, width, height; } design[] = {

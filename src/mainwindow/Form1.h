@@ -248,7 +248,7 @@ public:
   // --- Opening documents (DocumentOpening) ------------------------------------------------------
   // Opens a server file in tab 1 (never asks about unsaved edits: callers
   // do). Closes tab 2 and the extra tabs; a conversation script is compiled.
-  void LoadUpFile(const QString& strFileName) { opening().LoadUpFile(strFileName); }
+  void LoadUpFile(const QString& strFileName) { opening_->LoadUpFile(strFileName); }
   // Asks before discarding edits, then opens the path, or the file picked in
   // the remote file picker when the path is empty.
   void OpenRemoteFile(const QString& strFileName);
@@ -257,7 +257,7 @@ public:
   // opens it.
   void SelectNewRemoteFile(bool bSkipSaveQuestion);
   // Empties the script and phrase editors and forgets their paths.
-  void ClearFile() { opening().ClearFile(); }
+  void ClearFile() { opening_->ClearFile(); }
   // --- OpenHost ----------------------------------------------------------------------------
   void resetJumpHistory() override;
   void closeExtraTabs() override { CloseAllBonusFiles(); }
@@ -507,8 +507,6 @@ private:
   CompileRunner& compiler_;
   std::unique_ptr<Form1EditorPanes> editing_;
   std::unique_ptr<DocumentSaving> saving_;
-  // Made on first use, once the panes it works on exist.
-  DocumentOpening& opening();
   std::unique_ptr<DocumentOpening> opening_;
   std::unique_ptr<ExtraTabs> extras_;
   std::unique_ptr<Form1WorkLists> workLists_;

@@ -16,15 +16,6 @@
 
 namespace vxa {
 
-DocumentOpening& Form1::opening() {
-  if (!opening_) {
-    const OpeningViews views{*tabNewCodeView_, *CodeMaxVXA_,         *CodeMaxPhrase_,
-                             *gridIncludedFiles_, *gridInheritedStates_, *gridList_};
-    opening_ = std::make_unique<DocumentOpening>(views, files_, *this);
-  }
-  return *opening_;
-}
-
 void Form1::resetJumpHistory() { editing_->back.Reset(); }
 
 bool Form1::fullPathInTitle() { return mnuShowFullPathInTitle_->isChecked(); }
