@@ -79,20 +79,25 @@ frmSFTPFileExplore::frmSFTPFileExplore() {
   setGeometryTwips(this, {165, 450, 6465, 5025});
   setMinimumSize(twipsToPixels(kExplorerMinimumSize), twipsToPixels(kExplorerMinimumSize));
 
-  cmdMoveUpLevelRemote_ = pictureButton("cmdMoveUpLevelRemote", 0,
-                                  QStringLiteral("Move to remote parent folder"));
-  cmdDeleteRemote_ = pictureButton("cmdDeleteRemote", 390,
-                                  QStringLiteral("Delete remote file"));
-  cmdNewFolderRemote_ = pictureButton("cmdNewFolderRemote", 780,
-                                  QStringLiteral("Create new remote folder"));
-  cmdRefreshRemote_ = pictureButton("cmdRefreshRemote", 1170,
-                                  QStringLiteral("Refresh remote file list"));
-  cmdRenameRemote_ = pictureButton("cmdRenameRemote", 1560,
-                                  QStringLiteral("Rename remote file or folder"));
-  cmdBookmarkRemote_ = pictureButton("cmdBookmarkRemote", 1950,
-                                  QStringLiteral("Bookmark current remote directory"));
-  cmdBookmarkClear_ = pictureButton("cmdBookmarkClear", 2340,
-                                  QStringLiteral("Clear all bookmarked directories"));
+  // The picture buttons stand in a row, one button width (390 twips) apart.
+  const struct {
+    QPushButton* frmSFTPFileExplore::*button;
+    const char* name;
+    const char* toolTip;
+  } buttons[] = {
+      {&frmSFTPFileExplore::cmdMoveUpLevelRemote_, "cmdMoveUpLevelRemote", "Move to remote parent folder"},
+      {&frmSFTPFileExplore::cmdDeleteRemote_, "cmdDeleteRemote", "Delete remote file"},
+      {&frmSFTPFileExplore::cmdNewFolderRemote_, "cmdNewFolderRemote", "Create new remote folder"},
+      {&frmSFTPFileExplore::cmdRefreshRemote_, "cmdRefreshRemote", "Refresh remote file list"},
+      {&frmSFTPFileExplore::cmdRenameRemote_, "cmdRenameRemote", "Rename remote file or folder"},
+      {&frmSFTPFileExplore::cmdBookmarkRemote_, "cmdBookmarkRemote", "Bookmark current remote directory"},
+      {&frmSFTPFileExplore::cmdBookmarkClear_, "cmdBookmarkClear", "Clear all bookmarked directories"},
+  };
+  double left = 0;
+  for (const auto& b : buttons) {
+    this->*b.button = pictureButton(b.name, left, QString::fromLatin1(b.toolTip));
+    left += 390;
+  }
 
   txtRemotePath_ = new QComboBox(this);
   txtRemotePath_->setObjectName(QStringLiteral("txtRemotePath"));
