@@ -1,5 +1,6 @@
 #include "editor/ActiveEditor.h"
 
+#include "editor/MainWindowSteps.h"
 #include "editor/EditorTabStrip.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
@@ -9,7 +10,7 @@
 namespace vxa {
 namespace {
 
-const ProcedureName kCheckSave{QStringLiteral("CheckSave"), QStringLiteral("Form"), QStringLiteral("Form1")};
+const ProcedureName kCheckSave = mainWindowProcedure(QStringLiteral("CheckSave"), QStringLiteral("Error "));
 
 bool carriesMark(const QString& caption) {
   return caption.right(kModifiedMark.size()).compare(kModifiedMark, Qt::CaseInsensitive) == 0;

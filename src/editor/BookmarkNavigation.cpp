@@ -1,5 +1,6 @@
 #include "editor/BookmarkNavigation.h"
 
+#include "editor/MainWindowSteps.h"
 #include "editor/ActiveEditor.h"
 #include "editor/EditorTabStrip.h"
 #include "platform/codeeditor.h"
@@ -21,7 +22,7 @@ struct Direction {
 };
 
 void jump(EditorTabStrip& tabs, const Direction& d) {
-  const ProcedureName where{QString::fromLatin1(d.procedure), QStringLiteral("Form"), QStringLiteral("Form1")};
+  const ProcedureName where = mainWindowProcedure(QString::fromLatin1(d.procedure), QStringLiteral("Error "));
   const int current = tabs.selectedTab();
   if (current == -1) return;
   CodeEditor* active = activeEditor(tabs);

@@ -1,5 +1,6 @@
 #include "editor/CaretStatus.h"
 
+#include "editor/MainWindowSteps.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 
@@ -9,7 +10,7 @@ namespace vxa {
 namespace {
 
 ProcedureName procedure(const char* name, const char* prefix) {
-  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1"), QString::fromLatin1(prefix)};
+  return mainWindowProcedure(QString::fromLatin1(name), QString::fromLatin1(prefix));
 }
 
 }  // namespace

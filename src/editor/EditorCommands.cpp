@@ -1,5 +1,6 @@
 #include "editor/EditorCommands.h"
 
+#include "editor/MainWindowSteps.h"
 #include "platform/codeeditor.h"
 #include "platform/codeeditorcommands.h"
 #include "platform/errorstep.h"
@@ -11,7 +12,7 @@ namespace vxa {
 namespace {
 
 ProcedureName procedure(const char* name, const char* prefix = "Error ") {
-  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1"), QString::fromLatin1(prefix)};
+  return mainWindowProcedure(QString::fromLatin1(name), QString::fromLatin1(prefix));
 }
 
 }  // namespace

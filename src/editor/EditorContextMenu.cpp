@@ -1,5 +1,6 @@
 #include "editor/EditorContextMenu.h"
 
+#include "editor/MainWindowSteps.h"
 #include "editor/EditorHover.h"
 #include "editor/EditorPaneHost.h"
 #include "platform/codeeditor.h"
@@ -14,7 +15,7 @@ namespace vxa {
 namespace {
 
 ProcedureName procedure(const char* name, const char* prefix = "Error ") {
-  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1"), QString::fromLatin1(prefix)};
+  return mainWindowProcedure(QString::fromLatin1(name), QString::fromLatin1(prefix));
 }
 
 QAction* entry(QMenu* menu, const char* name, const char* caption) {

@@ -1,5 +1,6 @@
 #include "editor/EditorHover.h"
 
+#include "editor/MainWindowSteps.h"
 #include "editor/EditorPaneHost.h"
 #include "platform/codeeditor.h"
 #include "platform/codeeditorcommands.h"
@@ -12,7 +13,7 @@ namespace vxa {
 namespace {
 
 ProcedureName procedure(const char* name, const char* prefix = "(error):") {
-  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1"), QString::fromLatin1(prefix)};
+  return mainWindowProcedure(QString::fromLatin1(name), QString::fromLatin1(prefix));
 }
 
 QString withoutTabs(QString text) { return text.remove(QLatin1Char('\t')); }

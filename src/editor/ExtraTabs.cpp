@@ -1,5 +1,6 @@
 #include "editor/ExtraTabs.h"
 
+#include "editor/MainWindowSteps.h"
 #include "editor/ActiveEditor.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/OpenFileLookup.h"
@@ -21,7 +22,7 @@ namespace vxa {
 namespace {
 
 ProcedureName procedure(const char* name) {
-  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1")};
+  return mainWindowProcedure(QString::fromLatin1(name), QStringLiteral("Error "));
 }
 
 QString phraseProfileKey() { return kProductSettingsKey + QLatin1Char('\\') + kPhraseProfileSubkey; }

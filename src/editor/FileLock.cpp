@@ -1,5 +1,6 @@
 #include "editor/FileLock.h"
 
+#include "editor/MainWindowSteps.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 
@@ -7,7 +8,7 @@ namespace vxa {
 namespace {
 
 // An editor that fails is reported and the others are still locked.
-const ProcedureName kLockFile{QStringLiteral("mnuLockFile_Click"), QStringLiteral("Form"), QStringLiteral("Form1")};
+const ProcedureName kLockFile = mainWindowProcedure(QStringLiteral("mnuLockFile_Click"), QStringLiteral("Error "));
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 
 namespace vxa {
 
-inline ProcedureName mainWindowProcedure(const QString& name) {
-  return {name, QStringLiteral("Form"), QStringLiteral("Form1"), QStringLiteral("(error):")};
+inline ProcedureName mainWindowProcedure(const QString& name, const QString& prefix = QStringLiteral("(error):")) {
+  return {name, QStringLiteral("Form"), QStringLiteral("Form1"), prefix};
 }
 
 struct WaitCursor {

@@ -1,5 +1,6 @@
 #include "editor/WindowFileList.h"
 
+#include "editor/MainWindowSteps.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraFiles.h"
 #include "platform/errorstep.h"
@@ -24,8 +25,7 @@ QAction* WindowFileList::addItem(const QString& caption, int index) {
 }
 
 void WindowFileList::UpdateWindowFileList() {
-  const ProcedureName where{QStringLiteral("UpdateWindowFileList"), QStringLiteral("Form"), QStringLiteral("Form1"),
-                            QStringLiteral("(error) ")};
+  const ProcedureName where = mainWindowProcedure(QStringLiteral("UpdateWindowFileList"), QStringLiteral("(error) "));
   runStep(where, [&] {
     while (items_.size() > 1) delete items_.takeLast();
     items_[0]->setText(windowListCaption(1, programVariables().strCurrentScriptPath));
