@@ -1,13 +1,15 @@
 // SFTP transfer rates over loopback: our client against OpenSSH's sftp
-// program, the same 50 MiB file each way, against the same server.
+// program, 50 MiB and 500 MiB, each way, against the same server.
 //
 //   testserver/with-server build/bench/bench_sftp [--rounds=N]
 //
-// Both sides transfer on a session that is already open: our client on its
-// own session, OpenSSH's sftp on a multiplexed connection whose master logged
-// in before the first run (bench/opensshsftp.h), with the cipher our client
-// negotiates. The four runs alternate and each is reported as the median of
-// its rounds.
+// Each timed transfer is the first one of a fresh process on a connection
+// of its own, as a user meets it: ours in a child process of this bench
+// (a warm process would hide what the allocator costs the first time),
+// OpenSSH's sftp started anew without a multiplexed master. Only the
+// transfer is timed, not the login. The contenders alternate; each is
+// reported with the min, median and max of its rounds, and every file that
+// arrived is compared byte for byte with its source afterwards.
 #include "alternating.h"
 #include "testserverendpoint.h"
 #include "opensshsftp.h"
@@ -15,95 +17,155 @@
 #include "platform/sftpclient.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
-constexpr qint64 kFileSize = 50 * 1024 * 1024;
 // libssh's first choice, which the test server accepts: our client uses it.
 const QString kCipher = QStringLiteral("chacha20-poly1305@openssh.com");
+constexpr int kChildTimeoutMs = 600000;
+const char kChildSwitch[] = "--one-transfer=";
 
-bool writeRandomFile(const QString& path) {
+bool writeRandomFile(const QString& path, qint64 size) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   QByteArray block(1024 * 1024, Qt::Uninitialized);
-  for (qint64 written = 0; written < kFileSize; written += block.size()) {
+  for (qint64 written = 0; written < size; written += block.size()) {
     QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
     if (file.write(block) != block.size()) return false;
   }
   return true;
 }
 
+QByteArray sha256Of(const QString& path) {
+  QFile file(path);
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) return {};
+  return hash.result();
+}
+
+// The child: logs in, makes one transfer ("get FROM TO" or "put FROM TO")
+// and prints its seconds.
+int oneTransfer(const char* direction, const char* from, const char* to) {
+  const vxa::SshEndpoint endpoint = bench::testServerOrSayWhy();
+  if (endpoint.host.isEmpty()) return 1;
+  vxa::SftpClient client;
+  if (!client.open(endpoint, [](const vxa::HostKeyCheck&) { return true; })) {
+    std::fprintf(stderr, "login failed: %s\n", qPrintable(client.lastError()));
+    return 1;
+  }
+  try {
+    const double seconds = bench::timed([&] {
+      if (std::strcmp(direction, "get") == 0) client.download(QString::fromLocal8Bit(from), QString::fromLocal8Bit(to));
+      else client.upload(QString::fromLocal8Bit(from), QString::fromLocal8Bit(to));
+    });
+    std::printf("%.9f\n", seconds);
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+}
+
+double oursInFreshProcess(const QString& direction, const QString& from, const QString& to) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), {kChildSwitch + direction, from, to});
+  if (!child.waitForFinished(kChildTimeoutMs) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+    std::fprintf(stderr, "our %s failed: %s\n", qPrintable(direction), child.readAllStandardError().constData());
+    return -1;
+  }
+  bool ok = false;
+  const double seconds = child.readAllStandardOutput().trimmed().toDouble(&ok);
+  return ok ? seconds : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strncmp(argv[1], kChildSwitch, std::strlen(kChildSwitch)) == 0) {
+    QCoreApplication app(argc, argv);
+    return oneTransfer(argv[1] + std::strlen(kChildSwitch), argv[2], argv[3]);
+  }
   QCoreApplication app(argc, argv);
-  const int roundCount = bench::roundsArgument(argc, argv, 7);
+  const int roundCount = bench::roundsArgument(argc, argv, 5);
   benchmark::Initialize(&argc, argv);
   const vxa::SshEndpoint endpoint = bench::testServerOrSayWhy();
   if (endpoint.host.isEmpty()) return 1;
   QTemporaryDir scratch;
-  // A throwaway registry folder, so the benchmark records no host key of ours.
+  // A throwaway registry folder, so the benchmark records no host key of
+  // ours; the child processes inherit it.
   qputenv("VXA_REGISTRY_DIR", QFile::encodeName(scratch.path()));
-  const QString localFile = scratch.path() + "/source.bin";
-  if (!writeRandomFile(localFile)) return 1;
 
   vxa::SftpClient client;
   if (!client.open(endpoint, [](const vxa::HostKeyCheck&) { return true; })) {
     std::fprintf(stderr, "login failed: %s\n", qPrintable(client.lastError()));
     return 1;
   }
-  const QString remoteFolder = QStringLiteral("/opt/vxa-bench-%1").arg(QCoreApplication::applicationPid());
-  client.mkdir(remoteFolder);
-  client.upload(localFile, remoteFolder + "/source.bin");
-
   bench::OpenSshSftp openssh(endpoint, scratch.path(), kCipher);
-  if (!openssh.start()) return 1;
+  if (!openssh.prepare()) return 1;
+  const QString remoteFolder = QStringLiteral("/opt/vxa-bench-%1").arg(QCoreApplication::applicationPid());
 
-  const QString oursUp = remoteFolder + "/ours-up.bin", opensshUp = remoteFolder + "/openssh-up.bin";
-  const QString oursDown = scratch.path() + "/ours-down.bin", opensshDown = scratch.path() + "/openssh-down.bin";
-  auto opensshRun = [&](const QString& command) {
-    return [&, command] {
-      bool ok = false;
-      const double seconds = bench::timed([&] { ok = openssh.run(command); });
-      return ok ? seconds : -1;
-    };
-  };
-  std::vector<bench::Contender> uploads = {
-      {"sftp_upload/ours", [&] { return bench::timed([&] { client.upload(localFile, oursUp); }); }, {}},
-      {"sftp_upload/openssh", opensshRun("put " + localFile + " " + opensshUp), {}},
-  };
-  std::vector<bench::Contender> downloads = {
-      {"sftp_download/ours",
-       [&] { return bench::timed([&] { client.download(remoteFolder + "/source.bin", oursDown); }); }, {}},
-      {"sftp_download/openssh", opensshRun("get " + remoteFolder + "/source.bin " + opensshDown), {}},
+  struct Size {
+    const char* label;
+    qint64 bytes;
   };
   int status = 0;
   try {
-    if (!bench::runAlternating(uploads, roundCount) || !bench::runAlternating(downloads, roundCount)) status = 1;
-    for (const QString& remote : {oursUp, opensshUp})
-      if (client.stat(remote).size != kFileSize) {
-        std::fprintf(stderr, "%s has the wrong size\n", qPrintable(remote));
-        status = 1;
+    client.mkdir(remoteFolder);
+    for (const Size size : {Size{"50MiB", 50 << 20}, Size{"500MiB", qint64(500) << 20}}) {
+      const QString label = QString::fromLatin1(size.label);
+      const QString source = scratch.path() + "/source-" + label;
+      const QString remoteSource = remoteFolder + "/source-" + label;
+      if (!writeRandomFile(source, size.bytes)) return 1;
+      const QByteArray expected = sha256Of(source);
+      client.upload(source, remoteSource);
+
+      const QString oursUp = remoteFolder + "/ours-up", opensshUp = remoteFolder + "/openssh-up";
+      const QString oursDown = scratch.path() + "/ours-down", opensshDown = scratch.path() + "/openssh-down";
+      std::vector<bench::Contender> uploads = {
+          {"sftp_upload_" + label + "/ours", [&] { return oursInFreshProcess("put", source, oursUp); }, {}},
+          {"sftp_upload_" + label + "/openssh",
+           [&] { return openssh.timedCommand("put " + source + " " + opensshUp); }, {}},
+      };
+      std::vector<bench::Contender> downloads = {
+          {"sftp_download_" + label + "/ours", [&] { return oursInFreshProcess("get", remoteSource, oursDown); }, {}},
+          {"sftp_download_" + label + "/openssh",
+           [&] { return openssh.timedCommand("get " + remoteSource + " " + opensshDown); }, {}},
+      };
+      if (!bench::runAlternating(uploads, roundCount) || !bench::runAlternating(downloads, roundCount)) return 1;
+
+      // Every copy byte for byte: the uploads are fetched back with
+      // OpenSSH's client, so neither direction of ours checks the other.
+      const QString fetchedBack = scratch.path() + "/fetched-back";
+      QStringList wrong;
+      for (const QString& local : {oursDown, opensshDown})
+        if (sha256Of(local) != expected) wrong << local;
+      for (const QString& remote : {oursUp, opensshUp}) {
+        QFile::remove(fetchedBack);
+        openssh.timedCommand("get " + remote + " " + fetchedBack);
+        if (sha256Of(fetchedBack) != expected) wrong << remote;
       }
-    for (const QString& local : {oursDown, opensshDown})
-      if (QFileInfo(local).size() != kFileSize) {
-        std::fprintf(stderr, "%s has the wrong size\n", qPrintable(local));
-        status = 1;
-      }
-    for (const QString& name : {"source.bin", "ours-up.bin", "openssh-up.bin"}) client.remove(remoteFolder + "/" + name);
+      for (const QString& path : wrong) std::fprintf(stderr, "%s differs from its source\n", qPrintable(path));
+      if (!wrong.isEmpty()) status = 1;
+
+      for (const QString& remote : {remoteSource, oursUp, opensshUp}) client.remove(remote);
+      for (const QString& local : {source, oursDown, opensshDown, fetchedBack}) QFile::remove(local);
+      bench::registerTimes(uploads, size.bytes);
+      bench::registerTimes(downloads, size.bytes);
+    }
     client.rmdir(remoteFolder);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
   if (status != 0) return status;
-  bench::registerTimes(uploads, kFileSize);
-  bench::registerTimes(downloads, kFileSize);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

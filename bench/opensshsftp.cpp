@@ -1,6 +1,9 @@
 #include "opensshsftp.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <cstdio>
 
 namespace bench {
@@ -8,88 +11,79 @@ namespace {
 
 constexpr int kCommandTimeoutMs = 600000;
 
+// The line sftp's local printf writes for mark n; the command line as sftp
+// may echo it ("%s" in place of "-") does not read as the mark.
+QByteArray markLine(int n) { return "VXA-MARK--" + QByteArray::number(n) + "-END"; }
+QByteArray markCommand(int n) { return "!printf 'VXA-MARK-%s" + QByteArray::number(n) + "-END\\n' -\n"; }
+
 }  // namespace
 
 OpenSshSftp::OpenSshSftp(const vxa::SshEndpoint& endpoint, const QString& scratch, const QString& cipher)
     : endpoint_(endpoint), scratch_(scratch), cipher_(cipher) {}
 
-OpenSshSftp::~OpenSshSftp() {
-  if (sftp_.state() != QProcess::NotRunning) {
-    sftp_.closeWriteChannel();
-    if (!sftp_.waitForFinished(5000)) sftp_.kill();
-  }
-  if (masterUp_) {
-    QProcess stop;
-    stop.setProcessEnvironment(environment());
-    stop.start("ssh", commonOptions() + QStringList{"-O", "exit", endpoint_.user + "@" + endpoint_.host});
-    stop.waitForFinished(5000);
-  }
-}
-
-QStringList OpenSshSftp::commonOptions() const {
-  return {"-o", "ControlPath=" + scratch_ + "/openssh-control",
+QStringList OpenSshSftp::options() const {
+  return {"-q",
+          "-o", "ControlMaster=no",
+          "-o", "ControlPath=none",
           "-o", "UserKnownHostsFile=" + scratch_ + "/openssh_known_hosts",
           "-o", "GlobalKnownHostsFile=/dev/null",
           "-o", "StrictHostKeyChecking=accept-new",
           "-o", "PubkeyAuthentication=no",
           "-o", "PreferredAuthentications=password",
+          "-o", "Ciphers=" + cipher_,
           "-o", "Port=" + QString::number(endpoint_.port)};
 }
 
 // The password comes from an askpass helper that reads it from the
 // environment, so it appears on no command line.
-QProcessEnvironment OpenSshSftp::environment() const {
+bool OpenSshSftp::prepare() {
+  QFile askpass(scratch_ + "/askpass");
+  if (!askpass.open(QIODevice::WriteOnly)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(askpass.fileName()));
+    return false;
+  }
+  askpass.write("#!/bin/sh\nprintf '%s\\n' \"$VXA_BENCH_PASSWORD\"\n");
+  askpass.close();
+  return askpass.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Three marks around the command: the first two are apart by what one local
+// printf costs sftp, the last two by the command and one more printf, so
+// the command alone is their difference.
+double OpenSshSftp::timedCommand(const QString& command) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("SSH_ASKPASS", scratch_ + "/askpass");
   env.insert("SSH_ASKPASS_REQUIRE", "force");
   env.insert("VXA_BENCH_PASSWORD", endpoint_.password);
-  return env;
-}
+  QProcess sftp;
+  sftp.setProcessEnvironment(env);
+  sftp.start("sftp", options() + QStringList{endpoint_.user + "@" + endpoint_.host});
+  if (!sftp.waitForStarted()) return -1;
+  sftp.write(markCommand(1) + markCommand(2) + command.toUtf8() + "\n" + markCommand(3) + "quit\n");
+  sftp.closeWriteChannel();
 
-bool OpenSshSftp::start() {
-  QFile askpass(scratch_ + "/askpass");
-  if (!askpass.open(QIODevice::WriteOnly)) return false;
-  askpass.write("#!/bin/sh\nprintf '%s\\n' \"$VXA_BENCH_PASSWORD\"\n");
-  askpass.close();
-  askpass.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-  // -f: the master goes to the background once it has logged in.
-  QProcess master;
-  master.setProcessEnvironment(environment());
-  master.start("ssh", commonOptions() + QStringList{"-o", "ControlMaster=yes", "-o", "ControlPersist=yes",
-                                                    "-c", cipher_, "-f", "-N",
-                                                    endpoint_.user + "@" + endpoint_.host});
-  if (!master.waitForFinished(60000) || master.exitCode() != 0) {
-    std::fprintf(stderr, "the OpenSSH master did not log in: %s\n", master.readAllStandardError().constData());
-    return false;
-  }
-  masterUp_ = true;
-
-  sftp_.setProcessEnvironment(environment());
-  sftp_.start("sftp", QStringList{"-q"} + commonOptions() + QStringList{"-o", "ControlMaster=no",
-                                                                         endpoint_.user + "@" + endpoint_.host});
-  return sftp_.waitForStarted() && run("pwd");
-}
-
-// After the command, sftp runs a local printf whose output marks the end;
-// the mark as sftp echoes the command line does not read as the mark.
-bool OpenSshSftp::run(const QString& command) {
-  const QByteArray mark = "VXA-MARK-" + QByteArray::number(++marks_) + "-END";
-  const QByteArray printed = "VXA-MARK-" + QByteArray::number(marks_) + "%sEND";
-  sftp_.write(command.toUtf8() + "\n!printf '" + printed + "\\n' -\n");
-  for (;;) {
-    const qsizetype at = output_.indexOf(mark);
-    if (at >= 0) {
-      output_.remove(0, at + mark.size());
-      return true;
+  QElapsedTimer clock;
+  clock.start();
+  qint64 at[4] = {};
+  QByteArray output;
+  int next = 1;
+  while (next <= 3) {
+    const qsizetype found = output.indexOf(markLine(next));
+    if (found >= 0) {
+      at[next++] = clock.nsecsElapsed();
+      output.remove(0, found + markLine(next - 1).size());
+      continue;
     }
-    if (sftp_.state() == QProcess::NotRunning || !sftp_.waitForReadyRead(kCommandTimeoutMs)) {
-      std::fprintf(stderr, "sftp did not finish %s: %s\n", qPrintable(command),
-                   sftp_.readAllStandardError().constData());
-      return false;
-    }
-    output_ += sftp_.readAllStandardOutput();
+    if (sftp.state() == QProcess::NotRunning || !sftp.waitForReadyRead(kCommandTimeoutMs)) break;
+    output += sftp.readAllStandardOutput();
   }
+  sftp.waitForFinished(kCommandTimeoutMs);
+  const QByteArray errors = sftp.readAllStandardError().trimmed();
+  if (next <= 3 || !errors.isEmpty()) {
+    std::fprintf(stderr, "sftp did not finish %s: %s\n", qPrintable(command), errors.constData());
+    return -1;
+  }
+  return double((at[3] - at[2]) - (at[2] - at[1])) / 1e9;
 }
 
 }  // namespace bench

@@ -1,40 +1,33 @@
 #pragma once
-// OpenSSH's sftp program on an already-open multiplexed connection: a master
-// connection (ControlMaster) logs in once, and one sftp process runs over it
-// for the whole bench, so each timed command is the transfer alone, as our
-// client's is on its open session.
+// OpenSSH's sftp program as a user starts it: a fresh process on a
+// connection of its own (no ControlMaster; the multiplexing hop would slow
+// its downloads), logging in with a password, with the cipher our client
+// negotiates. Only the transfer is timed, not the login.
 #include "platform/sshclient.h"
 
-#include <QByteArray>
-#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace bench {
 
 class OpenSshSftp {
 public:
-  // scratch: a private folder for the control socket, the askpass helper and
-  // the throwaway known-hosts file. cipher: the cipher the master must use.
+  // scratch: a private folder for the askpass helper and the throwaway
+  // known-hosts file. cipher: the cipher the connection must use.
   OpenSshSftp(const vxa::SshEndpoint& endpoint, const QString& scratch, const QString& cipher);
-  ~OpenSshSftp();
 
-  // Logs the master in and starts sftp over it; false after a message.
-  bool start();
-  // Runs one sftp command and returns once sftp has finished it; false when
-  // sftp ended or did not answer in time.
-  bool run(const QString& command);
+  // Writes the askpass helper; false after a message.
+  bool prepare();
+  // Starts sftp, lets it log in, runs the one command (a get or a put) and
+  // returns its seconds; negative when sftp failed or did not finish.
+  double timedCommand(const QString& command);
 
 private:
-  QStringList commonOptions() const;
-  QProcessEnvironment environment() const;
+  QStringList options() const;
 
   vxa::SshEndpoint endpoint_;
   QString scratch_;
   QString cipher_;
-  QProcess sftp_;
-  QByteArray output_;
-  int marks_ = 0;
-  bool masterUp_ = false;
 };
 
 }  // namespace bench
