@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <fcntl.h>
@@ -428,116 +428,34 @@ void SftpClient::chmod(const QString& path, quint32 mode) {
 
 void SftpClient::createFile(const QString& path, quint32 mode) {
   Request request(*this);
-  sftp_file file = sftp_open(sftp_, encoded(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, mode);
-  if (file == nullptr) raise(QStringLiteral("Cannot create"), path);
-  if (sftp_close(file) != SSH_OK) raise(QStringLiteral("Cannot create"), path);
+  const QString action = QStringLiteral("Cannot create");
+  const QByteArray name = encoded(path);
+  sftp_file file = sftp_open(sftp_, name.constData(), O_WRONLY | O_CREAT | O_EXCL, mode);
+  if (file == nullptr) {
+    // A server of protocol 3 answers a name in use with a plain failure.
+    const int status = sftp_get_error(sftp_);
+    if (status == SSH_FX_FAILURE || status == SSH_FX_FILE_ALREADY_EXISTS) {
+      if (sftp_attributes existing = sftp_lstat(sftp_, name.constData())) {
+        sftp_attributes_free(existing);
+        throw RuntimeError(sftperror::kAlreadyExists, QStringLiteral("%1 %2: it already exists").arg(action, path));
+      }
+      sftp_->errnum = status;  // the create's own answer, not the look after it
+    }
+    raise(action, path);
+  }
+  if (sftp_close(file) != SSH_OK) raise(action, path);
 }
 
 void SftpClient::download(const QString& remotePath, const QString& localPath,
                           const Progress& progress) {
   Request request(*this);
-  const QString action = QStringLiteral("Cannot download");
-  QSaveFile local(localPath);
-  // Written beside the target and renamed over it at the end, so a failed
-  // download never leaves a half file where a good copy was.
-  if (!local.open(QIODevice::WriteOnly))
-    throw RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the local file %3 cannot be written (%4)")
-                                               .arg(action, remotePath, localPath, local.errorString()));
-  sftp_file remote = sftp_open(sftp_, encoded(remotePath).constData(), O_RDONLY, 0);
-  if (remote == nullptr) raise(action, remotePath);
-  try {
-    downloadInto(remote, remotePath, local, progress);
-  } catch (...) {
-    local.cancelWriting();
-    if (closeRequested_) forgetHandle(remote);
-    else sftp_close(remote);
-    throw;
-  }
-  sftp_close(remote);
-  if (!local.commit())
-    throw RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the local file %3 cannot be written (%4)")
-                                               .arg(action, remotePath, localPath, local.errorString()));
+  const SftpFetchResult result = fetchPipelined({{remotePath, localPath}}, progress, true).value(0);
+  if (!result.ok()) throw RuntimeError(result.error, result.description);
 }
 
 QList<SftpFetchResult> SftpClient::downloadAll(const QList<SftpFetch>& files, const Progress& progress) {
   Request request(*this);
   return fetchPipelined(files, progress);
-}
-
-// Keeps kReadsInFlight reads on the way and stores the replies in order.
-// The end of the file is taken from the server's end-of-file answer, not
-// from the size it reported at the start (the file may change meanwhile); a
-// short reply is completed by asking for the rest before anything else.
-void SftpClient::downloadInto(sftp_file remote, const QString& path, QSaveFile& local,
-                              const Progress& progress) {
-  const QString action = QStringLiteral("Cannot download");
-  qint64 total = -1;
-  if (sftp_attributes attributes = sftp_fstat(remote)) {
-    if (attributes->flags & SSH_FILEXFER_ATTR_SIZE) total = static_cast<qint64>(attributes->size);
-    sftp_attributes_free(attributes);
-  }
-  struct Read {
-    quint64 offset;
-    quint32 length;
-    int id;
-  };
-  std::deque<Read> inFlight;
-  std::vector<char> buffer(kReadBlock);
-  quint64 nextOffset = 0;
-  quint64 written = 0;
-  bool atEnd = false;
-  // Each request names its offset: libssh moves the handle's own offset on
-  // a short reply, and its end-of-file mark would make the replies still on
-  // the way unreadable; seeking resets both.
-  auto request = [&](quint64 offset, quint32 length, bool first) {
-    sftp_seek64(remote, offset);
-    int id = sftp_async_read_begin(remote, length);
-    if (id < 0) raise(action, path);
-    if (first) inFlight.push_front({offset, length, id});
-    else inFlight.push_back({offset, length, id});
-  };
-  auto fill = [&] {
-    // One request beyond the reported size meets the end of the file.
-    while (!atEnd && inFlight.size() < static_cast<size_t>(kReadsInFlight) &&
-           (total < 0 || nextOffset <= static_cast<quint64>(total))) {
-      request(nextOffset, kReadBlock, false);
-      nextOffset += kReadBlock;
-    }
-  };
-  // Leaving early (an error, a throwing callback): the replies still on the
-  // way are read and dropped, so none is left for the next request to meet.
-  auto drain = qScopeGuard([&] {
-    for (const Read& read : inFlight) {
-      if (closeRequested_) break;
-      sftp_seek64(remote, read.offset);
-      if (sftp_async_read(remote, buffer.data(), read.length, read.id) < 0) break;
-    }
-  });
-  fill();
-  while (!inFlight.empty()) {
-    Read read = inFlight.front();
-    inFlight.pop_front();
-    sftp_seek64(remote, read.offset);
-    int n = sftp_async_read(remote, buffer.data(), read.length, read.id);
-    if (n < 0) raise(action, path);
-    if (atEnd) continue;  // replies beyond the end are read and dropped
-    if (read.offset != written)
-      throw RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the server's replies are out of order")
-                                                 .arg(action, path));
-    if (n == 0) {
-      atEnd = true;
-      continue;
-    }
-    if (local.write(buffer.data(), n) != n)
-      throw RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the local file cannot be written (%3)")
-                                                 .arg(action, path, local.errorString()));
-    written += static_cast<quint64>(n);
-    if (static_cast<quint32>(n) < read.length) request(read.offset + n, read.length - n, true);
-    if (total >= 0 && written > static_cast<quint64>(total)) total = -1;  // it grew: read to the end
-    if (progress) progress(static_cast<qint64>(written), total);
-    checkNotClosed(action, path);
-    fill();
-  }
 }
 
 void SftpClient::upload(const QString& localPath, const QString& remotePath, const Progress& progress) {
@@ -670,25 +588,48 @@ void SftpClient::sendPacket(const QByteArray& body, const QString& action, const
   packet.reserve(body.size() + 4);
   appendU32(packet, quint32(body.size()));
   packet.append(body);
-  if (ssh_channel_write(sftp_->channel, packet.constData(), quint32(packet.size())) != packet.size())
+  sendBytes(packet.constData(), packet.size(), action, path);
+}
+
+void SftpClient::sendBytes(const char* bytes, qsizetype size, const QString& action, const QString& path) {
+  if (ssh_channel_write(sftp_->channel, bytes, quint32(size)) != size)
     breakSession(action, path, QStringLiteral("the connection to the server was lost"));
 }
 
-SftpClient::Reply SftpClient::readReply(const QString& action, const QString& path) {
-  char length[4];
-  if (!readExactly(sftp_->channel, length, 4))
+void SftpClient::readChannel(char* into, quint32 n, const QString& action, const QString& path) {
+  if (!readExactly(sftp_->channel, into, n))
     breakSession(action, path, QStringLiteral("the connection to the server was lost"));
-  const quint32 size = u32At(QByteArray(length, 4), 0);
+}
+
+SftpClient::ReplyHead SftpClient::readReplyHead(const QString& action, const QString& path) {
+  // Every reply to our requests holds at least four bytes after its id (a
+  // status code, a handle's or data's length, the attribute flags).
+  char bytes[13];
+  readChannel(bytes, sizeof bytes, action, path);
+  const QByteArray head = QByteArray::fromRawData(bytes, sizeof bytes);
+  ReplyHead reply;
+  reply.size = u32At(head, 0);
   // A data reply carries at most one read block and its header.
-  if (size < 5 || size > 256 * 1024) breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
-  QByteArray bytes(qsizetype(size), '\0');
-  if (!readExactly(sftp_->channel, bytes.data(), size))
-    breakSession(action, path, QStringLiteral("the connection to the server was lost"));
-  Reply reply;
-  reply.type = quint8(bytes.at(0));
-  reply.id = u32At(bytes, 1);
-  reply.body = bytes.mid(5);
+  if (reply.size < 9 || reply.size > 256 * 1024)
+    breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
+  reply.type = quint8(bytes[4]);
+  reply.id = u32At(head, 5);
+  reply.firstWord = u32At(head, 9);
   return reply;
+}
+
+SftpClient::Reply SftpClient::readReplyRest(const ReplyHead& head, const QString& action, const QString& path) {
+  Reply reply;
+  reply.type = head.type;
+  reply.id = head.id;
+  reply.body.resize(qsizetype(head.size) - 5);
+  for (int i = 0; i < 4; ++i) reply.body[i] = char((head.firstWord >> (24 - 8 * i)) & 0xFF);
+  readChannel(reply.body.data() + 4, head.size - 9, action, path);
+  return reply;
+}
+
+SftpClient::Reply SftpClient::readReply(const QString& action, const QString& path) {
+  return readReplyRest(readReplyHead(action, path), action, path);
 }
 
 SftpClient::StatusReply SftpClient::statusOf(const Reply& reply, const QString& action, const QString& path) {
@@ -753,7 +694,12 @@ void SftpClient::uploadFrom(QFile& local, sftp_file remote, const QString& path,
     qint64 length;
   };
   std::deque<Write> inFlight;
-  std::vector<char> buffer(kWriteBlock);
+  // One packet buffer for every write: the file's bytes are read straight
+  // into it behind the header, so a large file costs no allocation per block.
+  QByteArray header;
+  header.reserve(32 + handle.size());
+  const qsizetype headerSize = 4 + 1 + 4 + 4 + handle.size() + 8 + 4;
+  std::vector<char> packet(size_t(headerSize + kWriteBlock));
   qint64 sent = 0;
   qint64 done = 0;
   bool atEnd = false;
@@ -766,7 +712,7 @@ void SftpClient::uploadFrom(QFile& local, sftp_file remote, const QString& path,
   });
   for (;;) {
     while (!atEnd && inFlight.size() < static_cast<size_t>(kWritesInFlight)) {
-      const qint64 n = local.read(buffer.data(), kWriteBlock);
+      const qint64 n = local.read(packet.data() + headerSize, kWriteBlock);
       if (n < 0)
         throw RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the local file %3 cannot be read (%4)")
                                                    .arg(action, path, local.fileName(), local.errorString()));
@@ -775,14 +721,15 @@ void SftpClient::uploadFrom(QFile& local, sftp_file remote, const QString& path,
         break;
       }
       const quint32 id = ++sftp_->id_counter;
-      QByteArray body;
-      body.reserve(n + handle.size() + 32);
-      body.append(char(kWrite));
-      appendU32(body, id);
-      appendString(body, handle);
-      appendU64(body, quint64(sent));
-      appendString(body, QByteArray::fromRawData(buffer.data(), n));
-      sendPacket(body, action, path);
+      header.resize(0);
+      appendU32(header, quint32(headerSize - 4 + n));
+      header.append(char(kWrite));
+      appendU32(header, id);
+      appendString(header, handle);
+      appendU64(header, quint64(sent));
+      appendU32(header, quint32(n));
+      std::copy(header.cbegin(), header.cend(), packet.begin());
+      sendBytes(packet.data(), headerSize + n, action, path);
       inFlight.push_back({id, n});
       sent += n;
     }

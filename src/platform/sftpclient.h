@@ -120,11 +120,14 @@ public:
   void remove(const QString& path);
   void rename(const QString& from, const QString& to);
   void chmod(const QString& path, quint32 mode);
-  // Creates an empty file, or empties an existing one.
+  // Creates an empty file. A path that exists already, also one that came
+  // to exist after a caller looked, is refused (kAlreadyExists) and left as
+  // it is.
   void createFile(const QString& path, quint32 mode = 0666);
 
   // Copies a server file to a local path. The local file is replaced only
   // when the whole file has arrived; a failed download leaves it untouched.
+  // The progress total is the size the server reported (-1 when it did not).
   void download(const QString& remotePath, const QString& localPath, const Progress& progress = {});
   // Copies a local file to a server path, replacing a file that is there.
   // The bytes go to a new file beside the target, which then takes the
@@ -144,6 +147,8 @@ public:
   // (missing, unreadable, not writable here) leaves the others alone and
   // its local file untouched; a session that breaks throws for all.
   // progress gets the bytes of all files so far (total -1).
+  // Data replies are read straight from the channel into one buffer that
+  // the whole fetch reuses, so a large file costs no allocation per block.
   QList<SftpFetchResult> downloadAll(const QList<SftpFetch>& files, const Progress& progress = {});
 
   // Off, uploads replace their target as they do on a server without the
@@ -170,7 +175,8 @@ private:
   friend class Request;
   class MultiFetch;
   friend class MultiFetch;
-  QList<SftpFetchResult> fetchPipelined(const QList<SftpFetch>& files, const Progress& progress);
+  QList<SftpFetchResult> fetchPipelined(const QList<SftpFetch>& files, const Progress& progress,
+                                        bool reportSize = false);
 
   struct UploadTarget;
 
@@ -182,8 +188,6 @@ private:
   void checkNotClosed(const QString& action, const QString& path) const;
   void lose(const QString& reason);
   void teardown();
-  void downloadInto(sftp_file_struct* remote, const QString& path, QSaveFile& local,
-                    const Progress& progress);
   void uploadFrom(QFile& local, sftp_file_struct* remote, const QString& path,
                   const Progress& progress);
   UploadTarget uploadTarget(const QString& remotePath);
@@ -203,7 +207,22 @@ private:
     QByteArray body;
   };
   void sendPacket(const QByteArray& body, const QString& action, const QString& path);
+  void sendBytes(const char* bytes, qsizetype size, const QString& action, const QString& path);
   Reply readReply(const QString& action, const QString& path);
+  // A reply in two steps, so a data reply's bytes need no buffer of their
+  // own: its length, type, id and first four body bytes (for a data reply
+  // the length of its data), then the rest.
+  struct ReplyHead {
+    quint32 size = 0;  // of type, id and body
+    quint8 type = 0;
+    quint32 id = 0;
+    quint32 firstWord = 0;
+  };
+  ReplyHead readReplyHead(const QString& action, const QString& path);
+  // The rest of a reply whose head has been read, as readReply gives it.
+  Reply readReplyRest(const ReplyHead& head, const QString& action, const QString& path);
+  // Exactly n bytes of the session's channel; breaks the session when it ends first.
+  void readChannel(char* into, quint32 n, const QString& action, const QString& path);
   StatusReply statusOf(const Reply& reply, const QString& action, const QString& path);
   StatusReply readStatusReply(const QString& action, const QString& path);
   static RuntimeError refusal(const StatusReply& reply, const QString& action, const QString& path);

@@ -21,8 +21,8 @@ using namespace sftppacket;
 
 class SftpClient::MultiFetch {
 public:
-  MultiFetch(SftpClient& client, const QList<SftpFetch>& files, const Progress& progress)
-      : client_(client), progress_(progress) {
+  MultiFetch(SftpClient& client, const QList<SftpFetch>& files, const Progress& progress, bool reportSize)
+      : client_(client), progress_(progress), reportSize_(reportSize && files.size() == 1), block_(kReadBlock) {
     for (const SftpFetch& file : files) files_.push_back(std::make_unique<File>(file));
   }
 
@@ -32,7 +32,18 @@ public:
     // closed, so the next request meets none of them.
     auto drain = qScopeGuard([this] { drainAfterError(); });
     for (size_t i = 0; i < files_.size(); ++i) open(i);
-    while (!pending_.empty()) take(client_.readReply(kAction, pathOfAnyPending()));
+    while (!pending_.empty()) {
+      const ReplyHead head = client_.readReplyHead(kAction, pathOfAnyPending());
+      const auto found = pending_.find(head.id);
+      if (found != pending_.end() && found->second.kind == Kind::Read && head.type == kData) {
+        const Pending request = found->second;
+        pending_.erase(found);
+        --files_[request.file]->readsOut;
+        dataArrived(request, head);
+      } else {
+        take(client_.readReplyRest(head, kAction, pathOfAnyPending()));
+      }
+    }
     drain.dismiss();
     QList<SftpFetchResult> results;
     for (const auto& file : files_) results << file->result;
@@ -132,7 +143,7 @@ private:
       case Kind::Fstat: return sized(request.file, reply);
       case Kind::Read:
         --file.readsOut;
-        return readArrived(request, reply);
+        return endOrRefusalArrived(request, reply);
       case Kind::Close:
         return;  // a file only read has nothing left to report at its close
     }
@@ -164,47 +175,72 @@ private:
     fill(i);
   }
 
-  void readArrived(const Pending& request, const Reply& reply) {
+  // A read answered with a status: the end of the file, or a refusal.
+  void endOrRefusalArrived(const Pending& request, const Reply& reply) {
     const size_t i = request.file;
     File& file = *files_[i];
     if (file.finished) return;  // replies beyond the end, or after a failure
     const QString& path = file.target.remotePath;
-    if (reply.type == kStatus) {
-      const StatusReply status = client_.statusOf(reply, kAction, path);
-      if (status.status != SSH_FX_EOF) return fail(file, client_.refusal(status, kAction, path));
-      file.endAt = std::min(file.endAt, request.offset);
-    } else {
-      QByteArray data;
-      if (reply.type != kData || !stringAt(reply.body, 0, data) || quint32(data.size()) > request.length)
-        client_.breakSession(kAction, path, QStringLiteral("the server's reply cannot be read"));
-      // A short reply is completed by asking for the rest, unless it ends at
-      // the reported size (the read beyond it tells where the file ends).
-      const quint64 end = request.offset + quint64(data.size());
-      const bool readBeyondOut = file.nextOffset >= quint64(kReadBlock) + end;
-      const bool atReportedSize = file.size >= 0 && end == quint64(file.size) && readBeyondOut;
-      if (!data.isEmpty() && quint32(data.size()) < request.length && !atReportedSize)
-        read(i, request.offset + quint64(data.size()), request.length - quint32(data.size()));
-      if (!data.isEmpty()) file.early[request.offset] = data;
-      if (!storeInOrder(file)) return;
-    }
+    if (reply.type != kStatus) client_.breakSession(kAction, path, QStringLiteral("the server's reply cannot be read"));
+    const StatusReply status = client_.statusOf(reply, kAction, path);
+    if (status.status != SSH_FX_EOF) return fail(file, client_.refusal(status, kAction, path));
+    file.endAt = std::min(file.endAt, request.offset);
     if (finishedReading(file)) return complete(i);
     fill(i);
+  }
+
+  // A read answered with data, whose bytes are still on the channel: those
+  // that follow the bytes written so far go from the one block buffer to
+  // the file; any that came early wait in a copy of their own.
+  void dataArrived(const Pending& request, const ReplyHead& head) {
+    const size_t i = request.file;
+    File& file = *files_[i];
+    const QString& path = file.target.remotePath;
+    const quint32 size = head.firstWord;
+    if (head.size != 9 + size || size > request.length)
+      client_.breakSession(kAction, path, QStringLiteral("the server's reply cannot be read"));
+    const bool inOrder = request.offset == file.written && !file.finished;
+    if (inOrder || file.finished) {
+      // Replies beyond the end, or after a failure, are read and dropped.
+      client_.readChannel(block_.data(), size, kAction, path);
+      if (file.finished) return;
+    } else {
+      QByteArray early(qsizetype(size), Qt::Uninitialized);
+      client_.readChannel(early.data(), size, kAction, path);
+      if (size > 0) file.early[request.offset] = early;
+    }
+    // A short reply is completed by asking for the rest, unless it ends at
+    // the reported size (the read beyond it tells where the file ends).
+    const quint64 end = request.offset + quint64(size);
+    const bool readBeyondOut = file.nextOffset >= quint64(kReadBlock) + end;
+    const bool atReportedSize = file.size >= 0 && end == quint64(file.size) && readBeyondOut;
+    if (size > 0 && size < request.length && !atReportedSize) read(i, end, request.length - size);
+    if (inOrder && size > 0 && !store(file, block_.data(), size)) return;
+    if (!storeInOrder(file)) return;
+    if (finishedReading(file)) return complete(i);
+    fill(i);
+  }
+
+  // Appends bytes that follow the bytes written so far; false after a local failure.
+  bool store(File& file, const char* data, quint32 size) {
+    if (file.local.write(data, size) != qint64(size)) {
+      localFailure(file);
+      return false;
+    }
+    file.written += size;
+    bytesDone_ += size;
+    return true;
   }
 
   // Writes what follows the bytes written so far; false after a local failure.
   bool storeInOrder(File& file) {
     for (auto next = file.early.find(file.written); next != file.early.end(); next = file.early.find(file.written)) {
-      const QByteArray& data = next->second;
-      if (file.local.write(data) != data.size()) {
-        localFailure(file);
-        return false;
-      }
-      file.written += quint64(data.size());
-      bytesDone_ += data.size();
+      const QByteArray data = std::move(next->second);
       file.early.erase(next);
+      if (!store(file, data.constData(), quint32(data.size()))) return false;
     }
     if (file.size >= 0 && file.written > quint64(file.size)) file.size = -1;
-    if (progress_) progress_(bytesDone_, -1);
+    if (progress_) progress_(bytesDone_, reportSize_ ? file.size : -1);
     client_.checkNotClosed(kAction, file.target.remotePath);
     return true;
   }
@@ -274,13 +310,16 @@ private:
 
   SftpClient& client_;
   const Progress& progress_;
+  const bool reportSize_;  // one file: progress totals are its size
+  std::vector<char> block_;
   std::vector<std::unique_ptr<File>> files_;
   std::unordered_map<quint32, Pending> pending_;
   qint64 bytesDone_ = 0;
 };
 
-QList<SftpFetchResult> SftpClient::fetchPipelined(const QList<SftpFetch>& files, const Progress& progress) {
-  return MultiFetch(*this, files, progress).run();
+QList<SftpFetchResult> SftpClient::fetchPipelined(const QList<SftpFetch>& files, const Progress& progress,
+                                                  bool reportSize) {
+  return MultiFetch(*this, files, progress, reportSize).run();
 }
 
 }  // namespace vxa
