@@ -118,7 +118,11 @@ TEST_F(SftpClientTest, FileAndFolderPrimitives) {
 TEST_F(SftpClientTest, FailuresCarryANumberAndThePath) {
   sftp.mkdir(base + "/full");
   sftp.createFile(base + "/full/x");
+  writeAll(base + "/full/x", "kept");
   struct Case { const char* what; std::function<void()> request; int number; } cases[] = {
+      // Creating never empties a file that is there (one that appeared
+      // after the caller looked included).
+      {"create existing", [&] { sftp.createFile(base + "/full/x"); }, sftperror::kAlreadyExists},
       {"remove missing", [&] { sftp.remove(base + "/nope"); }, sftperror::kNotFound},
       {"stat missing", [&] { sftp.stat(base + "/nope"); }, sftperror::kNotFound},
       {"download missing", [&] { sftp.download(base + "/nope", localPath("n")); }, sftperror::kNotFound},
@@ -135,6 +139,7 @@ TEST_F(SftpClientTest, FailuresCarryANumberAndThePath) {
           << c.what << ": " << e.description().toStdString();
     }
   }
+  EXPECT_EQ(readAll(base + "/full/x"), "kept");
   EXPECT_TRUE(sftp.isActive());
 }
 
