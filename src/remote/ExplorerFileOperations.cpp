@@ -1,11 +1,11 @@
 #include "remote/ExplorerFileOperations.h"
 
+#include "remote/Hourglass.h"
 #include "remote/LineEnds.h"
 #include "remote/LocalMirror.h"
 #include "remote/SftpService.h"
 #include "remote/SftpTransfers.h"
 #include "remote/ShellQuote.h"
-#include "remote/ViewingCopy.h"
 
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
@@ -86,13 +86,28 @@ std::optional<QString> createNewRemoteFile(SftpService& sftp, const QString& fol
     if (!name) return std::nullopt;
     const std::optional<QString> path = checkedPath(folder, *name);
     if (!path) continue;
+    const QString taken = QStringLiteral("That file name already exists");
     if (sftp.bRemoteFileExists(*path)) {
-      msgBox(QStringLiteral("That file name already exists"));
+      msgBox(taken);
+      continue;
+    }
+    // The create itself refuses a name in use, so a file that appeared
+    // since the look above is never emptied.
+    bool appeared = false;
+    const bool created = runStep(where("cmdCreateNewFile_Click"), [&] {
+      try {
+        sftp.SftpClient().createFile(*path);
+      } catch (const RuntimeError& e) {
+        if (e.number() != sftperror::kAlreadyExists) throw;
+        appeared = true;
+      }
+    });
+    if (appeared) {
+      msgBox(taken);
       continue;
     }
     // A file the server refused is no result: the explorer stays open.
-    if (!runStep(where("cmdCreateNewFile_Click"), [&] { sftp.SftpClient().createFile(*path); }))
-      return std::nullopt;
+    if (!created) return std::nullopt;
     return path;
   }
 }
@@ -180,11 +195,8 @@ void editRemoteFileLocally(SftpTransfers& transfers, const std::optional<Listing
     msgBox(QStringLiteral("You must select a file"));
     return;
   }
-  // The file's own mirror path, fetched fresh: a copy kept by file name
-  // alone would show another folder's file of the same name.
-  const QString local = transfers.strOpenRemoteFileLocally(serverPathOfRow(row->path), true);
-  if (local.isEmpty()) return;
-  runStep(where("cmdLaunchWindowsApp_Click"), [&] { openViewingCopy(local, false); });
+  // A viewing copy, never the working copy an editor may hold.
+  transfers.EditRemoteFile(serverPathOfRow(row->path));
 }
 
 int uploadDroppedFiles(SftpService& sftp, const QStringList& localFiles, const QString& folder) {
@@ -195,13 +207,20 @@ int uploadDroppedFiles(SftpService& sftp, const QStringList& localFiles, const Q
     if (sftp.bRemoteFileExists(*target) &&
         !confirmed(QStringLiteral("Overwrite remote file: ") + *target + u'?'))
       continue;
-    const bool arrived = runStep(where("gridLinuxFiles_OLEDragDrop"), [&] {
-      if (typeRequiresLineEndConversion(local))
-        uploadConverted(sftp.SftpClient(), local, *target);
-      else
-        sftp.SftpClient().upload(local, *target);
-    });
-    if (!arrived) break;
+    std::optional<StepFailure> failure;
+    {
+      const Hourglass busy;
+      failure = failureOfStep([&] {
+        if (typeRequiresLineEndConversion(local))
+          uploadConverted(sftp.SftpClient(), local, *target);
+        else
+          sftp.SftpClient().upload(local, *target);
+      });
+    }
+    if (failure) {
+      reportError(failure->number, failure->description, where("gridLinuxFiles_OLEDragDrop"));
+      break;
+    }
     ++copied;
   }
   return copied;

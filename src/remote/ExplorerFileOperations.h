@@ -35,11 +35,12 @@ std::optional<QString> createNewRemoteFile(SftpService& sftp, const QString& fol
 bool deleteRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row);
 bool renameRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row, const QString& currentFolder);
 bool makeRemoteFolder(SftpService& sftp, const QString& currentFolder);
-// Fetches the row's file fresh into its own mirror path and shows it: in
-// the program's text view, or a wave in the player.
+// Fetches a viewing copy of the row's file (EditRemoteFile) and shows it:
+// in the program's text view, or a wave in the player.
 void editRemoteFileLocally(SftpTransfers& transfers, const std::optional<ListingRowRef>& row);
 // Uploads the files in order into the folder, each replacing its target in
 // one step; stops at the first failure. Returns the count that arrived.
+// The wait pointer shows only while a file travels, never under a question.
 int uploadDroppedFiles(SftpService& sftp, const QStringList& localFiles, const QString& folder);
 
 }  // namespace vxa

@@ -1,5 +1,6 @@
 #include "remote/RemoteListing.h"
 
+#include "platform/errorstep.h"
 #include "platform/sftpclient.h"
 #include "remote/SftpService.h"
 
@@ -40,6 +41,19 @@ QList<RemoteListingRow> remoteListingRows(const QString& folder, const QList<Sft
     rows << row;
   }
   return rows;
+}
+
+QList<SftpEntry> withLinksToFilesResolved(SftpClient& client, const QString& folder, QList<SftpEntry> entries) {
+  for (SftpEntry& entry : entries) {
+    if (!entry.isLink) continue;
+    runSilently([&] {
+      SftpEntry target = client.stat(listingPath(folder, entry.name), true);
+      if (target.isFolder) return;
+      target.name = entry.name;
+      entry = target;
+    });
+  }
+  return entries;
 }
 
 QString listingPath(const QString& folder, const QString& name) { return folder + u'/' + name; }

@@ -1,7 +1,8 @@
 #pragma once
 // A server folder as the remote file explorer lists it: which entries are
-// shown, and the text of each cell. Pure: the entries come from the SFTP
-// session, the rows go into the explorer's grid (RemoteListingGrid).
+// shown, and the text of each cell. Pure but for the look behind links: the
+// entries come from the SFTP session, the rows go into the explorer's grid
+// (RemoteListingGrid).
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
@@ -10,6 +11,7 @@
 
 namespace vxa {
 
+class SftpClient;
 struct SftpEntry;  // platform/sftpclient.h
 
 // The Type cell of a row.
@@ -32,6 +34,11 @@ struct RemoteListingRow {
 // left out.
 QList<RemoteListingRow> remoteListingRows(const QString& folder, const QList<SftpEntry>& entries,
                                           bool foldersOnly, const QLocale& locale = QLocale());
+
+// The entries with each link to a file replaced by that file's entry under
+// the link's own name, so it is listed, picked and opened as a file. Links
+// to folders, and links to nothing, stay links. One request per link.
+QList<SftpEntry> withLinksToFilesResolved(SftpClient& client, const QString& folder, QList<SftpEntry> entries);
 
 // The Path cell: the folder, "/" and the name, so the entries of "/" begin
 // with "//" (the server reads that as "/").

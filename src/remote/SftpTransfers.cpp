@@ -15,6 +15,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/sftpclient.h"
+#include "shell/DocumentTypes.h"
 #include "shell/ProgramVariables.h"
 
 #include <QDir>
@@ -322,9 +323,10 @@ void SftpTransfers::EditRemoteFile(const QString& strRemoteFilePath, bool bForce
     }
   });
   const QString copy = folder + u'/' + fileName;
-  if (!myCopyFileRemoteToLocal(strRemoteFilePath, copy, false, false)) return;
-  if (typeRequiresDosToUnix && typeRequiresDosToUnix(copy))
-    service_.reportedStep(kProcedure, [&] { convertFileUnixToDos(copy); });
+  // Fetched fresh: a copy kept by file name alone may be another folder's
+  // file of that name, or an older version.
+  if (!myCopyFileRemoteToLocal(strRemoteFilePath, copy, false, true)) return;
+  if (typeRequiresLineEndConversion(copy)) service_.reportedStep(kProcedure, [&] { convertFileUnixToDos(copy); });
   if (!QFileInfo::exists(copy)) return;
   service_.reportedStep(kProcedure, [&] { openViewingCopy(copy, bForceNotepad); });
 }

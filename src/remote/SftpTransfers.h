@@ -41,14 +41,12 @@ public:
                                    bool bUnixToDos = true);
   // Uploads a mirror file back to its server path.
   void UpdateLocalFileOnRemote(const QString& strLocalPath);
-  // Fetches a viewing copy into TempFile and opens it in a desktop program.
+  // Fetches a fresh viewing copy into TempFile, with DOS line ends when its
+  // file type asks for them (any other file arrives byte for byte), and
+  // opens it. The mirror's working copies are never touched.
   void EditRemoteFile(const QString& strRemoteFilePath, bool bForceNotepad = false);
   // Copies a server folder's files (and, optionally, subfolders) locally.
   void CopyRemoteFolderLocal(const QString& strRemoteFolder, const QString& strLocalFolder, bool bSubDirectories);
-
-  // Whether a viewing copy's file type needs DOS line ends, as the remote
-  // file explorer decides it; none converts while it is unset.
-  std::function<bool(const QString& localPath)> typeRequiresDosToUnix;
 
 private:
   // myCopyFileRemoteToLocal with the caller's text for a file the server lacks.

@@ -6,6 +6,7 @@
 #include "remote/ExplorerImages.h"
 #include "remote/ExplorerLayout.h"
 #include "remote/ExplorerStartFolder.h"
+#include "remote/Hourglass.h"
 #include "remote/RemoteListingGrid.h"
 #include "remote/ServerPaths.h"
 #include "remote/ProgramSftpService.h"
@@ -55,19 +56,6 @@ void setItems(QComboBox* box, const QStringList& items) {
   box->setEditText(text);
 }
 
-// The wait pointer while a folder is read. Messages shown meanwhile get the
-// normal pointer.
-class Hourglass {
-public:
-  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Hourglass() { QApplication::restoreOverrideCursor(); }
-  static void notice(const QString& text) {
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
-    msgBox(text);
-    QApplication::restoreOverrideCursor();
-  }
-};
-
 }  // namespace
 
 frmSFTPFileExplore::frmSFTPFileExplore() {
@@ -106,7 +94,10 @@ frmSFTPFileExplore::frmSFTPFileExplore() {
   txtRemotePath_->setEditText(QStringLiteral("/"));
   setGeometryTwips(txtRemotePath_, {0, 360, 6375, 315});
   // Enter lists the typed path; the box's own Enter handling would also
-  // pick a matching bookmark, and list the folder twice.
+  // pick a matching bookmark, and list the folder twice. Keys typed into the
+  // box reach the box first, which hands them to its text field without
+  // passing its event filters: both are watched.
+  txtRemotePath_->installEventFilter(this);
   txtRemotePath_->lineEdit()->installEventFilter(this);
 
   gridLinuxFiles_ = new Grid(this);
@@ -269,7 +260,10 @@ void frmSFTPFileExplore::ListRemoteFolder() {
   });
   QList<RemoteListingRow> rows;
   runSilently([&] {
-    rows = remoteListingRows(strCurrentRemoteFolder_, sftp.SftpClient().list(strCurrentRemoteFolder_), bFoldersOnly);
+    SftpClient& client = sftp.SftpClient();
+    const QList<SftpEntry> entries = client.list(strCurrentRemoteFolder_);
+    rows = remoteListingRows(strCurrentRemoteFolder_,
+                             withLinksToFilesResolved(client, strCurrentRemoteFolder_, entries), bFoldersOnly);
   });
   runSilently([&] { showRemoteListing(*gridLinuxFiles_, rows, explorerFileIcon(1), explorerFileIcon(2)); });
   runSilently([&] { gridLinuxFiles_->setRedraw(true); });
@@ -373,7 +367,7 @@ bool frmSFTPFileExplore::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
   }
-  if (watched == txtRemotePath_->lineEdit() && event->type() == QEvent::KeyPress) {
+  if ((watched == txtRemotePath_ || watched == txtRemotePath_->lineEdit()) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       ListRemoteFolder();
@@ -449,12 +443,10 @@ void frmSFTPFileExplore::gridLinuxFiles_MouseDown(const QPoint& at) {
 
 void frmSFTPFileExplore::gridLinuxFiles_OLEDragDrop(const QStringList& localFiles) {
   if (localFiles.isEmpty()) return;
-  int copied = 0;
-  {
-    Hourglass hourglass;
-    QCoreApplication::processEvents();
-    copied = uploadDroppedFiles(sftpService(), localFiles, txtRemotePath_->currentText());
-  }
+  QCoreApplication::processEvents();
+  // The wait pointer shows while each file travels; the questions and
+  // messages of the upload get the normal one.
+  const int copied = uploadDroppedFiles(sftpService(), localFiles, txtRemotePath_->currentText());
   ListRemoteFolder();
   msgBox(copiedFilesSummary(copied));
 }

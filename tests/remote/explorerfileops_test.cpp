@@ -2,8 +2,10 @@
 // each command driven from the window's buttons, answered through the seam,
 // and checked in the next listing and on the server's disk.
 #include "explorer_fixture.h"
+#include "recordingstarter.h"
 
 #include "platform/codeeditor.h"
+#include "platform/forms.h"
 #include "platform/grid.h"
 #include "remote/ExplorerFileOperations.h"
 #include "remote/frmSFTPFileExplore.h"
@@ -11,6 +13,7 @@
 #include "shell/DocumentTypes.h"
 #include "shell/frmTextView.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 namespace {
@@ -68,18 +71,21 @@ protected:
     ExplorerWindowTest::TearDown();
   }
 
-  // Shows the explorer in the folder and runs the script in it; returns its result.
-  QString inExplorer(const QString& folder, const std::function<void(frmSFTPFileExplore&)>& script) {
+  // Shows the explorer in the folder and runs the script in it; returns its
+  // result. The seam is the fixture's unless the test installed its own.
+  QString inExplorer(const QString& folder, const std::function<void(frmSFTPFileExplore&)>& script,
+                     ScriptedInteraction* seam = nullptr) {
+    if (!seam) seam = &*seam_;
     frmSFTPFileExplore& explorer = sftpFileExplore();
     explorer.bFoldersOnly = false;
     explorer.strStartRemoteFolder = folder;
-    seam_->answerForm([&](QWidget* form) {
+    seam->answerForm([&](QWidget* form) {
       form->show();
       script(*static_cast<frmSFTPFileExplore*>(form));
       if (form->isVisible()) static_cast<frmSFTPFileExplore*>(form)->cmdExit_Click();
     });
     interaction().showModal(&explorer);
-    EXPECT_TRUE(seam_->allAnswersUsed());
+    EXPECT_TRUE(seam->allAnswersUsed());
     return explorer.strRemoteFile;
   }
   static QStringList names(frmSFTPFileExplore& form) {
@@ -182,6 +188,70 @@ TEST_F(ExplorerFileManager, EditLocallyShowsEachSameNamedFileItsOwnContent) {
       click(form, "cmdLaunchWindowsApp");
     });
   }
+}
+
+// A wave (or any file whose type is not a text type) arrives byte for byte,
+// a text file with DOS line ends; both in the viewing-copy folder, while the
+// working copies an editor may hold keep their unsaved edits.
+TEST_F(ExplorerFileManager, EditLocallyFetchesAViewingCopyByItsTypeAndLeavesTheWorkingCopy) {
+  const QByteArray wave("RIFF\n\0\x01\r\n\x7f\n", 11);
+  writeFile(server("hello.wav"), wave);
+  writeFile(server("notes.txt"), "one\ntwo\n");
+  const QString workingWave = mirrorRoot() + server("hello.wav");
+  const QString workingText = mirrorRoot() + server("notes.txt");
+  writeFile(workingWave, "unsaved edit");
+  writeFile(workingText, "unsaved edit");
+  auto starter = std::make_shared<RecordingStarter>();
+  auto previous = setProcessStarter(starter);
+  inExplorer(serverDir_, [&](frmSFTPFileExplore& form) {
+    selectRow(form, "hello.wav");
+    click(form, "cmdLaunchWindowsApp");
+    selectRow(form, "notes.txt");
+    click(form, "cmdLaunchWindowsApp");
+  });
+  setProcessStarter(previous);
+  EXPECT_EQ(readAll(appPath("TempFile/hello.wav")), wave);
+  EXPECT_EQ(starter->opened, QStringList{appPath("TempFile/hello.wav")});
+  EXPECT_EQ(readAll(appPath("TempFile/notes.txt")), "one\r\ntwo\r\n");
+  ASSERT_TRUE(textViewLoaded());
+  EXPECT_EQ(textView().CodeMaxMacro()->text(), "one\r\ntwo\r\n");
+  EXPECT_EQ(readAll(workingWave), "unsaved edit");
+  EXPECT_EQ(readAll(workingText), "unsaved edit");
+  EXPECT_EQ(seam_->messages(), QStringList{});
+}
+
+// Notes whether the wait pointer was up when each message was shown.
+class PointerNotingSeam : public ScriptedInteraction {
+public:
+  Answer message(const MessageRequest& request) override {
+    const QCursor* pointer = QApplication::overrideCursor();
+    underHourglass << (pointer && pointer->shape() == Qt::WaitCursor);
+    return ScriptedInteraction::message(request);
+  }
+  QList<bool> underHourglass;
+};
+
+TEST_F(ExplorerFileManager, DropQuestionsAndMessagesShowTheNormalPointer) {
+  QTemporaryDir local;
+  const QString kept = local.filePath("kept.txt");
+  const QString missing = local.filePath("gone.bin");
+  writeFile(kept, "new");
+  writeFile(server("kept.txt"), "old");
+  auto seam = std::make_shared<PointerNotingSeam>();
+  setInteraction(seam);
+  inExplorer(
+      serverDir_,
+      [&](frmSFTPFileExplore& form) {
+        seam->answerMessage(Answer::Yes, "Overwrite remote file: " + server("kept.txt") + "?");
+        form.gridLinuxFiles_OLEDragDrop({kept, missing});
+      },
+      seam.get());
+  ASSERT_EQ(seam->messages().size(), 3) << seam->messages().join('|').toStdString();
+  EXPECT_TRUE(seam->messages()[1].contains("gridLinuxFiles_OLEDragDrop")) << seam->messages()[1].toStdString();
+  EXPECT_EQ(seam->messages()[2], "File copied.");
+  EXPECT_EQ(seam->underHourglass, QList<bool>({false, false, false}));
+  EXPECT_EQ(readAll(server("kept.txt")), "new");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ExplorerFileManager, ADropOfThreeFilesUploadsThreeAndOnlyListedTypesAreConverted) {

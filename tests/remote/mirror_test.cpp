@@ -3,6 +3,7 @@
 #include "remote/LocalMirror.h"
 #include "remote/ServerPaths.h"
 #include "remote/ViewingCopy.h"
+#include "recordingstarter.h"
 #include "sftpservice_fixture.h"
 
 #include "platform/forms.h"
@@ -156,20 +157,7 @@ TEST(ViewingCopies, OnlyWavesGoToTheDesktopsDefault) {
 }
 
 // Records what would have been started or opened.
-class RecordingStarter : public vxa::ProcessStarter {
-public:
-  qint64 start(const QString&, const QStringList&) override { return 0; }
-  qint64 startDetached(const QString& program, const QStringList& arguments) override {
-    started << program + " " + arguments.join(' ');
-    return 1;
-  }
-  bool wait(qint64, int) override { return true; }
-  bool openDocument(const QString& path) override {
-    opened << path;
-    return true;
-  }
-  QStringList started, opened;
-};
+using vxa::test::RecordingStarter;
 
 class MirrorFetch : public vxa::test::SftpServiceTest {};
 
@@ -222,7 +210,6 @@ TEST_F(MirrorFetch, MissingOrEscapingServerPathsFetchNothing) {
 TEST_F(MirrorFetch, ViewingCopiesLieFlatInTempFile) {
   auto starter = std::make_shared<RecordingStarter>();
   auto previous = vxa::setProcessStarter(starter);
-  transfers_->typeRequiresDosToUnix = [](const QString& path) { return path.endsWith(".txt"); };
   vxa::test::writeFile(server("notes.txt"), "hello\n");
   transfers_->EditRemoteFile(server("notes.txt"));
   const QString copy = vxa::appPath("TempFile/notes.txt");

@@ -77,10 +77,13 @@ protected:
     grid(form)->setRow(rowOf(form, name));
     button(form, "cmdSelect")->click();
   }
+  // Typed as a user types: the keys go to the box, which has the focus
+  // (its text field passes the focus on to it).
   static void typePath(QWidget* form, const QString& path) {
     pathBox(form)->setEditText(path);
+    ASSERT_EQ(pathBox(form)->lineEdit()->focusProxy(), pathBox(form));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(pathBox(form)->lineEdit(), &enter);
+    QApplication::sendEvent(pathBox(form), &enter);
   }
 };
 
@@ -119,6 +122,23 @@ TEST_F(ExplorerPicker, OpensInTheConversationFolderAndReturnsTheChosenScript) {
   QDir(archive).removeRecursively();
   EXPECT_EQ(chosen, kConversationFolder + "/MainMenu.vxa");
   EXPECT_EQ(storedBookmarks(), "/") << "a chosen file stores the connection settings";
+  EXPECT_EQ(seam_->messages(), QStringList{});
+}
+
+TEST_F(ExplorerPicker, ALinkToAFileIsListedAndPickedAsAFile) {
+  writeFile(server("x.vxa"), "12345");
+  ASSERT_TRUE(QDir().mkpath(server("A")));
+  ASSERT_TRUE(QFile::link(server("x.vxa"), server("filelink.vxa")));
+  ASSERT_TRUE(QFile::link(server("A"), server("folderlink")));
+  const QString chosen = pick(false, serverDir_, [&](frmSFTPFileExplore& form) {
+    const int link = rowOf(&form, "filelink.vxa");
+    EXPECT_EQ(grid(&form)->text(link, "Type"), "File");
+    EXPECT_EQ(grid(&form)->text(link, "Size"), "5");
+    EXPECT_EQ(grid(&form)->text(link, "Path"), server("filelink.vxa"));
+    EXPECT_EQ(grid(&form)->text(rowOf(&form, "folderlink"), "Type"), "Directory");
+    select(&form, "filelink.vxa");
+  });
+  EXPECT_EQ(chosen, server("filelink.vxa"));
   EXPECT_EQ(seam_->messages(), QStringList{});
 }
 
