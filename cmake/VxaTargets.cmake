@@ -15,6 +15,10 @@ function(vxa_test_folder folder)
   cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+  # What a support library compiles once is not compiled again here.
+  if(VXA_TEST_SUPPORT_SOURCES)
+    list(REMOVE_ITEM _src ${VXA_TEST_SUPPORT_SOURCES})
+  endif()
   if(NOT _src)
     return()
   endif()

@@ -2,14 +2,13 @@
 // The names the grammar compile goes by: the server's grammar script, the
 // common grammar file of a grammar folder, a grammar's GRXML, and the
 // texts the compile shows. Names of files compare without regard to case.
+#include "remote/ServerLayout.h"
+
 #include <QString>
 
 namespace vxa {
 
-// When the server holds this script, it rebuilds the server's grammars
-// itself and each grammar is converted alone.
-inline const QString kGrammarScriptPath = QStringLiteral("/opt/quarnel/sombreline/bin/CompileGrammars.sh");
-// Without the script, each grammar is converted with this file of its
+// Without the script (kGrammarScriptPath), each grammar is converted with this file of its
 // folder appended. One spelling, wherever the file is named.
 inline const QString kCommonGrammarFileName = QStringLiteral("VUICommon.abnf.txt");
 

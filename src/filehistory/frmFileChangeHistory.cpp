@@ -9,6 +9,7 @@
 #include "platform/recordset.h"
 #include "remote/LocalMirror.h"
 #include "remote/ProgramSftpService.h"
+#include "remote/ServerLayout.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
@@ -24,7 +25,6 @@ namespace vxa {
 namespace {
 
 constexpr int kDWordType = 4;
-const QString kStubPath = QStringLiteral("/opt/quarnel/sombreline/lib/VXAStudioStub");
 const QColor kFileNameColour(0, 0, 255);
 
 ProcedureName where(const char* procedure) {
@@ -130,7 +130,7 @@ void frmFileChangeHistory::ReloadGrid() {
     const int name = gridFileChanges_->colIndex(QStringLiteral("FileName"));
     for (const QVariantList& record : rows.rows) {
       const QString path = record.value(0).toString();
-      if (path.compare(kStubPath, Qt::CaseInsensitive) == 0) continue;
+      if (path.compare(kCompileStubPath, Qt::CaseInsensitive) == 0) continue;
       const int row = gridFileChanges_->addRow();
       gridFileChanges_->setCellChecked(row, selected, GridCheck::Unchecked);
       gridFileChanges_->setText(row, QStringLiteral("RemotePath"), path);

@@ -23,7 +23,7 @@ const QList<LogItem>& logItems() {
 }
 
 QString logPath(const LogItem& item) {
-  return item.file ? kLogFolder + QString::fromLatin1(item.file) : QString();
+  return item.file ? kServerLogFolder + QString::fromLatin1(item.file) : QString();
 }
 
 QString followCommandForItem(const LogItem& item) { return QStringLiteral("tail -f ") + logPath(item); }

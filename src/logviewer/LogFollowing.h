@@ -2,13 +2,12 @@
 // What the log viewer follows and how it says so: the server's logs behind
 // the View menu, the "tail -f" commands typed into the shell, and the
 // window captions that name the log.
+#include "remote/ServerLayout.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace vxa::tailwick {
-
-// Where the server keeps its logs.
-inline const QString kLogFolder = QStringLiteral("/var/opt/quarnel/sombreline/log/");
 
 // Ctrl-C: stops the command that runs in the shell.
 inline const QString kInterrupt = QStringLiteral("\x03");
@@ -19,7 +18,7 @@ inline const QString kInterrupt = QStringLiteral("\x03");
 struct LogItem {
   const char* name;     // the menu item's objectName
   const char* caption;  // exactly as the menu shows it
-  const char* file;     // below kLogFolder; nullptr for a disabled item
+  const char* file;     // below kServerLogFolder; nullptr for a disabled item
 };
 
 // The twelve items in menu order; the first is the default log.

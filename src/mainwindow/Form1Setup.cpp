@@ -12,6 +12,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "remote/ServerFiles.h"
+#include "remote/ServerLayout.h"
 #include "shell/DefaultTemplates.h"
 #include "shell/ProgramVariables.h"
 #include "shell/cTooltip.h"
@@ -47,9 +48,9 @@ void Form1::LoadUpMainForm() {
     g.strLanguage = QStringLiteral("ENU");
     g.strCurrentScriptPath.clear();
     g.strCurrentPhrasePath.clear();
-    g.strConversationRoot = QStringLiteral("/opt/quarnel/sombreline/share/tui/");
-    g.strInstallRoot = QStringLiteral("/opt/quarnel/sombreline/");
-    g.strPromptRoot = QStringLiteral("/opt/quarnel/sombreline/share/prompts/");
+    g.strConversationRoot = kConversationFolder;
+    g.strInstallRoot = kServerInstallRoot;
+    g.strPromptRoot = kPromptRoot;
   });
   step([&] { CreateDefaultTemplates(); });
   step([&] { g.strCodecFolder = QStringLiteral("PCM"); });

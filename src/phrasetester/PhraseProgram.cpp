@@ -156,7 +156,7 @@ ProgramResult assembleProgram(ScriptEngine& engine, const ProgramInputs& in) {
     return in.macroValue ? strExpandMacros(line, macroNames, in.macroValue) : line;
   };
   engine.reset();
-  engine.addCode(QStringLiteral("promptDir = \"/opt/quarnel/Sombreline/share/prompts/") + in.language +
+  engine.addCode(QStringLiteral("promptDir = \"") + kTesterPromptRoot + in.language +
                  QStringLiteral("/PCM/\";"));
   if (in.headerText) {
     if (const auto header = in.headerText()) engine.addCode(*header, QStringLiteral("ConvProps.vxh"));

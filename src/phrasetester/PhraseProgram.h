@@ -3,6 +3,8 @@
 // the type constants, then one JavaScript function per phrase state and per
 // conversation function, cut out of the editors that hold their files, each
 // line macro-expanded on the way.
+#include "remote/ServerLayout.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,6 @@ class ScriptEngine;
 
 namespace vxa::phrasetester {
 
-inline const QString kHeaderServerPath = QStringLiteral("/opt/quarnel/sombreline/share/tui/ConvProps.vxh");
 inline const QString kNoLineText = QStringLiteral("Could not fine line for phrase in .PS file in XML");
 inline const QString kNoPhrasesText = QStringLiteral("No phrases found in the current conversation");
 

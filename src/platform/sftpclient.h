@@ -8,7 +8,7 @@
 // request, which is refused (the session serves one request at a time).
 // A session that the server or the network dropped is opened again by the
 // next request, with the endpoint and host-key rule of the last open().
-// A network that goes away ends the session after kSshSilenceLimitSeconds
+// A network that goes away ends the session after the silence limit
 // and the waiting request fails; libssh 0.10 gives no way to stop waiting
 // for a server that keeps the connection but never answers.
 //

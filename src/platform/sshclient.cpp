@@ -1,6 +1,7 @@
 #include "platform/sshclient.h"
 
 #include "platform/forms.h"
+#include "platform/timelimits.h"
 
 #include <QElapsedTimer>
 #include <QSocketNotifier>
@@ -164,7 +165,7 @@ SshLogin openSshSession(const SshEndpoint& endpoint, const HostKeyDecider& decid
   // minutes later; until then a shell command waits for a prompt that never
   // comes, and a file request holds the program. Sent data that stays
   // unacknowledged this long ends the connection instead.
-  unsigned int silenceLimit = kSshSilenceLimitSeconds * 1000;
+  unsigned int silenceLimit = timeLimits().silenceMilliseconds;
   ::setsockopt(ssh_get_fd(session), IPPROTO_TCP, TCP_USER_TIMEOUT, &silenceLimit,
                sizeof silenceLimit);
 

@@ -62,9 +62,6 @@ SshLogin openSshSession(const SshEndpoint& endpoint, const HostKeyDecider& decid
 
 // The longest a connection or login step may take before it is given up.
 constexpr int kSshConnectTimeoutSeconds = 20;
-// Data sent to the server and not acknowledged for this long means the
-// network is gone: the connection ends and the session reports it.
-constexpr int kSshSilenceLimitSeconds = 30;
 
 class SshClient : public QObject {
   Q_OBJECT

@@ -31,7 +31,7 @@ inline const QString kUnlistedFolderText = QStringLiteral("The prompt folder on 
 
 struct CreatePromptContext {
   const pugi::xml_document* xmlDocPhrase = nullptr;
-  QString promptRoot;     // "/opt/quarnel/sombreline/share/prompts/"
+  QString promptRoot;     // kPromptRoot
   QString codecFolder;    // "PCM"
   QString programFolder;  // where the text-to-speech program lives and writes
   // Readable names the phrase server's text gives already (its [Prompts]

@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/sftpclient.h"
+#include "platform/timelimits.h"
 #include "remote/RemoteJob.h"
 #include "remote/ShellQuote.h"
 #include "remote/ProgramSftpService.h"
@@ -20,10 +21,6 @@ namespace {
 
 // The stub gets this long to answer before the command is resent.
 constexpr int kCompileCommandSeconds = 20;
-// Tests of the error file after the command returned.
-constexpr int kCompilePolls = 21;
-constexpr int kScriptPollMilliseconds = 500;
-constexpr int kPhrasePollMilliseconds = 750;
 
 void removeLocalFile(const QString& path) {
   if (QFile::exists(path) && !QFile::remove(path)) throw RuntimeError(75, QStringLiteral("Path/File access error"));
@@ -89,7 +86,7 @@ bool frmSSHDebug::bCompileScript(const QString& strPathToScript, const QString& 
     return false;
   if (!removeOldResults(here, strPathToErrFile, strPathToXMLOutput)) return false;
   runStep(here, [&] { CallRemoteFunction(command, kCompileCommandSeconds); });
-  return fetchCompileResults("bCompileScript", kScriptPollMilliseconds,
+  return fetchCompileResults("bCompileScript", timeLimits().scriptPollMilliseconds,
                              QStringLiteral("Script compile attempt did not complete in a timely fashion."),
                              strPathToErrFile, strPathToXMLOutput);
 }
@@ -107,7 +104,7 @@ bool frmSSHDebug::bCompilePhrase(const QString& strPathToPhrase, const QString& 
     return false;
   if (!removeOldResults(here, strPathToErrFile, strPathToXMLOutput)) return false;
   runStep(here, [&] { CallRemoteFunction(command, kCompileCommandSeconds); });
-  return fetchCompileResults("bCompilePhrase", kPhrasePollMilliseconds,
+  return fetchCompileResults("bCompilePhrase", timeLimits().phrasePollMilliseconds,
                              QStringLiteral("Phrase compile attempt did not complete in a timely fashion."),
                              strPathToErrFile, strPathToXMLOutput);
 }
@@ -124,7 +121,7 @@ bool frmSSHDebug::fetchCompileResults(const char* procedure, int pollMillisecond
   using Outcome = SftpTransfers::CopyOutcome;
   QList<Outcome> fetched;
   bool ended = false;
-  for (int test = 0; test < kCompilePolls && !ended; ++test) {
+  for (int test = 0; test < timeLimits().compilePolls && !ended; ++test) {
     runStep(here, [&] {
       fetched = sftp.copyFilesRemoteToLocal({{kCompileErrorFile, strPathToErrFile}, {kCompileXmlFile, strPathToXMLOutput}});
     });

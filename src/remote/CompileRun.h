@@ -1,19 +1,17 @@
 #pragma once
 // The server side of a compile: where the stub lives, where it leaves its two
 // result files, and the shell commands that run it.
+#include "remote/ServerLayout.h"
+
 #include <QString>
 
 namespace vxa {
 
-inline const QString kCompileStubPath = QStringLiteral("/opt/quarnel/sombreline/lib/VXAStudioStub");
 // The local copy in the program folder that start-up uploads.
 inline const QString kCompileStubLocalName = QStringLiteral("VXAStudioStub");
-inline const QString kCompileLogFolder = QStringLiteral("/var/opt/quarnel/sombreline/log/");
 // The error file is written last: its presence means the run has ended.
-inline const QString kCompileErrorFile = kCompileLogFolder + QStringLiteral("VXAStudio.err");
-inline const QString kCompileXmlFile = kCompileLogFolder + QStringLiteral("VXAStudio.xml");
-inline const QString kPromptRoot = QStringLiteral("/opt/quarnel/sombreline/share/prompts/");
-inline const QString kConversationFolder = QStringLiteral("/opt/quarnel/sombreline/share/tui/");
+inline const QString kCompileErrorFile = kServerLogFolder + QStringLiteral("VXAStudio.err");
+inline const QString kCompileXmlFile = kServerLogFolder + QStringLiteral("VXAStudio.xml");
 
 // True when the stored compiler options ask for unreferenced states to be
 // reported ("deadstates" anywhere, in any case).

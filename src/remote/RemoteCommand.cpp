@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/sshclient.h"
+#include "platform/timelimits.h"
 #include "remote/ShellQuote.h"
 #include "remote/frmSSHDebug.h"
 #include "shell/frmSplash.h"
@@ -44,9 +45,9 @@ bool CommandCompletion::add(const QString& piece) {
   return complete_;
 }
 
-bool timeLimitPassed(const QDateTime& start, const QDateTime& now, int lMaxSeconds) {
+bool timeLimitPassed(const QDateTime& start, const QDateTime& now, int lMaxSeconds, int secondMilliseconds) {
   if (lMaxSeconds <= 0) return false;
-  return now.toSecsSinceEpoch() - start.toSecsSinceEpoch() > lMaxSeconds;
+  return now.toMSecsSinceEpoch() / secondMilliseconds - start.toMSecsSinceEpoch() / secondMilliseconds > lMaxSeconds;
 }
 
 void frmSSHDebug::CallRemoteFunction(const QString& strCommandString, int lMaxSeconds) {
@@ -81,7 +82,7 @@ void frmSSHDebug::CallRemoteFunction(const QString& strCommandString, int lMaxSe
       msgBox(kConnectionLostText);
       return;
     }
-    if (timeLimitPassed(start, QDateTime::currentDateTime(), lMaxSeconds)) {
+    if (timeLimitPassed(start, QDateTime::currentDateTime(), lMaxSeconds, timeLimits().commandSecondMilliseconds)) {
       if (attempts >= kMaxResends) {
         msgBox(QStringLiteral("Command took too much time to complete: ") + strCommandString);
         return;

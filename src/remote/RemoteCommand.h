@@ -32,7 +32,7 @@ private:
 
 // The wait's time-out test: both times taken to the whole second, and the
 // limit passed only when more than lMaxSeconds lie between them. A limit of 0
-// or less never passes.
-bool timeLimitPassed(const QDateTime& start, const QDateTime& now, int lMaxSeconds);
+// or less never passes. A test may count in shorter seconds.
+bool timeLimitPassed(const QDateTime& start, const QDateTime& now, int lMaxSeconds, int secondMilliseconds = 1000);
 
 }  // namespace vxa

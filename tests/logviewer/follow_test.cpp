@@ -81,7 +81,7 @@ protected:
     return test::waitFor([&] { return pane().toPlainText().contains(text); }, cap);
   }
   QString freshLog(const QString& name) {
-    const QString path = kLogFolder + name;
+    const QString path = kServerLogFolder + name;
     QFile::remove(path);
     QFile file(path);
     file.open(QIODevice::WriteOnly);
@@ -142,7 +142,7 @@ TEST_F(TailwickFollowTest, FollowsEveryLineInOrderAndHighlightsAndPauses) {
 
 TEST_F(TailwickFollowTest, SwitchingLogsStopsTheOldTail) {
   start();
-  const QString defaultCommand = "tail -f " + kLogFolder + "out_TlCsMgr.txt";
+  const QString defaultCommand = "tail -f " + kServerLogFolder + "out_TlCsMgr.txt";
   EXPECT_EQ(window->txtInput()->text(), defaultCommand);
   ASSERT_TRUE(paneShows("conversation manager started")) << pane().toPlainText().toStdString();
   ASSERT_TRUE(test::waitFor([&] { return tailRuns(defaultCommand); }));
@@ -154,8 +154,8 @@ TEST_F(TailwickFollowTest, SwitchingLogsStopsTheOldTail) {
   EXPECT_FALSE(pane().toPlainText().contains("conversation manager started"));
   EXPECT_TRUE(test::waitFor([&] { return !tailRuns(defaultCommand); })) << "Ctrl-C stopped the old tail";
 
-  appendToLog(kLogFolder + "out_TlCsMgr.txt", "old log after switch\n");
-  appendToLog(kLogFolder + "out_OSSserver.txt", "new log after switch\n");
+  appendToLog(kServerLogFolder + "out_TlCsMgr.txt", "old log after switch\n");
+  appendToLog(kServerLogFolder + "out_OSSserver.txt", "new log after switch\n");
   ASSERT_TRUE(paneShows("new log after switch"));
   EXPECT_FALSE(pane().toPlainText().contains("old log after switch"));
   EXPECT_EQ(seam->messages().size(), 1) << seam->messages().join(" | ").toStdString();

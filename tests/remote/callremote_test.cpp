@@ -6,6 +6,7 @@
 #include "remote/frmSSHConnProps.h"
 #include "remote/frmSSHDebug.h"
 #include "shell/frmSplash.h"
+#include "support/shortertimelimits.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -35,7 +36,7 @@ protected:
     return splash().statusText().remove('\r').count(QString(lines).remove('\r'));
   }
 
-  const QString scratch = kCompileLogFolder + "callremote scratch.txt";
+  const QString scratch = kServerLogFolder + "callremote scratch.txt";
 };
 
 }  // namespace
@@ -51,7 +52,11 @@ TEST_F(CallRemoteTest, EachCallWaitsForItsOwnCommand) {
   EXPECT_EQ(countOf("** Socket closed"), 0);
 }
 
+// The waits that run out count in short seconds, so each lasts a fraction
+// of the one-second limit it is given.
 TEST_F(CallRemoteTest, TimeLimitReconnectsAndResendsThreeTimesThenGivesUp) {
+  test::ShorterTimeLimits limits;
+  timeLimits().commandSecondMilliseconds = 250;
   sshDebug().CallRemoteFunction("sleep 5", 1);
   EXPECT_EQ(seam->messages(), QStringList{"Command took too much time to complete: sleep 5"});
   EXPECT_EQ(countOf("** Socket closed to Sombreline - reestablishing and resending command **\r\n"), 3);
@@ -60,6 +65,8 @@ TEST_F(CallRemoteTest, TimeLimitReconnectsAndResendsThreeTimesThenGivesUp) {
 }
 
 TEST_F(CallRemoteTest, ResentCommandCompletesOnTheNewShell) {
+  test::ShorterTimeLimits limits;
+  timeLimits().commandSecondMilliseconds = 500;
   // Slow only the first time it runs.
   const QString marker = shellQuote(scratch);
   sshDebug().CallRemoteFunction("test -e " + marker + " || { touch " + marker + "; sleep 5; }", 1);

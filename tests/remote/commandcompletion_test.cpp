@@ -64,4 +64,8 @@ TEST(CommandCompletion, TimeLimitCountsWholeSeconds) {
   for (const auto& c : cases)
     EXPECT_EQ(timeLimitPassed(start, start.addMSecs(c.elapsedMs), c.limit), c.passed)
         << c.elapsedMs << " ms, limit " << c.limit;
+  // Shorter seconds are whole ones too: .900 is in the 250 ms second that
+  // began at .750, so 300 ms later is one second on, 400 ms two.
+  EXPECT_FALSE(timeLimitPassed(start, start.addMSecs(300), 1, 250));
+  EXPECT_TRUE(timeLimitPassed(start, start.addMSecs(400), 1, 250));
 }

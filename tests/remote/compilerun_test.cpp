@@ -6,6 +6,7 @@
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
+#include "support/shortertimelimits.h"
 
 #include <QFile>
 
@@ -116,6 +117,9 @@ TEST_F(CompileRunTest, PathWithAControlCharacterIsRefusedAndNothingRuns) {
 }
 
 TEST_F(CompileRunTest, NoErrorFileRunsOutAndLeavesNoResults) {
+  test::ShorterTimeLimits limits;
+  timeLimits().compilePolls = 4;
+  timeLimits().scriptPollMilliseconds = 100;
   const QString silent = copyOfSample("MainMenu.vxa", "Silent.vxa");
   ASSERT_TRUE(test::writeServerFile(silent + ".noerr", ""));
   extraServerFiles << silent + ".noerr";

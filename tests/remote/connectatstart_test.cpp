@@ -63,7 +63,7 @@ TEST_F(ConnectAtStartTest, FirstStartAsksAboutTheKeyAndTheNextStartIsSilent) {
   EXPECT_FALSE(storedValue("PWHash").contains(endpoint().password));
 
   // The shell works in the conversation folder.
-  const QString pwdFile = kCompileLogFolder + "pwd.txt";
+  const QString pwdFile = kServerLogFolder + "pwd.txt";
   sshDebug().CallRemoteFunction("pwd > " + shellQuote(pwdFile));
   EXPECT_EQ(test::readServerFile(pwdFile).trimmed(), "/opt/quarnel/sombreline/share/tui");
 

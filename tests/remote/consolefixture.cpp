@@ -124,7 +124,7 @@ quint32 serverFileMode(const QString& path) {
 
 QStringList lastStubArguments() {
   const QStringList lines =
-      QString::fromUtf8(readServerFile(kCompileLogFolder + "VXAStudioStub.log")).split('\n');
+      QString::fromUtf8(readServerFile(kServerLogFolder + "VXAStudioStub.log")).split('\n');
   const qsizetype header = lines.lastIndexOf(QRegularExpression("^--- .* argc=\\d+$"));
   if (header < 0) return {};
   const int argc = lines[header].section('=', -1).toInt();

@@ -1,5 +1,6 @@
 #include "platform/sshclient.h"
 #include "remote/testserver_env.h"
+#include "support/shortertimelimits.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,10 @@ TEST_F(SshClientTest, ShellRunsCommandsAndEchoesLongLinesWhole) {
 }
 
 TEST_F(SshClientTest, EndOfSessionIsReportedAndEndsWaits) {
+  // A dropped network shows after the silence limit; the test need not wait
+  // the program's full limit for it.
+  test::ShorterTimeLimits limits;
+  timeLimits().silenceMilliseconds = 3000;
   struct Case {
     const char* what;
     std::function<void(SshClient&)> end;
