@@ -322,7 +322,7 @@ private:
     rule.examples = examples_;
     skipBlanks();
     if (in_.peek() == U';')
-      fail(in_.position(), "the rule $" + rule.name + " is empty (a rule that matches nothing is written $NULL)");
+      fail(in_.position(), "the rule $" + rule.name + " is empty (write $NULL for a rule that needs no words)");
     rule.expansion = alternatives();
     expectSemicolon("the rule $" + rule.name);
     grammar_.rules.push_back(std::move(rule));
