@@ -1,5 +1,6 @@
 #include "phrasetester/frmPlayPhrase.h"
 
+#include "editor/EditorCommands.h"
 #include "phrasetester/CodePanePrompts.h"
 #include "phrasetester/NumberText.h"
 #include "phrasetester/PhraseRun.h"
@@ -18,6 +19,7 @@
 #include "shell/frmTextView.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QFileInfo>
@@ -71,12 +73,13 @@ const QStringList kBusyCommands = {"mnuRunFunction",  "mnuSaveEdits", "mnuDebugM
                                    "mnuExit",         "mnuRunPhraseResponseTest"};
 const QStringList kBusyTools = {"Save", "JavaScript", "RunFunction", "Reload"};
 
-// The date dialog frmGetDateTime: a date and a time of day.
-QDateTime askDateTime(const QString& caption) {
-  QDialog dialog;
+}  // namespace
+
+QDateTime frmPlayPhrase::askDateTime(const QString& caption) {
+  QDialog dialog(this);
   dialog.setObjectName(QStringLiteral("frmGetDateTime"));
   dialog.setWindowTitle(caption);
-  auto* dtDate = new QDateTimeEdit(QDateTime::currentDateTime(), &dialog);
+  auto* dtDate = new QDateTimeEdit(lastDate_.value_or(QDateTime::currentDateTime()), &dialog);
   dtDate->setObjectName(QStringLiteral("dtDate"));
   dtDate->setAccessibleName(QStringLiteral("Date and time"));
   auto* cmdOk = new QPushButton(QStringLiteral("&Ok"), &dialog);
@@ -90,8 +93,30 @@ QDateTime askDateTime(const QString& caption) {
     dialog.accept();
   });
   interaction().showModal(&dialog);
-  return ok ? dtDate->dateTime() : QDateTime::currentDateTime();
+  // OK keeps the choice for the next showing; closing the dialog forgets it.
+  if (ok) {
+    lastDate_ = dtDate->dateTime();
+  } else {
+    lastDate_.reset();
+  }
+  return lastDate_.value_or(QDateTime::currentDateTime());
 }
+
+namespace {
+// The main window's editing commands, applied to the code pane alone.
+class CodePaneCommandHost : public EditorCommandHost {
+public:
+  CodePaneCommandHost(CodeEditor& pane, std::function<void()> undoRedo)
+      : pane_(pane), undoRedo_(std::move(undoRedo)) {}
+  CodeEditor* activeEditor() override { return &pane_; }
+  CodeEditor* scriptEditor() override { return &pane_; }
+  QList<CodeEditor*> allEditors() override { return {&pane_}; }
+  void UpdateUndoRedoButtons() override { undoRedo_(); }
+
+private:
+  CodeEditor& pane_;
+  std::function<void()> undoRedo_;
+};
 }  // namespace
 
 QString configuredWavePlayer() {
@@ -107,8 +132,7 @@ frmPlayPhrase::frmPlayPhrase(PlayPhraseContext context, QWidget* parent)
   services.files = context_.files;
   services.model = context_.model;
   services.programFolder = programFolder();
-  services.language = context_.language;
-  services.askDate = askDateTime;
+  services.askDate = [this](const QString& caption) { return askDateTime(caption); };
   services.output = [this](const QString& t, qint64 c) {
     // The pane gets plain text only: phrase data is never read as markup.
     txtOutput_->moveCursor(QTextCursor::End);
@@ -121,10 +145,12 @@ frmPlayPhrase::frmPlayPhrase(PlayPhraseContext context, QWidget* parent)
   };
   services.clearOutput = [this] { txtOutput_->clear(); };
   services.immediateWindow = [this] {
-    showImmediateWindow(tester_->engine(), [this](const QString& line) { myLog(line, kBlack); });
+    showImmediateWindow(tester_->engine(), [this](const QString& line) { myLog(line, kBlack); }, phraseLanguage());
   };
   tester_ = std::make_unique<PhraseTester>(*gridProps_, services);
   check_ = std::make_unique<JavaScriptCheck>(tester_->engine(), tester_->exts());
+  commandHost_ = std::make_unique<CodePaneCommandHost>(*txtCode_, [this] { UpdateUndoRedoButtons(); });
+  editorCommands_ = std::make_unique<EditorCommands>(*commandHost_);
   buildMenus();
   buildToolbar();
   resize(twipsToPixels(15915), twipsToPixels(9075));
@@ -164,6 +190,9 @@ void frmPlayPhrase::buildControls() {
   imgSplitter_Hor_->setObjectName(QStringLiteral("imgSplitter_Hor"));
   imgSplitter_Hor_->setFrameShape(QFrame::HLine);
   imgSplitter_Hor_->setCursor(Qt::SplitVCursor);
+  imgSplitter_Vertical_->setAccessibleName(QStringLiteral("Splitter between the lists and the panes"));
+  imgSplitter_Hor_->setAccessibleName(QStringLiteral("Splitter between the upper and the lower half"));
+  for (QFrame* splitter : {imgSplitter_Vertical_, imgSplitter_Hor_}) splitter->installEventFilter(this);
   auto button = [&](QPushButton*& b, const char* name, const char* caption, const char* accessible) {
     b = new QPushButton(QString::fromUtf8(caption), central);
     b->setObjectName(QString::fromLatin1(name));
@@ -178,7 +207,8 @@ void frmPlayPhrase::buildControls() {
   connect(cmdSavePropBag_, &QPushButton::clicked, this, [this] { cmdSavePropBag_Click(); });
   connect(cmdLoadPropBag_, &QPushButton::clicked, this, [this] { cmdLoadPropBag_Click(); });
   connect(gridProps_, &Grid::dblClick, this, [this] {
-    if (gridProps_->mouseRow() >= 1) tester_->bag().editRow(gridProps_->row(), askDateTime);
+    if (gridProps_->mouseRow() >= 1)
+      tester_->bag().editRow(gridProps_->row(), [this](const QString& caption) { return askDateTime(caption); });
   });
   connect(gridPhrases_, &Grid::beforeRowColChange, this, [this](int oldRow, int, int newRow, int, bool* cancel) {
     runStep(where("gridPhrases_BeforeRowColChange"), [&] {
@@ -367,15 +397,20 @@ void frmPlayPhrase::Form_Load() {
   loaded_ = true;
   runStep(where("Form_Load"), [&] {
     tester_->bResponseTestMode = false;
-    const QFileInfo script(context_.currentScriptPath);
-    QString name = context_.currentScriptPath.isEmpty() ? QString() : script.fileName();
+    // What is open now, not what was open when the window was made.
+    const PlayPhraseConversation open = context_.conversation ? context_.conversation() : PlayPhraseConversation();
+    const QFileInfo script(open.scriptPath);
+    QString name = open.scriptPath.isEmpty() ? QString() : script.fileName();
     if (!name.isEmpty() && !script.suffix().isEmpty())
       name.remove(u'.' + script.suffix(), Qt::CaseInsensitive);
     strCurrentConversationName = name;
-    strResponseScriptRoot = programFolder() + QStringLiteral("/ResponseScripts/") + context_.language + u'/';
+    strResponseScriptRoot = programFolder() + QStringLiteral("/ResponseScripts/") + open.language + u'/';
   });
   runStep(where("Form_Load"), [&] { LoadSettings(); });
-  runStep(where("Form_Load"), [&] { txtCode_->clearUndo(); });
+  runStep(where("Form_Load"), [&] {
+    txtCode_->clearUndo();
+    txtCode_->setLanguage(phraseLanguage());
+  });
   runStep(where("Form_Load"), [&] { tester_->bag().ClearProps(); });
   runStep(where("Form_Load"), [&] { whileBusy([this] { LoadAllPhrases(); }); });
 }
@@ -393,7 +428,7 @@ void frmPlayPhrase::LoadAllPhrases() {
   if (bEditsMadeToPhrases() && msgBox(kReloadQuestion, Buttons::YesNo) == Answer::No) return;
   gridPhrases_->setRows(1);
   ProgramInputs inputs = context_.programInputs ? context_.programInputs() : ProgramInputs();
-  inputs.language = context_.language;
+  inputs.parseOnly = checkOnly_;
   inputs.debugMode = tester_->exts().bDebug;
   inputs.insertEntryNotices = action("mnuInsertEntryNotices")->isChecked();
   const ProgramResult result = tester_->load(inputs);
@@ -408,7 +443,7 @@ void frmPlayPhrase::LoadAllPhrases() {
   setWindowTitle(QStringLiteral("VXA Studio - Play Phrase"));
   if (gridPhrases_->rows() <= 1) {
     msgBox(kNoPhrasesText);
-  } else {
+  } else if (!checkOnly_) {
     setSaveEnabled(false);
     gridPhrases_->select(1, 0);
     showEntry(1);
@@ -453,10 +488,14 @@ void frmPlayPhrase::cmdSave_Click() {
     return;
   }
   setSaveEnabled(false);
+  markPushed(row);
+  myLog(kUpdatedText, 0);
+}
+
+void frmPlayPhrase::markPushed(int row) {
   gridPhrases_->setCellForeColor(row, 0, QColor(0, 0, 0));
   gridPhrases_->setCellFontBold(row, 0, true);
   gridPhrases_->setCellData(row, gridPhrases_->colIndex(kModified), 1);
-  myLog(kUpdatedText, 0);
 }
 
 void frmPlayPhrase::mnuRunFunction_Click() {
@@ -485,8 +524,12 @@ void frmPlayPhrase::javaScriptCheck() {
   QString code = txtCode_->text();
   QString description;
   int line = 0;
+  const int row = gridPhrases_->row();
   const bool good = bJavaScriptGood(code, description, line, currentEntryName());
   tester_->exts().bSilent = false;
+  // The pane's code replaced the entry's in the engine: a reload or a close
+  // must ask before it is discarded.
+  if (check_->codeAdded() && row >= 1) markPushed(row);
   if (good) {
     myLog(QStringLiteral("[COMPILE] Java script compiled OK"), 0);
     return;
@@ -513,9 +556,9 @@ void frmPlayPhrase::Toolbar1_ButtonClick(const QString& key) {
       if (txtCode_->canRedo()) txtCode_->redo();
       UpdateUndoRedoButtons();
     } else if (key == "Indent" || key == "UnIndent") {
-      txtCode_->execute(key == "Indent" ? 163 : 127);
+      editorCommands_->IndentBlock(key == "Indent");
     } else if (key == "CommentBlock" || key == "UnCommentBlock") {
-      txtCode_->execute(key == "CommentBlock" ? 265 : 266);
+      editorCommands_->CommentBlock(key == "CommentBlock");
     } else if (key == "Cut") {
       if (txtCode_->canCut()) txtCode_->cut();
     } else if (key == "Copy") {
@@ -639,6 +682,10 @@ void frmPlayPhrase::Form_Resize() {
     sizes.allowance = programVariables().iLayoutAllowance;
     sizes.maximized = isMaximized();
     const PlayPhraseLayout layout = layoutPlayPhrase(sizes);
+    // The window keeps its smallest size; the panes below are placed for
+    // the size it gets.
+    if (layout.width != sizes.width || layout.height != sizes.height)
+      resize(std::max(width(), twipsToPixels(layout.width)), std::max(height(), twipsToPixels(layout.height) + menuHeight));
     verSplitter_ = layout.verSplitter;
     horSplitter_ = layout.horSplitter;
     // The central area starts below the menu and toolbar; the layout's
@@ -661,6 +708,46 @@ void frmPlayPhrase::Form_Resize() {
       left += 750;
     }
   });
+}
+
+bool frmPlayPhrase::eventFilter(QObject* watched, QEvent* event) {
+  auto* splitter = qobject_cast<QFrame*>(watched);
+  if (splitter != imgSplitter_Vertical_ && splitter != imgSplitter_Hor_) return QMainWindow::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      dragging_ = splitter;
+      return true;
+    case QEvent::MouseButtonRelease:
+      dragging_ = nullptr;
+      return true;
+    case QEvent::MouseMove:
+      if (dragging_ == splitter) dragSplitter(splitter, static_cast<QMouseEvent*>(event)->position().toPoint());
+      return true;
+    default:
+      return QMainWindow::eventFilter(watched, event);
+  }
+}
+
+void frmPlayPhrase::dragSplitter(QFrame* splitter, QPoint offset) {
+  const bool vertical = splitter == imgSplitter_Vertical_;
+  auto step = [&] {
+    int& position = vertical ? verSplitter_ : horSplitter_;
+    const int before = position;
+    position = vertical ? draggedVerticalSplitter(before, int(pixelsToTwips(width())), int(pixelsToTwips(offset.x())))
+                        : draggedHorizontalSplitter(before, int(pixelsToTwips(height() - menuBar()->height())),
+                                                    int(pixelsToTwips(offset.y())));
+    if (position != before) Form_Resize();
+  };
+  // The horizontal splitter's drag passes its failures over in silence.
+  if (vertical) {
+    runStep(where("imgSplitter_Vertical_MouseMove"), step);
+  } else {
+    runSilently(step);
+  }
+}
+
+EditorLanguage* frmPlayPhrase::phraseLanguage() const {
+  return context_.phraseLanguage ? context_.phraseLanguage() : nullptr;
 }
 
 QString frmPlayPhrase::pressedPromptPath(QString* word) const {
