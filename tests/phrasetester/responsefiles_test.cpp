@@ -101,7 +101,7 @@ protected:
     qputenv("VXA_PROGRAM_FOLDER", QFile::encodeName(program_.path()));
     doc_.load_string("<Script><Phrases><Phrase name=\"Greet\" file=\"/p.ps\" line=\"2\"/></Phrases></Script>");
     PlayPhraseContext context;
-    context.currentScriptPath = "/opt/tui/Dayplan.vxa";
+    context.conversation = [] { return PlayPhraseConversation{"/opt/tui/Dayplan.vxa"}; };
     context.programInputs = [this] {
       ProgramInputs in;
       in.phraseXml = &doc_;
