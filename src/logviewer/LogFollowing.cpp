@@ -2,6 +2,8 @@
 
 #include "remote/ShellQuote.h"
 
+#include <QRegularExpression>
+
 namespace vxa::tailwick {
 
 const QList<LogItem>& logItems() {
@@ -30,6 +32,29 @@ QString followCommandForItem(const LogItem& item) { return QStringLiteral("tail 
 
 QString followCommandForPath(const QString& path) {
   return QStringLiteral("tail -f -- ") + shellQuote(path);
+}
+
+QString singleFileOf(const LogItem& item) {
+  const QString path = logPath(item);
+  return path.contains(QLatin1Char('*')) ? QString() : path;
+}
+
+QString positionProbeCommand(const QString& path) {
+  const QString file = shellQuote(path);
+  // The tag's digits come straight after it only in the reply, never in the
+  // echo of this line.
+  return QStringLiteral("[ -f %1 ] && echo \"%2$(( $(wc -c < %1) - $(tail -n 10 %1 | wc -c) ))\"")
+      .arg(file, kPositionTag);
+}
+
+qint64 positionFromProbeReply(const QString& output) {
+  static const QRegularExpression reply(QRegularExpression::escape(kPositionTag) + QStringLiteral("(\\d+)\\r?\\n"));
+  const QRegularExpressionMatch match = reply.match(output);
+  return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+QString resumeCommand(const QString& path, qint64 offset) {
+  return QStringLiteral("tail -c +%1 -F -- ").arg(offset + 1) + shellQuote(path);
 }
 
 bool commandLineNamesLog(const QString& commandLine) { return commandLine.size() > 5; }
