@@ -10,12 +10,12 @@ constexpr qsizetype kBeforeContentKeep = 65536;
 
 qint64 fileBytesOf(QStringView terminalText) {
   qint64 bytes = 0;
+  // Branch-free, so the compiler can take many characters at a time: one
+  // byte each, one more from U+0080 and another from U+0800; a surrogate
+  // counts 2, so a pair makes the 4 bytes of its character.
   for (const QChar c : terminalText) {
     const char16_t u = c.unicode();
-    // A surrogate counts 2, so a pair makes the 4 bytes of its character.
-    if (u < 0x80) bytes += u == u'\n' ? 0 : 1;
-    else if (u < 0x800 || (u >= 0xD800 && u < 0xE000)) bytes += 2;
-    else bytes += u == 0xFFFD ? 1 : 3;
+    bytes += 1 + (u >= 0x80) + (u >= 0x800) - (u >= 0xD800 && u < 0xE000) - (u == u'\n') - 2 * (u == 0xFFFD);
   }
   return bytes;
 }

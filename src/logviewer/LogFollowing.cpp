@@ -43,14 +43,17 @@ QString positionProbeCommand(const QString& path) {
   const QString file = shellQuote(path);
   // The tag's digits come straight after it only in the reply, never in the
   // echo of this line.
-  return QStringLiteral("[ -f %1 ] && echo \"%2$(( $(wc -c < %1) - $(tail -n 10 %1 | wc -c) ))\"")
+  return QStringLiteral(
+             "if [ -f %1 ]; then echo \"%2$(( $(wc -c < %1) - $(tail -n 10 %1 | wc -c) ))\"; else echo %2none; fi")
       .arg(file, kPositionTag);
 }
 
-qint64 positionFromProbeReply(const QString& output) {
-  static const QRegularExpression reply(QRegularExpression::escape(kPositionTag) + QStringLiteral("(\\d+)\\r?\\n"));
+std::optional<qint64> positionFromProbeReply(const QString& output) {
+  static const QRegularExpression reply(QRegularExpression::escape(kPositionTag) +
+                                        QStringLiteral("(\\d+|none)\\r?\\n"));
   const QRegularExpressionMatch match = reply.match(output);
-  return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+  if (!match.hasMatch()) return std::nullopt;
+  return match.captured(1) == QLatin1String("none") ? -1 : match.captured(1).toLongLong();
 }
 
 QString resumeCommand(const QString& path, qint64 offset) {

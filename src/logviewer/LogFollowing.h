@@ -4,6 +4,7 @@
 // window captions that name the log.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vxa::tailwick {
 
@@ -43,12 +44,14 @@ QString followCommandForPath(const QString& path);
 QString singleFileOf(const LogItem& item);
 
 // Typed before a follow starts: prints, after kPositionTag, the offset at
-// which "tail -f" will start showing the file (its last ten lines), so the
-// follow can later go on by position. Throws like followCommandForPath.
+// which "tail -f" will start showing the file (its last ten lines), or
+// "none" when there is no such file, so the follow can later go on by
+// position. Throws like followCommandForPath.
 inline const QString kPositionTag = QStringLiteral("@tailwick-offset:");
 QString positionProbeCommand(const QString& path);
-// The offset in the probe's reply; -1 while it has not come.
-qint64 positionFromProbeReply(const QString& output);
+// The probe's reply in its output: the offset, -1 for "none", nothing while
+// it has not come.
+std::optional<qint64> positionFromProbeReply(const QString& output);
 
 // Goes on following the file from the byte at `offset` (counted from 0), by
 // name, so a file that was replaced meanwhile is found again.

@@ -115,8 +115,8 @@ private:
   // how far the pane has got.
   void startFollowing(const QString& file);
   qint64 probeStartOffset(const QString& file);
-  // The server, as the dialog's fields name it, and whether the session now
-  // open goes to the same one as the follow that broke off.
+  // The server and login the dialog's fields name, to tell whether a new
+  // connection goes back to the server of the running follow.
   QString serverName();
   // Connection lost without being asked: try again every so often, as the
   // "Connect to new server" loop would, without the dialog.
@@ -136,10 +136,9 @@ private:
   QString followedFile_;
   QString followCommand_;
   FollowPosition position_;
-  // The server of the running follow, and whether a follow is to be resumed
+  // The server of the running follow, and the command that goes on with it
   // once the next connection is up.
   QString followServer_;
-  bool resumePending_ = false;
   QString resumeWith_;
   // The reply of a position probe, gathered while one runs.
   bool probing_ = false;

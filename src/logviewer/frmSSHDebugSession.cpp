@@ -194,14 +194,13 @@ void frmSSHDebug::startFollowing(const QString& file) {
   followedFile_ = file;
   followCommand_ = txtInput_->text();
   followServer_ = serverName();
-  resumePending_ = false;
   const qint64 start = file.isEmpty() ? -1 : probeStartOffset(file);
   position_.start(followCommand_, start, false);
 }
 
 qint64 frmSSHDebug::probeStartOffset(const QString& file) {
   if (!client_->isActive()) return -1;
-  qint64 offset = -1;
+  std::optional<qint64> offset;
   probeReply_.clear();
   probing_ = true;
   runSilently([&] {
@@ -210,17 +209,16 @@ qint64 frmSSHDebug::probeStartOffset(const QString& file) {
     QElapsedTimer clock;
     clock.start();
     while (client_->isActive() && clock.elapsed() < kProbeCapMilliseconds) {
-      if (offset < 0) offset = positionFromProbeReply(probeReply_);
-      // Answered (or refused) and the prompt is back: the follow may be typed.
-      const bool settled = lastOutput_.isValid() && lastOutput_.elapsed() >= kProbeQuietMilliseconds;
-      if (settled && (offset >= 0 || probeReply_.count(QLatin1Char('\n')) >= 2)) break;
+      if (!offset) offset = positionFromProbeReply(probeReply_);
+      // Answered and the prompt is back: the follow may be typed.
+      if (offset && lastOutput_.elapsed() >= kProbeQuietMilliseconds) break;
       client_->waitForOutput(20);
       doEvents();
     }
   });
   probing_ = false;
   probeReply_.clear();
-  return offset;
+  return offset.value_or(-1);
 }
 
 void frmSSHDebug::connectionLost() {
@@ -251,7 +249,6 @@ void frmSSHDebug::reconnectByItself() {
 }
 
 void frmSSHDebug::prepareResume() {
-  resumePending_ = true;
   if (position_.resumable() && !followedFile_.isEmpty()) {
     const qint64 next = position_.nextOffset();
     resumeWith_ = resumeCommand(followedFile_, next);
@@ -263,7 +260,6 @@ void frmSSHDebug::prepareResume() {
 }
 
 void frmSSHDebug::resumeFollowing() {
-  resumePending_ = false;
   followServer_ = serverName();
   runStep(where("resumeFollowing"), [&] {
     // The marker stands on a line of its own where the gap was.

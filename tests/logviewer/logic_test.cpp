@@ -109,18 +109,21 @@ TEST(FollowPosition, ProbeAndResumeCommandsQuoteThePathOnce) {
   EXPECT_EQ(resumeCommand("/var/log/it's.log", 0), "tail -c +1 -F -- '/var/log/it'\\''s.log'");
   EXPECT_EQ(resumeCommand("-x", 41), "tail -c +42 -F -- '-x'");
   EXPECT_EQ(positionProbeCommand("/a b"),
-            "[ -f '/a b' ] && echo \"@tailwick-offset:$(( $(wc -c < '/a b') - $(tail -n 10 '/a b' | wc -c) ))\"");
+            "if [ -f '/a b' ]; then echo \"@tailwick-offset:$(( $(wc -c < '/a b') - $(tail -n 10 '/a b' | wc -c) ))\"; "
+            "else echo @tailwick-offset:none; fi");
   EXPECT_THROW(positionProbeCommand("/a\nb"), RuntimeError);
   EXPECT_THROW(resumeCommand("/a\x03", 1), RuntimeError);
   EXPECT_EQ(singleFileOf(logItems()[0]), "/var/opt/quarnel/sombreline/log/out_TlCsMgr.txt");
   EXPECT_EQ(singleFileOf(logItems()[2]), "");
 
-  struct Reply { QString output; qint64 offset; };
+  struct Reply { QString output; std::optional<qint64> offset; };
   const Reply replies[] = {
       // The echo of the probe is not its reply.
-      {"[ -f '/a' ] && echo \"@tailwick-offset:$(( $(wc -c < '/a')", -1},
+      {"if [ -f '/a' ]; then echo \"@tailwick-offset:$(( $(wc -c < '/a')", std::nullopt},
+      {"...; else echo @tailwick-offset:none; fi\r\n", std::nullopt},
       {"echo ...\r\n@tailwick-offset:1234\r\n[root@h ~]# ", 1234},
-      {"@tailwick-offset:12", -1},
+      {"echo ...\r\n@tailwick-offset:none\r\n[root@h ~]# ", -1},
+      {"@tailwick-offset:12", std::nullopt},
   };
   for (const Reply& r : replies) EXPECT_EQ(positionFromProbeReply(r.output), r.offset) << r.output.toStdString();
 }
