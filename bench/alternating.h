@@ -56,8 +56,9 @@ inline bool runAlternating(std::vector<Contender>& contenders, int rounds) {
   return true;
 }
 
-// Registers each contender's times as repetitions of one benchmark, the
-// median among the aggregates; bytesPerRun > 0 adds the transfer rate.
+// Registers each contender's times as repetitions of one benchmark, with
+// the min, median and max of its rounds among the aggregates;
+// bytesPerRun > 0 adds the transfer rate.
 inline void registerTimes(const std::vector<Contender>& contenders, qint64 bytesPerRun = 0) {
   for (const Contender& contender : contenders) {
     auto times = std::make_shared<std::vector<double>>(contender.seconds);
@@ -71,6 +72,8 @@ inline void registerTimes(const std::vector<Contender>& contenders, qint64 bytes
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(static_cast<int>(contender.seconds.size()))
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
         ->ReportAggregatesOnly(true);
   }
 }
