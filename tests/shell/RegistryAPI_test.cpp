@@ -188,12 +188,15 @@ TEST(RegistryApiStore, ReadOnlyStoreIsReadAndRefusedWritesAreToldOnce) {
     if (!told.startsWith("The settings store in " + folder + " cannot be written: ") ||
         !told.endsWith(".  The changed settings are not kept."))
       return "told: " + told.toStdString();
+    // The key that cannot be made is part of the same trouble: no error
+    // for its caller to show again.
     try {
       CreateRegKey(HKEY_LOCAL_MACHINE, kBase + "\\New");
-      return "a key was reported as created";
     } catch (const RuntimeError& error) {
-      if (error.number() != 1001) return "wrong error";
+      return "raised " + std::to_string(error.number());
     }
+    if (bRegKeyExists(HKEY_LOCAL_MACHINE, kBase + "\\New")) return "a key was created";
+    if (seam->messages().size() != 1) return "told again";
     return "";
   }));
 }
