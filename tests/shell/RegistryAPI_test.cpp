@@ -168,13 +168,7 @@ TEST(RegistryApiStore, ReadOnlyStoreIsReadAndRefusedWritesAreToldOnce) {
     CreateRegKey(HKEY_LOCAL_MACHINE, kBase);
     ASSERT_TRUE(SetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 640));
   }
-  {
-    test::ScopedStoreFolder other(scratch.path() + "/other");
-    bRegKeyExists(HKEY_LOCAL_MACHINE, kBase);
-  }
-  ASSERT_TRUE(test::giveToNobody(scratch.path(), 0755));
-  ASSERT_TRUE(test::giveToNobody(folder + "/registry.db", 0400));
-  ASSERT_TRUE(test::giveToNobody(folder, 0500));
+  ASSERT_TRUE(test::giveReadOnlyStoreToNobody(scratch.path(), folder));
 
   EXPECT_TRUE(test::asOrdinaryUser([&]() -> std::string {
     test::ScopedStoreFolder use(folder);

@@ -65,14 +65,7 @@ TEST(SettingsStoreTrouble, AStoreClosedToWritingIsToldOnceForAWholeRun) {
     CreateRegKey(HKEY_LOCAL_MACHINE, fileHistoryKey());
     ASSERT_TRUE(SetRegValue(HKEY_LOCAL_MACHINE, fileHistoryKey(), "20240101000000", 1, "/opt/app/Old.vxa"));
   }
-  {
-    // Lets go of the store, so all it holds is in its file.
-    test::ScopedStoreFolder other(scratch.path() + "/other");
-    bRegKeyExists(HKEY_LOCAL_MACHINE, kProductSettingsKey);
-  }
-  ASSERT_TRUE(test::giveToNobody(scratch.path(), 0755));
-  ASSERT_TRUE(test::giveToNobody(folder + "/registry.db", 0400));
-  ASSERT_TRUE(test::giveToNobody(folder, 0500));
+  ASSERT_TRUE(test::giveReadOnlyStoreToNobody(scratch.path(), folder));
 
   EXPECT_TRUE(test::asOrdinaryUser([&]() -> std::string {
     test::ScopedStoreFolder use(folder);
