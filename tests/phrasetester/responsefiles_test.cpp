@@ -181,10 +181,10 @@ TEST_F(ResponseFileWindow, LoadsRowForRowAndReportsShortLines) {
 }
 
 TEST_F(ResponseFileWindow, TheChooserPreselectsTheDefaultFileAndSaysWhenThereIsNone) {
-  seam_->answerForm([](QWidget*) {});
+  // No files: the chooser is not shown (an unscripted form fails the test).
   w_->cmdLoadPropBag_Click();
   EXPECT_EQ(seam_->messages().last(), kNoResponseFilesText);
-  EXPECT_FALSE(seam_->allAnswersUsed());
+  EXPECT_TRUE(seam_->formsShown().isEmpty());
   seam_->clear();
 
   writeBytes(folder() + "/a.txt", encodeResponseRows({{"Name", "Al", "STRING"}}));
