@@ -129,6 +129,13 @@ int main(int argc, char** argv) {
        },
        {}},
   };
+  std::printf(
+      "reference of remote_command: `true` run through an exec channel on an SSH session of its own, opened\n"
+      "  beforehand, timed from the channel's open to its exit status (the runner types the same command into\n"
+      "  the IDE's shell and waits for the prompt);\n"
+      "reference of twenty_downloads: the file client's download() of the same twenty %d-byte files, one after\n"
+      "  another, on the IDE's own file session, with no line-end conversion and no mirror bookkeeping.\n",
+      kSmallFileBytes);
   int status = 0;
   try {
     if (!bench::runAlternating(commands, roundCount) || !bench::runAlternating(downloads, roundCount)) status = 1;

@@ -2,7 +2,7 @@
 // beside parsing the same bytes with pugixml alone, at 5,000, 20,000 and
 // 50,000 states.
 //
-//   build-bench/bench/bench_scriptmodel [--rounds=N] [--sizes=5000,20000] [--phase=default|steady]
+//   build-bench/bench/bench_scriptmodel [--rounds=N] [--sizes=5000,20000]
 //
 // The measures of one size run in turn, round after round (parse, read and
 // parse, fill, load, parse, ...), so that whatever else the machine does
@@ -15,11 +15,11 @@
 //   load   = the whole load the main window does after a compile: fill,
 //            the function rows (no editors here), the sort by state name,
 //            drawing back on
-// Every round runs twice in one process: first with the allocator as it
-// comes, then in a steady state where freed memory stays with the process
-// (the figures then show the work itself rather than the kernel handing out
-// fresh pages; where page faults are dear, as in a virtual machine, the
-// first phase mostly times them, and differently for each measure).
+// Only the steady phase is timed: each size's measures run once untimed
+// first, as a program that has loaded a conversation before, and then the
+// rounds. The allocator keeps the settings the program itself runs with
+// (glibc's defaults: the program sets none), so the figures include what
+// the program pays for memory, not a tuned allocator's figures.
 #include "generatedconversation.h"
 #include "platform/grid.h"
 #include "remote/LocalMirror.h"
@@ -34,9 +34,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
+#include <unistd.h>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -139,7 +140,6 @@ void Load(benchmark::State& state, const Conversation& c, MainWindowLists& lists
 }
 
 const char* const kMeasures[] = {"Parse", "ReadAndParse", "Fill", "Load"};
-const char* const kPhases[] = {"default", "steady"};
 
 // Shows the runs as usual and keeps every run's time per iteration.
 class RunKeeper : public benchmark::ConsoleReporter {
@@ -151,25 +151,26 @@ public:
         times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
     ConsoleReporter::ReportRuns(reports);
   }
-  double median(const std::string& name) const {
+  // min, median and max of a measure's rounds; all -1 when it has none.
+  std::array<double, 3> spread(const std::string& name) const {
     const auto found = times.find(name);
-    if (found == times.end() || found->second.empty()) return -1;
+    if (found == times.end() || found->second.empty()) return {-1, -1, -1};
     std::vector<double> t = found->second;
     std::sort(t.begin(), t.end());
-    return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+    const double median = t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+    return {t.front(), median, t.back()};
   }
 };
 
-// Freed memory is kept for the next load instead of going back to the
-// system: what a long-running program reaches after a few loads.
-void enterSteadyState() {
-  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);  // glibc's upper limit
-  mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+// The process's resident memory in KiB.
+long residentKiB() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return -1;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
-std::string nameOf(const std::string& phase, const char* measure, int states) {
-  return phase + "/" + measure + "/" + std::to_string(states);
-}
+std::string nameOf(const char* measure, int states) { return std::string(measure) + "/" + std::to_string(states); }
 
 std::vector<int> parseSizes(const std::string& text) {
   std::vector<int> sizes;
@@ -190,7 +191,6 @@ int main(int argc, char** argv) {
 
   int rounds = 9;
   std::vector<int> sizes = {5000, 20000, 50000};
-  std::string onlyPhase;
   std::vector<char*> args{argv[0]};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -198,8 +198,6 @@ int main(int argc, char** argv) {
       rounds = std::max(1, std::stoi(arg.substr(9)));
     else if (arg.rfind("--sizes=", 0) == 0)
       sizes = parseSizes(arg.substr(8));
-    else if (arg.rfind("--phase=", 0) == 0)
-      onlyPhase = arg.substr(8);
     else
       args.push_back(argv[i]);
   }
@@ -210,40 +208,51 @@ int main(int argc, char** argv) {
   for (const int states : sizes) conversations.push_back(std::make_unique<Conversation>(states));
   QTemporaryDir mirror;
 
+  // Idle memory: the lists and model empty, then holding the largest
+  // conversation, before any timed work has churned the heap.
+  if (!conversations.empty()) {
+    const Conversation& c = *conversations.back();
+    MainWindowLists lists(mirror.path());
+    const long empty = residentKiB();
+    lists.fill(c);
+    const long loaded = residentKiB();
+    std::printf("idle memory: %ld KiB with the lists empty, %ld KiB with %d states loaded: %.2f KiB a state\n",
+                empty, loaded, c.states, double(loaded - empty) / c.states);
+  }
+
   RunKeeper reporter;
-  for (const char* phase : kPhases) {
-    if (std::string(phase) == "steady") enterSteadyState();
-    if (!onlyPhase.empty() && onlyPhase != phase) continue;
-    for (const auto& conversation : conversations) {
-      const Conversation& c = *conversation;
-      MainWindowLists lists(mirror.path());
-      benchmark::ClearRegisteredBenchmarks();
-      for (int round = 0; round < rounds; ++round) {
-        const auto add = [&](const char* measure, auto run) {
-          benchmark::RegisterBenchmark(nameOf(phase, measure, c.states).c_str(), run)
-              ->Unit(benchmark::kMillisecond)
-              ->MinTime(0.2);
-        };
-        add(kMeasures[0], [&](benchmark::State& s) { Parse(s, c); });
-        add(kMeasures[1], [&](benchmark::State& s) { ReadAndParse(s, c); });
-        add(kMeasures[2], [&](benchmark::State& s) { Fill(s, c, lists); });
-        add(kMeasures[3], [&](benchmark::State& s) { Load(s, c, lists); });
-      }
-      benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const auto& conversation : conversations) {
+    const Conversation& c = *conversation;
+    MainWindowLists lists(mirror.path());
+    // The untimed first pass: the steady phase starts after it.
+    {
+      pugi::xml_document document;
+      document.load_buffer(c.bytes.constData(), size_t(c.bytes.size()));
+      lists.fill(c);
     }
+    benchmark::ClearRegisteredBenchmarks();
+    for (int round = 0; round < rounds; ++round) {
+      const auto add = [&](const char* measure, auto run) {
+        benchmark::RegisterBenchmark(nameOf(measure, c.states).c_str(), run)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+      };
+      add(kMeasures[0], [&](benchmark::State& s) { Parse(s, c); });
+      add(kMeasures[1], [&](benchmark::State& s) { ReadAndParse(s, c); });
+      add(kMeasures[2], [&](benchmark::State& s) { Fill(s, c, lists); });
+      add(kMeasures[3], [&](benchmark::State& s) { Load(s, c, lists); });
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
   }
   benchmark::Shutdown();
 
-  std::printf("\nmedians of %d alternating rounds (ms)\n", rounds);
-  std::printf("%-8s %7s %8s %8s %8s %8s %10s %12s\n", "phase", "states", "parse", "read", "fill", "load",
-              "load/parse", "load/state");
-  for (const char* phase : kPhases)
-    for (const int states : sizes) {
-      double m[4];
-      for (int i = 0; i < 4; ++i) m[i] = reporter.median(nameOf(phase, kMeasures[i], states));
-      if (m[0] <= 0 || m[3] <= 0) continue;
-      std::printf("%-8s %7d %8.2f %8.2f %8.2f %8.2f %9.2fx %9.2f us\n", phase, states, m[0], m[1], m[2], m[3],
-                  m[3] / m[0], m[3] * 1000 / states);
-    }
+  std::printf("\nsteady phase, %d alternating rounds: min / median / max (ms)\n", rounds);
+  std::printf("%7s %-13s %26s %26s %26s %26s %12s\n", "states", "", "parse", "read", "fill", "load", "load/state");
+  for (const int states : sizes) {
+    std::array<double, 3> m[4];
+    for (int i = 0; i < 4; ++i) m[i] = reporter.spread(nameOf(kMeasures[i], states));
+    if (m[0][1] <= 0 || m[3][1] <= 0) continue;
+    std::printf("%7d %-13s", states, "");
+    for (const auto& s : m) std::printf(" %8.2f %8.2f %8.2f", s[0], s[1], s[2]);
+    std::printf(" %9.2f us\n", m[3][1] * 1000 / states);
+  }
   return 0;
 }

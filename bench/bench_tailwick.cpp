@@ -1,14 +1,18 @@
 // How fast Tailwick follows a log that grows as fast as the server can
-// write it, beside OpenSSH's `ssh host tail -f` over the same server, and
-// how much memory its pane takes once it holds as much as its bound lets it.
+// write it, beside OpenSSH's `ssh host tail -f log > /dev/null`, and how much
+// memory its pane takes once it holds as much as its bound lets it.
 //
-//   testserver/with-server build/bench/bench_tailwick
+//   testserver/with-server build/bench/bench_tailwick [--rounds=N]
 //
-// Each iteration appends 1,000,000 lines of 100 bytes (`yes | head` on the
-// server side) to a log that the follower already follows, and times the
-// run from the writer's start until the last line has been received: by
-// Tailwick, until every line has reached its pane's model; by ssh, until its
-// output (read and thrown away, as `> /dev/null` would) holds every line.
+// Each round, for each side in turn (so a slow spell of the machine falls on
+// both alike), a fresh follower starts on a fresh log: OpenSSH as a new `ssh`
+// process on its own connection, Tailwick as a new window with its own
+// session. Once it shows the log's first line, 1,000,000 lines of 100 bytes
+// are appended on the server's side (`yes | head`), and the round is timed
+// from the writer's start until the last byte has arrived: for ssh, in its
+// output (read and thrown away, as `> /dev/null` would); for Tailwick, in its
+// pane. The end prints min, median and max of each side and their ratio.
+#include "alternating.h"
 #include "logviewer/LogFollowing.h"
 #include "logviewer/OutputPane.h"
 #include "logviewer/frmSSHDebug.h"
@@ -17,6 +21,7 @@
 #include "remote/ConnectionSettings.h"
 #include "remote/ShellQuote.h"
 #include "shell/RegistryAPI.h"
+#include "testserverendpoint.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,6 +33,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -38,8 +44,8 @@ const QString kLine = QString("tailwick bench line ").leftJustified(99, 'x');
 struct Setup {
   vxa::SshEndpoint endpoint;
   QTemporaryDir scratch;
-  std::unique_ptr<vxa::tailwick::frmSSHDebug> window;
   qint64 baselineKiB = 0;
+  qint64 paneChars = 0;
 };
 Setup* setup = nullptr;
 
@@ -71,17 +77,14 @@ qint64 statusKiB(const char* field) {
   return 0;
 }
 
+// A fresh log holding one line, so each follower has something to show
+// before the timed lines come.
 QString freshLog(const char* name) {
   const QString path = vxa::tailwick::kLogFolder + name;
   QFile file(path);
   file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  file.write("ready\n");
   return path;
-}
-
-void appendLine(const QString& path, const QByteArray& line) {
-  QFile file(path);
-  file.open(QIODevice::Append);
-  file.write(line);
 }
 
 // Appends the million lines on the server's side, as fast as it can.
@@ -100,36 +103,39 @@ bool pumpUntil(const std::function<bool()>& done) {
   return true;
 }
 
-void Tailwick(benchmark::State& state) {
+// One round of Tailwick: seconds from the writer's start until the pane holds
+// the last line, or -1.
+double tailwickRound() {
   const QString log = freshLog("bench_tailwick.log");
-  setup->window = std::make_unique<vxa::tailwick::frmSSHDebug>(log);
-  setup->window->resize(1000, 700);
-  setup->window->Form_Load();
-  vxa::tailwick::OutputPane& pane = *setup->window->txtOutput();
-  if (!setup->window->Client().isActive()) return state.SkipWithError("Tailwick did not connect");
-  appendLine(log, "ready\n");
-  if (!pumpUntil([&] { return pane.toPlainText().contains("ready\n"); })) return state.SkipWithError("no output");
-  setup->baselineKiB = statusKiB("VmRSS:");
-
-  for (auto _ : state) {
-    const qint64 before = pane.linesReceived();
-    QProcess writer;
-    QElapsedTimer clock;
-    clock.start();
-    startWriter(writer, log);
-    if (!pumpUntil([&] { return pane.linesReceived() - before >= kLines; }))
-      return state.SkipWithError("not every line reached the pane");
-    state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-    writer.waitForFinished();
-    if (pane.linesReceived() - before != kLines) return state.SkipWithError("lines doubled");
+  auto window = std::make_unique<vxa::tailwick::frmSSHDebug>(log);
+  window->resize(1000, 700);
+  window->Form_Load();
+  vxa::tailwick::OutputPane& pane = *window->txtOutput();
+  if (!window->Client().isActive() || !pumpUntil([&] { return pane.toPlainText().contains("ready\n"); })) {
+    std::fprintf(stderr, "Tailwick did not follow the log\n");
+    return -1;
   }
-  state.counters["lines_per_second"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
-  state.counters["pane_chars"] = pane.length();
-  state.counters["peak_rss_MiB"] = statusKiB("VmHWM:") / 1024.0;
-  state.counters["pane_peak_MiB"] = (statusKiB("VmHWM:") - setup->baselineKiB) / 1024.0;
+  if (setup->baselineKiB == 0) setup->baselineKiB = statusKiB("VmRSS:");
+  const qint64 before = pane.linesReceived();
+  QProcess writer;
+  QElapsedTimer clock;
+  clock.start();
+  startWriter(writer, log);
+  const bool all = pumpUntil([&] { return pane.linesReceived() - before >= kLines; });
+  const double seconds = clock.nsecsElapsed() / 1e9;
+  writer.waitForFinished();
+  const bool exact = pane.linesReceived() - before == kLines && pane.toPlainText().endsWith(kLine + '\n');
+  setup->paneChars = pane.length();
+  window->endSession();
+  window.reset();
+  QFile::remove(log);
+  if (!all || !exact) std::fprintf(stderr, "Tailwick's pane did not end with the last line, once\n");
+  return all && exact ? seconds : -1;
 }
 
-void OpenSshTail(benchmark::State& state) {
+// One round of `ssh host tail -f log > /dev/null`, a fresh process on its own
+// connection: seconds from the writer's start until the last byte, or -1.
+double opensshRound() {
   const QString log = freshLog("bench_openssh.log");
   QProcess ssh;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -142,39 +148,40 @@ void OpenSshTail(benchmark::State& state) {
     const QByteArray bytes = ssh.readAllStandardOutput();
     lines += std::count(bytes.begin(), bytes.end(), '\n');
   });
-  ssh.start("ssh", {"-q", "-p", QString::number(setup->endpoint.port), "-o",
-                    "UserKnownHostsFile=" + setup->scratch.path() + "/openssh_known_hosts", "-o",
-                    "GlobalKnownHostsFile=/dev/null", "-o", "StrictHostKeyChecking=accept-new", "-o",
+  ssh.start("ssh", {"-q", "-p", QString::number(setup->endpoint.port), "-o", "ControlMaster=no", "-o",
+                    "ControlPath=none", "-o", "UserKnownHostsFile=" + setup->scratch.path() + "/openssh_known_hosts",
+                    "-o", "GlobalKnownHostsFile=/dev/null", "-o", "StrictHostKeyChecking=accept-new", "-o",
                     "PubkeyAuthentication=no", "-o", "PreferredAuthentications=password",
                     setup->endpoint.user + "@" + setup->endpoint.host, "tail -f -- " + vxa::shellQuote(log)});
-  appendLine(log, "ready\n");
-  if (!pumpUntil([&] { return lines >= 1; })) return state.SkipWithError("ssh gave no output");
-
-  for (auto _ : state) {
-    const qint64 before = lines;
+  double seconds = -1;
+  if (pumpUntil([&] { return lines >= 1; })) {
     QProcess writer;
     QElapsedTimer clock;
     clock.start();
     startWriter(writer, log);
-    if (!pumpUntil([&] { return lines - before >= kLines; })) return state.SkipWithError("not every line arrived");
-    state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    if (pumpUntil([&] { return lines - 1 >= kLines; })) seconds = clock.nsecsElapsed() / 1e9;
     writer.waitForFinished();
   }
-  state.counters["lines_per_second"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
   ssh.kill();
   ssh.waitForFinished();
+  QFile::remove(log);
+  if (seconds < 0) std::fprintf(stderr, "ssh did not show every line\n");
+  return seconds;
+}
+
+struct Spread {
+  double min, median, max;
+};
+Spread spreadOf(std::vector<double> seconds) {
+  std::sort(seconds.begin(), seconds.end());
+  const size_t n = seconds.size();
+  const double median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+  return {seconds.front(), median, seconds.back()};
 }
 
 bool prepare() {
-  setup->endpoint.host = qEnvironmentVariable("VXA_TEST_SSH_HOST");
-  setup->endpoint.port = qEnvironmentVariableIntValue("VXA_TEST_SSH_PORT");
-  if (setup->endpoint.port == 0) setup->endpoint.port = 22;
-  setup->endpoint.user = qEnvironmentVariable("VXA_TEST_SSH_USER");
-  setup->endpoint.password = qEnvironmentVariable("VXA_TEST_SSH_PASSWORD");
-  if (setup->endpoint.host.isEmpty()) {
-    std::fprintf(stderr, "VXA_TEST_SSH_HOST is not set: run inside testserver/with-server\n");
-    return false;
-  }
+  setup->endpoint = bench::testServerOrSayWhy();
+  if (setup->endpoint.host.isEmpty()) return false;
   // A throwaway registry folder with the settings the IDE would have left.
   qputenv("VXA_REGISTRY_DIR", QFile::encodeName(setup->scratch.path()));
   using namespace vxa;
@@ -198,16 +205,31 @@ bool prepare() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  const int roundCount = bench::roundsArgument(argc, argv, 5);
   benchmark::Initialize(&argc, argv);
   Setup instance;
   setup = &instance;
   if (!prepare()) return 1;
-  benchmark::RegisterBenchmark("follow_1M_lines/openssh_tail", &OpenSshTail)
-      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-  benchmark::RegisterBenchmark("follow_1M_lines/tailwick", &Tailwick)
-      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+  std::vector<bench::Contender> followers = {
+      {"follow_1M_lines/openssh_tail", &opensshRound, {}},
+      {"follow_1M_lines/tailwick", &tailwickRound, {}},
+  };
+  if (!bench::runAlternating(followers, roundCount)) return 1;
+  bench::registerTimes(followers, kLines * 100);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  setup->window.reset();
+
+  std::printf("\n%d alternating rounds, 1,000,000 lines of 100 bytes, timed to the last byte:\n", roundCount);
+  const Spread reference = spreadOf(followers[0].seconds);
+  const Spread ours = spreadOf(followers[1].seconds);
+  std::printf("  ssh host tail -f log > /dev/null   min %7.3f s  median %7.3f s  max %7.3f s\n", reference.min,
+              reference.median, reference.max);
+  std::printf("  Tailwick, to its pane              min %7.3f s  median %7.3f s  max %7.3f s\n", ours.min, ours.median,
+              ours.max);
+  std::printf("  ratio of the medians (Tailwick / ssh): %.2fx\n", ours.median / reference.median);
+  std::printf("  pane: %lld characters; memory above the idle window at peak: %.1f MiB (peak RSS %.1f MiB)\n",
+              static_cast<long long>(setup->paneChars), (statusKiB("VmHWM:") - setup->baselineKiB) / 1024.0,
+              statusKiB("VmHWM:") / 1024.0);
   return 0;
 }

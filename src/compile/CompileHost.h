@@ -28,7 +28,9 @@ public:
   virtual void phraseLanguagesFound(const QStringList& arrPhraseServerFiles) = 0;
   // Opens the phrase server's mirror copy in tab 2 ("TAB2", caption = its
   // file name), clears its undo history and enables the language menu.
-  virtual void openPhraseServerTab(const QString& strPhrasePath) = 0;
+  // strLocalCopy is the copy the compile has just fetched; "" leaves the
+  // fetch (or the test of a kept copy) to the tab.
+  virtual void openPhraseServerTab(const QString& strPhrasePath, const QString& strLocalCopy) = 0;
   // Adds the ABNF sources of included grammars to the included list.
   virtual void LoadABNFGrammarFiles() = 0;
 };

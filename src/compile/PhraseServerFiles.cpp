@@ -18,6 +18,12 @@ ProcedureName inForm1(const char* procedure) {
 // code, a separator and the extension "ps".
 constexpr int kNameBeyondPrefix = 6;
 
+// The refusals of a folder that is missing, is no folder or may not be
+// read: each means the folder is not there to be searched.
+bool bFolderCannotBeListed(int error) {
+  return error == sftperror::kNotFound || error == sftperror::kPermissionDenied || error == sftperror::kFailed;
+}
+
 }  // namespace
 
 bool bIsPhraseServerFileName(const QString& strFileName, const QString& strPrefix, const QString& strExtension) {
@@ -32,12 +38,23 @@ QString strPhraseServerLanguageCode(const QString& strPath) {
 
 void FindFileName(ServerFiles& files, const QString& strFolder, const QString& strPrefix,
                   const QString& strExtension, QStringList& arrFound) {
-  if (!files.bRemoteFolderExists(strFolder)) {
+  // The listing itself tells whether the folder is there: a folder the
+  // server cannot open for listing is one it does not have, as a test of
+  // the folder before the listing would have found, a round trip earlier.
+  QList<SftpEntry> entries;
+  const auto failure = failureOfStep([&] { entries = files.listFolder(strFolder); });
+  // A folder lists "." and ".." at least; a listing without any entry
+  // cannot tell an empty folder from a missing one, so that one is asked.
+  const bool missing = failure ? bFolderCannotBeListed(failure->number)
+                               : entries.isEmpty() && !files.bRemoteFolderExists(strFolder);
+  if (missing) {
     msgBox(kNoRemoteFolderText + strFolder);
     return;
   }
-  QList<SftpEntry> entries;
-  runStep(inForm1("FindFileName"), [&] { entries = files.listFolder(strFolder); });
+  if (failure) {
+    reportError(failure->number, failure->description, inForm1("FindFileName"));
+    return;
+  }
   for (const SftpEntry& entry : entries) {
     if (entry.name == u"." || entry.name == u"..") continue;
     const QString path = strFolder + u'/' + entry.name;

@@ -24,9 +24,10 @@ void ReCompileAllABNFFiles(GrammarJob& job, const QString& strPathToABNFFiles, i
       ++iBadCount;
       continue;
     }
+    // A grammar that converted is compiled; it fails only when the GRXML
+    // it should replace on the server did not take the new one.
     const QString grxml = strMatchingGrxmlPath(serverPath);
-    if (!job.files.bRemoteFileExists(grxml)) continue;
-    if (job.host.upload(output.path(), grxml))
+    if (!job.files.bRemoteFileExists(grxml) || job.host.upload(output.path(), grxml))
       ++iGoodCount;
     else
       ++iBadCount;

@@ -8,10 +8,10 @@ namespace vxa {
 
 struct GrammarJob;
 
-// Adds to the counters: a grammar counts as compiled only when its GRXML
-// reached the server, as failed when it did not convert or its upload
-// failed. A grammar without a GRXML on the server gets none and is not
-// counted. The folder is given without a trailing "/". Throws
+// Adds to the counters: a grammar counts as compiled when it converted and
+// its GRXML, if the server has one, took the new one; as failed when it did
+// not convert or that upload failed. A grammar without a GRXML on the
+// server gets none. The folder is given without a trailing "/". Throws
 // RuntimeError when the folder cannot be listed.
 void ReCompileAllABNFFiles(GrammarJob& job, const QString& strPathToABNFFiles, int& iGoodCount, int& iBadCount);
 

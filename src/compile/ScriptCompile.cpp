@@ -61,7 +61,15 @@ void loadPhraseServer(CompileJob& job, ScriptCompileOutcome& outcome) {
     return;
   }
   job.vars.strCurrentPhrasePath = path;
-  runStep(kWhere, [&] { job.host.openPhraseServerTab(path); });
+  // The phrase server, the common one and what they name come in one round
+  // of fetches (the script's own files came with the model).
+  QString fetched;
+  runStep(kWhere, [&] {
+    job.related.setCurrentDocuments(job.vars.strCurrentScriptPath, path);
+    job.related.prefetch({path, strCommonPhraseServerPath(path, job.vars.strLanguage)});
+    fetched = job.related.strFetchedCopy(path);
+  });
+  runStep(kWhere, [&] { job.host.openPhraseServerTab(path, fetched); });
   outcome.bPhraseServerOpened = true;
 
   job.host.progress(QStringLiteral("Compiling Common phrase file..."));
@@ -87,7 +95,7 @@ void collectRelatedFiles(CompileJob& job) {
   runStep(kWhere, [&] { job.related.LoadScriptImportFiles(script); });
   runStep(kWhere, [&] {
     const QString common = strCommonPhraseServerPath(phrase, job.vars.strLanguage);
-    if (!job.files.strGetLocalPathFromRemotePath(common).isEmpty() && job.files.bRemoteFileExists(common))
+    if (!job.files.strGetLocalPathFromRemotePath(common).isEmpty() && job.related.bServerHas(common))
       job.related.AddIncludeFile(common);
   });
 }
@@ -102,6 +110,8 @@ ScriptCompileOutcome CompileCurrentScript(CompileJob& job) {
   runStep(kWhere, [&] { deleteCompileWorkFile(compileWorkFilePath(kXMLPhraseCompileXml)); });
   runStep(kWhere, [&] { deleteCompileWorkFile(xmlPath); });
   job.vars.iErrorCount = 0;
+  // What an earlier run learnt of the server's files is no answer now.
+  job.related.forgetServerAnswers();
   QString keptState;
   runStep(kWhere, [&] { keptState = selectedStateName(job.gridList); });
 

@@ -13,6 +13,11 @@ ProcedureName procedure(const char* name, const char* prefix) {
   return mainWindowProcedure(QString::fromLatin1(name), QString::fromLatin1(prefix));
 }
 
+// An editor counts as shown by its own flag, as its tab shows or hides it:
+// an open that runs before the window first appears (the reopen at
+// start-up) must reach the status bar too.
+bool shown(const CodeEditor* editor) { return editor && !editor->isHidden(); }
+
 }  // namespace
 
 QString caretPositionText(const EditorRange& range) {
@@ -33,20 +38,20 @@ void CaretStatus::show(CodeEditor& editor, bool ordered, const QString& path, co
 
 void CaretStatus::CodeMaxVXA_SelChange() {
   CodeEditor* editor = host_.scriptEditor();
-  if (!editor || !editor->isVisible() || host_.activeEditor() != editor) return;
+  if (!shown(editor) || host_.activeEditor() != editor) return;
   show(*editor, false, host_.scriptPath(), "CodeMaxVXA_SelChange", "(error):");
 }
 
 void CaretStatus::CodeMaxPhrase_SelChange() {
   CodeEditor* editor = host_.phraseEditor();
-  if (!editor || !editor->isVisible() || host_.activeEditor() != editor) return;
+  if (!shown(editor) || host_.activeEditor() != editor) return;
   show(*editor, true, host_.phrasePath(), "CodeMaxPhrase_SelChange", "(error):");
 }
 
 void CaretStatus::codeMaxBonus_SelChange(int index) {
   if (index < 0) return;
   CodeEditor* editor = host_.extraEditor(index);
-  if (!editor || !editor->isVisible()) return;
+  if (!shown(editor)) return;
   show(*editor, true, editor->tag(), "codeMaxBonus_SelChange", "Error ");
 }
 

@@ -45,17 +45,19 @@ SearchWindowHost FileHistoryCommands::searchWindowHost() {
   SearchWindowHost host;
   host.openFilePaths = [this] { return host_.openFilePaths(); };
   host.activeFilePath = [this] { return host_.activeFilePath(); };
-  // Only a selection within one line makes a search text.
+  // A selection within one line is the search text; otherwise the word at
+  // the last press (the context menu's "Search across files" is the usual
+  // way in, and its right press put the caret there).
   host.defaultSearchText = [this] {
     CodeEditor* editor = host_.activeEditor();
     if (!editor) return QString();
     const EditorRange range = editor->selection();
-    if (range.startLine != range.endLine) return QString();
-    return editor->selectedText();
+    if (range.startLine == range.endLine && !editor->selectedText().isEmpty()) return editor->selectedText();
+    return editor->wordAt(editor->positionFromPoint(host_.lastPress()));
   };
   // The jump selects the line after the one it is given.
   host.showLine = [this](const QString& serverPath, int line) { host_.positionCodeView(serverPath, line - 1); };
-  host.openRemoteFile = [this](const QString& serverPath) { host_.openRemoteFile(serverPath); };
+  host.openRemoteFile = [this](const QString& serverPath) { return host_.openRemoteFile(serverPath); };
   host.mainFormPreview = [this](const QString& serverPath) {
     CodeEditor* pane = host_.showMacroPane();
     host_.setStatusPanel(1, QStringLiteral("File search"));
@@ -63,6 +65,7 @@ SearchWindowHost FileHistoryCommands::searchWindowHost() {
     return pane;
   };
   host.relayout = [this] { host_.relayout(); };
+  host.refreshStatusBar = [this] { host_.refreshStatusBar(); };
   return host;
 }
 

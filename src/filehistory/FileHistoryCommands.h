@@ -6,6 +6,7 @@
 // of the main window comes through FileHistoryHost.
 #include "filehistory/frmSearchFiles.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 
@@ -27,13 +28,18 @@ public:
   // PositionCodeView: shows the server file in its tab (opening one if
   // needed) and selects the line after lineBefore.
   virtual void positionCodeView(const QString& serverPath, int lineBefore) = 0;
-  // Opens the file as the main document, asking about unsaved edits first.
-  virtual void openRemoteFile(const QString& serverPath) = 0;
+  // Where the last mouse press in an editor fell, in pixels of the editor.
+  virtual QPoint lastPress() = 0;
+  // Opens the file as the main document, asking about unsaved edits first;
+  // false when the user kept the edits instead.
+  virtual bool openRemoteFile(const QString& serverPath) = 0;
   // Shows the macro pane below the editors, lays the window out anew and
   // returns the pane; null when there is none.
   virtual CodeEditor* showMacroPane() = 0;
   virtual void setStatusPanel(int panel, const QString& text) = 0;
   virtual void relayout() = 0;
+  // The status bar from the active editor's caret and file (UpdateStatusBar).
+  virtual void refreshStatusBar() = 0;
   // SaveFile with archiving for the active editor; false when not saved and
   // uploaded.
   virtual bool saveActiveEditor() = 0;

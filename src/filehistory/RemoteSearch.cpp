@@ -60,23 +60,26 @@ QString remoteSearchCommand(const RemoteSearchRequest& request, const QString& o
   }
   words << QStringLiteral("\\)");
   // "-e" keeps a text that starts with "-" a text; "+" hands fgrep many files
-  // at once, which gives the same lines as one fgrep per file.
-  words << QStringLiteral("-exec") << QStringLiteral("fgrep") << QStringLiteral("-niH") << QStringLiteral("-e")
-        << shellQuote(request.text) << QStringLiteral("\"{}\"") << QStringLiteral("\"+\"");
+  // at once, which gives the same lines as one fgrep per file. "--null" ends
+  // each file name with a NUL, which no name holds, where a ":" may be part
+  // of the name.
+  words << QStringLiteral("-exec") << QStringLiteral("fgrep") << QStringLiteral("-niH") << QStringLiteral("--null")
+        << QStringLiteral("-e") << shellQuote(request.text) << QStringLiteral("\"{}\"") << QStringLiteral("\"+\"");
   words << QStringLiteral(">") << QStringLiteral("\"$out\"");
   return words.join(QLatin1Char(' '));
 }
 
 std::optional<SearchHit> parseSearchOutputLine(const QString& line) {
   if (line.size() < 4) return std::nullopt;
-  const qsizetype first = line.indexOf(QLatin1Char(':'));
-  if (first < 0) return std::nullopt;
-  const qsizetype second = line.indexOf(QLatin1Char(':'), first + 1);
-  if (second < 0) return std::nullopt;
+  const qsizetype nameEnd = line.indexOf(QChar(0));
+  if (nameEnd <= 0) return std::nullopt;
+  const qsizetype colon = line.indexOf(QLatin1Char(':'), nameEnd + 1);
+  if (colon < 0) return std::nullopt;
   bool isNumber = false;
-  const int oneBased = line.mid(first + 1, second - first - 1).toInt(&isNumber);
+  const int oneBased = line.mid(nameEnd + 1, colon - nameEnd - 1).toInt(&isNumber);
   if (!isNumber) return std::nullopt;
-  return SearchHit{line.left(first), oneBased - 1, strStripWhitespace(line.mid(second + 1), true, true)};
+  // Leading separators go; a text of nothing else keeps them.
+  return SearchHit{line.left(nameEnd), oneBased - 1, strStripWhitespace(line.mid(colon + 1), true, false)};
 }
 
 QList<SearchHit> parseSearchOutput(const QString& text) {

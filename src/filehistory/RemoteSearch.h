@@ -37,9 +37,10 @@ struct RemoteSearchRequest {
 // quoting function's refusal.
 QString remoteSearchCommand(const RemoteSearchRequest& request, const QString& outputTemplate);
 
-// One line of fgrep -niH output: path, ":", 1-based line number, ":", text.
-// Nothing for a line that has not that shape. The text keeps its own colons
-// and is stripped of leading blanks, control characters and ":;=()".
+// One line of fgrep -niH --null output: path, NUL, 1-based line number, ":",
+// text. Nothing for a line that has not that shape. The text keeps its own
+// colons and is stripped of leading blanks, control characters and ":;=()";
+// a text made only of those keeps its ":;=()".
 std::optional<SearchHit> parseSearchOutputLine(const QString& line);
 // Every line of an output file (LF or CR LF line ends).
 QList<SearchHit> parseSearchOutput(const QString& text);

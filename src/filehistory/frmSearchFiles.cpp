@@ -321,11 +321,13 @@ void frmSearchFiles::cmdLoadFile_Click() {
   int line = 0;
   if (!currentHit(path, line)) return;
   if (!remoteFileThere(path)) return;
-  // The usual opening path asks about unsaved edits before anything is lost.
+  // The usual opening path asks about unsaved edits before anything is lost;
+  // when the user keeps them, the window and its hits stay for another try.
+  bool opened = false;
   runStep({QStringLiteral("cmdLoadFile_Click"), QStringLiteral("Form"), QStringLiteral("frmSearchFiles"),
            QStringLiteral("(error):")},
-          [&] { host_.openRemoteFile(path); });
-  close();
+          [&] { opened = host_.openRemoteFile(path); });
+  if (opened) close();
 }
 
 void frmSearchFiles::editCopy(bool bForceNotepad) {
@@ -446,6 +448,7 @@ void frmSearchFiles::closeEvent(QCloseEvent* event) {
     SavePosition();
     hide();
     host_.relayout();
+    host_.refreshStatusBar();
   }
   QWidget::closeEvent(event);
 }

@@ -31,8 +31,8 @@ struct SearchWindowHost {
   // Shows the server file's 0-based line in its tab (opening one if needed).
   std::function<void(const QString& serverPath, int line)> showLine = [](const QString&, int) {};
   // Opens the file as the main document the usual way, asking about
-  // unsaved edits first.
-  std::function<void(const QString& serverPath)> openRemoteFile = [](const QString&) {};
+  // unsaved edits first; false when the user kept the edits instead.
+  std::function<bool(const QString& serverPath)> openRemoteFile = [](const QString&) { return false; };
   // The main window's macro pane as the preview, shown with the path in the
   // status bar; null when there is none.
   std::function<CodeEditor*(const QString& serverPath)> mainFormPreview = [](const QString&) {
@@ -40,6 +40,9 @@ struct SearchWindowHost {
   };
   // The main window lays itself out anew (the preview pane comes and goes).
   std::function<void()> relayout = [] {};
+  // The status bar shows the active editor's caret and file again, in place
+  // of a preview's.
+  std::function<void()> refreshStatusBar = [] {};
 };
 
 // The first visible line and the selected line of a preview of a hit on

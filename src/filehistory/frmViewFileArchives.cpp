@@ -13,7 +13,6 @@
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -271,7 +270,12 @@ void frmViewFileArchives::cmdRevertToPreviousVersion_Click() {
   });
 }
 
-void frmViewFileArchives::closeEvent(QCloseEvent* event) {
+void frmViewFileArchives::done(int result) {
+  Form_Unload();
+  QDialog::done(result);
+}
+
+void frmViewFileArchives::Form_Unload() {
   runStep(where("Form_Unload"), [&] {
     const QFileInfo working(strFilePath);
     if (strFilePath.isEmpty() || !working.isFile() || !remembered_.isValid()) return;
@@ -280,8 +284,9 @@ void frmViewFileArchives::closeEvent(QCloseEvent* event) {
                               "updated file version?"),
                Buttons::YesNo, QStringLiteral("File updated")) == Answer::Yes)
       reloadAndSave();
+    // The answer covers this change, the reload's own save included.
+    remembered_ = QFileInfo(strFilePath).lastModified();
   });
-  QDialog::closeEvent(event);
 }
 
 }  // namespace vxa

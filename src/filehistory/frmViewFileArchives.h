@@ -42,10 +42,14 @@ public:
   Grid* myGrid() const { return myGrid_; }
   QPushButton* cmdExit() const { return cmdExit_; }
 
-protected:
-  void closeEvent(QCloseEvent* event) override;
+  // Every way the window ends comes here: Exit and the title bar's close
+  // button through the close event's reject, Escape through reject itself.
+  void done(int result) override;
 
 private:
+  // Offers to load a working copy that changed while the window was open
+  // (the user's compare tool saves into it); once per change.
+  void Form_Unload();
   void LoadUpArchiveGrid();
   // The current row's revision file; "" (after the message) when no row is.
   QString selectedRevision(const QString& noSelectionText) const;

@@ -2,6 +2,8 @@
 
 #include "remote/ShellQuote.h"
 
+#include <QRegularExpression>
+
 namespace vxa::tailwick {
 
 const QList<LogItem>& logItems() {
@@ -30,6 +32,32 @@ QString followCommandForItem(const LogItem& item) { return QStringLiteral("tail 
 
 QString followCommandForPath(const QString& path) {
   return QStringLiteral("tail -f -- ") + shellQuote(path);
+}
+
+QString singleFileOf(const LogItem& item) {
+  const QString path = logPath(item);
+  return path.contains(QLatin1Char('*')) ? QString() : path;
+}
+
+QString positionProbeCommand(const QString& path) {
+  const QString file = shellQuote(path);
+  // The tag's digits come straight after it only in the reply, never in the
+  // echo of this line.
+  return QStringLiteral(
+             "if [ -f %1 ]; then echo \"%2$(( $(wc -c < %1) - $(tail -n 10 %1 | wc -c) ))\"; else echo %2none; fi")
+      .arg(file, kPositionTag);
+}
+
+std::optional<qint64> positionFromProbeReply(const QString& output) {
+  static const QRegularExpression reply(QRegularExpression::escape(kPositionTag) +
+                                        QStringLiteral("(\\d+|none)\\r?\\n"));
+  const QRegularExpressionMatch match = reply.match(output);
+  if (!match.hasMatch()) return std::nullopt;
+  return match.captured(1) == QLatin1String("none") ? -1 : match.captured(1).toLongLong();
+}
+
+QString resumeCommand(const QString& path, qint64 offset) {
+  return QStringLiteral("tail -c +%1 -F -- ").arg(offset + 1) + shellQuote(path);
 }
 
 bool commandLineNamesLog(const QString& commandLine) { return commandLine.size() > 5; }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vxa::tailwick {
 
@@ -36,6 +37,31 @@ QString followCommandForItem(const LogItem& item);
 // option. Throws RuntimeError for a path holding a control character, which
 // would edit the terminal's line instead of reaching the shell.
 QString followCommandForPath(const QString& path);
+
+// The one file a live item or a command-line path follows, for following by
+// position; "" for an item whose pattern the shell expands.
+QString singleFileOf(const LogItem& item);
+
+// Typed before a follow starts: prints, after kPositionTag, the offset at
+// which "tail -f" will start showing the file (its last ten lines), or
+// "none" when there is no such file, so the follow can later go on by
+// position. Throws like followCommandForPath.
+inline const QString kPositionTag = QStringLiteral("@tailwick-offset:");
+QString positionProbeCommand(const QString& path);
+// The probe's reply in its output: the offset, -1 for "none", nothing while
+// it has not come.
+std::optional<qint64> positionFromProbeReply(const QString& output);
+
+// Goes on following the file from the byte at `offset` (counted from 0), by
+// name, so a file that was replaced meanwhile is found again.
+QString resumeCommand(const QString& path, qint64 offset);
+
+// The line put into the pane where a follow was broken off and resumed: at
+// the byte where it stopped, or (for a file pattern) from the last lines again.
+inline const QString kResumedMarker =
+    QStringLiteral("--- connection renewed: the lines below follow on from the last one shown ---");
+inline const QString kRestartedMarker =
+    QStringLiteral("--- connection renewed: lines written while it was down may be missing ---");
 
 // The command line, as one text, names a log to follow only when it is
 // longer than five characters; otherwise the default log is followed.

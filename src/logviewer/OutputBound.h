@@ -14,6 +14,24 @@ constexpr int kPaneCutLength = 200000;
 // this length: kPaneCutLength or 0.
 int cutBeforeAppend(int paneLength);
 
+// What one edit does when `incoming` characters arrive for a pane of
+// `paneLength`: the outcome of appending them in pieces of kPaneCutLength,
+// each after the bound's cut, but computed first, so text that the bound
+// would remove again is never inserted. The pane loses its first `paneCut`
+// characters; the incoming text its first `skip`. A fast log thus costs the
+// pane one insertion of at most the text it will show.
+struct AppendPlan {
+  int paneCut = 0;
+  qsizetype skip = 0;
+  bool operator==(const AppendPlan&) const = default;
+};
+AppendPlan planAppend(int paneLength, qsizetype incoming);
+
+// Of received text only the newest this many characters can reach the pane
+// (a line end joined from CR LF at most halves them); older text is counted
+// but neither joined nor inserted.
+constexpr qsizetype kIncomingKeep = 2 * (qsizetype(kPaneLimit) + kPaneCutLength);
+
 // What a reader sees: the first visible character and the selection.
 struct PaneView {
   int firstVisible = 0;
@@ -33,7 +51,8 @@ PaneView viewAfterCut(const PaneView& noted, int cut);
 // the next piece, so it is held back until then.
 class LineEndJoiner {
 public:
-  QString take(const QString& piece);
+  QString take(QStringView piece);
+  QString take(const QString& piece) { return take(QStringView(piece)); }
   void reset() { pendingCr_ = false; }
 
 private:

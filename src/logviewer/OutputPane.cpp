@@ -57,27 +57,38 @@ void OutputPane::appendLog(const QString& text, const QColor& fore, const QColor
   setBackground(back);
   const PaneView noted = view();
 
-  // Repainting once, after the whole change, keeps a burst of output cheap.
+  // Every line end counts, also those of text older than the pane can show.
+  linesReceived_ += text.count(QLatin1Char('\n'));
+  QStringView received = text;
+  if (received.size() > kIncomingKeep) {
+    received = received.last(kIncomingKeep);
+    // A CR held back belonged to the text passed over.
+    lineEnds_.reset();
+  }
+  const QString plain = lineEnds_.take(received);
+  const AppendPlan plan = planAppend(length(), plain.size());
+
+  // One edit, repainted once after the whole change, keeps a burst of output
+  // cheap.
   setUpdatesEnabled(false);
-  const int cut = cutBeforeAppend(length());
-  if (cut > 0) {
+  if (plan.paneCut >= length()) {
+    clear();
+  } else if (plan.paneCut > 0) {
     QTextCursor front(document());
-    front.setPosition(cut, QTextCursor::KeepAnchor);
+    front.setPosition(plan.paneCut, QTextCursor::KeepAnchor);
     front.removeSelectedText();
   }
-  const QString plain = lineEnds_.take(text);
-  linesReceived_ += plain.count(QLatin1Char('\n'));
   QTextCursor end(document());
   end.movePosition(QTextCursor::End);
   QTextCharFormat format;
   format.setForeground(fore);
-  end.insertText(plain, format);
+  end.insertText(QStringView(plain).sliced(plan.skip).toString(), format);
 
   if (!paused) {
     select(length() - 1, 1);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
   } else {
-    const PaneView kept = viewAfterCut(noted, cut);
+    const PaneView kept = viewAfterCut(noted, plan.paneCut);
     if (noted.selLength > 1)
       select(kept.selStart, kept.selLength);
     else

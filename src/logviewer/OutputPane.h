@@ -14,7 +14,8 @@ class OutputPane : public QPlainTextEdit {
 public:
   explicit OutputPane(QWidget* parent = nullptr);
 
-  // Appends one piece of received output in the given colours. Not paused,
+  // Appends one piece of received output in the given colours, in one edit
+  // that inserts only what the bound lets the pane keep. Not paused,
   // the pane then ends at its last character, which is selected and in view;
   // paused, the reader's first visible line and a selection longer than one
   // character stay where they were, also when the bound cut old text.

@@ -3,6 +3,7 @@
 // "tail -f" command runs, and one large pane that shows whatever the session
 // sends. The View menu switches between the server's logs; the pane can be
 // paused, cleared, copied and highlighted.
+#include "logviewer/FollowPosition.h"
 #include "logviewer/LogFollowing.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace vxa {
 class SshClient;
@@ -107,9 +109,45 @@ private:
   // the calling step reports.
   void sendToSession(const QString& text);
   void reportHostKeyRefusal();
+
+  // Following by position. Before a follow of one file starts, the shell is
+  // asked where that follow will begin in the file; the output then tells
+  // how far the pane has got.
+  void startFollowing(const QString& file);
+  qint64 probeStartOffset(const QString& file);
+  // The server and login the dialog's fields name, to tell whether a new
+  // connection goes back to the server of the running follow.
+  QString serverName();
+  // Connection lost without being asked: try again every so often, as the
+  // "Connect to new server" loop would, without the dialog.
+  void connectionLost();
+  void reconnectByItself();
+  // Before connecting again to the server of the broken follow: the new
+  // shell's greeting is not shown; then the marker line and the follow from
+  // the first byte not shown.
+  void prepareResume();
+  void resumeFollowing();
+  // What Launch would follow now.
+  QString launchCommand() const;
   QAction* item(QMenu* menu, const char* name, const QString& caption);
 
   QString commandLine_;
+  // The follow that runs: its one file ("" for a pattern) and its position.
+  QString followedFile_;
+  QString followCommand_;
+  FollowPosition position_;
+  // The server of the running follow, and the command that goes on with it
+  // once the next connection is up.
+  QString followServer_;
+  QString resumeWith_;
+  // The reply of a position probe, gathered while one runs.
+  bool probing_ = false;
+  QString probeReply_;
+  // Automatic reconnection: its timer, attempts so far, and whether one is
+  // under way (its connection messages are not shown; the marker says it).
+  QTimer* reconnectTimer_ = nullptr;
+  int reconnectAttempts_ = 0;
+  bool reconnecting_ = false;
   // When the session last sent something, and whether it has since it opened.
   QElapsedTimer lastOutput_;
   bool outputSeen_ = false;

@@ -52,6 +52,7 @@ void frmSSHDebug::followLogItem(int index) {
   });
   // Stops the command that runs in the shell.
   runStep(here, [&] {
+    position_.stop();
     outputSeen_ = false;
     sendToSession(kInterrupt);
     waitForShell(kInterruptQuietMilliseconds, kInterruptCapMilliseconds);
@@ -59,6 +60,7 @@ void frmSSHDebug::followLogItem(int index) {
   runStep(here, [&] { txtInput_->setText(followCommandForItem(log)); });
   runStep(here, [&] { setWindowTitle(captionForItem(connectionDialog().txtHost()->text(), log)); });
   runStep(here, [&] {
+    startFollowing(singleFileOf(log));
     txtOutput_->clearPane();
     SendBtn_Click();
   });

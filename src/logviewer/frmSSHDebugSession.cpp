@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTextBlock>
 #include <QTimer>
 
 namespace vxa::tailwick {
@@ -38,19 +39,40 @@ constexpr int kReceiveSliceMilliseconds = 30;
 constexpr int kGreetingQuietMilliseconds = 300;
 constexpr int kGreetingCapMilliseconds = 5000;
 
+// The position probe's reply comes within a round trip; a shell that says
+// nothing more for this long after it has answered.
+constexpr int kProbeCapMilliseconds = 3000;
+constexpr int kProbeQuietMilliseconds = 150;
+
+// A lost connection is tried again this often, this many times (a server
+// restart takes seconds; a longer outage is left to "Connect to new server").
+constexpr int kReconnectDelayMilliseconds = 1000;
+constexpr int kReconnectAttempts = 120;
+
 }  // namespace
 
 void frmSSHDebug::connectClient() {
   // These lines run on into whatever the pane holds: no line end is added.
+  // While the viewer reconnects by itself they are not shown: the marker
+  // line says what happened.
   connect(client_.get(), &SshClient::outputReady, this, &frmSSHDebug::ClientSocket1_DataArrival);
-  connect(client_.get(), &SshClient::authenticated, this, [this] { myLog(QStringLiteral("Authenticated")); });
-  connect(client_.get(), &SshClient::authenticationFailed, this, [this] {
-    myLog(QStringLiteral("Authentication failed - AuthenticationType = ") + QString::number(kPasswordAuthentication));
+  connect(client_.get(), &SshClient::authenticated, this, [this] {
+    if (!reconnecting_) myLog(QStringLiteral("Authenticated"));
   });
-  connect(client_.get(), &SshClient::errorOccurred, this,
-          [this](const QString& message) { myLog(QStringLiteral("Client error=") + message); });
-  connect(client_.get(), &SshClient::closed, this,
-          [this](const QString& reason) { myLog(QStringLiteral("Connection closed. ") + reason); });
+  connect(client_.get(), &SshClient::authenticationFailed, this, [this] {
+    if (!reconnecting_)
+      myLog(QStringLiteral("Authentication failed - AuthenticationType = ") + QString::number(kPasswordAuthentication));
+  });
+  connect(client_.get(), &SshClient::errorOccurred, this, [this](const QString& message) {
+    if (!reconnecting_) myLog(QStringLiteral("Client error=") + message);
+  });
+  connect(client_.get(), &SshClient::closed, this, [this](const QString& reason) {
+    myLog(QStringLiteral("Connection closed. ") + reason);
+    connectionLost();
+  });
+  reconnectTimer_ = new QTimer(this);
+  reconnectTimer_->setSingleShot(true);
+  connect(reconnectTimer_, &QTimer::timeout, this, &frmSSHDebug::reconnectByItself);
 }
 
 void frmSSHDebug::Form_Load() {
@@ -134,36 +156,118 @@ void frmSSHDebug::ClientSocket1_DataArrival() {
   if (!client_->isActive() || Receiving) return;
   Receiving = true;
   bool more = false;
+  // What arrives within one slice reaches the pane in one edit, never line
+  // by line; the pane inserts only what its bound lets it keep.
+  QString batch;
   // An error ends the loop without a message; the guard is always cleared so
   // later output is still read.
   runSilently([&] {
     QElapsedTimer clock;
     clock.start();
-    QString batch;
-    auto handOver = [&](qsizetype atLeast) {
-      while (batch.size() >= atLeast && !batch.isEmpty()) {
-        myLog(batch.left(kBatchCharacters));
-        batch.remove(0, std::min(batch.size(), kBatchCharacters));
-      }
-    };
     for (;;) {
       const QString piece = client_->receive();
       if (piece.isEmpty()) break;
       outputSeen_ = true;
       lastOutput_.restart();
-      batch += piece;
-      handOver(kBatchCharacters);
+      if (probing_) probeReply_ += piece;
+      batch += position_.take(piece);
       if (clock.elapsed() >= kReceiveSliceMilliseconds) {
         more = true;
         break;
       }
     }
-    handOver(1);
   });
+  if (!batch.isEmpty()) myLog(batch);
   Receiving = false;
   // Output may still wait in the session: the loop goes on once pending
   // window events have run.
   if (more) QTimer::singleShot(0, this, &frmSSHDebug::ClientSocket1_DataArrival);
+}
+
+QString frmSSHDebug::serverName() {
+  frmSSHConnProps& dialog = connectionDialog();
+  return dialog.txtUsername()->text() + QLatin1Char('@') + dialog.txtHost()->text() + QLatin1Char(':') +
+         QString::number(portNumber(dialog.txtPort()->text()));
+}
+
+void frmSSHDebug::startFollowing(const QString& file) {
+  followedFile_ = file;
+  followCommand_ = txtInput_->text();
+  followServer_ = serverName();
+  const qint64 start = file.isEmpty() ? -1 : probeStartOffset(file);
+  position_.start(followCommand_, start, false);
+}
+
+qint64 frmSSHDebug::probeStartOffset(const QString& file) {
+  if (!client_->isActive()) return -1;
+  std::optional<qint64> offset;
+  probeReply_.clear();
+  probing_ = true;
+  runSilently([&] {
+    // CR alone: one prompt comes back, not two.
+    sendToSession(positionProbeCommand(file) + QStringLiteral("\r"));
+    QElapsedTimer clock;
+    clock.start();
+    while (client_->isActive() && clock.elapsed() < kProbeCapMilliseconds) {
+      if (!offset) offset = positionFromProbeReply(probeReply_);
+      // Answered and the prompt is back: the follow may be typed.
+      if (offset && lastOutput_.elapsed() >= kProbeQuietMilliseconds) break;
+      client_->waitForOutput(20);
+      doEvents();
+    }
+  });
+  probing_ = false;
+  probeReply_.clear();
+  return offset.value_or(-1);
+}
+
+void frmSSHDebug::connectionLost() {
+  if (followCommand_.isEmpty() || reconnecting_) return;
+  reconnectAttempts_ = 0;
+  reconnectTimer_->start(kReconnectDelayMilliseconds);
+}
+
+void frmSSHDebug::reconnectByItself() {
+  if (client_->isActive() || reconnecting_) return;
+  // The user is choosing a server: that connection comes first.
+  if (connProps_ && connProps_->isVisible()) {
+    reconnectTimer_->start(kReconnectDelayMilliseconds);
+    return;
+  }
+  ++reconnectAttempts_;
+  reconnecting_ = true;
+  // The "Connect to new server" loop without its dialog: the same fields.
+  prepareResume();
+  ConnectToServer();
+  doEvents();
+  reconnecting_ = false;
+  if (client_->isActive()) {
+    resumeFollowing();
+  } else if (reconnectAttempts_ < kReconnectAttempts) {
+    reconnectTimer_->start(kReconnectDelayMilliseconds);
+  }
+}
+
+void frmSSHDebug::prepareResume() {
+  if (position_.resumable() && !followedFile_.isEmpty()) {
+    const qint64 next = position_.nextOffset();
+    resumeWith_ = resumeCommand(followedFile_, next);
+    position_.start(resumeWith_, next, true);
+  } else {
+    resumeWith_ = followCommand_;
+    position_.start(resumeWith_, -1, true);
+  }
+}
+
+void frmSSHDebug::resumeFollowing() {
+  followServer_ = serverName();
+  runStep(where("resumeFollowing"), [&] {
+    // The marker stands on a line of its own where the gap was.
+    const bool atLineStart = txtOutput_->document()->lastBlock().text().isEmpty();
+    myLog((atLineStart ? QString() : QStringLiteral("\n")) +
+          (position_.resumable() ? kResumedMarker : kRestartedMarker) + QLatin1Char('\n'));
+    sendToSession(resumeWith_ + QStringLiteral("\r"));
+  });
 }
 
 void frmSSHDebug::endSession() {
@@ -196,8 +300,18 @@ void frmSSHDebug::Launch() {
     // Refused, with nothing sent, when the path holds a control character.
     txtInput_->setText(followCommandForPath(commandLine_));
     setWindowTitle(captionForPath(connectionDialog().txtHost()->text(), commandLine_));
+    startFollowing(commandLine_);
     SendBtn_Click();
   });
+}
+
+QString frmSSHDebug::launchCommand() const {
+  if (!commandLineNamesLog(commandLine_)) return followCommandForItem(logItems().first());
+  try {
+    return followCommandForPath(commandLine_);
+  } catch (const std::exception&) {
+    return QString();
+  }
 }
 
 void frmSSHDebug::mnuConnectToNewServer_Click() {
@@ -214,11 +328,21 @@ void frmSSHDebug::mnuConnectToNewServer_Click() {
     });
     // The close box keeps the running session (Cancel has ended the program).
     if (!accepted) return;
+    reconnectTimer_->stop();
+    // Back to the log that runs, on the same server: nothing that was
+    // written meanwhile is thrown away.
+    const bool sameLog = !followCommand_.isEmpty() && followCommand_ == launchCommand() &&
+                         serverName() == followServer_;
+    if (sameLog) prepareResume();
     ConnectToServer();
     runStep(here, [&] { connectionDialog().SaveSSHSettings(); });
     doEvents();
     sleepMs(500);
     if (client_->isActive()) {
+      if (sameLog) {
+        resumeFollowing();
+        return;
+      }
       runStep(here, [&] { txtOutput_->clearPane(); });
       Launch();
       return;

@@ -374,7 +374,7 @@ public:
   void setNavigationTreeAvailable(bool bAvailable) override;
   void ConstructNewTree(const QString& strRootState) override;
   void phraseLanguagesFound(const QStringList& arrFiles) override;
-  void openPhraseServerTab(const QString& strPhrasePath) override;
+  void openPhraseServerTab(const QString& strPhrasePath, const QString& strLocalCopy) override;
   void LoadABNFGrammarFiles() override;
 
   // --- Grammar compile (Form1Grammars.cpp) -------------------------------------------------

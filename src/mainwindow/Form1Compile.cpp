@@ -117,11 +117,12 @@ void Form1::phraseLanguagesFound(const QStringList& arrFiles) {
   ConstructMenuOfAvailablePhraseServerLanguages(arrFiles);
 }
 
-void Form1::openPhraseServerTab(const QString& strPhrasePath) {
+void Form1::openPhraseServerTab(const QString& strPhrasePath, const QString& strLocalCopy) {
   // Callers have closed any earlier tab 2; one left over would hold the key.
   removePhraseTab();
   // An existing mirror copy is the last saved text and is used as it is.
-  const QString local = files_.strOpenRemoteFileLocally(strPhrasePath, false, true);
+  const QString local =
+      strLocalCopy.isEmpty() ? files_.strOpenRemoteFileLocally(strPhrasePath, false, true) : strLocalCopy;
   CodeMaxPhrase_->loadFile(local);
   CodeMaxPhrase_->setCaretPosition(0, 0);
   tabNewCodeView_->addTab(QStringLiteral("TAB2"), remoteFileName(strPhrasePath),

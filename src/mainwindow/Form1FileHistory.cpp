@@ -30,7 +30,14 @@ void Form1FileHistory::positionCodeView(const QString& serverPath, int lineBefor
   form_.PositionCodeView(path, lineBefore);
 }
 
-void Form1FileHistory::openRemoteFile(const QString& serverPath) { form_.OpenRemoteFile(serverPath); }
+QPoint Form1FileHistory::lastPress() { return form_.editing().contextMenu.lastPress(); }
+
+// The open replaces every edited document or, when the user cancels its
+// question, leaves them all as they were, still marked.
+bool Form1FileHistory::openRemoteFile(const QString& serverPath) {
+  form_.OpenRemoteFile(serverPath);
+  return !form_.bAnyEditorModified();
+}
 
 CodeEditor* Form1FileHistory::showMacroPane() {
   form_.CodeMaxMacro()->setVisible(true);
@@ -41,6 +48,7 @@ CodeEditor* Form1FileHistory::showMacroPane() {
 
 void Form1FileHistory::setStatusPanel(int panel, const QString& text) { form_.setStatusPanel(panel, text); }
 void Form1FileHistory::relayout() { form_.Form_Resize(); }
+void Form1FileHistory::refreshStatusBar() { form_.UpdateStatusBar(); }
 bool Form1FileHistory::saveActiveEditor() { return form_.SaveFile(true); }
 
 }  // namespace vxa

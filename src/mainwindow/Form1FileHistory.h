@@ -20,10 +20,12 @@ public:
   QString activeFilePath() override;
   CodeEditor* activeEditor() override;
   void positionCodeView(const QString& serverPath, int lineBefore) override;
-  void openRemoteFile(const QString& serverPath) override;
+  QPoint lastPress() override;
+  bool openRemoteFile(const QString& serverPath) override;
   CodeEditor* showMacroPane() override;
   void setStatusPanel(int panel, const QString& text) override;
   void relayout() override;
+  void refreshStatusBar() override;
   bool saveActiveEditor() override;
 
 private:

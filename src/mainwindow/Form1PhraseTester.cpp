@@ -23,10 +23,13 @@ phrasetester::frmPlayPhrase& Form1::playPhraseWindow() {
   if (!frmPlayPhrase_) {
     phrasetester::PlayPhraseContext context;
     context.programInputs = [this] { return phraseProgramInputs(); };
+    context.conversation = [] {
+      return phrasetester::PlayPhraseConversation{programVariables().strCurrentScriptPath,
+                                                  programVariables().strLanguage};
+    };
+    context.phraseLanguage = [this] { return languageFor(LanguageKind::Phrase); };
     context.files = &files_;
     context.model = &model_;
-    context.currentScriptPath = programVariables().strCurrentScriptPath;
-    context.language = programVariables().strLanguage;
     frmPlayPhrase_ = std::make_unique<phrasetester::frmPlayPhrase>(context);
   }
   return *frmPlayPhrase_;

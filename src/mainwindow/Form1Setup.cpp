@@ -72,11 +72,13 @@ void Form1::LoadUpMainForm() {
     });
   }
 
-  // The standard set-up of every editor.
-  step([&] { factory_->setUp(CodeMaxVXA_, {lang_, 100, false}); });
-  step([&] { factory_->setUp(CodeMaxPhrase_, {PhraseLang_, 100, false}); });
+  // The standard set-up of every editor. The tab editors keep the window's
+  // context menu, which their right press opens, in place of their own.
+  step([&] { factory_->setUp(CodeMaxVXA_, {lang_, 100, false, false}); });
+  step([&] { factory_->setUp(CodeMaxPhrase_, {PhraseLang_, 100, false, false}); });
   step([&] { factory_->setUp(CodeMaxMacro_, {lang_, 0, true}); });
-  for (CodeEditor* extra : extras_->extraEditors()) step([&] { factory_->setUp(extra, {PhraseLang_, 100, false}); });
+  for (CodeEditor* extra : extras_->extraEditors())
+    step([&] { factory_->setUp(extra, {PhraseLang_, 100, false, false}); });
 
   // Start from tab 1 alone, empty, whatever an earlier load left.
   step([&] {

@@ -3,7 +3,6 @@
 #include "phrasetester/classMyExts.h"
 #include "shell/modCommon.h"
 
-#include <QJSEngine>
 #include <QRegularExpression>
 
 namespace vxa::phrasetester {
@@ -33,26 +32,8 @@ QString undefinedName(const QString& description) {
 JavaScriptCheck::JavaScriptCheck(ScriptEngine& tester, classMyExts& exts) : tester_(tester), exts_(exts) {}
 
 std::optional<ScriptError> JavaScriptCheck::syntaxError(const QString& code) {
-  parser_.setTimeLimit(tester_.timeLimit());
-  QJSEngine& js = parser_.jsEngine();
-  // The Function constructor parses a body on its own, so no text in the
-  // code can close it early; it neither runs nor names the failing line.
-  const QJSValue parsed = js.globalObject().property(QStringLiteral("Function")).callAsConstructor({QJSValue(code)});
-  if (js.hasError()) js.catchError();
-  if (!parsed.isError()) return std::nullopt;
-  ScriptError error{kScriptErrorSyntax, parsed.property(QStringLiteral("message")).toString(), {}, 0};
-  // For the line, the same body inside a function expression on the first
-  // line. Whatever parses there ends at the leading throw before any of it
-  // runs.
-  try {
-    parser_.eval(QStringLiteral("throw 0; (function(){") + code + QStringLiteral("\n})"));
-  } catch (const ScriptFailure& failure) {
-    if (failure.error().number == kScriptErrorSyntax) {
-      error.description = failure.error().description;
-      error.line = failure.error().line;
-    }
-  }
-  error.source = codeLine(code, error.line);
+  auto error = tester_.functionBodyError(code);
+  if (error) error->source = codeLine(code, error->line);
   return error;
 }
 
@@ -77,6 +58,7 @@ bool JavaScriptCheck::bJavaScriptGood(QString& strCode, QString& strErrorDescrip
   strErrorDescription.clear();
   lErrorLine = 0;
   engineError_ = {};
+  codeAdded_ = false;
   if (strCode.isEmpty()) return true;
   if (const auto error = syntaxError(strCode)) return fail(*error, 0, strCode, strErrorDescription, lErrorLine);
   if (strFunctionName.isEmpty()) return true;
@@ -91,6 +73,7 @@ bool JavaScriptCheck::bJavaScriptGood(QString& strCode, QString& strErrorDescrip
     strCode = QStringLiteral("var ") + name + kCrLf + strCode;
     ++declared;
   }
+  codeAdded_ = true;
   try {
     tester_.run(strFunctionName);
   } catch (const ScriptFailure& failure) {

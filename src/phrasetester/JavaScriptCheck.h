@@ -1,8 +1,8 @@
 #pragma once
 // The JavaScript check the tester lends to the main window and uses for its
 // own "JavaScript" key. Code is first parsed as the body of a function that
-// is never called, in an engine of its own with no host object: a syntax
-// check that runs none of the code, so a phrase server's top-level loop
+// is never called, apart from the program: a syntax check that runs none of
+// the code, so a phrase server's top-level loop
 // cannot hold the IDE. Only when an entry of the tester is named is the
 // code added to the tester's program and that entry run once, under the
 // engine's time limit, with the script object silent.
@@ -33,6 +33,8 @@ public:
   // The engine's own error of the last failure, its line in the caller's
   // numbering.
   const ScriptError& engineError() const { return engineError_; }
+  // Whether the last check added the code to the tester's program.
+  bool codeAdded() const { return codeAdded_; }
 
 private:
   std::optional<ScriptError> syntaxError(const QString& code);
@@ -40,8 +42,8 @@ private:
 
   ScriptEngine& tester_;
   classMyExts& exts_;
-  ScriptEngine parser_;
   ScriptError engineError_;
+  bool codeAdded_ = false;
 };
 
 // The name an undefined-name error is about ("" when it names none).

@@ -20,6 +20,22 @@ bool listed(const QList<ProgramEntry>& entries, const QString& name) {
   return false;
 }
 
+// Adds one phrase's or function's code, or only checks it; a piece that is
+// not one function declaration is noted and left out.
+void addDeclaration(ScriptEngine& engine, const ProgramInputs& in, ProgramResult& result, const QString& name,
+                    const QString& code, const QString& fileName, int firstLine) {
+  std::optional<ScriptError> error;
+  if (in.parseOnly) {
+    error = engine.functionDeclarationError(code, firstLine);
+  } else if (!engine.addFunction(code, fileName, firstLine)) {
+    error = engine.lastError();
+  }
+  if (!error) return;
+  QString note = QStringLiteral("[ERROR] ") + name + QStringLiteral(" was not loaded: ") + error->description;
+  if (error->line > 0) note += QStringLiteral(" on line ") + QString::number(error->line);
+  result.notes.append({255, note});
+}
+
 pugi::xml_node phraseNode(const pugi::xml_document* doc, const QString& name) {
   if (!doc) return {};
   pugi::xpath_variable_set vars;
@@ -156,14 +172,18 @@ ProgramResult assembleProgram(ScriptEngine& engine, const ProgramInputs& in) {
     return in.macroValue ? strExpandMacros(line, macroNames, in.macroValue) : line;
   };
   engine.reset();
-  engine.addCode(QStringLiteral("promptDir = \"") + kTesterPromptRoot + in.language +
+  // The check evaluates nothing: not the server's header either.
+  const auto addCode = [&](const QString& code, const QString& fileName = QString()) {
+    if (!in.parseOnly) engine.addCode(code, fileName);
+  };
+  addCode(QStringLiteral("promptDir = \"") + kTesterPromptRoot + in.language +
                  QStringLiteral("/PCM/\";"));
-  if (in.headerText) {
-    if (const auto header = in.headerText()) engine.addCode(*header, QStringLiteral("ConvProps.vxh"));
+  if (in.headerText && !in.parseOnly) {
+    if (const auto header = in.headerText()) addCode(*header, QStringLiteral("ConvProps.vxh"));
   }
   static const char* const kTypes[] = {"USER", "CONTACT", "DL", "PL", "LOCATION", "CH", "RULESET", "IH"};
-  for (int i = 0; i < 8; ++i) engine.addCode(QStringLiteral("COPI_TYPE_%1 = %2;").arg(kTypes[i]).arg(i));
-  engine.addCode(QStringLiteral("COPIIndex=\"\";"));
+  for (int i = 0; i < 8; ++i) addCode(QStringLiteral("COPI_TYPE_%1 = %2;").arg(kTypes[i]).arg(i));
+  addCode(QStringLiteral("COPIIndex=\"\";"));
   engine.setTimeLimit(ScriptEngine::kDefaultTimeLimit);
 
   QStringList phraseNames;
@@ -179,7 +199,7 @@ ProgramResult assembleProgram(ScriptEngine& engine, const ProgramInputs& in) {
       if (!lines) continue;
       QString code = strGetPlayPhraseCode(*lines, line, row.phraseID, expand);
       if (in.insertEntryNotices) code = strAddBreakCode(code, row.phraseID);
-      engine.addCode(code, path, line + 1);
+      addDeclaration(engine, in, result, row.phraseID, code, path, line + 1);
     } else if (row.type.compare(QStringLiteral("Function"), Qt::CaseInsensitive) == 0) {
       // A function named like a listed phrase would replace the phrase's
       // code in the engine; the phrase keeps it in either mode.
@@ -199,7 +219,7 @@ ProgramResult assembleProgram(ScriptEngine& engine, const ProgramInputs& in) {
       const int lineNumber = static_cast<int>(leadingNumber(row.lineNumber));
       QString code = strGetFunctionCode(*lines, lineNumber, expand);
       if (in.insertEntryNotices) code = strAddBreakCode(code, row.state);
-      engine.addCode(code, row.fileName, lineNumber + 2);
+      addDeclaration(engine, in, result, row.state, code, row.fileName, lineNumber + 2);
     }
   }
   return result;

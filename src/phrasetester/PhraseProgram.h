@@ -51,16 +51,21 @@ struct ProgramInputs {
   std::function<std::optional<QString>()> headerText;
   bool debugMode = false;
   bool insertEntryNotices = false;
+  // Lists the entries and checks each piece of code without evaluating any
+  // of it: the engine is left empty.
+  bool parseOnly = false;
 };
 
 struct ProgramResult {
   QList<ProgramEntry> entries;
-  // Lines for the output pane (colour, text): clashes and skipped code.
+  // Lines for the output pane (colour, text): clashes, code that is not one
+  // function and so was not loaded, and skipped code.
   QList<QPair<qint64, QString>> notes;
 };
 
 // Resets the engine and loads the whole program; the script object is added
-// by the caller afterwards. Messages (a phrase line that is not numeric) go
+// by the caller afterwards. A phrase or function whose code is not exactly
+// one function declaration is reported in the notes and never evaluated. Messages (a phrase line that is not numeric) go
 // through the interaction seam.
 ProgramResult assembleProgram(ScriptEngine& engine, const ProgramInputs& inputs);
 

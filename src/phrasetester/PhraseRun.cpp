@@ -6,10 +6,20 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vxa::phrasetester {
 
+namespace {
+// Numbers separated by commas: each one an argument of its own.
+bool isNumberList(const QString& answer) {
+  const QStringList pieces = answer.split(u',');
+  return std::all_of(pieces.begin(), pieces.end(), [](const QString& piece) { return isPlainNumber(piece); });
+}
+}  // namespace
+
 QString buildCallStatement(const QString& name, const QString& answer) {
-  if (isPlainNumber(answer) || answer.contains(u'"'))
+  if (isNumberList(answer) || answer.contains(u'"'))
     return name + QStringLiteral(" ( ") + answer + QStringLiteral(" )");
   return name + QStringLiteral(" ( ") + scriptStringLiteral(answer) + QStringLiteral(" )");
 }

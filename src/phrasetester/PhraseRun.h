@@ -21,8 +21,9 @@ inline const QString kParamsTitle = QStringLiteral("Function parameters");
 // Outside programs never hold the window for good.
 inline constexpr int kToolTimeLimitMs = 60000;
 
-// "Name ( 1, \"x\" )": a number or an answer holding a double quote is
-// passed as typed; anything else as one string.
+// "Name ( 1, \"x\" )": a number, numbers separated by commas (one argument
+// each) or an answer holding a double quote is passed as typed; anything
+// else as one string.
 QString buildCallStatement(const QString& name, const QString& answer);
 
 // The joined wave's name for a moment: "YYMMDDSSss_tmp.wav" (seconds twice).

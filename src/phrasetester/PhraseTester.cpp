@@ -67,6 +67,7 @@ bool PhraseTester::renderSpeech(const QString& text, const QString& wavePath) {
 }
 
 ProgramResult PhraseTester::load(const ProgramInputs& inputs) {
+  services_.language = inputs.language;
   ProgramResult result = assembleProgram(engine_, inputs);
   entries_ = result.entries;
   for (const auto& note : result.notes) exts_->myLog(note.second, note.first);

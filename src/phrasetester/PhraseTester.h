@@ -49,7 +49,8 @@ public:
   bool bResponseTestMode = false;
   QString wavePlayer = kDefaultWavePlayer;
 
-  // Builds the program from the conversation and adds the script object.
+  // Builds the program from the conversation and adds the script object;
+  // the program's phrase language becomes the tester's.
   ProgramResult load(const ProgramInputs& inputs);
 
   enum class RunEnd { Cancelled, NoPlayback, ResponseTest, Played, NoWave };

@@ -1,5 +1,7 @@
 #include "phrasetester/PlayPhraseLayout.h"
 
+#include <algorithm>
+
 namespace vxa::phrasetester {
 
 PlayPhraseLayout layoutPlayPhrase(const PlayPhraseSizes& sizes) {
@@ -33,6 +35,21 @@ PlayPhraseLayout layoutPlayPhrase(const PlayPhraseSizes& sizes) {
   layout.gridProps = {30, layout.txtOutput.top, splitterLeft - 10,
                       layout.txtOutput.height - sizes.buttonHeight - 100 - allowance};
   return layout;
+}
+
+namespace {
+int dragged(int position, int extent, int offset, int keepFromFarEdge) {
+  long long moved = position + static_cast<long long>(offset);
+  if (position < 2000) moved = 2000;
+  else if (extent - position < keepFromFarEdge) moved = extent - keepFromFarEdge;
+  return int(std::clamp<long long>(moved, -32768, 32767));
+}
+}  // namespace
+
+int draggedVerticalSplitter(int left, int windowWidth, int offsetX) { return dragged(left, windowWidth, offsetX, 2500); }
+
+int draggedHorizontalSplitter(int top, int windowHeight, int offsetY) {
+  return dragged(top, windowHeight, offsetY, 2000);
 }
 
 }  // namespace vxa::phrasetester

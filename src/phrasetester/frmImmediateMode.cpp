@@ -26,8 +26,9 @@ double storedNumber(const char* key, double current) {
 }
 }  // namespace
 
-frmImmediateMode::frmImmediateMode(ScriptEngine& engine, ImmediateSession::Logger log, QWidget* parent)
-    : QDialog(parent), session_(engine, std::move(log)) {
+frmImmediateMode::frmImmediateMode(ScriptEngine& engine, ImmediateSession::Logger log, EditorLanguage* language,
+                                   QWidget* parent)
+    : QDialog(parent), session_(engine, std::move(log)), language_(language) {
   setObjectName(QStringLiteral("frmImmediateMode"));
   setWindowTitle(QStringLiteral("Java Script Immediate Mode"));
   txtImmediate_ = new CodeEditor(this);
@@ -56,6 +57,7 @@ void frmImmediateMode::Form_Load() {
   runStep(where("Form_Load"), [&] {
     txtImmediate_->setBookmarkMargin(false);
     txtImmediate_->clearUndo();
+    txtImmediate_->setLanguage(language_);
   });
 }
 
@@ -94,8 +96,8 @@ void frmImmediateMode::txtImmediate_KeyDown(int key) {
   session_.ExecuteImmediateLine(txtImmediate_->lineText(txtImmediate_->caretPosition().line));
 }
 
-void showImmediateWindow(ScriptEngine& engine, const ImmediateSession::Logger& log) {
-  frmImmediateMode window(engine, log);
+void showImmediateWindow(ScriptEngine& engine, const ImmediateSession::Logger& log, EditorLanguage* language) {
+  frmImmediateMode window(engine, log, language);
   window.Form_Load();
   interaction().showModal(&window);
 }

@@ -9,6 +9,7 @@
 
 namespace vxa {
 class CodeEditor;
+class EditorLanguage;
 }
 
 namespace vxa::phrasetester {
@@ -18,7 +19,9 @@ inline const QString kImmediateSettingsSection = QStringLiteral("ImmediateRespon
 class frmImmediateMode : public QDialog {
   Q_OBJECT
 public:
-  frmImmediateMode(ScriptEngine& engine, ImmediateSession::Logger log, QWidget* parent = nullptr);
+  // The editor colours and comments by the language (none: plain text).
+  frmImmediateMode(ScriptEngine& engine, ImmediateSession::Logger log, EditorLanguage* language = nullptr,
+                   QWidget* parent = nullptr);
   ~frmImmediateMode() override;
 
   CodeEditor& txtImmediate() { return *txtImmediate_; }
@@ -35,10 +38,12 @@ private:
 
   ImmediateSession session_;
   CodeEditor* txtImmediate_ = nullptr;
+  EditorLanguage* language_ = nullptr;
   bool inResize_ = false;
 };
 
 // Shows the window modally for one break; returns when the author closes it.
-void showImmediateWindow(ScriptEngine& engine, const ImmediateSession::Logger& log);
+void showImmediateWindow(ScriptEngine& engine, const ImmediateSession::Logger& log,
+                         EditorLanguage* language = nullptr);
 
 }  // namespace vxa::phrasetester

@@ -1,12 +1,12 @@
 #include "phrasetester/frmPlayPhrase.h"
 
+#include "editor/EditorCommands.h"
 #include "phrasetester/CodePanePrompts.h"
 #include "phrasetester/NumberText.h"
 #include "phrasetester/PhraseRun.h"
 #include "scriptmodel/PromptLookup.h"
 #include "scriptmodel/PromptWording.h"
 #include "remote/ServerFiles.h"
-#include "phrasetester/PlayPhraseLayout.h"
 #include "phrasetester/frmImmediateMode.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
@@ -71,12 +71,13 @@ const QStringList kBusyCommands = {"mnuRunFunction",  "mnuSaveEdits", "mnuDebugM
                                    "mnuExit",         "mnuRunPhraseResponseTest"};
 const QStringList kBusyTools = {"Save", "JavaScript", "RunFunction", "Reload"};
 
-// The date dialog frmGetDateTime: a date and a time of day.
-QDateTime askDateTime(const QString& caption) {
-  QDialog dialog;
+}  // namespace
+
+QDateTime frmPlayPhrase::askDateTime(const QString& caption) {
+  QDialog dialog(this);
   dialog.setObjectName(QStringLiteral("frmGetDateTime"));
   dialog.setWindowTitle(caption);
-  auto* dtDate = new QDateTimeEdit(QDateTime::currentDateTime(), &dialog);
+  auto* dtDate = new QDateTimeEdit(lastDate_.value_or(QDateTime::currentDateTime()), &dialog);
   dtDate->setObjectName(QStringLiteral("dtDate"));
   dtDate->setAccessibleName(QStringLiteral("Date and time"));
   auto* cmdOk = new QPushButton(QStringLiteral("&Ok"), &dialog);
@@ -90,8 +91,30 @@ QDateTime askDateTime(const QString& caption) {
     dialog.accept();
   });
   interaction().showModal(&dialog);
-  return ok ? dtDate->dateTime() : QDateTime::currentDateTime();
+  // OK keeps the choice for the next showing; closing the dialog forgets it.
+  if (ok) {
+    lastDate_ = dtDate->dateTime();
+  } else {
+    lastDate_.reset();
+  }
+  return lastDate_.value_or(QDateTime::currentDateTime());
 }
+
+namespace {
+// The main window's editing commands, applied to the code pane alone.
+class CodePaneCommandHost : public EditorCommandHost {
+public:
+  CodePaneCommandHost(CodeEditor& pane, std::function<void()> undoRedo)
+      : pane_(pane), undoRedo_(std::move(undoRedo)) {}
+  CodeEditor* activeEditor() override { return &pane_; }
+  CodeEditor* scriptEditor() override { return &pane_; }
+  QList<CodeEditor*> allEditors() override { return {&pane_}; }
+  void UpdateUndoRedoButtons() override { undoRedo_(); }
+
+private:
+  CodeEditor& pane_;
+  std::function<void()> undoRedo_;
+};
 }  // namespace
 
 QString configuredWavePlayer() {
@@ -107,8 +130,7 @@ frmPlayPhrase::frmPlayPhrase(PlayPhraseContext context, QWidget* parent)
   services.files = context_.files;
   services.model = context_.model;
   services.programFolder = programFolder();
-  services.language = context_.language;
-  services.askDate = askDateTime;
+  services.askDate = [this](const QString& caption) { return askDateTime(caption); };
   services.output = [this](const QString& t, qint64 c) {
     // The pane gets plain text only: phrase data is never read as markup.
     txtOutput_->moveCursor(QTextCursor::End);
@@ -121,10 +143,12 @@ frmPlayPhrase::frmPlayPhrase(PlayPhraseContext context, QWidget* parent)
   };
   services.clearOutput = [this] { txtOutput_->clear(); };
   services.immediateWindow = [this] {
-    showImmediateWindow(tester_->engine(), [this](const QString& line) { myLog(line, kBlack); });
+    showImmediateWindow(tester_->engine(), [this](const QString& line) { myLog(line, kBlack); }, phraseLanguage());
   };
   tester_ = std::make_unique<PhraseTester>(*gridProps_, services);
   check_ = std::make_unique<JavaScriptCheck>(tester_->engine(), tester_->exts());
+  commandHost_ = std::make_unique<CodePaneCommandHost>(*txtCode_, [this] { UpdateUndoRedoButtons(); });
+  editorCommands_ = std::make_unique<EditorCommands>(*commandHost_);
   buildMenus();
   buildToolbar();
   resize(twipsToPixels(15915), twipsToPixels(9075));
@@ -164,6 +188,9 @@ void frmPlayPhrase::buildControls() {
   imgSplitter_Hor_->setObjectName(QStringLiteral("imgSplitter_Hor"));
   imgSplitter_Hor_->setFrameShape(QFrame::HLine);
   imgSplitter_Hor_->setCursor(Qt::SplitVCursor);
+  imgSplitter_Vertical_->setAccessibleName(QStringLiteral("Splitter between the lists and the panes"));
+  imgSplitter_Hor_->setAccessibleName(QStringLiteral("Splitter between the upper and the lower half"));
+  for (QFrame* splitter : {imgSplitter_Vertical_, imgSplitter_Hor_}) splitter->installEventFilter(this);
   auto button = [&](QPushButton*& b, const char* name, const char* caption, const char* accessible) {
     b = new QPushButton(QString::fromUtf8(caption), central);
     b->setObjectName(QString::fromLatin1(name));
@@ -178,7 +205,8 @@ void frmPlayPhrase::buildControls() {
   connect(cmdSavePropBag_, &QPushButton::clicked, this, [this] { cmdSavePropBag_Click(); });
   connect(cmdLoadPropBag_, &QPushButton::clicked, this, [this] { cmdLoadPropBag_Click(); });
   connect(gridProps_, &Grid::dblClick, this, [this] {
-    if (gridProps_->mouseRow() >= 1) tester_->bag().editRow(gridProps_->row(), askDateTime);
+    if (gridProps_->mouseRow() >= 1)
+      tester_->bag().editRow(gridProps_->row(), [this](const QString& caption) { return askDateTime(caption); });
   });
   connect(gridPhrases_, &Grid::beforeRowColChange, this, [this](int oldRow, int, int newRow, int, bool* cancel) {
     runStep(where("gridPhrases_BeforeRowColChange"), [&] {
@@ -367,15 +395,20 @@ void frmPlayPhrase::Form_Load() {
   loaded_ = true;
   runStep(where("Form_Load"), [&] {
     tester_->bResponseTestMode = false;
-    const QFileInfo script(context_.currentScriptPath);
-    QString name = context_.currentScriptPath.isEmpty() ? QString() : script.fileName();
+    // What is open now, not what was open when the window was made.
+    const PlayPhraseConversation open = context_.conversation ? context_.conversation() : PlayPhraseConversation();
+    const QFileInfo script(open.scriptPath);
+    QString name = open.scriptPath.isEmpty() ? QString() : script.fileName();
     if (!name.isEmpty() && !script.suffix().isEmpty())
       name.remove(u'.' + script.suffix(), Qt::CaseInsensitive);
     strCurrentConversationName = name;
-    strResponseScriptRoot = programFolder() + QStringLiteral("/ResponseScripts/") + context_.language + u'/';
+    strResponseScriptRoot = programFolder() + QStringLiteral("/ResponseScripts/") + open.language + u'/';
   });
   runStep(where("Form_Load"), [&] { LoadSettings(); });
-  runStep(where("Form_Load"), [&] { txtCode_->clearUndo(); });
+  runStep(where("Form_Load"), [&] {
+    txtCode_->clearUndo();
+    txtCode_->setLanguage(phraseLanguage());
+  });
   runStep(where("Form_Load"), [&] { tester_->bag().ClearProps(); });
   runStep(where("Form_Load"), [&] { whileBusy([this] { LoadAllPhrases(); }); });
 }
@@ -393,7 +426,7 @@ void frmPlayPhrase::LoadAllPhrases() {
   if (bEditsMadeToPhrases() && msgBox(kReloadQuestion, Buttons::YesNo) == Answer::No) return;
   gridPhrases_->setRows(1);
   ProgramInputs inputs = context_.programInputs ? context_.programInputs() : ProgramInputs();
-  inputs.language = context_.language;
+  inputs.parseOnly = checkOnly_;
   inputs.debugMode = tester_->exts().bDebug;
   inputs.insertEntryNotices = action("mnuInsertEntryNotices")->isChecked();
   const ProgramResult result = tester_->load(inputs);
@@ -408,7 +441,7 @@ void frmPlayPhrase::LoadAllPhrases() {
   setWindowTitle(QStringLiteral("VXA Studio - Play Phrase"));
   if (gridPhrases_->rows() <= 1) {
     msgBox(kNoPhrasesText);
-  } else {
+  } else if (!checkOnly_) {
     setSaveEnabled(false);
     gridPhrases_->select(1, 0);
     showEntry(1);
@@ -453,10 +486,14 @@ void frmPlayPhrase::cmdSave_Click() {
     return;
   }
   setSaveEnabled(false);
+  markPushed(row);
+  myLog(kUpdatedText, 0);
+}
+
+void frmPlayPhrase::markPushed(int row) {
   gridPhrases_->setCellForeColor(row, 0, QColor(0, 0, 0));
   gridPhrases_->setCellFontBold(row, 0, true);
   gridPhrases_->setCellData(row, gridPhrases_->colIndex(kModified), 1);
-  myLog(kUpdatedText, 0);
 }
 
 void frmPlayPhrase::mnuRunFunction_Click() {
@@ -485,8 +522,12 @@ void frmPlayPhrase::javaScriptCheck() {
   QString code = txtCode_->text();
   QString description;
   int line = 0;
+  const int row = gridPhrases_->row();
   const bool good = bJavaScriptGood(code, description, line, currentEntryName());
   tester_->exts().bSilent = false;
+  // The pane's code replaced the entry's in the engine: a reload or a close
+  // must ask before it is discarded.
+  if (check_->codeAdded() && row >= 1) markPushed(row);
   if (good) {
     myLog(QStringLiteral("[COMPILE] Java script compiled OK"), 0);
     return;
@@ -513,9 +554,9 @@ void frmPlayPhrase::Toolbar1_ButtonClick(const QString& key) {
       if (txtCode_->canRedo()) txtCode_->redo();
       UpdateUndoRedoButtons();
     } else if (key == "Indent" || key == "UnIndent") {
-      txtCode_->execute(key == "Indent" ? 163 : 127);
+      editorCommands_->IndentBlock(key == "Indent");
     } else if (key == "CommentBlock" || key == "UnCommentBlock") {
-      txtCode_->execute(key == "CommentBlock" ? 265 : 266);
+      editorCommands_->CommentBlock(key == "CommentBlock");
     } else if (key == "Cut") {
       if (txtCode_->canCut()) txtCode_->cut();
     } else if (key == "Copy") {
@@ -617,50 +658,8 @@ void frmPlayPhrase::closeEvent(QCloseEvent* event) {
   }
 }
 
-void frmPlayPhrase::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  Form_Resize();
-}
-
-void frmPlayPhrase::Form_Resize() {
-  if (inResize_ || isMinimized()) return;
-  runStep(where("Form_Resize"), [&] {
-    inResize_ = true;
-    struct Reset {
-      bool& flag;
-      ~Reset() { flag = false; }
-    } reset{inResize_};
-    PlayPhraseSizes sizes;
-    const int menuHeight = menuBar()->height();
-    sizes.width = int(pixelsToTwips(width()));
-    sizes.height = int(pixelsToTwips(height() - menuHeight));
-    sizes.verSplitter = verSplitter_;
-    sizes.horSplitter = horSplitter_;
-    sizes.allowance = programVariables().iLayoutAllowance;
-    sizes.maximized = isMaximized();
-    const PlayPhraseLayout layout = layoutPlayPhrase(sizes);
-    verSplitter_ = layout.verSplitter;
-    horSplitter_ = layout.horSplitter;
-    // The central area starts below the menu and toolbar; the layout's
-    // numbers count from the window's top.
-    const int shift = int(pixelsToTwips(centralWidget()->geometry().top() - menuHeight));
-    auto place = [&](QWidget* pane, const PaneRect& rect) {
-      setGeometryTwips(pane, {double(rect.left), double(rect.top - shift), double(rect.width), double(rect.height)});
-    };
-    place(gridPhrases_, layout.gridPhrases);
-    place(txtCode_, layout.txtCode);
-    const PaneRect& output = layout.txtOutput;
-    const PaneRect& props = layout.gridProps;
-    place(txtOutput_, {output.left, output.top - 30, output.width, output.height});
-    place(gridProps_, {props.left, props.top - 30, props.width, props.height});
-    place(imgSplitter_Vertical_, {layout.verSplitter, shift, 90, layout.verSplitterHeight});
-    place(imgSplitter_Hor_, {0, layout.horSplitter, layout.horSplitterWidth, 75});
-    int left = 30;
-    for (QPushButton* button : {cmdClearPropBag_, cmdLoadPropBag_, cmdSavePropBag_, cmdAddProp_}) {
-      place(button, {left, props.top - 30 + props.height + 45, 705, 315});
-      left += 750;
-    }
-  });
+EditorLanguage* frmPlayPhrase::phraseLanguage() const {
+  return context_.phraseLanguage ? context_.phraseLanguage() : nullptr;
 }
 
 QString frmPlayPhrase::pressedPromptPath(QString* word) const {

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -22,6 +23,9 @@ class QFrame;
 
 namespace vxa {
 class CodeEditor;
+class EditorCommandHost;
+class EditorCommands;
+class EditorLanguage;
 class Grid;
 }  // namespace vxa
 
@@ -43,13 +47,21 @@ inline const QString kNotLoadedText = QStringLiteral("Funtion not found loaded i
 inline const QString kUpdatedText = QStringLiteral("[INFO] Function updated in local script control");
 inline const QString kBusyText = QStringLiteral("The phrase tester is busy - wait until the current run ends.");
 
-// What the tester reads of the main window when it loads and reloads.
+// The conversation open in the main window and its phrase language.
+struct PlayPhraseConversation {
+  QString scriptPath;
+  QString language = QStringLiteral("ENU");
+};
+
+// What the tester reads of the main window when it loads and reloads. The
+// functions are asked at every load, so each load takes what is open then.
 struct PlayPhraseContext {
   std::function<ProgramInputs()> programInputs;
+  std::function<PlayPhraseConversation()> conversation;
+  // The phrase-server language of the code pane and the immediate window.
+  std::function<EditorLanguage*()> phraseLanguage;
   ServerFiles* files = nullptr;
   const ScriptModel* model = nullptr;
-  QString currentScriptPath;
-  QString language = QStringLiteral("ENU");
 };
 
 class frmPlayPhrase : public QMainWindow {
@@ -129,6 +141,14 @@ private:
   QString currentEntryName() const;
   void loadDefaultResponses();
   void playbackChoice(QAction* chosen);
+  // Marks an entry as holding an edit pushed into the engine.
+  void markPushed(int row);
+  // The date dialog frmGetDateTime; it starts from the last choice made
+  // with OK.
+  QDateTime askDateTime(const QString& caption);
+  EditorLanguage* phraseLanguage() const;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragSplitter(QFrame* splitter, QPoint offset);
 
   PlayPhraseContext context_;
   std::unique_ptr<PhraseTester> tester_;
@@ -149,8 +169,14 @@ private:
   bool busy_ = false;
   bool inResize_ = false;
   bool loaded_ = false;
+  // The main window's check loads the phrases only to parse them.
+  bool checkOnly_ = false;
+  QFrame* dragging_ = nullptr;
+  std::optional<QDateTime> lastDate_;
   QMenu* mnuPopupCodePage_ = nullptr;
   std::unique_ptr<JavaScriptCheck> check_;
+  std::unique_ptr<EditorCommandHost> commandHost_;
+  std::unique_ptr<EditorCommands> editorCommands_;
   QPoint lastPress_;
   QString lastHoverWord_;
   // The word at the last press and its prompt's wave path on the server.

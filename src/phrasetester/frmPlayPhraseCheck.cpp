@@ -1,6 +1,7 @@
 // The tester window's side of the JavaScript check: the main window's check
-// loads the window hidden, has the conversation's program built in its
-// engine, checks each piece of code and unloads it again.
+// loads the window hidden, has the conversation's phrases listed and parsed
+// (nothing of them is evaluated), checks each piece of code and unloads it
+// again.
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/errorstep.h"
 #include "platform/grid.h"
@@ -10,6 +11,12 @@ namespace vxa::phrasetester {
 void frmPlayPhrase::LoadAllJavaCode() {
   const ProcedureName here{QStringLiteral("LoadAllJavaCode"), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase")};
   runStep(here, [&] { tester_->exts().bSilent = true; });
+  // A check runs nothing: the phrases are listed and parsed, not evaluated.
+  checkOnly_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{checkOnly_};
   runStep(here, [&] { LoadAllPhrases(); });
 }
 

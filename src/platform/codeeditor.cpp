@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QSaveFile>
 
@@ -637,7 +638,19 @@ bool CodeEditor::printTo(QsciPrinter& printer) {
 // --- Other --------------------------------------------------------------------------------------
 
 void CodeEditor::setBuiltInContextMenu(bool on) {
+  builtInContextMenu_ = on;
   setContextMenuPolicy(on ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+}
+
+void CodeEditor::contextMenuEvent(QContextMenuEvent* event) {
+  // The owner's menu opened on the press; the editor's own would cover it.
+  // The request reaches the editor through its viewport, whatever the
+  // editor's own policy says.
+  if (!builtInContextMenu_) {
+    event->accept();
+    return;
+  }
+  QsciScintilla::contextMenuEvent(event);
 }
 
 void CodeEditor::onTextChanged() {

@@ -173,6 +173,7 @@ public:
   // Scintilla's own context menu (cut, copy, paste...). Editors whose owner
   // opens its own menu on a right press switch it off.
   void setBuiltInContextMenu(bool on);
+  bool builtInContextMenu() const { return builtInContextMenu_; }
 
 signals:
   void changed();
@@ -192,6 +193,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
   void setDocumentBytes(const QByteArray& utf8, bool markModified);
@@ -220,6 +222,7 @@ private:
   bool bookmarkMargin_ = false;
   bool forcedModified_ = false;
   bool settingText_ = false;
+  bool builtInContextMenu_ = true;
   TextEncoding encoding_ = TextEncoding::Utf8;
   int lineNumberDigits_ = 0;
   long lastAnchor_ = -1;

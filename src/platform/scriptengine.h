@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QJSEngine;
 class QObject;
@@ -61,6 +62,20 @@ public:
   // Adds one piece of code; its line numbers start at firstLine. False when
   // the engine rejects it (the error is kept); the program is then as before.
   bool addCode(const QString& code, const QString& fileName = QString(), int firstLine = 1);
+  // Adds code that must be exactly one function declaration: "function",
+  // its name, a plain parameter list and a body that stands alone as one
+  // function body, with only blanks and comments after it. Anything else
+  // (a body whose braces close early, say) is rejected as a syntax error and
+  // none of it is evaluated.
+  bool addFunction(const QString& code, const QString& fileName = QString(), int firstLine = 1);
+  // The same test without adding anything: the error addFunction would
+  // give, nothing when the code would be added. Evaluates nothing.
+  std::optional<ScriptError> functionDeclarationError(const QString& code, int firstLine = 1);
+  // Parses a function body with its parameter list on its own, as a
+  // function's body; runs none of it. The syntax error, its line counted in
+  // the body (0 when the body parses inside a function but does not stand
+  // alone), or nothing when it parses.
+  std::optional<ScriptError> functionBodyError(const QString& body, const QString& parameters = QString());
   // Makes a QObject known under a name; with globalMembers its invokable
   // methods and properties can be called by their bare names too. The object
   // is not owned.

@@ -26,18 +26,26 @@ void removeLocalFile(const QString& path) {
   if (QFile::exists(path) && !QFile::remove(path)) throw RuntimeError(75, QStringLiteral("Path/File access error"));
 }
 
-// The previous run's results, here and on the server, must never be read as
-// this run's: the local copies go first, so a run that times out leaves
-// nothing behind to be mistaken for its result. False when a local copy
-// could not be removed (after a message).
-bool removeOldResults(const ProcedureName& here, const QString& strPathToErrFile, const QString& strPathToXMLOutput) {
-  const bool removed = runStep(here, [&] {
+// The previous run's results must never be read as this run's. The local
+// copies go first, so a run that times out leaves nothing behind to be
+// mistaken for its result. False when a local copy could not be removed
+// (after a message).
+bool removeOldLocalResults(const ProcedureName& here, const QString& strPathToErrFile,
+                           const QString& strPathToXMLOutput) {
+  return runStep(here, [&] {
     removeLocalFile(strPathToErrFile);
     removeLocalFile(strPathToXMLOutput);
   });
+}
+
+// On the server the stub removes the last run's files before it compiles,
+// so a command that ran needs no removal of its own (two round trips per
+// compile). A command that never came back may never have reached the
+// stub: then the old files go, lest the poll take them for this run's.
+void removeServerResultsUnlessRan(bool commandRan) {
+  if (commandRan) return;
   runSilently([] { sftpService().SftpClient().remove(kCompileErrorFile); });
   runSilently([] { sftpService().SftpClient().remove(kCompileXmlFile); });
-  return removed;
 }
 
 }  // namespace
@@ -84,8 +92,9 @@ bool frmSSHDebug::bCompileScript(const QString& strPathToScript, const QString& 
         command = scriptCompileCommand(strPathToScript, options);
       }))
     return false;
-  if (!removeOldResults(here, strPathToErrFile, strPathToXMLOutput)) return false;
+  if (!removeOldLocalResults(here, strPathToErrFile, strPathToXMLOutput)) return false;
   runStep(here, [&] { CallRemoteFunction(command, kCompileCommandSeconds); });
+  removeServerResultsUnlessRan(bCommandComplete);
   return fetchCompileResults("bCompileScript", timeLimits().scriptPollMilliseconds,
                              QStringLiteral("Script compile attempt did not complete in a timely fashion."),
                              strPathToErrFile, strPathToXMLOutput);
@@ -102,8 +111,9 @@ bool frmSSHDebug::bCompilePhrase(const QString& strPathToPhrase, const QString& 
   QString command;
   if (!runStep(here, [&] { command = phraseCompileCommand(strPathToPhrase, programVariables().strLanguage); }))
     return false;
-  if (!removeOldResults(here, strPathToErrFile, strPathToXMLOutput)) return false;
+  if (!removeOldLocalResults(here, strPathToErrFile, strPathToXMLOutput)) return false;
   runStep(here, [&] { CallRemoteFunction(command, kCompileCommandSeconds); });
+  removeServerResultsUnlessRan(bCommandComplete);
   return fetchCompileResults("bCompilePhrase", timeLimits().phrasePollMilliseconds,
                              QStringLiteral("Phrase compile attempt did not complete in a timely fashion."),
                              strPathToErrFile, strPathToXMLOutput);

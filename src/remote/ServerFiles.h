@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace vxa {
 
@@ -34,6 +35,17 @@ public:
   virtual QList<SftpEntry> listFolder(const QString& strFolder) = 0;
   // Deletes the whole local mirror.
   virtual void FlushLocalFiles() = 0;
+
+  // How a fetch of several left one file.
+  enum class MirrorFetch { Kept, Fetched, Missing, Failed };
+  // Brings several server files into their mirror copies as
+  // myCopyFileRemoteToLocal without force does each (a mirror copy that
+  // exists is kept, and the server is not asked about it), but with the
+  // requests of all of them on the way together, so a few files cost the
+  // round trips of one. A file the server lacks is only reported back;
+  // other failures are shown as the single fetch shows them, and a path
+  // that would leave the mirror fails. This default fetches one at a time.
+  virtual QList<MirrorFetch> fetchSeveralIntoMirror(const QStringList& serverPaths);
 };
 
 // The program's SFTP service behind this interface.

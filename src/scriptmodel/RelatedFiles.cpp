@@ -55,6 +55,7 @@ void RelatedFiles::setCurrentDocuments(const QString& strCurrentScriptPath, cons
 void RelatedFiles::clearLists() {
   inherited_.setRows(0);
   included_.setRows(0);
+  forgetServerAnswers();
 }
 
 void RelatedFiles::finishListLayout() {
@@ -121,16 +122,75 @@ void RelatedFiles::AddIncludeFile(const QString& strPath) {
   LoadImportFiles(path);
 }
 
-void RelatedFiles::addImportValues(const QString& strPath, const QStringList& values) {
+QStringList RelatedFiles::importCandidates(const QString& strPath, const QStringList& values) const {
+  QStringList candidates;
   const QString folder = remoteParentFolderName(strPath);
   for (const QString& value : values) {
     // An empty value would name the folder itself; a "." or ".." would be
     // resolved through the server's links there and as text here.
     if (value.isEmpty() || holdsDotComponent(value)) continue;
     const QString candidate = folder + u'/' + value;
-    if (files_.strGetLocalPathFromRemotePath(candidate).isEmpty()) continue;
-    if (files_.bRemoteFileExists(candidate)) AddIncludeFile(candidate);
+    if (!files_.strGetLocalPathFromRemotePath(candidate).isEmpty()) candidates << candidate;
   }
+  return candidates;
+}
+
+void RelatedFiles::addImportValues(const QString& strPath, const QStringList& values) {
+  for (const QString& candidate : importCandidates(strPath, values))
+    if (bServerHas(candidate)) AddIncludeFile(candidate);
+}
+
+bool RelatedFiles::bServerHas(const QString& strPath) {
+  if (onServer_.contains(strPath)) return true;
+  if (notOnServer_.contains(strPath)) return false;
+  return files_.bRemoteFileExists(strPath);
+}
+
+QString RelatedFiles::strFetchedCopy(const QString& strPath) const {
+  return onServer_.contains(strPath) ? files_.strGetLocalPathFromRemotePath(strPath) : QString();
+}
+
+void RelatedFiles::forgetServerAnswers() {
+  onServer_.clear();
+  notOnServer_.clear();
+}
+
+QStringList RelatedFiles::referencedBy(const QString& strPath) const {
+  const QString local = files_.strGetLocalPathFromRemotePath(strPath);
+  if (local.isEmpty() || !QFileInfo(local).isFile()) return {};
+  const QStringList lines = mirrorLines(local);
+  QStringList paths = includeTargets(local) + importCandidates(strPath, importValues(lines));
+  if (strPath == strCurrentScriptPath_) paths += importCandidates(strPath, scriptImportValues(lines));
+  return paths;
+}
+
+void RelatedFiles::prefetch(const QStringList& strPaths) {
+  runSilently([&] {
+    QSet<QString> seen;
+    QStringList round;
+    for (const QString& path : strPaths)
+      if (!path.isEmpty() && !seen.contains(path)) {
+        seen.insert(path);
+        round << path;
+      }
+    while (!round.isEmpty()) {
+      const QList<ServerFiles::MirrorFetch> outcomes = files_.fetchSeveralIntoMirror(round);
+      QStringList next;
+      for (qsizetype i = 0; i < round.size() && i < outcomes.size(); ++i) {
+        const QString& path = round[i];
+        if (outcomes[i] == ServerFiles::MirrorFetch::Missing) notOnServer_.insert(path);
+        if (outcomes[i] == ServerFiles::MirrorFetch::Fetched) onServer_.insert(path);
+        if (outcomes[i] != ServerFiles::MirrorFetch::Kept && outcomes[i] != ServerFiles::MirrorFetch::Fetched)
+          continue;
+        for (const QString& named : referencedBy(path))
+          if (!seen.contains(named)) {
+            seen.insert(named);
+            next << named;
+          }
+      }
+      round = next;
+    }
+  });
 }
 
 void RelatedFiles::LoadScriptImportFiles(const QString& strPath) {
@@ -154,38 +214,41 @@ void RelatedFiles::LoadImportFiles(const QString& strPath) {
   runStep(where, [&] { sortIncluded(); });
 }
 
+QStringList RelatedFiles::includeTargets(const QString& strLocalPath) const {
+  QStringList targets;
+  const QString localFolder = QFileInfo(strLocalPath).path();
+  for (const QString& line : mirrorLines(strLocalPath)) {
+    const auto reference = includeReferenceOfLine(line);
+    if (!reference || reference->value.isEmpty()) continue;
+    if (reference->kind == IncludeReference::Kind::Include) {
+      // Relative to the including file's folder; a backslash separates
+      // folders as it did in the scripts' original home.
+      const QString value = QString(reference->value).replace(u'\\', u'/');
+      // Resolved through the server's links there, as text here: the two
+      // could be different files.
+      if (holdsDotComponent(value)) continue;
+      QString mirrorPath = localFolder + u'/' + value;
+      mirrorPath = strNormalizeFilePath(mirrorPath);
+      const QString serverPath = files_.strGetRemotePathFromLocalPath(mirrorPath);
+      if (!serverPath.isEmpty()) targets << serverPath;  // else it would leave the mirror
+      continue;
+    }
+    QString grammar = reference->value;
+    grammar = strNormalizeFilePath(grammar);
+    if (holdsDotComponent(grammar)) continue;
+    targets << grammarReferencePaths(grammar);
+  }
+  return targets;
+}
+
 void RelatedFiles::LoadIncludeFiles(const QString& strPath) {
   runSilently([&] {
     if (strPath.isEmpty()) return;
     const QString local = fetchToMirror(strPath);
     if (local.isEmpty() || !QFileInfo(local).isFile()) return;
-    const QString localFolder = QFileInfo(local).path();
-
-    for (const QString& line : mirrorLines(local)) {
-      const auto reference = includeReferenceOfLine(line);
-      if (!reference || reference->value.isEmpty()) continue;
-      if (reference->kind == IncludeReference::Kind::Include) {
-        // Relative to the including file's folder; a backslash separates
-        // folders as it did in the scripts' original home.
-        const QString value = QString(reference->value).replace(u'\\', u'/');
-        // Resolved through the server's links there, as text here: the two
-        // could be different files.
-        if (holdsDotComponent(value)) continue;
-        QString mirrorPath = localFolder + u'/' + value;
-        mirrorPath = strNormalizeFilePath(mirrorPath);
-        const QString serverPath = files_.strGetRemotePathFromLocalPath(mirrorPath);
-        if (serverPath.isEmpty()) continue;  // it would leave the mirror
-        const QString fetched = fetchToMirror(serverPath);
-        if (!fetched.isEmpty() && QFileInfo(fetched).isFile()) AddIncludeFile(serverPath);
-        continue;
-      }
-      QString grammar = reference->value;
-      grammar = strNormalizeFilePath(grammar);
-      if (holdsDotComponent(grammar)) continue;
-      for (const QString& path : grammarReferencePaths(grammar)) {
-        const QString fetched = fetchToMirror(path);
-        if (!fetched.isEmpty() && QFileInfo(fetched).isFile()) AddIncludeFile(path);
-      }
+    for (const QString& target : includeTargets(local)) {
+      const QString fetched = fetchToMirror(target);
+      if (!fetched.isEmpty() && QFileInfo(fetched).isFile()) AddIncludeFile(target);
     }
     sortIncluded();
   });

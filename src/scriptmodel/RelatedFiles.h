@@ -8,6 +8,7 @@
 // Every server path found in a compiled document or a source line is mapped
 // into the local mirror by the SFTP service's one mapping; a path that would
 // leave the mirror is neither fetched nor listed.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,21 @@ public:
   // the extra tabs open).
   QStringList listedPaths() const;
 
+  // Brings into the mirror, a round at a time, the files that collecting
+  // the related files of these server files reads: the files themselves,
+  // then the files their include, grammar and import lines name, and so on
+  // (the conversation script's own import section included). Each round is
+  // one fetch of several files, so the collection that follows finds its
+  // files in the mirror instead of fetching them one after another. What
+  // the server was found to have or lack is kept until forgetServerAnswers.
+  void prefetch(const QStringList& strPaths);
+  // Whether the server has a file: from the last rounds when they asked,
+  // else asked now.
+  bool bServerHas(const QString& strPath);
+  // The mirror copy of a file the last rounds fetched; "" for any other.
+  QString strFetchedCopy(const QString& strPath) const;
+  void forgetServerAnswers();
+
 private:
   bool bListed(const QString& strPath) const;
   bool bCurrentDocument(const QString& strPath) const;
@@ -65,6 +81,14 @@ private:
   // the mirror path, or "" when the path leaves the mirror.
   QString fetchToMirror(const QString& strPath);
   QStringList mirrorLines(const QString& strLocalPath) const;
+  // The server paths a file's "#INCLUDE" lines and grammar references
+  // name, in line order; its mirror copy is read.
+  QStringList includeTargets(const QString& strLocalPath) const;
+  // The server paths of import values, relative to the file's folder.
+  QStringList importCandidates(const QString& strPath, const QStringList& values) const;
+  // Every server path a file in the mirror names, as the collection would
+  // follow them.
+  QStringList referencedBy(const QString& strPath) const;
   void addImportValues(const QString& strPath, const QStringList& values);
   void sortIncluded();
 
@@ -73,6 +97,9 @@ private:
   ServerFiles& files_;
   QString strCurrentScriptPath_;
   QString strCurrentPhrasePath_;
+  // Server paths the last rounds found on the server, or missing there.
+  QSet<QString> onServer_;
+  QSet<QString> notOnServer_;
 };
 
 }  // namespace vxa

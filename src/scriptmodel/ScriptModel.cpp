@@ -4,6 +4,7 @@
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "platform/interactiongathering.h"
+#include "remote/ServerPaths.h"
 #include "scriptmodel/CompiledXml.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/StateList.h"
@@ -90,10 +91,10 @@ QString stateAttribute(const pugi::xml_attribute& attribute, const ProcedureName
 }
 
 // Which rows of the state list are states of other files and the root
-// state; the file of each other-file state is handed to the inherited list
-// as it is met.
+// state, and the name and file of each other-file state in document order.
 struct MarkedRows {
   std::vector<qsizetype> otherFile, root;
+  std::vector<std::pair<QString, QString>> otherFileStates;
 };
 
 // Gathers the state list's rows in document order.
@@ -126,7 +127,7 @@ MarkedRows readStateRows(const pugi::xml_document& script, const QString& root, 
     const qsizetype index = rows.size();
     if (lastFileIsOther) {
       marked.otherFile.push_back(index);
-      runStep(where, [&] { targets.related.AddInheritedFile(row.name, row.file); });
+      marked.otherFileStates.emplace_back(row.name, row.file);
     }
     // Texts of different lengths are never equal, in any case.
     if (row.name.size() == root.size() && !root.isEmpty() && row.name.compare(root, Qt::CaseInsensitive) == 0)
@@ -134,6 +135,22 @@ MarkedRows readStateRows(const pugi::xml_document& script, const QString& root, 
     rows.add(std::move(row));
   }
   return marked;
+}
+
+// Hands the files of other-file states to the inherited list, in document
+// order. The files, with what they and the script name, are fetched first,
+// a round of several at a time, rather than one by one as they are met.
+void handOverOtherFiles(const MarkedRows& marked, StateListTargets& targets, const ProcedureName& where) {
+  QStringList files{targets.strCurrentScriptPath};
+  const QString* last = nullptr;
+  for (const auto& [name, file] : marked.otherFileStates) {
+    if (last && file.isSharedWith(*last)) continue;
+    last = &file;
+    if (!files.contains(file) && !holdsDotComponent(file)) files << file;
+  }
+  runStep(where, [&] { targets.related.prefetch(files); });
+  for (const auto& [name, file] : marked.otherFileStates)
+    runStep(where, [&] { targets.related.AddInheritedFile(name, file); });
 }
 
 // An upper bound of the number of states: the State element and the nodes
@@ -194,6 +211,7 @@ void ScriptModel::LoadTreeDataFromXML(const QString& strPath, StateListTargets t
     StateList list(gridList);
     StateList::Batch rows = list.batch(statesAtMost(xmlDocScript));
     const MarkedRows marked = readStateRows(xmlDocScript, root, targets, rows, where);
+    handOverOtherFiles(marked, targets, where);
     const int first = list.appendStates(std::move(rows));
     for (const qsizetype i : marked.otherFile) list.markOtherFile(first + int(i));
     for (const qsizetype i : marked.root) list.markRootState(first + int(i));

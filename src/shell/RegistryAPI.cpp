@@ -90,8 +90,9 @@ QString storeTroubleText(const registry::StoreError& error) {
       return where + QStringLiteral(" cannot be opened: ") + error.cause() +
              QStringLiteral(".  The program goes on with its default settings, and changed settings are not kept.");
     case registry::StoreError::Access::Read:
+      // What cannot be read cannot be changed either.
       return where + QStringLiteral(" cannot be read: ") + error.cause() +
-             QStringLiteral(".  The program goes on with its default settings.");
+             QStringLiteral(".  The program goes on with its default settings, and changed settings are not kept.");
     case registry::StoreError::Access::Write:
       return where + QStringLiteral(" cannot be written: ") + error.cause() +
              QStringLiteral(".  The changed settings are not kept.");
@@ -122,7 +123,11 @@ bool CreateRegKey(quint32 hKey, const QString& strKeyPath) {
   try {
     return registry::createKey(hKey, strKeyPath);
   } catch (const registry::StoreError& error) {
+    // The user has been told once what failed and that settings are not
+    // kept; an error box from every caller that wanted a key would only
+    // repeat it. Without the key the callers' writes do nothing.
     reportStoreTrouble(error);
+    return false;
   } catch (const std::exception&) {
   }
   throw RuntimeError(1001, QStringLiteral("Unable to create the registry key"));
@@ -233,8 +238,12 @@ void DeleteRegKeyTree(quint32 hKey, const QString& strKeyPath) {
   bool deleted = false;
   try {
     deleted = registry::deleteKeyTree(hKey, strKeyPath);
-  } catch (const std::exception& error) {
-    if (const auto* trouble = dynamic_cast<const registry::StoreError*>(&error)) reportStoreTrouble(*trouble);
+  } catch (const registry::StoreError& error) {
+    // As for a key that cannot be created: the one message about the store
+    // says it all.
+    reportStoreTrouble(error);
+    return;
+  } catch (const std::exception&) {
     throw RuntimeError(1003, QStringLiteral("Unable to delete the registry key"));
   }
   if (!deleted) throw RuntimeError(1002, QStringLiteral("The registry key does not exist"));

@@ -20,7 +20,9 @@ constexpr quint32 HKEY_LOCAL_MACHINE = 0x80000002;
 
 bool bRegKeyExists(quint32 hKey, const QString& strKeyPath);
 // Creates every missing level. True when the key already existed, false when
-// it was created. Throws RuntimeError(1001, "Unable to create the registry key").
+// it was created. Throws RuntimeError(1001, "Unable to create the registry
+// key") for a path the store refuses; a failing store is told instead (see
+// below), and the call returns false without the key.
 bool CreateRegKey(quint32 hKey, const QString& strKeyPath);
 // Deletes a key without subkeys (a key that has some stays); result ignored.
 void DeleteRegKey(quint32 hKey, const QString& strKeyPath);
@@ -35,9 +37,11 @@ QVariant GetRegValue(quint32 hKey, const QString& strKeyPath, const QString& str
 // outside 32 bits.
 //
 // A settings store that cannot be opened, read or written is told to the
-// user once per run and cause (storeTroubleText), naming its folder; the
-// functions then answer as for a missing key or value, and a write that did
-// not happen returns false.
+// user once per run and cause (storeTroubleText), naming its folder and
+// saying that settings are not kept; no function raises an error for it
+// after that, so no caller repeats it in an error box of its own. They
+// answer as for a missing key or value, and a write that did not happen
+// returns false.
 bool SetRegValue(quint32 hKey, const QString& strKeyPath, const QString& strValueName, int iType,
                  const QVariant& vValue);
 void DeleteRegValue(quint32 hKey, const QString& strKeyPath, const QString& strValueName);
@@ -50,7 +54,8 @@ QStringList EnumRegKeys(quint32 hKey, const QString& strKeyPath);
 QList<QPair<QString, QVariant>> EnumRegValues(quint32 hKey, const QString& strKeyPath);
 // Deletes the key with all its subkeys and values. Throws
 // RuntimeError(1002, "The registry key does not exist") for a missing key and
-// RuntimeError(1003, "Unable to delete the registry key") when the store refuses.
+// RuntimeError(1003, "Unable to delete the registry key") when the store
+// refuses the key; a failing store is told instead and the key stays.
 void DeleteRegKeyTree(quint32 hKey, const QString& strKeyPath);
 
 // The message that tells the user of a failed store: its folder and cause.

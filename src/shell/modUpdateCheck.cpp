@@ -27,16 +27,29 @@ QString strHttpGet(const QString& address, int milliseconds) {
   QNetworkRequest request{QUrl(address)};
   request.setTransferTimeout(milliseconds);
   QNetworkReply* reply = network.get(request);
+  // The body is taken as it comes, so the reply never holds more than a
+  // piece of it, and one past the bound ends the fetch.
+  QByteArray body;
+  bool tooLong = false;
+  auto take = [&] {
+    body += reply->read(kUpdatePageMaxBytes + 1 - body.size());
+    if (body.size() > kUpdatePageMaxBytes && !tooLong) {
+      tooLong = true;
+      reply->abort();
+    }
+  };
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
   // The wait keeps the menus live; the transfer limit ends a silent server.
   QEventLoop loop;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
   if (!reply->isFinished()) loop.exec();
-  QString body;
-  if (reply->isFinished() && reply->error() == QNetworkReply::NoError) body = QString::fromUtf8(reply->readAll());
+  const bool whole = reply->isFinished() && reply->error() == QNetworkReply::NoError;
+  if (whole && !tooLong) take();
+  reply->disconnect();
   reply->abort();
   reply->deleteLater();
-  return body;
+  return whole && !tooLong ? QString::fromUtf8(body) : QString();
 }
 
 QString pageVersionText(const QString& page) {

@@ -16,10 +16,14 @@ inline const QString kUpdateSiteValue = QStringLiteral("UpdateSiteAddress");
 inline const QString kDefaultUpdateSite = QStringLiteral("https://www.quarnelsystems.com");
 // How long a fetch may take before the site counts as unreachable.
 inline constexpr int kUpdateFetchMilliseconds = 15000;
+// The page is a few kilobytes; a reply longer than this is no such page and
+// is not read on (a site that sends without end would fill the memory).
+inline constexpr qint64 kUpdatePageMaxBytes = 1024 * 1024;
 
 // The page address from the setting.
 QString updatePageAddress();
-// The whole body of the page, or "" on any failure or after the time limit.
+// The whole body of the page, or "" on any failure, after the time limit or
+// for a body longer than kUpdatePageMaxBytes.
 QString strHttpGet(const QString& address, int milliseconds = kUpdateFetchMilliseconds);
 // The version text the page announces: the digits and dots after the
 // ">version<" marker's following "Helvetica" tag; "" when there is none.

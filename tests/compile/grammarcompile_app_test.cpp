@@ -16,6 +16,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -88,4 +90,35 @@ TEST_F(GrammarCompileAppTest, TheMenuCommandAndTheCheckKeepTheServersGrxmlInStep
   EXPECT_TRUE(test::readServerFile(kGrammar).contains("dial"));
   EXPECT_EQ(form.statusPanel(2), "Conversation script compiled OK");
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
+// After the common file changed, the folder's other grammars are compiled
+// from the server's copies: one without a GRXML on the server is compiled
+// all the same, one whose GRXML cannot be replaced is not.
+TEST_F(GrammarCompileAppTest, RecompilingTheFolderCountsWhatConvertedAndWhatDidNotReachTheServer) {
+  if (server_->dir.isEmpty()) GTEST_SKIP() << "not inside the test server's namespace";
+  const QString lone = test::kTui + "LoneMenu.abnf";
+  const QString blocked = test::kTui + "BlockedMenu.abnf";
+  const QString blockedGrxml = test::kTui + "BlockedMenu.grxml";
+  ASSERT_TRUE(test::writeServerFile(lone, "#ABNF 1.0;\npublic $lone = alone $digit;\n"));
+  ASSERT_TRUE(test::writeServerFile(blocked, "#ABNF 1.0;\npublic $blocked = blocked $digit;\n"));
+  // A folder where its GRXML should be: the upload is refused.
+  ASSERT_TRUE(QDir().mkpath(blockedGrxml));
+  const auto cleanUp = qScopeGuard([&] {
+    for (const QString& path : {lone, blocked}) test::removeServerFile(path);
+    QDir(blockedGrxml).removeRecursively();
+  });
+  startAndOpen(kScript);
+  Form1& form = form1();
+  CodeEditor* common = editorOf(kCommon);
+  ASSERT_NE(common, nullptr);
+  common->setText("$digit = one | two | three;\r\n", true);
+
+  seam->answerMessage(Answer::Yes, kCommonChangedQuestion);
+  seam->answerMessage(Answer::OK, "That file name exists as a folder on the remote machine - cannot copy");
+  seam->answerMessage(Answer::OK, "1 ABNF files failed to compile.  2 ABNF files compiled OK.");
+  form.mnuCompileABNFFiles()->trigger();
+  EXPECT_TRUE(seam->allAnswersUsed()) << seam->messages().join("\n").toStdString();
+  EXPECT_FALSE(test::serverFileExists(test::kTui + "LoneMenu.grxml"));
+  EXPECT_TRUE(QFileInfo(blockedGrxml).isDir());
 }

@@ -96,10 +96,10 @@ TEST_F(GrammarCompileRemoteTest, TheServerGrxmlFollowsTheOpenGrammarAndAChangedC
   EXPECT_TRUE(test::readServerFile(kFolder + "Menu.grxml").contains("four"));
 
   // Yes recompiles the grammars that are not open from the server's copies;
-  // only a GRXML that exists is replaced, and only one that reached the
-  // server counts.
+  // only a GRXML that exists is replaced, and a grammar without one counts
+  // as compiled all the same.
   seam->answerMessage(Answer::Yes, kCommonChangedQuestion);
-  seam->answerMessage(Answer::OK, "1 ABNF files failed to compile.  2 ABNF files compiled OK.");
+  seam->answerMessage(Answer::OK, "1 ABNF files failed to compile.  3 ABNF files compiled OK.");
   window_.progressLines.clear();
   CompileAllOpenABNFFiles(job_);
   ASSERT_TRUE(seam->allAnswersUsed()) << seam->messages().join("\n").toStdString();

@@ -40,7 +40,7 @@ protected:
 
   void check() { mnuCheckJavaScriptSyntax_Click({tabs_, gridError_, *this}); }
 
-  phrasetester::frmPlayPhrase& playPhraseWindow() override { return tester_; }
+  phrasetester::frmPlayPhrase& playPhraseWindow() override { return window_ ? *window_ : tester_; }
   void AddErrorToGrid(const QString& d, int line, const QString& path, bool bError, int tab) override {
     vxa::AddErrorToGrid(gridError_, d, line, path, bError, tab);
   }
@@ -51,6 +51,8 @@ protected:
   std::vector<std::unique_ptr<CodeEditor>> editors_;
   Grid gridError_;
   phrasetester::frmPlayPhrase tester_{phrasetester::PlayPhraseContext{}};
+  // A tester over a conversation of the test's own, when it has one.
+  phrasetester::frmPlayPhrase* window_ = nullptr;
   bool hidden_ = false;
 };
 
@@ -83,6 +85,35 @@ TEST_F(JavaScriptSyntaxCheckTest, ListsTheSyntaxErrorAtItsFileAndLineAndRunsNoth
   EXPECT_FALSE(hidden_);
   EXPECT_FALSE(tester_.loaded());
   EXPECT_TRUE(tester_.tester().engine().eval("typeof ranByTheCheck == 'undefined'").toBool());
+}
+
+// Loading the conversation's phrases for the check evaluates none of them:
+// a phrase whose braces close early has not run when the next is read.
+TEST_F(JavaScriptSyntaxCheckTest, LoadingThePhrasesRunsNoneOfTheirCode) {
+  pugi::xml_document doc;
+  doc.load_string("<Script><Phrases><Phrase name=\"Breakout\" file=\"/p.ps\" line=\"2\"/>"
+                  "<Phrase name=\"Probe\" file=\"/q.ps\" line=\"2\"/></Phrases></Script>");
+  QString seenByProbe;
+  phrasetester::PlayPhraseContext context;
+  context.programInputs = [&] {
+    phrasetester::ProgramInputs in;
+    in.phraseXml = &doc;
+    in.states = {{"PlayPhrase", "Breakout", "Breakout", {}, {}}, {"PlayPhrase", "Probe", "Probe", {}, {}}};
+    in.editorLines = [&](const QString& path) -> std::optional<QStringList> {
+      if (path == "/q.ps") {
+        seenByProbe = window_->tester().engine().eval("typeof ranByTheCheck").toString();
+        return QStringList{"", "Probe = JavaScript", "<end>"};
+      }
+      return QStringList{"", "Breakout = JavaScript", "  }; ranByTheCheck = 1; function Other() {", "<end>"};
+    };
+    return in;
+  };
+  phrasetester::frmPlayPhrase window(context);
+  window_ = &window;
+  openTab("clean.js", "var ok = 1;\n");
+  check();
+  EXPECT_EQ(seenByProbe, "undefined");
+  EXPECT_EQ(seam_->messages().last(), kNoJavaScriptErrorText);
 }
 
 TEST_F(JavaScriptSyntaxCheckTest, CleanTabsEmptyAndHideTheGrid) {

@@ -74,7 +74,7 @@ public:
   void setNavigationTreeAvailable(bool on) override { navigationTree << on; }
   void ConstructNewTree(const QString& root) override { treeRoots << root; }
   void phraseLanguagesFound(const QStringList& files) override { languagesFound = files; }
-  void openPhraseServerTab(const QString& path) override { phraseTabs << path; }
+  void openPhraseServerTab(const QString& path, const QString&) override { phraseTabs << path; }
   void LoadABNFGrammarFiles() override { ++grammarLoads; }
 };
 

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -185,4 +187,56 @@ TEST_F(ArchiveViewerTest, MissingFileAndSingleRevisionAreTold) {
   single.Form_Load();
   EXPECT_EQ(seam_->messages(), (QStringList{"No primary file found to compare against",
                                             "No archives found for the currently loaded file"}));
+}
+
+// The compare tool saves into the working copy while the viewer is open; the
+// check for that runs however the window is closed, so the next save never
+// overwrites the tool's edits.
+TEST_F(ArchiveViewerTest, AnOutsideEditIsOfferedHoweverTheWindowCloses) {
+  const QString question =
+      "The file was modified outside of VXA Studio.  Would you like VXA Studio to load the updated file version?";
+  const QList<QPair<const char*, std::function<void(frmViewFileArchives&)>>> ways = {
+      {"Escape", [](frmViewFileArchives& v) {
+         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(&v, &escape);
+       }},
+      {"Exit", [](frmViewFileArchives& v) { v.cmdExit()->click(); }},
+      {"title bar", [](frmViewFileArchives& v) { v.close(); }},
+      {"accepted", [](frmViewFileArchives& v) { v.accept(); }},
+  };
+  int round = 0;
+  for (const auto& [way, closeIt] : ways) {
+    ++round;
+    reloaded.clear();
+    saves = 0;
+    seam_->clear();
+    frmViewFileArchives viewer(host());
+    viewer.strFilePath = serverPath_;
+    viewer.Form_Load();
+    viewer.show();
+    const QByteArray edited = "one\nTWO\nthree\nfour\nfrom the tool " + QByteArray::number(round) + "\n";
+    QFile tool(workingCopy_);
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    tool.write(edited);
+    ASSERT_TRUE(tool.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    tool.close();
+    seam_->answerMessage(Answer::Yes, question);
+    closeIt(viewer);
+    EXPECT_FALSE(viewer.isVisible()) << way;
+    EXPECT_EQ(seam_->messages(), QStringList{question}) << way << ": asked once";
+    EXPECT_TRUE(seam_->allAnswersUsed()) << way;
+    EXPECT_EQ(reloaded, QStringList{workingCopy_}) << way << ": the tool's text goes into the editor";
+    EXPECT_EQ(saves, 1) << way;
+    EXPECT_EQ(read(workingCopy_), edited) << way;
+  }
+}
+
+TEST_F(ArchiveViewerTest, ClosingAnUntouchedWorkingCopyAsksNothing) {
+  frmViewFileArchives viewer(host());
+  viewer.strFilePath = serverPath_;
+  viewer.Form_Load();
+  viewer.show();
+  viewer.reject();
+  EXPECT_EQ(seam_->messages(), QStringList{});
+  EXPECT_EQ(saves, 0);
 }

@@ -5,13 +5,19 @@
 #include "filehistory/FileHistoryCommands.h"
 #include "filehistory/frmFileArchiveOptions.h"
 #include "filehistory/frmViewFileArchives.h"
+#include "filehistory/SearchSettings.h"
 #include "platform/codeeditor.h"
+#include "platform/grid.h"
+#include "platform/interaction.h"
+#include "support/editorpoints.h"
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -28,18 +34,31 @@ public:
   void positionCodeView(const QString& serverPath, int lineBefore) override {
     positioned << serverPath + ":" + QString::number(lineBefore);
   }
-  void openRemoteFile(const QString& serverPath) override { opened << serverPath; }
+  QPoint lastPress() override { return pressedAt; }
+  // The main window's open asks before it drops unsaved edits.
+  bool openRemoteFile(const QString& serverPath) override {
+    if (msgBox("Discard the unsaved edits?", Buttons::OKCancel) != Answer::OK) return false;
+    opened << serverPath;
+    return true;
+  }
   CodeEditor* showMacroPane() override {
     ++relayouts;
     return &macroPane;
   }
   void setStatusPanel(int panel, const QString& text) override { panels[panel] = text; }
   void relayout() override { ++relayouts; }
+  // As the main window does: the active editor's caret and file.
+  void refreshStatusBar() override {
+    panels[1] = editor ? QString("Ln %1, Col %2").arg(editor->selection().startLine).arg(editor->selection().startColumn)
+                       : QString();
+    panels[2] = activeFilePath();
+  }
   bool saveActiveEditor() override { return true; }
 
   QWidget owner;
   CodeEditor macroPane;
   CodeEditor* editor = nullptr;
+  QPoint pressedAt;
   QStringList positioned, opened;
   QMap<int, QString> panels;
   int relayouts = 0;
@@ -53,21 +72,38 @@ protected:
   test::ScopedScriptedInteraction seam;
 };
 
-TEST_F(FileHistoryCommandsTest, TheSearchStartsWithTheActiveEditorsSelectionWithinOneLine) {
-  CodeEditor editor;
+// The context menu's "Search across files" is the usual way in: its right
+// press put the caret on the word, and the window starts with that word.
+TEST_F(FileHistoryCommandsTest, TheSearchStartsWithTheOneLineSelectionElseTheWordAtTheLastPress) {
+  saveRecentList(recentTermsKey(), {});
+  QWidget pane;
+  pane.resize(600, 400);
+  CodeEditor editor(&pane);
+  editor.setGeometry(0, 0, 600, 400);
   editor.setText("Menu = PlayPhrase\r\n{\r\n  goto = Menu\r\n}\r\n", false);
-  struct Case { CodeEditor* editor; EditorRange selection; QString text; } cases[] = {
-      {nullptr, {}, ""},
-      {&editor, {0, 0, 0, 4}, "Menu"},
-      {&editor, {2, 9, 2, 13}, "Menu"},
-      {&editor, {0, 0, 0, 0}, ""},
-      {&editor, {0, 5, 2, 4}, ""},
+  pane.show();
+  const QPoint onGoto = test::pointOfCharacter(editor, 2, 3);
+  const QPoint onPlayPhrase = test::pointOfCharacter(editor, 0, 9);
+  struct Case { CodeEditor* editor; EditorRange selection; QPoint press; QString text; } cases[] = {
+      {nullptr, {}, onGoto, ""},
+      {&editor, {0, 0, 0, 4}, onGoto, "Menu"},
+      {&editor, {2, 9, 2, 13}, onGoto, "Menu"},
+      {&editor, {2, 3, 2, 3}, onGoto, "goto"},
+      {&editor, {0, 9, 0, 9}, onPlayPhrase, "PlayPhrase"},
+      {&editor, {0, 5, 2, 4}, onGoto, "goto"},
   };
   for (const Case& c : cases) {
     main.editor = c.editor;
+    main.pressedAt = c.press;
     if (c.editor) c.editor->setSelection(c.selection);
-    EXPECT_EQ(commands->searchWindowHost().defaultSearchText(), c.text) << c.selection.startLine << ","
-                                                                       << c.selection.endColumn;
+    commands->mnuFindInFiles()->trigger();
+    ASSERT_TRUE(commands->searchWindow());
+    EXPECT_EQ(commands->searchWindow()->txtSearchString()->currentText(), c.text)
+        << c.selection.startLine << "," << c.selection.startColumn << "-" << c.selection.endLine << ","
+        << c.selection.endColumn;
+    commands->searchWindow()->cmdExit()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(commands->searchWindow());
   }
 }
 
@@ -83,8 +119,33 @@ TEST_F(FileHistoryCommandsTest, AHitIsShownAtItsLineAndPreviewedInTheMacroPane) 
   EXPECT_EQ(main.panels.value(2), "/srv/tui/Other.vxa");
   EXPECT_EQ(main.relayouts, 1);
 
-  host.openRemoteFile("/srv/tui/Other.vxa");
+  seam->answerMessage(Answer::OK, "Discard the unsaved edits?");
+  EXPECT_TRUE(host.openRemoteFile("/srv/tui/Other.vxa"));
   EXPECT_EQ(main.opened, QStringList{"/srv/tui/Other.vxa"});
+}
+
+// A preview on the main form puts its file into the status bar; closing the
+// window, however it is closed, gives the bar back to the active editor.
+TEST_F(FileHistoryCommandsTest, ClosingTheWindowGivesTheStatusBarBackToTheActiveEditor) {
+  CodeEditor editor;
+  editor.setText("one\r\ntwo\r\nthree\r\n", false);
+  editor.setSelection({2, 1, 2, 1});
+  main.editor = &editor;
+  const QList<QPair<const char*, std::function<void(frmSearchFiles&)>>> ways = {
+      {"Exit", [](frmSearchFiles& w) { w.cmdExit()->click(); }},
+      {"title bar", [](frmSearchFiles& w) { w.close(); }},
+  };
+  for (const auto& [way, closeIt] : ways) {
+    commands->showSearchAcrossFiles();
+    QPointer<frmSearchFiles> window = commands->searchWindow();
+    commands->searchWindowHost().mainFormPreview("/srv/tui/Other.vxa");
+    ASSERT_EQ(main.panels.value(1), "File search");
+    closeIt(*window);
+    EXPECT_EQ(main.panels.value(1), "Ln 2, Col 1") << way;
+    EXPECT_EQ(main.panels.value(2), "/srv/tui/Main.vxa") << way;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window) << way;
+  }
 }
 
 TEST_F(FileHistoryCommandsTest, OneSearchWindowComesAndGoesWithTheCommands) {

@@ -3,14 +3,17 @@
 #include "filehistory/RemoteSearch.h"
 #include "filehistory/frmSearchFiles.h"
 #include "platform/grid.h"
+#include "platform/interaction.h"
 #include "remote/CompileRun.h"
 #include "remote/consolefixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <algorithm>
@@ -45,7 +48,7 @@ protected:
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  // grep -niH over the files find would pick, as (path, 0-based line) pairs.
+  // grep -niH --null over the files find would pick, as (path, 0-based line) pairs.
   QList<QPair<QString, int>> localGrep(const QString& text, const QStringList& patterns, bool sub) {
     QStringList files;
     QDirIterator it(root, patterns, QDir::Files, sub ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
@@ -53,7 +56,7 @@ protected:
     QList<QPair<QString, int>> hits;
     if (files.isEmpty()) return hits;
     QProcess grep;
-    grep.start("grep", QStringList{"-niH", "-F", "-e", text} + files);
+    grep.start("grep", QStringList{"-niH", "-F", "--null", "-e", text} + files);
     grep.waitForFinished();
     for (const SearchHit& hit : parseSearchOutput(QString::fromUtf8(grep.readAllStandardOutput())))
       hits << qMakePair(hit.path, hit.line);
@@ -129,4 +132,57 @@ TEST_F(RemoteSearchTest, WindowListsRemoteHitsAndDoubleClickShowsTheLine) {
   window.gridList_DblClick();
   EXPECT_EQ(shownPath, root + "/sub/Deep.vxa");
   EXPECT_EQ(shownLine, 0);
+}
+
+// fgrep's NUL after the file name keeps a name with colons whole: the hit is
+// listed under its own file, which "Load File" then opens. A hit whose text
+// is only separators shows them. When the open is cancelled to keep unsaved
+// edits, the window and its hits stay.
+TEST_F(RemoteSearchTest, WindowNamesAFileWithColonsAndKeepsItsHitsWhenTheOpenIsCancelled) {
+  const QString folder = root + "/colons";
+  write("colons/a.vxa", "no hit here\n");
+  write("colons/a.vxa:9:x.vxa", "one\ntwo\n  ( = ) ;\n");
+  write("colons/t:ui.vxa", "say ( = ) ;x\n");
+  QStringList opening;
+  SearchWindowHost host;
+  host.openRemoteFile = [&](const QString& path) {
+    opening << path;
+    return msgBox("Discard the unsaved edits?", Buttons::OKCancel) == Answer::OK;
+  };
+  QPointer<frmSearchFiles> window = new frmSearchFiles(host);
+  window->show();
+  window->chkSearchOpenTabsOnly()->setChecked(false);
+  window->txtSearchString()->setCurrentText("( = )");
+  window->txtDirectoryPath()->setCurrentText(folder);
+  window->chkIncludeSubdirectories()->setChecked(false);
+  window->cmbFileExtension()->setCurrentText("*.VXA");
+  window->cmdSearch()->click();
+  EXPECT_EQ(seam->messages(), QStringList{});
+
+  Grid& grid = *window->gridList();
+  ASSERT_EQ(grid.rows(), 3);
+  QMap<QString, QStringList> rows;
+  int colonsRow = 0;
+  for (int row = 1; row < grid.rows(); ++row) {
+    rows[grid.text(row, "Path")] = {grid.text(row, "FileName"), grid.text(row, "Line"), grid.text(row, "Text")};
+    if (grid.text(row, "Path").endsWith("a.vxa:9:x.vxa")) colonsRow = row;
+  }
+  EXPECT_EQ(rows.value(folder + "/a.vxa:9:x.vxa"), (QStringList{"a.vxa:9:x.vxa", "2", "(=);"}));
+  EXPECT_EQ(rows.value(folder + "/t:ui.vxa"), (QStringList{"t:ui.vxa", "0", "say ( = ) ;x"}));
+
+  grid.select(colonsRow, 0);
+  seam->answerMessage(Answer::Cancel, "Discard the unsaved edits?");
+  window->cmdLoadFile()->click();
+  EXPECT_TRUE(seam->allAnswersUsed());
+  EXPECT_EQ(opening, QStringList{folder + "/a.vxa:9:x.vxa"});
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->isVisible()) << "the user kept the edits: the hits stay to be used";
+  EXPECT_EQ(grid.rows(), 3);
+
+  seam->answerMessage(Answer::OK, "Discard the unsaved edits?");
+  window->cmdLoadFile()->click();
+  EXPECT_EQ(opening, (QStringList{folder + "/a.vxa:9:x.vxa", folder + "/a.vxa:9:x.vxa"}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window) << "the file is open: the window has done its work";
+  delete window.data();
 }

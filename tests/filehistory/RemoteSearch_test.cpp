@@ -12,6 +12,12 @@
 
 using namespace vxa;
 
+namespace vxa {
+void PrintTo(const SearchHit& hit, std::ostream* out) {
+  *out << hit.path.toStdString() << " line " << hit.line << ": " << hit.text.toStdString();
+}
+}  // namespace vxa
+
 TEST(SearchPatterns, SplitAtCommasTrimmedEmptyPartsKept) {
   EXPECT_EQ(searchPatterns("*.VXA,*.PS"), (QStringList{"*.VXA", "*.PS"}));
   EXPECT_EQ(searchPatterns("*.VXA,*.VXX,*.CS,*.PS,*.VXH, *.JS"),
@@ -28,7 +34,7 @@ struct CommandCase {
 TEST(RemoteSearchCommand, EveryPieceQuotedAndTheOutputFileMadeByMktemp) {
   const QString tmpl = "/tmp/VXAStudioSearchOut.r1.XXXXXX";
   const QString head = "out=$(mktemp '/tmp/VXAStudioSearchOut.r1.XXXXXX') && find ";
-  const QString tail = " -exec fgrep -niH -e ";
+  const QString tail = " -exec fgrep -niH --null -e ";
   const QList<CommandCase> cases = {
       {"folder only", {"/opt/tui", {"*.VXA", "*.PS"}, "Menu", false},
        head + "'/opt/tui' -maxdepth 1 \\( -iname '*.VXA' -o -iname '*.PS' \\)" + tail + "'Menu' \"{}\" \"+\" > \"$out\""},
@@ -56,16 +62,24 @@ TEST(SearchOutput, LinesBecomeZeroBasedHitsAndMisshapenLinesAreSkipped) {
     QString line;
     std::optional<SearchHit> hit;
   };
+  // fgrep --null ends the file name with a NUL.
+  auto out = [](const QString& name, const QString& rest) { return name + QChar(0) + rest; };
   const QList<Case> cases = {
-      {"/opt/tui/a.vxa:12:  x: y", SearchHit{"/opt/tui/a.vxa", 11, "x: y"}},
-      {"/opt/tui/a.vxa:1:\t;= (Start)", SearchHit{"/opt/tui/a.vxa", 0, "Start)"}},
-      {"/opt/t:ui/a.vxa:3:x", std::nullopt},
-      {"/opt/t:7:ui/a.vxa:3:x", SearchHit{"/opt/t", 6, "ui/a.vxa:3:x"}},
+      {out("/opt/tui/a.vxa", "12:  x: y"), SearchHit{"/opt/tui/a.vxa", 11, "x: y"}},
+      {out("/opt/tui/a.vxa", "1:\t;= (Start)"), SearchHit{"/opt/tui/a.vxa", 0, "Start)"}},
+      // The name ends at the NUL, whatever colons and numbers it holds.
+      {out("/opt/tui/a.vxa:9:x.vxa", "3:x"), SearchHit{"/opt/tui/a.vxa:9:x.vxa", 2, "x"}},
+      {out("/opt/t:ui/a.vxa", "3:x"), SearchHit{"/opt/t:ui/a.vxa", 2, "x"}},
+      // Only separators: they are the text.
+      {out("/opt/tui/a.vxa", "4: ( = ) ;"), SearchHit{"/opt/tui/a.vxa", 3, "(=);"}},
+      {out("/opt/tui/a.vxa", "5:"), SearchHit{"/opt/tui/a.vxa", 4, ""}},
+      {"/opt/tui/a.vxa:12:x", std::nullopt},
+      {out("/opt/tui/a.vxa", "x:y"), std::nullopt},
+      {out("", "12:x"), std::nullopt},
       {"a:b", std::nullopt},
-      {"/opt/tui/a.vxa:x", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(parseSearchOutputLine(c.line), c.hit) << c.line.toStdString();
-  EXPECT_EQ(parseSearchOutput("/a/b.vxa:2:one\r\n/a/c.ps:5:two\r\n\r\n").size(), 2);
+  EXPECT_EQ(parseSearchOutput(out("/a/b.vxa", "2:one\r\n") + out("/a/c.ps", "5:two\r\n\r\n")).size(), 2);
 }
 
 TEST(OpenTabsScan, ListsMatchingLinesAsReadInAnyCase) {

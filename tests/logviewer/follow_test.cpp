@@ -88,6 +88,25 @@ protected:
     return path;
   }
 
+  // "line N" lines, first to last, appended to the log in one write.
+  static QByteArray numbered(int first, int last) {
+    QByteArray text;
+    for (int i = first; i <= last; ++i) text += "line " + QByteArray::number(i) + "\n";
+    return text;
+  }
+  // The numbers of the pane's "line N" lines, in the order shown.
+  QList<int> numbersShown() {
+    QList<int> seen;
+    const QRegularExpression line("^line (\\d+)$", QRegularExpression::MultilineOption);
+    for (auto match = line.globalMatch(pane().toPlainText()); match.hasNext();) seen << match.next().captured(1).toInt();
+    return seen;
+  }
+  static QList<int> range(int first, int last) {
+    QList<int> numbers;
+    for (int i = first; i <= last; ++i) numbers << i;
+    return numbers;
+  }
+
   test::ScopedScriptedInteraction seam;
   std::unique_ptr<frmSSHDebug> window;
 };
@@ -138,6 +157,52 @@ TEST_F(TailwickFollowTest, FollowsEveryLineInOrderAndHighlightsAndPauses) {
   ASSERT_TRUE(paneShows("resumed\n"));
   EXPECT_TRUE(pane().toPlainText().endsWith("resumed\n"));
   EXPECT_EQ(pane().textCursor().selectionEnd(), pane().length());
+}
+
+TEST_F(TailwickFollowTest, AfterTheServerRestartsTheLinesWrittenMeanwhileAppearOnceBehindOneMarker) {
+  const QString log = freshLog("tailwick_resume.log");
+  appendToLog(log, numbered(1, 30));
+  start(log);
+  ASSERT_TRUE(paneShows("line 30\n"));
+  appendToLog(log, numbered(31, 40));
+  ASSERT_TRUE(paneShows("line 40\n"));
+
+  ASSERT_TRUE(test::controlTestServer("stop"));
+  ASSERT_TRUE(test::waitFor([&] { return !window->Client().isActive(); }));
+  appendToLog(log, numbered(41, 1030));
+  ASSERT_TRUE(test::controlTestServer("start"));
+
+  ASSERT_TRUE(paneShows("line 1030\n", 60000)) << pane().toPlainText().right(300).toStdString();
+  appendToLog(log, numbered(1031, 1040));
+  ASSERT_TRUE(paneShows("line 1040\n"));
+  // "tail -f" showed the last ten lines; from there on nothing is missing or
+  // doubled.
+  EXPECT_EQ(numbersShown(), range(21, 1040));
+  EXPECT_EQ(pane().toPlainText().count(kResumedMarker), 1);
+  EXPECT_FALSE(pane().toPlainText().contains("tail -c")) << "the resumed follow adds only the file";
+  EXPECT_EQ(seam->messages().size(), 1) << "only the first-contact question";
+}
+
+TEST_F(TailwickFollowTest, ConnectingAgainToTheSameLogKeepsWhatArrivedMeanwhile) {
+  const QString log = freshLog("tailwick_reconnect.log");
+  start(log);
+  appendToLog(log, numbered(1, 10));
+  ASSERT_TRUE(paneShows("line 10\n"));
+  seam->clear();
+  seam->answerForm([&](QWidget* form) {
+    // Written while the user chooses the server: the old session may not
+    // deliver it any more.
+    appendToLog(log, numbered(11, 2000));
+    form->findChild<QLineEdit*>("txtHost")->setText(endpoint().host);
+    form->findChild<QPushButton*>("btnOK")->click();
+  });
+  window->mnuConnectToNewServer_Click();
+  EXPECT_TRUE(seam->allAnswersUsed());
+  ASSERT_TRUE(paneShows("line 2000\n")) << pane().toPlainText().right(300).toStdString();
+  appendToLog(log, numbered(2001, 2005));
+  ASSERT_TRUE(paneShows("line 2005\n"));
+  EXPECT_EQ(numbersShown(), range(1, 2005));
+  EXPECT_EQ(pane().toPlainText().count(kResumedMarker), 1);
 }
 
 TEST_F(TailwickFollowTest, SwitchingLogsStopsTheOldTail) {

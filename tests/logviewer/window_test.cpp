@@ -88,6 +88,24 @@ TEST_F(TailwickWindowTest, PaneIsCutOnlyWhenItHoldsMoreThanTheLimit) {
   EXPECT_EQ(pane().linesReceived(), 9000);
 }
 
+TEST_F(TailwickWindowTest, BacklogBiggerThanThePaneLeavesOnlyItsNewestLines) {
+  window->myLog("older text\n");
+  QString backlog;
+  for (int i = 0; i < 30000; ++i) backlog += QString("line %1").arg(i, 5, 10, QChar('0')).leftJustified(99, '.') + "\r\n";
+  window->myLog(backlog);
+  const QString shown = pane().toPlainText();
+  EXPECT_LE(pane().length(), kPaneLimit + kPaneCutLength);
+  EXPECT_GT(pane().length(), kPaneLimit - kPaneCutLength);
+  EXPECT_FALSE(shown.contains("older text"));
+  // The newest text, in order, none missing up to the last line.
+  QString all = "older text\n" + backlog;
+  all.replace("\r\n", "\n");
+  EXPECT_TRUE(all.endsWith(shown));
+  EXPECT_TRUE(shown.endsWith("line 29999" + QString(89, '.') + '\n'));
+  EXPECT_EQ(pane().linesReceived(), 30001);
+  EXPECT_EQ(pane().textCursor().selectionEnd(), pane().length());
+}
+
 TEST_F(TailwickWindowTest, PausedReaderStaysOnTheSameLineWhenTheBoundCuts) {
   QString text;
   for (int i = 0; i < 9001; ++i) text += QString("line %1").arg(i, 5, 10, QChar('0')).leftJustified(99, '.') + '\n';

@@ -19,6 +19,9 @@
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -146,6 +149,41 @@ TEST_F(EditorPanesTest, StatusBarFollowsCaretMovesAndSearchJumps) {
   form->editing().menuItems.mnuGotoLine->trigger();
   EXPECT_EQ(form->statusPanel(1), "Ln 7, Col 0");
   EXPECT_TRUE(seam->allAnswersUsed());
+}
+
+TEST_F(EditorPanesTest, AnOpenedDocumentShowsItsCaretAndPathAtOnce) {
+  // The set-up opened Main.vxa before the window first appeared, as the
+  // reopen at start-up does.
+  EXPECT_EQ(form->statusPanel(1), "Ln 0, Col 0");
+  EXPECT_EQ(form->statusPanel(2), kTui + "Main.vxa");
+
+  // An open in the shown window, the caret elsewhere before it.
+  form->CodeMaxVXA()->setCaretPosition(5, 2);
+  form->LoadUpFile(kTui + "Inc.vxh");
+  EXPECT_EQ(form->statusPanel(1), "Ln 0, Col 0");
+  EXPECT_EQ(form->statusPanel(2), kTui + "Inc.vxh");
+}
+
+// A right press as the window system delivers it: the press, then the
+// request for a context menu at the same point.
+TEST_F(EditorPanesTest, ARightPressOpensTheWindowsContextMenuAlone) {
+  CodeEditor& script = *form->CodeMaxVXA();
+  QWidget* area = script.viewport();
+  const QPoint at = test::pointOfCharacter(script, 12, 1);
+  const QPointF global = area->mapToGlobal(QPointF(at));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(area, &press);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, at, global.toPoint());
+  QApplication::sendEvent(area, &request);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(area, &release);
+
+  QList<QMenu*> shown;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible()) shown << menu;
+  QMenu* codePage = form->editing().contextMenu.menu().mnuPopupCodePage;
+  EXPECT_EQ(shown, QList<QMenu*>{codePage});
+  codePage->hide();
 }
 
 TEST_F(EditorPanesTest, JumpToThisStateIsOfferedOnAStateNameOrAJumpTargetOnly) {

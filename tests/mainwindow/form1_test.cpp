@@ -53,9 +53,9 @@ protected:
 
   // A window whose server files are the folder "server". The remote file
   // picker that start-up shows when it reopens nothing is cancelled, its
-  // start folder recorded.
-  std::unique_ptr<Form1> makeForm() {
-    seam->answerForm([this](QWidget* shown) {
+  // start folder recorded; a start that reopens a file shows none.
+  std::unique_ptr<Form1> makeForm(bool reopensAFile = false) {
+    if (!reopensAFile) seam->answerForm([this](QWidget* shown) {
       auto* picker = qobject_cast<frmSFTPFileExplore*>(shown);
       ASSERT_NE(picker, nullptr);
       EXPECT_FALSE(picker->bFoldersOnly);
@@ -175,7 +175,7 @@ TEST_F(Form1Test, SettingsWrittenAtExitAreReadBackAtTheNextSetUp) {
   resetProgramVariables();
   pickerStarts.clear();
   server.opened.clear();
-  auto second = makeForm();
+  auto second = makeForm(true);
   int toDoReloads = 0;
   QObject::connect(second->chkToDoShowAll(), &QCheckBox::toggled, [&] { ++toDoReloads; });
   second->LoadUpMainForm();
@@ -216,7 +216,7 @@ TEST_F(Form1Test, StartingWithNewDoesNotReopenTheLastFile) {
     seam->clear();
     programVariables().bDoNotOpenLastFile = c.doNotOpen;
     if (!c.onServer) QFile::remove(serverFile(kTui + "Gone.vxa"));
-    auto form = makeForm();
+    auto form = makeForm(c.reopened == 1);
     form->LoadUpMainForm();
     const QStringList reopened = c.reopened ? QStringList{kTui + "Gone.vxa"} : QStringList{};
     EXPECT_EQ(server.opened, reopened);

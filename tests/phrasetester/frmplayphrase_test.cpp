@@ -5,12 +5,20 @@
 #include "phrasetester/PhraseRun.h"
 #include "phrasetester/PlayPhraseLayout.h"
 #include "phrasetester/frmPlayPhrase.h"
+#include "phrasetester/ResponseFiles.h"
 #include "platform/codeeditor.h"
+#include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/profile.h"
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QFileInfo>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -24,25 +32,37 @@ const QStringList kPhraseServer = {
     "[Phrases]",         "Hello = JavaScript", "  DumpText('hi');", "  myLog('<b>Hello</b>', 16711680);",
     "<end>",             "Spin = JavaScript",  "  for (;;) {}",     "<end>",
     "[Functions]",       "function Twice(n) {", "  myLog('twice ' + 2 * n);", "}",
+    "function Sum(a, b) {", "  myLog('sum ' + (a + b));", "}",
+    // A body whose braces close early: its middle would run at top level.
+    "Breakout = JavaScript", "  }; ranAtLoad = 1; function Other() {", "<end>",
+    "Pause = JavaScript", "  FunctionBreak();", "<end>",
 };
+const StateEntry kSum{"Function", {}, "Sum", "/p.ps", "11"};
+const StateEntry kBreakout{"PlayPhrase", "Breakout", "Breakout", {}, {}};
+const StateEntry kPause{"PlayPhrase", "Pause", "Pause", {}, {}};
 
 class PlayPhraseWindow : public ::testing::Test {
 protected:
   void SetUp() override {
     qputenv("VXA_PROGRAM_FOLDER", QFile::encodeName(program_.path()));
     doc_.load_string("<Script><Phrases><Phrase name=\"Hello\" file=\"/p.ps\" line=\"2\"/>"
-                     "<Phrase name=\"Spin\" file=\"/p.ps\" line=\"6\"/></Phrases></Script>");
+                     "<Phrase name=\"Spin\" file=\"/p.ps\" line=\"6\"/>"
+                     "<Phrase name=\"Breakout\" file=\"/p.ps\" line=\"16\"/>"
+                     "<Phrase name=\"Pause\" file=\"/p.ps\" line=\"19\"/></Phrases></Script>");
+    phraseLanguage_.loadFile(VXA_SOURCE_DIR "/resources/program/Phrase.lng");
   }
   void TearDown() override { qunsetenv("VXA_PROGRAM_FOLDER"); }
 
-  std::unique_ptr<frmPlayPhrase> open(bool withFunction = true) {
+  std::unique_ptr<frmPlayPhrase> open(bool withFunction = true, const QList<StateEntry>& more = {}) {
     PlayPhraseContext context;
-    context.currentScriptPath = "/opt/tui/Dayplan.VXA";
-    context.programInputs = [this, withFunction] {
+    context.phraseLanguage = [this] { return &phraseLanguage_; };
+    context.conversation = [this] { return PlayPhraseConversation{scriptPath_, language_}; };
+    context.programInputs = [this, withFunction, more] {
       ProgramInputs in;
       in.phraseXml = &doc_;
       in.states = {{"PlayPhrase", "Hello", "Hello", {}, {}}, {"PlayPhrase", "Spin", "Spin", {}, {}}};
       if (withFunction) in.states.append({"Function", {}, "Twice", "/p.ps", "8"});
+      in.states << more;
       in.editorLines = [](const QString&) -> std::optional<QStringList> { return kPhraseServer; };
       return in;
     };
@@ -57,10 +77,16 @@ protected:
     return names;
   }
 
+  QString outputOf(frmPlayPhrase& w) { return w.txtOutput().toPlainText(); }
+
   QTemporaryDir program_, settings_;
   test::ScopedStoreFolder store_{settings_.path()};
   test::ScopedScriptedInteraction seam_;
   pugi::xml_document doc_;
+  EditorLanguage phraseLanguage_;
+  // The conversation the main window has open at each load.
+  QString scriptPath_ = "/opt/tui/Dayplan.VXA";
+  QString language_ = "ENU";
 };
 
 TEST_F(PlayPhraseWindow, LoadsListsAndShowsTheFirstEntry) {
@@ -146,6 +172,181 @@ TEST_F(PlayPhraseWindow, ClosingAsksAboutEditsAndKeepsTheSettings) {
   EXPECT_TRUE(seam_->allAnswersUsed());
 }
 
+// Loading lists such a phrase and reports it; none of its code runs, and
+// the other entries load and run as before.
+TEST_F(PlayPhraseWindow, APhraseWhoseBracesCloseEarlyIsReportedAndNeverRun) {
+  auto w = open(true, {kBreakout});
+  EXPECT_EQ(entries(*w), QStringList({"Hello", "Spin", "Breakout"}));
+  EXPECT_EQ(w->tester().engine().eval("typeof ranAtLoad").toString(), "undefined");
+  EXPECT_EQ(w->tester().engine().eval("typeof Other").toString(), "undefined");
+  EXPECT_TRUE(outputOf(*w).contains("[ERROR] Breakout was not loaded: ")) << outputOf(*w).toStdString();
+  w->mnuRunFunction_Click();
+  EXPECT_TRUE(outputOf(*w).contains("<b>Hello</b>"));
+}
+
+// The key puts the pane's code into the engine: the entry counts as edited,
+// so a reload and a close ask before they discard it.
+TEST_F(PlayPhraseWindow, TheJavaScriptKeyMarksTheEntryAsPushed) {
+  auto w = open();
+  w->txtCode().setText("function Hello() { myLog('checked'); }", true);
+  w->Toolbar1_ButtonClick("JavaScript");
+  EXPECT_TRUE(outputOf(*w).endsWith("[COMPILE] Java script compiled OK\n")) << outputOf(*w).toStdString();
+  EXPECT_TRUE(w->bEditsMadeToPhrases());
+  EXPECT_TRUE(w->gridPhrases().cellFontBold(1, 0));
+  seam_->answerMessage(Answer::No, kReloadQuestion);
+  w->Toolbar1_ButtonClick("Reload");
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  w->mnuRunFunction_Click();
+  EXPECT_EQ(outputOf(*w), "checked\n");  // the checked code was kept
+  seam_->answerMessage(Answer::No, kExitQuestion);
+  EXPECT_FALSE(w->Form_Unload());
+
+  // Code the engine rejects replaced nothing and marks nothing.
+  auto fresh = open();
+  fresh->txtCode().setText("function Hello( {", true);
+  fresh->Toolbar1_ButtonClick("JavaScript");
+  EXPECT_FALSE(fresh->bEditsMadeToPhrases());
+  EXPECT_TRUE(seam_->allAnswersUsed());
+}
+
+// A tester first made with no conversation open takes the one open at its
+// next load: its name, its response folder and its phrase language.
+TEST_F(PlayPhraseWindow, EachLoadTakesTheConversationOpenThen) {
+  scriptPath_.clear();
+  auto w = open();
+  EXPECT_EQ(w->strCurrentConversationName, "");
+  seam_->answerInput(QString("default.txt"));
+  w->cmdSavePropBag_Click();
+  // The input box's prompt is recorded too.
+  EXPECT_TRUE(seam_->messages().last().startsWith(kUnsafeResponseNameText)) << seam_->messages().last().toStdString();
+  const qsizetype shown = seam_->messages().size();
+
+  ASSERT_TRUE(w->Form_Unload());
+  scriptPath_ = "/opt/tui/Menu.vxa";
+  language_ = "FRA";
+  w->Form_Load();
+  EXPECT_EQ(w->strCurrentConversationName, "Menu");
+  EXPECT_EQ(w->strResponseScriptRoot, program_.path() + "/ResponseScripts/FRA/");
+  seam_->answerInput(QString("default.txt"));
+  w->cmdSavePropBag_Click();
+  EXPECT_TRUE(QFileInfo::exists(program_.path() + "/ResponseScripts/FRA/Menu/Hello/default.txt"));
+  EXPECT_EQ(seam_->messages().mid(shown), QStringList{"File name"});
+  EXPECT_TRUE(seam_->allAnswersUsed());
+}
+
+// The pane is the phrase-server language's: JavaScript is coloured and the
+// comment commands work; so does the immediate window of a break.
+TEST_F(PlayPhraseWindow, TheCodePaneAndTheImmediateWindowSpeakThePhraseLanguage) {
+  auto w = open(true, {kPause});
+  CodeEditor& pane = w->txtCode();
+  EXPECT_EQ(pane.language(), &phraseLanguage_);
+  EXPECT_EQ(pane.styleNameAt({1, 0}), "JavaScript");  // "function"
+  pane.setCaretPosition(3, 3);
+  w->action("mnuCommentBlock")->trigger();
+  EXPECT_TRUE(pane.lineText(3).startsWith("//  DumpText")) << pane.lineText(3).toStdString();
+  w->toolButton("UnCommentBlock")->trigger();
+  EXPECT_TRUE(pane.lineText(3).startsWith("  DumpText")) << pane.lineText(3).toStdString();
+
+  EditorLanguage* immediateLanguage = nullptr;
+  seam_->answerMessage(Answer::Yes, kDiscardQuestion);  // the commented line was never pushed
+  seam_->answerForm([&](QWidget* form) {
+    if (auto* editor = form->findChild<CodeEditor*>("txtImmediate")) immediateLanguage = editor->language();
+  });
+  w->gridPhrases().select(3, 0);
+  w->mnuRunFunction_Click();
+  EXPECT_EQ(immediateLanguage, &phraseLanguage_);
+  EXPECT_TRUE(seam_->allAnswersUsed());
+}
+
+// The splitters follow a drag between press and release, and the window
+// does not get smaller than its smallest size.
+TEST_F(PlayPhraseWindow, SplittersDragAndTheWindowKeepsItsSmallestSize) {
+  auto w = open();
+  w->show();
+  auto* vertical = w->findChild<QFrame*>("imgSplitter_Vertical");
+  auto* horizontal = w->findChild<QFrame*>("imgSplitter_Hor");
+  ASSERT_TRUE(vertical && horizontal);
+  auto mouse = [](QWidget* target, QEvent::Type type, QPoint at) {
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+  };
+  const int codeLeft = w->txtCode().x(), codeTop = w->txtOutput().y();
+  mouse(vertical, QEvent::MouseMove, {100, 5});  // no press: nothing moves
+  EXPECT_EQ(w->txtCode().x(), codeLeft);
+  mouse(vertical, QEvent::MouseButtonPress, {1, 5});
+  mouse(vertical, QEvent::MouseMove, {100, 5});
+  mouse(vertical, QEvent::MouseButtonRelease, {100, 5});
+  EXPECT_NEAR(w->txtCode().x(), codeLeft + 100, 2);
+  mouse(horizontal, QEvent::MouseButtonPress, {5, 1});
+  mouse(horizontal, QEvent::MouseMove, {5, 40});
+  mouse(horizontal, QEvent::MouseButtonRelease, {5, 40});
+  EXPECT_NEAR(w->txtOutput().y(), codeTop + 40, 2);
+
+  w->resize(100, 100);
+  QCoreApplication::processEvents();
+  EXPECT_GE(w->width(), twipsToPixels(9400));
+  EXPECT_GE(w->height(), twipsToPixels(5000));
+}
+
+// "1,2" is two numbers, each its own argument; a text is one string.
+TEST_F(PlayPhraseWindow, NumbersSeparatedByCommasAreArgumentsOfTheirOwn) {
+  auto w = open(true, {kSum});
+  w->action("mnuDebugMode")->trigger();
+  ASSERT_EQ(entries(*w), QStringList({"Hello", "Spin", "Twice", "Sum"}));
+  w->gridPhrases().select(4, 0);
+  for (const auto& [answer, logged] : {std::pair{"1,2", "sum 3\n"}, std::pair{"a,b", "sum a,bundefined\n"}}) {
+    seam_->answerInput(QString(answer));
+    w->mnuRunFunction_Click();
+    EXPECT_EQ(outputOf(*w), logged) << answer;
+  }
+}
+
+// Indent and unindent with the caret inside a line act on the whole line,
+// as in the main window's editors.
+TEST_F(PlayPhraseWindow, IndentAndUnindentTakeTheCaretsWholeLine) {
+  auto w = open();
+  CodeEditor& pane = w->txtCode();
+  pane.setText("abc\ndef", true);
+  pane.setCaretPosition(0, 1);
+  w->Toolbar1_ButtonClick("Indent");
+  EXPECT_NE(pane.lineText(0), "abc");
+  EXPECT_EQ(pane.lineText(0).trimmed(), "abc") << pane.lineText(0).toStdString();
+  pane.setCaretPosition(0, 2);
+  w->action("mnuUnIndent")->trigger();
+  EXPECT_EQ(pane.lineText(0), "abc");
+  EXPECT_EQ(pane.lineText(1), "def");
+}
+
+// The date dialog starts from the last choice made with OK; closed without
+// OK it gives the current moment and starts from that the next time.
+TEST_F(PlayPhraseWindow, TheDateDialogStartsFromTheLastChoice) {
+  auto w = open();
+  const QDateTime chosen(QDate(2020, 1, 2), QTime(3, 4, 5));
+  QDateTime shown;
+  auto dialog = [&](bool pick, bool ok) {
+    seam_->answerForm([&, pick, ok](QWidget* form) {
+      auto* dtDate = form->findChild<QDateTimeEdit*>("dtDate");
+      ASSERT_TRUE(dtDate);
+      shown = dtDate->dateTime();
+      if (pick) dtDate->setDateTime(chosen);
+      if (ok) form->findChild<QPushButton*>("cmdOk")->click();
+    });
+  };
+  dialog(true, true);
+  EXPECT_EQ(w->tester().askDate("Get date time: Due"), chosen);
+  dialog(false, true);
+  EXPECT_EQ(w->tester().askDate("Get date time: Due"), chosen);
+  EXPECT_EQ(shown, chosen);
+  dialog(false, false);
+  EXPECT_NE(w->tester().askDate("Get date time: Due").date(), chosen.date());
+  EXPECT_EQ(shown, chosen);
+  dialog(false, true);
+  w->tester().askDate("Get date time: Due");
+  EXPECT_NE(shown.date(), chosen.date());
+  EXPECT_TRUE(seam_->allAnswersUsed());
+}
+
 TEST(PlayPhraseLayoutTable, LimitsAndPlaces) {
   struct Case {
     PlayPhraseSizes in;
@@ -164,6 +365,21 @@ TEST(PlayPhraseLayoutTable, LimitsAndPlaces) {
     EXPECT_EQ(l.horSplitter, c.hor);
     EXPECT_EQ(l.txtCode.width, l.txtOutput.width);
     EXPECT_EQ(l.txtOutput.left, l.verSplitter + 90);
+  }
+}
+
+TEST(PlayPhraseLayoutTable, DraggedSplitters) {
+  struct Case {
+    int position, extent, offset, vertical, horizontal;
+  } cases[] = {
+      {3000, 15915, 150, 3150, 3150},    // follows the pointer
+      {1500, 15915, 150, 2000, 2000},    // below 2000: back to 2000
+      {13800, 15915, 10, 13415, 13810},  // too near the far edge (2500 / 2000)
+      {3000, 9075, 40000, 32767, 32767}, // held to 16 bits
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(draggedVerticalSplitter(c.position, c.extent, c.offset), c.vertical) << c.position;
+    EXPECT_EQ(draggedHorizontalSplitter(c.position, c.extent, c.offset), c.horizontal) << c.position;
   }
 }
 

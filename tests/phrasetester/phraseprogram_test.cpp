@@ -92,6 +92,49 @@ TEST(PhraseProgram, AFunctionNamedLikeAPhraseLeavesThePhraseItsCode) {
   }
 }
 
+// Each phrase and function is checked on its own before it is added: one
+// that is not a single function declaration is noted and none of it runs.
+// The main window's check only lists and parses: it evaluates nothing,
+// not the server's header either.
+TEST(PhraseProgram, CodeThatIsNotOneFunctionIsNotedAndNeverRun) {
+  pugi::xml_document doc;
+  doc.load_string("<Script><Phrases><Phrase name=\"Good\" file=\"/p.ps\" line=\"2\"/>"
+                  "<Phrase name=\"Bad\" file=\"/p.ps\" line=\"5\"/></Phrases></Script>");
+  const QStringList phrases = {"[Phrases]", "Good = JavaScript", "  return 'good';", "<end>",
+                               "Bad = JavaScript", "  }; ranAtLoad = 1; function Other() {", "<end>"};
+  const QStringList functions = {"", "function Early() {", "}; ranAtLoad = 2; {", "}"};
+  for (bool parseOnly : {false, true}) {
+    ProgramInputs in;
+    in.phraseXml = &doc;
+    in.parseOnly = parseOnly;
+    in.states = {{"PlayPhrase", "Good", "Good", {}, {}}, {"PlayPhrase", "Bad", "Bad", {}, {}},
+                 {"Function", {}, "Early", "/f.js", "0"}};
+    in.editorLines = [&](const QString& p) -> std::optional<QStringList> { return p == "/p.ps" ? phrases : functions; };
+    bool headerRead = false;
+    in.headerText = [&]() -> std::optional<QString> {
+      headerRead = true;
+      return QString("ranAtLoad = 3;");
+    };
+    ScriptEngine engine;
+    const ProgramResult result = assembleProgram(engine, in);
+    EXPECT_EQ(result.entries, (QList<ProgramEntry>{{"Good", true}, {"Bad", true}}));
+    ASSERT_EQ(result.notes.size(), 2) << parseOnly;
+    EXPECT_TRUE(result.notes[0].second.startsWith("[ERROR] Bad was not loaded: ")) << result.notes[0].second.toStdString();
+    EXPECT_TRUE(result.notes[1].second.startsWith("[ERROR] Early was not loaded: "));
+    EXPECT_EQ(result.notes[0].first, 255);
+    EXPECT_EQ(engine.eval("typeof Other").toString(), "undefined");
+    EXPECT_EQ(headerRead, !parseOnly);
+    if (parseOnly) {
+      EXPECT_TRUE(engine.procedures().isEmpty());
+      EXPECT_EQ(engine.eval("typeof ranAtLoad").toString(), "undefined");
+      EXPECT_EQ(engine.eval("typeof promptDir").toString(), "undefined");
+    } else {
+      EXPECT_EQ(engine.eval("ranAtLoad").toInt(), 3);  // the header's, nothing else
+      EXPECT_EQ(engine.run("Good").toString(), "good");
+    }
+  }
+}
+
 TEST(PhraseRun, CallStatementsAndWaveNames) {
   struct Case {
     const char* answer;
@@ -101,7 +144,10 @@ TEST(PhraseRun, CallStatementsAndWaveNames) {
       {"-2.5", "F ( -2.5 )"},
       {"1, \"x\"", "F ( 1, \"x\" )"},
       {"word", "F ( \"word\" )"},
-      {"2,5", "F ( \"2,5\" )"},  // never read as a number in any locale
+      {"2,5", "F ( 2,5 )"},  // two numbers: two arguments, in any locale
+      {"1, -2.5 ,3e2", "F ( 1, -2.5 ,3e2 )"},
+      {"1,two", "F ( \"1,two\" )"},
+      {"1,,2", "F ( \"1,,2\" )"},
       {"a\\b", "F ( \"a\\\\b\" )"},
   };
   for (const Case& c : cases) EXPECT_EQ(buildCallStatement("F", c.answer), c.statement) << c.answer;

@@ -101,7 +101,7 @@ protected:
     qputenv("VXA_PROGRAM_FOLDER", QFile::encodeName(program_.path()));
     doc_.load_string("<Script><Phrases><Phrase name=\"Greet\" file=\"/p.ps\" line=\"2\"/></Phrases></Script>");
     PlayPhraseContext context;
-    context.currentScriptPath = "/opt/tui/Dayplan.vxa";
+    context.conversation = [] { return PlayPhraseConversation{"/opt/tui/Dayplan.vxa"}; };
     context.programInputs = [this] {
       ProgramInputs in;
       in.phraseXml = &doc_;
@@ -181,10 +181,10 @@ TEST_F(ResponseFileWindow, LoadsRowForRowAndReportsShortLines) {
 }
 
 TEST_F(ResponseFileWindow, TheChooserPreselectsTheDefaultFileAndSaysWhenThereIsNone) {
-  seam_->answerForm([](QWidget*) {});
+  // No files: the chooser is not shown (an unscripted form fails the test).
   w_->cmdLoadPropBag_Click();
   EXPECT_EQ(seam_->messages().last(), kNoResponseFilesText);
-  EXPECT_FALSE(seam_->allAnswersUsed());
+  EXPECT_TRUE(seam_->formsShown().isEmpty());
   seam_->clear();
 
   writeBytes(folder() + "/a.txt", encodeResponseRows({{"Name", "Al", "STRING"}}));

@@ -62,7 +62,7 @@ protected:
     PlayPhraseContext context;
     context.files = &sftpServerFiles();
     context.model = &model_;
-    context.currentScriptPath = kTui + conversation;
+    context.conversation = [conversation] { return PlayPhraseConversation{kTui + conversation}; };
     context.programInputs = [this, phrases] {
       ProgramInputs in;
       in.phraseXml = &model_.xmlDocPhrase;

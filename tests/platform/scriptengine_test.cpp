@@ -46,6 +46,40 @@ TEST(ScriptEngine, ARejectedPieceLeavesTheProgramAsItWas) {
   EXPECT_EQ(engine.run("Keep").toInt(), 7);
 }
 
+// A piece that must be one function declaration is parsed first; what is
+// not exactly one (its braces close early, code stands after it, its
+// parameters hold code) is refused and none of it is evaluated.
+TEST(ScriptEngine, AFunctionDeclarationIsCheckedBeforeAnyOfItIsEvaluated) {
+  struct Case {
+    const char* code;
+    bool added;
+  } cases[] = {
+      {"function A(x, y)\r\n{\r\n  return 1;\r\n}", true},
+      {"  function A() {\n  return 1; // }\n}\n// after\n", true},
+      {"function A() {\n  return 1; } // }", true},  // the brace in the comment is not the end
+      {"function A() {\n}; ran = 1; function B() {\n}", false},
+      {"function A() {\n}\n(ran = 1)", false},
+      {"function A() {}\n(function () { ran = 1; })()\n//}", false},
+      {"function A(a = (ran = 1)) {\n}", false},
+      {"ran = 1; function A() {\n}", false},
+      {"function A() {\n  ran = 1;", false},
+  };
+  for (const Case& c : cases) {
+    ScriptEngine engine;
+    EXPECT_EQ(!engine.functionDeclarationError(c.code, 1), c.added) << c.code;
+    EXPECT_TRUE(engine.procedures().isEmpty()) << c.code;  // the check adds nothing
+    EXPECT_EQ(engine.addFunction(c.code, "piece.js"), c.added) << c.code;
+    EXPECT_EQ(engine.eval("typeof ran").toString(), "undefined") << c.code;
+    EXPECT_EQ(engine.eval("typeof A == 'function'").toBool(), c.added) << c.code;
+    if (c.added) EXPECT_EQ(engine.run("A").toInt(), 1) << c.code;
+    if (!c.added) EXPECT_EQ(engine.lastError().number, kScriptErrorSyntax) << c.code;
+  }
+  // A body's syntax error is counted in the piece's own lines.
+  ScriptEngine engine;
+  EXPECT_FALSE(engine.addFunction("function A()\n{\n  return (;\n}", "broken.js", 10));
+  EXPECT_EQ(engine.lastError().line, 12);
+}
+
 // The error numbers come from the error's type, not its wording.
 TEST(ScriptEngine, ErrorNumbersFollowTheErrorType) {
   struct Case {

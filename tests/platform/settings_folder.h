@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for tests of the per-user settings folder (registry store, key
 // file, program settings).
+#include "platform/registry.h"
+
 #include <QFile>
 #include <QString>
 #include <QtGlobal>
@@ -59,6 +61,17 @@ inline bool asOrdinaryUser(const std::function<std::string()>& check) {
 inline bool giveToNobody(const QString& path, int mode) {
   const QByteArray name = QFile::encodeName(path);
   return ::chown(name.constData(), kNobody, kNobody) == 0 && ::chmod(name.constData(), mode) == 0;
+}
+
+// Closes the store in `folder` (below `scratch`) to writing for "nobody",
+// who may still read it: the file 0400 in a folder 0500. This process lets
+// go of the store first, so all it holds is in its file.
+inline bool giveReadOnlyStoreToNobody(const QString& scratch, const QString& folder) {
+  {
+    ScopedStoreFolder other(scratch + "/other");
+    registry::keyExists(0x80000002, QString());
+  }
+  return giveToNobody(scratch, 0755) && giveToNobody(folder + "/registry.db", 0400) && giveToNobody(folder, 0500);
 }
 
 }  // namespace vxa::test

@@ -168,13 +168,7 @@ TEST(RegistryApiStore, ReadOnlyStoreIsReadAndRefusedWritesAreToldOnce) {
     CreateRegKey(HKEY_LOCAL_MACHINE, kBase);
     ASSERT_TRUE(SetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 640));
   }
-  {
-    test::ScopedStoreFolder other(scratch.path() + "/other");
-    bRegKeyExists(HKEY_LOCAL_MACHINE, kBase);
-  }
-  ASSERT_TRUE(test::giveToNobody(scratch.path(), 0755));
-  ASSERT_TRUE(test::giveToNobody(folder + "/registry.db", 0400));
-  ASSERT_TRUE(test::giveToNobody(folder, 0500));
+  ASSERT_TRUE(test::giveReadOnlyStoreToNobody(scratch.path(), folder));
 
   EXPECT_TRUE(test::asOrdinaryUser([&]() -> std::string {
     test::ScopedStoreFolder use(folder);
@@ -188,12 +182,15 @@ TEST(RegistryApiStore, ReadOnlyStoreIsReadAndRefusedWritesAreToldOnce) {
     if (!told.startsWith("The settings store in " + folder + " cannot be written: ") ||
         !told.endsWith(".  The changed settings are not kept."))
       return "told: " + told.toStdString();
+    // The key that cannot be made is part of the same trouble: no error
+    // for its caller to show again.
     try {
       CreateRegKey(HKEY_LOCAL_MACHINE, kBase + "\\New");
-      return "a key was reported as created";
     } catch (const RuntimeError& error) {
-      if (error.number() != 1001) return "wrong error";
+      return "raised " + std::to_string(error.number());
     }
+    if (bRegKeyExists(HKEY_LOCAL_MACHINE, kBase + "\\New")) return "a key was created";
+    if (seam->messages().size() != 1) return "told again";
     return "";
   }));
 }

@@ -1,6 +1,6 @@
 // The update check against a small HTTP server in the test: the texts the
 // user sees for a newer, the same, an older, a missing and an unreachable
-// version.
+// version, and for a reply too long to be the page.
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 #include "shell/modUpdateCheck.h"
@@ -104,6 +104,60 @@ TEST_F(UpdateCheck, OkOpensThePageAndAnUnreachableSiteSaysSo) {
   useSite(QString("http://127.0.0.1:%1").arg(port));
   seam_->answerMessage(Answer::OK, kUnreachable);
   CheckForUpdatedVersion();
+}
+
+TEST_F(UpdateCheck, ABodyPastTheBoundIsNoPage) {
+  // The version comes first; what follows only makes the reply long.
+  const QByteArray page = pageAnnouncing("3.9.5");
+  struct Case { qint64 size; QString text; };
+  const Case cases[] = {
+      {kUpdatePageMaxBytes, kUpToDate},
+      {kUpdatePageMaxBytes + 1, kUnreachable},
+  };
+  for (const Case& c : cases) {
+    PageServer server(page + QByteArray(c.size - page.size(), ' '));
+    useSite(server.site());
+    seam_->answerMessage(Answer::OK, c.text);
+    CheckForUpdatedVersion();
+  }
+}
+
+// Sends a page that never ends and counts what it sent.
+class EndlessServer {
+public:
+  EndlessServer() {
+    server_.listen(QHostAddress::LocalHost);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      QTcpSocket* socket = server_.nextPendingConnection();
+      auto more = [this, socket] {
+        // Stops by itself far past any bound, so a test of a reader that
+        // does not stop still ends.
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024 &&
+               sent_ < 64 * kUpdatePageMaxBytes)
+          sent_ += socket->write(QByteArray(64 * 1024, ' '));
+      };
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, more] {
+        socket->readAll();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n" +
+                      pageAnnouncing("3.9.5"));
+        more();
+      });
+      QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    });
+  }
+  QString address() const { return QString("http://127.0.0.1:%1/").arg(server_.serverPort()); }
+  qint64 sent() const { return sent_; }
+
+private:
+  QTcpServer server_;
+  qint64 sent_ = 0;
+};
+
+TEST(UpdateCheckFetch, AnEndlessBodyIsLeftUnreadPastTheBound) {
+  EndlessServer server;
+  EXPECT_EQ(strHttpGet(server.address(), 10000), QString());
+  // The reader let go soon after the bound, not at the time limit.
+  EXPECT_LT(server.sent(), 16 * kUpdatePageMaxBytes);
 }
 
 TEST(UpdateCheckRules, VersionsCompareNumberByNumber) {

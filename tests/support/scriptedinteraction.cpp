@@ -20,8 +20,38 @@ void ScriptedInteraction::answerPrinter(PrinterScript script) {
   answers_.push_back(PrinterAnswer{std::move(script)});
 }
 
-void ScriptedInteraction::clear() {
+ScriptedInteraction::~ScriptedInteraction() { expectAllAnswersUsed(); }
+
+QString ScriptedInteraction::describe(const Scripted& answer) {
+  struct Describe {
+    QString operator()(const MessageAnswer& a) const {
+      return a.expectedText.isEmpty() ? QStringLiteral("an answer to a message box")
+                                      : QStringLiteral("an answer to the message box \"%1\"").arg(a.expectedText);
+    }
+    QString operator()(const InputAnswer& a) const {
+      return QStringLiteral("an input box answer \"%1\"").arg(a.answer.value_or(QStringLiteral("(cancel)")));
+    }
+    QString operator()(const FileAnswer& a) const { return QStringLiteral("a file or folder \"%1\"").arg(a.path); }
+    QString operator()(const ColourAnswer&) const { return QStringLiteral("a colour"); }
+    QString operator()(const FormScript&) const { return QStringLiteral("a script for a modal form"); }
+    QString operator()(const PrinterAnswer&) const { return QStringLiteral("a print dialog script"); }
+  };
+  return std::visit(Describe{}, answer);
+}
+
+void ScriptedInteraction::expectAllAnswersUsed() {
+  if (answers_.empty()) return;
+  QStringList unasked;
+  for (const Scripted& answer : answers_) unasked << describe(answer);
   answers_.clear();
+  // An assertion that ended the test early leaves its later answers unasked:
+  // that failure is the one to read.
+  if (testing::Test::HasFatalFailure()) return;
+  ADD_FAILURE() << "scripted but never asked for: " << unasked.join(QStringLiteral("; ")).toStdString();
+}
+
+void ScriptedInteraction::clear() {
+  expectAllAnswersUsed();
   messages_.clear();
   titles_.clear();
   forms_.clear();
@@ -90,6 +120,11 @@ ScopedScriptedInteraction::ScopedScriptedInteraction()
     : seam_(std::make_shared<ScriptedInteraction>()) {
   setInteraction(seam_);
 }
-ScopedScriptedInteraction::~ScopedScriptedInteraction() { setInteraction(nullptr); }
+ScopedScriptedInteraction::~ScopedScriptedInteraction() {
+  // Checked here, not only when the last holder lets the fake go, so the
+  // failure belongs to the test that scripted the answers.
+  seam_->expectAllAnswersUsed();
+  setInteraction(nullptr);
+}
 
 }  // namespace vxa::test

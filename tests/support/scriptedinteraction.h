@@ -1,7 +1,9 @@
 #pragma once
 // A scripted stand-in for the interaction seam. A test queues the answers it
 // expects to be asked for, in order; every text shown is recorded; a prompt
-// nobody scripted fails the test.
+// nobody scripted fails the test, and so does an answer nobody asked for by
+// the time the fake goes away or is cleared: a question that silently stops
+// appearing is a change of behaviour, not a detail.
 #include "platform/interaction.h"
 #include "support/qtprinters.h"
 
@@ -20,6 +22,11 @@ public:
   // whether the user printed or cancelled.
   using PrinterScript = std::function<bool(QPrinter& printer)>;
 
+  ScriptedInteraction() = default;
+  ScriptedInteraction(const ScriptedInteraction&) = delete;
+  ScriptedInteraction& operator=(const ScriptedInteraction&) = delete;
+  ~ScriptedInteraction() override;
+
   // Queue answers. A message expectation may name the text it expects.
   void answerMessage(Answer answer, const QString& expectedText = QString());
   void answerInput(std::optional<QString> answer);
@@ -35,6 +42,11 @@ public:
   const QStringList& titles() const { return titles_; }
   QStringList formsShown() const { return forms_; }
   bool allAnswersUsed() const { return answers_.empty(); }
+  // Fails the running test for every queued answer that was never asked
+  // for, then forgets them. Runs by itself when the fake is destroyed.
+  void expectAllAnswersUsed();
+  // Starts the next step of a test: forgets what was shown, after failing
+  // the test for answers the step left unasked.
   void clear();
 
   Answer message(const MessageRequest& request) override;
@@ -56,6 +68,7 @@ private:
   using Scripted = std::variant<MessageAnswer, InputAnswer, FileAnswer, ColourAnswer, FormScript, PrinterAnswer>;
 
   template <typename T> std::optional<T> take(const QString& what);
+  static QString describe(const Scripted& answer);
 
   std::deque<Scripted> answers_;
   QStringList messages_;

@@ -3,83 +3,16 @@
 // compared as XML with its expected document; each malformed grammar must
 // give an error report at the right line and column, no output and a
 // non-zero exit.
+#include "abnf2xml_run.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 namespace {
 
-const QString kProgram = QStringLiteral(VXA_BUILD_PROGRAM_DIR "/ABNFCompile/abnf2xml");
-const QString kCases = QStringLiteral(VXA_SOURCE_DIR "/tests/tools/abnf2xml/");
-
-QByteArray readBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(bytes);
-}
-
-int runConverter(const QStringList& arguments) {
-  QProcess process;
-  process.start(kProgram, arguments);
-  if (!process.waitForFinished(30000)) return -1;
-  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-// One line per node: element names with their attributes in name order, and
-// text with its blanks folded. Blank-only text between elements is layout.
-void dump(const pugi::xml_node& node, int depth, std::string& out) {
-  for (pugi::xml_node child : node.children()) {
-    const std::string indent(static_cast<size_t>(depth) * 2, ' ');
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      std::string folded;
-      for (const char* c = child.value(); *c; ++c) {
-        const bool blank = *c == ' ' || *c == '\t' || *c == '\n' || *c == '\r';
-        if (blank) {
-          if (!folded.empty() && folded.back() != ' ') folded += ' ';
-        } else {
-          folded += *c;
-        }
-      }
-      while (!folded.empty() && folded.back() == ' ') folded.pop_back();
-      if (!folded.empty()) out += indent + "\"" + folded + "\"\n";
-    } else if (child.type() == pugi::node_element) {
-      std::map<std::string, std::string> attributes;
-      for (pugi::xml_attribute a : child.attributes()) attributes[a.name()] = a.value();
-      out += indent + "<" + child.name();
-      for (const auto& [name, value] : attributes) out += " " + name + "=\"" + value + "\"";
-      out += ">\n";
-      dump(child, depth + 1, out);
-    }
-  }
-}
-
-std::string canonicalXml(const QByteArray& bytes, const std::string& what) {
-  pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
-  if (!parsed) return what + " is not well-formed XML: " + parsed.description();
-  std::string out;
-  dump(doc, 0, out);
-  return out;
-}
-
-class ConverterTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    ASSERT_TRUE(QFile::exists(kProgram)) << "build the tree first";
-  }
-  QString path(const QString& name) const { return dir_.filePath(name); }
-
-  QTemporaryDir dir_;
-};
+using namespace abnf2xml_test;
 
 // --- Grammars that convert ---------------------------------------------------------
 
@@ -139,6 +72,10 @@ TEST_P(Refuses, WithAReportAtTheFault) {
 
 const Malformed kMalformed[] = {
     {"no_header", "$a = yes;\n", 1, 1, "must start with the header"},
+    {"header_not_first", "\n#ABNF 1.0;\n$a = yes;\n", 1, 1, "must stand at the very start"},
+    {"header_two_blanks", "#ABNF  1.0;\n$a = yes;\n", 1, 6, "must read \"#ABNF 1.0;\""},
+    {"header_without_semicolon", "#ABNF 1.0\n$a = yes;\n", 1, 10, "must read"},
+    {"header_lower_case", "#abnf 1.0;\n$a = yes;\n", 1, 1, "must start with the header"},
     {"wrong_version", "#ABNF 2.0;\n$a = yes;\n", 1, 7, "version 1.0"},
     {"missing_semicolon", "#ABNF 1.0;\n$a = yes\n  public $b = no;\n", 3, 3, "expected ';' before the definition of $b"},
     {"unclosed_group", "#ABNF 1.0;\n$a = (yes | no;\n", 2, 15, "')' to close the '(' of line 2, column 6"},
@@ -146,7 +83,9 @@ const Malformed kMalformed[] = {
     {"unclosed_tag", "#ABNF 1.0;\n$a = yes {out = 1;\n$b = no;\n", 2, 10, "not closed by '}'"},
     {"unclosed_braced_tag", "#ABNF 1.0;\n$a = yes {!{ x }\n;\n", 2, 10, "not closed by '}!}'"},
     {"unclosed_comment", "#ABNF 1.0;\n$a = yes; /* note\n$b = no;\n", 2, 11, "comment opened here"},
-    {"unclosed_quote", "#ABNF 1.0;\n$a = \"new york;\n", 2, 6, "not closed on its line"},
+    {"unclosed_quote", "#ABNF 1.0;\n$a = \"new york;\n$b = x;\n", 2, 6, "quoted text opened here is not closed"},
+    {"unclosed_single_quoted_meta", "#ABNF 1.0;\nmeta 'a' is 'b;\n", 2, 13, "quoted text opened here is not closed"},
+    {"meta_name_unquoted", "#ABNF 1.0;\nmeta author is \"me\";\n", 2, 6, "expected the meta name in quotes"},
     {"undefined_rule", "#ABNF 1.0;\n$a = yes\n   | $b;\n", 3, 6, "$b is not defined"},
     {"undefined_root", "#ABNF 1.0;\nroot $main;\n$a = yes;\n", 2, 6, "root rule $main is not defined"},
     {"rule_twice", "#ABNF 1.0;\n$a = yes;\n\npublic $a = no;\n", 4, 8, "defined twice (first on line 2)"},
@@ -165,15 +104,48 @@ const Malformed kMalformed[] = {
     {"empty_optional", "#ABNF 1.0;\n$a = yes [ ];\n", 2, 10, "may not be empty"},
     {"dashed_rule_name", "#ABNF 1.0;\n$my-rule = yes;\n", 2, 1, "may not contain"},
     {"reserved_rule_name", "#ABNF 1.0;\n$NULL = yes;\n", 2, 1, "is reserved"},
-    {"language_on_reference", "#ABNF 1.0;\n$a = $b!en;\n$b = x;\n", 2, 8, "must follow a token or a group"},
+    {"language_on_tag", "#ABNF 1.0;\n$a = yes {x}!en;\n", 2, 13, "must follow a token, a rule reference or a group"},
+    {"empty_rule", "#ABNF 1.0;\n$a = yes;\n$b = /* nothing */ ;\n", 3, 20, "the rule $b is empty"},
+    {"non_dtmf_token", "#ABNF 1.0;\nmode dtmf;\n$pin = 1 | 12;\n", 3, 12, "must be one key"},
+    {"non_dtmf_quoted_token", "#ABNF 1.0;\nmode dtmf;\n$pin = \"#\" | \"e\";\n", 3, 14, "found 'e'"},
     {"invalid_utf8", "#ABNF 1.0;\n$a = caf\xe9 | tea;\n", 2, 9, "not valid UTF-8"},
     {"control_character", "#ABNF 1.0;\n$a = y\x01" "es;\n", 2, 7, "U+0001 is not allowed"},
-    {"unsupported_encoding", "#ABNF 1.0 UTF-16;\n$a = yes;\n", 1, 11, "'UTF-16' is not supported"},
+    {"unknown_encoding", "#ABNF 1.0 KOI8-R;\n$a = yes;\n", 1, 11, "'KOI8-R' cannot be decoded"},
+    {"utf16_without_bom", "#ABNF 1.0 UTF-16;\n$a = yes;\n", 1, 11, "must start with its byte-order mark"},
+    {"utf8_bom_against_header", "\xEF\xBB\xBF#ABNF 1.0 ISO-8859-1;\n$a = yes;\n", 1, 11, "UTF-8 byte-order mark"},
+    {"not_ascii", "#ABNF 1.0 US-ASCII;\n$a = caf\xe9;\n", 2, 9, "E9 is not a US-ASCII character"},
     {"unclosed_uri", "#ABNF 1.0;\n$a = $<http://x/y.grxml;\n", 2, 7, "not closed by '>'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Abnf2Xml, Refuses, ::testing::ValuesIn(kMalformed),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A fault in UTF-16 is placed by the characters before it.
+TEST_F(ConverterTest, Utf16FaultsAreRefusedAtTheirPlace) {
+  struct Case {
+    QByteArray bytes;
+    const char* report;
+  } cases[] = {
+      {utf16(QStringLiteral("#ABNF 1.0;\n$a = x") + QChar(0xD800) + QStringLiteral(";\n"), true),
+       "line 2, column 7: the text is not valid UTF-16: a lone high surrogate"},
+      {utf16(QStringLiteral("#ABNF 1.0;\n$a = ") + QChar(0xDC00), false),
+       "line 2, column 6: the text is not valid UTF-16: a lone low surrogate"},
+      {utf16(QStringLiteral("#ABNF 1.0;\n$a = x;"), false) + "\n", "line 2, column 8: the text is not valid UTF-16"},
+      {utf16(QStringLiteral("#ABNF 1.0 UTF-8;\n$a = x;"), true), "line 1, column 11: the header names the encoding 'UTF-8'"},
+      {QByteArray("#\0A\0B\0N\0F\0", 10), "line 1, column 1: a UTF-16 grammar must start with its byte-order mark"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(converted(c.bytes).substr(0, 8), "exit 1: ") << c.report;
+    EXPECT_FALSE(QFile::exists(path("ABNFOutput.grxml")));
+    EXPECT_TRUE(QString::fromUtf8(readBytes(path("ABNFOutput.err"))).contains(QString::fromUtf8(c.report)))
+        << readBytes(path("ABNFOutput.err")).constData() << " expected " << c.report;
+  }
+}
+
+TEST_F(ConverterTest, AnOversizedGrammarIsRefused) {
+  const QByteArray grammar = "#ABNF 1.0;\n$a = yes;\n" + QByteArray(32 << 20, ' ');
+  EXPECT_EQ(converted(grammar), "exit 1: ABNFTemp.abnf: line 1, column 1: the grammar is larger than 32 MiB\n");
+}
 
 TEST_F(ConverterTest, DeepNestingIsRefusedRatherThanExhaustingTheStack) {
   const QString input = path("deep.abnf");

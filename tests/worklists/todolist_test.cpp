@@ -120,7 +120,7 @@ TEST_F(ToDoListTest, ListsTheItemsOfTheOpenFilesOrAllItems) {
   // Both check boxes come back at the next start.
   form->SaveSettings();
   form.reset();
-  startWindow();
+  startWindow(true);
   EXPECT_TRUE(form->chkToDoShowAll()->isChecked());
   EXPECT_TRUE(form->chkToDoShowFileNameInGrid()->isChecked());
   EXPECT_FALSE(grid().colHidden(grid().colIndex("FileName")));

@@ -46,9 +46,9 @@ void WorkListsTest::SetUp() {
   startWindow();
 }
 
-void WorkListsTest::startWindow() {
+void WorkListsTest::startWindow(bool reopensAFile) {
   form = std::make_unique<Form1>(server, compiler);
-  seam->answerForm([](QWidget*) {});
+  if (!reopensAFile) seam->answerForm([](QWidget*) {});
   form->LoadUpMainForm();
   form->LoadUpFile(kTui + "Main.vxa");
   form->show();

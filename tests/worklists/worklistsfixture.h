@@ -28,8 +28,9 @@ class WorkListsTest : public testing::Test {
 protected:
   void SetUp() override;
   void TearDown() override;
-  // A window set up and showing Main.vxa, as after a start.
-  void startWindow();
+  // A window set up and showing Main.vxa, as after a start. A start that
+  // reopens the file stored at the last exit asks for no file first.
+  void startWindow(bool reopensAFile = false);
 
   ScopedScriptedInteraction seam;
   LocalServerFiles server{serverRoot()};

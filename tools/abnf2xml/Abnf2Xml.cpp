@@ -56,6 +56,8 @@ void removeIfThere(const std::string& path) {
 Conversion convertAbnf(const std::string& bytes) {
   Conversion result;
   try {
+    if (bytes.size() > kMaxGrammarBytes)
+      throw AbnfError({}, "the grammar is larger than " + std::to_string(kMaxGrammarBytes >> 20) + " MiB");
     result.xml = writeSrgsXml(parseAbnf(decodeSource(bytes)));
     result.ok = true;
   } catch (const AbnfError& error) {

@@ -4,6 +4,7 @@
 // a caller never reads an old result as a new one.
 #include "AbnfGrammar.h"
 
+#include <cstddef>
 #include <string>
 
 namespace abnf2xml {
@@ -14,6 +15,10 @@ struct Conversion {
   Position at;          // when not ok
   std::string message;  // when not ok
 };
+
+// The largest grammar read: far above any hand-written one, low enough that
+// a stray file cannot make the converter take the machine's memory.
+inline constexpr size_t kMaxGrammarBytes = size_t(32) << 20;
 
 // The bytes of an ABNF grammar in their XML form, or the first fault.
 Conversion convertAbnf(const std::string& bytes);

@@ -18,7 +18,7 @@ struct Position {
 
 struct Expansion {
   enum class Kind {
-    Token,         // text; quoted when written "..."
+    Token,         // text (blanks normalised); quoted when written "..."
     RuleRef,       // text is the rule name ($name)
     ExternalRef,   // text is the URI ($<uri> or $<uri#rule>), mediaType optional
     SpecialRef,    // text is NULL, VOID or GARBAGE
@@ -33,7 +33,7 @@ struct Expansion {
   std::string text;
   std::string mediaType;
   bool quoted = false;
-  std::string language;    // !xx-YY attached to a token or a group
+  std::string language;    // !xx-YY attached to a token, a reference or a group
   std::string weight;      // /w/ before an alternative
   std::string repeat;      // <m>, <m-n>, <m-> as "m", "m-n", "m-"
   std::string repeatProb;  // /p/ inside the repeat operator
@@ -44,7 +44,8 @@ struct Rule {
   Position at;
   std::string name;
   enum class Scope { Unstated, Private, Public } scope = Scope::Unstated;
-  Expansion expansion;  // Alternatives
+  std::vector<std::string> examples;  // @example phrases of the comment before it
+  Expansion expansion;                // Alternatives
 };
 
 // A header entry written as an element of its own, in source order.

@@ -2,6 +2,7 @@
 
 #include "AbnfSource.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -48,6 +49,21 @@ bool isLanguageCode(const std::string& code) {
   return true;
 }
 
+// The text without blanks at either end and with each run of blanks inside
+// as one space, as a token's words are compared.
+std::string normalisedBlanks(const std::u32string& text) {
+  std::u32string out;
+  for (char32_t c : text) {
+    if (!isBlank(c)) {
+      out += c;
+    } else if (!out.empty() && out.back() != U' ') {
+      out += U' ';
+    }
+  }
+  if (!out.empty() && out.back() == U' ') out.pop_back();
+  return utf8(out);
+}
+
 const std::set<std::string>& declarationKeywords() {
   static const std::set<std::string> words{"language", "mode",    "root", "tag-format",
                                            "base",     "lexicon", "meta", "http-equiv"};
@@ -59,10 +75,11 @@ public:
   explicit Parser(const std::u32string& text) : in_(text) {}
 
   Grammar parse() {
-    while (isBlank(in_.peek())) in_.take();
     header();
     bool rulesStarted = false;
     for (;;) {
+      // Only the example comments just before a rule belong to it.
+      examples_.clear();
       skipBlanks();
       if (in_.atEnd()) break;
       const Position at = in_.position();
@@ -98,9 +115,13 @@ public:
 private:
   [[noreturn]] void fail(Position at, const std::string& message) { throw AbnfError(at, message); }
 
+  // What stands at the cursor, named so that the report stays one line.
   std::string found() const {
     if (in_.atEnd()) return "the end of the file";
-    return "'" + utf8(in_.peek()) + "'";
+    const char32_t c = in_.peek();
+    if (c == U'\n' || c == U'\r') return "the end of the line";
+    if (c < 0x20) return "the control character " + std::to_string(unsigned(c));
+    return "'" + utf8(c) + "'";
   }
 
   // Blanks and comments.
@@ -115,13 +136,35 @@ private:
         const Position at = in_.position();
         in_.take();
         in_.take();
+        // "/**" opens a documentation comment, whose @example lines are
+        // phrases the next rule matches; "/**/" is an empty comment.
+        const bool documentation = in_.peek() == U'*' && in_.peek(1) != U'/';
+        std::u32string body;
         while (!in_.accept("*/")) {
           if (in_.atEnd()) fail(at, "the comment opened here is not closed by '*/'");
-          in_.take();
+          body += in_.take();
         }
+        if (documentation) collectExamples(body);
       } else {
         return;
       }
+    }
+  }
+
+  // Each "@example" runs to the end of its line or the next "@example".
+  void collectExamples(const std::u32string& body) {
+    static const std::u32string kMarker = U"@example";
+    for (size_t from = body.find(kMarker); from != std::u32string::npos;) {
+      const size_t start = from + kMarker.size();
+      if (start < body.size() && !isBlank(body[start])) {
+        from = body.find(kMarker, start);
+        continue;
+      }
+      const size_t next = body.find(kMarker, start);
+      size_t end = std::min(next, body.find_first_of(U"\r\n", start));
+      std::u32string text = body.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
+      examples_.push_back(normalisedBlanks(text));
+      from = next;
     }
   }
 
@@ -142,20 +185,27 @@ private:
     while (isAsciiLetter(in_.peek()) || in_.peek() == U'-') in_.take();
   }
 
+  // "#ABNF 1.0;" or "#ABNF 1.0 ENCODING;", with one space before each part,
+  // as the very first characters (after a byte-order mark, already gone).
   void header() {
-    const Position at = in_.position();
-    if (!in_.accept("#ABNF")) fail(at, "a grammar must start with the header \"#ABNF 1.0;\"");
-    if (in_.peek() != U' ' && in_.peek() != U'\t') fail(in_.position(), "expected a blank and the version after #ABNF");
-    while (in_.peek() == U' ' || in_.peek() == U'\t') in_.take();
+    const char* form = "the header must read \"#ABNF 1.0;\" or \"#ABNF 1.0 ENCODING;\"";
+    size_t blanks = 0;
+    while (isBlank(in_.peek(blanks))) ++blanks;
+    if (blanks > 0 && in_.peek(blanks) == U'#')
+      fail(in_.position(), "the header \"#ABNF 1.0;\" must stand at the very start of the grammar");
+    if (!in_.accept("#ABNF")) fail(in_.position(), "a grammar must start with the header \"#ABNF 1.0;\"");
+    const Position afterKeyword = in_.position();
+    if (!in_.accept(" ") || isBlank(in_.peek())) fail(afterKeyword, form);
     const Position versionAt = in_.position();
     std::string version;
-    while (isDigit(in_.peek()) || in_.peek() == U'.') version += char(in_.take());
+    while (!in_.atEnd() && !isBlank(in_.peek()) && in_.peek() != U';') version += utf8(in_.take());
     if (version != "1.0") fail(versionAt, "the header must name version 1.0");
-    while (in_.peek() == U' ' || in_.peek() == U'\t') in_.take();
-    while (in_.peek() != U';' && !isBlank(in_.peek()) && !in_.atEnd()) grammar_.encoding += utf8(in_.take());
-    while (in_.peek() == U' ' || in_.peek() == U'\t') in_.take();
-    if (in_.peek() != U';') fail(in_.position(), "expected ';' at the end of the header, found " + found());
-    in_.take();
+    if (in_.accept(" ")) {
+      const Position encodingAt = in_.position();
+      while (isNameChar(in_.peek()) && in_.peek() < 0x80) grammar_.encoding += char(in_.take());
+      if (grammar_.encoding.empty()) fail(encodingAt, "expected the name of a character encoding, found " + found());
+    }
+    if (!in_.accept(";")) fail(in_.position(), form);
   }
 
   void setOnce(std::string& field, const std::string& value, const std::string& keyword, Position at) {
@@ -196,13 +246,13 @@ private:
       grammar_.header.push_back(std::move(entry));
     } else {  // meta, http-equiv
       HeaderEntry entry{keyword == "meta" ? HeaderEntry::Kind::Meta : HeaderEntry::Kind::HttpEquiv, {}, {}};
-      entry.name = quoted("the " + keyword + " name");
+      entry.name = utf8(quoted("the " + keyword + " name", true));
       if (entry.name.empty()) fail(at, "the " + keyword + " name may not be empty");
       skipBlanks();
       if (peekWord() != "is") fail(in_.position(), "expected 'is' after the " + keyword + " name, found " + found());
       takeWord();
       skipBlanks();
-      entry.content = quoted("the " + keyword + " content");
+      entry.content = utf8(quoted("the " + keyword + " content", true));
       grammar_.header.push_back(std::move(entry));
     }
     expectSemicolon("the " + keyword + " declaration");
@@ -224,23 +274,20 @@ private:
     return text;
   }
 
-  // "...", with \" and \\ for a quote and a backslash; on one line.
-  std::string quoted(const std::string& what) {
+  // Text in double quotes, or (where single is true) in single quotes; it
+  // holds any character but its closing quote, line ends included.
+  std::u32string quoted(const std::string& what, bool single) {
     const Position at = in_.position();
-    if (in_.peek() != U'"') fail(at, "expected " + what + " in double quotes, found " + found());
+    const char32_t quote = in_.peek();
+    if (quote != U'"' && !(single && quote == U'\''))
+      fail(at, "expected " + what + (single ? " in quotes" : " in double quotes") + ", found " + found());
     in_.take();
-    std::string text;
-    for (;;) {
-      const char32_t c = in_.peek();
-      if (in_.atEnd() || c == U'\n' || c == U'\r') fail(at, "the quoted text opened here is not closed on its line");
-      in_.take();
-      if (c == U'"') return text;
-      if (c == U'\\' && (in_.peek() == U'"' || in_.peek() == U'\\')) {
-        text += utf8(in_.take());
-        continue;
-      }
-      text += utf8(c);
+    std::u32string text;
+    while (!in_.accept(quote == U'"' ? "\"" : "'")) {
+      if (in_.atEnd()) fail(at, "the quoted text opened here is not closed");
+      text += in_.take();
     }
+    return text;
   }
 
   // The name after '$' (already taken); at is where the '$' stood.
@@ -272,6 +319,10 @@ private:
       fail(rule.at, "the rule $" + rule.name + " is defined twice (first on line " +
                         std::to_string(earlier->second.line) + ")");
     expect(U'=', "'=' after the rule name $" + rule.name);
+    rule.examples = examples_;
+    skipBlanks();
+    if (in_.peek() == U';')
+      fail(in_.position(), "the rule $" + rule.name + " is empty (write $NULL for a rule that needs no words)");
     rule.expansion = alternatives();
     expectSemicolon("the rule $" + rule.name);
     grammar_.rules.push_back(std::move(rule));
@@ -346,8 +397,9 @@ private:
       case U'"':
         e.kind = Expansion::Kind::Token;
         e.quoted = true;
-        e.text = quoted("a token");
+        e.text = normalisedBlanks(quoted("a token", false));
         if (e.text.empty()) fail(e.at, "a quoted token may not be empty");
+        checkDtmf(e);
         language(e);
         return e;
       case U'{':
@@ -375,7 +427,7 @@ private:
         return e;
       }
       case U'!':
-        fail(e.at, "a language attachment must follow a token or a group");
+        fail(e.at, "a language attachment must follow a token, a rule reference or a group");
       case U'/':
         fail(e.at, "a weight may only stand at the start of an alternative");
       case U'<':
@@ -386,6 +438,7 @@ private:
     if (!isTokenChar(c)) fail(e.at, "unexpected " + found());
     e.kind = Expansion::Kind::Token;
     while (isTokenChar(in_.peek())) e.text += utf8(in_.take());
+    checkDtmf(e);
     language(e);
     return e;
   }
@@ -399,15 +452,21 @@ private:
         in_.take();
         e.mediaType = uri("the media type");
       }
-      return;
+    } else {
+      e.text = ruleName(e.at);
+      const bool special = e.text == "NULL" || e.text == "VOID" || e.text == "GARBAGE";
+      e.kind = special ? Expansion::Kind::SpecialRef : Expansion::Kind::RuleRef;
+      if (!special) references_.emplace_back(e.text, e.at);
     }
-    e.text = ruleName(e.at);
-    if (e.text == "NULL" || e.text == "VOID" || e.text == "GARBAGE") {
-      e.kind = Expansion::Kind::SpecialRef;
-      return;
-    }
-    e.kind = Expansion::Kind::RuleRef;
-    references_.emplace_back(e.text, e.at);
+    language(e);
+  }
+
+  // A DTMF grammar's tokens are the keys of a telephone keypad, one each.
+  void checkDtmf(const Expansion& e) {
+    if (grammar_.mode != "dtmf") return;
+    static const std::string kKeys = "0123456789*#ABCD";
+    if (e.text.size() != 1 || kKeys.find(e.text[0]) == std::string::npos)
+      fail(e.at, "a token of a DTMF grammar must be one key (0-9, *, #, A-D), found '" + e.text + "'");
   }
 
   void language(Expansion& e) {
@@ -504,6 +563,7 @@ private:
   std::map<std::string, Position> defined_;
   std::vector<std::pair<std::string, Position>> references_;
   Position rootAt_;
+  std::vector<std::string> examples_;
   static constexpr int kMaxDepth = 256;
   int depth_ = 0;
 };

@@ -1,17 +1,20 @@
 #pragma once
 // Reads the ABNF form of a speech grammar: the self-identifying header,
 // the declarations, then the rule definitions. Comments ("//" to the end of
-// the line, "/* ... */") may stand wherever blanks may.
+// the line, "/* ... */") may stand wherever blanks may; a "/** ... */"
+// comment's "@example" lines are example phrases of the rule after it.
 #include "AbnfGrammar.h"
 
 #include <string>
 
 namespace abnf2xml {
 
-// Throws AbnfError at the first fault: a syntax error, a declaration given
-// twice or after the first rule, a rule defined twice, a reference to a rule
-// the grammar does not define, a root that names no rule, a repeat whose
-// upper bound is below its lower one, a probability above 1.
+// Throws AbnfError at the first fault: a header not at the very start or
+// not of the form "#ABNF 1.0[ ENCODING];", a syntax error, a declaration
+// given twice or after the first rule, a rule defined twice or empty, a
+// reference to a rule the grammar does not define, a root that names no
+// rule, a token of a DTMF grammar that is not a key, a repeat whose upper
+// bound is below its lower one, a probability above 1.
 Grammar parseAbnf(const std::u32string& text);
 
 }  // namespace abnf2xml

@@ -19,9 +19,12 @@ private:
   Position at_;
 };
 
-// Decodes the file's bytes. A leading UTF-8 byte-order mark is dropped.
-// Throws AbnfError for an encoding it cannot read, for bytes that are not
-// valid in the encoding, and for characters an XML document cannot hold.
+// Decodes the file's bytes: by their byte-order mark (UTF-8, or UTF-16 of
+// either byte order), else by the encoding the header names (UTF-8,
+// ISO-8859-1 or US-ASCII; UTF-8 when it names none). Never guesses: throws
+// AbnfError for an encoding it cannot read, a header that disagrees with
+// the byte-order mark, bytes that are not valid in the encoding (at the
+// place of the first), and characters an XML document cannot hold.
 std::u32string decodeSource(const std::string& bytes);
 
 // UTF-8 of characters.

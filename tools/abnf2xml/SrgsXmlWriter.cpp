@@ -61,8 +61,18 @@ public:
   }
 
 private:
-  static bool isPlainToken(const Expansion& e) {
-    return e.kind == Kind::Token && !e.quoted && e.language.empty() && e.repeat.empty();
+  // A token with blanks inside needs a token element to stay one token.
+  static bool isWord(const Expansion& e) {
+    return e.kind == Kind::Token && e.language.empty() && e.text.find(' ') == std::string::npos;
+  }
+  static bool isPlainToken(const Expansion& e) { return isWord(e) && e.repeat.empty(); }
+
+  // A reference in a language of its own is an item in that language.
+  static pugi::xml_node refParent(const Expansion& e, pugi::xml_node parent) {
+    if (e.language.empty()) return parent;
+    pugi::xml_node item = parent.append_child("item");
+    item.append_attribute("xml:lang") = e.language.c_str();
+    return item;
   }
 
   void sequenceElement(const Expansion& e, pugi::xml_node parent) {
@@ -85,7 +95,7 @@ private:
   void bare(const Expansion& e, pugi::xml_node parent) {
     switch (e.kind) {
       case Kind::Token: {
-        if (!e.quoted && e.language.empty()) {
+        if (isWord(e)) {
           parent.append_child(pugi::node_pcdata).set_value(e.text.c_str());
           return;
         }
@@ -95,16 +105,16 @@ private:
         return;
       }
       case Kind::RuleRef:
-        parent.append_child("ruleref").append_attribute("uri") = ("#" + e.text).c_str();
+        refParent(e, parent).append_child("ruleref").append_attribute("uri") = ("#" + e.text).c_str();
         return;
       case Kind::ExternalRef: {
-        pugi::xml_node ref = parent.append_child("ruleref");
+        pugi::xml_node ref = refParent(e, parent).append_child("ruleref");
         ref.append_attribute("uri") = e.text.c_str();
         setIfGiven(ref, "type", e.mediaType);
         return;
       }
       case Kind::SpecialRef:
-        parent.append_child("ruleref").append_attribute("special") = e.text.c_str();
+        refParent(e, parent).append_child("ruleref").append_attribute("special") = e.text.c_str();
         return;
       case Kind::Tag:
         parent.append_child("tag").text().set(e.text.c_str());
@@ -183,6 +193,7 @@ std::string writeSrgsXml(const Grammar& grammar) {
     pugi::xml_node node = root.append_child("rule");
     node.append_attribute("id") = rule.name.c_str();
     node.append_attribute("scope") = rule.scope == Rule::Scope::Public ? "public" : "private";
+    for (const std::string& example : rule.examples) node.append_child("example").text().set(example.c_str());
     writer.alternatives(rule.expansion, node);
   }
 
