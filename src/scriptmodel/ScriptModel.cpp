@@ -149,8 +149,8 @@ void handOverOtherFiles(const MarkedRows& marked, StateListTargets& targets, con
     if (!files.contains(file) && !holdsDotComponent(file)) files << file;
   }
   runStep(where, [&] { targets.related.prefetch(files); });
-  for (const auto& [name, file] : marked.otherFileStates)
-    runStep(where, [&] { targets.related.AddInheritedFile(name, file); });
+  for (const auto& state : marked.otherFileStates)
+    runStep(where, [&] { targets.related.AddInheritedFile(state.first, state.second); });
 }
 
 // An upper bound of the number of states: the State element and the nodes
