@@ -19,6 +19,7 @@
 #include "platform/interaction.h"
 #include "platform/sshclient.h"
 #include "remote/ConnectionSettings.h"
+#include "remote/ServerLayout.h"
 #include "remote/ShellQuote.h"
 #include "shell/RegistryAPI.h"
 #include "testserverendpoint.h"
@@ -80,7 +81,7 @@ qint64 statusKiB(const char* field) {
 // A fresh log holding one line, so each follower has something to show
 // before the timed lines come.
 QString freshLog(const char* name) {
-  const QString path = vxa::tailwick::kLogFolder + name;
+  const QString path = vxa::kServerLogFolder + name;
   QFile file(path);
   file.open(QIODevice::WriteOnly | QIODevice::Truncate);
   file.write("ready\n");
