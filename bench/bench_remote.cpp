@@ -9,7 +9,8 @@
 //   is private to its client; both reach the same server the same way);
 // - twenty small files through the IDE's download path against the file
 //   client's download alone, on the same file session.
-// Contenders alternate; each is reported as the median of its rounds.
+// Contenders alternate; each is reported with the min, median and max of its
+// rounds, and the output says what each reference does.
 #include "alternating.h"
 #include "execchannel.h"
 #include "testserverendpoint.h"

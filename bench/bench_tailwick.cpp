@@ -5,14 +5,16 @@
 //   testserver/with-server build/bench/bench_tailwick [--rounds=N]
 //
 // Each round, for each side in turn (so a slow spell of the machine falls on
-// both alike), a fresh follower starts on a fresh log: OpenSSH as a new `ssh`
-// process on its own connection, Tailwick as a new window with its own
-// session. Once it shows the log's first line, 1,000,000 lines of 100 bytes
+// both alike), a fresh follower starts on a fresh log, each in a fresh
+// process on its own connection: OpenSSH as a new `ssh`, Tailwick as a new
+// window with its own session in a child process of this bench (a warm
+// process would hide what the allocator costs the first time). Once it shows the log's first line, 1,000,000 lines of 100 bytes
 // are appended on the server's side (`yes | head`), and the round is timed
 // from the writer's start until the last byte has arrived: for ssh, in its
 // output (read and thrown away, as `> /dev/null` would); for Tailwick, in its
 // pane. The end prints min, median and max of each side and their ratio.
 #include "alternating.h"
+#include "opensshlogin.h"
 #include "logviewer/LogFollowing.h"
 #include "logviewer/OutputPane.h"
 #include "logviewer/frmSSHDebug.h"
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -46,8 +49,13 @@ struct Setup {
   vxa::SshEndpoint endpoint;
   QTemporaryDir scratch;
   qint64 baselineKiB = 0;
+  // What the child rounds reported: the pane's length and the most memory
+  // a pane took above its idle window.
   qint64 paneChars = 0;
+  qint64 aboveIdleKiB = 0;
+  qint64 peakKiB = 0;
 };
+const char kChildSwitch[] = "--one-tailwick-round";
 Setup* setup = nullptr;
 
 // The user of a benchmark run: trusts the server, lets the connection dialog
@@ -139,21 +147,15 @@ double tailwickRound() {
 double opensshRound() {
   const QString log = freshLog("bench_openssh.log");
   QProcess ssh;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("SSH_ASKPASS", setup->scratch.path() + "/askpass");
-  env.insert("SSH_ASKPASS_REQUIRE", "force");
-  env.insert("VXA_BENCH_PASSWORD", setup->endpoint.password);
-  ssh.setProcessEnvironment(env);
+  ssh.setProcessEnvironment(bench::askpassEnvironment(setup->scratch.path(), setup->endpoint.password));
   qint64 lines = 0;
   QObject::connect(&ssh, &QProcess::readyReadStandardOutput, [&] {
     const QByteArray bytes = ssh.readAllStandardOutput();
     lines += std::count(bytes.begin(), bytes.end(), '\n');
   });
-  ssh.start("ssh", {"-q", "-p", QString::number(setup->endpoint.port), "-o", "ControlMaster=no", "-o",
-                    "ControlPath=none", "-o", "UserKnownHostsFile=" + setup->scratch.path() + "/openssh_known_hosts",
-                    "-o", "GlobalKnownHostsFile=/dev/null", "-o", "StrictHostKeyChecking=accept-new", "-o",
-                    "PubkeyAuthentication=no", "-o", "PreferredAuthentications=password",
-                    setup->endpoint.user + "@" + setup->endpoint.host, "tail -f -- " + vxa::shellQuote(log)});
+  ssh.start("ssh", bench::connectionOptions(setup->endpoint, setup->scratch.path()) +
+                      QStringList{setup->endpoint.user + "@" + setup->endpoint.host,
+                                  "tail -f -- " + vxa::shellQuote(log)});
   double seconds = -1;
   if (pumpUntil([&] { return lines >= 1; })) {
     QProcess writer;
@@ -180,10 +182,46 @@ Spread spreadOf(std::vector<double> seconds) {
   return {seconds.front(), median, seconds.back()};
 }
 
-bool prepare() {
+// What a child round needs: the server and a user who answers nothing. The
+// settings folder comes from the parent's environment.
+bool prepareChild() {
   setup->endpoint = bench::testServerOrSayWhy();
   if (setup->endpoint.host.isEmpty()) return false;
-  // A throwaway registry folder with the settings the IDE would have left.
+  vxa::setInteraction(std::make_shared<Unattended>());
+  return true;
+}
+
+// Prints the child round's seconds, the pane's length, the memory above the
+// idle window at peak and the peak, in KiB.
+int childRound() {
+  if (!prepareChild()) return 1;
+  const double seconds = tailwickRound();
+  if (seconds < 0) return 1;
+  const qint64 peak = statusKiB("VmHWM:");
+  std::printf("%.9f %lld %lld %lld\n", seconds, static_cast<long long>(setup->paneChars),
+              static_cast<long long>(peak - setup->baselineKiB), static_cast<long long>(peak));
+  return 0;
+}
+
+double tailwickInFreshProcess() {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), {kChildSwitch});
+  if (!child.waitForFinished(900000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+    std::fprintf(stderr, "the Tailwick round failed: %s\n", child.readAllStandardError().constData());
+    return -1;
+  }
+  const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+  if (figures.size() != 4) return -1;
+  setup->paneChars = figures[1].toLongLong();
+  setup->aboveIdleKiB = std::max(setup->aboveIdleKiB, figures[2].toLongLong());
+  setup->peakKiB = std::max(setup->peakKiB, figures[3].toLongLong());
+  return figures[0].toDouble();
+}
+
+bool prepare() {
+  if (!prepareChild()) return false;
+  // A throwaway registry folder with the settings the IDE would have left;
+  // the child rounds inherit it.
   qputenv("VXA_REGISTRY_DIR", QFile::encodeName(setup->scratch.path()));
   using namespace vxa;
   CreateRegKey(HKEY_LOCAL_MACHINE, kConnectionSettingsKey);
@@ -191,14 +229,7 @@ bool prepare() {
   SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "Port", 4, setup->endpoint.port);
   SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "Login", 1, setup->endpoint.user);
   SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "PWHash", 1, pwHashFromPassword(setup->endpoint.password));
-  setInteraction(std::make_shared<Unattended>());
-
-  QFile askpass(setup->scratch.path() + "/askpass");
-  if (!askpass.open(QIODevice::WriteOnly)) return false;
-  askpass.write("#!/bin/sh\nprintf '%s\\n' \"$VXA_BENCH_PASSWORD\"\n");
-  askpass.close();
-  askpass.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  return true;
+  return bench::writeAskpass(setup->scratch.path());
 }
 
 }  // namespace
@@ -206,15 +237,16 @@ bool prepare() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int roundCount = bench::roundsArgument(argc, argv, 5);
-  benchmark::Initialize(&argc, argv);
   Setup instance;
   setup = &instance;
+  if (argc == 2 && std::strcmp(argv[1], kChildSwitch) == 0) return childRound();
+  const int roundCount = bench::roundsArgument(argc, argv, 5);
+  benchmark::Initialize(&argc, argv);
   if (!prepare()) return 1;
 
   std::vector<bench::Contender> followers = {
       {"follow_1M_lines/openssh_tail", &opensshRound, {}},
-      {"follow_1M_lines/tailwick", &tailwickRound, {}},
+      {"follow_1M_lines/tailwick", &tailwickInFreshProcess, {}},
   };
   if (!bench::runAlternating(followers, roundCount)) return 1;
   bench::registerTimes(followers, kLines * 100);
@@ -230,7 +262,6 @@ int main(int argc, char** argv) {
               ours.max);
   std::printf("  ratio of the medians (Tailwick / ssh): %.2fx\n", ours.median / reference.median);
   std::printf("  pane: %lld characters; memory above the idle window at peak: %.1f MiB (peak RSS %.1f MiB)\n",
-              static_cast<long long>(setup->paneChars), (statusKiB("VmHWM:") - setup->baselineKiB) / 1024.0,
-              statusKiB("VmHWM:") / 1024.0);
+              static_cast<long long>(setup->paneChars), setup->aboveIdleKiB / 1024.0, setup->peakKiB / 1024.0);
   return 0;
 }

@@ -1,9 +1,8 @@
 #include "opensshsftp.h"
+#include "opensshlogin.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <cstdio>
 
 namespace bench {
@@ -21,43 +20,15 @@ QByteArray markCommand(int n) { return "!printf 'VXA-MARK-%s" + QByteArray::numb
 OpenSshSftp::OpenSshSftp(const vxa::SshEndpoint& endpoint, const QString& scratch, const QString& cipher)
     : endpoint_(endpoint), scratch_(scratch), cipher_(cipher) {}
 
-QStringList OpenSshSftp::options() const {
-  return {"-q",
-          "-o", "ControlMaster=no",
-          "-o", "ControlPath=none",
-          "-o", "UserKnownHostsFile=" + scratch_ + "/openssh_known_hosts",
-          "-o", "GlobalKnownHostsFile=/dev/null",
-          "-o", "StrictHostKeyChecking=accept-new",
-          "-o", "PubkeyAuthentication=no",
-          "-o", "PreferredAuthentications=password",
-          "-o", "Ciphers=" + cipher_,
-          "-o", "Port=" + QString::number(endpoint_.port)};
-}
-
-// The password comes from an askpass helper that reads it from the
-// environment, so it appears on no command line.
-bool OpenSshSftp::prepare() {
-  QFile askpass(scratch_ + "/askpass");
-  if (!askpass.open(QIODevice::WriteOnly)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(askpass.fileName()));
-    return false;
-  }
-  askpass.write("#!/bin/sh\nprintf '%s\\n' \"$VXA_BENCH_PASSWORD\"\n");
-  askpass.close();
-  return askpass.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
+bool OpenSshSftp::prepare() { return writeAskpass(scratch_); }
 
 // Three marks around the command: the first two are apart by what one local
 // printf costs sftp, the last two by the command and one more printf, so
 // the command alone is their difference.
 double OpenSshSftp::timedCommand(const QString& command) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("SSH_ASKPASS", scratch_ + "/askpass");
-  env.insert("SSH_ASKPASS_REQUIRE", "force");
-  env.insert("VXA_BENCH_PASSWORD", endpoint_.password);
   QProcess sftp;
-  sftp.setProcessEnvironment(env);
-  sftp.start("sftp", options() + QStringList{endpoint_.user + "@" + endpoint_.host});
+  sftp.setProcessEnvironment(askpassEnvironment(scratch_, endpoint_.password));
+  sftp.start("sftp", connectionOptions(endpoint_, scratch_, cipher_) + QStringList{endpoint_.user + "@" + endpoint_.host});
   if (!sftp.waitForStarted()) return -1;
   sftp.write(markCommand(1) + markCommand(2) + command.toUtf8() + "\n" + markCommand(3) + "quit\n");
   sftp.closeWriteChannel();

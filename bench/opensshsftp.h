@@ -1,12 +1,9 @@
 #pragma once
-// OpenSSH's sftp program as a user starts it: a fresh process on a
-// connection of its own (no ControlMaster; the multiplexing hop would slow
-// its downloads), logging in with a password, with the cipher our client
-// negotiates. Only the transfer is timed, not the login.
+// OpenSSH's sftp program as a user starts it (see opensshlogin.h), with the
+// cipher our client negotiates. Only the transfer is timed, not the login.
 #include "platform/sshclient.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace bench {
 
@@ -23,8 +20,6 @@ public:
   double timedCommand(const QString& command);
 
 private:
-  QStringList options() const;
-
   vxa::SshEndpoint endpoint_;
   QString scratch_;
   QString cipher_;
