@@ -3,8 +3,7 @@
 // their errors name the window's procedures, which users know them by, and
 // a long run shows the hourglass whichever way it ends.
 #include "platform/errorstep.h"
-
-#include <QApplication>
+#include "remote/Hourglass.h"
 
 namespace vxa {
 
@@ -12,11 +11,6 @@ inline ProcedureName mainWindowProcedure(const QString& name, const QString& pre
   return {name, QStringLiteral("Form"), QStringLiteral("Form1"), prefix};
 }
 
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using WaitCursor = Hourglass;
 
 }  // namespace vxa

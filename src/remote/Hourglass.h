@@ -1,6 +1,7 @@
 #pragma once
-// The wait pointer while the explorer waits for the server. A message shown
-// meanwhile gets the normal pointer: the user is asked, not kept waiting.
+// The wait pointer while a long run lasts, put back however the run ends. A
+// message shown meanwhile gets the normal pointer: the user is asked, not
+// kept waiting.
 #include "platform/interaction.h"
 
 #include <QApplication>

@@ -8,6 +8,33 @@
 namespace vxa {
 namespace {
 
+// What a fetch of several leaves to the server: a path that would leave the
+// mirror fails and an existing mirror copy is kept without asking; the
+// others are wanted, each with its place among the outcomes (Failed until
+// fetched).
+struct MirrorFetchPlan {
+  QList<ServerFiles::MirrorFetch> outcomes;
+  QList<SftpFetch> wanted;
+  QList<qsizetype> wantedAt;
+};
+
+MirrorFetchPlan planMirrorFetch(ServerFiles& files, const QStringList& serverPaths) {
+  MirrorFetchPlan plan;
+  for (const QString& path : serverPaths) {
+    const QString local = files.strGetLocalPathFromRemotePath(path);
+    if (!local.isEmpty() && QFileInfo::exists(local)) {
+      plan.outcomes << ServerFiles::MirrorFetch::Kept;
+      continue;
+    }
+    if (!local.isEmpty()) {
+      plan.wantedAt << plan.outcomes.size();
+      plan.wanted << SftpFetch{path, local};
+    }
+    plan.outcomes << ServerFiles::MirrorFetch::Failed;
+  }
+  return plan;
+}
+
 class SftpServiceFiles : public ServerFiles {
 public:
   bool bRemoteFileExists(const QString& strFullPath) override { return sftpService().bRemoteFileExists(strFullPath); }
@@ -36,49 +63,32 @@ public:
   void FlushLocalFiles() override { serverMirror().FlushLocalFiles(); }
 
   QList<MirrorFetch> fetchSeveralIntoMirror(const QStringList& serverPaths) override {
-    QList<MirrorFetch> outcomes;
-    QList<SftpFetch> wanted;
-    QList<qsizetype> wantedAt;
-    for (const QString& path : serverPaths) {
-      const QString local = strGetLocalPathFromRemotePath(path);
-      if (local.isEmpty()) {
-        outcomes << MirrorFetch::Failed;
-      } else if (QFileInfo::exists(local)) {
-        outcomes << MirrorFetch::Kept;
-      } else {
-        wantedAt << outcomes.size();
-        outcomes << MirrorFetch::Failed;
-        wanted << SftpFetch{path, local};
-      }
-    }
-    if (wanted.isEmpty() || !sftpService().SftpClient().reconnectIfDropped()) return outcomes;
-    const QList<SftpTransfers::CopyOutcome> copied = sftpTransfers().copyFilesRemoteToLocal(wanted, true);
-    for (qsizetype i = 0; i < copied.size() && i < wantedAt.size(); ++i) {
+    MirrorFetchPlan plan = planMirrorFetch(*this, serverPaths);
+    if (plan.wanted.isEmpty() || !sftpService().SftpClient().reconnectIfDropped()) return plan.outcomes;
+    const QList<SftpTransfers::CopyOutcome> copied = sftpTransfers().copyFilesRemoteToLocal(plan.wanted, true);
+    for (qsizetype i = 0; i < copied.size() && i < plan.wantedAt.size(); ++i) {
       using Copy = SftpTransfers::CopyOutcome;
-      outcomes[wantedAt[i]] = copied[i] == Copy::Copied    ? MirrorFetch::Fetched
-                              : copied[i] == Copy::Missing ? MirrorFetch::Missing
-                                                           : MirrorFetch::Failed;
+      plan.outcomes[plan.wantedAt[i]] = copied[i] == Copy::Copied    ? MirrorFetch::Fetched
+                                        : copied[i] == Copy::Missing ? MirrorFetch::Missing
+                                                                     : MirrorFetch::Failed;
     }
-    return outcomes;
+    return plan.outcomes;
   }
 };
 
 }  // namespace
 
 QList<ServerFiles::MirrorFetch> ServerFiles::fetchSeveralIntoMirror(const QStringList& serverPaths) {
-  QList<MirrorFetch> outcomes;
-  for (const QString& path : serverPaths) {
-    const QString local = strGetLocalPathFromRemotePath(path);
-    if (local.isEmpty())
-      outcomes << MirrorFetch::Failed;
-    else if (QFileInfo::exists(local))
-      outcomes << MirrorFetch::Kept;
-    else if (!bRemoteFileExists(path))
-      outcomes << MirrorFetch::Missing;
-    else
-      outcomes << (myCopyFileRemoteToLocal(path, local, true, false) ? MirrorFetch::Fetched : MirrorFetch::Failed);
+  MirrorFetchPlan plan = planMirrorFetch(*this, serverPaths);
+  for (qsizetype i = 0; i < plan.wanted.size(); ++i) {
+    const SftpFetch& file = plan.wanted[i];
+    MirrorFetch& outcome = plan.outcomes[plan.wantedAt[i]];
+    if (!bRemoteFileExists(file.remotePath))
+      outcome = MirrorFetch::Missing;
+    else if (myCopyFileRemoteToLocal(file.remotePath, file.localPath, true, false))
+      outcome = MirrorFetch::Fetched;
   }
-  return outcomes;
+  return plan.outcomes;
 }
 
 ServerFiles& sftpServerFiles() {
