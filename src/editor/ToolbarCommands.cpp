@@ -62,6 +62,31 @@ const std::vector<ToolbarButton>& toolbarButtons() {
   return buttons;
 }
 
+const std::vector<EditingKey>& editingKeys() {
+  static const std::vector<EditingKey> keys = {
+      {"Search", &EditorCommands::mnuFind_Click},
+      {"Replace", &EditorCommands::mnuReplace_Click},
+      {"Undo", &EditorCommands::mnuUndo_Click},
+      {"Redo", &EditorCommands::mnuRedo_Click},
+      {"Indent", &EditorCommands::mnuIndent_Click},
+      {"UnIndent", &EditorCommands::mnuUnIndent_Click},
+      {"CommentBlock", &EditorCommands::mnuCommentBlock_Click},
+      {"UnCommentBlock", &EditorCommands::mnuUncommentBlock_Click},
+      {"Cut", &EditorCommands::mnuCut_Click},
+      {"Copy", &EditorCommands::mnuCopy_Click},
+      {"Paste", &EditorCommands::mnuPaste_Click},
+      {"SetBookmark", &EditorCommands::SetBookmark},
+      {"ClearBookmarks", &EditorCommands::ClearBookmarks},
+  };
+  return keys;
+}
+
+EditingCommand editingCommandOf(QStringView key) {
+  for (const EditingKey& k : editingKeys())
+    if (key == QLatin1String(k.key)) return k.command;
+  return nullptr;
+}
+
 void addToolbarButtons(QToolBar* toolbar, const std::function<QIcon(const QString& key)>& image) {
   for (const ToolbarButton& b : toolbarButtons()) {
     const QString key = QString::fromLatin1(b.key);
@@ -126,23 +151,16 @@ void ToolbarDispatch::Toolbar1_ButtonClick(const QString& key) {
 }
 
 void ToolbarDispatch::dispatch(const QString& key) {
+  if (const EditingCommand editing = editingCommandOf(key)) {
+    (commands_.*editing)();
+    return;
+  }
   using Action = std::function<void()>;
   const std::pair<const char*, Action> actions[] = {
       {"OpenFile", [&] { host_.openFile(); }},
       {"NewFile", [&] { host_.newFile(); }},
       {"Save", [&] { host_.save(); }},
       {"SaveAll", [&] { host_.saveAll(); }},
-      {"Search", [&] { commands_.mnuFind_Click(); }},
-      {"Replace", [&] { commands_.mnuReplace_Click(); }},
-      {"Undo", [&] { commands_.mnuUndo_Click(); }},
-      {"Redo", [&] { commands_.mnuRedo_Click(); }},
-      {"Indent", [&] { commands_.IndentBlock(true); }},
-      {"UnIndent", [&] { commands_.IndentBlock(false); }},
-      {"CommentBlock", [&] { commands_.CommentBlock(true); }},
-      {"UnCommentBlock", [&] { commands_.CommentBlock(false); }},
-      {"Cut", [&] { commands_.mnuCut_Click(); }},
-      {"Copy", [&] { commands_.mnuCopy_Click(); }},
-      {"Paste", [&] { commands_.mnuPaste_Click(); }},
       {"ToggleLineNumbers", [&] { host_.toggleLineNumbers(); }},
       {"SyntaxCheck",
        [&] {
@@ -151,8 +169,6 @@ void ToolbarDispatch::dispatch(const QString& key) {
          host_.syntaxCheck();
        }},
       {"ShowXML", [&] { host_.showXml(); }},
-      {"SetBookmark", [&] { commands_.SetBookmark(); }},
-      {"ClearBookmarks", [&] { commands_.ClearBookmarks(); }},
       {"NextBookmark", [&] { host_.nextBookmark(); }},
       {"PreviousBookmark", [&] { host_.previousBookmark(); }},
       {"StayOnTop", [&] { host_.stayOnTop(); }},
