@@ -1,8 +1,5 @@
 #include "phrasetester/CodePaneMenu.h"
 
-#include <QFileInfo>
-#include <QMenu>
-
 #include "phrasetester/CodePanePrompts.h"
 #include "phrasetester/PhraseRun.h"
 #include "phrasetester/PhraseTester.h"
@@ -14,6 +11,9 @@
 #include "scriptmodel/PromptWording.h"
 #include "shell/ProgramVariables.h"
 #include "shell/frmTextView.h"
+
+#include <QFileInfo>
+#include <QMenu>
 
 namespace vxa::phrasetester {
 

@@ -23,7 +23,7 @@ namespace vxa::phrasetester {
 class PhraseTester;
 
 class CodePaneMenu : public QObject {
- public:
+public:
   // Without a model or server files no word names a prompt or macro.
   CodePaneMenu(QWidget& window, CodeEditor& code, const ScriptModel* model, ServerFiles* files, PhraseTester& tester,
                std::function<void()> paste);
@@ -34,7 +34,7 @@ class CodePaneMenu : public QObject {
   void mnuPopupPlayWavFile_Click();
   void mnuViewRawPromptINI_Click();
 
- private:
+private:
   // The word at the last press and its prompt's wave path on the server.
   QString pressedPromptPath(QString* word) const;
 

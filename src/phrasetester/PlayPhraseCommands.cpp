@@ -1,18 +1,19 @@
 #include "phrasetester/PlayPhraseCommands.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QTextEdit>
-#include <QToolBar>
-
 #include "editor/EditorCommands.h"
 #include "editor/ToolbarCommands.h"
 #include "phrasetester/PhraseTester.h"
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolBar>
+#include <stdexcept>
 
 namespace vxa::phrasetester {
 
@@ -23,14 +24,14 @@ ProcedureName where(const char* procedure) {
 
 // The editor's commands, applied to the code pane alone.
 class CodePaneCommandHost : public EditorCommandHost {
- public:
+public:
   CodePaneCommandHost(CodeEditor& pane, std::function<void()> undoRedo) : pane_(pane), undoRedo_(std::move(undoRedo)) {}
   CodeEditor* activeEditor() override { return &pane_; }
   CodeEditor* scriptEditor() override { return &pane_; }
   QList<CodeEditor*> allEditors() override { return {&pane_}; }
   void UpdateUndoRedoButtons() override { undoRedo_(); }
 
- private:
+private:
   CodeEditor& pane_;
   std::function<void()> undoRedo_;
 };
@@ -193,7 +194,9 @@ void PlayPhraseCommands::buildToolbar() {
 
 std::function<void()> PlayPhraseCommands::editingCommand(const QString& key) {
   const EditingCommand command = editingCommandOf(key);
-  Q_ASSERT(command);
+  // A key missing from the editor's table is a slip in the tables above:
+  // it stops every window made, not a click that does nothing.
+  if (!command) throw std::logic_error("no editing command for the key " + key.toStdString());
   return [this, command] { (editing_.get()->*command)(); };
 }
 

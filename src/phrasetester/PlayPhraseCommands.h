@@ -4,11 +4,11 @@
 // tester. The editing keys run the editor's own commands on the code pane.
 // One busy state covers runs, loads, pushes and checks: while one is in
 // progress the others are disabled and Stop is enabled.
+#include "phrasetester/PlayPhraseSettings.h"
+
 #include <QObject>
 #include <functional>
 #include <memory>
-
-#include "phrasetester/PlayPhraseSettings.h"
 
 class QAction;
 class QPushButton;
@@ -37,7 +37,7 @@ struct PlayPhraseTools {
 };
 
 class PlayPhraseCommands : public QObject {
- public:
+public:
   // The buttons under the property bag are disabled while busy.
   PlayPhraseCommands(frmPlayPhrase& window, CodeEditor& code, QTextEdit& output, PhraseTester& tester,
                      QList<QPushButton*> bagButtons);
@@ -59,7 +59,7 @@ class PlayPhraseCommands : public QObject {
   void UpdateUndoRedoButtons();
   void paste();
 
- private:
+private:
   void buildMenus();
   void buildToolbar();
   void setBusy(bool on);

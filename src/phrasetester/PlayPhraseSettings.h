@@ -3,9 +3,9 @@
 // splitters, the File menu's switches, the playback device and the wave
 // player. Each value is read on its own; one that cannot be read is
 // reported and the current one kept, so a damaged file costs one value.
-#include <QString>
-
 #include "platform/forms.h"
+
+#include <QString>
 
 namespace vxa::phrasetester {
 

@@ -1,10 +1,10 @@
 #include "phrasetester/frmGetDateTime.h"
 
+#include "platform/interaction.h"
+
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QPushButton>
-
-#include "platform/interaction.h"
 
 namespace vxa::phrasetester {
 

@@ -11,11 +11,11 @@ class QWidget;
 namespace vxa::phrasetester {
 
 class frmGetDateTime {
- public:
+public:
   explicit frmGetDateTime(QWidget* owner) : owner_(owner) {}
   QDateTime ask(const QString& caption);
 
- private:
+private:
   QWidget* owner_;
   std::optional<QDateTime> last_;
 };

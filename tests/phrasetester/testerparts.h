@@ -1,13 +1,13 @@
 #pragma once
 // The tester window's panes, menu items and toolbar buttons, found by their
 // object names as assistive tools and black-box tests find them.
+#include "platform/codeeditor.h"
+#include "platform/grid.h"
+
 #include <QAction>
 #include <QTextEdit>
 #include <stdexcept>
 #include <string>
-
-#include "platform/codeeditor.h"
-#include "platform/grid.h"
 
 namespace vxa::test {
 
