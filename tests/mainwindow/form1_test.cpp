@@ -322,12 +322,12 @@ TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
   EXPECT_EQ(tabs.tabCount(), 3);
   EXPECT_EQ(tabs.selectedTab(), 2);
   int found = -7;
-  EXPECT_EQ(form->strFindOpenFileByName("MAIN.VXA", found), kTui + "Main.vxa");
+  EXPECT_EQ(form->grammars().strFindOpenFileByName("MAIN.VXA", found), kTui + "Main.vxa");
   EXPECT_EQ(found, 1);
-  EXPECT_EQ(form->strFindOpenFileByName("g.ABNF", found), kTui + "grammar/g.abnf");
+  EXPECT_EQ(form->grammars().strFindOpenFileByName("g.ABNF", found), kTui + "grammar/g.abnf");
   EXPECT_EQ(found, 3);
   found = -7;
-  EXPECT_EQ(form->strFindOpenFileByName("none.vxa", found), "");
+  EXPECT_EQ(form->grammars().strFindOpenFileByName("none.vxa", found), "");
   EXPECT_EQ(found, -7);
 
   form->UpdateWindowFileList();
