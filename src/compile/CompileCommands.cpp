@@ -41,20 +41,12 @@ namespace vxa {
 namespace {
 
 ProcedureName procedure(const char* name) {
-  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1")};
+  return mainWindowProcedure(QString::fromLatin1(name), QStringLiteral("Error "));
 }
 
 const QString kNoErrorFileText = QStringLiteral("XMLConvCompile.err file not present");
 // Tab 2's image: the one extra tabs give phrase-server files.
 const QString kPhraseServerExtension = QStringLiteral("PS");
-
-// A server file or compile result shown in the program's own read-only
-// text window, never handed to the desktop.
-void showInTextView(const QString& path) {
-  frmTextView& view = textView();
-  view.CodeMaxMacro()->loadFile(path);
-  view.showModeless();
-}
 
 QAction* namedAction(const QString& caption, const char* name, QObject* parent) {
   auto* item = new QAction(caption, parent);
@@ -329,7 +321,9 @@ void CompileCommands::GetXML() {
   host.saveActiveFile = [this] { parts_.saving.SaveFile(true); };
   host.strCurrentScriptPath = [] { return programVariables().strCurrentScriptPath; };
   host.CheckScriptSyntax = [this] { CheckScriptSyntax(); };
-  host.showReadOnly = showInTextView;
+  // The compile result is shown in the program's own read-only text view,
+  // never handed to the desktop.
+  host.showReadOnly = [this](const QString& path) { parts_.grammars.showTextFile(path); };
   vxa::GetXML(host);
 }
 

@@ -23,11 +23,10 @@ GrammarCommands::GrammarCommands(const Workbench& bench, const GrammarParts& par
       parts_(parts),
       mnuCompileABNFFiles_(new QAction(QStringLiteral("Compile ABNF files to GRXML"), &bench.menus.file)) {
   mnuCompileABNFFiles_->setObjectName(QStringLiteral("mnuCompileABNFFiles"));
-  // With the file commands, above the separator before Exit.
   QMenu& file = bench.menus.file;
   const QList<QAction*> items = file.actions();
-  const qsizetype exit = items.indexOf(file.findChild<QAction*>(QStringLiteral("mnuExit")));
-  file.insertAction(exit > 0 ? items[exit - 1] : nullptr, mnuCompileABNFFiles_);
+  const qsizetype exit = items.indexOf(&parts.exit);
+  file.insertAction(exit > 0 ? items[exit - 1] : &parts.exit, mnuCompileABNFFiles_);
   connect(mnuCompileABNFFiles_, &QAction::triggered, this, &GrammarCommands::mnuCompileABNFFiles_Click);
 }
 

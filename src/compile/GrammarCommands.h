@@ -22,6 +22,9 @@ struct GrammarParts {
   ExtraTabs& extras;
   DocumentSaving& saving;
   RelatedFiles& related;
+  // The File menu's Exit: the command goes above the separator before it,
+  // with the file commands.
+  QAction& exit;
 };
 
 class GrammarCommands : public QObject, public GrammarHost {

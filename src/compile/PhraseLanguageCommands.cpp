@@ -4,6 +4,7 @@
 #include "compile/PhraseServerFiles.h"
 #include "editor/ActiveEditor.h"
 #include "editor/ExtraTabs.h"
+#include "editor/MainWindowSteps.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "remote/ServerFiles.h"
@@ -17,7 +18,7 @@ namespace vxa {
 namespace {
 
 ProcedureName procedure(const char* name) {
-  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1")};
+  return mainWindowProcedure(QString::fromLatin1(name), QStringLiteral("Error "));
 }
 
 }  // namespace

@@ -82,28 +82,37 @@ Form1::Form1(ServerFiles& files, CompileRunner& compiler)
   createToolbarAndStatusBar();
   createPanes();
   createFileCommands();
+  // The subsystems bring their own commands; the window hands in what
+  // only it has. The order keeps their items where users know them.
   const Workbench bench = workbench();
-  grammars_ = installGrammarCommands(bench, {*extras_, *saving_, *related_});
-  tester_ = phrasetester::installTesterCommands(bench, {*gridList_, model_, PhraseLang_});
   auto positionCodeView = [this](QString& path, int& line, const QString& state, const CodeViewOptions& options) {
     return PositionCodeView(path, line, state, options);
   };
   auto setStatus = [this](int panel, const QString& text) { setStatusPanel(panel, text); };
+  grammars_ = installGrammarCommands(
+      bench, {.extras = *extras_, .saving = *saving_, .related = *related_, .exit = *mnuExit_});
+  tester_ = phrasetester::installTesterCommands(
+      bench, {.stateList = *gridList_, .model = model_, .phraseLanguage = PhraseLang_});
   compile_ = installCompileCommands(
-      bench, {model_, *related_, *gridList_, *gridTree_, compiler, *extras_, *saving_, *grammars_, *tester_, lang_,
-              PhraseLang_, *mnuShowErrorFile_, *mnuShowNavigationTree_, *mnuShowGraph_, *imgSplitter_Vertical_,
-              [this] { Form_Resize(); }, [this] { OpenBonusFiles(); }, setStatus, positionCodeView});
-  phraseLanguages_ = installPhraseLanguageCommands(bench, {*compile_, *extras_, *mnuShowErrorFile_, [this] {
-                                                             CheckSave();
-                                                             UpdateUndoRedoButtons();
-                                                           }});
+      bench, {.model = model_, .related = *related_, .stateList = *gridList_, .tree = *gridTree_,
+              .compiler = compiler, .extras = *extras_, .saving = *saving_, .grammars = *grammars_,
+              .tester = *tester_, .scriptLanguage = lang_, .phraseLanguage = PhraseLang_,
+              .showErrorFile = *mnuShowErrorFile_, .showNavigationTree = *mnuShowNavigationTree_,
+              .showGraph = *mnuShowGraph_, .stateSplitter = *imgSplitter_Vertical_,
+              .relayout = [this] { Form_Resize(); }, .openExtraTabs = [this] { OpenBonusFiles(); },
+              .setStatusPanel = setStatus, .positionCodeView = positionCodeView});
+  phraseLanguages_ = installPhraseLanguageCommands(
+      bench, {.compile = *compile_, .extras = *extras_, .before = *mnuShowErrorFile_,
+              .refreshModifiedState = [this] { CheckSave(); UpdateUndoRedoButtons(); }});
   navigation_ = installNavigationCommands(
-      bench, {model_, *gridList_, *gridTree_, *mnuAlwaysShowPhraseServerCode_, *compile_->mnuShowXML(),
-              positionCodeView, [this] { return tabNewCodeView_->tabCount(); },
-              [this](int tab) { tabNewCodeView_->selectTab(tab); }, setStatus,
-              [this] { return tabExplore_->Tab() == ExplorerPane::List; },
-              [this] { tabExplore_->setTab(ExplorerPane::Tree); }, [this] { return bAnyEditorModified(); },
-              [this](const QString& path) { LoadUpFile(path); }});
+      bench, {.model = model_, .stateList = *gridList_, .tree = *gridTree_,
+              .alwaysShowPhraseServerCode = *mnuAlwaysShowPhraseServerCode_, .exportBefore = *compile_->mnuShowXML(),
+              .positionCodeView = positionCodeView, .tabCount = [this] { return tabNewCodeView_->tabCount(); },
+              .selectTab = [this](int tab) { tabNewCodeView_->selectTab(tab); }, .setStatusPanel = setStatus,
+              .stateListShowing = [this] { return tabExplore_->Tab() == ExplorerPane::List; },
+              .showTreePage = [this] { tabExplore_->setTab(ExplorerPane::Tree); },
+              .anyEditorModified = [this] { return bAnyEditorModified(); },
+              .loadUpFile = [this](const QString& path) { LoadUpFile(path); }});
   createEditingCommands();
   compile_->runOneAtATime(editing_->busy);
   workLists_ = std::make_unique<Form1WorkLists>(*this);
