@@ -96,7 +96,6 @@ public:
   QMenu* mnuOptions() const { return mnuOptions_; }
   QMenu* mnuWindows() const { return mnuWindows_; }
   QAction* mnuFileChangeHistory() const { return mnuFileChangeHistory_; }
-  QAction* mnuShowGraph() const { return mnuShowGraph_; }
   QAction* mnuExit() const { return mnuExit_; }
   QAction* mnuViewToolbar() const { return mnuViewToolbar_; }
   QAction* mnuShowLineNumbers() const { return mnuShowLineNumbers_; }
@@ -106,7 +105,6 @@ public:
   QAction* mnuShowMacroExpansions() const { return mnuShowMacroExpansions_; }
   QAction* mnuViewMacrosOnSeperateForm() const { return mnuViewMacrosOnSeperateForm_; }
   QAction* mnuAlwaysShowPhraseServerCode() const { return mnuAlwaysShowPhraseServerCode_; }
-  QAction* mnuShowErrorFile() const { return mnuShowErrorFile_; }
   QAction* mnuLockFile() const { return mnuLockFile_; }
   QAction* mnuShowFullPathInTitle() const { return mnuShowFullPathInTitle_; }
   // The Windows menu items, item k - 1 standing for tab k.
@@ -193,7 +191,6 @@ public:
   // The subsystems' commands, each with the state it holds.
   CompileCommands& compile() { return *compile_; }
   GrammarCommands& grammars() { return *grammars_; }
-  PhraseLanguageCommands& phraseLanguages() { return *phraseLanguages_; }
   NavigationCommands& navigation() { return *navigation_; }
   phrasetester::TesterMenuCommands& tester() { return *tester_; }
 

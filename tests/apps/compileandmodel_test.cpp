@@ -188,7 +188,7 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
   // Missing include, unknown target, duplicate state, unclosed script block.
   const Grid& grid = *form.gridError();
   EXPECT_FALSE(grid.isHidden());
-  EXPECT_TRUE(form.mnuShowErrorFile()->isEnabled());
+  EXPECT_TRUE(form.findChild<QAction*>("mnuShowErrorFile")->isEnabled());
   ASSERT_EQ(grid.rows(), 4);
   QStringList lines;
   for (int row = 0; row < grid.rows(); ++row) {
@@ -223,7 +223,7 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
   EXPECT_FALSE(form.findChild<QMenu*>("mnuPopupCloseErrorWindow")->isVisible());
 
   // The raw error file opens in the program's own text view.
-  form.mnuShowErrorFile()->trigger();
+  form.findChild<QAction*>("mnuShowErrorFile")->trigger();
   ASSERT_TRUE(textViewLoaded());
   EXPECT_TRUE(textView().isVisible());
   EXPECT_TRUE(textView().CodeMaxMacro()->text().contains(QStringLiteral("$LINE:")));

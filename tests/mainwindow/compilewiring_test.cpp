@@ -5,6 +5,7 @@
 #include "compile/PhraseLanguage.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1EditorPanes.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "scriptmodel/StateList.h"
@@ -144,10 +145,26 @@ TEST_F(CompileWiringTest, AddErrorToGridShowsTheGrid) {
   ASSERT_TRUE(form->gridError()->isHidden());
   form->compile().AddErrorToGrid("x is not defined", 3, "/opt/t/a.js", true, 3);
   EXPECT_FALSE(form->gridError()->isHidden());
-  EXPECT_TRUE(form->mnuShowErrorFile()->isEnabled());
+  EXPECT_TRUE(form->findChild<QAction*>("mnuShowErrorFile")->isEnabled());
   const int rows = form->gridError()->rows();
   form->compile().AddErrorToGrid("X IS NOT DEFINED", 3, "/OPT/T/A.JS", false, 3);
   EXPECT_EQ(form->gridError()->rows(), rows);
   EXPECT_EQ(form->gridError()->text(rows - 1, errorgrid::kSeverity), "[error]");
   EXPECT_TRUE(seam->messages().isEmpty());
+}
+
+// The checks run one at a time with the window's document commands: while
+// one runs their items are off, and a click that reaches them is dropped.
+TEST_F(CompileWiringTest, TheChecksWaitForARunningDocumentCommand) {
+  QAction* check = form->findChild<QAction*>("mnuCheckScriptSyntax");
+  QAction* javaScript = form->findChild<QAction*>("mnuCheckJavaScriptSyntax");
+  form->editing().busy.runOneAtATime([&] {
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_FALSE(javaScript->isEnabled());
+    check->trigger();
+  });
+  EXPECT_TRUE(seam->messages().isEmpty());
+  EXPECT_TRUE(check->isEnabled());
+  check->trigger();
+  EXPECT_EQ(seam->messages(), QStringList{kNoScriptLoadedText});
 }
