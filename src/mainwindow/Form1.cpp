@@ -1,7 +1,8 @@
 #include "mainwindow/Form1.h"
-#include "phrasetester/frmPlayPhrase.h"
 
+#include "compile/CompileRunner.h"
 #include "compile/ErrorGrid.h"
+#include "compile/GrammarFiles.h"
 #include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/ToolbarCommands.h"
@@ -17,8 +18,10 @@
 #include "platform/codeeditor.h"
 #include "platform/codeeditorlanguage.h"
 #include "platform/editorfactory.h"
+#include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/interaction.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "remote/ServerFiles.h"
 #include "scriptmodel/StateJumps.h"
@@ -27,6 +30,7 @@
 #include "scriptmodel/StateTree.h"
 #include "shell/HelpCommands.h"
 #include "shell/HelpMenu.h"
+#include "shell/LogViewerStart.h"
 #include "shell/ProgramVariables.h"
 #include "shell/Module1.h"
 #include "shell/cTooltip.h"
@@ -66,7 +70,6 @@ Form1::Form1() : Form1(sftpServerFiles(), sshCompileRunner()) {}
 
 Form1::Form1(ServerFiles& files, CompileRunner& compiler)
     : files_(files),
-      compiler_(compiler),
       factory_(new EditorFactory(this)),
       splitterVertical_(layout::kDesignSplitterVertical),
       splitterHor_(layout::kDesignSplitterHor) {
@@ -79,9 +82,39 @@ Form1::Form1(ServerFiles& files, CompileRunner& compiler)
   createToolbarAndStatusBar();
   createPanes();
   createFileCommands();
-  createCompileCommands();
-  createNavigationCommands();
+  // The subsystems bring their own commands; the window hands in what
+  // only it has. The order keeps their items where users know them.
+  const Workbench bench = workbench();
+  auto positionCodeView = [this](QString& path, int& line, const QString& state, const CodeViewOptions& options) {
+    return PositionCodeView(path, line, state, options);
+  };
+  auto setStatus = [this](int panel, const QString& text) { setStatusPanel(panel, text); };
+  grammars_ = installGrammarCommands(
+      bench, {.extras = *extras_, .saving = *saving_, .related = *related_, .exit = *mnuExit_});
+  tester_ = phrasetester::installTesterCommands(
+      bench, {.stateList = *gridList_, .model = model_, .phraseLanguage = PhraseLang_});
+  compile_ = installCompileCommands(
+      bench, {.model = model_, .related = *related_, .stateList = *gridList_, .tree = *gridTree_,
+              .compiler = compiler, .extras = *extras_, .saving = *saving_, .grammars = *grammars_,
+              .tester = *tester_, .scriptLanguage = lang_, .phraseLanguage = PhraseLang_,
+              .showErrorFile = *mnuShowErrorFile_, .showNavigationTree = *mnuShowNavigationTree_,
+              .showGraph = *mnuShowGraph_, .stateSplitter = *imgSplitter_Vertical_,
+              .relayout = [this] { Form_Resize(); }, .openExtraTabs = [this] { OpenBonusFiles(); },
+              .setStatusPanel = setStatus, .positionCodeView = positionCodeView});
+  phraseLanguages_ = installPhraseLanguageCommands(
+      bench, {.compile = *compile_, .extras = *extras_, .before = *mnuShowErrorFile_,
+              .refreshModifiedState = [this] { CheckSave(); UpdateUndoRedoButtons(); }});
+  navigation_ = installNavigationCommands(
+      bench, {.model = model_, .stateList = *gridList_, .tree = *gridTree_,
+              .alwaysShowPhraseServerCode = *mnuAlwaysShowPhraseServerCode_, .exportBefore = *compile_->mnuShowXML(),
+              .positionCodeView = positionCodeView, .tabCount = [this] { return tabNewCodeView_->tabCount(); },
+              .selectTab = [this](int tab) { tabNewCodeView_->selectTab(tab); }, .setStatusPanel = setStatus,
+              .stateListShowing = [this] { return tabExplore_->Tab() == ExplorerPane::List; },
+              .showTreePage = [this] { tabExplore_->setTab(ExplorerPane::Tree); },
+              .anyEditorModified = [this] { return bAnyEditorModified(); },
+              .loadUpFile = [this](const QString& path) { LoadUpFile(path); }});
   createEditingCommands();
+  compile_->runOneAtATime(editing_->busy);
   workLists_ = std::make_unique<Form1WorkLists>(*this);
   wireOptionDialogs(*this);
   fileHistory_ = std::make_unique<Form1FileHistory>(*this);
@@ -119,13 +152,10 @@ QAction* Form1::addCheckItem(QMenu* menu, const char* name, const QString& capti
 
 void Form1::createMenus() {
   mnuFile_ = named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
-  connect(namedItem(mnuFile_, "mnuPlayPhrase", QStringLiteral("Play Phrase Utility")), &QAction::triggered, this,
-          [this] { mnuPlayPhrase_Click(); });
   addConversationEntryPoints(*mnuFile_, [this] { return tabNewCodeView_->tabCount(); });
   mnuFileChangeHistory_ = namedItem(mnuFile_, "mnuFileChangeHistory", QStringLiteral("View file change history"));
   mnuFileChangeHistory_->setShortcut(QKeySequence(Qt::Key_F12));
-  connect(namedItem(mnuFile_, "mnuTailwick", QStringLiteral("Watch TlCsMgr diag output file")), &QAction::triggered,
-          this, &Form1::mnuTailwick_Click);
+  addLogViewerItem(*mnuFile_);
   mnuShowGraph_ = namedItem(mnuFile_, "mnuShowGraph", QStringLiteral("Show graph of current conversation"));
   mnuShowGraph_->setEnabled(false);
   mnuViewArchives_ = namedItem(mnuFile_, "mnuViewArchives", QStringLiteral("View archives for current file"));
@@ -225,10 +255,6 @@ void Form1::createPanes() {
   // the first message.
   setUpErrorGridColumns(*gridError_);
   gridError_->hide();
-  connect(gridError_, &Grid::rowColChange, this, &Form1::gridError_RowColChange);
-  // A click on the current message jumps to it again.
-  connect(gridError_, &Grid::click, this, &Form1::gridError_RowColChange);
-  connect(gridError_, &Grid::mouseDown, this, [this](int button, int, int, int) { gridError_MouseDown(button); });
 
   imgSplitter_Vertical_ = new SplitterBar(Qt::Vertical, QStringLiteral("imgSplitter_Vertical"), client_);
   imgSplitter_Hor_ = new SplitterBar(Qt::Horizontal, QStringLiteral("imgSplitter_Hor"), client_);
@@ -321,6 +347,17 @@ QString Form1::statusPanel(int panel) const {
 void Form1::setStatusPanel(int panel, const QString& text) {
   if (panel == 1) panelLineCol_->setText(text);
   if (panel == 2) panelFullPath_->setText(text);
+}
+
+Workbench Form1::workbench() {
+  return {*this,      {*mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_, *mnuHelp_},
+          *Toolbar1_, *StatusBar1_, *tabNewCodeView_, *CodeMaxVXA_, *CodeMaxPhrase_, *CodeMaxMacro_,
+          *gridError_, files_,      interaction()};
+}
+
+void Form1::includedFileFetched(const QString& strLocalPath) {
+  // A reference that cannot be renewed only costs the automatic recompile.
+  runSilently([&] { renewCompareReference(strLocalPath); });
 }
 
 EditorLanguage* Form1::languageFor(LanguageKind kind) const {

@@ -7,28 +7,23 @@
 // tabs and the active editor (Form1Tabs.cpp), settings (Form1Settings.cpp),
 // view options (Form1View.cpp), the open commands (Form1Documents.cpp),
 // jumps to code (Form1Positioning.cpp), the
-// file commands with the recent-files menu (Form1FileCommands.cpp), the
-// compile with its error grid, state list and word lists (Form1Compile.cpp),
-// the phrase-language menu (Form1PhraseLanguages.cpp), the grammar compile
-// (Form1Grammars.cpp), the state navigation's menus and popup
-// (Form1Navigation.cpp) and the editor panes: editing commands, status bar,
-// hovers, context menu, Back, bookmarks and the toolbar's click handler
-// (Form1EditorPanes.cpp).
-#include "compile/CompileHost.h"
-#include "compile/CompileRunner.h"
-#include "compile/FullSyntaxCheck.h"
-#include "compile/GrammarHost.h"
-#include "compile/JavaScriptSyntaxCheck.h"
-#include "compile/PhraseLanguage.h"
-#include "compile/ScriptCompile.h"
+// file commands with the recent-files menu (Form1FileCommands.cpp) and the
+// editor panes: editing commands, status bar, hovers, context menu, Back,
+// bookmarks and the toolbar's click handler (Form1EditorPanes.cpp). The
+// compile, grammars, phrase languages, state navigation and the tester
+// bring their own commands (installCompileCommands and its siblings).
+#include "compile/CompileCommands.h"
+#include "compile/GrammarCommands.h"
+#include "compile/PhraseLanguageCommands.h"
 #include "editor/DocumentOpening.h"
 #include "editor/DocumentSaving.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraFiles.h"
 #include "editor/ExtraTabs.h"
 #include "editor/JumpHistory.h"
-#include "phrasetester/PhraseProgram.h"
+#include "phrasetester/TesterMenuCommands.h"
 #include "scriptmodel/CodeViewOptions.h"
+#include "scriptmodel/NavigationCommands.h"
 #include "scriptmodel/ScriptModel.h"
 #include "shell/StartupPorts.h"
 
@@ -51,11 +46,8 @@ class QToolBar;
 
 namespace vxa {
 
-namespace phrasetester {
-class frmPlayPhrase;
-}
-
 class CodeEditor;
+class CompileRunner;
 class EditorFactory;
 class EditorLanguage;
 class EditorTabStrip;
@@ -67,8 +59,6 @@ class Grid;
 class RelatedFiles;
 class ServerFiles;
 class SplitterBar;
-class StateJumps;
-class StateNavigationHost;
 class StateTree;
 class cTooltip;
 struct EditorDisplayTargets;
@@ -80,14 +70,9 @@ struct Rect;
 
 class Form1 : public QMainWindow,
               public MainFormPort,
-              public CompileHost,
-              public PhraseLanguageHost,
-              public GrammarHost,
-              public SyntaxCheckHost,
               public SaveHost,
               public OpenHost,
-              public ExtraTabsHost,
-              public JavaScriptCheckHost {
+              public ExtraTabsHost {
   Q_OBJECT
 public:
   // The program's window works on the SFTP service and compiles through
@@ -111,7 +96,6 @@ public:
   QMenu* mnuOptions() const { return mnuOptions_; }
   QMenu* mnuWindows() const { return mnuWindows_; }
   QAction* mnuFileChangeHistory() const { return mnuFileChangeHistory_; }
-  QAction* mnuShowGraph() const { return mnuShowGraph_; }
   QAction* mnuExit() const { return mnuExit_; }
   QAction* mnuViewToolbar() const { return mnuViewToolbar_; }
   QAction* mnuShowLineNumbers() const { return mnuShowLineNumbers_; }
@@ -121,16 +105,8 @@ public:
   QAction* mnuShowMacroExpansions() const { return mnuShowMacroExpansions_; }
   QAction* mnuViewMacrosOnSeperateForm() const { return mnuViewMacrosOnSeperateForm_; }
   QAction* mnuAlwaysShowPhraseServerCode() const { return mnuAlwaysShowPhraseServerCode_; }
-  QAction* mnuShowErrorFile() const { return mnuShowErrorFile_; }
   QAction* mnuLockFile() const { return mnuLockFile_; }
   QAction* mnuShowFullPathInTitle() const { return mnuShowFullPathInTitle_; }
-  QAction* mnuCheckScriptSyntax() const { return mnuCheckScriptSyntax_; }
-  // The View menu's "Phrase Languages"; item i of mnuPhraseLanguageList
-  // carries its locale id as the property "Tag" ("" for the initial item).
-  QMenu* mnuPhraseLanguages() const { return mnuPhraseLanguages_; }
-  const QList<QAction*>& mnuPhraseLanguageList() const { return mnuPhraseLanguageList_; }
-  // The error grid's popup, offered while no error is counted.
-  QMenu* mnuPopupCloseErrorWindow() const { return mnuPopupCloseErrorWindow_; }
   // The Windows menu items, item k - 1 standing for tab k.
   const QList<QAction*>& mnuWindowList() const { return extras_->windowList().items(); }
   QTimer* timeShutdown() const { return timeShutdown_; }
@@ -212,10 +188,11 @@ public:
   RelatedFiles& relatedFiles() { return *related_; }
   // The server files every open, save, compile and list works on.
   ServerFiles& serverFiles() const { return files_; }
-  // The phrase-server files the last compile found, in the order found.
-  const QStringList& arrPhraseServerFiles() const { return arrPhraseServerFiles_; }
-  // What the last compile run came to.
-  const ScriptCompileOutcome& lastCompile() const { return lastCompile_; }
+  // The subsystems' commands, each with the state it holds.
+  CompileCommands& compile() { return *compile_; }
+  GrammarCommands& grammars() { return *grammars_; }
+  NavigationCommands& navigation() { return *navigation_; }
+  phrasetester::TesterMenuCommands& tester() { return *tester_; }
 
   // --- Set-up ------------------------------------------------------------------------
   // The tab strip's first tab; runs when the window is created.
@@ -241,9 +218,6 @@ public:
   }
   void UpdateWindowFileList() { extras_->windowList().UpdateWindowFileList(); }
   void mnuWindowList_Click(int index) { extras_->windowList().mnuWindowList_Click(index); }
-  // Server path of the open document with that file name (any case), its
-  // tab written to iTab; "" and iTab unchanged when none.
-  QString strFindOpenFileByName(const QString& strFileName, int& iTab) const override;
 
   // --- Opening documents (DocumentOpening) ------------------------------------------------------
   // Opens a server file in tab 1 (never asks about unsaved edits: callers
@@ -269,9 +243,11 @@ public:
   void hideStateSplitter() override;
   void setCurrentFileKind(int kind) override { iCurrentFileKind = kind; }
   void clearStateTree() override;
-  void compileCurrentScript() override { CompileCurrentScript(); }
-  void loadFunctionCalls() override { LoadFunctionCalls(); }
-  void addStateLinks() override { AddStateLinks(); }
+  void compileCurrentScript() override { compile_->CompileCurrentScript(); }
+  void loadFunctionCalls() override { compile_->LoadFunctionCalls(); }
+  void addStateLinks() override { compile_->AddStateLinks(); }
+  void removePhraseTab() override { compile_->removePhraseTab(); }
+  void relayout() override { Form_Resize(); }
   void updateUndoRedoButtons() override { UpdateUndoRedoButtons(); }
 
   // --- Jumps to code -------------------------------------------------------------------------
@@ -289,7 +265,7 @@ public:
 
   // --- Saving (DocumentSaving) -------------------------------------------------------------------
   bool SaveFile(bool bArchiveFile = true) { return saving_->SaveFile(bArchiveFile); }
-  bool SaveAll(bool bArchive = true) override { return saving_->SaveAll(bArchive); }
+  bool SaveAll(bool bArchive = true) { return saving_->SaveAll(bArchive); }
   void scriptSavedAs(const QString& serverPath, const QString& fileName) override;
 
   // --- File commands and the recent-files menu -----------------------------------------------
@@ -315,107 +291,9 @@ public:
   void GetActiveSelection(int& lLine, int& lColumn) const;
   void SetActiveSelection(int lLine, int lColumn);
 
-  // --- Compile, state list and error grid (Form1Compile.cpp) ---------------------------------
-  // Compiles the script of tab 1 on the server and loads what it gives.
-  void CompileCurrentScript();
-  // The full check: saves, recompiles, reopens the extra tabs, puts the
-  // view back and writes the verdict into the status bar.
-  void CheckScriptSyntax();
-  void mnuCheckScriptSyntax_Click();
-  // The function rows of the editors of the tabs that exist.
-  void LoadFunctionCalls();
-  // The editors' "States" word lists from the state list.
-  void AddStateLinks();
-  // Shows the file and line of the error grid's current message.
-  void gridError_RowColChange();
-  void gridError_MouseDown(int button);
-  void mnuCloseWarningWindow_Click();
-  void mnuShowErrorFile_Click();
-  // Lists one message (the JavaScript check's) unless it is listed, and
-  // shows the grid.
   // The connection step's debug view: the explorer's "Debug" page (the
   // included and inherited files) is offered in debug mode only.
   void showDebugPage(bool bDebugMode);
-  void AddErrorToGrid(const QString& strDescription, int lLine, const QString& strRemoteFilePath, bool bError,
-                      int iTab) override;
-
-  // --- State navigation (Form1Navigation.cpp) ------------------------------------------------
-  // The items of the state list's and the tree's popup.
-  // Left for the to-do list, which handles it.
-  QAction* mnuAddToDoForState() const { return mnuAddToDoForState_; }
-  QAction* mnuStartNewTreeWithThisState() const { return mnuStartNewTreeWithThisState_; }
-  QAction* mnuViewAllStatesThatReferenceSelectedState() const { return mnuViewAllStatesThatReferenceSelectedState_; }
-  QAction* mnuLoadConversation() const { return mnuLoadConversation_; }
-  QAction* mnuFindUnusedStates() const { return mnuFindUnusedStates_; }
-  QAction* mnuExportTreeViewToFile() const { return mnuExportTreeViewToFile_; }
-  QAction* mnuShowXML() const { return mnuShowXML_; }
-  // The jumps from states to code, and the state popup's commands.
-  StateJumps& stateJumps() { return *jumps_; }
-  // A right press on the state list or the tree: the state popup.
-  void gridList_MouseDown(int button);
-  void gridTree_MouseDown();
-  // The editors' "Jump to this state", with the word under their last
-  // right-click.
-  void mnuPopupJumpToThisState_Click(const QString& strWord);
-  void ExportTreeViewToFile();
-  // Saves, recompiles and shows the fresh compiled XML read-only.
-  void GetXML();
-  void mnuShowGraph_Click();
-
-  // --- Phrase languages (Form1PhraseLanguages.cpp) -------------------------------------------
-  void ConstructMenuOfAvailablePhraseServerLanguages(const QStringList& arrFiles);
-  void mnuPhraseLanguageList_Click(int index);
-
-  // --- CompileHost ---------------------------------------------------------------------------
-  void setProgressCaption(const QString& strCaption) override;
-  void progress(const QString& strLine) override;
-  // Also the JavaScript check's.
-  void showErrorGrid(bool bShow) override;
-  void setNavigationTreeAvailable(bool bAvailable) override;
-  void ConstructNewTree(const QString& strRootState) override;
-  void phraseLanguagesFound(const QStringList& arrFiles) override;
-  void openPhraseServerTab(const QString& strPhrasePath, const QString& strLocalCopy) override;
-  void LoadABNFGrammarFiles() override;
-
-  // --- Grammar compile (Form1Grammars.cpp) -------------------------------------------------
-  QAction* mnuCompileABNFFiles() const { return mnuCompileABNFFiles_; }
-  void mnuCompileABNFFiles_Click();
-  void CompileAllOpenABNFFiles(bool bSilent = false);
-
-  // --- GrammarHost ---------------------------------------------------------------------------
-  QList<ExtraTab> extraTabs() override;
-  bool bIsExtraTab(int iTab) const override;
-  void replaceTabText(int iTab, const QString& strText) override;
-  void showProgress() override;
-  void hideProgress() override;
-  bool upload(const QString& strLocalPath, const QString& strServerPath) override;
-  void runServerCommand(const QString& strCommand, int lMaxSeconds) override;
-  void showTextFile(const QString& strLocalPath) override;
-
-  // --- SyntaxCheckHost -----------------------------------------------------------------------
-  void startProgress(const QString& strStatus) override;
-  void endProgress() override;
-  EditorPlace currentPlace() override;
-  void restorePlace(const EditorPlace& place) override;
-  void compileOpenGrammars() override;
-  bool saveModifiedFiles() override;
-  void closeDocumentTabs() override;
-  ScriptCompileOutcome compileScript() override;
-  void reopenDocumentTabs() override;
-  void relayout() override;
-  bool errorGridShowing() override;
-  void showVerdict(const CompileVerdict& verdict) override;
-
-  // --- PhraseLanguageHost --------------------------------------------------------------------
-  bool bAnyEditorModified() override { return std::as_const(*this).bAnyEditorModified(); }
-  // Drops every editor's edits: the script is read again from the server,
-  // the other editors are replaced by the recompile.
-  void discardPendingEdits() override;
-  void checkLanguageItem(int index) override;
-  void removePhraseTab() override;
-  void FlushLocalFiles() override;
-  void recompile() override { mnuCheckScriptSyntax_Click(); }
-  void enablePhraseLanguages() override;
 
   // --- Settings --------------------------------------------------------------------------------
   void LoadSettings();
@@ -435,16 +313,6 @@ public:
   void mnuViewMacrosOnSeperateForm_Click();
   void mnuStayOnTop_Click();
   void mnuViewArchives_Click();
-  // "Play Phrase Utility": shows the phrase tester (Form1PhraseTester.cpp).
-  void mnuPlayPhrase_Click();
-  // Starts the log viewer beside the IDE (Form1Tailwick.cpp).
-  void mnuTailwick_Click();
-  phrasetester::ProgramInputs phraseProgramInputs();
-  // The one tester window, created (not shown) on first use.
-  phrasetester::frmPlayPhrase& playPhraseWindow() override;
-  // "Check JavaScript syntax " (Form1PhraseTester.cpp).
-  void mnuCheckJavaScriptSyntax_Click();
-  void createJavaScriptCheckCommand();
 
   // --- MainFormPort ---------------------------------------------------------------------------------
   QWidget* widget() override { return this; }
@@ -465,14 +333,8 @@ protected:
 private:
   void createMenus();
   void createFileCommands();
-  void createCompileCommands();
-  // Removes tab 2; the phrase editor's edits and history go with it.
-  void closePhraseTab();
-  void createPhraseLanguageMenu();
-  void createGrammarCommands();
-  void createNavigationCommands();
-  void showStatePopup();
-  QAction* addPhraseLanguageItem(int index);
+  // The parts every subsystem's commands install into.
+  Workbench workbench();
   // Shows the remote file picker for files; the chosen path, "" when cancelled.
   QString pickRemoteFile(const QString& startFolder);
   bool confirmDiscardForOpen();
@@ -504,7 +366,6 @@ private:
   void setWindowTwips(double left, double top, double width, double height);
 
   ServerFiles& files_;
-  CompileRunner& compiler_;
   std::unique_ptr<Form1EditorPanes> editing_;
   std::unique_ptr<DocumentSaving> saving_;
   std::unique_ptr<DocumentOpening> opening_;
@@ -515,23 +376,12 @@ private:
 
   ScriptModel model_;
   std::unique_ptr<RelatedFiles> related_;
-  std::unique_ptr<phrasetester::frmPlayPhrase> frmPlayPhrase_;
-  QStringList arrPhraseServerFiles_;
-  ScriptCompileOutcome lastCompile_;
-  QAction* mnuCheckScriptSyntax_ = nullptr;
-  QAction* mnuCompileABNFFiles_ = nullptr;
-  QAction* mnuCheckJavaScriptSyntax_ = nullptr;
-  QMenu* mnuPhraseLanguages_ = nullptr;
-  QList<QAction*> mnuPhraseLanguageList_;
-  QMenu* mnuPopupCloseErrorWindow_ = nullptr;
-  QAction* mnuCloseWarningWindow_ = nullptr;
   std::unique_ptr<cTooltip> objTooltip_;
-  std::unique_ptr<StateNavigationHost> navigationHost_;
-  std::unique_ptr<StateJumps> jumps_;
-  QMenu* mnuPopupNewTree_ = nullptr;
-  QAction *mnuAddToDoForState_ = nullptr, *mnuStartNewTreeWithThisState_ = nullptr,
-          *mnuViewAllStatesThatReferenceSelectedState_ = nullptr, *mnuLoadConversation_ = nullptr,
-          *mnuFindUnusedStates_ = nullptr, *mnuExportTreeViewToFile_ = nullptr, *mnuShowXML_ = nullptr;
+  std::unique_ptr<GrammarCommands> grammars_;
+  std::unique_ptr<phrasetester::TesterMenuCommands> tester_;
+  std::unique_ptr<CompileCommands> compile_;
+  std::unique_ptr<PhraseLanguageCommands> phraseLanguages_;
+  std::unique_ptr<NavigationCommands> navigation_;
 
   QWidget* client_;
   QAction *mnuOpenFile_ = nullptr, *mnuNewFile_ = nullptr, *mnuQuickView_ = nullptr, *mnuSave_ = nullptr,

@@ -20,22 +20,13 @@ void Form1::resetJumpHistory() { editing_->back.Reset(); }
 
 bool Form1::fullPathInTitle() { return mnuShowFullPathInTitle_->isChecked(); }
 
-void Form1::disablePhraseLanguages() { mnuPhraseLanguages_->setEnabled(false); }
+void Form1::disablePhraseLanguages() { phraseLanguages_->setEnabled(false); }
 
 void Form1::setNavigationTreeMenuEnabled(bool enabled) { mnuShowNavigationTree_->setEnabled(enabled); }
 
 void Form1::hideStateSplitter() { imgSplitter_Vertical_->hide(); }
 
 void Form1::clearStateTree() { gridTree_->clearTree(); }
-
-void Form1::closePhraseTab() {
-  tabNewCodeView_->removeTab(QStringLiteral("TAB2"));
-  // The phrase server goes with its tab; an edit left marked in the hidden
-  // editor could never be saved and would hold up every later question.
-  CodeMaxPhrase_->setModified(false);
-  CodeMaxPhrase_->clearUndo();
-  CodeMaxPhrase_->hide();
-}
 
 void Form1::OpenRemoteFile(const QString& strFileName) {
   runSilently([&] {

@@ -9,6 +9,7 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1FileHistory.h"
 #include "scriptmodel/StateJumps.h"
+#include "shell/LogViewerStart.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "scriptmodel/PromptLookup.h"
@@ -86,7 +87,7 @@ QString Form1EditorPanes::strFetchPrompt(const QString& name, QString* wording, 
   return vxa::strFetchPrompt(form_.scriptModel(), form_.serverFiles(), name, wording, nullptr, bGetText);
 }
 
-bool Form1EditorPanes::isStateName(const QString& word) { return form_.stateJumps().rowOfState(word) > 0; }
+bool Form1EditorPanes::isStateName(const QString& word) { return form_.navigation().jumps().rowOfState(word) > 0; }
 
 bool Form1EditorPanes::showMacroToolTips() { return form_.mnuShowMacroToolTips()->isChecked(); }
 bool Form1EditorPanes::showMacroExpansions() { return form_.mnuShowMacroExpansions()->isChecked(); }
@@ -122,18 +123,18 @@ void Form1EditorPanes::quickOpen() { form_.mnuQuickView_Click(); }
 void Form1EditorPanes::save() { form_.mnuSave_Click(); }
 void Form1EditorPanes::saveAll() { form_.mnuSaveAll_Click(); }
 void Form1EditorPanes::toggleLineNumbers() { form_.mnuShowLineNumbers_Click(); }
-void Form1EditorPanes::syntaxCheck() { form_.CheckScriptSyntax(); }
+void Form1EditorPanes::syntaxCheck() { form_.compile().CheckScriptSyntax(); }
 void Form1EditorPanes::stayOnTop() { form_.mnuStayOnTop_Click(); }
 void Form1EditorPanes::viewArchives() { form_.mnuViewArchives_Click(); }
 void Form1EditorPanes::nextBookmark() { form_.JumpToNextBookmark(); }
 void Form1EditorPanes::previousBookmark() { form_.JumpToPreviousBookmark(); }
-void Form1EditorPanes::showXml() { form_.GetXML(); }
+void Form1EditorPanes::showXml() { form_.compile().GetXML(); }
 void Form1EditorPanes::searchAcrossFiles() { form_.fileHistory().commands().showSearchAcrossFiles(); }
-void Form1EditorPanes::compileGrammars() { form_.mnuCompileABNFFiles_Click(); }
+void Form1EditorPanes::compileGrammars() { form_.grammars().mnuCompileABNFFiles_Click(); }
 void Form1EditorPanes::showFileChangeHistory() { vxa::showFileChangeHistory(); }
-void Form1EditorPanes::startLogViewer() { form_.mnuTailwick_Click(); }
-void Form1EditorPanes::showPhraseTester() { form_.mnuPlayPhrase_Click(); }
-void Form1EditorPanes::checkJavaScript() { form_.mnuCheckJavaScriptSyntax_Click(); }
+void Form1EditorPanes::startLogViewer() { vxa::startLogViewer(); }
+void Form1EditorPanes::showPhraseTester() { form_.tester().mnuPlayPhrase_Click(); }
+void Form1EditorPanes::checkJavaScript() { form_.compile().mnuCheckJavaScriptSyntax_Click(); }
 
 // --- The window's side -----------------------------------------------------------------------------------
 
@@ -143,7 +144,7 @@ void Form1::createEditingCommands() {
   for (CodeEditor* editor : e.allEditors()) e.connectEditor(editor);
   // The jump takes the word under the right press that opened the menu.
   connect(e.contextMenu.menu().mnuPopupJumpToThisState, &QAction::triggered, this,
-          [this] { mnuPopupJumpToThisState_Click(editing().contextMenu.pressedWord()); });
+          [this] { navigation_->jumps().mnuPopupJumpToThisState_Click(editing().contextMenu.pressedWord()); });
 
   // Print stands before the "Recent" submenu, the other items at the end of
   // their menus.
@@ -165,8 +166,6 @@ void Form1::createEditingCommands() {
       {mnuOpenFile_, &Form1::mnuOpenFile_Click},     {mnuNewFile_, &Form1::mnuNewFile_Click},
       {mnuQuickView_, &Form1::mnuQuickView_Click},   {mnuSave_, &Form1::mnuSave_Click},
       {mnuSaveAll_, &Form1::mnuSaveAll_Click},       {mnuViewArchives_, &Form1::mnuViewArchives_Click},
-      {mnuCheckScriptSyntax_, &Form1::mnuCheckScriptSyntax_Click},
-      {mnuCheckJavaScriptSyntax_, &Form1::mnuCheckJavaScriptSyntax_Click},
   };
   for (const auto& [item, member] : menuCommands) {
     const auto handler = member;  // lambdas capture a copy: clang before 16 cannot capture a binding

@@ -32,13 +32,6 @@ void Form1::OpenBonusFiles() {
   workLists_->toDo().LoadToDoItems();
 }
 
-QString Form1::strFindOpenFileByName(const QString& strFileName, int& iTab) const {
-  const int tab = tabOfFileName(*tabNewCodeView_, strFileName);
-  if (tab == 0) return QString();
-  iTab = tab;
-  return tabNewCodeView_->serverPath(tab);
-}
-
 // --- Active editor and modified state ------------------------------------------------------
 
 CodeEditor* Form1::activeEditor() const { return vxa::activeEditor(*tabNewCodeView_); }

@@ -23,7 +23,7 @@ Form1WorkLists::Form1WorkLists(Form1& form) : form_(form) {
                          form.chkToDoShowFileNameInGrid(), form.cmdToDoAdd(), form.cmdToDoPurge()});
   QObject::connect(form.editing().contextMenu.menu().mnuPopupAddToDo, &QAction::triggered, &form,
                    [this] { toDo_->mnuPopupAddToDo_Click(); });
-  QObject::connect(form.mnuAddToDoForState(), &QAction::triggered, &form, [this] { toDo_->mnuAddToDoForState_Click(); });
+  QObject::connect(form.navigation().mnuAddToDoForState(), &QAction::triggered, &form, [this] { toDo_->mnuAddToDoForState_Click(); });
 
   templates_ = std::make_unique<CodeTemplateCommands>(*this, *form.editing().contextMenu.menu().popupTemplateList,
                                                       *form.mnuOptions());
@@ -48,11 +48,11 @@ int Form1WorkLists::positionCodeView(const QString& file, int line) {
 }
 
 bool Form1WorkLists::moveCodeToSelectedState(const QString& state) {
-  return form_.stateJumps().MoveCodeToSelectedState(state);
+  return form_.navigation().jumps().MoveCodeToSelectedState(state);
 }
 
 void Form1WorkLists::jumpToNewConversationFile(const QString& conversation, const QString& file, int line) {
-  form_.stateJumps().JumpToNewconversationFile(conversation, file, line);
+  form_.navigation().jumps().JumpToNewconversationFile(conversation, file, line);
 }
 
 bool Form1WorkLists::anyEditorModified() { return form_.bAnyEditorModified(); }
@@ -71,7 +71,7 @@ QString Form1WorkLists::stateNameUnderLastPress() {
 
 bool Form1WorkLists::explorerShowsStates() { return form_.tabExplore()->showsStates(); }
 
-QString Form1WorkLists::selectedStateName() { return form_.stateJumps().strSelectedStateName(); }
+QString Form1WorkLists::selectedStateName() { return form_.navigation().jumps().strSelectedStateName(); }
 
 EditorLanguage* Form1WorkLists::scriptLanguage() { return form_.lang(); }
 
