@@ -146,6 +146,9 @@ TEST_F(SftpClientTest, FailuresCarryANumberAndThePath) {
 TEST_F(SftpClientTest, TransfersKeepEveryByte) {
   const qsizetype sizes[] = {0,
                              1,
+                             64 * 1024 - 1,
+                             64 * 1024,
+                             64 * 1024 + 1,
                              SftpClient::kReadBlock - 1,
                              SftpClient::kReadBlock,
                              SftpClient::kReadBlock + 1,
