@@ -20,7 +20,8 @@ constexpr int kDWordType = 4;
 constexpr int kStringType = 1;
 constexpr int kHighestRevision = 32767;
 
-const ProcedureName kUpdateProcedure = startupModuleProcedure(QStringLiteral("UpdateFileArchiveInfo"), QStringLiteral("(error):"));
+const ProcedureName kUpdateProcedure =
+    startupModuleProcedure(QStringLiteral("UpdateFileArchiveInfo"), QStringLiteral("(error):"));
 
 // The number of a revision file's name, or 0 for any other name.
 int revisionNumber(const QString& name) {

@@ -211,8 +211,9 @@ void frmSearchFiles::cmdSearch_Click() {
     if (tabsOnly) {
       SearchOpenTabs();
     } else {
-      const QList<SearchHit> hits = SearchFiles(
-          *host_.files, {folder, searchPatterns(cmbFileExtension_->currentText()), text, chkIncludeSubdirectories_->isChecked()});
+      const QList<SearchHit> hits =
+          SearchFiles(*host_.files, {folder, searchPatterns(cmbFileExtension_->currentText()), text,
+                                     chkIncludeSubdirectories_->isChecked()});
       for (const SearchHit& hit : hits) AddMatchToTree(hit);
     }
   });

@@ -151,7 +151,8 @@ QString CodeEditor::text(int line) const {
 void CodeEditor::loadFile(const QString& path) {
   QFile file(path);
   if (!file.exists()) throw RuntimeError(errnum::kFileNotFound, QStringLiteral("File not found: ") + path);
-  if (!file.open(QIODevice::ReadOnly)) throw RuntimeError(errnum::kPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw RuntimeError(errnum::kPathFileAccess, QStringLiteral("Path/File access error: ") + path);
   const QByteArray bytes = file.readAll();
   encoding_ = detectEncoding(bytes);
   // UTF-8 goes into the editor as it is; the code page is read into text first.

@@ -23,8 +23,14 @@ fs::path native(const QString& path) { return fs::path(QFile::encodeName(path).t
 [[noreturn]] void fail(const std::error_code& error, int missingNumber) {
   if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) fail(missingNumber);
   if (error == std::errc::file_exists) fail(errnum::kFileAlreadyExists);
-  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) fail(errnum::kPermissionDenied);
+  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+    fail(errnum::kPermissionDenied);
   fail(errnum::kPathFileAccess);
+}
+
+// Why a file would not open: its permissions, or anything else.
+int openFailure(const QFileDevice& file) {
+  return file.error() == QFileDevice::PermissionsError ? errnum::kPermissionDenied : errnum::kPathFileAccess;
 }
 
 void requireFile(const QString& path) {
@@ -79,14 +85,14 @@ QDateTime fileDateLastModified(const QString& path) {
 QByteArray readAllBytes(const QString& path) {
   requireFile(path);
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) fail(file.error() == QFileDevice::PermissionsError ? errnum::kPermissionDenied : errnum::kPathFileAccess);
+  if (!file.open(QIODevice::ReadOnly)) fail(openFailure(file));
   return file.readAll();
 }
 
 void writeAllBytes(const QString& path, const QByteArray& bytes) {
   if (!folderExists(parentFolderName(fileSystemPath(path)))) fail(errnum::kPathNotFound);
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) fail(file.error() == QFileDevice::PermissionsError ? errnum::kPermissionDenied : errnum::kPathFileAccess);
+  if (!file.open(QIODevice::WriteOnly)) fail(openFailure(file));
   if (file.write(bytes) != bytes.size() || !file.commit()) fail(errnum::kPathFileAccess);
 }
 

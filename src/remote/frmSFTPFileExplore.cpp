@@ -485,14 +485,10 @@ void frmSFTPFileExplore::Form_Resize() {
 
 // --- The one instance -------------------------------------------------------------------------------
 
-frmSFTPFileExplore& sftpFileExplore() {
-  return instance.get();
-}
+frmSFTPFileExplore& sftpFileExplore() { return instance.get(); }
 
 bool sftpFileExploreLoaded() { return instance.loaded(); }
 
-void unloadSftpFileExplore() {
-  instance.unload();
-}
+void unloadSftpFileExplore() { instance.unload(); }
 
 }  // namespace vxa

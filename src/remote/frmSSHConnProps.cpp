@@ -233,14 +233,10 @@ void frmSSHConnProps::LoadSSHSettings() {
   });
 }
 
-frmSSHConnProps& sshConnProps() {
-  return instance.get();
-}
+frmSSHConnProps& sshConnProps() { return instance.get(); }
 
 bool sshConnPropsLoaded() { return instance.loaded(); }
 
-void unloadSshConnProps() {
-  instance.unload();
-}
+void unloadSshConnProps() { instance.unload(); }
 
 }  // namespace vxa

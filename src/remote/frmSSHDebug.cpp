@@ -299,15 +299,11 @@ void frmSSHDebug::Form_Resize() {
   });
 }
 
-frmSSHDebug& sshDebug() {
-  return instance.get();
-}
+frmSSHDebug& sshDebug() { return instance.get(); }
 
 bool sshDebugLoaded() { return instance.loaded(); }
 
-void unloadSshDebug() {
-  instance.unload();
-}
+void unloadSshDebug() { instance.unload(); }
 
 void setDebugViewHandler(std::function<void(bool)> handler) { debugViewHandler() = std::move(handler); }
 

@@ -9,8 +9,10 @@
 namespace vxa {
 namespace {
 
-const ProcedureName kLineNumbers = startupModuleProcedure(QStringLiteral("UpdateLineNumberSetting"), QStringLiteral("(error):"));
-const ProcedureName kBookmarks = startupModuleProcedure(QStringLiteral("UpdateBookmarkSetting"), QStringLiteral("(error):"));
+const ProcedureName kLineNumbers =
+    startupModuleProcedure(QStringLiteral("UpdateLineNumberSetting"), QStringLiteral("(error):"));
+const ProcedureName kBookmarks =
+    startupModuleProcedure(QStringLiteral("UpdateBookmarkSetting"), QStringLiteral("(error):"));
 
 // An editor that is not there cannot be switched, as an unset object could
 // not be in the classic runtime.

@@ -15,7 +15,8 @@ namespace vxa {
 
 namespace {
 
-const ProcedureName kInsert = mainWindowProcedure(QStringLiteral("popupTemplateList_Click"), QStringLiteral("(error):"));
+const ProcedureName kInsert =
+    mainWindowProcedure(QStringLiteral("popupTemplateList_Click"), QStringLiteral("(error):"));
 const QString kNoCode = QStringLiteral(
     "There's node code defined for that template.  Use the 'Manage Templates' option to go edit your code templates");
 

@@ -77,8 +77,8 @@ TEST_F(FileChangeHistoryTest, FetchKeepsSameNamesFromTwoFoldersAndCountsOnlyArri
   window.mnuCopySelected_Click();
   EXPECT_EQ(files.fetched, (QStringList{"/opt/tui/b/Main.vxa", "/opt/tui/a/Main.vxa"}));
   const QString target = frmFileChangeHistory::targetFolder();
-  EXPECT_EQ(test::textOf(target + "/opt/tui/a/Main.vxa"), "a\r\n");
-  EXPECT_EQ(test::textOf(target + "/opt/tui/b/Main.vxa"), "b\r\n");
+  EXPECT_EQ(test::textOf(target + "/opt/tui/a/Main.vxa"), "a\n") << "fetched byte for byte";
+  EXPECT_EQ(test::textOf(target + "/opt/tui/b/Main.vxa"), "b\n");
   EXPECT_EQ(seam_->messages(),
             (QStringList{"Error - could not find remote file: /opt/tui/b/Orders.vxa", "2 files copied"}));
   EXPECT_EQ(openings->opened, QStringList{target});

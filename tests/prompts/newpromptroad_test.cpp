@@ -86,6 +86,7 @@ TEST_F(NewPromptRoadTest, ARefusedOrFailedStepLeavesNothingOfThePromptBehind) {
     files.bytesLost = 0;
     files.whileUploading = nullptr;
     files.failUploads = false;
+    files.uploads.clear();
     seam->clear();
     c.arrange();
     const QString waveBefore = test::textOf(server + kWave);
