@@ -6,12 +6,13 @@
 #include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
 #include "scriptmodel/CompiledXml.h"
+#include "shell/ProcedureNames.h"
 
 namespace vxa {
 namespace {
 
 ProcedureName inForm1(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("Form1")};
+  return mainWindowProcedure(QString::fromLatin1(procedure));
 }
 
 // A phrase server's name is its prefix and six characters: the language

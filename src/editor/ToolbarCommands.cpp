@@ -14,7 +14,8 @@
 namespace vxa {
 namespace {
 
-const ProcedureName kButtonClick = mainWindowProcedure(QStringLiteral("Toolbar1_ButtonClick"));
+const ProcedureName kButtonClick =
+    mainWindowProcedure(QStringLiteral("Toolbar1_ButtonClick"), QStringLiteral("(error):"));
 
 }  // namespace
 

@@ -66,6 +66,7 @@ SearchWindowHost FileHistoryCommands::searchWindowHost() {
   };
   host.relayout = [this] { host_.relayout(); };
   host.refreshStatusBar = [this] { host_.refreshStatusBar(); };
+  host.files = &host_.serverFiles();
   return host;
 }
 
@@ -75,6 +76,7 @@ void FileHistoryCommands::viewFileArchives(const QString& serverPath) {
     return reloadEditorFromWorkingCopy(host_.activeEditor(), workingCopy);
   };
   archives.saveActiveEditor = [this] { return host_.saveActiveEditor(); };
+  archives.files = &host_.serverFiles();
   frmViewFileArchives viewer(archives, host_.window());
   viewer.strFilePath = serverPath;
   viewer.Form_Load();

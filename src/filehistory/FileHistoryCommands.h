@@ -43,6 +43,8 @@ public:
   // SaveFile with archiving for the active editor; false when not saved and
   // uploaded.
   virtual bool saveActiveEditor() = 0;
+  // The server's files the search and the archives work on.
+  virtual ServerFiles& serverFiles() { return sftpServerFiles(); }
 };
 
 class FileHistoryCommands {

@@ -35,11 +35,11 @@ struct sftp_session_struct;
 namespace vxa {
 
 namespace sftperror {
-constexpr int kNotFound = 53;          // no such file or folder
-constexpr int kAlreadyExists = 58;     // the target exists
-constexpr int kNotConnected = 68;      // no session, or the connection broke
-constexpr int kPermissionDenied = 70;  // the server's permissions forbid it
-constexpr int kFailed = 75;            // any other refusal or local file error
+constexpr int kNotFound = errnum::kFileNotFound;              // no such file or folder
+constexpr int kAlreadyExists = errnum::kFileAlreadyExists;     // the target exists
+constexpr int kNotConnected = 68;                              // no session, or the connection broke
+constexpr int kPermissionDenied = errnum::kPermissionDenied;  // the server's permissions forbid it
+constexpr int kFailed = errnum::kPathFileAccess;               // any other refusal or local file error
 }  // namespace sftperror
 
 // One entry of a folder, or the attributes of one path.

@@ -1,5 +1,6 @@
 #include "remote/frmSFTPFileExplore.h"
 
+#include "platform/lazywindow.h"
 #include "remote/ExplorerBookmarks.h"
 #include "remote/ExplorerChoice.h"
 #include "remote/ExplorerFileOperations.h"
@@ -34,7 +35,7 @@
 namespace vxa {
 namespace {
 
-frmSFTPFileExplore* instance = nullptr;
+LazyWindow<frmSFTPFileExplore> instance;
 
 const QString kFormName = QStringLiteral("frmSFTPFileExplore");
 const QString kCaption = QStringLiteral("Remote File Explorer");
@@ -484,16 +485,10 @@ void frmSFTPFileExplore::Form_Resize() {
 
 // --- The one instance -------------------------------------------------------------------------------
 
-frmSFTPFileExplore& sftpFileExplore() {
-  if (!instance) instance = new frmSFTPFileExplore;
-  return *instance;
-}
+frmSFTPFileExplore& sftpFileExplore() { return instance.get(); }
 
-bool sftpFileExploreLoaded() { return instance != nullptr; }
+bool sftpFileExploreLoaded() { return instance.loaded(); }
 
-void unloadSftpFileExplore() {
-  delete instance;
-  instance = nullptr;
-}
+void unloadSftpFileExplore() { instance.unload(); }
 
 }  // namespace vxa

@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/hostkeys.h"
 #include "platform/interaction.h"
+#include "platform/lazywindow.h"
 #include "platform/sftpclient.h"
 #include "platform/sshclient.h"
 #include "remote/ConnectionSettings.h"
@@ -27,7 +28,7 @@
 namespace vxa {
 namespace {
 
-frmSSHDebug* instance = nullptr;
+LazyWindow<frmSSHDebug> instance;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -298,17 +299,11 @@ void frmSSHDebug::Form_Resize() {
   });
 }
 
-frmSSHDebug& sshDebug() {
-  if (!instance) instance = new frmSSHDebug;
-  return *instance;
-}
+frmSSHDebug& sshDebug() { return instance.get(); }
 
-bool sshDebugLoaded() { return instance != nullptr; }
+bool sshDebugLoaded() { return instance.loaded(); }
 
-void unloadSshDebug() {
-  delete instance;
-  instance = nullptr;
-}
+void unloadSshDebug() { instance.unload(); }
 
 void setDebugViewHandler(std::function<void(bool)> handler) { debugViewHandler() = std::move(handler); }
 

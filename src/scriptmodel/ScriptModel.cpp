@@ -8,6 +8,7 @@
 #include "scriptmodel/CompiledXml.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/StateList.h"
+#include "shell/ProcedureNames.h"
 
 #include <QFileInfo>
 #include <array>
@@ -18,7 +19,7 @@ namespace vxa {
 namespace {
 
 ProcedureName inForm1(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("Form1")};
+  return mainWindowProcedure(QString::fromLatin1(procedure));
 }
 
 // Whether two texts of a document are equal; they are short, and a call to
@@ -203,7 +204,7 @@ void ScriptModel::LoadTreeDataFromXML(const QString& strPath, StateListTargets t
     DrawingPaused paused{&gridList, &targets.related.gridInheritedStates(), &targets.related.gridIncludedFiles()};
     runStep(where, [&] {
       const pugi::xml_attribute rootState = xmlDocScript.child("Script").attribute("RootState");
-      if (!rootState) throw RuntimeError(94, QStringLiteral("Invalid use of Null"));
+      if (!rootState) throw RuntimeError(errnum::kInvalidUseOfNull);
       root = QString::fromUtf8(rootState.value());
     });
 

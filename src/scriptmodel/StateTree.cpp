@@ -4,6 +4,7 @@
 #include "platform/interaction.h"
 #include "platform/labeltile.h"
 #include "scriptmodel/CompiledXml.h"
+#include "shell/ProcedureNames.h"
 
 #include <QMouseEvent>
 
@@ -15,7 +16,7 @@ using namespace statetree;
 constexpr int kImageKeyRole = Qt::UserRole + 1;
 
 ProcedureName procedure(const char* name) {
-  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1"), QStringLiteral("(error):")};
+  return mainWindowProcedure(QString::fromLatin1(name), QStringLiteral("(error):"));
 }
 
 int imageIndexOfType(const QString& type) {

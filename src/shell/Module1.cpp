@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/recordset.h"
+#include "shell/ProcedureNames.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
 #include "shell/StartupPorts.h"
@@ -21,9 +22,8 @@
 namespace vxa {
 namespace {
 
-const ProcedureName kMain{QStringLiteral("Main"), QStringLiteral("Module"), QStringLiteral("Module1")};
-const ProcedureName kFinalExit{QStringLiteral("myFinalExit"), QStringLiteral("Module"),
-                               QStringLiteral("Module1"), QStringLiteral("(error):")};
+const ProcedureName kMain = startupModuleProcedure(QStringLiteral("Main"));
+const ProcedureName kFinalExit = startupModuleProcedure(QStringLiteral("myFinalExit"), QStringLiteral("(error):"));
 
 // An advisory lock on a per-user file, held for the life of the process.
 // The kernel releases it when the process ends, however it ends, so a crash
@@ -35,7 +35,7 @@ bool previousInstanceRunning() {
   if (instanceLockFd >= 0) return false;
   const QByteArray path = QFile::encodeName(singleInstanceLockPath());
   int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+  if (fd < 0) throw RuntimeError(errnum::kPathFileAccess);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return true;
@@ -47,9 +47,9 @@ bool previousInstanceRunning() {
 // Copies a template onto the database file, overwriting it; raises the
 // runtime's file errors so the step reports them.
 void copyOver(const QString& from, const QString& to) {
-  if (!QFileInfo::exists(from)) throw RuntimeError(53, QStringLiteral("File not found"));
+  if (!QFileInfo::exists(from)) throw RuntimeError(errnum::kFileNotFound);
   QFile::remove(to);
-  if (!QFile::copy(from, to)) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+  if (!QFile::copy(from, to)) throw RuntimeError(errnum::kPathFileAccess);
 }
 
 MainFormPort& mainForm() { return startupServices().mainForm(); }
