@@ -114,65 +114,61 @@ CommandBusyGuard::Scope::~Scope() {
 
 // --- Click handler ------------------------------------------------------------------------------
 
+QAction* toolbarButton(const QToolBar& toolbar, const QString& key) {
+  for (QAction* action : toolbar.actions())
+    if (action->objectName() == key) return action;
+  return nullptr;
+}
+
+ToolbarDispatch::ToolbarDispatch(EditorCommands& commands, CommandBusyGuard& busy) : busy_(busy) {
+  EditorCommands* c = &commands;
+  const std::pair<const char*, std::function<void()>> editing[] = {
+      {"Search", [c] { c->mnuFind_Click(); }},
+      {"Replace", [c] { c->mnuReplace_Click(); }},
+      {"Undo", [c] { c->mnuUndo_Click(); }},
+      {"Redo", [c] { c->mnuRedo_Click(); }},
+      {"Indent", [c] { c->IndentBlock(true); }},
+      {"UnIndent", [c] { c->IndentBlock(false); }},
+      {"CommentBlock", [c] { c->CommentBlock(true); }},
+      {"UnCommentBlock", [c] { c->CommentBlock(false); }},
+      {"Cut", [c] { c->mnuCut_Click(); }},
+      {"Copy", [c] { c->mnuCopy_Click(); }},
+      {"Paste", [c] { c->mnuPaste_Click(); }},
+      {"SetBookmark", [c] { c->SetBookmark(); }},
+      {"ClearBookmarks", [c] { c->ClearBookmarks(); }},
+  };
+  for (const auto& [key, command] : editing) setCommand(QString::fromLatin1(key), command);
+}
+
+void ToolbarDispatch::setCommand(const QString& key, std::function<void()> command) {
+  for (auto& [known, existing] : commands_) {
+    if (known == key) {
+      existing = std::move(command);
+      return;
+    }
+  }
+  commands_.emplace_back(key, std::move(command));
+}
+
 void ToolbarDispatch::Toolbar1_ButtonClick(const QString& key) {
   bool oneAtATime = false;
   for (const ToolbarButton& b : toolbarButtons())
     if (key == QLatin1String(b.key)) oneAtATime = b.oneAtATime;
-  auto click = [&] { runStep(kButtonClick, [&] { dispatch(key); }); };
+  auto click = [&] {
+    runStep(kButtonClick, [&] {
+      for (const auto& [known, command] : commands_) {
+        if (known == key) {
+          command();
+          return;
+        }
+      }
+      msgBox(key);
+    });
+  };
   if (oneAtATime)
     busy_.runOneAtATime(click);
   else
     click();
-}
-
-void ToolbarDispatch::dispatch(const QString& key) {
-  using Action = std::function<void()>;
-  const std::pair<const char*, Action> actions[] = {
-      {"OpenFile", [&] { host_.openFile(); }},
-      {"NewFile", [&] { host_.newFile(); }},
-      {"Save", [&] { host_.save(); }},
-      {"SaveAll", [&] { host_.saveAll(); }},
-      {"Search", [&] { commands_.mnuFind_Click(); }},
-      {"Replace", [&] { commands_.mnuReplace_Click(); }},
-      {"Undo", [&] { commands_.mnuUndo_Click(); }},
-      {"Redo", [&] { commands_.mnuRedo_Click(); }},
-      {"Indent", [&] { commands_.IndentBlock(true); }},
-      {"UnIndent", [&] { commands_.IndentBlock(false); }},
-      {"CommentBlock", [&] { commands_.CommentBlock(true); }},
-      {"UnCommentBlock", [&] { commands_.CommentBlock(false); }},
-      {"Cut", [&] { commands_.mnuCut_Click(); }},
-      {"Copy", [&] { commands_.mnuCopy_Click(); }},
-      {"Paste", [&] { commands_.mnuPaste_Click(); }},
-      {"ToggleLineNumbers", [&] { host_.toggleLineNumbers(); }},
-      {"SyntaxCheck",
-       [&] {
-         WaitCursor hourglass;
-         doEvents();
-         host_.syntaxCheck();
-       }},
-      {"ShowXML", [&] { host_.showXml(); }},
-      {"SetBookmark", [&] { commands_.SetBookmark(); }},
-      {"ClearBookmarks", [&] { commands_.ClearBookmarks(); }},
-      {"NextBookmark", [&] { host_.nextBookmark(); }},
-      {"PreviousBookmark", [&] { host_.previousBookmark(); }},
-      {"StayOnTop", [&] { host_.stayOnTop(); }},
-      {"ViewArchives", [&] { host_.viewArchives(); }},
-      {"FileSearch", [&] { host_.searchAcrossFiles(); }},
-      {"Back", [&] { host_.jumpBack(); }},
-      {"CompileABNF", [&] { host_.compileGrammars(); }},
-      {"FileHistory", [&] { host_.showFileChangeHistory(); }},
-      {"QuickOpen", [&] { host_.quickOpen(); }},
-      {"JavaScript", [&] { host_.checkJavaScript(); }},
-      {"Tailwick", [&] { host_.startLogViewer(); }},
-      {"PhraseServerUtility", [&] { host_.showPhraseTester(); }},
-  };
-  for (const auto& [name, action] : actions) {
-    if (key == QLatin1String(name)) {
-      action();
-      return;
-    }
-  }
-  msgBox(key);
 }
 
 }  // namespace vxa

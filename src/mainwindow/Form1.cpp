@@ -4,12 +4,12 @@
 #include "compile/ErrorGrid.h"
 #include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
+#include "editor/Editing.h"
+#include "editor/MainWindowSteps.h"
 #include "editor/ToolbarCommands.h"
-#include "mainwindow/Form1EditorPanes.h"
-#include "mainwindow/Form1WorkLists.h"
-#include "mainwindow/Form1FileHistory.h"
+#include "filehistory/FileHistoryCommands.h"
 #include "mainwindow/Form1OptionDialogs.h"
-#include "mainwindow/PromptWiring.h"
+#include "prompts/PromptMenuCommands.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/ImageLists.h"
 #include "mainwindow/MainWindowLayout.h"
@@ -19,6 +19,7 @@
 #include "platform/editorfactory.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/interaction.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "remote/ServerFiles.h"
 #include "scriptmodel/StateJumps.h"
@@ -30,7 +31,9 @@
 #include "shell/ProgramVariables.h"
 #include "shell/Module1.h"
 #include "shell/cTooltip.h"
+#include "shell/Workbench.h"
 #include "shell/frmTextView.h"
+#include "worklists/WorkLists.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -78,14 +81,20 @@ Form1::Form1(ServerFiles& files, CompileRunner& compiler)
   createMenus();
   createToolbarAndStatusBar();
   createPanes();
-  createFileCommands();
+  editing_ = installFileCommands(workbench(), editingLinks());
   createCompileCommands();
   createNavigationCommands();
-  createEditingCommands();
-  workLists_ = std::make_unique<Form1WorkLists>(*this);
+  installEditingCommands(*editing_);
+  connectWindowCommands();
+  workLists_ = installWorkListCommands(
+      *editing_, {{gridToDo_, txtTodoDescription_, txtToDoFileName_, chkToDoShowAll_, chkToDoShowFileNameInGrid_,
+                   cmdToDoAdd_, cmdToDoPurge_},
+                  *mnuAddToDoForState_, *jumps_, [this] { return lang_; },
+                  [this] { return tabExplore_->showsStates(); }});
   wireOptionDialogs(*this);
-  fileHistory_ = std::make_unique<Form1FileHistory>(*this);
-  wirePrompts(*this);
+  fileHistory_ = installFileHistoryCommands(workbench(), *editing_,
+                                            *editing_->contextMenu.menu().mnuPopupSearchAcrossfiles);
+  installPromptCommands(*editing_, model_);
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));
@@ -186,24 +195,19 @@ void Form1::createToolbarAndStatusBar() {
   Toolbar1_->setMovable(false);
   Toolbar1_->setFloatable(false);
   addToolbarButtons(Toolbar1_, &toolbarImage);
-  toolbarButton("Back")->setEnabled(false);
-  toolbarButton("Save")->setEnabled(false);
-  toolbarButton("Undo")->setEnabled(false);
-  toolbarButton("Redo")->setEnabled(false);
+  for (const char* key : {"Back", "Save", "Undo", "Redo"}) toolbarButton(*Toolbar1_, key)->setEnabled(false);
 
   StatusBar1_ = named(new QStatusBar(client_), "StatusBar1");
   StatusBar1_->setSizeGripEnabled(false);
-  panelLineCol_ = named(new QLabel(StatusBar1_), "LineCol");
-  panelLineCol_->setMinimumWidth(140);
-  panelFullPath_ = named(new QLabel(StatusBar1_), "FullPath");
-  StatusBar1_->addWidget(panelLineCol_);
-  StatusBar1_->addWidget(panelFullPath_, 1);
+  QLabel* panelLineCol = named(new QLabel(StatusBar1_), "LineCol");
+  panelLineCol->setMinimumWidth(140);
+  StatusBar1_->addWidget(panelLineCol);
+  StatusBar1_->addWidget(named(new QLabel(StatusBar1_), "FullPath"), 1);
 }
 
 void Form1::createPanes() {
   tabNewCodeView_ = new EditorTabStrip(client_);
   tabNewCodeView_->setImageList(&ImageListTab);
-  connect(tabNewCodeView_, &EditorTabStrip::switched, this, &Form1::tabNewCodeView_Switched);
 
   EditorSetup scriptSetup;
   CodeMaxVXA_ = factory_->create(QStringLiteral("CodeMaxVXA"), client_, scriptSetup);
@@ -214,11 +218,6 @@ void Form1::createPanes() {
   macroSetup.readOnly = true;
   CodeMaxMacro_ = factory_->create(QStringLiteral("CodeMaxMacro"), client_, macroSetup);
   CodeMaxMacro_->hide();
-  for (CodeEditor* editor : {CodeMaxVXA_, CodeMaxPhrase_}) connectEditor(editor);
-  const ExtraTabsParts extraParts{*tabNewCodeView_, *CodeMaxVXA_, *CodeMaxPhrase_, *client_, *mnuWindows_,
-                                  *factory_, files_};
-  extras_ = std::make_unique<ExtraTabs>(extraParts, *this);
-  saving_ = std::make_unique<DocumentSaving>(*tabNewCodeView_, *CodeMaxVXA_, *CodeMaxPhrase_, files_, *this);
 
   gridError_ = named(new Grid(client_), "gridError");
   // The heading row goes with the first listing: from then on row 0 holds
@@ -266,10 +265,6 @@ void Form1::createPanes() {
   lblIncludedStates_->setBuddy(gridIncludedFiles_);
   for (Grid* list : {gridInheritedStates_, gridIncludedFiles_}) setUpFileListColumns(*list);
   related_ = std::make_unique<RelatedFiles>(*gridInheritedStates_, *gridIncludedFiles_, serverFiles());
-  opening_ = std::make_unique<DocumentOpening>(
-      OpeningViews{*tabNewCodeView_, *CodeMaxVXA_, *CodeMaxPhrase_, *gridIncludedFiles_, *gridInheritedStates_,
-                   *gridList_},
-      files_, *this);
 
   // Design positions of the explorer's controls that the layout does not set.
   struct Design { QWidget* widget; double left, top, width, height; } design[] = {
@@ -294,33 +289,71 @@ void Form1::createPanes() {
   imgSplitter_Hor_->lower();
 }
 
-void Form1::connectEditor(CodeEditor* editor) {
-  // An editor made after a lock is locked too.
-  editor->setReadOnly(mnuLockFile_->isChecked());
-  // Every change of a main-window editor refreshes the marks and buttons.
-  connect(editor, &CodeEditor::changed, this, [this] {
-    CheckSave();
-    UpdateUndoRedoButtons();
-  });
-  // The editors made before the editing commands are connected by them.
-  if (editing_) editing_->connectEditor(editor);
+Workbench Form1::workbench() {
+  return {*this,
+          {*mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_, *mnuHelp_},
+          *Toolbar1_,
+          *StatusBar1_,
+          *tabNewCodeView_,
+          *CodeMaxVXA_,
+          *CodeMaxPhrase_,
+          *CodeMaxMacro_,
+          *gridError_,
+          files_,
+          interaction(),
+          [this](const QString& key, std::function<void()> command) {
+            editing_->toolbar.setCommand(key, std::move(command));
+          }};
 }
 
-QAction* Form1::toolbarButton(const QString& key) const {
-  for (QAction* action : Toolbar1_->actions())
-    if (action->objectName() == key) return action;
-  return nullptr;
+void Form1::connectWindowCommands() {
+  const std::pair<const char*, std::function<void()>> keys[] = {
+      {"ToggleLineNumbers", [this] { mnuShowLineNumbers_Click(); }},
+      {"StayOnTop", [this] { mnuStayOnTop_Click(); }},
+      {"ViewArchives", [this] { mnuViewArchives_Click(); }},
+      {"SyntaxCheck",
+       [this] {
+         WaitCursor hourglass;
+         doEvents();
+         CheckScriptSyntax();
+       }},
+      {"ShowXML", [this] { GetXML(); }},
+      {"CompileABNF", [this] { mnuCompileABNFFiles_Click(); }},
+      {"JavaScript", [this] { mnuCheckJavaScriptSyntax_Click(); }},
+      {"Tailwick", [this] { mnuTailwick_Click(); }},
+      {"PhraseServerUtility", [this] { mnuPlayPhrase_Click(); }},
+  };
+  for (const auto& [key, command] : keys) editing_->toolbar.setCommand(QString::fromLatin1(key), command);
+  // The menu items of one-at-a-time commands keep the toolbar's rule.
+  const std::pair<QAction*, void (Form1::*)()> menuCommands[] = {
+      {mnuViewArchives_, &Form1::mnuViewArchives_Click},
+      {mnuCheckScriptSyntax_, &Form1::mnuCheckScriptSyntax_Click},
+      {mnuCheckJavaScriptSyntax_, &Form1::mnuCheckJavaScriptSyntax_Click},
+  };
+  for (const auto& [item, member] : menuCommands) {
+    const auto handler = member;  // lambdas capture a copy: clang before 16 cannot capture a binding
+    disconnect(item, &QAction::triggered, this, handler);
+    editing_->guardCommand(item, [this, handler] { (this->*handler)(); });
+  }
 }
 
-QString Form1::statusPanel(int panel) const {
-  if (panel == 1) return panelLineCol_->text();
-  if (panel == 2) return panelFullPath_->text();
-  return QString();
-}
-
-void Form1::setStatusPanel(int panel, const QString& text) {
-  if (panel == 1) panelLineCol_->setText(text);
-  if (panel == 2) panelFullPath_->setText(text);
+EditingLinks Form1::editingLinks() {
+  EditingLinks l{*factory_, model_, *gridIncludedFiles_, *gridInheritedStates_, *gridList_};
+  l.tooltip = [this]() -> cTooltip& { return objTooltip(); };
+  l.language = [this](LanguageKind kind) { return languageFor(kind); };
+  l.relayout = [this] { Form_Resize(); };
+  l.updateBookmarkSetting = [this] { UpdateBookmarkSetting(); };
+  l.isStateName = [this](const QString& word) { return jumps_->rowOfState(word) > 0; };
+  l.compileCurrentScript = [this] { CompileCurrentScript(); };
+  l.loadFunctionCalls = [this] { LoadFunctionCalls(); };
+  l.addStateLinks = [this] { AddStateLinks(); };
+  l.clearStateTree = [this] { gridTree_->clearTree(); };
+  l.hideStateSplitter = [this] { imgSplitter_Vertical_->hide(); };
+  l.disablePhraseLanguages = [this] { mnuPhraseLanguages_->setEnabled(false); };
+  l.includedFileFetched = [this](const QString& local) { includedFileFetched(local); };
+  l.jumpToState = [this](const QString& word) { mnuPopupJumpToThisState_Click(word); };
+  l.showHorizontalSplitter = [this] { imgSplitter_Hor_->setVisible(true); };
+  return l;
 }
 
 EditorLanguage* Form1::languageFor(LanguageKind kind) const {
@@ -347,10 +380,8 @@ void Form1::setShowGraphEnabled(bool enabled) { mnuShowGraph_->setEnabled(enable
 void Form1::showMainForm() {
   show();
   // Editors switched while the window was hidden are set right now.
-  showEditorOfSelectedTab(true);
+  editing_->extras.showEditorOfSelectedTab(true);
 }
-
-bool Form1::saveAll(bool archive) { return SaveAll(archive); }
 
 void Form1::closeEvent(QCloseEvent* event) {
   event->ignore();

@@ -3,6 +3,9 @@
 // its jump, the phrase server in tab 2), and the full check that the menu
 // and the phrase-language switch run. The run itself lives in the compile
 // library; the window only answers what it asks (CompileHost).
+#include "editor/ActiveEditor.h"
+#include "editor/CaretStatus.h"
+#include "editor/Editing.h"
 #include "compile/CompileAllOpenABNFFiles.h"
 #include "compile/CompileJob.h"
 #include "compile/CompileWorkFiles.h"
@@ -154,7 +157,7 @@ void Form1::gridError_RowColChange() {
   if (!jump) return;
   QString file = jump->strFileName;
   int line = jump->lLine;
-  PositionCodeView(file, line);
+  editing_->PositionCodeView(file, line);
 }
 
 void Form1::gridError_MouseDown(int button) {
@@ -198,8 +201,8 @@ void Form1::startProgress(const QString& strStatus) {
 }
 
 EditorPlace Form1::currentPlace() {
-  EditorPlace place{strGetActiveFilePath(), lGetActiveLineCount()};
-  GetActiveSelection(place.line, place.column);
+  EditorPlace place{strGetActiveFilePath(*tabNewCodeView_), lGetActiveLineCount(*tabNewCodeView_)};
+  GetActiveSelection(*tabNewCodeView_, place.line, place.column);
   return place;
 }
 
@@ -208,13 +211,13 @@ void Form1::restorePlace(const EditorPlace& place) {
   QString path = place.serverPath;
   // The first visible line comes back as the line before the one selected.
   int lineBeforeTarget = place.topLine + 1;
-  PositionCodeView(path, lineBeforeTarget, QString(),
+  editing_->PositionCodeView(path, lineBeforeTarget, QString(),
                    {.addJumpHistory = false, .createTabOnTheFly = false, .selectLine = false});
-  SetActiveSelection(place.line, place.column);
+  SetActiveSelection(*tabNewCodeView_, place.line, place.column);
 }
 
 void Form1::closeDocumentTabs() {
-  CloseAllBonusFiles();
+  editing_->extras.CloseAllBonusFiles();
   removePhraseTab();
 }
 
@@ -224,7 +227,7 @@ ScriptCompileOutcome Form1::compileScript() {
 }
 
 void Form1::reopenDocumentTabs() {
-  OpenBonusFiles();
+  editing_->OpenBonusFiles();
   runSilently([&] { LoadFunctionCalls(); });
   const ProcedureName where = procedure("CheckScriptSyntax");
   runStep(where, [&] { AddStateLinks(); });
@@ -240,13 +243,13 @@ bool Form1::errorGridShowing() { return !gridError_->isHidden(); }
 
 void Form1::relayout() { Form_Resize(); }
 
-bool Form1::saveModifiedFiles() { return SaveAll(true); }
+bool Form1::saveModifiedFiles() { return editing_->saving.SaveAll(true); }
 
 void Form1::compileOpenGrammars() { CompileAllOpenABNFFiles(true); }
 
 void Form1::showVerdict(const CompileVerdict& verdict) {
   for (int beep = 0; beep < verdict.beeps; ++beep) QApplication::beep();
-  setStatusPanel(2, verdict.text);
+  setStatusPanel(*StatusBar1_, 2, verdict.text);
 }
 
 void Form1::mnuCheckScriptSyntax_Click() {
@@ -267,9 +270,9 @@ void Form1::discardPendingEdits() {
     const QString local = files_.strOpenRemoteFileLocally(g.strCurrentScriptPath, true, true);
     if (!local.isEmpty()) CodeMaxVXA_->loadFile(local);
   });
-  for (CodeEditor* editor : allTabEditors()) editor->setModified(false);
-  CheckSave();
-  UpdateUndoRedoButtons();
+  for (CodeEditor* editor : editing_->extras.allTabEditors()) editor->setModified(false);
+  editing_->CheckSave();
+  editing_->UpdateUndoRedoButtons();
 }
 
 void Form1::checkLanguageItem(int index) {
@@ -277,8 +280,10 @@ void Form1::checkLanguageItem(int index) {
     mnuPhraseLanguageList_[item]->setChecked(item == index);
 }
 
+bool Form1::bAnyEditorModified() { return editing_->bAnyEditorModified(); }
+
 void Form1::removePhraseTab() {
-  if (tabNewCodeView_->phraseTab() > 0) closePhraseTab();
+  editing_->removePhraseTab();
 }
 
 void Form1::FlushLocalFiles() { serverFiles().FlushLocalFiles(); }

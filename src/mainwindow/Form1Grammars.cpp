@@ -1,5 +1,7 @@
 // Form1: the grammar compile's menu command and what the compile asks of
 // the window (GrammarHost). The compile itself lives in the compile library.
+#include "editor/Editing.h"
+#include "editor/OpenFileLookup.h"
 #include "compile/CompileAllOpenABNFFiles.h"
 #include "compile/GrammarFiles.h"
 #include "compile/GrammarJob.h"
@@ -45,11 +47,20 @@ void Form1::LoadABNFGrammarFiles() {
 
 // --- GrammarHost ----------------------------------------------------------------------------
 
-QList<GrammarHost::ExtraTab> Form1::extraTabs() { return extras_->extraTabs(); }
+QList<GrammarHost::ExtraTab> Form1::extraTabs() { return editing_->extras.extraTabs(); }
 
-bool Form1::bIsExtraTab(int iTab) const { return extras_->bIsExtraTab(iTab); }
+bool Form1::bIsExtraTab(int iTab) const { return editing_->extras.bIsExtraTab(iTab); }
 
-void Form1::replaceTabText(int iTab, const QString& strText) { extras_->replaceTabText(iTab, strText); }
+void Form1::replaceTabText(int iTab, const QString& strText) { editing_->extras.replaceTabText(iTab, strText); }
+
+QString Form1::strFindOpenFileByName(const QString& strFileName, int& iTab) const {
+  const int tab = tabOfFileName(*tabNewCodeView_, strFileName);
+  if (tab == 0) return QString();
+  iTab = tab;
+  return tabNewCodeView_->serverPath(tab);
+}
+
+bool Form1::SaveAll(bool bArchive) { return editing_->saving.SaveAll(bArchive); }
 
 void Form1::showProgress() {
   if (!splash().isVisible()) splash().show();

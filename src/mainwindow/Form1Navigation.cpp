@@ -2,12 +2,12 @@
 // the jumps and the references window of the script model, the tree
 // export, the compiled-XML view and the graph tool. The window only answers
 // what the navigation asks (StateNavigationHost).
+#include "editor/Editing.h"
 #include "compile/CompiledXmlView.h"
 #include "compile/GraphTool.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/Form1EditorPanes.h"
 #include "platform/codeeditor.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -47,19 +47,19 @@ public:
 
   int PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName,
                        const CodeViewOptions& options) override {
-    return form_.PositionCodeView(strRemoteFilePath, lLineNo, strStateName, options);
+    return form_.editing().PositionCodeView(strRemoteFilePath, lLineNo, strStateName, options);
   }
   int tabCount() const override { return form_.tabNewCodeView()->tabCount(); }
   void selectTab(int iTab) override {
     if (iTab > 0 && iTab <= tabCount()) form_.tabNewCodeView()->selectTab(iTab);
   }
   bool alwaysShowPhraseServerCode() const override { return form_.mnuAlwaysShowPhraseServerCode()->isChecked(); }
-  void setStatusPanel(int iPanel, const QString& strText) override { form_.setStatusPanel(iPanel, strText); }
+  void setStatusPanel(int iPanel, const QString& strText) override { form_.editing().setStatusPanel(iPanel, strText); }
   void beep() override { QApplication::beep(); }
   bool stateListShowing() const override { return form_.tabExplore()->Tab() == ExplorerPane::List; }
   void showTreePage() override { form_.tabExplore()->setTab(ExplorerPane::Tree); }
-  bool bAnyEditorModified() const override { return std::as_const(form_).bAnyEditorModified(); }
-  void LoadUpFile(const QString& strServerPath) override { form_.LoadUpFile(strServerPath); }
+  bool bAnyEditorModified() const override { return form_.editing().bAnyEditorModified(); }
+  void LoadUpFile(const QString& strServerPath) override { form_.editing().opening.LoadUpFile(strServerPath); }
   QString strCurrentScriptPath() const override { return programVariables().strCurrentScriptPath; }
   QString strConversationRoot() const override { return programVariables().strConversationRoot; }
 
@@ -125,9 +125,9 @@ void Form1::ExportTreeViewToFile() {
 
 void Form1::GetXML() {
   CompiledXmlViewHost host;
-  const CodeEditor* active = activeEditor();
+  const CodeEditor* active = editing_->activeEditor();
   host.bUnsavedEdits = active && active->modified() && !editing_->busy.busy();
-  host.saveActiveFile = [this] { SaveFile(true); };
+  host.saveActiveFile = [this] { editing_->saving.SaveFile(true); };
   host.strCurrentScriptPath = [] { return programVariables().strCurrentScriptPath; };
   host.CheckScriptSyntax = [this] { CheckScriptSyntax(); };
   host.showReadOnly = showInTextView;

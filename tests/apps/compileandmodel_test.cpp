@@ -2,6 +2,9 @@
 // the state list and the compiled documents, the phrase server in tab 2 and
 // the related files in extra tabs, the error grid of a conversation that
 // does not compile, and switching the phrase language, which recompiles.
+#include "editor/Editing.h"
+#include "editor/CaretStatus.h"
+#include "editor/ToolbarCommands.h"
 #include "apps/quindlefixture.h"
 #include "compile/ErrorGrid.h"
 #include "compile/PhraseLanguage.h"
@@ -17,6 +20,7 @@
 #include "shell/ProgramVariables.h"
 #include "shell/frmTextView.h"
 
+#include <QStatusBar>
 #include <QAction>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -216,7 +220,7 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
   // nothing to close.
   form.mnuCheckScriptSyntax()->trigger();
   EXPECT_EQ(programVariables().iErrorCount, 4);
-  EXPECT_EQ(form.statusPanel(2), "Errors encountered during script compile.");
+  EXPECT_EQ(statusPanel(*form.findChild<QStatusBar*>("StatusBar1"), 2), "Errors encountered during script compile.");
   form.gridError_MouseDown(2);
   EXPECT_FALSE(form.mnuPopupCloseErrorWindow()->isVisible());
 
@@ -258,14 +262,14 @@ TEST_F(CompileAndModelTest, SwitchingThePhraseLanguageDropsEditsWhenAskedAndReco
   EXPECT_EQ(tabs().caption(2), "MainMenu_DEU.ps");
   EXPECT_EQ(form.CodeMaxPhrase()->text(), dosText(phraseServers[1]));
   EXPECT_EQ(form.CodeMaxVXA()->text(), dosText(script));
-  EXPECT_FALSE(form.bAnyEditorModified());
+  EXPECT_FALSE(form.editing().bAnyEditorModified());
   EXPECT_EQ(extraTabCaptions(), (QStringList{"Common_DEU.ps", "MainMenu.vxh"}));
   EXPECT_EQ(strFetchMacro(form.scriptModel(), "SUPPORT_NUMBER"), "0800 555 0100");
   EXPECT_TRUE(strFetchPrompt(form.scriptModel(), form.serverFiles(), "Welcome").contains("/prompts/DEU/PCM/"));
   EXPECT_TRUE(languageItem("DEU")->isChecked());
   EXPECT_FALSE(languageItem("ENU")->isChecked());
   EXPECT_TRUE(form.mnuPhraseLanguages()->isEnabled());
-  EXPECT_EQ(form.statusPanel(2), "Conversation script compiled OK");
+  EXPECT_EQ(statusPanel(*form.findChild<QStatusBar*>("StatusBar1"), 2), "Conversation script compiled OK");
 
   // Nothing was written: neither the edits nor a phrase server under the
   // new language's path.

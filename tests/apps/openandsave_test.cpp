@@ -3,6 +3,9 @@
 // 1, editing, saving with Unix line ends, the history stamp and archived
 // revisions, the recent-files menu, reopening the last file at the next
 // start, and leaving the program with and without saving.
+#include "editor/Editing.h"
+#include "editor/CaretStatus.h"
+#include "editor/ToolbarCommands.h"
 #include "apps/quindlefixture.h"
 #include "editor/EditorTabStrip.h"
 #include "filehistory/FileArchive.h"
@@ -15,6 +18,7 @@
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
 
+#include <QStatusBar>
 #include <QAction>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -73,9 +77,9 @@ TEST_F(OpenAndSaveTest, PickOpenEditSaveAndReopenFromTheRecentMenu) {
 
   edit("// first edit");
   EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa *");
-  EXPECT_TRUE(form.toolbarButton("Save")->isEnabled());
+  EXPECT_TRUE(toolbarButton(*form.Toolbar1(), "Save")->isEnabled());
 
-  form.mnuSave()->trigger();
+  form.editing().files.mnuSave->trigger();
   EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa");
   const QByteArray uploaded = test::readServerFile(kScript);
   EXPECT_FALSE(uploaded.contains('\r'));
@@ -87,7 +91,7 @@ TEST_F(OpenAndSaveTest, PickOpenEditSaveAndReopenFromTheRecentMenu) {
   const QString revisions = strArchiveFolderFor(workingCopy, strArchiveRoot());
   for (int i = 2; i <= 4; ++i) {
     edit(QString("// edit %1").arg(i));
-    form.mnuSave()->trigger();
+    form.editing().files.mnuSave->trigger();
   }
   EXPECT_EQ(test::readServerFile(kScript), editorTextWithUnixLineEnds());
   QList<int> kept = archivedRevisionNumbers(revisions);
@@ -100,16 +104,16 @@ TEST_F(OpenAndSaveTest, PickOpenEditSaveAndReopenFromTheRecentMenu) {
 
   // Another conversation through Open File; the menu lists newest first.
   answerPicker(kOtherScript, "");
-  form.mnuOpenFile()->trigger();
+  form.editing().files.mnuOpenFile->trigger();
   EXPECT_EQ(tabs().caption(1), "Orders.vxa");
-  ASSERT_GE(form.mnuRecentFileList().size(), 2);
-  EXPECT_EQ(form.mnuRecentFileList()[0]->property("Tag").toString(), kOtherScript);
-  EXPECT_EQ(form.mnuRecentFileList()[1]->property("Tag").toString(), kScript);
+  ASSERT_GE(form.editing().files.mnuRecentFileList.size(), 2);
+  EXPECT_EQ(form.editing().files.mnuRecentFileList[0]->property("Tag").toString(), kOtherScript);
+  EXPECT_EQ(form.editing().files.mnuRecentFileList[1]->property("Tag").toString(), kScript);
 
-  form.mnuRecentFileList()[1]->trigger();
+  form.editing().files.mnuRecentFileList[1]->trigger();
   EXPECT_EQ(programVariables().strCurrentScriptPath, kScript);
   EXPECT_EQ(form.CodeMaxVXA()->text().toUtf8().replace("\r\n", "\n"), test::readServerFile(kScript));
-  EXPECT_EQ(form.mnuRecentFileList()[0]->property("Tag").toString(), kScript);
+  EXPECT_EQ(form.editing().files.mnuRecentFileList[0]->property("Tag").toString(), kScript);
 
   // Nothing modified: Exit ends at once and keeps the last file.
   EXPECT_THROW(form.mnuExit()->trigger(), ProcessEnded);

@@ -23,7 +23,7 @@
 namespace vxa::test {
 namespace {
 
-class IdleMainForm : public MainFormPort {
+class IdleMainForm : public MainFormPort, public DocumentsPort {
 public:
   QWidget* widget() override { return nullptr; }
   void setFileChangeHistoryEnabled(bool) override {}
@@ -55,6 +55,7 @@ void startAsFreshProgram() {
   static IdleMainForm idle;
   StartupServices services;
   services.mainForm = []() -> MainFormPort& { return idle; };
+  services.documents = []() -> DocumentsPort& { return idle; };
   services.existingMainWindow = []() -> QWidget* { return nullptr; };
   setStartupServices(services);
   unloadSshDebug();

@@ -1,7 +1,7 @@
 // Favorite conversations: the key names that keep any path whole, the
 // "Favorites" menu adding, refusing, opening through the usual open
 // command, and the dialog that deletes them.
-#include "mainwindow/Form1WorkLists.h"
+#include "worklists/WorkLists.h"
 #include "platform/codeeditor.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"

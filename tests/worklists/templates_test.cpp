@@ -2,8 +2,8 @@
 // order, insertion at the last press, and the manager adding, refusing,
 // saving, deleting and handing back a long template whole.
 #include "editor/EditorContextMenu.h"
-#include "mainwindow/Form1EditorPanes.h"
-#include "mainwindow/Form1WorkLists.h"
+#include "editor/Editing.h"
+#include "worklists/WorkLists.h"
 #include "platform/codeeditor.h"
 #include "shell/DefaultTemplates.h"
 #include "shell/RegistryAPI.h"

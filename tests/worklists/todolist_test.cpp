@@ -4,7 +4,7 @@
 // restart of the window.
 #include "mainwindow/Form1.h"
 #include "mainwindow/ExplorerPane.h"
-#include "mainwindow/Form1WorkLists.h"
+#include "worklists/WorkLists.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "platform/recordset.h"
