@@ -106,7 +106,6 @@ public:
   QAction* mnuViewMacrosOnSeperateForm() const { return mnuViewMacrosOnSeperateForm_; }
   QAction* mnuAlwaysShowPhraseServerCode() const { return mnuAlwaysShowPhraseServerCode_; }
   QAction* mnuShowErrorFile() const { return mnuShowErrorFile_; }
-  QAction* mnuLockFile() const { return mnuLockFile_; }
   QAction* mnuShowFullPathInTitle() const { return mnuShowFullPathInTitle_; }
   QAction* mnuCheckScriptSyntax() const { return mnuCheckScriptSyntax_; }
   // The View menu's "Phrase Languages"; item i of mnuPhraseLanguageList
@@ -117,14 +116,8 @@ public:
   QMenu* mnuPopupCloseErrorWindow() const { return mnuPopupCloseErrorWindow_; }
   QTimer* timeShutdown() const { return timeShutdown_; }
 
-  // --- Toolbar and status bar -------------------------------------------------------
-  QToolBar* Toolbar1() const { return Toolbar1_; }
-
   // --- Editors, tabs and panes -----------------------------------------------------
   EditorTabStrip* tabNewCodeView() const { return tabNewCodeView_; }
-  CodeEditor* CodeMaxVXA() const { return CodeMaxVXA_; }
-  CodeEditor* CodeMaxPhrase() const { return CodeMaxPhrase_; }
-  CodeEditor* CodeMaxMacro() const { return CodeMaxMacro_; }
   ExplorerPane* tabExplore() const { return tabExplore_; }
   Grid* gridList() const { return gridList_; }
   StateTree* gridTree() const { return gridTree_; }
@@ -181,18 +174,13 @@ public:
   void Form_Load();
   // Server layout, defaults, languages, editors, settings, the last file,
   // tooltips and menus; called once by start-up after the connection.
-  void LoadUpMainForm();
+  void LoadUpMainForm() override;
 
   // --- Layout --------------------------------------------------------------------------
   // Lays the whole window out again; also its size-change handler.
   void Form_Resize();
   // Shows the controls of the selected explorer page.
   void tabExplore_Click(int previousTab = 0);
-
-  // Server path of the open document with that file name (any case), its
-  // tab written to iTab; "" and iTab unchanged when none.
-  QString strFindOpenFileByName(const QString& strFileName, int& iTab) const override;
-  bool SaveAll(bool bArchive = true) override;
 
   // --- Compile, state list and error grid (Form1Compile.cpp) ---------------------------------
   // Compiles the script of tab 1 on the server and loads what it gives.
@@ -262,6 +250,10 @@ public:
   void CompileAllOpenABNFFiles(bool bSilent = false);
 
   // --- GrammarHost ---------------------------------------------------------------------------
+  // Server path of the open document with that file name (any case), its
+  // tab written to iTab; "" and iTab unchanged when none.
+  QString strFindOpenFileByName(const QString& strFileName, int& iTab) const override;
+  bool SaveAll(bool bArchive = true) override;
   QList<ExtraTab> extraTabs() override;
   bool bIsExtraTab(int iTab) const override;
   void replaceTabText(int iTab, const QString& strText) override;
@@ -298,7 +290,7 @@ public:
 
   // --- Settings --------------------------------------------------------------------------------
   void LoadSettings();
-  void SaveSettings();
+  void SaveSettings() override;
   void UpdateLineNumberSetting();
   void UpdateBookmarkSetting();
 
@@ -329,9 +321,7 @@ public:
   QWidget* widget() override { return this; }
   void setFileChangeHistoryEnabled(bool enabled) override;
   void setShowGraphEnabled(bool enabled) override;
-  void loadUpMainForm() override { LoadUpMainForm(); }
   void showMainForm() override;
-  void saveSettings() override { SaveSettings(); }
 
 protected:
   // Closing is always cancelled at first; the shutdown timer's tick runs

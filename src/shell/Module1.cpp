@@ -176,7 +176,7 @@ void Main(const QString& commandLine) {
   });
 
   // Set-up, then show the main window.
-  runStep(kMain, [&] { mainForm().loadUpMainForm(); });
+  runStep(kMain, [&] { mainForm().LoadUpMainForm(); });
   runStep(kMain, [&] { mainForm().showMainForm(); });
 }
 
@@ -200,7 +200,7 @@ bool myFinalExit(bool bEnd) {
   });
   if (keepRunning) return false;
   runStep(kFinalExit, [&] {
-    if (g.bSettingsLoaded) mainForm().saveSettings();
+    if (g.bSettingsLoaded) mainForm().SaveSettings();
   });
   if (bEnd) endProcess(0);
   return true;

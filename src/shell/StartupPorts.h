@@ -15,9 +15,9 @@ public:
   virtual QWidget* widget() = 0;
   virtual void setFileChangeHistoryEnabled(bool enabled) = 0;
   virtual void setShowGraphEnabled(bool enabled) = 0;
-  virtual void loadUpMainForm() = 0;
+  virtual void LoadUpMainForm() = 0;
   virtual void showMainForm() = 0;
-  virtual void saveSettings() = 0;
+  virtual void SaveSettings() = 0;
 };
 
 // The documents of the main window's editors, as the exit procedure sees them.

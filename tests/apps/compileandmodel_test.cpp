@@ -155,7 +155,7 @@ TEST_F(CompileAndModelTest, ACompiledConversationFillsTheStateListOpensItsFilesA
   EXPECT_EQ(programVariables().strCurrentPhrasePath, kPhraseENU);
   EXPECT_EQ(tabs().key(2), "TAB2");
   EXPECT_EQ(tabs().caption(2), "MainMenu_ENU.ps");
-  EXPECT_EQ(form.CodeMaxPhrase()->text(), dosText(phraseServers[0]));
+  EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxPhrase")->text(), dosText(phraseServers[0]));
   EXPECT_EQ(extraTabCaptions(), (QStringList{"Common_ENU.ps", "MainMenu.vxh"}));
   EXPECT_EQ(tabs().selectedTab(), 1);
 
@@ -202,7 +202,7 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
   // The first message is shown: its own line is selected in tab 1.
   EXPECT_EQ(grid.row(), 0);
   EXPECT_EQ(tabs().selectedTab(), 1);
-  EXPECT_EQ(QString::number(form.CodeMaxVXA()->selection().startLine), lines.first());
+  EXPECT_EQ(QString::number(form.findChild<CodeEditor*>("CodeMaxVXA")->selection().startLine), lines.first());
   lines.sort();
   EXPECT_EQ(lines, (QStringList{"1", "15", "23", "30"}));
 
@@ -239,8 +239,8 @@ TEST_F(CompileAndModelTest, SwitchingThePhraseLanguageDropsEditsWhenAskedAndReco
   Form1& form = form1();
   ASSERT_EQ(tabs().caption(2), "MainMenu_ENU.ps");
   ASSERT_NE(languageItem("DEU"), nullptr);
-  form.CodeMaxVXA()->insertAt("// not kept\r\n", 0, 0);
-  form.CodeMaxPhrase()->insertAt("; not kept\r\n", 0, 0);
+  form.findChild<CodeEditor*>("CodeMaxVXA")->insertAt("// not kept\r\n", 0, 0);
+  form.findChild<CodeEditor*>("CodeMaxPhrase")->insertAt("; not kept\r\n", 0, 0);
 
   // Cancel at the question changes nothing.
   seam->answerMessage(Answer::Cancel, kDiscardForLanguageText);
@@ -249,7 +249,7 @@ TEST_F(CompileAndModelTest, SwitchingThePhraseLanguageDropsEditsWhenAskedAndReco
   EXPECT_EQ(programVariables().strCurrentPhrasePath, kPhraseENU);
   EXPECT_TRUE(languageItem("ENU")->isChecked());
   EXPECT_FALSE(languageItem("DEU")->isChecked());
-  EXPECT_TRUE(form.CodeMaxPhrase()->modified());
+  EXPECT_TRUE(form.findChild<CodeEditor*>("CodeMaxPhrase")->modified());
   EXPECT_EQ(tabs().caption(2), "MainMenu_ENU.ps *");
 
   // OK: the edits are dropped, the mirror emptied, and the recompile opens
@@ -260,8 +260,8 @@ TEST_F(CompileAndModelTest, SwitchingThePhraseLanguageDropsEditsWhenAskedAndReco
   EXPECT_EQ(programVariables().strLanguage, "DEU");
   EXPECT_EQ(programVariables().strCurrentPhrasePath, kPhraseDEU);
   EXPECT_EQ(tabs().caption(2), "MainMenu_DEU.ps");
-  EXPECT_EQ(form.CodeMaxPhrase()->text(), dosText(phraseServers[1]));
-  EXPECT_EQ(form.CodeMaxVXA()->text(), dosText(script));
+  EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxPhrase")->text(), dosText(phraseServers[1]));
+  EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxVXA")->text(), dosText(script));
   EXPECT_FALSE(form.editing().bAnyEditorModified());
   EXPECT_EQ(extraTabCaptions(), (QStringList{"Common_DEU.ps", "MainMenu.vxh"}));
   EXPECT_EQ(strFetchMacro(form.scriptModel(), "SUPPORT_NUMBER"), "0800 555 0100");

@@ -38,7 +38,7 @@ protected:
   void openAndType(const QString& path, const QString& typed) {
     form1().editing().opening.LoadUpFile(path);
     ASSERT_EQ(programVariables().strCurrentScriptPath, path);
-    form1().CodeMaxVXA()->insertAt(typed, 1, 0);
+    form1().findChild<CodeEditor*>("CodeMaxVXA")->insertAt(typed, 1, 0);
   }
 
   QStringList written;
@@ -77,7 +77,7 @@ TEST_F(ExactContentTest, ACharacterTheEncodingCannotHoldIsRefusedAndTheTabStaysM
   form1().editing().files.mnuSave->trigger();
   EXPECT_EQ(test::readServerFile(path), before);
   EXPECT_EQ(tabs().caption(1), "Refused.txt *");
-  EXPECT_TRUE(form1().CodeMaxVXA()->modified());
+  EXPECT_TRUE(form1().findChild<CodeEditor*>("CodeMaxVXA")->modified());
   ASSERT_EQ(seam->messages().size(), 1);
   EXPECT_EQ(seam->messages()[0],
             "(error):5 (The character \"\u03a9\" (U+03A9) on line 2 cannot be written in this file's encoding, "

@@ -48,8 +48,8 @@ class RemoteSavingTest : public test::OwnScriptAppTest {
 protected:
   RemoteSavingTest() : OwnScriptAppTest(kScript) {}
 
-  void edit(const QString& line) { form1().CodeMaxVXA()->insertAt(line + "\r\n", 0, 0); }
-  QByteArray editorTextWithUnixLineEnds() { return form1().CodeMaxVXA()->text().toUtf8().replace("\r\n", "\n"); }
+  void edit(const QString& line) { form1().findChild<CodeEditor*>("CodeMaxVXA")->insertAt(line + "\r\n", 0, 0); }
+  QByteArray editorTextWithUnixLineEnds() { return form1().findChild<CodeEditor*>("CodeMaxVXA")->text().toUtf8().replace("\r\n", "\n"); }
   QStringList strayFiles() { return othersIn(test::kTui, QDir(test::kTui).entryList(QDir::Files)); }
 };
 
@@ -152,13 +152,13 @@ TEST_F(RemoteSavingTest, ANameWithATrailingBlankIsItsOwnFile) {
   putOnDisk(plain, "plain\n");
   form.editing().opening.LoadUpFile(blank);
   EXPECT_EQ(seam->messages(), QStringList{"could not find remote file: " + blank});
-  EXPECT_NE(form.CodeMaxVXA()->text(), "plain\r\n");
+  EXPECT_NE(form.findChild<CodeEditor*>("CodeMaxVXA")->text(), "plain\r\n");
 
   putOnDisk(blank, "blank\n");
   seam->clear();
   form.editing().opening.LoadUpFile(blank);
   EXPECT_EQ(programVariables().strCurrentScriptPath, blank);
-  EXPECT_EQ(form.CodeMaxVXA()->text(), "blank\r\n");
+  EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxVXA")->text(), "blank\r\n");
   edit("edited");
   EXPECT_TRUE(form.editing().saving.SaveFile());
   EXPECT_EQ(onDisk(blank), "edited\nblank\n");
@@ -174,7 +174,7 @@ TEST_F(RemoteSavingTest, ClosingTheDebugConsoleAsksAboutUnsavedEdits) {
   seam->answerMessage(Answer::Cancel, "Save pending changes?");
   EXPECT_FALSE(sshDebug().close());
   EXPECT_TRUE(form1().isVisible());
-  EXPECT_TRUE(form1().CodeMaxVXA()->modified());
+  EXPECT_TRUE(form1().findChild<CodeEditor*>("CodeMaxVXA")->modified());
 
   seam->answerMessage(Answer::No, "Save pending changes?");
   EXPECT_THROW(sshDebug().close(), ProcessEnded);

@@ -127,7 +127,7 @@ TEST_F(CompileWiringTest, AFullCheckStopsWhenAnEditDidNotReachTheServer) {
 
 TEST_F(CompileWiringTest, FunctionRowsComeOnlyFromEditorsOfOpenTabs) {
   programVariables().strCurrentScriptPath = kTui + "Main.vxa";
-  form->CodeMaxVXA()->setText("Welcome = PlayPhrase\r\n  function greet( name )\r\n");
+  form->findChild<CodeEditor*>("CodeMaxVXA")->setText("Welcome = PlayPhrase\r\n  function greet( name )\r\n");
   // The spare extra editor has no tab while no extra file is open.
   ASSERT_EQ(form->tabNewCodeView()->tabCount(), 1);
   form->editing().extras.codeMaxBonus(0)->setText("Function leftOver( x )\r\n");

@@ -25,6 +25,7 @@
 #include "support/recordingcompilerunner.h"
 #include "support/scriptedinteraction.h"
 
+#include <QToolBar>
 #include <QStatusBar>
 #include <QAction>
 #include <QDir>
@@ -123,8 +124,8 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
   makeForm();
   // Left from an earlier file: a phrase tab with an edit, an extra tab, a
   // Back entry.
-  tabs().addTab("TAB2", "Old_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
-  form->CodeMaxPhrase()->setText("old phrase", true);
+  tabs().addTab("TAB2", "Old_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
+  form->findChild<CodeEditor*>("CodeMaxPhrase")->setText("old phrase", true);
   int line = 0;
   form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
   form->editing().back.AddJump(1, 0);
@@ -137,14 +138,14 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
   EXPECT_EQ(form->windowTitle(), "VXA Studio Quindle- [" + asPassed + "]");
   ASSERT_EQ(tabs().tabCount(), 1);
   EXPECT_EQ(tabs().caption(1), "Main.vxa");
-  EXPECT_EQ(form->CodeMaxVXA()->text(), "Main = JavaState\r\n{\r\n}\r\n");
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->text(), "Main = JavaState\r\n{\r\n}\r\n");
   EXPECT_FALSE(form->editing().bAnyEditorModified()) << "the discarded phrase edit is not left behind";
   EXPECT_EQ(compiler.scripts, QStringList{asPassed});
   EXPECT_EQ(form->editing().iCurrentFileKind, 1);
   // The compile has the last word on the tree: this one produced no model.
   EXPECT_FALSE(form->mnuShowNavigationTree()->isEnabled());
   EXPECT_FALSE(form->editing().files.mnuBack->isEnabled());
-  EXPECT_FALSE(toolbarButton(*form->Toolbar1(), "Back")->isEnabled());
+  EXPECT_FALSE(toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "Back")->isEnabled());
   EXPECT_TRUE(form->editing().jumpHistory.isEmpty());
   EXPECT_EQ(recentFilePaths(), QStringList{asPassed});
   EXPECT_EQ(form->editing().files.mnuRecentFileList[0]->property("Tag").toString(), asPassed);
@@ -175,8 +176,8 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
     compiler.scripts.clear();
     form->editing().opening.LoadUpFile(kTui + c.name);
     EXPECT_EQ(form->windowTitle(), QString("VXA Studio Quindle - ") + c.name);
-    EXPECT_EQ(form->CodeMaxVXA()->text(), c.text);
-    EXPECT_EQ(form->CodeMaxVXA()->language(), c.language);
+    EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->text(), c.text);
+    EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->language(), c.language);
     EXPECT_EQ(compiler.scripts.size(), c.compiles);
     EXPECT_EQ(form->mnuShowNavigationTree()->isEnabled(), c.navigation);
     EXPECT_EQ(form->editing().iCurrentFileKind, c.kind);
@@ -189,7 +190,7 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
   form->editing().opening.LoadUpFile(kTui + "Gone.vxa");
   EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "Gone.vxa");
   EXPECT_EQ(tabs().caption(1), "");
-  EXPECT_EQ(form->CodeMaxVXA()->text(), "[Main]\r\n");
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->text(), "[Main]\r\n");
   EXPECT_FALSE(form->mnuShowNavigationTree()->isEnabled());
   EXPECT_EQ(recentFilePaths(), before);
   // The service's own message is the only one.
@@ -201,8 +202,8 @@ TEST_F(DocumentsTest, OpenCommandsAskBeforeDiscardingAndACancelledPickerKeepsThe
   writeFile(serverFile(kTui + "sub/Other.vxa"), "Other = JavaState\r\n");
   makeForm();
   form->editing().opening.LoadUpFile(kTui + "Main.vxa");
-  edit(form->CodeMaxVXA());
-  const QString edited = form->CodeMaxVXA()->text();
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
+  const QString edited = form->findChild<CodeEditor*>("CodeMaxVXA")->text();
 
   seam->answerMessage(Answer::Cancel, kDiscardText);
   form->editing().files.mnuOpenFile_Click();
@@ -212,8 +213,8 @@ TEST_F(DocumentsTest, OpenCommandsAskBeforeDiscardingAndACancelledPickerKeepsThe
   answerPicker("");
   form->editing().files.mnuOpenFile_Click();
   EXPECT_EQ(pickerStarts, QStringList{""}) << "Open File lets the picker choose its start";
-  EXPECT_EQ(form->CodeMaxVXA()->text(), edited);
-  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->text(), edited);
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   EXPECT_EQ(tabs().caption(1), "Main.vxa *");
 
   // New File starts in the script's folder and opens the choice.
@@ -236,16 +237,16 @@ TEST_F(DocumentsTest, SaveWritesArchivesUploadsAndClearsTheMarkOnlyWhenUploaded)
   writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n{\r\n}\r\n");
   makeForm();
   form->editing().opening.LoadUpFile(kTui + "Main.vxa");
-  edit(form->CodeMaxVXA());
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
   ASSERT_EQ(tabs().caption(1), "Main.vxa *");
   const QString local = mirrorFile(kTui + "Main.vxa");
-  const QByteArray saved = form->CodeMaxVXA()->text().toUtf8();
+  const QByteArray saved = form->findChild<CodeEditor*>("CodeMaxVXA")->text().toUtf8();
 
   EXPECT_TRUE(form->editing().saving.SaveFile(true));
   EXPECT_EQ(server.uploads, (QList<Upload>{{local, kTui + "Main.vxa", true, true}}));
   EXPECT_EQ(readFile(serverFile(kTui + "Main.vxa")), QByteArray(saved).replace("\r\n", "\n"));
   EXPECT_EQ(tabs().caption(1), "Main.vxa");
-  EXPECT_FALSE(toolbarButton(*form->Toolbar1(), "Save")->isEnabled());
+  EXPECT_FALSE(toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "Save")->isEnabled());
   const QString revisions = strArchiveFolderFor(local, strArchiveRoot());
   EXPECT_EQ(archivedRevisionNumbers(revisions), QList<int>{1});
   EXPECT_EQ(readFile(revisions + "/1"), saved) << "the revision is the text as written, before the upload";
@@ -257,9 +258,9 @@ TEST_F(DocumentsTest, SaveWritesArchivesUploadsAndClearsTheMarkOnlyWhenUploaded)
 
   // An upload that fails keeps the mark and says so.
   server.failUploads = true;
-  edit(form->CodeMaxVXA());
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
   EXPECT_FALSE(form->editing().saving.SaveFile(true));
-  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   EXPECT_EQ(tabs().caption(1), "Main.vxa *");
   ASSERT_EQ(seam->messages().size(), 1);
   EXPECT_TRUE(seam->messages()[0].startsWith(kTui + "Main.vxa could not be uploaded to the server."));
@@ -270,7 +271,7 @@ TEST_F(DocumentsTest, ReadOnlyWorkingCopyIsSavedOnlyWithLeave) {
   makeForm();
   form->editing().opening.LoadUpFile(kTui + "Main.vxa");
   const QString local = mirrorFile(kTui + "Main.vxa");
-  edit(form->CodeMaxVXA());
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
   QFile::setPermissions(local, QFile::ReadOwner | QFile::ReadGroup);
   const QString question = "Main.vxa is marked read only.  Mark it read write and save?";
 
@@ -294,15 +295,15 @@ TEST_F(DocumentsTest, SaveAllReportsWhetherEverythingWasSaved) {
   makeForm();
   form->editing().opening.LoadUpFile(kTui + "Main.vxa");
   programVariables().strCurrentPhrasePath = kTui + "Main_ENU.ps";
-  tabs().addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
-  form->CodeMaxPhrase()->loadFile(server.strOpenRemoteFileLocally(kTui + "Main_ENU.ps", false, true));
+  tabs().addTab("TAB2", "Main_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
+  form->findChild<CodeEditor*>("CodeMaxPhrase")->loadFile(server.strOpenRemoteFileLocally(kTui + "Main_ENU.ps", false, true));
   int line = 0;
   form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
 
   EXPECT_TRUE(form->editing().saving.SaveAll(true)) << "nothing modified";
   EXPECT_TRUE(server.uploads.isEmpty());
 
-  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->editing().extras.codeMaxBonus(0)}) edit(editor);
+  for (CodeEditor* editor : {form->findChild<CodeEditor*>("CodeMaxVXA"), form->findChild<CodeEditor*>("CodeMaxPhrase"), form->editing().extras.codeMaxBonus(0)}) edit(editor);
   QFile::setPermissions(mirrorFile(kTui + "Main_ENU.ps"), QFile::ReadOwner);
   seam->answerMessage(Answer::No);
   EXPECT_FALSE(form->editing().saving.SaveAll(true));
@@ -330,10 +331,10 @@ TEST_F(DocumentsTest, SaveAndSaveAllReportAPhraseServerWithoutAPathAlike) {
   form->editing().opening.LoadUpFile(kTui + "Main.vxa");
   // A phrase tab whose server path was never registered.
   programVariables().strCurrentPhrasePath.clear();
-  tabs().addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  tabs().addTab("TAB2", "Main_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
   int line = 0;
   form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
-  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->editing().extras.codeMaxBonus(0)}) edit(editor);
+  for (CodeEditor* editor : {form->findChild<CodeEditor*>("CodeMaxVXA"), form->findChild<CodeEditor*>("CodeMaxPhrase"), form->editing().extras.codeMaxBonus(0)}) edit(editor);
   const QString missingPath =
       "Error, phrase server loaded but no file name registered in Form1.SaveFile().  Please report this problem.";
 
@@ -346,9 +347,9 @@ TEST_F(DocumentsTest, SaveAndSaveAllReportAPhraseServerWithoutAPathAlike) {
   seam->clear();
   EXPECT_FALSE(form->editing().saving.SaveAll(true));
   EXPECT_EQ(seam->messages(), QStringList{missingPath});
-  EXPECT_TRUE(form->CodeMaxPhrase()->modified());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxPhrase")->modified());
   EXPECT_EQ(tabs().caption(2), "Main_ENU.ps *");
-  EXPECT_FALSE(form->CodeMaxVXA()->modified());
+  EXPECT_FALSE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   EXPECT_FALSE(form->editing().extras.codeMaxBonus(0)->modified());
   QStringList uploaded;
   for (const auto& upload : server.uploads) uploaded << upload.remote;
@@ -376,11 +377,11 @@ TEST_F(DocumentsTest, ViewArchivesSavesTheEditedDocumentFirst) {
   answerViewer();
   form->mnuViewArchives_Click();
   EXPECT_TRUE(server.uploads.isEmpty());
-  edit(form->CodeMaxVXA());
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
   answerViewer();
   form->mnuViewArchives_Click();
   EXPECT_EQ(server.uploads.size(), 1);
-  EXPECT_FALSE(form->CodeMaxVXA()->modified());
+  EXPECT_FALSE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   EXPECT_EQ(shown, (QStringList{local, local}));
   EXPECT_TRUE(seam->allAnswersUsed());
   EXPECT_EQ(revisionsWhenShown, (QList<int>{0, 1})) << "the edit is archived before the viewer opens";
@@ -392,8 +393,8 @@ TEST_F(DocumentsTest, ViewArchivesSavesTheEditedDocumentFirst) {
 
 TEST_F(DocumentsTest, SavingAScriptWithoutAFileAsksForTheServerPathAndKeepsTheText) {
   makeForm();
-  form->CodeMaxVXA()->insertAt("New = JavaState\r\n{\r\n}\r\n", 0, 0);
-  const QString typed = form->CodeMaxVXA()->text();
+  form->findChild<CodeEditor*>("CodeMaxVXA")->insertAt("New = JavaState\r\n{\r\n}\r\n", 0, 0);
+  const QString typed = form->findChild<CodeEditor*>("CodeMaxVXA")->text();
 
   seam->answerInput(std::nullopt);
   EXPECT_FALSE(form->editing().saving.SaveFile(true));
@@ -414,7 +415,7 @@ TEST_F(DocumentsTest, SavingAScriptWithoutAFileAsksForTheServerPathAndKeepsTheTe
   EXPECT_EQ(seam->messages().last(), "Not a server file path:  " + kTui + "New.vxa");
   seam->answerInput(kTui + "New.vxa");
   EXPECT_TRUE(form->editing().saving.SaveFile(true));
-  EXPECT_EQ(form->CodeMaxVXA()->text(), typed);
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->text(), typed);
   EXPECT_EQ(readFile(serverFile(kTui + "New.vxa")), "New = JavaState\n{\n}\n");
   EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "New.vxa");
   EXPECT_EQ(tabs().caption(1), "New.vxa");
@@ -425,22 +426,22 @@ TEST_F(DocumentsTest, LockMakesEditorsReadOnlyAndKeepsTheirEditsMarked) {
   writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
   makeForm();
   form->editing().opening.LoadUpFile(kTui + "Main.vxa");
-  edit(form->CodeMaxVXA());
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
 
-  form->mnuLockFile()->trigger();
-  EXPECT_TRUE(form->mnuLockFile()->isChecked());
-  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->editing().extras.codeMaxBonus(0)})
+  form->findChild<QAction*>("mnuLockFile")->trigger();
+  EXPECT_TRUE(form->findChild<QAction*>("mnuLockFile")->isChecked());
+  for (CodeEditor* editor : {form->findChild<CodeEditor*>("CodeMaxVXA"), form->findChild<CodeEditor*>("CodeMaxPhrase"), form->editing().extras.codeMaxBonus(0)})
     EXPECT_TRUE(editor->isReadOnly()) << editor->objectName().toStdString();
-  EXPECT_TRUE(form->CodeMaxVXA()->modified());
-  EXPECT_FALSE(form->CodeMaxVXA()->canUndo());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
+  EXPECT_FALSE(form->findChild<CodeEditor*>("CodeMaxVXA")->canUndo());
   EXPECT_EQ(tabs().caption(1), "Main.vxa *");
   EXPECT_TRUE(form->editing().bAnyEditorModified());
   EXPECT_TRUE(form->editing().saving.SaveAll(true));
   EXPECT_EQ(server.uploads.size(), 1);
 
-  form->mnuLockFile()->trigger();
-  EXPECT_FALSE(form->mnuLockFile()->isChecked());
-  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->editing().extras.codeMaxBonus(0)})
+  form->findChild<QAction*>("mnuLockFile")->trigger();
+  EXPECT_FALSE(form->findChild<QAction*>("mnuLockFile")->isChecked());
+  for (CodeEditor* editor : {form->findChild<CodeEditor*>("CodeMaxVXA"), form->findChild<CodeEditor*>("CodeMaxPhrase"), form->editing().extras.codeMaxBonus(0)})
     EXPECT_FALSE(editor->isReadOnly());
 }
 
@@ -452,18 +453,18 @@ TEST_F(DocumentsTest, LockMarkAndEditorsAlwaysAgree) {
   writeFile(serverFile(kTui + "Inc2.vxh"), "Inc2 = JavaState\r\n");
   makeForm();
   form->editing().opening.LoadUpFile(kTui + "Main.vxa");
-  form->mnuLockFile()->setChecked(true);
-  EXPECT_TRUE(form->CodeMaxVXA()->isReadOnly());
+  form->findChild<QAction*>("mnuLockFile")->setChecked(true);
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->isReadOnly());
   form->Form_Resize();
-  EXPECT_TRUE(form->mnuLockFile()->isChecked());
+  EXPECT_TRUE(form->findChild<QAction*>("mnuLockFile")->isChecked());
   int line = 0;
   form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
   form->editing().extras.OpenNewBonusTab(kTui + "Inc2.vxh", line);
   ASSERT_TRUE(form->editing().extras.codeMaxBonus(1));
   EXPECT_TRUE(form->editing().extras.codeMaxBonus(1)->isReadOnly());
 
-  form->mnuLockFile()->trigger();
-  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->editing().extras.codeMaxBonus(0), form->editing().extras.codeMaxBonus(1)})
+  form->findChild<QAction*>("mnuLockFile")->trigger();
+  for (CodeEditor* editor : {form->findChild<CodeEditor*>("CodeMaxVXA"), form->findChild<CodeEditor*>("CodeMaxPhrase"), form->editing().extras.codeMaxBonus(0), form->editing().extras.codeMaxBonus(1)})
     EXPECT_FALSE(editor->isReadOnly()) << editor->objectName().toStdString();
 }
 
@@ -491,10 +492,10 @@ TEST_F(DocumentsTest, RecentMenuListsNewestFirstAndReopens) {
   // "(none)" with an edit: the question comes, and nothing is opened.
   clearFileHistory();
   EXPECT_EQ(menu(), QStringList{"(none)|"});
-  edit(form->CodeMaxVXA());
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
   seam->answerMessage(Answer::OK, kDiscardText);
   form->editing().files.mnuRecentFileList[0]->trigger();
-  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   EXPECT_TRUE(seam->allAnswersUsed());
 }
 
@@ -506,13 +507,13 @@ TEST_F(DocumentsTest, PositionCodeViewOpensSelectsAndRecordsWhereTheUserWas) {
   writeFile(serverFile(kTui + "Cached.vxh"), "a\r\nb\r\n");
   makeForm();
   form->editing().opening.LoadUpFile(kTui + "Main.vxa");
-  form->CodeMaxVXA()->setCaretPosition(3, 0);
+  form->findChild<CodeEditor*>("CodeMaxVXA")->setCaretPosition(3, 0);
 
   // A state searched upward from line 20, in the script's tab.
   QString path = kTui + "Main.vxa";
   int line = 20;
   EXPECT_EQ(form->editing().PositionCodeView(path, line, "Menu"), 1);
-  EXPECT_EQ(form->CodeMaxVXA()->selection().startLine, 12);
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->selection().startLine, 12);
   EXPECT_EQ(form->editing().jumpHistory.entries(), QStringList{"1,3"});
   EXPECT_TRUE(form->editing().files.mnuBack->isEnabled());
 
@@ -548,7 +549,7 @@ TEST_F(DocumentsTest, PositionCodeViewOpensSelectsAndRecordsWhereTheUserWas) {
   EXPECT_EQ(form->editing().extras.codeMaxBonus(0)->selection().startLine, 6);
   form->editing().back.JumpBack();
   EXPECT_EQ(tabs().selectedTab(), 1);
-  EXPECT_EQ(form->CodeMaxVXA()->selection().startLine, 3);
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->selection().startLine, 3);
   // Back goes off only when a Back finds nothing left.
   EXPECT_TRUE(form->editing().files.mnuBack->isEnabled());
   form->editing().back.JumpBack();
@@ -561,7 +562,7 @@ TEST_F(DocumentsTest, ExitKeepsRunningWhenAnAcceptedSaveFails) {
   makeForm();
   makeItTheMainWindow();
   form->editing().opening.LoadUpFile(kTui + "Main.vxa");
-  edit(form->CodeMaxVXA());
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
   server.failUploads = true;
 
   form->show();
@@ -570,13 +571,13 @@ TEST_F(DocumentsTest, ExitKeepsRunningWhenAnAcceptedSaveFails) {
   seam->answerMessage(Answer::Yes, "Save pending changes?");
   QMetaObject::invokeMethod(form->timeShutdown(), "timeout", Qt::DirectConnection);
   EXPECT_FALSE(form->timeShutdown()->isActive());
-  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
 
   // Once it can be saved, the same answer ends the program.
   server.failUploads = false;
   seam->answerMessage(Answer::Yes, "Save pending changes?");
   EXPECT_THROW(form->mnuExit()->trigger(), ProcessEnded);
-  EXPECT_FALSE(form->CodeMaxVXA()->modified());
+  EXPECT_FALSE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   form->hide();
   wireQuindleServices();
 }
@@ -631,7 +632,7 @@ TEST_F(DocumentsTest, ACloseRequestWhileTheExitQuestionIsOpenChangesNothing) {
   makeForm();
   makeItTheMainWindow();
   form->editing().opening.LoadUpFile(kTui + "Main.vxa");
-  edit(form->CodeMaxVXA());
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
 
   auto user = std::make_shared<ClosingAgainWhileAsked>();
   user->form = form.get();
@@ -641,6 +642,6 @@ TEST_F(DocumentsTest, ACloseRequestWhileTheExitQuestionIsOpenChangesNothing) {
   setInteraction(std::shared_ptr<Interaction>(&*seam, [](Interaction*) {}));
   EXPECT_EQ(user->questions, 1);
   EXPECT_FALSE(form->timeShutdown()->isActive());
-  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   wireQuindleServices();
 }

@@ -83,7 +83,7 @@ protected:
   }
 
   EditorTabStrip& tabs() { return *form->tabNewCodeView(); }
-  QAction* button(const char* key) { return toolbarButton(*form->Toolbar1(), QString::fromLatin1(key)); }
+  QAction* button(const char* key) { return toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), QString::fromLatin1(key)); }
 
   test::ScopedScriptedInteraction seam;
   test::LocalServerFiles server{test::serverRoot()};
@@ -109,7 +109,7 @@ TEST_F(EditorPanesTest, MenusAndToolbarReachTheCommandsOfTheActiveEditor) {
   }
 
   // The toolbar's Indent and the menu's Uncomment act on the selected tab.
-  CodeEditor& script = *form->CodeMaxVXA();
+  CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   script.setCaretPosition(3, 2);
   button("CommentBlock")->trigger();
   EXPECT_EQ(script.lineText(3), "//line 3");
@@ -122,16 +122,16 @@ TEST_F(EditorPanesTest, MenusAndToolbarReachTheCommandsOfTheActiveEditor) {
   EXPECT_FALSE(button("Undo")->isEnabled());
 
   // Every icon-only button is found by its name.
-  for (QAction* a : form->Toolbar1()->actions()) {
+  for (QAction* a : form->findChild<QToolBar*>("Toolbar1")->actions()) {
     if (a->isSeparator()) continue;
-    auto* widget = form->Toolbar1()->findChild<QToolButton*>(a->objectName());
+    auto* widget = form->findChild<QToolBar*>("Toolbar1")->findChild<QToolButton*>(a->objectName());
     ASSERT_NE(widget, nullptr) << a->objectName().toStdString();
     EXPECT_FALSE(widget->accessibleName().isEmpty()) << a->objectName().toStdString();
   }
 }
 
 TEST_F(EditorPanesTest, StatusBarFollowsCaretMovesAndSearchJumps) {
-  CodeEditor& script = *form->CodeMaxVXA();
+  CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   script.setCaretPosition(4, 3);
   EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 4, Col 3");
   EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 2), kTui + "Main.vxa");
@@ -161,7 +161,7 @@ TEST_F(EditorPanesTest, AnOpenedDocumentShowsItsCaretAndPathAtOnce) {
   EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 2), kTui + "Main.vxa");
 
   // An open in the shown window, the caret elsewhere before it.
-  form->CodeMaxVXA()->setCaretPosition(5, 2);
+  form->findChild<CodeEditor*>("CodeMaxVXA")->setCaretPosition(5, 2);
   form->editing().opening.LoadUpFile(kTui + "Inc.vxh");
   EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 0, Col 0");
   EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 2), kTui + "Inc.vxh");
@@ -170,7 +170,7 @@ TEST_F(EditorPanesTest, AnOpenedDocumentShowsItsCaretAndPathAtOnce) {
 // A right press as the window system delivers it: the press, then the
 // request for a context menu at the same point.
 TEST_F(EditorPanesTest, ARightPressOpensTheWindowsContextMenuAlone) {
-  CodeEditor& script = *form->CodeMaxVXA();
+  CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   QWidget* area = script.viewport();
   const QPoint at = test::pointOfCharacter(script, 12, 1);
   const QPointF global = area->mapToGlobal(QPointF(at));
@@ -199,7 +199,7 @@ TEST_F(EditorPanesTest, JumpToThisStateIsOfferedOnAStateNameOrAJumpTargetOnly) {
   // caret ("line"): the state list's row of "Menu" becomes current.
   QList<int> rowsJumpedTo;
   const CodePageMenu& menu = form->editing().contextMenu.menu();
-  CodeEditor& script = *form->CodeMaxVXA();
+  CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   struct Case { int line, column; bool offered; } cases[] = {
       {12, 1, true},   // the state's own line
       {20, 12, true},  // "goto = Menu"
@@ -226,7 +226,7 @@ TEST_F(EditorPanesTest, JumpToThisStateIsOfferedOnAStateNameOrAJumpTargetOnly) {
 }
 
 TEST_F(EditorPanesTest, BackAfterThreeJumpsAcrossTwoTabsReturnsInOrder) {
-  CodeEditor& script = *form->CodeMaxVXA();
+  CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   script.setCaretPosition(3, 0);
   QString path = kTui + "Main.vxa";
   int line = 20;
@@ -260,7 +260,7 @@ TEST_F(EditorPanesTest, BookmarkButtonsMoveAcrossTheTabs) {
   QString path = kTui + "Inc.vxh";
   int line = 0;
   ASSERT_EQ(form->editing().PositionCodeView(path, line, QString(), {.addJumpHistory = false}), 2);
-  CodeEditor& script = *form->CodeMaxVXA();
+  CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   CodeEditor& extra = *form->editing().extras.codeMaxBonus(0);
   tabs().selectTab(1);
   script.setCaretPosition(2, 0);
@@ -282,11 +282,11 @@ TEST_F(EditorPanesTest, BookmarkButtonsMoveAcrossTheTabs) {
     EXPECT_EQ(form->editing().activeEditor()->caretPosition().line, s.line) << s.key;
   }
   // Clearing reaches every editor, the phrase editor too while it has no tab.
-  form->CodeMaxPhrase()->setBookmark(0, true);
+  form->findChild<CodeEditor*>("CodeMaxPhrase")->setBookmark(0, true);
   button("ClearBookmarks")->trigger();
   EXPECT_TRUE(script.bookmarks().isEmpty());
   EXPECT_TRUE(extra.bookmarks().isEmpty());
-  EXPECT_TRUE(form->CodeMaxPhrase()->bookmarks().isEmpty());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxPhrase")->bookmarks().isEmpty());
 
   // The line-number button pressed twice leaves the setting as it was.
   const bool numbers = form->mnuShowLineNumbers()->isChecked();
@@ -302,7 +302,7 @@ TEST_F(EditorPanesTest, BookmarkButtonsMoveAcrossTheTabs) {
 TEST_F(EditorPanesTest, DocumentButtonsWaitForTheRunningOne) {
   // The save waits on the server, processing events, and a second click
   // meanwhile finds the document buttons off.
-  CodeEditor& script = *form->CodeMaxVXA();
+  CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   script.insertAt("x", 0, 0);
   ASSERT_TRUE(button("Save")->isEnabled());
   QStringList during;

@@ -98,9 +98,9 @@ TEST_F(Form1Test, SetUpCreatesTheEditorsWithTheirLanguagesAndLimits) {
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 
   struct Case { CodeEditor* editor; EditorLanguage* language; int undoLimit; bool readOnly; } cases[] = {
-      {form->CodeMaxVXA(), form->lang(), 100, false},
-      {form->CodeMaxPhrase(), form->PhraseLang(), 100, false},
-      {form->CodeMaxMacro(), form->lang(), 0, true},
+      {form->findChild<CodeEditor*>("CodeMaxVXA"), form->lang(), 100, false},
+      {form->findChild<CodeEditor*>("CodeMaxPhrase"), form->PhraseLang(), 100, false},
+      {form->findChild<CodeEditor*>("CodeMaxMacro"), form->lang(), 0, true},
       {form->editing().extras.codeMaxBonus(0), form->PhraseLang(), 100, false},
   };
   for (const Case& c : cases) {
@@ -115,7 +115,7 @@ TEST_F(Form1Test, SetUpCreatesTheEditorsWithTheirLanguagesAndLimits) {
   EXPECT_EQ(form->XMLLang()->name(), "XML");
   EXPECT_EQ(form->GSLLang()->name(), "GSL");
   EXPECT_TRUE(form->editing().extras.codeMaxBonus(0)->isHidden());
-  EXPECT_TRUE(form->CodeMaxPhrase()->isHidden());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxPhrase")->isHidden());
 
   // Tab 1 alone, for a new file; nothing reopened, so the picker came up.
   EditorTabStrip& tabs = *form->tabNewCodeView();
@@ -123,7 +123,7 @@ TEST_F(Form1Test, SetUpCreatesTheEditorsWithTheirLanguagesAndLimits) {
   EXPECT_EQ(tabs.key(1), "TAB1");
   EXPECT_EQ(tabs.caption(1), "{new file}");
   EXPECT_EQ(tabs.image(1), 1);
-  EXPECT_EQ(tabs.editor(1), form->CodeMaxVXA());
+  EXPECT_EQ(tabs.editor(1), form->findChild<CodeEditor*>("CodeMaxVXA"));
   EXPECT_FALSE(form->mnuShowNavigationTree()->isEnabled());
   EXPECT_EQ(pickerStarts, QStringList{kTui});
 
@@ -139,8 +139,8 @@ TEST_F(Form1Test, SetUpCreatesTheEditorsWithTheirLanguagesAndLimits) {
   cTooltip& tips = form->objTooltip();
   EXPECT_EQ(tips.MaxTipWidth(), 400);
   EXPECT_EQ(tips.ToolCount(), 3);
-  EXPECT_EQ(tips.ToolText(form->CodeMaxVXA()), "");
-  EXPECT_EQ(tips.AddTool(form->CodeMaxPhrase()), false);
+  EXPECT_EQ(tips.ToolText(form->findChild<CodeEditor*>("CodeMaxVXA")), "");
+  EXPECT_EQ(tips.AddTool(form->findChild<CodeEditor*>("CodeMaxPhrase")), false);
 
   // The four default templates were written on this first start.
   EXPECT_EQ(EnumRegValues(HKEY_LOCAL_MACHINE, kProductSettingsKey + "\\Templates").size(), 4);
@@ -191,10 +191,10 @@ TEST_F(Form1Test, SettingsWrittenAtExitAreReadBackAtTheNextSetUp) {
   EXPECT_EQ(programVariables().strCurrentScriptPath, script);
   EXPECT_TRUE(pickerStarts.isEmpty());
   EXPECT_TRUE(second->mnuShowLineNumbers()->isChecked());
-  EXPECT_TRUE(second->CodeMaxVXA()->lineNumbers());
-  EXPECT_TRUE(toolbarButton(*second->Toolbar1(), "ToggleLineNumbers")->isChecked());
+  EXPECT_TRUE(second->findChild<CodeEditor*>("CodeMaxVXA")->lineNumbers());
+  EXPECT_TRUE(toolbarButton(*second->findChild<QToolBar*>("Toolbar1"), "ToggleLineNumbers")->isChecked());
   EXPECT_FALSE(second->mnuViewToolbar()->isChecked());
-  EXPECT_TRUE(second->Toolbar1()->isHidden());
+  EXPECT_TRUE(second->findChild<QToolBar*>("Toolbar1")->isHidden());
   EXPECT_TRUE(second->mnuShowMacroExpansions()->isChecked());
   EXPECT_FALSE(second->mnuShowFullPathInTitle()->isChecked());
   EXPECT_EQ(second->tabExplore()->Tab(), ExplorerPane::ToDo);
@@ -251,11 +251,11 @@ TEST_F(Form1Test, ModifiedMarksAndTheSaveButtonFollowTheEditors) {
   form->LoadUpMainForm();
   EditorTabStrip& tabs = *form->tabNewCodeView();
   programVariables().strCurrentPhrasePath = kTui + "Main_ENU.ps";
-  tabs.addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  tabs.addTab("TAB2", "Main_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
   int line = 0;
   form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
   ASSERT_EQ(tabs.tabCount(), 3);
-  QAction* save = toolbarButton(*form->Toolbar1(), "Save");
+  QAction* save = toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "Save");
 
   // An edit in the extra editor marks its tab; Save follows tab 1 only.
   CodeEditor* extra = form->editing().extras.codeMaxBonus(0);
@@ -273,7 +273,7 @@ TEST_F(Form1Test, ModifiedMarksAndTheSaveButtonFollowTheEditors) {
   form->editing().CheckSave();
   EXPECT_TRUE(save->isEnabled());
   form->editing().UpdateUndoRedoButtons();
-  EXPECT_TRUE(toolbarButton(*form->Toolbar1(), "Undo")->isEnabled());
+  EXPECT_TRUE(toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "Undo")->isEnabled());
 
   // Saved (unmodified): the mark goes, and so does one put there by hand.
   extra->setModified(false);
@@ -285,7 +285,7 @@ TEST_F(Form1Test, ModifiedMarksAndTheSaveButtonFollowTheEditors) {
 
   // The phrase editor is asked even without its tab.
   tabs.removeTab("TAB2");
-  form->CodeMaxPhrase()->setText("changed", true);
+  form->findChild<CodeEditor*>("CodeMaxPhrase")->setText("changed", true);
   EXPECT_TRUE(form->editing().bAnyEditorModified());
 }
 
@@ -365,7 +365,7 @@ TEST_F(Form1Test, IncludeListsOpenInOrderAndSkipMissingFiles) {
   auto form = makeForm();
   form->LoadUpMainForm();
   EditorTabStrip& tabs = *form->tabNewCodeView();
-  tabs.addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  tabs.addTab("TAB2", "Main_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
   form->gridInheritedStates()->addRow({"Base.vxa", kTui + "Base.vxa"});
   for (const QString& path : {kTui + "Missing.vxh", QString(), kTui + "VUICommon.abnf.txt", kTui + "Inc.vxh"})
     form->gridIncludedFiles()->addRow({QFileInfo(path).fileName(), path});
@@ -391,18 +391,18 @@ TEST_F(Form1Test, SwitchingTabsShowsOnlyTheSelectedEditor) {
   auto form = makeForm();
   form->LoadUpMainForm();
   EditorTabStrip& tabs = *form->tabNewCodeView();
-  tabs.addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  tabs.addTab("TAB2", "Main_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
   int line = 0;
   form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
 
   // Hidden at start-up: a switch changes nothing.
   tabs.selectTab(2);
-  EXPECT_TRUE(form->CodeMaxPhrase()->isHidden());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxPhrase")->isHidden());
 
   form->showMainForm();
   for (int tab : {1, 3, 2, 1}) {
     tabs.selectTab(tab);
-    for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->editing().extras.codeMaxBonus(0)})
+    for (CodeEditor* editor : {form->findChild<CodeEditor*>("CodeMaxVXA"), form->findChild<CodeEditor*>("CodeMaxPhrase"), form->editing().extras.codeMaxBonus(0)})
       EXPECT_EQ(!editor->isHidden(), editor == tabs.editor(tab)) << "tab " << tab;
   }
   form->hide();
@@ -430,10 +430,10 @@ TEST_F(Form1Test, ViewOptions) {
   form->mnuViewMacrosOnSeperateForm()->setChecked(true);
   form->mnuShowMacroExpansions_Click();
   EXPECT_TRUE(form->mnuViewMacrosOnSeperateForm()->isEnabled());
-  EXPECT_TRUE(form->CodeMaxMacro()->isHidden());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxMacro")->isHidden());
   form->mnuViewMacrosOnSeperateForm()->trigger();  // through the menu: off, pane shown
   EXPECT_FALSE(form->mnuViewMacrosOnSeperateForm()->isChecked());
-  EXPECT_FALSE(form->CodeMaxMacro()->isHidden());
+  EXPECT_FALSE(form->findChild<CodeEditor*>("CodeMaxMacro")->isHidden());
   EXPECT_FALSE(form->imgSplitter_Hor()->isHidden());
 
   // Off again: the separate window closes, the item keeps its mark disabled.
@@ -443,7 +443,7 @@ TEST_F(Form1Test, ViewOptions) {
   EXPECT_FALSE(textViewLoaded());
   EXPECT_FALSE(form->mnuViewMacrosOnSeperateForm()->isEnabled());
   EXPECT_TRUE(form->mnuViewMacrosOnSeperateForm()->isChecked());
-  EXPECT_TRUE(form->CodeMaxMacro()->isHidden());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxMacro")->isHidden());
 
   // Navigation tree with one tab only: checked, yet no explorer pane.
   form->mnuShowNavigationTree()->setEnabled(true);
@@ -454,16 +454,16 @@ TEST_F(Form1Test, ViewOptions) {
 
   // Bookmarks off hides the margins and the five buttons.
   form->mnuUseBookmarks_Click();
-  EXPECT_FALSE(toolbarButton(*form->Toolbar1(), "SetBookmark")->isVisible());
+  EXPECT_FALSE(toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "SetBookmark")->isVisible());
   form->mnuUseBookmarks_Click();
-  EXPECT_TRUE(form->CodeMaxVXA()->bookmarkMargin());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->bookmarkMargin());
   EXPECT_TRUE(form->editing().extras.codeMaxBonus(0)->bookmarkMargin());
 }
 
 TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
   auto form = makeForm();
   form->LoadUpMainForm();
-  form->tabNewCodeView()->addTab("TAB2", "p.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  form->tabNewCodeView()->addTab("TAB2", "p.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
   form->mnuShowNavigationTree()->setEnabled(true);
   form->showMainForm();
   form->resize(200, 200);
@@ -495,6 +495,6 @@ TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
   send(QEvent::MouseMove, 30, Qt::NoButton);
   EXPECT_EQ(form->splitterVertical(), 2285);
   // The editors start right of the bar.
-  EXPECT_EQ(form->CodeMaxVXA()->x(), twipsToPixels(2285 + 50));
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->x(), twipsToPixels(2285 + 50));
   form->hide();
 }

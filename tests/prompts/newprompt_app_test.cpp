@@ -120,7 +120,7 @@ protected:
     QuindleAppTest::TearDown();
   }
 
-  CodeEditor& phrase() { return *form1().CodeMaxPhrase(); }
+  CodeEditor& phrase() { return *form1().findChild<CodeEditor*>("CodeMaxPhrase"); }
   const CodePageMenu& menu() { return form1().editing().contextMenu.menu(); }
 
   // A right press at the start of the word opens the context menu, as the

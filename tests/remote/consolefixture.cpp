@@ -28,11 +28,11 @@ public:
   QWidget* widget() override { return nullptr; }
   void setFileChangeHistoryEnabled(bool) override {}
   void setShowGraphEnabled(bool) override {}
-  void loadUpMainForm() override {}
+  void LoadUpMainForm() override {}
   void showMainForm() override {}
   bool anyEditorModified() override { return false; }
   bool saveAll(bool) override { return true; }
-  void saveSettings() override {}
+  void SaveSettings() override {}
 };
 
 // Opened with host keys of its own, so it never records the server's key
