@@ -2,10 +2,10 @@
 // The editing side of the main window: the documents of the editor tabs
 // (opening, saving, the extra tabs), the editing commands, the status bar,
 // the hover texts, the editors' context menu, Back, bookmarks and every jump
-// to code. installEditingCommands puts its menu items and toolbar commands
-// into the window's menus and answers what its parts ask itself; what only
-// other subsystems know (the compile, the state list, the languages) comes
-// in as links at install.
+// to code. installFileCommands and installEditingCommands put its menu items
+// and toolbar commands into the window's menus; it answers what its parts
+// ask itself, and what only other subsystems know (the compile, the state
+// list, the languages) comes in as links at install.
 #include "editor/BackNavigation.h"
 #include "editor/CaretStatus.h"
 #include "editor/DocumentOpening.h"
@@ -117,8 +117,8 @@ public:
   // Removes tab 2, when there is one; the phrase editor's edits and history
   // go with it.
   void removePhraseTab() override;
-  // A menu item or toolbar button of a one-at-a-time command: it goes
-  // through the guard and is off while another such command runs.
+  // The menu item of a one-at-a-time command: it goes through the guard and
+  // is off while another such command runs.
   void guardCommand(QAction* item, std::function<void()> command);
 
   // --- Shared by the hosts ---------------------------------------------------------
