@@ -113,16 +113,6 @@ void Editing::OpenBonusFiles() {
   if (extraTabsOpened) extraTabsOpened();
 }
 
-void Editing::removePhraseTab() {
-  if (bench.tabs.phraseTab() <= 0) return;
-  bench.tabs.removeTab(QStringLiteral("TAB2"));
-  // The phrase server goes with its tab; an edit left marked in the hidden
-  // editor could never be saved and would hold up every later question.
-  bench.phrase.setModified(false);
-  bench.phrase.clearUndo();
-  bench.phrase.hide();
-}
-
 // --- Status bar -------------------------------------------------------------------------------
 
 int Editing::extraIndexOf(const CodeEditor* editor) {

@@ -56,6 +56,7 @@ struct EditingLinks {
   std::function<void()> compileCurrentScript;
   std::function<void()> loadFunctionCalls;
   std::function<void()> addStateLinks;
+  std::function<void()> removePhraseTab;
   std::function<void()> clearStateTree;
   std::function<void()> hideStateSplitter;
   std::function<void()> disablePhraseLanguages;
@@ -114,9 +115,6 @@ public:
   // Shows and activates the editor of the selected tab; the marks, buttons
   // and status bar follow it.
   void tabNewCodeView_Switched();
-  // Removes tab 2, when there is one; the phrase editor's edits and history
-  // go with it.
-  void removePhraseTab() override;
   // The menu item of a one-at-a-time command: it goes through the guard and
   // is off while another such command runs.
   void guardCommand(QAction* item, std::function<void()> command);
@@ -173,6 +171,7 @@ public:
   void setNavigationTreeMenuEnabled(bool enabled) override;
   void hideStateSplitter() override { links.hideStateSplitter(); }
   void setCurrentFileKind(int kind) override { iCurrentFileKind = kind; }
+  void removePhraseTab() override { links.removePhraseTab(); }
   void clearStateTree() override { links.clearStateTree(); }
   void compileCurrentScript() override { links.compileCurrentScript(); }
   void loadFunctionCalls() override { links.loadFunctionCalls(); }

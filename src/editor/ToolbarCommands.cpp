@@ -62,6 +62,31 @@ const std::vector<ToolbarButton>& toolbarButtons() {
   return buttons;
 }
 
+const std::vector<EditingKey>& editingKeys() {
+  static const std::vector<EditingKey> keys = {
+      {"Search", &EditorCommands::mnuFind_Click},
+      {"Replace", &EditorCommands::mnuReplace_Click},
+      {"Undo", &EditorCommands::mnuUndo_Click},
+      {"Redo", &EditorCommands::mnuRedo_Click},
+      {"Indent", &EditorCommands::mnuIndent_Click},
+      {"UnIndent", &EditorCommands::mnuUnIndent_Click},
+      {"CommentBlock", &EditorCommands::mnuCommentBlock_Click},
+      {"UnCommentBlock", &EditorCommands::mnuUncommentBlock_Click},
+      {"Cut", &EditorCommands::mnuCut_Click},
+      {"Copy", &EditorCommands::mnuCopy_Click},
+      {"Paste", &EditorCommands::mnuPaste_Click},
+      {"SetBookmark", &EditorCommands::SetBookmark},
+      {"ClearBookmarks", &EditorCommands::ClearBookmarks},
+  };
+  return keys;
+}
+
+EditingCommand editingCommandOf(QStringView key) {
+  for (const EditingKey& k : editingKeys())
+    if (key == QLatin1String(k.key)) return k.command;
+  return nullptr;
+}
+
 void addToolbarButtons(QToolBar* toolbar, const std::function<QIcon(const QString& key)>& image) {
   for (const ToolbarButton& b : toolbarButtons()) {
     const QString key = QString::fromLatin1(b.key);
@@ -121,23 +146,10 @@ QAction* toolbarButton(const QToolBar& toolbar, const QString& key) {
 }
 
 ToolbarDispatch::ToolbarDispatch(EditorCommands& commands, CommandBusyGuard& busy) : busy_(busy) {
-  EditorCommands* c = &commands;
-  const std::pair<const char*, std::function<void()>> editing[] = {
-      {"Search", [c] { c->mnuFind_Click(); }},
-      {"Replace", [c] { c->mnuReplace_Click(); }},
-      {"Undo", [c] { c->mnuUndo_Click(); }},
-      {"Redo", [c] { c->mnuRedo_Click(); }},
-      {"Indent", [c] { c->IndentBlock(true); }},
-      {"UnIndent", [c] { c->IndentBlock(false); }},
-      {"CommentBlock", [c] { c->CommentBlock(true); }},
-      {"UnCommentBlock", [c] { c->CommentBlock(false); }},
-      {"Cut", [c] { c->mnuCut_Click(); }},
-      {"Copy", [c] { c->mnuCopy_Click(); }},
-      {"Paste", [c] { c->mnuPaste_Click(); }},
-      {"SetBookmark", [c] { c->SetBookmark(); }},
-      {"ClearBookmarks", [c] { c->ClearBookmarks(); }},
-  };
-  for (const auto& [key, command] : editing) setCommand(QString::fromLatin1(key), command);
+  for (const EditingKey& k : editingKeys()) {
+    const EditingCommand command = k.command;
+    setCommand(QString::fromLatin1(k.key), [&commands, command] { (commands.*command)(); });
+  }
 }
 
 void ToolbarDispatch::setCommand(const QString& key, std::function<void()> command) {

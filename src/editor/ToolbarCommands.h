@@ -6,6 +6,7 @@
 // are disabled, so a second click cannot start a second save or delete the
 // result files a running compile waits for.
 #include <QString>
+#include <QStringView>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -31,6 +32,18 @@ struct ToolbarButton {
 };
 
 const std::vector<ToolbarButton>& toolbarButtons();
+
+// The editing command a toolbar key names: one table for every toolbar that
+// edits text, so the main window's and the phrase tester's buttons of the
+// same key run the same command. Keys compare exactly.
+using EditingCommand = void (EditorCommands::*)();
+struct EditingKey {
+  const char* key;
+  EditingCommand command;
+};
+const std::vector<EditingKey>& editingKeys();
+// The command of a key; nullptr when the key names no editing command.
+EditingCommand editingCommandOf(QStringView key);
 
 // Adds the buttons; every button's action and tool button carry its key as
 // object name and its tip (or description) as accessible name.

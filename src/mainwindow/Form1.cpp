@@ -1,7 +1,8 @@
 #include "mainwindow/Form1.h"
-#include "phrasetester/frmPlayPhrase.h"
 
+#include "compile/CompileRunner.h"
 #include "compile/ErrorGrid.h"
+#include "compile/GrammarFiles.h"
 #include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/Editing.h"
@@ -17,6 +18,7 @@
 #include "platform/codeeditor.h"
 #include "platform/codeeditorlanguage.h"
 #include "platform/editorfactory.h"
+#include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
@@ -28,6 +30,7 @@
 #include "scriptmodel/StateTree.h"
 #include "shell/HelpCommands.h"
 #include "shell/HelpMenu.h"
+#include "shell/LogViewerStart.h"
 #include "shell/ProgramVariables.h"
 #include "shell/Module1.h"
 #include "shell/cTooltip.h"
@@ -69,7 +72,6 @@ Form1::Form1() : Form1(sftpServerFiles(), sshCompileRunner()) {}
 
 Form1::Form1(ServerFiles& files, CompileRunner& compiler)
     : files_(files),
-      compiler_(compiler),
       factory_(new EditorFactory(this)),
       splitterVertical_(layout::kDesignSplitterVertical),
       splitterHor_(layout::kDesignSplitterHor) {
@@ -81,20 +83,50 @@ Form1::Form1(ServerFiles& files, CompileRunner& compiler)
   createMenus();
   createToolbarAndStatusBar();
   createPanes();
-  editing_ = installFileCommands(workbench(), editingLinks());
-  createCompileCommands();
-  createNavigationCommands();
-  installEditingCommands(*editing_);
+  // The subsystems bring their own commands; the window hands in what
+  // only it has. The order keeps their items where users know them.
+  const Workbench bench = workbench();
+  editing_ = installFileCommands(bench, editingLinks());
+  Editing& e = *editing_;
+  auto positionCodeView = [&e](QString& path, int& line, const QString& state, const CodeViewOptions& options) {
+    return e.PositionCodeView(path, line, state, options);
+  };
+  auto setStatus = [&e](int panel, const QString& text) { e.setStatusPanel(panel, text); };
+  grammars_ = installGrammarCommands(
+      bench, {.extras = e.extras, .saving = e.saving, .related = *related_, .exit = *mnuExit_});
+  tester_ = phrasetester::installTesterCommands(
+      bench, {.stateList = *gridList_, .model = model_, .phraseLanguage = PhraseLang_});
+  compile_ = installCompileCommands(
+      bench, {.model = model_, .related = *related_, .stateList = *gridList_, .tree = *gridTree_,
+              .compiler = compiler, .extras = e.extras, .saving = e.saving, .grammars = *grammars_,
+              .tester = *tester_, .scriptLanguage = lang_, .phraseLanguage = PhraseLang_,
+              .showErrorFile = *mnuShowErrorFile_, .showNavigationTree = *mnuShowNavigationTree_,
+              .showGraph = *mnuShowGraph_, .stateSplitter = *imgSplitter_Vertical_,
+              .relayout = [this] { Form_Resize(); }, .openExtraTabs = [&e] { e.OpenBonusFiles(); },
+              .setStatusPanel = setStatus, .positionCodeView = positionCodeView});
+  phraseLanguages_ = installPhraseLanguageCommands(
+      bench, {.compile = *compile_, .extras = e.extras, .before = *mnuShowErrorFile_,
+              .refreshModifiedState = [&e] { e.CheckSave(); e.UpdateUndoRedoButtons(); }});
+  navigation_ = installNavigationCommands(
+      bench, {.model = model_, .stateList = *gridList_, .tree = *gridTree_,
+              .alwaysShowPhraseServerCode = *mnuAlwaysShowPhraseServerCode_, .exportBefore = *compile_->mnuShowXML(),
+              .positionCodeView = positionCodeView, .tabCount = [this] { return tabNewCodeView_->tabCount(); },
+              .selectTab = [this](int tab) { tabNewCodeView_->selectTab(tab); }, .setStatusPanel = setStatus,
+              .stateListShowing = [this] { return tabExplore_->Tab() == ExplorerPane::List; },
+              .showTreePage = [this] { tabExplore_->setTab(ExplorerPane::Tree); },
+              .anyEditorModified = [&e] { return e.bAnyEditorModified(); },
+              .loadUpFile = [&e](const QString& path) { e.opening.LoadUpFile(path); }});
+  installEditingCommands(e);
   connectWindowCommands();
+  compile_->runOneAtATime(e.busy);
   workLists_ = installWorkListCommands(
-      *editing_, {{gridToDo_, txtTodoDescription_, txtToDoFileName_, chkToDoShowAll_, chkToDoShowFileNameInGrid_,
-                   cmdToDoAdd_, cmdToDoPurge_},
-                  *mnuAddToDoForState_, *jumps_, [this] { return lang_; },
-                  [this] { return tabExplore_->showsStates(); }});
+      e, {{gridToDo_, txtTodoDescription_, txtToDoFileName_, chkToDoShowAll_, chkToDoShowFileNameInGrid_,
+           cmdToDoAdd_, cmdToDoPurge_},
+          *navigation_->mnuAddToDoForState(), navigation_->jumps(), [this] { return lang_; },
+          [this] { return tabExplore_->showsStates(); }});
   wireOptionDialogs(*this);
-  fileHistory_ = installFileHistoryCommands(workbench(), *editing_,
-                                            *editing_->contextMenu.menu().mnuPopupSearchAcrossfiles);
-  installPromptCommands(*editing_, model_);
+  fileHistory_ = installFileHistoryCommands(bench, e, *e.contextMenu.menu().mnuPopupSearchAcrossfiles);
+  installPromptCommands(e, model_);
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));
@@ -128,13 +160,10 @@ QAction* Form1::addCheckItem(QMenu* menu, const char* name, const QString& capti
 
 void Form1::createMenus() {
   mnuFile_ = named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
-  connect(namedItem(mnuFile_, "mnuPlayPhrase", QStringLiteral("Play Phrase Utility")), &QAction::triggered, this,
-          [this] { mnuPlayPhrase_Click(); });
   addConversationEntryPoints(*mnuFile_, [this] { return tabNewCodeView_->tabCount(); });
   mnuFileChangeHistory_ = namedItem(mnuFile_, "mnuFileChangeHistory", QStringLiteral("View file change history"));
   mnuFileChangeHistory_->setShortcut(QKeySequence(Qt::Key_F12));
-  connect(namedItem(mnuFile_, "mnuTailwick", QStringLiteral("Watch TlCsMgr diag output file")), &QAction::triggered,
-          this, &Form1::mnuTailwick_Click);
+  addLogViewerItem(*mnuFile_);
   mnuShowGraph_ = namedItem(mnuFile_, "mnuShowGraph", QStringLiteral("Show graph of current conversation"));
   mnuShowGraph_->setEnabled(false);
   mnuViewArchives_ = namedItem(mnuFile_, "mnuViewArchives", QStringLiteral("View archives for current file"));
@@ -224,10 +253,6 @@ void Form1::createPanes() {
   // the first message.
   setUpErrorGridColumns(*gridError_);
   gridError_->hide();
-  connect(gridError_, &Grid::rowColChange, this, &Form1::gridError_RowColChange);
-  // A click on the current message jumps to it again.
-  connect(gridError_, &Grid::click, this, &Form1::gridError_RowColChange);
-  connect(gridError_, &Grid::mouseDown, this, [this](int button, int, int, int) { gridError_MouseDown(button); });
 
   imgSplitter_Vertical_ = new SplitterBar(Qt::Vertical, QStringLiteral("imgSplitter_Vertical"), client_);
   imgSplitter_Hor_ = new SplitterBar(Qt::Horizontal, QStringLiteral("imgSplitter_Hor"), client_);
@@ -315,26 +340,18 @@ void Form1::connectWindowCommands() {
        [this] {
          WaitCursor hourglass;
          doEvents();
-         CheckScriptSyntax();
+         compile_->CheckScriptSyntax();
        }},
-      {"ShowXML", [this] { GetXML(); }},
-      {"CompileABNF", [this] { mnuCompileABNFFiles_Click(); }},
-      {"JavaScript", [this] { mnuCheckJavaScriptSyntax_Click(); }},
-      {"Tailwick", [this] { mnuTailwick_Click(); }},
-      {"PhraseServerUtility", [this] { mnuPlayPhrase_Click(); }},
+      {"ShowXML", [this] { compile_->GetXML(); }},
+      {"CompileABNF", [this] { grammars_->mnuCompileABNFFiles_Click(); }},
+      {"JavaScript", [this] { compile_->mnuCheckJavaScriptSyntax_Click(); }},
+      {"Tailwick", [] { startLogViewer(); }},
+      {"PhraseServerUtility", [this] { tester_->mnuPlayPhrase_Click(); }},
   };
   for (const auto& [key, command] : keys) editing_->toolbar.setCommand(QString::fromLatin1(key), command);
-  // The menu items of one-at-a-time commands keep the toolbar's rule.
-  const std::pair<QAction*, void (Form1::*)()> menuCommands[] = {
-      {mnuViewArchives_, &Form1::mnuViewArchives_Click},
-      {mnuCheckScriptSyntax_, &Form1::mnuCheckScriptSyntax_Click},
-      {mnuCheckJavaScriptSyntax_, &Form1::mnuCheckJavaScriptSyntax_Click},
-  };
-  for (const auto& [item, member] : menuCommands) {
-    const auto handler = member;  // lambdas capture a copy: clang before 16 cannot capture a binding
-    disconnect(item, &QAction::triggered, this, handler);
-    editing_->guardCommand(item, [this, handler] { (this->*handler)(); });
-  }
+  // The archive viewer keeps the toolbar's one-at-a-time rule from its menu item too.
+  disconnect(mnuViewArchives_, &QAction::triggered, this, &Form1::mnuViewArchives_Click);
+  editing_->guardCommand(mnuViewArchives_, [this] { mnuViewArchives_Click(); });
 }
 
 EditingLinks Form1::editingLinks() {
@@ -343,17 +360,23 @@ EditingLinks Form1::editingLinks() {
   l.language = [this](LanguageKind kind) { return languageFor(kind); };
   l.relayout = [this] { Form_Resize(); };
   l.updateBookmarkSetting = [this] { UpdateBookmarkSetting(); };
-  l.isStateName = [this](const QString& word) { return jumps_->rowOfState(word) > 0; };
-  l.compileCurrentScript = [this] { CompileCurrentScript(); };
-  l.loadFunctionCalls = [this] { LoadFunctionCalls(); };
-  l.addStateLinks = [this] { AddStateLinks(); };
+  l.isStateName = [this](const QString& word) { return navigation_->jumps().rowOfState(word) > 0; };
+  l.compileCurrentScript = [this] { compile_->CompileCurrentScript(); };
+  l.loadFunctionCalls = [this] { compile_->LoadFunctionCalls(); };
+  l.addStateLinks = [this] { compile_->AddStateLinks(); };
+  l.removePhraseTab = [this] { compile_->removePhraseTab(); };
   l.clearStateTree = [this] { gridTree_->clearTree(); };
   l.hideStateSplitter = [this] { imgSplitter_Vertical_->hide(); };
-  l.disablePhraseLanguages = [this] { mnuPhraseLanguages_->setEnabled(false); };
+  l.disablePhraseLanguages = [this] { phraseLanguages_->setEnabled(false); };
   l.includedFileFetched = [this](const QString& local) { includedFileFetched(local); };
-  l.jumpToState = [this](const QString& word) { mnuPopupJumpToThisState_Click(word); };
+  l.jumpToState = [this](const QString& word) { navigation_->jumps().mnuPopupJumpToThisState_Click(word); };
   l.showHorizontalSplitter = [this] { imgSplitter_Hor_->setVisible(true); };
   return l;
+}
+
+void Form1::includedFileFetched(const QString& strLocalPath) {
+  // A reference that cannot be renewed only costs the automatic recompile.
+  runSilently([&] { renewCompareReference(strLocalPath); });
 }
 
 EditorLanguage* Form1::languageFor(LanguageKind kind) const {

@@ -52,15 +52,17 @@ int rowOfState(const Grid& list, const QString& name) {
   return -1;
 }
 
+QList<QAction*> languageItems() { return form1().findChild<QMenu*>("mnuPhraseLanguages")->actions(); }
+
 QAction* languageItem(const QString& code) {
-  for (QAction* item : form1().mnuPhraseLanguageList())
+  for (QAction* item : languageItems())
     if (strLanguageCodeOfTag(item->property("Tag").toString()) == code) return item;
   return nullptr;
 }
 
 QStringList menuLanguageCodes() {
   QStringList codes;
-  for (QAction* item : form1().mnuPhraseLanguageList()) codes << strLanguageCodeOfTag(item->property("Tag").toString());
+  for (QAction* item : languageItems()) codes << strLanguageCodeOfTag(item->property("Tag").toString());
   codes.sort();
   return codes;
 }
@@ -115,7 +117,7 @@ TEST_F(CompileAndModelTest, ACompiledConversationFillsTheStateListOpensItsFilesA
   Form1& form = form1();
   EXPECT_TRUE(startMessages.isEmpty()) << startMessages.join("\n").toStdString();
   EXPECT_EQ(programVariables().iErrorCount, 0);
-  EXPECT_TRUE(form.lastCompile().bModelLoaded);
+  EXPECT_TRUE(form.compile().lastCompile().bModelLoaded);
   EXPECT_TRUE(form.gridError()->isHidden());
   EXPECT_TRUE(form.mnuShowNavigationTree()->isEnabled());
 
@@ -160,7 +162,7 @@ TEST_F(CompileAndModelTest, ACompiledConversationFillsTheStateListOpensItsFilesA
   EXPECT_EQ(tabs().selectedTab(), 1);
 
   // The languages found, the current one checked.
-  EXPECT_TRUE(form.mnuPhraseLanguages()->isEnabled());
+  EXPECT_TRUE(form.findChild<QMenu*>("mnuPhraseLanguages")->isEnabled());
   EXPECT_EQ(menuLanguageCodes(), (QStringList{"DEU", "ENU"}));
   ASSERT_NE(languageItem("ENU"), nullptr);
   EXPECT_TRUE(languageItem("ENU")->isChecked());
@@ -190,7 +192,7 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
   // Missing include, unknown target, duplicate state, unclosed script block.
   const Grid& grid = *form.gridError();
   EXPECT_FALSE(grid.isHidden());
-  EXPECT_TRUE(form.mnuShowErrorFile()->isEnabled());
+  EXPECT_TRUE(form.findChild<QAction*>("mnuShowErrorFile")->isEnabled());
   ASSERT_EQ(grid.rows(), 4);
   QStringList lines;
   for (int row = 0; row < grid.rows(); ++row) {
@@ -207,25 +209,25 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
   EXPECT_EQ(lines, (QStringList{"1", "15", "23", "30"}));
 
   // No model: no states, no phrase server, no extra tab, no tree.
-  EXPECT_FALSE(form.lastCompile().bModelLoaded);
+  EXPECT_FALSE(form.compile().lastCompile().bModelLoaded);
   EXPECT_EQ(form.gridList()->rows(), form.gridList()->fixedRows());
   EXPECT_FALSE(form.scriptModel().xmlDocScript.first_child());
   EXPECT_EQ(tabs().tabCount(), 1);
   EXPECT_EQ(programVariables().strCurrentPhrasePath, "");
-  EXPECT_FALSE(form.mnuPhraseLanguages()->isEnabled());
+  EXPECT_FALSE(form.findChild<QMenu*>("mnuPhraseLanguages")->isEnabled());
   EXPECT_FALSE(form.mnuShowNavigationTree()->isEnabled());
   EXPECT_TRUE(form.tabExplore()->isHidden());
 
   // The full check comes to the same and says so; counted errors leave
   // nothing to close.
-  form.mnuCheckScriptSyntax()->trigger();
+  form.findChild<QAction*>("mnuCheckScriptSyntax")->trigger();
   EXPECT_EQ(programVariables().iErrorCount, 4);
   EXPECT_EQ(statusPanel(*form.findChild<QStatusBar*>("StatusBar1"), 2), "Errors encountered during script compile.");
-  form.gridError_MouseDown(2);
-  EXPECT_FALSE(form.mnuPopupCloseErrorWindow()->isVisible());
+  emit form.gridError()->mouseDown(2, 0, 0, 0);
+  EXPECT_FALSE(form.findChild<QMenu*>("mnuPopupCloseErrorWindow")->isVisible());
 
   // The raw error file opens in the program's own text view.
-  form.mnuShowErrorFile()->trigger();
+  form.findChild<QAction*>("mnuShowErrorFile")->trigger();
   ASSERT_TRUE(textViewLoaded());
   EXPECT_TRUE(textView().isVisible());
   EXPECT_TRUE(textView().CodeMaxMacro()->text().contains(QStringLiteral("$LINE:")));
@@ -268,7 +270,7 @@ TEST_F(CompileAndModelTest, SwitchingThePhraseLanguageDropsEditsWhenAskedAndReco
   EXPECT_TRUE(strFetchPrompt(form.scriptModel(), form.serverFiles(), "Welcome").contains("/prompts/DEU/PCM/"));
   EXPECT_TRUE(languageItem("DEU")->isChecked());
   EXPECT_FALSE(languageItem("ENU")->isChecked());
-  EXPECT_TRUE(form.mnuPhraseLanguages()->isEnabled());
+  EXPECT_TRUE(form.findChild<QMenu*>("mnuPhraseLanguages")->isEnabled());
   EXPECT_EQ(statusPanel(*form.findChild<QStatusBar*>("StatusBar1"), 2), "Conversation script compiled OK");
 
   // Nothing was written: neither the edits nor a phrase server under the

@@ -136,8 +136,8 @@ TEST_F(RemoteSavingTest, AfterTheServerRestartsTheNextSaveAndCompileWork) {
   edit("// after the restart");
   EXPECT_TRUE(form.editing().saving.SaveFile());
   EXPECT_EQ(onDisk(kScript), editorTextWithUnixLineEnds());
-  form.CompileCurrentScript();
-  EXPECT_TRUE(form.lastCompile().bModelLoaded);
+  form.compile().CompileCurrentScript();
+  EXPECT_TRUE(form.compile().lastCompile().bModelLoaded);
   EXPECT_EQ(seam->messages(), QStringList{});
 }
 

@@ -73,7 +73,7 @@ TEST_F(GrammarCompileAppTest, TheMenuCommandAndTheCheckKeepTheServersGrxmlInStep
   ASSERT_GT(tabOf(kCommon), 2);
 
   seam->answerMessage(Answer::OK, "1 ABNF files compiled");
-  form.mnuCompileABNFFiles()->trigger();
+  form.findChild<QAction*>("mnuCompileABNFFiles")->trigger();
   ASSERT_TRUE(seam->allAnswersUsed()) << seam->messages().join("\n").toStdString();
   const QByteArray uploaded = test::readServerFile(kGrxml);
   EXPECT_TRUE(uploaded.contains("<rule id=\"menu\" scope=\"public\">")) << uploaded.constData();
@@ -89,7 +89,7 @@ TEST_F(GrammarCompileAppTest, TheMenuCommandAndTheCheckKeepTheServersGrxmlInStep
   SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "AutoCompileABNFToGRXML", 4, 1);
   CodeEditor* grammar = editorOf(kGrammar);
   grammar->setText(grammar->text().replace("press", "dial"), true);
-  form.mnuCheckScriptSyntax()->trigger();
+  form.findChild<QAction*>("mnuCheckScriptSyntax")->trigger();
   EXPECT_TRUE(test::readServerFile(kGrxml).contains("dial"));
   EXPECT_TRUE(test::readServerFile(kGrammar).contains("dial"));
   EXPECT_EQ(statusPanel(*form.findChild<QStatusBar*>("StatusBar1"), 2), "Conversation script compiled OK");
@@ -121,7 +121,7 @@ TEST_F(GrammarCompileAppTest, RecompilingTheFolderCountsWhatConvertedAndWhatDidN
   seam->answerMessage(Answer::Yes, kCommonChangedQuestion);
   seam->answerMessage(Answer::OK, "That file name exists as a folder on the remote machine - cannot copy");
   seam->answerMessage(Answer::OK, "1 ABNF files failed to compile.  2 ABNF files compiled OK.");
-  form.mnuCompileABNFFiles()->trigger();
+  form.findChild<QAction*>("mnuCompileABNFFiles")->trigger();
   EXPECT_TRUE(seam->allAnswersUsed()) << seam->messages().join("\n").toStdString();
   EXPECT_FALSE(test::serverFileExists(test::kTui + "LoneMenu.grxml"));
   EXPECT_TRUE(QFileInfo(blockedGrxml).isDir());

@@ -48,7 +48,7 @@ TEST_F(JavaScriptCheckAppTest, TheMenuChecksTheOpenTabsAndRefusesWhileTheTesterI
   EXPECT_EQ(grid.text(0, errorgrid::kLineNumber).trimmed(), QString::number(opening + 1));
   EXPECT_TRUE(grid.isVisibleTo(&form));
 
-  form.mnuPlayPhrase_Click();
+  form.findChild<QAction*>("mnuPlayPhrase")->trigger();
   seam->clear();
   grid.setRows(0);
   item->trigger();

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -327,12 +328,12 @@ TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
   EXPECT_EQ(tabs.tabCount(), 3);
   EXPECT_EQ(tabs.selectedTab(), 2);
   int found = -7;
-  EXPECT_EQ(form->strFindOpenFileByName("MAIN.VXA", found), kTui + "Main.vxa");
+  EXPECT_EQ(form->grammars().strFindOpenFileByName("MAIN.VXA", found), kTui + "Main.vxa");
   EXPECT_EQ(found, 1);
-  EXPECT_EQ(form->strFindOpenFileByName("g.ABNF", found), kTui + "grammar/g.abnf");
+  EXPECT_EQ(form->grammars().strFindOpenFileByName("g.ABNF", found), kTui + "grammar/g.abnf");
   EXPECT_EQ(found, 3);
   found = -7;
-  EXPECT_EQ(form->strFindOpenFileByName("none.vxa", found), "");
+  EXPECT_EQ(form->grammars().strFindOpenFileByName("none.vxa", found), "");
   EXPECT_EQ(found, -7);
 
   form->editing().extras.windowList().UpdateWindowFileList();
@@ -497,4 +498,27 @@ TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
   // The editors start right of the bar.
   EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->x(), twipsToPixels(2285 + 50));
   form->hide();
+}
+
+// Each subsystem adds its own items to the window's menus: together they
+// stand where users know them, whatever order the subsystems install in.
+TEST_F(Form1Test, TheSubsystemsItemsStandInTheirPlacesInTheMenus) {
+  auto form = std::make_unique<Form1>(server, compiler);
+  auto names = [](const QMenu* menu) {
+    QStringList list;
+    for (const QAction* item : menu->actions())
+      list << (item->isSeparator() ? QStringLiteral("-") : item->menu() ? item->menu()->objectName() : item->objectName());
+    return list;
+  };
+  EXPECT_EQ(names(form->mnuFile()),
+            QStringList({"mnuOpenFile", "mnuNewFile", "mnuQuickView", "mnuSave", "mnuSaveAs", "mnuSaveAll", "-",
+                         "mnuPlayPhrase", "mnuCreateNewConversation", "mnuAddNewLanguage", "mnuFileChangeHistory",
+                         "mnuTailwick", "mnuExportTreeViewToFile", "mnuShowXML", "mnuShowGraph", "mnuViewArchives",
+                         "-", "mnuPrint", "-", "mnuRecent", "mnuCheckJavaScriptSyntax", "mnuCompileABNFFiles", "-",
+                         "mnuExit"}));
+  EXPECT_EQ(names(form->mnuEdit()).mid(0, 4),
+            QStringList({"mnuBack", "mnuCheckScriptSyntax", "mnuFindUnusedStates", "mnuCut"}));
+  const QStringList view = names(form->mnuView());
+  EXPECT_EQ(view.indexOf("mnuPhraseLanguages") + 1, view.indexOf("mnuShowErrorFile"));
+  EXPECT_EQ(view.indexOf("mnuAlwaysShowPhraseServerCode") + 1, view.indexOf("mnuPhraseLanguages"));
 }
