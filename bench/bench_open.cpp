@@ -22,6 +22,7 @@
 #include "testserverendpoint.h"
 
 #include "compile/PhraseLanguage.h"
+#include "editor/Editing.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/QuindleApp.h"
@@ -223,7 +224,7 @@ int main(int argc, char** argv) {
          vxa::serverMirror().FlushLocalFiles();
          bool ok = false;
          const double seconds = bench::timed([&] {
-           vxa::form1().LoadUpFile(kScript);
+           vxa::form1().editing().opening.LoadUpFile(kScript);
            ok = g.strCurrentScriptPath == kScript && phraseTabOpen();
          });
          return ok ? seconds : -1;

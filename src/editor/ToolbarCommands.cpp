@@ -140,56 +140,48 @@ CommandBusyGuard::Scope::~Scope() {
 
 // --- Click handler ------------------------------------------------------------------------------
 
+QAction* toolbarButton(const QToolBar& toolbar, const QString& key) {
+  for (QAction* action : toolbar.actions())
+    if (action->objectName() == key) return action;
+  return nullptr;
+}
+
+ToolbarDispatch::ToolbarDispatch(EditorCommands& commands, CommandBusyGuard& busy) : busy_(busy) {
+  for (const EditingKey& k : editingKeys()) {
+    const EditingCommand command = k.command;
+    setCommand(QString::fromLatin1(k.key), [&commands, command] { (commands.*command)(); });
+  }
+}
+
+void ToolbarDispatch::setCommand(const QString& key, std::function<void()> command) {
+  for (auto& [known, existing] : commands_) {
+    if (known == key) {
+      existing = std::move(command);
+      return;
+    }
+  }
+  commands_.emplace_back(key, std::move(command));
+}
+
 void ToolbarDispatch::Toolbar1_ButtonClick(const QString& key) {
   bool oneAtATime = false;
   for (const ToolbarButton& b : toolbarButtons())
     if (key == QLatin1String(b.key)) oneAtATime = b.oneAtATime;
-  auto click = [&] { runStep(kButtonClick, [&] { dispatch(key); }); };
+  auto click = [&] {
+    runStep(kButtonClick, [&] {
+      for (const auto& [known, command] : commands_) {
+        if (known == key) {
+          command();
+          return;
+        }
+      }
+      msgBox(key);
+    });
+  };
   if (oneAtATime)
     busy_.runOneAtATime(click);
   else
     click();
-}
-
-void ToolbarDispatch::dispatch(const QString& key) {
-  if (const EditingCommand editing = editingCommandOf(key)) {
-    (commands_.*editing)();
-    return;
-  }
-  using Action = std::function<void()>;
-  const std::pair<const char*, Action> actions[] = {
-      {"OpenFile", [&] { host_.openFile(); }},
-      {"NewFile", [&] { host_.newFile(); }},
-      {"Save", [&] { host_.save(); }},
-      {"SaveAll", [&] { host_.saveAll(); }},
-      {"ToggleLineNumbers", [&] { host_.toggleLineNumbers(); }},
-      {"SyntaxCheck",
-       [&] {
-         WaitCursor hourglass;
-         doEvents();
-         host_.syntaxCheck();
-       }},
-      {"ShowXML", [&] { host_.showXml(); }},
-      {"NextBookmark", [&] { host_.nextBookmark(); }},
-      {"PreviousBookmark", [&] { host_.previousBookmark(); }},
-      {"StayOnTop", [&] { host_.stayOnTop(); }},
-      {"ViewArchives", [&] { host_.viewArchives(); }},
-      {"FileSearch", [&] { host_.searchAcrossFiles(); }},
-      {"Back", [&] { host_.jumpBack(); }},
-      {"CompileABNF", [&] { host_.compileGrammars(); }},
-      {"FileHistory", [&] { host_.showFileChangeHistory(); }},
-      {"QuickOpen", [&] { host_.quickOpen(); }},
-      {"JavaScript", [&] { host_.checkJavaScript(); }},
-      {"Tailwick", [&] { host_.startLogViewer(); }},
-      {"PhraseServerUtility", [&] { host_.showPhraseTester(); }},
-  };
-  for (const auto& [name, action] : actions) {
-    if (key == QLatin1String(name)) {
-      action();
-      return;
-    }
-  }
-  msgBox(key);
 }
 
 }  // namespace vxa

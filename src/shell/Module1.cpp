@@ -176,7 +176,7 @@ void Main(const QString& commandLine) {
   });
 
   // Set-up, then show the main window.
-  runStep(kMain, [&] { mainForm().loadUpMainForm(); });
+  runStep(kMain, [&] { mainForm().LoadUpMainForm(); });
   runStep(kMain, [&] { mainForm().showMainForm(); });
 }
 
@@ -184,7 +184,7 @@ bool myFinalExit(bool bEnd) {
   ProgramVariables& g = programVariables();
   bool keepRunning = false;
   runStep(kFinalExit, [&] {
-    if (!mainForm().anyEditorModified()) return;
+    if (!startupServices().documents().anyEditorModified()) return;
     switch (msgBox(QStringLiteral("Save pending changes?"), Buttons::YesNoCancel, QStringLiteral("Save changes"))) {
       case Answer::Cancel:
         keepRunning = true;
@@ -192,7 +192,7 @@ bool myFinalExit(bool bEnd) {
       case Answer::Yes:
         // Something the user asked to save and that was not saved keeps the
         // program running, so no edit is lost on the way out.
-        if (!mainForm().saveAll(true)) keepRunning = true;
+        if (!startupServices().documents().saveAll(true)) keepRunning = true;
         break;
       default:
         break;
@@ -200,7 +200,7 @@ bool myFinalExit(bool bEnd) {
   });
   if (keepRunning) return false;
   runStep(kFinalExit, [&] {
-    if (g.bSettingsLoaded) mainForm().saveSettings();
+    if (g.bSettingsLoaded) mainForm().SaveSettings();
   });
   if (bEnd) endProcess(0);
   return true;

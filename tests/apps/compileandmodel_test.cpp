@@ -2,6 +2,9 @@
 // the state list and the compiled documents, the phrase server in tab 2 and
 // the related files in extra tabs, the error grid of a conversation that
 // does not compile, and switching the phrase language, which recompiles.
+#include "editor/Editing.h"
+#include "editor/CaretStatus.h"
+#include "editor/ToolbarCommands.h"
 #include "apps/quindlefixture.h"
 #include "compile/ErrorGrid.h"
 #include "compile/PhraseLanguage.h"
@@ -17,6 +20,7 @@
 #include "shell/ProgramVariables.h"
 #include "shell/frmTextView.h"
 
+#include <QStatusBar>
 #include <QAction>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -153,7 +157,7 @@ TEST_F(CompileAndModelTest, ACompiledConversationFillsTheStateListOpensItsFilesA
   EXPECT_EQ(programVariables().strCurrentPhrasePath, kPhraseENU);
   EXPECT_EQ(tabs().key(2), "TAB2");
   EXPECT_EQ(tabs().caption(2), "MainMenu_ENU.ps");
-  EXPECT_EQ(form.CodeMaxPhrase()->text(), dosText(phraseServers[0]));
+  EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxPhrase")->text(), dosText(phraseServers[0]));
   EXPECT_EQ(extraTabCaptions(), (QStringList{"Common_ENU.ps", "MainMenu.vxh"}));
   EXPECT_EQ(tabs().selectedTab(), 1);
 
@@ -200,7 +204,7 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
   // The first message is shown: its own line is selected in tab 1.
   EXPECT_EQ(grid.row(), 0);
   EXPECT_EQ(tabs().selectedTab(), 1);
-  EXPECT_EQ(QString::number(form.CodeMaxVXA()->selection().startLine), lines.first());
+  EXPECT_EQ(QString::number(form.findChild<CodeEditor*>("CodeMaxVXA")->selection().startLine), lines.first());
   lines.sort();
   EXPECT_EQ(lines, (QStringList{"1", "15", "23", "30"}));
 
@@ -218,7 +222,7 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
   // nothing to close.
   form.findChild<QAction*>("mnuCheckScriptSyntax")->trigger();
   EXPECT_EQ(programVariables().iErrorCount, 4);
-  EXPECT_EQ(form.statusPanel(2), "Errors encountered during script compile.");
+  EXPECT_EQ(statusPanel(*form.findChild<QStatusBar*>("StatusBar1"), 2), "Errors encountered during script compile.");
   emit form.gridError()->mouseDown(2, 0, 0, 0);
   EXPECT_FALSE(form.findChild<QMenu*>("mnuPopupCloseErrorWindow")->isVisible());
 
@@ -237,8 +241,8 @@ TEST_F(CompileAndModelTest, SwitchingThePhraseLanguageDropsEditsWhenAskedAndReco
   Form1& form = form1();
   ASSERT_EQ(tabs().caption(2), "MainMenu_ENU.ps");
   ASSERT_NE(languageItem("DEU"), nullptr);
-  form.CodeMaxVXA()->insertAt("// not kept\r\n", 0, 0);
-  form.CodeMaxPhrase()->insertAt("; not kept\r\n", 0, 0);
+  form.findChild<CodeEditor*>("CodeMaxVXA")->insertAt("// not kept\r\n", 0, 0);
+  form.findChild<CodeEditor*>("CodeMaxPhrase")->insertAt("; not kept\r\n", 0, 0);
 
   // Cancel at the question changes nothing.
   seam->answerMessage(Answer::Cancel, kDiscardForLanguageText);
@@ -247,7 +251,7 @@ TEST_F(CompileAndModelTest, SwitchingThePhraseLanguageDropsEditsWhenAskedAndReco
   EXPECT_EQ(programVariables().strCurrentPhrasePath, kPhraseENU);
   EXPECT_TRUE(languageItem("ENU")->isChecked());
   EXPECT_FALSE(languageItem("DEU")->isChecked());
-  EXPECT_TRUE(form.CodeMaxPhrase()->modified());
+  EXPECT_TRUE(form.findChild<CodeEditor*>("CodeMaxPhrase")->modified());
   EXPECT_EQ(tabs().caption(2), "MainMenu_ENU.ps *");
 
   // OK: the edits are dropped, the mirror emptied, and the recompile opens
@@ -258,16 +262,16 @@ TEST_F(CompileAndModelTest, SwitchingThePhraseLanguageDropsEditsWhenAskedAndReco
   EXPECT_EQ(programVariables().strLanguage, "DEU");
   EXPECT_EQ(programVariables().strCurrentPhrasePath, kPhraseDEU);
   EXPECT_EQ(tabs().caption(2), "MainMenu_DEU.ps");
-  EXPECT_EQ(form.CodeMaxPhrase()->text(), dosText(phraseServers[1]));
-  EXPECT_EQ(form.CodeMaxVXA()->text(), dosText(script));
-  EXPECT_FALSE(form.bAnyEditorModified());
+  EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxPhrase")->text(), dosText(phraseServers[1]));
+  EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxVXA")->text(), dosText(script));
+  EXPECT_FALSE(form.editing().bAnyEditorModified());
   EXPECT_EQ(extraTabCaptions(), (QStringList{"Common_DEU.ps", "MainMenu.vxh"}));
   EXPECT_EQ(strFetchMacro(form.scriptModel(), "SUPPORT_NUMBER"), "0800 555 0100");
   EXPECT_TRUE(strFetchPrompt(form.scriptModel(), form.serverFiles(), "Welcome").contains("/prompts/DEU/PCM/"));
   EXPECT_TRUE(languageItem("DEU")->isChecked());
   EXPECT_FALSE(languageItem("ENU")->isChecked());
   EXPECT_TRUE(form.findChild<QMenu*>("mnuPhraseLanguages")->isEnabled());
-  EXPECT_EQ(form.statusPanel(2), "Conversation script compiled OK");
+  EXPECT_EQ(statusPanel(*form.findChild<QStatusBar*>("StatusBar1"), 2), "Conversation script compiled OK");
 
   // Nothing was written: neither the edits nor a phrase server under the
   // new language's path.

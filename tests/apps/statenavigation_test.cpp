@@ -65,7 +65,7 @@ TEST_F(StateNavigationTest, TheTreeUnfoldsFromTheRootAndExportsAsTheExpectedText
   // A click on a node shows the state's definition in the script's tab.
   emit tree.nodeClick(check);
   EXPECT_EQ(tabs().selectedTab(), 1);
-  EXPECT_EQ(form1().CodeMaxVXA()->selection().startLine, serverLineOf(kMainMenu, "CheckCaller = Backend"));
+  EXPECT_EQ(form1().findChild<CodeEditor*>("CodeMaxVXA")->selection().startLine, serverLineOf(kMainMenu, "CheckCaller = Backend"));
 
   QTemporaryDir out;
   const QString path = out.filePath("tree.txt");
@@ -108,7 +108,7 @@ TEST_F(StateNavigationTest, TheReferencesWindowListsReferrersAndTheUnusedStates)
   form1().findChild<QAction*>("mnuViewAllStatesThatReferenceSelectedState")->trigger();
   EXPECT_EQ(referrers, (QStringList{"CheckCaller", "ValidateAccount", "AnythingElse", "SpringPromotion"}));
   // The double-click showed the referrer's own definition line.
-  EXPECT_EQ(form1().CodeMaxVXA()->selection().startLine, serverLineOf(kMainMenu, "AnythingElse = PlayPhrase"));
+  EXPECT_EQ(form1().findChild<CodeEditor*>("CodeMaxVXA")->selection().startLine, serverLineOf(kMainMenu, "AnythingElse = PlayPhrase"));
 
   QString report;
   seam->answerForm([&](QWidget* shown) {

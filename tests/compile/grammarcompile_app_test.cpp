@@ -2,6 +2,9 @@
 // conversation that refers to a GRXML opens its grammar and the common
 // grammar file as extra tabs; the menu command and the full check (with
 // the option set) bring the server's GRXML in step through the tabs.
+#include "editor/Editing.h"
+#include "editor/CaretStatus.h"
+#include "editor/ToolbarCommands.h"
 #include "apps/quindlefixture.h"
 #include "compile/GrammarFiles.h"
 #include "compile/grammarwindow.h"
@@ -14,6 +17,7 @@
 #include "shell/RegistryAPI.h"
 #include "shell/frmSplash.h"
 
+#include <QStatusBar>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -76,7 +80,7 @@ TEST_F(GrammarCompileAppTest, TheMenuCommandAndTheCheckKeepTheServersGrxmlInStep
   EXPECT_TRUE(uploaded.contains("<rule id=\"digit\""));
   // The tab holds what was saved, and nothing is left to save.
   EXPECT_EQ(editorOf(kGrxml)->text(), QString::fromUtf8(uploaded).replace("\n", "\r\n"));
-  EXPECT_FALSE(form.bAnyEditorModified());
+  EXPECT_FALSE(form.editing().bAnyEditorModified());
   EXPECT_FALSE(splash().isVisible());
 
   // With the option set, the full check compiles the edited grammar first.
@@ -88,7 +92,7 @@ TEST_F(GrammarCompileAppTest, TheMenuCommandAndTheCheckKeepTheServersGrxmlInStep
   form.findChild<QAction*>("mnuCheckScriptSyntax")->trigger();
   EXPECT_TRUE(test::readServerFile(kGrxml).contains("dial"));
   EXPECT_TRUE(test::readServerFile(kGrammar).contains("dial"));
-  EXPECT_EQ(form.statusPanel(2), "Conversation script compiled OK");
+  EXPECT_EQ(statusPanel(*form.findChild<QStatusBar*>("StatusBar1"), 2), "Conversation script compiled OK");
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }
 

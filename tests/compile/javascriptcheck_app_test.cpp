@@ -33,7 +33,7 @@ TEST_F(JavaScriptCheckAppTest, TheMenuChecksTheOpenTabsAndRefusesWhileTheTesterI
 
   // An unsaved edit is checked as it stands: a broken line after the phrase
   // Welcome's opening line is listed at its own editor line.
-  CodeEditor& phrase = *form.CodeMaxPhrase();
+  CodeEditor& phrase = *form.findChild<CodeEditor*>("CodeMaxPhrase");
   int opening = -1;
   for (int line = 0; line < phrase.lineCount() && opening < 0; ++line)
     if (phrase.lineText(line).startsWith("Welcome = JavaScript")) opening = line;

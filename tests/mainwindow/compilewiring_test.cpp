@@ -1,11 +1,14 @@
 // The main window's side of the compile, offscreen: the phrase-language menu
 // built from the files a compile found, the phrase language taken from the
 // settings, and the function rows of the editors.
+#include "editor/Editing.h"
+#include "editor/CaretStatus.h"
+#include "editor/ToolbarCommands.h"
 #include "compile/ErrorGrid.h"
 #include "compile/PhraseLanguage.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/Form1EditorPanes.h"
+#include "editor/Editing.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "scriptmodel/StateList.h"
@@ -19,6 +22,7 @@
 
 #include "platform/forms.h"
 
+#include <QStatusBar>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -108,10 +112,10 @@ TEST_F(CompileWiringTest, AFullCheckStopsWhenAnEditDidNotReachTheServer) {
   server.failUploads = true;
   programVariables().strCurrentScriptPath = kTui + "Main.vxa";
   int line = 0;
-  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
+  form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
   EditorTabStrip& tabs = *form->tabNewCodeView();
   ASSERT_EQ(tabs.tabCount(), 2);
-  form->codeMaxBonus(0)->insertAt("// edited\r\n", 0, 0);
+  form->editing().extras.codeMaxBonus(0)->insertAt("// edited\r\n", 0, 0);
 
   form->findChild<QAction*>("mnuCheckScriptSyntax")->trigger();
   // The edit keeps its tab and its mark; nothing was compiled.
@@ -119,17 +123,17 @@ TEST_F(CompileWiringTest, AFullCheckStopsWhenAnEditDidNotReachTheServer) {
   EXPECT_TRUE(seam->messages()[0].startsWith(kTui + "Inc.vxh could not be uploaded")) << seam->messages()[0].toStdString();
   ASSERT_EQ(tabs.tabCount(), 2);
   EXPECT_EQ(tabs.caption(2), "Inc.vxh *");
-  EXPECT_TRUE(form->codeMaxBonus(0)->text().startsWith("// edited"));
+  EXPECT_TRUE(form->editing().extras.codeMaxBonus(0)->text().startsWith("// edited"));
   EXPECT_FALSE(form->compile().lastCompile().bModelLoaded);
-  EXPECT_EQ(form->statusPanel(2), "");
+  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 2), "");
 }
 
 TEST_F(CompileWiringTest, FunctionRowsComeOnlyFromEditorsOfOpenTabs) {
   programVariables().strCurrentScriptPath = kTui + "Main.vxa";
-  form->CodeMaxVXA()->setText("Welcome = PlayPhrase\r\n  function greet( name )\r\n");
+  form->findChild<CodeEditor*>("CodeMaxVXA")->setText("Welcome = PlayPhrase\r\n  function greet( name )\r\n");
   // The spare extra editor has no tab while no extra file is open.
   ASSERT_EQ(form->tabNewCodeView()->tabCount(), 1);
-  form->codeMaxBonus(0)->setText("Function leftOver( x )\r\n");
+  form->editing().extras.codeMaxBonus(0)->setText("Function leftOver( x )\r\n");
 
   form->compile().LoadFunctionCalls();
   const Grid& list = *form->gridList();
