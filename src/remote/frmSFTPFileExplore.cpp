@@ -253,16 +253,23 @@ void frmSFTPFileExplore::ListRemoteFolder() {
     // reported as missing below rather than leaving the old folder in place.
     if (!runSilently([&] { strCurrentRemoteFolder_ = sftp.SftpClient().absolutePath(typed); }))
       strCurrentRemoteFolder_ = typed;
-    if (!sftp.bRemoteFolderExists(strCurrentRemoteFolder_)) {
-      Hourglass::notice(QStringLiteral("That folder could not be found"));
-      strCurrentRemoteFolder_ = QStringLiteral("/");
-      txtRemotePath_->setEditText(strCurrentRemoteFolder_);
-    }
   });
   QList<RemoteListingRow> rows;
   runSilently([&] {
     SftpClient& client = sftp.SftpClient();
-    const QList<SftpEntry> entries = client.list(strCurrentRemoteFolder_);
+    // The listing itself tells whether the folder is there, without a look
+    // of its own first. A broken session tells nothing: the look follows
+    // then (and brings the session back).
+    QList<SftpEntry> entries;
+    const auto failure = failureOfStep([&] { entries = client.list(strCurrentRemoteFolder_); });
+    if (failure) {
+      if (folderCannotBeListed(failure->number) || !sftp.bRemoteFolderExists(strCurrentRemoteFolder_)) {
+        Hourglass::notice(QStringLiteral("That folder could not be found"));
+        strCurrentRemoteFolder_ = QStringLiteral("/");
+        txtRemotePath_->setEditText(strCurrentRemoteFolder_);
+      }
+      entries = client.list(strCurrentRemoteFolder_);
+    }
     rows = remoteListingRows(strCurrentRemoteFolder_,
                              withLinksToFilesResolved(client, strCurrentRemoteFolder_, entries), bFoldersOnly);
   });
