@@ -113,10 +113,7 @@ void CompileCommands::CompileCurrentScript() {
   parts_.tree.clearTree();
   ProgramVariables& g = programVariables();
   const RemoteJob running(QStringLiteral("compiling ") + g.strCurrentScriptPath);
-  if (running.refused()) {
-    msgBox(running.refusalText());
-    return;
-  }
+  if (running.refusedAndShown()) return;
   CompileJob job{parts_.model,
                  parts_.stateList,
                  bench_.errorGrid,

@@ -79,11 +79,7 @@ void GrammarCommands::runServerCommand(const QString& strCommand, int lMaxSecond
   sshDebug().CallRemoteFunction(strCommand, lMaxSeconds);
 }
 
-void GrammarCommands::showTextFile(const QString& strLocalPath) {
-  frmTextView& view = textView();
-  view.CodeMaxMacro()->loadFile(strLocalPath);
-  view.showModeless();
-}
+void GrammarCommands::showTextFile(const QString& strLocalPath) { showFileInTextView(strLocalPath, {}); }
 
 std::unique_ptr<GrammarCommands> installGrammarCommands(const Workbench& bench, const GrammarParts& parts) {
   return std::make_unique<GrammarCommands>(bench, parts);

@@ -10,6 +10,7 @@
 #include "platform/interaction.h"
 #include "remote/ServerFiles.h"
 #include "shell/Module1Helpers.h"
+#include "shell/ProcedureNames.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -17,8 +18,7 @@
 namespace vxa {
 namespace {
 
-const ProcedureName kPositionCodeView{QStringLiteral("PositionCodeView"), QStringLiteral("Form"),
-                                      QStringLiteral("Form1")};
+const ProcedureName kPositionCodeView = mainWindowProcedure(QStringLiteral("PositionCodeView"));
 
 }  // namespace
 
@@ -68,7 +68,7 @@ int Editing::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QS
   }
   CodeEditor* editor = editorOfTab(bench.tabs, tab);
   if (!editor) {
-    reportError(9, QStringLiteral("Subscript out of range"), kPositionCodeView);
+    reportError(errnum::kSubscriptOutOfRange, runtimeErrorText(errnum::kSubscriptOutOfRange), kPositionCodeView);
     return 0;
   }
 

@@ -11,6 +11,7 @@
 #include "remote/frmSFTPFileExplore.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RecentFiles.h"
+#include "shell/ProcedureNames.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -21,11 +22,11 @@ namespace vxa {
 namespace {
 
 ProcedureName procedure(const char* name, const char* prefix = "Error ") {
-  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1"), QString::fromLatin1(prefix)};
+  return mainWindowProcedure(QString::fromLatin1(name), QString::fromLatin1(prefix));
 }
 
-const ProcedureName kLoadFileHistory{QStringLiteral("LoadFileHistory"), QStringLiteral("Module"),
-                                     QStringLiteral("Module1"), QStringLiteral("(error):")};
+const ProcedureName kLoadFileHistory =
+    startupModuleProcedure(QStringLiteral("LoadFileHistory"), QStringLiteral("(error):"));
 
 const QString kDiscardForOpenText =
     QStringLiteral("There are pending changes in one of the open files.  Discard changes and open new file?");

@@ -12,6 +12,7 @@
 #include "platform/grid.h"
 #include "scriptmodel/StateTree.h"
 #include "shell/ProgramVariables.h"
+#include "shell/ProcedureNames.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,8 +28,7 @@
 namespace vxa {
 namespace {
 
-const ProcedureName kFormResize{QStringLiteral("Form_Resize"), QStringLiteral("Form"), QStringLiteral("Form1"),
-                                QStringLiteral("(error):")};
+const ProcedureName kFormResize = mainWindowProcedure(QStringLiteral("Form_Resize"), QStringLiteral("(error):"));
 
 double twips(int pixels) { return pixelsToTwips(pixels); }
 
@@ -42,7 +42,7 @@ int pixelsCovering(double twipsValue) {
 // A control refuses a negative size, as the classic controls did, and keeps
 // what it had.
 void placeTwips(QWidget* widget, const Rect& rect) {
-  if (rect.width < 0 || rect.height < 0) throw RuntimeError(380, QStringLiteral("Invalid property value"));
+  if (rect.width < 0 || rect.height < 0) throw RuntimeError(errnum::kInvalidPropertyValue);
   setGeometryTwips(widget, {rect.left, rect.top, rect.width, rect.height});
 }
 
@@ -218,8 +218,7 @@ void Form1::imgSplitter_Hor_MouseDown(double, double) { draggingHor_ = true; }
 void Form1::imgSplitter_Hor_MouseUp(double, double) { draggingHor_ = false; }
 
 void Form1::imgSplitter_Vertical_MouseMove(double x, double) {
-  const ProcedureName where{QStringLiteral("imgSplitter_Vertical_MouseMove"), QStringLiteral("Form"),
-                            QStringLiteral("Form1")};
+  const ProcedureName where = mainWindowProcedure(QStringLiteral("imgSplitter_Vertical_MouseMove"));
   runStep(where, [&] {
     // A hidden bar goes with the hidden navigation tree.
     if (imgSplitter_Vertical_->isHidden()) return;
@@ -233,8 +232,7 @@ void Form1::imgSplitter_Vertical_MouseMove(double x, double) {
 }
 
 void Form1::imgSplitter_Hor_MouseMove(double, double y) {
-  const ProcedureName where{QStringLiteral("imgSplitter_Hor_MouseMove"), QStringLiteral("Form"),
-                            QStringLiteral("Form1")};
+  const ProcedureName where = mainWindowProcedure(QStringLiteral("imgSplitter_Hor_MouseMove"));
   runStep(where, [&] {
     if (imgSplitter_Hor_->isHidden()) return;
     const double before = std::round(splitterHor_);

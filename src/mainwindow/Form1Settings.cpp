@@ -15,6 +15,7 @@
 #include "shell/RegistryAPI.h"
 #include "shell/RegistryProfileStore.h"
 #include "shell/frmTextView.h"
+#include "shell/ProcedureNames.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,16 +23,14 @@
 namespace vxa {
 namespace {
 
-const ProcedureName kLoadSettings{QStringLiteral("LoadSettings"), QStringLiteral("Module"), QStringLiteral("Module1"),
-                                  QStringLiteral("(error):")};
-const ProcedureName kSaveSettings{QStringLiteral("SaveSettings"), QStringLiteral("Module"), QStringLiteral("Module1"),
-                                  QStringLiteral("(error):")};
+const ProcedureName kLoadSettings = startupModuleProcedure(QStringLiteral("LoadSettings"), QStringLiteral("(error):"));
+const ProcedureName kSaveSettings = startupModuleProcedure(QStringLiteral("SaveSettings"), QStringLiteral("(error):"));
 
 QString profileKey(const QString& subkey) { return kProductSettingsKey + QLatin1Char('\\') + subkey; }
 
 // A check box takes 0 (unchecked) or 1 (checked); anything else is refused.
 void setCheckValue(QCheckBox* box, int value) {
-  if (value != 0 && value != 1) throw RuntimeError(380, QStringLiteral("Invalid property value"));
+  if (value != 0 && value != 1) throw RuntimeError(errnum::kInvalidPropertyValue);
   box->setChecked(value == 1);
 }
 

@@ -19,14 +19,15 @@
 #include "shell/ProgramVariables.h"
 #include "shell/cTooltip.h"
 #include "shell/frmSplash.h"
+#include "shell/ProcedureNames.h"
+#include "shell/LanguageCodes.h"
 
 #include <QApplication>
 
 namespace vxa {
 namespace {
 
-const ProcedureName kLoadUp{QStringLiteral("LoadUpMainForm"), QStringLiteral("Form"), QStringLiteral("Form1"),
-                            QStringLiteral("(error):")};
+const ProcedureName kLoadUp = mainWindowProcedure(QStringLiteral("LoadUpMainForm"), QStringLiteral("(error):"));
 
 const QString kNewFileCaption = QStringLiteral("{new file}");
 
@@ -47,7 +48,7 @@ void Form1::LoadUpMainForm() {
   // Server layout and defaults.
   step([&] {
     g.bReadOnlyMode = false;
-    g.strLanguage = QStringLiteral("ENU");
+    g.strLanguage = kDefaultPhraseLanguage;
     g.strCurrentScriptPath.clear();
     g.strCurrentPhrasePath.clear();
     g.strConversationRoot = kConversationFolder;

@@ -12,6 +12,7 @@
 #include "platform/interaction.h"
 #include "shell/ProgramVariables.h"
 #include "shell/frmTextView.h"
+#include "shell/ProcedureNames.h"
 
 #include <QAction>
 
@@ -95,7 +96,7 @@ void Form1::mnuStayOnTop_Click() {
 }
 
 void Form1::mnuViewArchives_Click() {
-  const ProcedureName where{QStringLiteral("mnuViewArchives_Click"), QStringLiteral("Form"), QStringLiteral("Form1")};
+  const ProcedureName where = mainWindowProcedure(QStringLiteral("mnuViewArchives_Click"));
   runStep(where, [&] {
     const int tab = tabNewCodeView_->selectedTab();
     if (tab == -1) return;

@@ -11,6 +11,7 @@
 #include "scriptmodel/PromptWording.h"
 #include "shell/ProgramVariables.h"
 #include "shell/frmTextView.h"
+#include "phrasetester/TesterProcedure.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -18,10 +19,6 @@
 namespace vxa::phrasetester {
 
 namespace {
-ProcedureName where(const char* procedure, const char* prefix = "Error ") {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase"),
-          QString::fromLatin1(prefix)};
-}
 }  // namespace
 
 CodePaneMenu::CodePaneMenu(QWidget& window, CodeEditor& code, const ScriptModel* model, ServerFiles* files,
@@ -54,7 +51,7 @@ QString CodePaneMenu::pressedPromptPath(QString* word) const {
 }
 
 void CodePaneMenu::CodeViewMouseMove(int x, int y) {
-  runStep(where("CodeViewMouseMove", "(error):"), [&] {
+  runStep(testerProcedure("CodeViewMouseMove", "(error):"), [&] {
     const QString word = code_.wordAt(code_.positionFromPoint(QPoint(x, y)));
     HoverLookups lookups;
     if (model_) {
@@ -67,7 +64,7 @@ void CodePaneMenu::CodeViewMouseMove(int x, int y) {
 }
 
 void CodePaneMenu::txtCode_MouseDown(int button, int x, int y) {
-  runStep(where("txtCode_MouseDown", "(error):"), [&] {
+  runStep(testerProcedure("txtCode_MouseDown", "(error):"), [&] {
     lastPress_ = QPoint(x, y);
     if (button != 2) return;
     QString word;
@@ -80,7 +77,7 @@ void CodePaneMenu::txtCode_MouseDown(int button, int x, int y) {
 }
 
 void CodePaneMenu::mnuPopupFetchPromptText_Click() {
-  runStep(where("mnuPopupFetchPromptText_Click"), [&] {
+  runStep(testerProcedure("mnuPopupFetchPromptText_Click"), [&] {
     QString word;
     const QString path = pressedPromptPath(&word);
     msgBox(fetchPromptText(word, path, path.isEmpty() ? QString() : strFetchPromptWording(*files_, path)));
@@ -88,7 +85,7 @@ void CodePaneMenu::mnuPopupFetchPromptText_Click() {
 }
 
 void CodePaneMenu::mnuPopupPlayWavFile_Click() {
-  runStep(where("mnuPopupPlayWavFile_Click", "(error):"), [&] {
+  runStep(testerProcedure("mnuPopupPlayWavFile_Click", "(error):"), [&] {
     QString word;
     const QString path = pressedPromptPath(&word);
     if (path.isEmpty()) {
@@ -105,7 +102,7 @@ void CodePaneMenu::mnuPopupPlayWavFile_Click() {
 }
 
 void CodePaneMenu::mnuViewRawPromptINI_Click() {
-  runStep(where("mnuViewRawPromptINI_Click"), [&] {
+  runStep(testerProcedure("mnuViewRawPromptINI_Click"), [&] {
     QString word;
     const QString path = pressedPromptPath(&word);
     if (path.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
+#include "phrasetester/TesterProcedure.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,9 +19,6 @@
 namespace vxa::phrasetester {
 
 namespace {
-ProcedureName where(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase")};
-}
 
 // The editor's commands, applied to the code pane alone.
 class CodePaneCommandHost : public EditorCommandHost {
@@ -201,7 +199,7 @@ std::function<void()> PlayPhraseCommands::editingCommand(const QString& key) {
 }
 
 void PlayPhraseCommands::Toolbar1_ButtonClick(const std::function<void()>& command) {
-  runStep(where("Toolbar1_ButtonClick"), command);
+  runStep(testerProcedure("Toolbar1_ButtonClick"), command);
 }
 
 void PlayPhraseCommands::saveEdits() {

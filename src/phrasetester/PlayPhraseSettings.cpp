@@ -4,13 +4,11 @@
 #include "phrasetester/PhraseTester.h"
 #include "platform/errorstep.h"
 #include "platform/profile.h"
+#include "phrasetester/TesterProcedure.h"
 
 namespace vxa::phrasetester {
 
 namespace {
-ProcedureName where(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase")};
-}
 
 QString stored(const char* key, const QString& current) {
   return GetSetting(kSettingsApp, kSettingsSection, QString::fromLatin1(key), current);
@@ -21,20 +19,20 @@ QString flagText(bool on) { return on ? QStringLiteral("True") : QStringLiteral(
 // Each read is a step of its own: a failure is reported and the value kept.
 template <typename T>
 void readNumber(const char* key, T& value) {
-  runStep(where("LoadSettings"), [&] {
+  runStep(testerProcedure("LoadSettings"), [&] {
     bool ok = false;
     const double number = stored(key, numberText(value)).trimmed().toDouble(&ok);
-    if (!ok) throw RuntimeError(13, QStringLiteral("Type mismatch"));
+    if (!ok) throw RuntimeError(errnum::kTypeMismatch);
     value = T(number);
   });
 }
 
 void readFlag(const char* key, bool& value) {
-  runStep(where("LoadSettings"), [&] {
+  runStep(testerProcedure("LoadSettings"), [&] {
     const QString text = stored(key, flagText(value));
     const bool on = text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     if (!on && text.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
-      throw RuntimeError(13, QStringLiteral("Type mismatch"));
+      throw RuntimeError(errnum::kTypeMismatch);
     value = on;
   });
 }
@@ -56,12 +54,12 @@ PlayPhraseSettings readPlayPhraseSettings(const PlayPhraseSettings& current) {
   readFlag("AudioExternal", s.options.playbackExternal);
   readFlag("InsertFunctionDump", s.options.insertEntryNotices);
   readFlag("LoadDefaultResponses", s.options.loadDefaultResponses);
-  runStep(where("LoadSettings"), [&] { s.wavePlayer = configuredWavePlayer(); });
+  runStep(testerProcedure("LoadSettings"), [&] { s.wavePlayer = configuredWavePlayer(); });
   return s;
 }
 
 void writePlayPhraseSettings(const PlayPhraseSettings& s) {
-  runStep(where("SaveSettings"), [&] {
+  runStep(testerProcedure("SaveSettings"), [&] {
     auto put = [](const char* key, const QString& value) {
       SaveSetting(kSettingsApp, kSettingsSection, QString::fromLatin1(key), value);
     };

@@ -2,14 +2,14 @@
 
 #include "phrasetester/ResponseFiles.h"
 #include "platform/errorstep.h"
+#include "phrasetester/TesterProcedure.h"
 
 #include <QFileInfo>
 
 namespace vxa::phrasetester {
 
 namespace {
-const ProcedureName kWhere{QStringLiteral("mnuRunPhraseResponseTest_Click"), QStringLiteral("Form"),
-                           QStringLiteral("frmPlayPhrase")};
+const ProcedureName kWhere = testerProcedure("mnuRunPhraseResponseTest_Click");
 
 void testOneFile(const ResponseTestSteps& s, const QString& folder, const QString& name, ResponseTestCount& count) {
   s.log(QStringLiteral("    Responsefile=") + name);

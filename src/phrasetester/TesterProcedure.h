@@ -11,5 +11,9 @@ inline ProcedureName testerProcedure(const QString& name) {
 inline ProcedureName testerProcedure(const QString& name, const QString& prefix) {
   return {name, QStringLiteral("Form"), QStringLiteral("frmPlayPhrase"), prefix};
 }
+// For the tester's own files, whose procedure names are literals.
+inline ProcedureName testerProcedure(const char* name, const char* prefix = "Error ") {
+  return testerProcedure(QString::fromLatin1(name), QString::fromLatin1(prefix));
+}
 
 }  // namespace vxa::phrasetester

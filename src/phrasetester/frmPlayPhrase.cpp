@@ -10,6 +10,7 @@
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "shell/ProgramVariables.h"
+#include "phrasetester/TesterProcedure.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -21,9 +22,6 @@
 namespace vxa::phrasetester {
 
 namespace {
-const ProcedureName where(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase")};
-}
 const QString kName = QStringLiteral("Name");
 const QString kModified = QStringLiteral("Modified");
 const QString kPhrase = QStringLiteral("Phrase");
@@ -123,7 +121,7 @@ void frmPlayPhrase::buildControls() {
                              [this](const QString& caption) { return frmGetDateTime_.ask(caption); });
   });
   connect(gridPhrases_, &Grid::beforeRowColChange, this, [this](int oldRow, int, int newRow, int, bool* cancel) {
-    runStep(where("gridPhrases_BeforeRowColChange"), [&] {
+    runStep(testerProcedure("gridPhrases_BeforeRowColChange"), [&] {
       if (oldRow == newRow) return;
       if (commands_->saveEnabled() && msgBox(kDiscardQuestion, Buttons::YesNo) == Answer::No) {
         *cancel = true;
@@ -141,7 +139,7 @@ void frmPlayPhrase::buildControls() {
 
 void frmPlayPhrase::Form_Load() {
   loaded_ = true;
-  runStep(where("Form_Load"), [&] {
+  runStep(testerProcedure("Form_Load"), [&] {
     tester_->bResponseTestMode = false;
     // What is open now, not what was open when the window was made.
     const PlayPhraseConversation open = context_.conversation ? context_.conversation() : PlayPhraseConversation();
@@ -152,13 +150,13 @@ void frmPlayPhrase::Form_Load() {
     strCurrentConversationName = name;
     strResponseScriptRoot = programFolder() + QStringLiteral("/ResponseScripts/") + open.language + u'/';
   });
-  runStep(where("Form_Load"), [&] { LoadSettings(); });
-  runStep(where("Form_Load"), [&] {
+  runStep(testerProcedure("Form_Load"), [&] { LoadSettings(); });
+  runStep(testerProcedure("Form_Load"), [&] {
     txtCode_->clearUndo();
     txtCode_->setLanguage(phraseLanguage());
   });
-  runStep(where("Form_Load"), [&] { tester_->bag().ClearProps(); });
-  runStep(where("Form_Load"), [&] { commands_->whileBusy([this] { LoadAllPhrases(); }); });
+  runStep(testerProcedure("Form_Load"), [&] { tester_->bag().ClearProps(); });
+  runStep(testerProcedure("Form_Load"), [&] { commands_->whileBusy([this] { LoadAllPhrases(); }); });
 }
 
 void frmPlayPhrase::myLog(const QString& strString, qint64 lColor) { tester_->exts().myLog(strString, lColor); }
@@ -197,7 +195,7 @@ void frmPlayPhrase::LoadAllPhrases() {
 }
 
 void frmPlayPhrase::showEntry(int row) {
-  runStep(where("gridPhrases_RowColChange"), [&] {
+  runStep(testerProcedure("gridPhrases_RowColChange"), [&] {
     if (row <= 0) return;
     const bool phrase = gridPhrases_->cellChecked(row, gridPhrases_->colIndex(kPhrase)) == GridCheck::Checked;
     QString text = phrase ? QStringLiteral("//**Phrase code**\r\n") : QStringLiteral("//**Function**\r\n");
@@ -211,7 +209,7 @@ void frmPlayPhrase::showEntry(int row) {
     commands_->UpdateUndoRedoButtons();
     if (source.isEmpty()) throw RuntimeError(5009, QStringLiteral("'%1' is undefined").arg(name));
   });
-  runStep(where("gridPhrases_RowColChange"), [&] {
+  runStep(testerProcedure("gridPhrases_RowColChange"), [&] {
     if (row > 0 && commands_->items().mnuLoadDefaultResponses->isChecked()) loadDefaultResponses();
   });
 }
@@ -230,7 +228,7 @@ void frmPlayPhrase::cmdSave_Click() {
   // A pushed edit the engine rejects is reported and not counted as pushed.
   if (!tester_->engine().addCode(txtCode_->text(), name)) {
     const ScriptError& e = tester_->engine().lastError();
-    reportError(e.number, e.description, where("cmdSave_Click"));
+    reportError(e.number, e.description, testerProcedure("cmdSave_Click"));
     return;
   }
   commands_->setSaveEnabled(false);

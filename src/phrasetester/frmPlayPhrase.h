@@ -9,6 +9,7 @@
 #include "phrasetester/PhraseTester.h"
 #include "phrasetester/PlayPhraseSettings.h"
 #include "phrasetester/frmGetDateTime.h"
+#include "shell/LanguageCodes.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -44,7 +45,7 @@ inline const QString kBusyText = QStringLiteral("The phrase tester is busy - wai
 // The conversation open in the main window and its phrase language.
 struct PlayPhraseConversation {
   QString scriptPath;
-  QString language = QStringLiteral("ENU");
+  QString language = kDefaultPhraseLanguage;
 };
 
 // What the tester reads of the main window when it loads and reloads. The

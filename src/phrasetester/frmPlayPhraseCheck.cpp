@@ -5,11 +5,12 @@
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/errorstep.h"
 #include "platform/grid.h"
+#include "phrasetester/TesterProcedure.h"
 
 namespace vxa::phrasetester {
 
 void frmPlayPhrase::LoadAllJavaCode() {
-  const ProcedureName here{QStringLiteral("LoadAllJavaCode"), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase")};
+  const ProcedureName here = testerProcedure("LoadAllJavaCode");
   runStep(here, [&] { tester_->exts().bSilent = true; });
   // A check runs nothing: the phrases are listed and parsed, not evaluated.
   checkOnly_ = true;

@@ -7,6 +7,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "shell/ProgramVariables.h"
+#include "phrasetester/TesterProcedure.h"
 
 #include <QFrame>
 #include <QMenuBar>
@@ -17,9 +18,6 @@
 namespace vxa::phrasetester {
 
 namespace {
-ProcedureName where(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase")};
-}
 }  // namespace
 
 void frmPlayPhrase::resizeEvent(QResizeEvent* event) {
@@ -29,7 +27,7 @@ void frmPlayPhrase::resizeEvent(QResizeEvent* event) {
 
 void frmPlayPhrase::Form_Resize() {
   if (inResize_ || isMinimized()) return;
-  runStep(where("Form_Resize"), [&] {
+  runStep(testerProcedure("Form_Resize"), [&] {
     inResize_ = true;
     struct Reset {
       bool& flag;
@@ -102,7 +100,7 @@ void frmPlayPhrase::dragSplitter(QFrame* splitter, QPoint offset) {
   };
   // The horizontal splitter's drag passes its failures over in silence.
   if (vertical) {
-    runStep(where("imgSplitter_Vertical_MouseMove"), step);
+    runStep(testerProcedure("imgSplitter_Vertical_MouseMove"), step);
   } else {
     runSilently(step);
   }

@@ -11,6 +11,7 @@
 #include "platform/interaction.h"
 #include "shell/frmSplash.h"
 #include "shell/modCommon.h"
+#include "phrasetester/TesterProcedure.h"
 
 #include <QFileInfo>
 #include <QTextEdit>
@@ -18,9 +19,6 @@
 namespace vxa::phrasetester {
 
 namespace {
-ProcedureName where(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase")};
-}
 const QString kName = QStringLiteral("Name");
 const QString kPhrase = QStringLiteral("Phrase");
 
@@ -49,7 +47,7 @@ QString frmPlayPhrase::outputText() const {
 }
 
 void frmPlayPhrase::cmdSavePropBag_Click() {
-  runStep(where("cmdSavePropBag_Click"), [&] {
+  runStep(testerProcedure("cmdSavePropBag_Click"), [&] {
     const QString offered =
         strCurrentResponseFilePath.isEmpty() ? kDefaultResponseName : QFileInfo(strCurrentResponseFilePath).fileName();
     const QString answer = interaction()
@@ -69,7 +67,7 @@ void frmPlayPhrase::cmdSavePropBag_Click() {
 
 bool frmPlayPhrase::SaveResponseFile(const QString& strPath, bool bIncludeOutput) {
   bool saved = false;
-  runStep(where("SaveResponseFile"), [&] {
+  runStep(testerProcedure("SaveResponseFile"), [&] {
     const QList<ResponseRow> rows = bagRows(*gridProps_);
     // Refused before anything is written: such a row would load back as
     // other rows.
@@ -82,13 +80,13 @@ bool frmPlayPhrase::SaveResponseFile(const QString& strPath, bool bIncludeOutput
     if (existing.exists()) {
       if (msgBox(strPath + QStringLiteral(" exists, overwrite?"), Buttons::YesNo) == Answer::No) return;
       // Overwriting never forces a read-only response file.
-      if (!existing.isWritable()) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+      if (!existing.isWritable()) throw RuntimeError(errnum::kPathFileAccess);
     }
-    if (const auto error = writeFileReplacing(strPath, encodeResponseRows(rows))) throw RuntimeError(75, *error);
+    if (const auto error = writeFileReplacing(strPath, encodeResponseRows(rows))) throw RuntimeError(errnum::kPathFileAccess, *error);
     strCurrentResponseFilePath = strPath;
     if (bIncludeOutput) {
       if (const auto error = writeFileReplacing(expectedOutputPath(strPath), encodeUtf16Text(outputText())))
-        throw RuntimeError(75, *error);
+        throw RuntimeError(errnum::kPathFileAccess, *error);
     }
     saved = true;
   });
@@ -96,7 +94,7 @@ bool frmPlayPhrase::SaveResponseFile(const QString& strPath, bool bIncludeOutput
 }
 
 void frmPlayPhrase::LoadResponsesFromFile(const QString& strPath) {
-  const ProcedureName here = where("LoadResponsesFromFile");
+  const ProcedureName here = testerProcedure("LoadResponsesFromFile");
   Grid& bag = *gridProps_;
   bag.setRows(1);
   if (!QFileInfo(strPath).isFile()) return;
@@ -104,7 +102,7 @@ void frmPlayPhrase::LoadResponsesFromFile(const QString& strPath) {
   std::optional<QString> text;
   runStep(here, [&] {
     text = readDefaultText(strPath);
-    if (!text) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+    if (!text) throw RuntimeError(errnum::kPathFileAccess);
   });
   if (!text) return;
   for (const QString& line : responseLines(*text)) {
@@ -115,14 +113,14 @@ void frmPlayPhrase::LoadResponsesFromFile(const QString& strPath) {
       if (i < pieces.size())
         bag.setText(row, keys[i], pieces[i]);
       else
-        reportError(9, QStringLiteral("Subscript out of range"), here);
+        reportError(errnum::kSubscriptOutOfRange, runtimeErrorText(errnum::kSubscriptOutOfRange), here);
     }
   }
   bag.autoSize(0, 1);
 }
 
 void frmPlayPhrase::cmdLoadPropBag_Click() {
-  runStep(where("cmdLoadPropBag_Click"), [&] {
+  runStep(testerProcedure("cmdLoadPropBag_Click"), [&] {
     if (gridPhrases_->row() < 1) return;
     const QPoint corner = txtOutput_->mapToGlobal(QPoint(0, 0));
     const QString path =

@@ -25,11 +25,7 @@ QAction* namedItem(QMenu* menu, const char* name, const QString& caption) {
 
 // A written file shown in the program's own read-only text window, never
 // handed to the desktop.
-void showInTextView(const QString& path) {
-  frmTextView& view = textView();
-  view.CodeMaxMacro()->loadFile(path);
-  view.showModeless();
-}
+void showInTextView(const QString& path) { showFileInTextView(path, {}); }
 
 }  // namespace
 

@@ -52,7 +52,7 @@ private:
 };
 
 void reportMissingAttribute(const ProcedureName& where) {
-  reportError(94, QStringLiteral("Invalid use of Null"), where);
+  reportError(errnum::kInvalidUseOfNull, runtimeErrorText(errnum::kInvalidUseOfNull), where);
 }
 
 // The attributes of a State that its row shows, found in one pass over its

@@ -3,6 +3,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/process.h"
+#include "shell/ProcedureNames.h"
 
 #include <QAction>
 #include <QMenu>
@@ -10,7 +11,7 @@
 namespace vxa {
 
 void startLogViewer() {
-  runStep({QStringLiteral("mnuTailwick_Click"), QStringLiteral("Form"), QStringLiteral("Form1")},
+  runStep(mainWindowProcedure(QStringLiteral("mnuTailwick_Click")),
           [] { startDetachedProgram(appPath(QStringLiteral("Tailwick")), {}); });
 }
 
