@@ -2,7 +2,7 @@
 // write it, beside OpenSSH's `ssh host tail -f log > /dev/null`, and how much
 // memory its pane takes once it holds as much as its bound lets it.
 //
-//   testserver/with-server build/bench/bench_tailwick [--rounds=N] [--lines=N]
+//   testserver/with-server build/bench/bench_tailwick [--rounds=N] [--lines=N] [--pty-reference]
 //
 // Each round, for each side in turn (so a slow spell of the machine falls on
 // both alike), a fresh follower starts on a fresh log, each in a fresh
@@ -16,7 +16,9 @@
 // Both wait for events as a program at rest does, not by spinning. The end
 // prints min, median and max of each side, their ratio, the CPU time a
 // Tailwick round took and its peak memory (which --lines=3000000 shows to
-// stay where a million lines leave it).
+// stay where a million lines leave it). --pty-reference adds a third side,
+// `ssh -tt host tail -f log`: the server's path Tailwick's shell takes, a
+// terminal, on which the server sends the same bytes in smaller pieces.
 #include "alternating.h"
 #include "opensshlogin.h"
 #include "logviewer/LogFollowing.h"
@@ -165,7 +167,8 @@ double tailwickRound() {
 
 // One round of `ssh host tail -f log > /dev/null`, a fresh process on its own
 // connection: seconds from the writer's start until the last byte, or -1.
-double opensshRound() {
+// With `terminal`, the server runs tail on a terminal (ssh -tt).
+double opensshRound(bool terminal) {
   const QString log = freshLog("bench_openssh.log");
   QProcess ssh;
   ssh.setProcessEnvironment(bench::askpassEnvironment(setup->scratch.path(), setup->endpoint.password));
@@ -175,6 +178,7 @@ double opensshRound() {
     lines += std::count(bytes.begin(), bytes.end(), '\n');
   });
   ssh.start("ssh", bench::connectionOptions(setup->endpoint, setup->scratch.path()) +
+                      (terminal ? QStringList{"-tt"} : QStringList()) +
                       QStringList{setup->endpoint.user + "@" + setup->endpoint.host,
                                   "tail -f -- " + vxa::shellQuote(log)});
   double seconds = -1;
@@ -269,9 +273,12 @@ int main(int argc, char** argv) {
   if (!prepare()) return 1;
 
   std::vector<bench::Contender> followers = {
-      {"follow_1M_lines/openssh_tail", &opensshRound, {}},
+      {"follow_1M_lines/openssh_tail", [] { return opensshRound(false); }, {}},
       {"follow_1M_lines/tailwick", &tailwickInFreshProcess, {}},
   };
+  bool ptyReference = false;
+  for (int i = 1; i < argc; ++i) ptyReference = ptyReference || std::strcmp(argv[i], "--pty-reference") == 0;
+  if (ptyReference) followers.push_back({"follow_1M_lines/openssh_tail_on_a_terminal", [] { return opensshRound(true); }, {}});
   if (!bench::runAlternating(followers, roundCount)) return 1;
   bench::registerTimes(followers, lineCount * 100);
   benchmark::RunSpecifiedBenchmarks();
@@ -286,6 +293,11 @@ int main(int argc, char** argv) {
   std::printf("  Tailwick, to its pane              min %7.3f s  median %7.3f s  max %7.3f s\n", ours.min, ours.median,
               ours.max);
   std::printf("  ratio of the medians (Tailwick / ssh): %.2fx\n", ours.median / reference.median);
+  if (ptyReference) {
+    const Spread terminal = spreadOf(followers[2].seconds);
+    std::printf("  ssh -tt host tail -f log (terminal) min %7.3f s  median %7.3f s  max %7.3f s  (Tailwick / it: %.2fx)\n",
+                terminal.min, terminal.median, terminal.max, ours.median / terminal.median);
+  }
   const Spread cpu = spreadOf(setup->cpuSeconds);
   std::printf("  Tailwick's CPU time in a round       min %7.3f s  median %7.3f s  max %7.3f s\n", cpu.min, cpu.median,
               cpu.max);

@@ -1,7 +1,6 @@
 #include "logviewer/LineEnds.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -18,9 +17,10 @@ qint64 lineEndsIn(QByteArrayView bytes) {
     std::memcpy(&word, at, sizeof word);
     // A byte of `word` that is LF becomes 0; the top bit of each byte of
     // `zero` is then set exactly for those bytes (no carry crosses a byte).
+    // The multiplication adds the eight flags up in the top byte.
     const std::uint64_t x = word ^ ('\n' * kEveryByte);
     const std::uint64_t zero = ~(((x & kLowBits) + kLowBits) | x | kLowBits);
-    count += std::popcount(zero);
+    count += static_cast<qint64>(((zero >> 7) * kEveryByte) >> 56);
   }
   return count + std::count(at, end, '\n');
 }
