@@ -2,17 +2,23 @@
 // write it, beside OpenSSH's `ssh host tail -f log > /dev/null`, and how much
 // memory its pane takes once it holds as much as its bound lets it.
 //
-//   testserver/with-server build/bench/bench_tailwick [--rounds=N]
+//   testserver/with-server build/bench/bench_tailwick [--rounds=N] [--lines=N] [--pty-reference]
 //
 // Each round, for each side in turn (so a slow spell of the machine falls on
 // both alike), a fresh follower starts on a fresh log, each in a fresh
 // process on its own connection: OpenSSH as a new `ssh`, Tailwick as a new
 // window with its own session in a child process of this bench (a warm
-// process would hide what the allocator costs the first time). Once it shows the log's first line, 1,000,000 lines of 100 bytes
-// are appended on the server's side (`yes | head`), and the round is timed
-// from the writer's start until the last byte has arrived: for ssh, in its
-// output (read and thrown away, as `> /dev/null` would); for Tailwick, in its
-// pane. The end prints min, median and max of each side and their ratio.
+// process would hide what the allocator costs the first time). Once it shows
+// the log's first line, 1,000,000 lines (or --lines) of 100 bytes are
+// appended on the server's side (`yes | head`), and the round is timed from
+// the writer's start until the last byte has arrived: for ssh, in its output
+// (read and thrown away, as `> /dev/null` would); for Tailwick, in its pane.
+// Both wait for events as a program at rest does, not by spinning. The end
+// prints min, median and max of each side, their ratio, the CPU time a
+// Tailwick round took and its peak memory (which --lines=3000000 shows to
+// stay where a million lines leave it). --pty-reference adds a third side,
+// `ssh -tt host tail -f log`: the server's path Tailwick's shell takes, a
+// terminal, on which the server sends the same bytes in smaller pieces.
 #include "alternating.h"
 #include "opensshlogin.h"
 #include "logviewer/LogFollowing.h"
@@ -30,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
@@ -37,11 +44,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
-constexpr qint64 kLines = 1000000;
+qint64 lineCount = 1000000;
 // 99 characters and the line end.
 const QString kLine = QString("tailwick bench line ").leftJustified(99, 'x');
 
@@ -54,6 +62,8 @@ struct Setup {
   qint64 paneChars = 0;
   qint64 aboveIdleKiB = 0;
   qint64 peakKiB = 0;
+  // The CPU seconds of each Tailwick round, timed as its seconds are.
+  std::vector<double> cpuSeconds;
 };
 const char kChildSwitch[] = "--one-tailwick-round";
 Setup* setup = nullptr;
@@ -96,18 +106,29 @@ QString freshLog(const char* name) {
   return path;
 }
 
-// Appends the million lines on the server's side, as fast as it can.
+// Appends the lines on the server's side, as fast as it can.
 void startWriter(QProcess& writer, const QString& log) {
-  writer.start("sh", {"-c", "yes \"$1\" | head -n \"$2\" >> \"$0\"", log, kLine, QString::number(kLines)});
+  writer.start("sh", {"-c", "yes \"$1\" | head -n \"$2\" >> \"$0\"", log, kLine, QString::number(lineCount)});
 }
 
-// Runs the event loop until `done` holds; false after ten minutes.
+// The process's CPU time so far, user and system, in seconds.
+double cpuSecondsSoFar() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs the event loop until `done` holds; false after ten minutes. It sleeps
+// until an event comes, as the program's own loop does; a timer wakes it now
+// and then to look at the clock.
 bool pumpUntil(const std::function<bool()>& done) {
   QElapsedTimer cap;
   cap.start();
+  QTimer wake;
+  wake.start(50);
   while (!done()) {
     if (cap.elapsed() > 600000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;
 }
@@ -128,12 +149,14 @@ double tailwickRound() {
   const qint64 before = pane.linesReceived();
   QProcess writer;
   QElapsedTimer clock;
+  const double cpuBefore = cpuSecondsSoFar();
   clock.start();
   startWriter(writer, log);
-  const bool all = pumpUntil([&] { return pane.linesReceived() - before >= kLines; });
+  const bool all = pumpUntil([&] { return pane.linesReceived() - before >= lineCount; });
   const double seconds = clock.nsecsElapsed() / 1e9;
+  setup->cpuSeconds.push_back(cpuSecondsSoFar() - cpuBefore);
   writer.waitForFinished();
-  const bool exact = pane.linesReceived() - before == kLines && pane.toPlainText().endsWith(kLine + '\n');
+  const bool exact = pane.linesReceived() - before == lineCount && pane.toPlainText().endsWith(kLine + '\n');
   setup->paneChars = pane.length();
   window->endSession();
   window.reset();
@@ -144,7 +167,8 @@ double tailwickRound() {
 
 // One round of `ssh host tail -f log > /dev/null`, a fresh process on its own
 // connection: seconds from the writer's start until the last byte, or -1.
-double opensshRound() {
+// With `terminal`, the server runs tail on a terminal (ssh -tt).
+double opensshRound(bool terminal) {
   const QString log = freshLog("bench_openssh.log");
   QProcess ssh;
   ssh.setProcessEnvironment(bench::askpassEnvironment(setup->scratch.path(), setup->endpoint.password));
@@ -154,6 +178,7 @@ double opensshRound() {
     lines += std::count(bytes.begin(), bytes.end(), '\n');
   });
   ssh.start("ssh", bench::connectionOptions(setup->endpoint, setup->scratch.path()) +
+                      (terminal ? QStringList{"-tt"} : QStringList()) +
                       QStringList{setup->endpoint.user + "@" + setup->endpoint.host,
                                   "tail -f -- " + vxa::shellQuote(log)});
   double seconds = -1;
@@ -162,7 +187,7 @@ double opensshRound() {
     QElapsedTimer clock;
     clock.start();
     startWriter(writer, log);
-    if (pumpUntil([&] { return lines - 1 >= kLines; })) seconds = clock.nsecsElapsed() / 1e9;
+    if (pumpUntil([&] { return lines - 1 >= lineCount; })) seconds = clock.nsecsElapsed() / 1e9;
     writer.waitForFinished();
   }
   ssh.kill();
@@ -192,29 +217,30 @@ bool prepareChild() {
 }
 
 // Prints the child round's seconds, the pane's length, the memory above the
-// idle window at peak and the peak, in KiB.
+// idle window at peak and the peak, in KiB, and the round's CPU seconds.
 int childRound() {
   if (!prepareChild()) return 1;
   const double seconds = tailwickRound();
   if (seconds < 0) return 1;
   const qint64 peak = statusKiB("VmHWM:");
-  std::printf("%.9f %lld %lld %lld\n", seconds, static_cast<long long>(setup->paneChars),
-              static_cast<long long>(peak - setup->baselineKiB), static_cast<long long>(peak));
+  std::printf("%.9f %lld %lld %lld %.3f\n", seconds, static_cast<long long>(setup->paneChars),
+              static_cast<long long>(peak - setup->baselineKiB), static_cast<long long>(peak), setup->cpuSeconds.back());
   return 0;
 }
 
 double tailwickInFreshProcess() {
   QProcess child;
-  child.start(QCoreApplication::applicationFilePath(), {kChildSwitch});
+  child.start(QCoreApplication::applicationFilePath(), {kChildSwitch, "--lines=" + QString::number(lineCount)});
   if (!child.waitForFinished(900000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
     std::fprintf(stderr, "the Tailwick round failed: %s\n", child.readAllStandardError().constData());
     return -1;
   }
   const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-  if (figures.size() != 4) return -1;
+  if (figures.size() != 5) return -1;
   setup->paneChars = figures[1].toLongLong();
   setup->aboveIdleKiB = std::max(setup->aboveIdleKiB, figures[2].toLongLong());
   setup->peakKiB = std::max(setup->peakKiB, figures[3].toLongLong());
+  setup->cpuSeconds.push_back(figures[4].toDouble());
   return figures[0].toDouble();
 }
 
@@ -239,21 +265,27 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Setup instance;
   setup = &instance;
-  if (argc == 2 && std::strcmp(argv[1], kChildSwitch) == 0) return childRound();
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--lines=", 8) == 0) lineCount = std::max(1LL, std::atoll(argv[i] + 8));
+  if (argc >= 2 && std::strcmp(argv[1], kChildSwitch) == 0) return childRound();
   const int roundCount = bench::roundsArgument(argc, argv, 5);
   benchmark::Initialize(&argc, argv);
   if (!prepare()) return 1;
 
   std::vector<bench::Contender> followers = {
-      {"follow_1M_lines/openssh_tail", &opensshRound, {}},
+      {"follow_1M_lines/openssh_tail", [] { return opensshRound(false); }, {}},
       {"follow_1M_lines/tailwick", &tailwickInFreshProcess, {}},
   };
+  bool ptyReference = false;
+  for (int i = 1; i < argc; ++i) ptyReference = ptyReference || std::strcmp(argv[i], "--pty-reference") == 0;
+  if (ptyReference) followers.push_back({"follow_1M_lines/openssh_tail_on_a_terminal", [] { return opensshRound(true); }, {}});
   if (!bench::runAlternating(followers, roundCount)) return 1;
-  bench::registerTimes(followers, kLines * 100);
+  bench::registerTimes(followers, lineCount * 100);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  std::printf("\n%d alternating rounds, 1,000,000 lines of 100 bytes, timed to the last byte:\n", roundCount);
+  std::printf("\n%d alternating rounds, %lld lines of 100 bytes, timed to the last byte:\n", roundCount,
+              static_cast<long long>(lineCount));
   const Spread reference = spreadOf(followers[0].seconds);
   const Spread ours = spreadOf(followers[1].seconds);
   std::printf("  ssh host tail -f log > /dev/null   min %7.3f s  median %7.3f s  max %7.3f s\n", reference.min,
@@ -261,6 +293,14 @@ int main(int argc, char** argv) {
   std::printf("  Tailwick, to its pane              min %7.3f s  median %7.3f s  max %7.3f s\n", ours.min, ours.median,
               ours.max);
   std::printf("  ratio of the medians (Tailwick / ssh): %.2fx\n", ours.median / reference.median);
+  if (ptyReference) {
+    const Spread terminal = spreadOf(followers[2].seconds);
+    std::printf("  ssh -tt host tail -f log (terminal) min %7.3f s  median %7.3f s  max %7.3f s  (Tailwick / it: %.2fx)\n",
+                terminal.min, terminal.median, terminal.max, ours.median / terminal.median);
+  }
+  const Spread cpu = spreadOf(setup->cpuSeconds);
+  std::printf("  Tailwick's CPU time in a round       min %7.3f s  median %7.3f s  max %7.3f s\n", cpu.min, cpu.median,
+              cpu.max);
   std::printf("  pane: %lld characters; memory above the idle window at peak: %.1f MiB (peak RSS %.1f MiB)\n",
               static_cast<long long>(setup->paneChars), setup->aboveIdleKiB / 1024.0, setup->peakKiB / 1024.0);
   return 0;

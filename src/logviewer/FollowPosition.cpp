@@ -1,5 +1,9 @@
 #include "logviewer/FollowPosition.h"
 
+#include "logviewer/LineEnds.h"
+
+#include <algorithm>
+
 namespace vxa::tailwick {
 namespace {
 
@@ -8,20 +12,12 @@ constexpr qsizetype kBeforeContentKeep = 65536;
 
 }  // namespace
 
-qint64 fileBytesOf(QStringView terminalText) {
-  qint64 bytes = 0;
-  // Branch-free, so the compiler can take many characters at a time: one
-  // byte each, one more from U+0080 and another from U+0800; a surrogate
-  // counts 2, so a pair makes the 4 bytes of its character.
-  for (const QChar c : terminalText) {
-    const char16_t u = c.unicode();
-    bytes += 1 + (u >= 0x80) + (u >= 0x800) - (u >= 0xD800 && u < 0xE000) - (u == u'\n') - 2 * (u == 0xFFFD);
-  }
-  return bytes;
+qint64 fileBytesOf(QByteArrayView terminalBytes) {
+  return terminalBytes.size() - lineEndsIn(terminalBytes);
 }
 
 void FollowPosition::start(const QString& command, qint64 startOffset, bool hideUntilContent) {
-  command_ = command;
+  command_ = command.toUtf8();
   startOffset_ = startOffset;
   bytes_ = 0;
   inContent_ = false;
@@ -31,24 +27,27 @@ void FollowPosition::start(const QString& command, qint64 startOffset, bool hide
 
 void FollowPosition::stop() { start(QString(), -1, false); }
 
-QString FollowPosition::take(const QString& piece) {
+qsizetype FollowPosition::take(QByteArrayView piece) {
   if (inContent_) {
     bytes_ += fileBytesOf(piece);
-    return piece;
+    return 0;
   }
-  if (command_.isEmpty()) return piece;
+  if (command_.isEmpty()) return 0;
+  const qsizetype earlier = beforeContent_.size();
   beforeContent_ += piece;
   const qsizetype echo = beforeContent_.lastIndexOf(command_);
-  const qsizetype lineEnd = echo < 0 ? -1 : beforeContent_.indexOf(QLatin1Char('\n'), echo + command_.size());
+  const qsizetype lineEnd = echo < 0 ? -1 : beforeContent_.indexOf('\n', echo + command_.size());
   if (lineEnd < 0) {
-    if (beforeContent_.size() > kBeforeContentKeep) beforeContent_ = beforeContent_.right(kBeforeContentKeep);
-    return hide_ ? QString() : piece;
+    if (beforeContent_.size() > kBeforeContentKeep)
+      beforeContent_.remove(0, beforeContent_.size() - kBeforeContentKeep);
+    return hide_ ? piece.size() : 0;
   }
+  // The line end after the echo is in this piece: an echo with its line end
+  // in earlier output would have been found then.
   inContent_ = true;
-  const QString content = beforeContent_.mid(lineEnd + 1);
+  bytes_ += fileBytesOf(QByteArrayView(beforeContent_).sliced(lineEnd + 1));
   beforeContent_.clear();
-  bytes_ += fileBytesOf(content);
-  return hide_ ? content : piece;
+  return hide_ ? std::clamp<qsizetype>(lineEnd + 1 - earlier, 0, piece.size()) : 0;
 }
 
 }  // namespace vxa::tailwick

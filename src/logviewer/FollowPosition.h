@@ -3,16 +3,17 @@
 // off (the connection dropped, or the user connected again) goes on from the
 // next byte instead of showing the last lines again and passing over what was
 // written meanwhile.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
-#include <QStringView>
 
 namespace vxa::tailwick {
 
-// Bytes of the file that a piece of terminal output stands for: its UTF-8
-// length, less the CR the terminal puts before each line end. A replacement
-// character stands for the one undecodable byte it replaced, so an odd byte
-// never makes the count run ahead of the file.
-qint64 fileBytesOf(QStringView terminalText);
+// Bytes of the file that a piece of terminal output stands for: its length,
+// less the CR the terminal puts before each line end. Counted on the bytes
+// as they came, so a character split between two pieces, or a byte that is
+// not UTF-8, counts exactly what the file holds.
+qint64 fileBytesOf(QByteArrayView terminalBytes);
 
 class FollowPosition {
 public:
@@ -25,8 +26,9 @@ public:
   // The follow ended (Ctrl-C, or a new one): nothing is tracked.
   void stop();
 
-  // Takes a piece of terminal output and returns the part to show.
-  QString take(const QString& piece);
+  // Takes a piece of terminal output, as the session sent it, and returns
+  // how many of its first bytes are not to be shown; the rest of it is.
+  qsizetype take(QByteArrayView piece);
 
   // Whether the follow can go on by position, and the offset of the first
   // byte not yet shown.
@@ -34,13 +36,14 @@ public:
   qint64 nextOffset() const { return startOffset_ + bytes_; }
 
 private:
-  QString command_;
+  // The command as the terminal echoes it.
+  QByteArray command_;
   qint64 startOffset_ = -1;
   qint64 bytes_ = 0;
   bool inContent_ = false;
   bool hide_ = false;
   // Output since the command was typed, until its echo has come.
-  QString beforeContent_;
+  QByteArray beforeContent_;
 };
 
 }  // namespace vxa::tailwick

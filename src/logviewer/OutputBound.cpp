@@ -26,6 +26,11 @@ AppendPlan planAppend(int paneLength, qsizetype incoming) {
   return plan;
 }
 
+int nextUpdateDelay(qint64 sinceLastUpdate, qint64 lastUpdateCost) {
+  const qint64 rest = std::min<qint64>(kRestPerUpdate * lastUpdateCost, kLongestRestMilliseconds);
+  return static_cast<int>(std::max<qint64>(kFrameMilliseconds, rest - sinceLastUpdate));
+}
+
 PaneView viewAfterCut(const PaneView& noted, int cut) {
   PaneView view;
   view.firstVisible = std::max(0, noted.firstVisible - cut);
@@ -36,13 +41,18 @@ PaneView viewAfterCut(const PaneView& noted, int cut) {
 }
 
 QString LineEndJoiner::take(QStringView piece) {
-  QString text;
-  text.reserve(piece.size() + 1);
-  if (pendingCr_) text += QLatin1Char('\r');
-  text += piece;
-  pendingCr_ = text.endsWith(QLatin1Char('\r'));
-  if (pendingCr_) text.chop(1);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // One pass: a CR is written only once the character after it shows it
+  // does not start a line end.
+  QString text(piece.size() + 1, Qt::Uninitialized);
+  QChar* out = text.data();
+  bool pendingCr = pendingCr_;
+  for (const QChar c : piece) {
+    if (pendingCr && c != QLatin1Char('\n')) *out++ = QLatin1Char('\r');
+    pendingCr = c == QLatin1Char('\r');
+    if (!pendingCr) *out++ = c;
+  }
+  pendingCr_ = pendingCr;
+  text.truncate(out - text.data());
   return text;
 }
 

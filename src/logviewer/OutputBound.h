@@ -32,6 +32,26 @@ AppendPlan planAppend(int paneLength, qsizetype incoming);
 // but neither joined nor inserted.
 constexpr qsizetype kIncomingKeep = 2 * (qsizetype(kPaneLimit) + kPaneCutLength);
 
+// Received text that never reached the pane because newer text would have
+// cut it again: how many line ends it held. Any at all means the text that
+// follows does not join on to what the pane showed before.
+struct PassedOver {
+  bool any = false;
+  qint64 lineEnds = 0;
+};
+
+// Received output reaches the pane at most once a frame. While it streams
+// in, the pane rests after each update for twice as long as that update
+// took (half a second at most), so showing takes at most a third of the
+// time and receiving keeps up with the rest.
+constexpr int kFrameMilliseconds = 16;
+constexpr int kRestPerUpdate = 2;
+constexpr int kLongestRestMilliseconds = 500;
+
+// How long to wait before the next update, when the last one ended
+// `sinceLastUpdate` ms ago and took `lastUpdateCost` ms.
+int nextUpdateDelay(qint64 sinceLastUpdate, qint64 lastUpdateCost);
+
 // What a reader sees: the first visible character and the selection.
 struct PaneView {
   int firstVisible = 0;

@@ -52,13 +52,16 @@ void OutputPane::showFromCharacter(int position) {
   verticalScrollBar()->setValue(document()->findBlock(position).blockNumber());
 }
 
-void OutputPane::appendLog(const QString& text, const QColor& fore, const QColor& back, bool paused) {
+void OutputPane::appendLog(const QString& text, const QColor& fore, const QColor& back, bool paused,
+                           const PassedOver& before) {
   if (text.isEmpty()) return;
   setBackground(back);
   const PaneView noted = view();
 
   // Every line end counts, also those of text older than the pane can show.
-  linesReceived_ += text.count(QLatin1Char('\n'));
+  linesReceived_ += before.lineEnds + text.count(QLatin1Char('\n'));
+  // A CR held back belonged to text before what was passed over.
+  if (before.any) lineEnds_.reset();
   QStringView received = text;
   if (received.size() > kIncomingKeep) {
     received = received.last(kIncomingKeep);

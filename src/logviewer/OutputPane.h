@@ -19,7 +19,9 @@ public:
   // the pane then ends at its last character, which is selected and in view;
   // paused, the reader's first visible line and a selection longer than one
   // character stay where they were, also when the bound cut old text.
-  void appendLog(const QString& text, const QColor& fore, const QColor& back, bool paused);
+  // `before`: output received ahead of the text that never came this far.
+  void appendLog(const QString& text, const QColor& fore, const QColor& back, bool paused,
+                 const PassedOver& before = {});
 
   // Empties the pane.
   void clearPane();

@@ -5,6 +5,7 @@
 // paused, cleared, copied and highlighted.
 #include "logviewer/FollowPosition.h"
 #include "logviewer/LogFollowing.h"
+#include "logviewer/PendingOutput.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -52,7 +53,8 @@ public:
   void Launch();
   // Empties the pane and sends the follow command in txtInput.
   void SendBtn_Click();
-  // Appends a piece of text to the pane.
+  // Appends a piece of text to the pane, after the received output that
+  // waits for the pane's next update.
   void myLog(const QString& strString);
   void SaveSettings();
   void LoadSettings();
@@ -99,6 +101,12 @@ private:
   void connectClient();
   void ConnectToServer();
   void ClientSocket1_DataArrival();
+  // Received output reaches the pane in one update per frame at most: the
+  // receive loop queues it, a timer shows it.
+  void schedulePaneUpdate();
+  void showPendingOutput();
+  // Empties the pane, with the output that waited for it.
+  void clearOutput();
   // Waits, processing events, until the shell has said something since
   // outputSeen_ was cleared and then kept quiet for quietMilliseconds;
   // capMilliseconds at most.
@@ -148,6 +156,13 @@ private:
   QTimer* reconnectTimer_ = nullptr;
   int reconnectAttempts_ = 0;
   bool reconnecting_ = false;
+  // Output received and not yet shown, the buffer each read goes into, the
+  // timer of the next pane update, when the last one ended and what it cost.
+  PendingOutput pending_;
+  QByteArray received_;
+  QTimer* paneTimer_ = nullptr;
+  QElapsedTimer sinceUpdate_;
+  qint64 updateCost_ = 0;
   // When the session last sent something, and whether it has since it opened.
   QElapsedTimer lastOutput_;
   bool outputSeen_ = false;

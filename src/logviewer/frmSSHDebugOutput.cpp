@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 
 namespace vxa::tailwick {
 namespace {
@@ -33,9 +34,38 @@ constexpr int kReloadOrder[] = {0, 2, 11, 1};
 bool frmSSHDebug::paused() const { return mnuPauseAll_->isChecked(); }
 
 void frmSSHDebug::myLog(const QString& strString) {
+  if (strString.isEmpty()) return;
+  showPendingOutput();
   runStep(where("myLog"), [&] {
     txtOutput_->appendLog(strString, colorFromRef(lForeColor), colorFromRef(lBackColor), paused());
   });
+}
+
+void frmSSHDebug::schedulePaneUpdate() {
+  if (pending_.isEmpty() || paneTimer_->isActive()) return;
+  paneTimer_->start(nextUpdateDelay(sinceUpdate_.isValid() ? sinceUpdate_.elapsed() : kLongestRestMilliseconds,
+                                    updateCost_));
+}
+
+void frmSSHDebug::showPendingOutput() {
+  paneTimer_->stop();
+  if (pending_.isEmpty()) return;
+  QElapsedTimer cost;
+  cost.start();
+  runStep(where("myLog"), [&] {
+    const ReceivedText received = pending_.take();
+    txtOutput_->appendLog(received.text, colorFromRef(lForeColor), colorFromRef(lBackColor), paused(),
+                          received.passedOver);
+    // Painted now, so the cost of an update includes its painting.
+    txtOutput_->repaint();
+  });
+  updateCost_ = cost.elapsed();
+  sinceUpdate_.start();
+}
+
+void frmSSHDebug::clearOutput() {
+  pending_.clear();
+  txtOutput_->clearPane();
 }
 
 void frmSSHDebug::ClearViewChecks() {
@@ -61,7 +91,7 @@ void frmSSHDebug::followLogItem(int index) {
   runStep(here, [&] { setWindowTitle(captionForItem(connectionDialog().txtHost()->text(), log)); });
   runStep(here, [&] {
     startFollowing(singleFileOf(log));
-    txtOutput_->clearPane();
+    clearOutput();
     SendBtn_Click();
   });
 }
@@ -76,7 +106,7 @@ void frmSSHDebug::mnuReload_Click() {
 }
 
 void frmSSHDebug::mnuClearSSH_Click() {
-  runStep(where("mnuClearSSH_Click"), [&] { txtOutput_->clearPane(); });
+  runStep(where("mnuClearSSH_Click"), [&] { clearOutput(); });
 }
 
 void frmSSHDebug::mnuPauseAll_Click() {

@@ -27,11 +27,8 @@ const QString kLoginFailedText =
 // The authentication type a failed login names: password.
 constexpr int kPasswordAuthentication = 2;
 
-// The receive loop gathers what arrives and hands it to the pane in one
-// piece at most this long, so each append costs the pane one repaint and
-// its bound holds; and it gives the window its turn after this long, so a
-// fast log never holds it.
-constexpr qsizetype kBatchCharacters = kPaneCutLength;
+// The receive loop gives the window its turn after this long, so a fast log
+// never holds it.
 constexpr int kReceiveSliceMilliseconds = 30;
 
 // A fresh shell has greeted once its output has been quiet this long; it is
@@ -70,6 +67,10 @@ void frmSSHDebug::connectClient() {
     myLog(QStringLiteral("Connection closed. ") + reason);
     connectionLost();
   });
+  paneTimer_ = new QTimer(this);
+  paneTimer_->setSingleShot(true);
+  paneTimer_->setTimerType(Qt::PreciseTimer);
+  connect(paneTimer_, &QTimer::timeout, this, &frmSSHDebug::showPendingOutput);
   reconnectTimer_ = new QTimer(this);
   reconnectTimer_->setSingleShot(true);
   connect(reconnectTimer_, &QTimer::timeout, this, &frmSSHDebug::reconnectByItself);
@@ -100,7 +101,7 @@ void frmSSHDebug::Form_Load() {
   // session will not become active by waiting.
   if (!client_->isActive()) msgBox(kLoginFailedText);
 
-  runStep(here, [&] { txtOutput_->clearPane(); });
+  runStep(here, [&] { clearOutput(); });
   Launch();
   runStep(here, [&] { show(); });
 }
@@ -156,28 +157,27 @@ void frmSSHDebug::ClientSocket1_DataArrival() {
   if (!client_->isActive() || Receiving) return;
   Receiving = true;
   bool more = false;
-  // What arrives within one slice reaches the pane in one edit, never line
-  // by line; the pane inserts only what its bound lets it keep.
-  QString batch;
+  // What arrives waits, undecoded, for the pane's next update; the pane
+  // shows it in one edit, never line by line.
   // An error ends the loop without a message; the guard is always cleared so
   // later output is still read.
   runSilently([&] {
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-      const QString piece = client_->receive();
-      if (piece.isEmpty()) break;
+      received_.resize(0);
+      if (client_->receiveBytes(received_) == 0) break;
       outputSeen_ = true;
       lastOutput_.restart();
-      if (probing_) probeReply_ += piece;
-      batch += position_.take(piece);
+      if (probing_) probeReply_ += QString::fromUtf8(received_);
+      pending_.append(QByteArrayView(received_).sliced(position_.take(received_)));
       if (clock.elapsed() >= kReceiveSliceMilliseconds) {
         more = true;
         break;
       }
     }
   });
-  if (!batch.isEmpty()) myLog(batch);
+  schedulePaneUpdate();
   Receiving = false;
   // Output may still wait in the session: the loop goes on once pending
   // window events have run.
@@ -263,6 +263,7 @@ void frmSSHDebug::resumeFollowing() {
   followServer_ = serverName();
   runStep(where("resumeFollowing"), [&] {
     // The marker stands on a line of its own where the gap was.
+    showPendingOutput();
     const bool atLineStart = txtOutput_->document()->lastBlock().text().isEmpty();
     myLog((atLineStart ? QString() : QStringLiteral("\n")) +
           (position_.resumable() ? kResumedMarker : kRestartedMarker) + QLatin1Char('\n'));
@@ -285,13 +286,13 @@ void frmSSHDebug::sendToSession(const QString& text) {
 
 void frmSSHDebug::SendBtn_Click() {
   const ProcedureName here = where("SendBtn_Click");
-  runStep(here, [&] { txtOutput_->clearPane(); });
+  runStep(here, [&] { clearOutput(); });
   runStep(here, [&] { sendToSession(txtInput_->text() + QStringLiteral("\r\n")); });
 }
 
 void frmSSHDebug::Launch() {
   const ProcedureName here = where("Launch");
-  runStep(here, [&] { txtOutput_->clearPane(); });
+  runStep(here, [&] { clearOutput(); });
   if (!commandLineNamesLog(commandLine_)) {
     followLogItem(0);
     return;
@@ -343,7 +344,7 @@ void frmSSHDebug::mnuConnectToNewServer_Click() {
         resumeFollowing();
         return;
       }
-      runStep(here, [&] { txtOutput_->clearPane(); });
+      runStep(here, [&] { clearOutput(); });
       Launch();
       return;
     }

@@ -21,6 +21,8 @@ constexpr int kStepMilliseconds = 20;
 // How often an open shell is looked at besides the socket notifier: flushes
 // output the network could not take at once and notices a silent end.
 constexpr int kServiceMilliseconds = 100;
+// The most one read takes from the session's buffer.
+constexpr uint32_t kReadChunk = 256 * 1024;
 
 enum class PumpEnd { Done, TimedOut, Cancelled };
 
@@ -309,20 +311,27 @@ void SshClient::flushPending() {
 }
 
 QString SshClient::receive() {
-  if (channel_ == nullptr) return {};
-  QByteArray bytes;
-  char buffer[65536];
+  received_.resize(0);
+  if (receiveBytes(received_) == 0) return {};
+  return decoder_.decode(received_);
+}
+
+qsizetype SshClient::receiveBytes(QByteArray& sink) {
+  if (channel_ == nullptr) return 0;
+  const qsizetype start = sink.size();
   for (int stream : {0, 1}) {
     for (;;) {
-      int n = ssh_channel_read_nonblocking(channel_, buffer, sizeof buffer, stream);
+      // Read into the sink's own storage: no buffer in between.
+      const qsizetype at = sink.size();
+      sink.resize(at + kReadChunk);
+      const int n = ssh_channel_read_nonblocking(channel_, sink.data() + at, kReadChunk, stream);
+      sink.resize(at + std::max(n, 0));
       if (n <= 0) break;
-      bytes.append(buffer, n);
     }
   }
   announced_ = 0;
   if (notifier_) notifier_->setEnabled(true);
-  if (bytes.isEmpty()) return {};
-  return decoder_.decode(bytes);
+  return sink.size() - start;
 }
 
 void SshClient::waitForOutput(int milliseconds) {

@@ -94,6 +94,13 @@ public:
   // Whatever output is waiting, possibly several lines; "" when nothing is.
   QString receive();
 
+  // The same output as the server sent it, undecoded: appended to `sink`
+  // straight from the session's buffer (a caller that reuses one sink copies
+  // each byte once). Returns how many bytes were appended. Not to be mixed
+  // with receive() on one session: a character split between the two would
+  // be lost to the decoder.
+  qsizetype receiveBytes(QByteArray& sink);
+
   // Waits up to `milliseconds` for the server to send something and takes it
   // in, so outputReady() comes as soon as output arrives instead of at the
   // next event-loop turn. Callers that wait for an answer loop on this and
@@ -148,6 +155,8 @@ private:
   // Counts outputReady() signals, so a wait can tell one came.
   quint64 announcements_ = 0;
   QStringDecoder decoder_{QStringDecoder::Utf8};
+  // receive()'s bytes before decoding, kept so each call needs no new buffer.
+  QByteArray received_;
   QString lastError_;
   SshFailure lastFailure_ = SshFailure::None;
   QString closeReason_;

@@ -3,6 +3,7 @@
 // switching logs, reconnecting after a wrong password, the host-key rule
 // and the way out.
 #include "logviewer/LogFollowing.h"
+#include "logviewer/OutputBound.h"
 #include "logviewer/OutputPane.h"
 #include "logviewer/frmSSHDebug.h"
 #include "platform/forms.h"
@@ -157,6 +158,39 @@ TEST_F(TailwickFollowTest, FollowsEveryLineInOrderAndHighlightsAndPauses) {
   ASSERT_TRUE(paneShows("resumed\n"));
   EXPECT_TRUE(pane().toPlainText().endsWith("resumed\n"));
   EXPECT_EQ(pane().textCursor().selectionEnd(), pane().length());
+}
+
+TEST_F(TailwickFollowTest, AFloodShowsItsNewestLinesInOrderWithNoneMissingInThePane) {
+  const QString log = freshLog("tailwick_flood.log");
+  start(log);
+  appendToLog(log, "ready\n");
+  ASSERT_TRUE(paneShows("ready\n"));
+  const qint64 before = pane().linesReceived();
+  // Lines of 100 characters, twenty times what the pane holds, as fast as
+  // the server writes them.
+  constexpr int kLines = 200000;
+  QProcess writer;
+  writer.start("sh", {"-c", "awk -v n=\"$1\" 'BEGIN { for (i = 1; i <= n; i++) printf \"line %07d %087d\\n\", i, 0 }' >> \"$0\"",
+                      log, QString::number(kLines)});
+  ASSERT_TRUE(writer.waitForFinished(60000));
+  ASSERT_TRUE(test::waitFor([&] { return pane().linesReceived() - before >= kLines; }, 60000))
+      << pane().linesReceived() - before;
+  // Anything doubled would come meanwhile.
+  test::waitFor([] { return false; }, 300);
+
+  EXPECT_EQ(pane().linesReceived() - before, kLines) << "each line once";
+  const QString shown = pane().toPlainText();
+  EXPECT_GT(shown.size(), kPaneLimit - kPaneCutLength) << "the pane is as full as its bound lets it be";
+  EXPECT_LE(shown.size(), kPaneLimit + kPaneCutLength);
+  // After a first line the bound may have cut, whole lines numbered on
+  // without a gap to the last.
+  QStringList lines = shown.split('\n');
+  ASSERT_TRUE(lines.takeLast().isEmpty()) << "the pane ends with a whole line";
+  const QString zeros(87, '0');
+  const int first = kLines - static_cast<int>(lines.size()) + 2;
+  for (int i = 1; i < lines.size(); ++i)
+    ASSERT_EQ(lines[i], QString("line %1 ").arg(first + i - 1, 7, 10, QChar('0')) + zeros) << "line " << i;
+  EXPECT_EQ(pane().textCursor().selectionEnd(), pane().length()) << "the end is in view";
 }
 
 TEST_F(TailwickFollowTest, AfterTheServerRestartsTheLinesWrittenMeanwhileAppearOnceBehindOneMarker) {

@@ -1,9 +1,11 @@
 // The log viewer's pure rules: follow commands and captions, the pane's
-// bound and the reader's place after a cut, line ends, window layouts and
-// the language table.
+// bound and the reader's place after a cut, line ends, the output that waits
+// for the pane and when it gets there, window layouts and the language table.
 #include "logviewer/FollowPosition.h"
+#include "logviewer/LineEnds.h"
 #include "logviewer/LogFollowing.h"
 #include "logviewer/OutputBound.h"
+#include "logviewer/PendingOutput.h"
 #include "logviewer/TailwickLanguageCodes.h"
 #include "logviewer/TailwickLayout.h"
 #include "logviewer/TailwickSettings.h"
@@ -103,6 +105,95 @@ TEST(OutputBound, TerminalLineEndsBecomeLineFeedsAcrossPieces) {
   EXPECT_EQ(joiner.take("\nc"), "\nc");
   EXPECT_EQ(joiner.take("\r"), "");
   EXPECT_EQ(joiner.take("x"), "\rx");
+  // A CR of the log itself stays.
+  EXPECT_EQ(joiner.take("a\r\r\nb\rc"), "a\r\nb\rc");
+}
+
+TEST(OutputBound, LineEndsAreCountedInEveryByte) {
+  // Lengths around the eight bytes taken at a time, LF at every place, and
+  // bytes that differ from LF in one bit only (0x8A, 0x0B, 0x0E).
+  const char alphabet[] = {'\n', 'a', '\x8A', '\x0B', '\x0E', '\xFF', '\0', '\r'};
+  quint32 seed = 1;
+  for (int length = 0; length < 40; ++length) {
+    for (int round = 0; round < 20; ++round) {
+      QByteArray bytes;
+      for (int i = 0; i < length; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        bytes += alphabet[(seed >> 24) % sizeof alphabet];
+      }
+      EXPECT_EQ(lineEndsIn(bytes), std::count(bytes.cbegin(), bytes.cend(), '\n')) << bytes.toHex().toStdString();
+    }
+  }
+}
+
+TEST(OutputBound, UpdatesComeAFrameApartAndRestTwiceTheLastOnesCost) {
+  struct Case { qint64 since; qint64 cost; int delay; };
+  const Case cases[] = {
+      {1000, 0, kFrameMilliseconds},   // a quiet log: a frame
+      {0, 5, kFrameMilliseconds},      // a cheap update: still a frame
+      {0, 40, 80},                     // a flood: twice the last update
+      {30, 40, 50},                    // ...counted from its end
+      {200, 40, kFrameMilliseconds},   // ...and over by now
+      {0, 5000, kLongestRestMilliseconds},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nextUpdateDelay(c.since, c.cost), c.delay) << c.since << " " << c.cost;
+}
+
+TEST(PendingOutput, DecodesAcrossPiecesAndKeepsAHalfCharacterForLater) {
+  PendingOutput pending;
+  EXPECT_TRUE(pending.isEmpty());
+  pending.append("caf\xC3");
+  pending.append("\xA9 \xE2\x82");
+  ReceivedText first = pending.take();
+  EXPECT_EQ(first.text, QString::fromUtf8("caf\xC3\xA9 "));
+  EXPECT_FALSE(first.passedOver.any);
+  pending.append("\xAC\r\n");
+  EXPECT_EQ(pending.take().text, QString::fromUtf8("\xE2\x82\xAC\r\n"));
+  // Cleared, a character begun is forgotten too.
+  pending.append("\xE2\x82");
+  pending.clear();
+  EXPECT_TRUE(pending.isEmpty());
+  pending.append("x");
+  EXPECT_EQ(pending.take().text, "x");
+}
+
+TEST(PendingOutput, AFloodKeepsBoundedMemoryAndItsNewestLinesInOrder) {
+  // Three million numbered lines as a terminal sends them, in pieces of
+  // every size up to 64 KiB; one line of many-byte characters now and then.
+  constexpr int kLines = 3000000;
+  PendingOutput pending;
+  qsizetype most = 0;
+  QByteArray piece;
+  quint32 seed = 7;
+  for (int line = 1; line <= kLines; ++line) {
+    piece += "line " + QByteArray::number(line) + (line % 1000 ? "" : " \xE2\x82\xAC\xE2\x82\xAC") + "\r\n";
+    seed = seed * 1664525u + 1013904223u;
+    if (piece.size() > qsizetype(seed >> 16)) {
+      pending.append(piece);
+      most = std::max(most, pending.size());
+      piece.clear();
+    }
+  }
+  pending.append(piece);
+  EXPECT_LE(most, 2 * kPendingKeep);
+
+  const ReceivedText taken = pending.take();
+  EXPECT_TRUE(pending.isEmpty());
+  EXPECT_TRUE(taken.passedOver.any);
+  EXPECT_EQ(taken.passedOver.lineEnds + taken.text.count('\n'), kLines);
+  LineEndJoiner joiner;
+  const QString text = joiner.take(taken.text);
+  EXPECT_GE(text.size(), kPaneFill);
+  EXPECT_LT(text.size(), kPaneFill + 100);
+  // Whole lines after the first, numbered on without a gap to the last.
+  QStringList lines = text.split('\n');
+  ASSERT_TRUE(lines.takeLast().isEmpty());
+  const int first = lines.at(1).section(' ', 1, 1).toInt();
+  for (int i = 1; i < lines.size(); ++i) {
+    const int number = first + i - 1;
+    ASSERT_EQ(lines[i], "line " + QString::number(number) + (number % 1000 ? "" : QString::fromUtf8(" \u20AC\u20AC")));
+  }
+  EXPECT_EQ(first + lines.size() - 2, kLines);
 }
 
 TEST(FollowPosition, ProbeAndResumeCommandsQuoteThePathOnce) {
@@ -129,34 +220,43 @@ TEST(FollowPosition, ProbeAndResumeCommandsQuoteThePathOnce) {
 }
 
 TEST(FollowPosition, CountsTheFilesBytesBehindTheTerminalsText) {
-  struct Case { QString text; qint64 bytes; };
+  struct Case { QByteArray bytes; qint64 fileBytes; };
   const Case cases[] = {
       {"abc\r\n", 4},
       // A CR of the file itself stays one byte; the terminal adds one per LF.
       {"a\r\r\n", 3},
-      {QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\r\n"), 6},
-      {QString::fromUtf8("\xF0\x9F\x98\x80"), 4},
-      // An undecodable byte came as one replacement character.
-      {QString(QChar(0xFFFD)), 1},
+      {"\xC3\xA9\xE2\x82\xAC\r\n", 6},
+      {"\xF0\x9F\x98\x80", 4},
+      // Half a character, a byte that is no UTF-8, a replacement character
+      // the file itself holds: each byte once.
+      {"\xE2\x82", 2},
+      {"\xFF", 1},
+      {"\xEF\xBF\xBD", 3},
   };
-  for (const Case& c : cases) EXPECT_EQ(fileBytesOf(c.text), c.bytes) << c.text.toStdString();
+  for (const Case& c : cases) EXPECT_EQ(fileBytesOf(c.bytes), c.fileBytes) << c.bytes.toHex().toStdString();
 }
 
+// The part of a piece that FollowPosition lets through to the pane.
+static QByteArray shownOf(FollowPosition& position, const QByteArray& piece) { return piece.mid(position.take(piece)); }
+
 TEST(FollowPosition, FileBytesStartAfterTheEchoOfTheCommand) {
-  const QString command = "tail -c +101 -F -- '/l'";
+  const QString command = "tail -c +101 -F -- '/l\u00e9'";
+  const QByteArray echo = command.toUtf8();
   // Shown: everything, as the shell sent it. Counted: the file only.
   FollowPosition shown;
   shown.start(command, 100, false);
-  EXPECT_EQ(shown.take("[root@h ~]# tail -c +101 -F"), "[root@h ~]# tail -c +101 -F");
-  EXPECT_EQ(shown.take(" -- '/l'\r"), " -- '/l'\r");
-  EXPECT_EQ(shown.take("\nline 1\r\nli"), "\nline 1\r\nli");
+  EXPECT_EQ(shownOf(shown, "[root@h ~]# tail -c +101 -F"), "[root@h ~]# tail -c +101 -F");
+  EXPECT_EQ(shownOf(shown, " -- '/l\xC3\xA9'\r"), " -- '/l\xC3\xA9'\r");
+  EXPECT_EQ(shownOf(shown, "\nline 1\r\nli"), "\nline 1\r\nli");
   EXPECT_EQ(shown.nextOffset(), 109);
-  // Resumed: nothing before the file's bytes is shown.
+  // Resumed: nothing before the file's bytes is shown, also when the echo
+  // is split between pieces.
   FollowPosition hidden;
   hidden.start(command, 100, true);
-  EXPECT_EQ(hidden.take("Last login: today\r\n[root@h ~]# "), "");
-  EXPECT_EQ(hidden.take(command + "\r\nline 2\r\n"), "line 2\r\n");
-  EXPECT_EQ(hidden.take("line 3\r\n"), "line 3\r\n");
+  EXPECT_EQ(shownOf(hidden, "Last login: today\r\n[root@h ~]# "), "");
+  EXPECT_EQ(shownOf(hidden, echo.left(10)), "");
+  EXPECT_EQ(shownOf(hidden, echo.mid(10) + "\r\nline 2\r\n"), "line 2\r\n");
+  EXPECT_EQ(shownOf(hidden, "line 3\r\n"), "line 3\r\n");
   EXPECT_TRUE(hidden.resumable());
   EXPECT_EQ(hidden.nextOffset(), 114);
   // Without a known start the follow cannot be resumed.
@@ -164,7 +264,7 @@ TEST(FollowPosition, FileBytesStartAfterTheEchoOfTheCommand) {
   unknown.start(command, -1, false);
   EXPECT_FALSE(unknown.resumable());
   unknown.stop();
-  EXPECT_EQ(unknown.take("x"), "x");
+  EXPECT_EQ(shownOf(unknown, "x"), "x");
 }
 
 TEST(TailwickLayout, WindowsSpringBackAndTheirControlFollows) {

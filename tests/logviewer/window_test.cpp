@@ -2,6 +2,7 @@
 // and pause, copying and highlighting, the View menu's commands when nothing
 // is connected, the settings across runs and the colour options.
 #include "logviewer/OutputPane.h"
+#include "logviewer/PendingOutput.h"
 #include "logviewer/TailwickSettings.h"
 #include "logviewer/frmOptions.h"
 #include "logviewer/frmSSHDebug.h"
@@ -104,6 +105,24 @@ TEST_F(TailwickWindowTest, BacklogBiggerThanThePaneLeavesOnlyItsNewestLines) {
   EXPECT_TRUE(shown.endsWith("line 29999" + QString(89, '.') + '\n'));
   EXPECT_EQ(pane().linesReceived(), 30001);
   EXPECT_EQ(pane().textCursor().selectionEnd(), pane().length());
+}
+
+TEST_F(TailwickWindowTest, OutputPassedOverBeforeAnUpdateStillCountsItsLines) {
+  // More than the output waiting for the pane keeps: its front is passed
+  // over before the pane sees it.
+  PendingOutput pending;
+  QByteArray flood;
+  for (int i = 0; i < 100000; ++i) flood += QByteArray("line ") + QByteArray::number(i).rightJustified(94, '.') + "\r\n";
+  pending.append(flood);
+  const ReceivedText taken = pending.take();
+  ASSERT_TRUE(taken.passedOver.any);
+  pane().appendLog(taken.text, Qt::black, Qt::white, false, taken.passedOver);
+  EXPECT_EQ(pane().linesReceived(), 100000);
+  EXPECT_LE(pane().length(), kPaneLimit + kPaneCutLength);
+  EXPECT_GT(pane().length(), kPaneLimit - kPaneCutLength);
+  QString all = QString::fromLatin1(flood);
+  all.replace("\r\n", "\n");
+  EXPECT_TRUE(all.endsWith(pane().toPlainText()));
 }
 
 TEST_F(TailwickWindowTest, PausedReaderStaysOnTheSameLineWhenTheBoundCuts) {
