@@ -2,15 +2,17 @@
 // beside parsing the same bytes with pugixml alone, at 5,000, 20,000 and
 // 50,000 states.
 //
-//   build-bench/bench/bench_scriptmodel [--rounds=N] [--sizes=5000,20000]
+//   build-bench/bench/bench_scriptmodel [--rounds=N] [--sizes=5000,20000] [--memory-rounds=N]
 //
-// The measures of one size run in turn, round after round (parse, read and
-// parse, fill, load, parse, ...), so that whatever else the machine does
-// falls on all of them alike; the end of the output gives each one's median
-// over the rounds:
+// The measures of one size run in turn, round after round (parse, read,
+// script, fill, load, parse, ...), so that whatever else the machine does
+// falls on all of them alike; the end of the output gives each one's min,
+// median and max over the rounds:
 //   parse  = pugixml parsing the file's bytes (already in memory)
-//   read   = read the file, prepare it and parse it, as the load does
-//   fill   = LoadTreeDataFromXML: read and parse, drop the previous rows and
+//   read   = read the file, prepare it and parse it into one document
+//   script = the read as the model keeps the script: the states apart in
+//            their compact form, the rest of the document as a document
+//   fill   = LoadTreeDataFromXML: read the script, drop the previous rows and
 //            fill the state list in document order, size its columns
 //   load   = the whole load the main window does after a compile: fill,
 //            the function rows (no editors here), the sort by state name,
@@ -119,6 +121,12 @@ void ReadAndParse(benchmark::State& state, const Conversation& c) {
   for (auto _ : state) benchmark::DoNotOptimize(vxa::bLoadCompiledXml(document, c.xmlPath));
 }
 
+// The read as the model keeps the script: states apart, the rest a document.
+void ReadScript(benchmark::State& state, const Conversation& c) {
+  vxa::CompiledScript script;
+  for (auto _ : state) benchmark::DoNotOptimize(vxa::bLoadCompiledXml(script, c.xmlPath));
+}
+
 // The load must have done all of its work, not only been quick.
 bool complete(MainWindowLists& lists, const Conversation& c, bool sorted) {
   const vxa::Grid& grid = lists.gridList;
@@ -159,7 +167,8 @@ void Load(benchmark::State& state, const Conversation& c, MainWindowLists& lists
   if (!complete(lists, c, true)) state.SkipWithError("the load is incomplete or unsorted");
 }
 
-const char* const kMeasures[] = {"Parse", "ReadAndParse", "Fill", "Load"};
+const char* const kMeasures[] = {"Parse", "ReadAndParse", "ReadScript", "Fill", "Load"};
+constexpr int kMeasureCount = int(std::size(kMeasures));
 
 // Shows the runs as usual and keeps every run's time per iteration.
 class RunKeeper : public benchmark::ConsoleReporter {
@@ -293,6 +302,7 @@ int main(int argc, char** argv) {
   int rounds = 9;
   std::vector<int> sizes = {5000, 20000, 50000};
   std::vector<char*> args{argv[0]};
+  int memoryRounds = -1;  // as many as the timed rounds
   QString childXml, childMirror;
   bool child = false;
   for (int i = 1; i < argc; ++i) {
@@ -302,6 +312,8 @@ int main(int argc, char** argv) {
       childXml = QString::fromStdString(arg.substr(std::strlen(kMemoryChild)));
     } else if (arg.rfind("--mirror=", 0) == 0) {
       childMirror = QString::fromStdString(arg.substr(9));
+    } else if (arg.rfind("--memory-rounds=", 0) == 0) {
+      memoryRounds = std::max(0, std::stoi(arg.substr(16)));
     } else if (arg.rfind("--rounds=", 0) == 0)
       rounds = std::max(1, std::stoi(arg.substr(9)));
     else if (arg.rfind("--sizes=", 0) == 0)
@@ -317,7 +329,9 @@ int main(int argc, char** argv) {
   for (const int states : sizes) conversations.push_back(std::make_unique<Conversation>(states));
   QTemporaryDir mirror;
 
-  if (!conversations.empty()) measureIdleMemory(*conversations.back(), mirror.path(), rounds);
+  if (memoryRounds < 0) memoryRounds = rounds;
+  if (!conversations.empty() && memoryRounds > 0)
+    measureIdleMemory(*conversations.back(), mirror.path(), memoryRounds);
 
   RunKeeper reporter;
   for (const auto& conversation : conversations) {
@@ -336,8 +350,9 @@ int main(int argc, char** argv) {
       };
       add(kMeasures[0], [&](benchmark::State& s) { Parse(s, c); });
       add(kMeasures[1], [&](benchmark::State& s) { ReadAndParse(s, c); });
-      add(kMeasures[2], [&](benchmark::State& s) { Fill(s, c, lists); });
-      add(kMeasures[3], [&](benchmark::State& s) { Load(s, c, lists); });
+      add(kMeasures[2], [&](benchmark::State& s) { ReadScript(s, c); });
+      add(kMeasures[3], [&](benchmark::State& s) { Fill(s, c, lists); });
+      add(kMeasures[4], [&](benchmark::State& s) { Load(s, c, lists); });
     }
     benchmark::RunSpecifiedBenchmarks(&reporter);
   }
@@ -345,14 +360,15 @@ int main(int argc, char** argv) {
 
   std::printf("\nsteady phase, %d alternating rounds: min / median / max (ms), load average %s\n", rounds,
               loadAverage().c_str());
-  std::printf("%7s %-13s %26s %26s %26s %26s %12s\n", "states", "", "parse", "read", "fill", "load", "load/state");
+  std::printf("%7s %-13s %26s %26s %26s %26s %26s %12s\n", "states", "", "parse", "read", "script", "fill", "load",
+              "load/state");
   for (const int states : sizes) {
-    std::array<double, 3> m[4];
-    for (int i = 0; i < 4; ++i) m[i] = reporter.spread(nameOf(kMeasures[i], states));
-    if (m[0][1] <= 0 || m[3][1] <= 0) continue;
+    std::array<double, 3> m[kMeasureCount];
+    for (int i = 0; i < kMeasureCount; ++i) m[i] = reporter.spread(nameOf(kMeasures[i], states));
+    if (m[0][1] <= 0 || m[kMeasureCount - 1][1] <= 0) continue;
     std::printf("%7d %-13s", states, "");
     for (const auto& s : m) std::printf(" %8.2f %8.2f %8.2f", s[0], s[1], s[2]);
-    std::printf(" %9.2f us\n", m[3][1] * 1000 / states);
+    std::printf(" %9.2f us\n", m[kMeasureCount - 1][1] * 1000 / states);
   }
   return 0;
 }

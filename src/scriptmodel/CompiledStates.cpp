@@ -18,13 +18,7 @@ inline bool sameText(const char* a, const char* b) {
   return *a == *b;
 }
 
-// FNV-1a over the bytes: names are short, and this is quicker to work out
-// than a general-purpose hash while spreading them as well.
-inline std::uint32_t hashOf(std::string_view bytes) {
-  std::uint32_t hash = 2166136261u;
-  for (const char c : bytes) hash = (hash ^ std::uint8_t(c)) * 16777619u;
-  return hash;
-}
+inline size_t hashOf(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
 
 // The first slot count of a table for `entries` at most half full.
 size_t slotsFor(size_t entries) {
@@ -39,18 +33,36 @@ size_t slotsFor(size_t entries) {
 // texts themselves, so a text met again costs a hash and one comparison.
 class CompiledStates::Reader::TextPool {
 public:
-  explicit TextPool(std::string& texts) : texts_(texts), slots_(slotsFor(1024), 0) {}
+  explicit TextPool(std::string& texts) : texts_(texts), slots_(slotsFor(1024)) {}
 
   Text add(const pugi::xml_attribute& attribute) {
     return attribute ? add(std::string_view(attribute.value())) : CompiledStates::kMissing;
   }
+  // The same for a text that mostly repeats the one before it (a type, a
+  // file, an event): that one is compared first.
+  Text add(const pugi::xml_attribute& attribute, Text& last) {
+    if (attribute && last != CompiledStates::kMissing && sameText(texts_.data() + last, attribute.value())) return last;
+    const Text text = add(attribute);
+    if (text != CompiledStates::kMissing) last = text;
+    return text;
+  }
 
 private:
+  // A held text and its hash; most slots a lookup passes hold another
+  // text, told apart by the hash without reading the text.
+  struct Slot {
+    Text textPlusOne = 0;  // 0: free
+    std::uint32_t hash = 0;
+  };
+
   Text add(std::string_view text) {
-    size_t slot = hashOf(text) & (slots_.size() - 1);
-    for (; slots_[slot]; slot = (slot + 1) & (slots_.size() - 1)) {
-      const Text held = slots_[slot] - 1;
-      if (std::string_view(texts_.data() + held) == text) return held;
+    const std::uint32_t hash = std::uint32_t(hashOf(text));
+    size_t slot = hash & (slots_.size() - 1);
+    for (; slots_[slot].textPlusOne; slot = (slot + 1) & (slots_.size() - 1)) {
+      if (slots_[slot].hash != hash) continue;
+      const Text held = slots_[slot].textPlusOne - 1;
+      const char* bytes = texts_.data() + held;
+      if (std::strncmp(bytes, text.data(), text.size()) == 0 && bytes[text.size()] == '\0') return held;
     }
     // The last offset must stay below kMissing, which marks no text.
     if (texts_.size() + text.size() + 2 >= size_t(CompiledStates::kMissing))
@@ -58,24 +70,24 @@ private:
     const Text added = Text(texts_.size());
     texts_.append(text);
     texts_.push_back('\0');
-    slots_[slot] = added + 1;
+    slots_[slot] = {added + 1, hash};
     if (++count_ * 2 > slots_.size()) grow();
     return added;
   }
 
   void grow() {
-    std::vector<Text> table(slots_.size() * 2, 0);
-    for (const Text entry : slots_) {
-      if (!entry) continue;
-      size_t slot = hashOf(texts_.data() + entry - 1) & (table.size() - 1);
-      while (table[slot]) slot = (slot + 1) & (table.size() - 1);
+    std::vector<Slot> table(slots_.size() * 2);
+    for (const Slot& entry : slots_) {
+      if (!entry.textPlusOne) continue;
+      size_t slot = entry.hash & (table.size() - 1);
+      while (table[slot].textPlusOne) slot = (slot + 1) & (table.size() - 1);
       table[slot] = entry;
     }
     slots_ = std::move(table);
   }
 
   std::string& texts_;
-  std::vector<Text> slots_;
+  std::vector<Slot> slots_;
   size_t count_ = 0;
 };
 
@@ -125,14 +137,15 @@ CompiledStates::Reader::~Reader() = default;
 
 void CompiledStates::Reader::addWalkFrom(pugi::xml_node element) {
   TextPool& pool = *pool_;
+  RepeatedTexts& last = last_;
   for (; element; element = element.next_sibling("State")) {
     const StateAttributes attributes(element);
     State state;
     state.name = pool.add(attributes.name);
-    state.type = pool.add(attributes.type);
-    state.file = pool.add(attributes.file);
-    state.gosub = pool.add(attributes.gosub);
-    state.goTo = pool.add(attributes.goTo);
+    state.type = pool.add(attributes.type, last.type);
+    state.file = pool.add(attributes.file, last.file);
+    state.gosub = pool.add(attributes.gosub, last.gosub);
+    state.goTo = pool.add(attributes.goTo, last.goTo);
     state.phraseid = pool.add(attributes.phraseid);
     state.hasLine = bool(attributes.line);
     if (state.hasLine) state.line = attributeNumber(attributes.line);
@@ -141,7 +154,7 @@ void CompiledStates::Reader::addWalkFrom(pugi::xml_node element) {
       state.hasTransitions = true;
       for (pugi::xml_node child = list.first_child(); child; child = child.next_sibling())
         if (child.type() == pugi::node_element)
-          states_.transitions_.push_back({pool.add(child.attribute("event")), pool.add(child.attribute("state"))});
+          states_.transitions_.push_back({pool.add(child.attribute("event"), last.event), pool.add(child.attribute("state"))});
     }
     states_.states_.push_back(state);
   }

@@ -62,8 +62,13 @@ public:
 
   private:
     class TextPool;
+    // The texts last read of the attributes that mostly repeat.
+    struct RepeatedTexts {
+      Text type = kMissing, file = kMissing, gosub = kMissing, goTo = kMissing, event = kMissing;
+    };
     CompiledStates& states_;
     std::unique_ptr<TextPool> pool_;
+    RepeatedTexts last_;
   };
 
   qsizetype size() const { return qsizetype(states_.size()); }
