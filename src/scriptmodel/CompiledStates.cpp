@@ -137,7 +137,7 @@ CompiledStates::Reader::~Reader() = default;
 
 void CompiledStates::Reader::addWalkFrom(pugi::xml_node element) {
   TextPool& pool = *pool_;
-  RepeatedTexts& last = last_;
+  LastTexts& last = last_;
   for (; element; element = element.next_sibling("State")) {
     const StateAttributes attributes(element);
     State state;

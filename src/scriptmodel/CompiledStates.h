@@ -63,12 +63,12 @@ public:
   private:
     class TextPool;
     // The texts last read of the attributes that mostly repeat.
-    struct RepeatedTexts {
+    struct LastTexts {
       Text type = kMissing, file = kMissing, gosub = kMissing, goTo = kMissing, event = kMissing;
     };
     CompiledStates& states_;
     std::unique_ptr<TextPool> pool_;
-    RepeatedTexts last_;
+    LastTexts last_;
   };
 
   qsizetype size() const { return qsizetype(states_.size()); }
