@@ -16,12 +16,15 @@
 //   command line runs it, and the fetch of the files the IDE fetched (all
 //   of a compile's files at once, after it).
 // With --relay=MS both go through testserver's delay relay, which holds
-// every chunk MS milliseconds each way. Contenders alternate; medians.
+// every chunk MS milliseconds each way. Contenders alternate; min, median
+// and max, then the two ratios of the medians: the open after a pick to the
+// open's least, and the start to two logins plus the open's least.
 #include "alternating.h"
 #include "execchannel.h"
 #include "testserverendpoint.h"
 
 #include "compile/PhraseLanguage.h"
+#include "editor/Editing.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/QuindleApp.h"
@@ -223,7 +226,7 @@ int main(int argc, char** argv) {
          vxa::serverMirror().FlushLocalFiles();
          bool ok = false;
          const double seconds = bench::timed([&] {
-           vxa::form1().LoadUpFile(kScript);
+           vxa::form1().editing().opening.LoadUpFile(kScript);
            ok = g.strCurrentScriptPath == kScript && phraseTabOpen();
          });
          return ok ? seconds : -1;
@@ -251,6 +254,11 @@ int main(int argc, char** argv) {
   };
   std::printf("start-up medians (ms): to the connection dialog %.1f, to the picker %.1f, the open %.1f\n",
               median(toDialog), median(toPicker), median(toOpen));
+  // The goals of the open and the start, as ratios of the medians.
+  const double leastOpen = median(opens[1].seconds);
+  std::printf("open after a pick / open least: %.2fx\n", median(opens[0].seconds) / leastOpen);
+  std::printf("start-up / (two logins + open least): %.2fx\n",
+              median(startUp[0].seconds) / (median(startUp[1].seconds) + leastOpen));
   bench::registerTimes(startUp);
   bench::registerTimes(opens);
   benchmark::RunSpecifiedBenchmarks();

@@ -17,6 +17,7 @@
 #include "platform/forms.h"
 #include "remote/ShellQuote.h"
 #include "remote/ProgramSftpService.h"
+#include "remote/ServerFiles.h"
 #include "remote/frmSSHDebug.h"
 #include "platform/sftpclient.h"
 #include "support/scriptedinteraction.h"
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
       {"remote_search/ide",
        [&] {
          qsizetype hits = 0;
-         const double seconds = bench::timed([&] { hits = vxa::SearchFiles(request).size(); });
+         const double seconds = bench::timed([&] { hits = vxa::SearchFiles(vxa::sftpServerFiles(), request).size(); });
          return hits == expectedHits ? seconds : -1;
        },
        {}},

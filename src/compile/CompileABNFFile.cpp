@@ -59,7 +59,7 @@ GrammarOutput CompileABNFFile(GrammarJob& job, const QString& strServerPath, con
   }
 
   auto folder = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vxa-abnf-XXXXXX"));
-  if (!folder->isValid()) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+  if (!folder->isValid()) throw RuntimeError(errnum::kPathFileAccess);
   const QString inputPath = folder->filePath(kInputName);
   const QString outputPath = folder->filePath(kOutputName);
   const QString reportPath = folder->filePath(kReportName);

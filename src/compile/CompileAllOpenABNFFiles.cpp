@@ -14,6 +14,7 @@
 #include "remote/ServerPaths.h"
 #include "remote/ShellQuote.h"
 #include "scriptmodel/RelatedFiles.h"
+#include "shell/ProcedureNames.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 
@@ -23,7 +24,7 @@
 namespace vxa {
 namespace {
 
-const ProcedureName kWhere{QStringLiteral("CompileOpenABNFFiles"), QStringLiteral("Form"), QStringLiteral("Form1")};
+const ProcedureName kWhere = mainWindowProcedure(QStringLiteral("CompileOpenABNFFiles"));
 
 struct CommonFile {
   QString serverPath;

@@ -11,7 +11,7 @@ QString compileWorkFilePath(const QString& strName) { return appPath(strName); }
 
 void deleteCompileWorkFile(const QString& strPath) {
   if (QFile::exists(strPath) && !QFile::remove(strPath))
-    throw RuntimeError(75, QStringLiteral("Path/File access error"));
+    throw RuntimeError(errnum::kPathFileAccess);
 }
 
 }  // namespace vxa

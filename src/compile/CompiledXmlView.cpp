@@ -3,13 +3,14 @@
 #include "compile/CompileWorkFiles.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "shell/ProcedureNames.h"
 
 #include <QFileInfo>
 
 namespace vxa {
 
 void GetXML(const CompiledXmlViewHost& host) {
-  const ProcedureName where{QStringLiteral("GetXML"), QStringLiteral("Form"), QStringLiteral("Form1")};
+  const ProcedureName where = mainWindowProcedure(QStringLiteral("GetXML"));
   runStep(where, [&] {
     if (host.bUnsavedEdits) host.saveActiveFile();
   });

@@ -5,6 +5,7 @@
 #include "platform/grid.h"
 #include "remote/ServerFiles.h"
 #include "scriptmodel/CompiledXml.h"
+#include "shell/ProcedureNames.h"
 
 namespace vxa {
 namespace {
@@ -45,7 +46,7 @@ void setUpErrorGridColumns(Grid& gridError) {
 
 std::optional<int> ParseScriptForErrors(Grid& gridError, const QString& strErrFilePath, bool bScript,
                                         const QString& strDefaultFilePath, int& iErrorCount) {
-  const ProcedureName where{QStringLiteral("ParseScriptForErrors"), QStringLiteral("Form"), QStringLiteral("Form1")};
+  const ProcedureName where = mainWindowProcedure(QStringLiteral("ParseScriptForErrors"));
   const std::optional<QStringList> lines = readCompileErrorFile(strErrFilePath);
   if (!lines) return std::nullopt;
 

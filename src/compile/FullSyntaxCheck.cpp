@@ -4,6 +4,7 @@
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
 #include "platform/interactiongathering.h"
+#include "shell/ProcedureNames.h"
 #include "shell/ProgramVariables.h"
 
 namespace vxa {
@@ -15,7 +16,7 @@ const QString kSavingCaption = QStringLiteral("Saving modified files...");
 
 void CheckScriptSyntax(SyntaxCheckHost& host) {
   const ProgramVariables& g = programVariables();
-  const ProcedureName where{QStringLiteral("CheckScriptSyntax"), QStringLiteral("Form"), QStringLiteral("Form1")};
+  const ProcedureName where = mainWindowProcedure(QStringLiteral("CheckScriptSyntax"));
   auto step = [&](const std::function<void()>& work) { runStep(where, work); };
 
   if (g.strCurrentScriptPath.isEmpty()) {

@@ -18,7 +18,7 @@ GrammarConverter::End GrammarConverter::convert(const QString& strInputPath, con
   converter.setStandardOutputFile(QProcess::nullDevice());
   converter.setStandardErrorFile(QProcess::nullDevice());
   converter.start();
-  if (!converter.waitForStarted()) throw RuntimeError(53, QStringLiteral("File not found"));
+  if (!converter.waitForStarted()) throw RuntimeError(errnum::kFileNotFound);
   if (converter.waitForFinished(timeLimitMs) || converter.state() == QProcess::NotRunning) return End::Finished;
   converter.kill();
   converter.waitForFinished(-1);

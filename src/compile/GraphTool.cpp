@@ -4,6 +4,7 @@
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
 #include "platform/process.h"
+#include "shell/ProcedureNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ void ShowGraph(const QString& strGraphToolPath, const QString& strProgramFolder)
     msgBox(kGraphNeedsCompileText);
     return;
   }
-  const ProcedureName where{QStringLiteral("mnuShowGraph_Click"), QStringLiteral("Form"), QStringLiteral("Form1")};
+  const ProcedureName where = mainWindowProcedure(QStringLiteral("mnuShowGraph_Click"));
   runStep(where, [&] { startDetachedProgram(strGraphToolPath, {strProgramFolder}); });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "shell/ProcedureNames.h"
 #include "shell/frmSplash.h"
 
 namespace vxa {
@@ -17,7 +18,7 @@ namespace vxa {
 bool bJavaScriptOK(const JavaScriptCheckJob& job, phrasetester::frmPlayPhrase& tester, int iTab) {
   if (iTab < 1 || iTab > job.tabs.tabCount()) return true;
   bool ok = false;
-  runStep({QStringLiteral("bVXAJavaScriptOK"), QStringLiteral("Form"), QStringLiteral("Form1")}, [&] {
+  runStep(mainWindowProcedure(QStringLiteral("bVXAJavaScriptOK")), [&] {
     const CodeEditor* editor = editorOfTab(job.tabs, iTab);
     if (!editor) {
       ok = true;

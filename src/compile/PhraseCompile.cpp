@@ -10,6 +10,7 @@
 #include "platform/interaction.h"
 #include "scriptmodel/ScriptModel.h"
 #include "scriptmodel/WordLists.h"
+#include "shell/ProcedureNames.h"
 
 #include <QFileInfo>
 
@@ -17,7 +18,7 @@ namespace vxa {
 namespace {
 
 ProcedureName inForm1(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("Form1")};
+  return mainWindowProcedure(QString::fromLatin1(procedure));
 }
 
 // Runs one phrase compile into fresh result files. A run that gives no

@@ -3,12 +3,12 @@
 // phrase-server files, the common phrase server and the prompt folders on
 // the server. It is kept in the settings, where anything may stand; only a
 // three-letter code is ever used in a server path.
+#include "shell/LanguageCodes.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace vxa {
-
-inline const QString kDefaultPhraseLanguage = QStringLiteral("ENU");
 
 inline const QString kNoLanguageForTagText = QStringLiteral("Error, could not find language by tag=");
 inline const QString kCouldNotLoadPhraseServerText =

@@ -3,26 +3,22 @@
 #include "compile/PhraseLanguage.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "remote/RemoteListing.h"
 #include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
 #include "scriptmodel/CompiledXml.h"
+#include "shell/ProcedureNames.h"
 
 namespace vxa {
 namespace {
 
 ProcedureName inForm1(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("Form1")};
+  return mainWindowProcedure(QString::fromLatin1(procedure));
 }
 
 // A phrase server's name is its prefix and six characters: the language
 // code, a separator and the extension "ps".
 constexpr int kNameBeyondPrefix = 6;
-
-// The refusals of a folder that is missing, is no folder or may not be
-// read: each means the folder is not there to be searched.
-bool bFolderCannotBeListed(int error) {
-  return error == sftperror::kNotFound || error == sftperror::kPermissionDenied || error == sftperror::kFailed;
-}
 
 }  // namespace
 
@@ -45,7 +41,7 @@ void FindFileName(ServerFiles& files, const QString& strFolder, const QString& s
   const auto failure = failureOfStep([&] { entries = files.listFolder(strFolder); });
   // A folder lists "." and ".." at least; a listing without any entry
   // cannot tell an empty folder from a missing one, so that one is asked.
-  const bool missing = failure ? bFolderCannotBeListed(failure->number)
+  const bool missing = failure ? folderCannotBeListed(failure->number)
                                : entries.isEmpty() && !files.bRemoteFolderExists(strFolder);
   if (missing) {
     msgBox(kNoRemoteFolderText + strFolder);

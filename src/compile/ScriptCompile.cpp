@@ -16,13 +16,14 @@
 #include "scriptmodel/ScriptModel.h"
 #include "scriptmodel/StateList.h"
 #include "scriptmodel/WordLists.h"
+#include "shell/ProcedureNames.h"
 
 #include <QFileInfo>
 
 namespace vxa {
 namespace {
 
-const ProcedureName kWhere{QStringLiteral("CompileCurrentScript"), QStringLiteral("Form"), QStringLiteral("Form1")};
+const ProcedureName kWhere = mainWindowProcedure(QStringLiteral("CompileCurrentScript"));
 
 QString selectedStateName(const Grid& gridList) {
   if (gridList.row() <= 0 || gridList.row() >= gridList.rows()) return QString();

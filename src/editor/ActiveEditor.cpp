@@ -10,7 +10,7 @@
 namespace vxa {
 namespace {
 
-const ProcedureName kCheckSave = mainWindowProcedure(QStringLiteral("CheckSave"), QStringLiteral("Error "));
+const ProcedureName kCheckSave = mainWindowProcedure(QStringLiteral("CheckSave"));
 
 bool carriesMark(const QString& caption) {
   return caption.right(kModifiedMark.size()).compare(kModifiedMark, Qt::CaseInsensitive) == 0;

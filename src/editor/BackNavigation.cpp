@@ -1,12 +1,13 @@
 #include "editor/BackNavigation.h"
 
 #include "platform/errorstep.h"
+#include "shell/ProcedureNames.h"
 
 namespace vxa {
 namespace {
 
 ProcedureName procedure(const char* name) {
-  return {QString::fromLatin1(name), QStringLiteral("Module"), QStringLiteral("Module1")};
+  return startupModuleProcedure(QString::fromLatin1(name));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct Direction {
 };
 
 void jump(EditorTabStrip& tabs, const Direction& d) {
-  const ProcedureName where = mainWindowProcedure(QString::fromLatin1(d.procedure), QStringLiteral("Error "));
+  const ProcedureName where = mainWindowProcedure(QString::fromLatin1(d.procedure));
   const int current = tabs.selectedTab();
   if (current == -1) return;
   CodeEditor* active = activeEditor(tabs);

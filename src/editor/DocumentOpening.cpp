@@ -33,13 +33,10 @@ LanguageKind tabOneLanguage(FileKind kind) {
 
 void DocumentOpening::LoadUpFile(const QString& strFileName) {
   ProgramVariables& g = programVariables();
-  const ProcedureName where = mainWindowProcedure(QStringLiteral("LoadUpFile"));
+  const ProcedureName where = mainWindowProcedure(QStringLiteral("LoadUpFile"), QStringLiteral("(error):"));
   // Opening replaces the document a save or compile may be working on.
   const RemoteJob running(QStringLiteral("opening ") + strFileName);
-  if (running.refused()) {
-    msgBox(running.refusalText());
-    return;
-  }
+  if (running.refusedAndShown()) return;
   auto step = [&](const std::function<void()>& work) { runStep(where, work); };
   // The compile and the extra tabs can raise one notice per state or file:
   // each kind is shown once, after the hourglass and the progress window.
@@ -151,7 +148,7 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
 
 void DocumentOpening::ClearFile() {
   ProgramVariables& g = programVariables();
-  const ProcedureName where = mainWindowProcedure(QStringLiteral("ClearFile"));
+  const ProcedureName where = mainWindowProcedure(QStringLiteral("ClearFile"), QStringLiteral("(error):"));
   runStep(where, [&] {
     views_.script.setText(QString());
     views_.script.clearUndo();

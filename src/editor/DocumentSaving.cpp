@@ -36,18 +36,15 @@ const QString kReplaceOnServerTail = QStringLiteral(" already exists on the serv
 
 DocumentSaving::Outcome DocumentSaving::saveDocument(CodeEditor& editor, const QString& serverPath, bool archive,
                                                      const QString& procedureName) {
-  const ProcedureName where = mainWindowProcedure(procedureName);
+  const ProcedureName where = mainWindowProcedure(procedureName, QStringLiteral("(error):"));
   // A second save started while this one waits for the server would write
   // the working copy that this one is uploading.
   const RemoteJob job(QStringLiteral("saving ") + serverPath);
-  if (job.refused()) {
-    msgBox(job.refusalText());
-    return Outcome::NotSaved;
-  }
+  if (job.refusedAndShown()) return Outcome::NotSaved;
   QString local;
   const bool found = runStep(where, [&] {
     local = serverPath.isEmpty() ? QString() : files_.strGetLocalPathFromRemotePath(serverPath);
-    if (local.isEmpty() || !QFileInfo::exists(local)) throw RuntimeError(53, QStringLiteral("File not found"));
+    if (local.isEmpty() || !QFileInfo::exists(local)) throw RuntimeError(errnum::kFileNotFound);
   });
   if (!found) return Outcome::NotSaved;
 
@@ -56,7 +53,7 @@ DocumentSaving::Outcome DocumentSaving::saveDocument(CodeEditor& editor, const Q
     if (msgBox(question, Buttons::YesNo) == Answer::No) return Outcome::Stop;
     const bool writable = runStep(where, [&] {
       if (!QFile::setPermissions(local, QFile::permissions(local) | QFileDevice::WriteOwner))
-        throw RuntimeError(75, QStringLiteral("Path/File access error"));
+        throw RuntimeError(errnum::kPathFileAccess);
     });
     if (!writable) return Outcome::NotSaved;
   }
@@ -89,12 +86,12 @@ DocumentSaving::Outcome DocumentSaving::saveScriptToNewServerPath(bool archive, 
   }
   if (files_.bRemoteFileExists(serverPath) && msgBox(serverPath + kReplaceOnServerTail, Buttons::YesNo) == Answer::No)
     return Outcome::NotSaved;
-  const bool ready = runStep(mainWindowProcedure(procedureName), [&] {
+  const bool ready = runStep(mainWindowProcedure(procedureName, QStringLiteral("(error):")), [&] {
     if (!serverPathFromMirrorPath(defaultMirrorRoot(), local).isEmpty()) makeMirrorRootPrivate(defaultMirrorRoot());
-    if (!QDir().mkpath(QFileInfo(local).path())) throw RuntimeError(76, QStringLiteral("Path not found"));
+    if (!QDir().mkpath(QFileInfo(local).path())) throw RuntimeError(errnum::kPathNotFound);
     QFile file(local);
     if (!file.exists() && !(file.open(QIODevice::WriteOnly) && file.setPermissions(kMirrorFilePermissions)))
-      throw RuntimeError(75, QStringLiteral("Path/File access error"));
+      throw RuntimeError(errnum::kPathFileAccess);
   });
   if (!ready) return Outcome::NotSaved;
 

@@ -22,7 +22,7 @@ namespace vxa {
 namespace {
 
 ProcedureName procedure(const char* name) {
-  return mainWindowProcedure(QString::fromLatin1(name), QStringLiteral("Error "));
+  return mainWindowProcedure(QString::fromLatin1(name));
 }
 
 QString phraseProfileKey() { return kProductSettingsKey + QLatin1Char('\\') + kPhraseProfileSubkey; }
@@ -104,8 +104,8 @@ void ExtraTabs::CreateNewBonusCodeMaxControl(int iControlCount) {
   });
   CodeEditor* element = nullptr;
   runStep(where, [&] {
-    if (iControlCount < 0) throw RuntimeError(340, QStringLiteral("Control array element does not exist"));
-    if (codeMaxBonus(iControlCount)) throw RuntimeError(360, QStringLiteral("Object already loaded"));
+    if (iControlCount < 0) throw RuntimeError(errnum::kNoControlArrayElement);
+    if (codeMaxBonus(iControlCount)) throw RuntimeError(errnum::kObjectAlreadyLoaded);
     EditorSetup setup;
     setup.language = host_.languageFor(LanguageKind::Phrase);
     element = factory_.create(kElementName, &editorParent_, setup);
@@ -127,7 +127,7 @@ CodeEditor* ExtraTabs::bonusEditorForNewTab(int element) {
   }
   CreateNewBonusCodeMaxControl(element);
   CodeEditor* created = codeMaxBonus(element);
-  if (!created) throw RuntimeError(340, QStringLiteral("Control array element does not exist"));
+  if (!created) throw RuntimeError(errnum::kNoControlArrayElement);
   return created;
 }
 

@@ -91,7 +91,7 @@ public:
   // Opens a server file in a new extra tab at a line (counted from 0; it may
   // be clamped to the file, also for the caller). A file whose name is open
   // already is not opened again; its tab is selected when bMoveToNewTab.
-  void OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, bool bMoveToNewTab);
+  void OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, bool bMoveToNewTab = false);
 
   // Registers an editor with the window's tooltip, with no text until the
   // hover handling sets one.

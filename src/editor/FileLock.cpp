@@ -8,7 +8,7 @@ namespace vxa {
 namespace {
 
 // An editor that fails is reported and the others are still locked.
-const ProcedureName kLockFile = mainWindowProcedure(QStringLiteral("mnuLockFile_Click"), QStringLiteral("Error "));
+const ProcedureName kLockFile = mainWindowProcedure(QStringLiteral("mnuLockFile_Click"));
 
 }  // namespace
 

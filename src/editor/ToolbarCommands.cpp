@@ -14,7 +14,8 @@
 namespace vxa {
 namespace {
 
-const ProcedureName kButtonClick = mainWindowProcedure(QStringLiteral("Toolbar1_ButtonClick"));
+const ProcedureName kButtonClick =
+    mainWindowProcedure(QStringLiteral("Toolbar1_ButtonClick"), QStringLiteral("(error):"));
 
 }  // namespace
 
@@ -60,6 +61,31 @@ const std::vector<ToolbarButton>& toolbarButtons() {
       {"PhraseServerUtility", "Phrase Server Utility", ""},
   };
   return buttons;
+}
+
+const std::vector<EditingKey>& editingKeys() {
+  static const std::vector<EditingKey> keys = {
+      {"Search", &EditorCommands::mnuFind_Click},
+      {"Replace", &EditorCommands::mnuReplace_Click},
+      {"Undo", &EditorCommands::mnuUndo_Click},
+      {"Redo", &EditorCommands::mnuRedo_Click},
+      {"Indent", &EditorCommands::mnuIndent_Click},
+      {"UnIndent", &EditorCommands::mnuUnIndent_Click},
+      {"CommentBlock", &EditorCommands::mnuCommentBlock_Click},
+      {"UnCommentBlock", &EditorCommands::mnuUncommentBlock_Click},
+      {"Cut", &EditorCommands::mnuCut_Click},
+      {"Copy", &EditorCommands::mnuCopy_Click},
+      {"Paste", &EditorCommands::mnuPaste_Click},
+      {"SetBookmark", &EditorCommands::SetBookmark},
+      {"ClearBookmarks", &EditorCommands::ClearBookmarks},
+  };
+  return keys;
+}
+
+EditingCommand editingCommandOf(QStringView key) {
+  for (const EditingKey& k : editingKeys())
+    if (key == QLatin1String(k.key)) return k.command;
+  return nullptr;
 }
 
 void addToolbarButtons(QToolBar* toolbar, const std::function<QIcon(const QString& key)>& image) {
@@ -114,65 +140,48 @@ CommandBusyGuard::Scope::~Scope() {
 
 // --- Click handler ------------------------------------------------------------------------------
 
+QAction* toolbarButton(const QToolBar& toolbar, const QString& key) {
+  for (QAction* action : toolbar.actions())
+    if (action->objectName() == key) return action;
+  return nullptr;
+}
+
+ToolbarDispatch::ToolbarDispatch(EditorCommands& commands, CommandBusyGuard& busy) : busy_(busy) {
+  for (const EditingKey& k : editingKeys()) {
+    const EditingCommand command = k.command;
+    setCommand(QString::fromLatin1(k.key), [&commands, command] { (commands.*command)(); });
+  }
+}
+
+void ToolbarDispatch::setCommand(const QString& key, std::function<void()> command) {
+  for (auto& [known, existing] : commands_) {
+    if (known == key) {
+      existing = std::move(command);
+      return;
+    }
+  }
+  commands_.emplace_back(key, std::move(command));
+}
+
 void ToolbarDispatch::Toolbar1_ButtonClick(const QString& key) {
   bool oneAtATime = false;
   for (const ToolbarButton& b : toolbarButtons())
     if (key == QLatin1String(b.key)) oneAtATime = b.oneAtATime;
-  auto click = [&] { runStep(kButtonClick, [&] { dispatch(key); }); };
+  auto click = [&] {
+    runStep(kButtonClick, [&] {
+      for (const auto& [known, command] : commands_) {
+        if (known == key) {
+          command();
+          return;
+        }
+      }
+      msgBox(key);
+    });
+  };
   if (oneAtATime)
     busy_.runOneAtATime(click);
   else
     click();
-}
-
-void ToolbarDispatch::dispatch(const QString& key) {
-  using Action = std::function<void()>;
-  const std::pair<const char*, Action> actions[] = {
-      {"OpenFile", [&] { host_.openFile(); }},
-      {"NewFile", [&] { host_.newFile(); }},
-      {"Save", [&] { host_.save(); }},
-      {"SaveAll", [&] { host_.saveAll(); }},
-      {"Search", [&] { commands_.mnuFind_Click(); }},
-      {"Replace", [&] { commands_.mnuReplace_Click(); }},
-      {"Undo", [&] { commands_.mnuUndo_Click(); }},
-      {"Redo", [&] { commands_.mnuRedo_Click(); }},
-      {"Indent", [&] { commands_.IndentBlock(true); }},
-      {"UnIndent", [&] { commands_.IndentBlock(false); }},
-      {"CommentBlock", [&] { commands_.CommentBlock(true); }},
-      {"UnCommentBlock", [&] { commands_.CommentBlock(false); }},
-      {"Cut", [&] { commands_.mnuCut_Click(); }},
-      {"Copy", [&] { commands_.mnuCopy_Click(); }},
-      {"Paste", [&] { commands_.mnuPaste_Click(); }},
-      {"ToggleLineNumbers", [&] { host_.toggleLineNumbers(); }},
-      {"SyntaxCheck",
-       [&] {
-         WaitCursor hourglass;
-         doEvents();
-         host_.syntaxCheck();
-       }},
-      {"ShowXML", [&] { host_.showXml(); }},
-      {"SetBookmark", [&] { commands_.SetBookmark(); }},
-      {"ClearBookmarks", [&] { commands_.ClearBookmarks(); }},
-      {"NextBookmark", [&] { host_.nextBookmark(); }},
-      {"PreviousBookmark", [&] { host_.previousBookmark(); }},
-      {"StayOnTop", [&] { host_.stayOnTop(); }},
-      {"ViewArchives", [&] { host_.viewArchives(); }},
-      {"FileSearch", [&] { host_.searchAcrossFiles(); }},
-      {"Back", [&] { host_.jumpBack(); }},
-      {"CompileABNF", [&] { host_.compileGrammars(); }},
-      {"FileHistory", [&] { host_.showFileChangeHistory(); }},
-      {"QuickOpen", [&] { host_.quickOpen(); }},
-      {"JavaScript", [&] { host_.checkJavaScript(); }},
-      {"Tailwick", [&] { host_.startLogViewer(); }},
-      {"PhraseServerUtility", [&] { host_.showPhraseTester(); }},
-  };
-  for (const auto& [name, action] : actions) {
-    if (key == QLatin1String(name)) {
-      action();
-      return;
-    }
-  }
-  msgBox(key);
 }
 
 }  // namespace vxa

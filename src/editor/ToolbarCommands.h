@@ -6,7 +6,9 @@
 // are disabled, so a second click cannot start a second save or delete the
 // result files a running compile waits for.
 #include <QString>
+#include <QStringView>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -30,6 +32,18 @@ struct ToolbarButton {
 };
 
 const std::vector<ToolbarButton>& toolbarButtons();
+
+// The editing command a toolbar key names: one table for every toolbar that
+// edits text, so the main window's and the phrase tester's buttons of the
+// same key run the same command. Keys compare exactly.
+using EditingCommand = void (EditorCommands::*)();
+struct EditingKey {
+  const char* key;
+  EditingCommand command;
+};
+const std::vector<EditingKey>& editingKeys();
+// The command of a key; nullptr when the key names no editing command.
+EditingCommand editingCommandOf(QStringView key);
 
 // Adds the buttons; every button's action and tool button carry its key as
 // object name and its tip (or description) as accessible name.
@@ -65,45 +79,25 @@ private:
   int depth_ = 0;
 };
 
-// What the toolbar's keys call in the main window itself.
-class ToolbarCommandHost {
-public:
-  virtual ~ToolbarCommandHost() = default;
-  virtual void openFile() = 0;       // the discard question, then the remote file picker
-  virtual void newFile() = 0;        // mnuNewFile_Click
-  virtual void quickOpen() = 0;      // mnuQuickView_Click
-  virtual void save() = 0;           // SaveFile with archiving
-  virtual void saveAll() = 0;        // SaveAll with archiving
-  virtual void toggleLineNumbers() = 0;
-  virtual void syntaxCheck() = 0;    // CheckScriptSyntax
-  virtual void stayOnTop() = 0;
-  virtual void viewArchives() = 0;
-  virtual void jumpBack() = 0;       // JumpBack
-  virtual void nextBookmark() = 0;
-  virtual void previousBookmark() = 0;
-  virtual void showXml() = 0;                // GetXML
-  virtual void searchAcrossFiles() = 0;      // frmSearchFiles, modeless
-  virtual void compileGrammars() = 0;        // the grammar compile, not silent
-  virtual void showFileChangeHistory() = 0;  // frmFileChangeHistory
-  virtual void startLogViewer() = 0;         // mnuTailwick_Click
-  virtual void showPhraseTester() = 0;       // frmPlayPhrase, modeless
-  virtual void checkJavaScript() = 0;        // mnuCheckJavaScriptSyntax_Click
-};
+// The button of a key; nullptr for a key the toolbar lacks.
+QAction* toolbarButton(const QToolBar& toolbar, const QString& key);
 
+// The one click handler of the toolbar. The editing commands are built in;
+// every other key is answered by the subsystem that owns its command, which
+// hands its handler in when it installs its commands.
 class ToolbarDispatch {
 public:
-  ToolbarDispatch(ToolbarCommandHost& host, EditorCommands& commands, CommandBusyGuard& busy)
-      : host_(host), commands_(commands), busy_(busy) {}
+  ToolbarDispatch(EditorCommands& commands, CommandBusyGuard& busy);
+
+  // The command of a key; a later call for the same key replaces it.
+  void setCommand(const QString& key, std::function<void()> command);
 
   // Toolbar1_ButtonClick: keys compare exactly; an unknown key is shown.
   void Toolbar1_ButtonClick(const QString& key);
 
 private:
-  void dispatch(const QString& key);
-
-  ToolbarCommandHost& host_;
-  EditorCommands& commands_;
   CommandBusyGuard& busy_;
+  std::vector<std::pair<QString, std::function<void()>>> commands_;
 };
 
 }  // namespace vxa

@@ -6,6 +6,7 @@
 #include "platform/fso.h"
 #include "shell/Module1.h"
 #include "shell/Module1Helpers.h"
+#include "shell/ProcedureNames.h"
 #include "shell/RegistryAPI.h"
 
 #include <QDir>
@@ -19,8 +20,8 @@ constexpr int kDWordType = 4;
 constexpr int kStringType = 1;
 constexpr int kHighestRevision = 32767;
 
-const ProcedureName kUpdateProcedure{QStringLiteral("UpdateFileArchiveInfo"), QStringLiteral("Module"),
-                                     QStringLiteral("Module1"), QStringLiteral("(error):")};
+const ProcedureName kUpdateProcedure =
+    startupModuleProcedure(QStringLiteral("UpdateFileArchiveInfo"), QStringLiteral("(error):"));
 
 // The number of a revision file's name, or 0 for any other name.
 int revisionNumber(const QString& name) {
@@ -39,9 +40,9 @@ void createFolderWhenMissing(const QString& path) {
 
 // Renames without ever replacing a file that is already there.
 void renameRevision(const QString& from, const QString& to) {
-  if (!fso::fileExists(from)) throw RuntimeError(53, QStringLiteral("File not found"));
-  if (QFileInfo::exists(to)) throw RuntimeError(58, QStringLiteral("File already exists"));
-  if (!QFile::rename(from, to)) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+  if (!fso::fileExists(from)) throw RuntimeError(errnum::kFileNotFound);
+  if (QFileInfo::exists(to)) throw RuntimeError(errnum::kFileAlreadyExists);
+  if (!QFile::rename(from, to)) throw RuntimeError(errnum::kPathFileAccess);
 }
 
 // The number of revisions to keep: the stored one when it fits 0..32767.
@@ -51,7 +52,7 @@ int maxArchivedFiles() {
     const int stored =
         GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kMaxArchivedFilesValue, kDWordType, kDefaultMaxArchivedFiles)
             .toInt();
-    if (stored < -32768 || stored > 32767) throw RuntimeError(6, QStringLiteral("Overflow"));
+    if (stored < -32768 || stored > 32767) throw RuntimeError(errnum::kOverflow);
     // A negative number can only be typed into the store by hand; pruning
     // every revision on each save would be the wrong reading of it.
     // 0 still keeps the revision just written: a save that archives
@@ -94,7 +95,7 @@ QString strArchiveFolderFor(const QString& strWorkingCopy, const QString& strArc
   // A resolved absolute path ends in a real name unless it is the root
   // itself; anything else would not name a folder inside the archive.
   if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
-    throw RuntimeError(75, QStringLiteral("Path/File access error"));
+    throw RuntimeError(errnum::kPathFileAccess);
   QString source = fso::parentFolderName(full);
   source.replace(QLatin1Char('/'), QLatin1Char('_'));
   source.remove(QLatin1Char(':'));

@@ -1,9 +1,11 @@
 #include "filehistory/FileHistoryCommands.h"
 
 #include "filehistory/frmFileArchiveOptions.h"
+#include "filehistory/frmFileChangeHistory.h"
 #include "filehistory/frmViewFileArchives.h"
 #include "platform/codeeditor.h"
 #include "platform/interaction.h"
+#include "shell/Workbench.h"
 
 #include <QAction>
 #include <QMenu>
@@ -20,6 +22,18 @@ FileHistoryCommands::FileHistoryCommands(FileHistoryHost& host, QMenu& edit, QMe
   mnuFileArchiveOptions_ = options.addAction(QStringLiteral("File archive options"));
   mnuFileArchiveOptions_->setObjectName(QStringLiteral("mnuFileArchiveOptions"));
   QObject::connect(mnuFileArchiveOptions_, &QAction::triggered, &options, [this] { mnuFileArchiveOptions_Click(); });
+}
+
+std::unique_ptr<FileHistoryCommands> installFileHistoryCommands(const Workbench& bench, FileHistoryHost& host,
+                                                                QAction& searchPopupItem) {
+  auto commands = std::make_unique<FileHistoryCommands>(host, bench.menus.edit, bench.menus.options);
+  FileHistoryCommands* c = commands.get();
+  QObject::connect(&searchPopupItem, &QAction::triggered, &bench.window, [c] { c->showSearchAcrossFiles(); });
+  if (QAction* history = bench.menus.file.findChild<QAction*>(QStringLiteral("mnuFileChangeHistory")))
+    QObject::connect(history, &QAction::triggered, &bench.window, [] { showFileChangeHistory(); });
+  bench.setToolbarCommand(QStringLiteral("FileSearch"), [c] { c->showSearchAcrossFiles(); });
+  bench.setToolbarCommand(QStringLiteral("FileHistory"), [] { showFileChangeHistory(); });
+  return commands;
 }
 
 FileHistoryCommands::~FileHistoryCommands() { delete searchWindow_.data(); }
@@ -66,6 +80,7 @@ SearchWindowHost FileHistoryCommands::searchWindowHost() {
   };
   host.relayout = [this] { host_.relayout(); };
   host.refreshStatusBar = [this] { host_.refreshStatusBar(); };
+  host.files = &host_.serverFiles();
   return host;
 }
 
@@ -75,6 +90,7 @@ void FileHistoryCommands::viewFileArchives(const QString& serverPath) {
     return reloadEditorFromWorkingCopy(host_.activeEditor(), workingCopy);
   };
   archives.saveActiveEditor = [this] { return host_.saveActiveEditor(); };
+  archives.files = &host_.serverFiles();
   frmViewFileArchives viewer(archives, host_.window());
   viewer.strFilePath = serverPath;
   viewer.Form_Load();

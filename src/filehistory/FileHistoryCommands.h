@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -43,6 +44,8 @@ public:
   // SaveFile with archiving for the active editor; false when not saved and
   // uploaded.
   virtual bool saveActiveEditor() = 0;
+  // The server's files the search and the archives work on.
+  virtual ServerFiles& serverFiles() { return sftpServerFiles(); }
 };
 
 class FileHistoryCommands {
@@ -77,5 +80,13 @@ private:
   QAction* mnuFileArchiveOptions_;
   QPointer<frmSearchFiles> searchWindow_;
 };
+
+struct Workbench;
+
+// Adds the commands to the window's menus, the editors' context-menu item
+// that opens the search, the File menu's "View file change history" and
+// their toolbar keys; the window keeps what this returns.
+std::unique_ptr<FileHistoryCommands> installFileHistoryCommands(const Workbench& bench, FileHistoryHost& host,
+                                                                QAction& searchPopupItem);
 
 }  // namespace vxa

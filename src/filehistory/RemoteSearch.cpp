@@ -5,7 +5,7 @@
 #include "platform/interaction.h"
 #include "platform/sftpclient.h"
 #include "remote/ShellQuote.h"
-#include "remote/ProgramSftpService.h"
+#include "remote/ServerFiles.h"
 #include "remote/frmSSHDebug.h"
 #include "shell/modCommon.h"
 
@@ -20,9 +20,7 @@ namespace {
 const QString kOutputFolder = QStringLiteral("/tmp");
 const QString kOutputPrefix = QStringLiteral("VXAStudioSearchOut.");
 
-ProcedureName where(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmSearchFiles")};
-}
+ProcedureName where(const char* procedure) { return searchWindowProcedure(QString::fromLatin1(procedure)); }
 
 QString textOfFile(const QString& localPath) {
   QFile file(localPath);
@@ -32,14 +30,20 @@ QString textOfFile(const QString& localPath) {
 
 // The output file this run's mktemp made: the one file in the output folder
 // whose name starts with the run's own prefix.
-QString findOutputFile(const QString& runPrefix) {
-  for (const SftpEntry& entry : sftpService().SftpClient().list(kOutputFolder)) {
+QString findOutputFile(ServerFiles& files, const QString& runPrefix) {
+  for (const SftpEntry& entry : files.listFolder(kOutputFolder)) {
     if (entry.name.startsWith(runPrefix)) return kOutputFolder + QLatin1Char('/') + entry.name;
   }
   return QString();
 }
 
 }  // namespace
+
+ProcedureName searchWindowProcedure(const QString& name, const QString& prefix) {
+  ProcedureName where{name, QStringLiteral("Form"), QStringLiteral("frmSearchFiles")};
+  if (!prefix.isEmpty()) where.prefix = prefix;
+  return where;
+}
 
 QStringList searchPatterns(const QString& extensionList) {
   QStringList patterns = extensionList.split(QLatin1Char(','));
@@ -49,7 +53,7 @@ QStringList searchPatterns(const QString& extensionList) {
 
 QString remoteSearchCommand(const RemoteSearchRequest& request, const QString& outputTemplate) {
   if (!request.folder.startsWith(QLatin1Char('/')))
-    throw RuntimeError(5, QStringLiteral("The search folder must be an absolute path"));
+    throw RuntimeError(errnum::kInvalidCall, QStringLiteral("The search folder must be an absolute path"));
   QStringList words{QStringLiteral("out=$(mktemp"), shellQuote(outputTemplate) + QStringLiteral(")"),
                     QStringLiteral("&&"), QStringLiteral("find"), shellQuote(request.folder)};
   if (!request.includeSubdirectories) words << QStringLiteral("-maxdepth") << QStringLiteral("1");
@@ -104,10 +108,10 @@ QList<SearchHit> searchLocalCopy(const QString& serverPath, const QString& local
   return hits;
 }
 
-QList<SearchHit> SearchFiles(const RemoteSearchRequest& request) {
+QList<SearchHit> SearchFiles(ServerFiles& files, const RemoteSearchRequest& request) {
   const ProcedureName here = where("SearchFiles");
   QList<SearchHit> hits;
-  if (!sftpService().bRemoteFolderExists(request.folder)) {
+  if (!files.bRemoteFolderExists(request.folder)) {
     msgBox(QStringLiteral("Remote folder could not be found"));
     return hits;
   }
@@ -123,19 +127,19 @@ QList<SearchHit> SearchFiles(const RemoteSearchRequest& request) {
   sshDebug().CallRemoteFunction(command, 0);
 
   QString outputFile;
-  runSilently([&] { outputFile = findOutputFile(runPrefix); });
+  runSilently([&] { outputFile = findOutputFile(files, runPrefix); });
   if (outputFile.isEmpty()) {
     msgBox(QStringLiteral("No matches found"));
     return hits;
   }
   runStep(here, [&] {
-    const QString local = sftpTransfers().strOpenRemoteFileLocally(outputFile, true, true);
+    const QString local = files.strOpenRemoteFileLocally(outputFile, true, true);
     if (!local.isEmpty()) {
       hits = parseSearchOutput(textOfFile(local));
       QFile::remove(local);
     }
   });
-  sftpService().RemoveRemoteFile(outputFile);
+  files.RemoveRemoteFile(outputFile);
   return hits;
 }
 

@@ -3,12 +3,20 @@
 // with fgrep over a server folder and reads the hits back from an output
 // file, and the open-tabs search, which scans the mirror copies of what the
 // editor tabs hold. Both produce hits with 0-based line numbers.
+#include "platform/errorstep.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace vxa {
+
+class ServerFiles;
+
+// The search window's procedures, which the remote search's errors name
+// too; without a prefix the error text opens with "Error ".
+ProcedureName searchWindowProcedure(const QString& name, const QString& prefix = {});
 
 struct SearchHit {
   QString path;  // the server path of the file
@@ -50,10 +58,10 @@ QList<SearchHit> parseSearchOutput(const QString& text);
 // matches every line.
 QList<SearchHit> searchLocalCopy(const QString& serverPath, const QString& localPath, const QString& text);
 
-// The remote search through the SSH console and the SFTP session: checks the
-// folder and the text (with their messages), runs the command, fetches the
-// output file and removes it on the server and locally. Messages as the
+// The remote search through the SSH console and the server's files: checks
+// the folder and the text (with their messages), runs the command, fetches
+// the output file and removes it on the server and locally. Messages as the
 // window shows them; hits in file order.
-QList<SearchHit> SearchFiles(const RemoteSearchRequest& request);
+QList<SearchHit> SearchFiles(ServerFiles& files, const RemoteSearchRequest& request);
 
 }  // namespace vxa

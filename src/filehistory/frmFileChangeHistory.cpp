@@ -8,8 +8,9 @@
 #include "platform/process.h"
 #include "platform/recordset.h"
 #include "remote/LocalMirror.h"
-#include "remote/ProgramSftpService.h"
+#include "remote/ServerFiles.h"
 #include "remote/ServerLayout.h"
+#include "remote/ServerPaths.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
@@ -44,12 +45,7 @@ QString historyDateText(const QDateTime& when) { return when.toString(QStringLit
 
 QString frmFileChangeHistory::targetFolder() { return programFolder() + QStringLiteral("/ChangedFiles"); }
 
-frmFileChangeHistory::frmFileChangeHistory(Download download) : download_(std::move(download)) {
-  if (!download_) {
-    download_ = [](const QString& serverPath, const QString& localPath) {
-      return sftpTransfers().myCopyFileRemoteToLocal(serverPath, localPath, false, true);
-    };
-  }
+frmFileChangeHistory::frmFileChangeHistory(ServerFiles* files) : files_(files ? *files : sftpServerFiles()) {
   setObjectName(QStringLiteral("frmFileChangeHistory"));
   setWindowTitle(QStringLiteral("VXA Studio - File change history"));
   setAccessibleName(windowTitle());
@@ -134,7 +130,7 @@ void frmFileChangeHistory::ReloadGrid() {
       const int row = gridFileChanges_->addRow();
       gridFileChanges_->setCellChecked(row, selected, GridCheck::Unchecked);
       gridFileChanges_->setText(row, QStringLiteral("RemotePath"), path);
-      gridFileChanges_->setText(row, QStringLiteral("FileName"), sftpService().strGetRemoteFileName(path));
+      gridFileChanges_->setText(row, QStringLiteral("FileName"), remoteFileName(path));
       gridFileChanges_->setCellForeColor(row, name, kFileNameColour);
       gridFileChanges_->setText(row, QStringLiteral("EditDate"), historyDateText(record.value(1).toDateTime()));
     }
@@ -187,7 +183,7 @@ void frmFileChangeHistory::mnuCopySelected_Click() {
         continue;
       }
       QDir().mkpath(QFileInfo(local).path());
-      if (download_(serverPath, local)) ++arrived;
+      if (files_.myCopyFileRemoteToLocal(serverPath, local, false, true)) ++arrived;
     }
     if (!anyMarked) {
       msgBox(QStringLiteral("No files selected"), applicationTitle());
@@ -201,7 +197,7 @@ void frmFileChangeHistory::mnuCopySelected_Click() {
 void frmFileChangeHistory::mnuViewTargetFolder_Click() {
   runStep(where("mnuViewTargetFolder_Click"), [&] {
     QDir().mkpath(targetFolder());
-    if (!openDocument(targetFolder())) throw RuntimeError(53, QStringLiteral("File not found"));
+    if (!openDocument(targetFolder())) throw RuntimeError(errnum::kFileNotFound);
   });
 }
 

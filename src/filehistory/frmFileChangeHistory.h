@@ -12,15 +12,16 @@ class QPushButton;
 namespace vxa {
 
 class Grid;
+class ServerFiles;
 
 // The date text of the grid: "yyyy/MM/dd - HH:mm:ss" (it sorts by time).
 QString historyDateText(const QDateTime& when);
 
 class frmFileChangeHistory : public QMainWindow {
 public:
-  // download(serverPath, localPath): true when the file arrived.
-  using Download = std::function<bool(const QString& serverPath, const QString& localPath)>;
-  explicit frmFileChangeHistory(Download download = {});
+  // The marked files are fetched from files (the program's server files
+  // when none are given).
+  explicit frmFileChangeHistory(ServerFiles* files = nullptr);
 
   void ReloadGrid();
   void cmdClearAll_Click() { setAllMarks(false); }
@@ -51,7 +52,7 @@ private:
   void LoadSettings();
   void SaveSettings();
 
-  Download download_;
+  ServerFiles& files_;
   Grid* gridFileChanges_;
   QPushButton *cmdClearAll_, *cmdSelectAll_, *cmdSelectToday_, *cmdCopy_, *cmdExit_;
 };

@@ -8,7 +8,7 @@
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "remote/ShellQuote.h"
-#include "remote/ProgramSftpService.h"
+#include "remote/ServerPaths.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "shell/RegistryAPI.h"
 #include "shell/frmTextView.h"
@@ -33,7 +33,7 @@ const QString kNoMatches = QStringLiteral("No matches found");
 const QString kMissingOnServer = QStringLiteral("File does not exist on remote server: ");
 
 ProcedureName where(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmSearchFiles")};
+  return searchWindowProcedure(QString::fromLatin1(procedure));
 }
 
 template <typename W>
@@ -211,8 +211,9 @@ void frmSearchFiles::cmdSearch_Click() {
     if (tabsOnly) {
       SearchOpenTabs();
     } else {
-      const QList<SearchHit> hits = SearchFiles(
-          {folder, searchPatterns(cmbFileExtension_->currentText()), text, chkIncludeSubdirectories_->isChecked()});
+      const QList<SearchHit> hits =
+          SearchFiles(*host_.files, {folder, searchPatterns(cmbFileExtension_->currentText()), text,
+                                     chkIncludeSubdirectories_->isChecked()});
       for (const SearchHit& hit : hits) AddMatchToTree(hit);
     }
   });
@@ -235,7 +236,7 @@ void frmSearchFiles::SearchOpenTabs() {
   const QString text = txtSearchString_->currentText();
   for (const QString& path : host_.openFilePaths()) {
     if (path.isEmpty()) continue;
-    for (const SearchHit& hit : searchLocalCopy(path, serverMirror().strGetLocalPathFromRemotePath(path), text))
+    for (const SearchHit& hit : searchLocalCopy(path, host_.files->strGetLocalPathFromRemotePath(path), text))
       AddMatchToTree(hit);
   }
 }
@@ -243,7 +244,7 @@ void frmSearchFiles::SearchOpenTabs() {
 void frmSearchFiles::AddMatchToTree(const SearchHit& hit) {
   runStep(where("AddMatchToTree"), [&] {
     const int row = gridList_->addRow({hit.path});
-    gridList_->setText(row, QStringLiteral("FileName"), sftpService().strGetRemoteFileName(hit.path));
+    gridList_->setText(row, QStringLiteral("FileName"), remoteFileName(hit.path));
     gridList_->setText(row, QStringLiteral("Path"), hit.path);
     gridList_->setText(row, QStringLiteral("Line"), QString::number(hit.line));
     gridList_->setText(row, QStringLiteral("Text"), hit.text);
@@ -261,7 +262,7 @@ bool frmSearchFiles::currentHit(QString& path, int& line) const {
 }
 
 bool frmSearchFiles::remoteFileThere(const QString& path) {
-  if (sftpService().bRemoteFileExists(path)) return true;
+  if (host_.files->bRemoteFileExists(path)) return true;
   msgBox(kMissingOnServer + path);
   return false;
 }
@@ -295,15 +296,12 @@ void frmSearchFiles::moveCode() {
 }
 
 void frmSearchFiles::preview(const QString& serverPath, int line) {
-  const QString local = sftpTransfers().strOpenRemoteFileLocally(serverPath, false, true);
+  const QString local = host_.files->strOpenRemoteFileLocally(serverPath, false, true);
   sleepMs(500);
   CodeEditor* editor = nullptr;
   if (optShowInSeperateForm_->isChecked()) {
     host_.relayout();
-    editor = textView().CodeMaxMacro();
-    textView().setShownName(serverPath);
-    textView().showModeless();
-    if (textView().isMinimized()) textView().showNormal();
+    editor = &showTextView(serverPath);
   } else {
     editor = host_.mainFormPreview(serverPath);
   }
@@ -324,8 +322,7 @@ void frmSearchFiles::cmdLoadFile_Click() {
   // The usual opening path asks about unsaved edits before anything is lost;
   // when the user keeps them, the window and its hits stay for another try.
   bool opened = false;
-  runStep({QStringLiteral("cmdLoadFile_Click"), QStringLiteral("Form"), QStringLiteral("frmSearchFiles"),
-           QStringLiteral("(error):")},
+  runStep(searchWindowProcedure(QStringLiteral("cmdLoadFile_Click"), QStringLiteral("(error):")),
           [&] { opened = host_.openRemoteFile(path); });
   if (opened) close();
 }
@@ -335,7 +332,7 @@ void frmSearchFiles::editCopy(bool bForceNotepad) {
     QString path;
     int line = 0;
     if (!currentHit(path, line) || !remoteFileThere(path)) return;
-    sftpTransfers().EditRemoteFile(path, bForceNotepad);
+    host_.files->EditRemoteFile(path, bForceNotepad);
   });
 }
 
@@ -367,8 +364,7 @@ void frmSearchFiles::recordRecent() {
 }
 
 void frmSearchFiles::SavePosition() {
-  runStep({QStringLiteral("SavePosition"), QStringLiteral("Form"), QStringLiteral("frmSearchFiles"),
-           QStringLiteral("(error):")},
+  runStep(searchWindowProcedure(QStringLiteral("SavePosition"), QStringLiteral("(error):")),
           [&] {
             const QString key = searchFormKey();
             CreateRegKey(HKEY_LOCAL_MACHINE, key);
@@ -393,8 +389,7 @@ void frmSearchFiles::SavePosition() {
 }
 
 void frmSearchFiles::LoadPosition() {
-  runStep({QStringLiteral("LoadPosition"), QStringLiteral("Form"), QStringLiteral("frmSearchFiles"),
-           QStringLiteral("(error):")},
+  runStep(searchWindowProcedure(QStringLiteral("LoadPosition"), QStringLiteral("(error):")),
           [&] {
             const QString key = searchFormKey();
             CreateRegKey(HKEY_LOCAL_MACHINE, key);

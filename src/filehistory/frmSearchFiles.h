@@ -5,6 +5,7 @@
 // be previewed, loaded as the main document or opened outside the program.
 // The main window wires what the window needs of it through SearchWindowHost.
 #include "filehistory/RemoteSearch.h"
+#include "remote/ServerFiles.h"
 
 #include <QWidget>
 #include <functional>
@@ -43,6 +44,8 @@ struct SearchWindowHost {
   // The status bar shows the active editor's caret and file again, in place
   // of a preview's.
   std::function<void()> refreshStatusBar = [] {};
+  // Where the search runs and the hits are fetched from.
+  ServerFiles* files = &sftpServerFiles();
 };
 
 // The first visible line and the selected line of a preview of a hit on

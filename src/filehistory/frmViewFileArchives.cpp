@@ -9,7 +9,6 @@
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "platform/process.h"
-#include "remote/ProgramSftpService.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 
@@ -37,7 +36,7 @@ ProcedureName where(const char* procedure) {
 
 QByteArray bytesOf(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw RuntimeError(53, QStringLiteral("File not found"));
+  if (!file.open(QIODevice::ReadOnly)) throw RuntimeError(errnum::kFileNotFound);
   return file.readAll();
 }
 
@@ -47,7 +46,7 @@ void copyOver(const QString& from, const QString& to) {
   const QByteArray bytes = bytesOf(from);
   QSaveFile out(to);
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-    throw RuntimeError(75, QStringLiteral("Path/File access error"));
+    throw RuntimeError(errnum::kPathFileAccess);
 }
 
 QPlainTextEdit* sideOf(QWidget* parent, const char* name, const QString& path, const QSet<int>& changed,
@@ -147,7 +146,7 @@ void frmViewFileArchives::Form_Load() {
       msgBox(QStringLiteral("No primary file found to compare against"));
       return;
     }
-    strFilePath = serverMirror().strGetLocalPathFromRemotePath(strFilePath);
+    strFilePath = host_.files->strGetLocalPathFromRemotePath(strFilePath);
     const QFileInfo working(strFilePath);
     if (strFilePath.isEmpty() || !working.isFile()) {
       msgBox(strFilePath + QStringLiteral(" - file could not be found."));

@@ -2,6 +2,8 @@
 // The archive viewer ("File Archives"): lists the saved revisions of the
 // active editor's file, compares one with the working copy side by side (or
 // in the user's own compare tool) and restores one through the ordinary save.
+#include "remote/ServerFiles.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <functional>
@@ -26,6 +28,8 @@ struct ArchiveViewerHost {
   // SaveFile with archiving for the active editor; false when not saved and
   // uploaded.
   std::function<bool()> saveActiveEditor = [] { return false; };
+  // Whose mirror holds the working copy.
+  ServerFiles* files = &sftpServerFiles();
 };
 
 class frmViewFileArchives : public QDialog {

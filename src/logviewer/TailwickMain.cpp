@@ -5,14 +5,14 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
+#include "shell/ProcedureNames.h"
 
 #include <QApplication>
 
 namespace vxa::tailwick {
 namespace {
 
-const ProcedureName kFinalExit{QStringLiteral("myFinalExit"), QStringLiteral("Module"), QStringLiteral("Module1"),
-                               QStringLiteral("(error):")};
+const ProcedureName kFinalExit = startupModuleProcedure(QStringLiteral("myFinalExit"), QStringLiteral("(error):"));
 
 }  // namespace
 

@@ -19,7 +19,7 @@ const ProcedureName kSave{QStringLiteral("SaveSettings"), QStringLiteral("Form")
 int numberOf(const QString& text) {
   bool ok = false;
   const double value = text.trimmed().toDouble(&ok);
-  if (!ok || value < -2147483648.0 || value > 2147483647.0) throw RuntimeError(13, QStringLiteral("Type mismatch"));
+  if (!ok || value < -2147483648.0 || value > 2147483647.0) throw RuntimeError(errnum::kTypeMismatch);
   return static_cast<int>(std::lround(value));
 }
 

@@ -280,7 +280,7 @@ void frmSSHDebug::endSession() {
 
 void frmSSHDebug::sendToSession(const QString& text) {
   if (!client_->send(text))
-    throw RuntimeError(5, QStringLiteral("The SSH session to the server is not active"));
+    throw RuntimeError(errnum::kInvalidCall, QStringLiteral("The SSH session to the server is not active"));
 }
 
 void frmSSHDebug::SendBtn_Click() {

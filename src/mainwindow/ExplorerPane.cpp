@@ -26,7 +26,7 @@ int ExplorerPane::Tab() const { return current_; }
 
 void ExplorerPane::setTab(int page) {
   if (page < 0 || page >= header_->count() || !header_->isTabVisible(page))
-    throw RuntimeError(380, QStringLiteral("Invalid property value"));
+    throw RuntimeError(errnum::kInvalidPropertyValue);
   header_->setCurrentIndex(page);
 }
 

@@ -1,15 +1,16 @@
 #include "mainwindow/Form1.h"
-#include "phrasetester/frmPlayPhrase.h"
 
+#include "compile/CompileRunner.h"
 #include "compile/ErrorGrid.h"
+#include "compile/GrammarFiles.h"
 #include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
+#include "editor/Editing.h"
+#include "editor/MainWindowSteps.h"
 #include "editor/ToolbarCommands.h"
-#include "mainwindow/Form1EditorPanes.h"
-#include "mainwindow/Form1WorkLists.h"
-#include "mainwindow/Form1FileHistory.h"
+#include "filehistory/FileHistoryCommands.h"
 #include "mainwindow/Form1OptionDialogs.h"
-#include "mainwindow/PromptWiring.h"
+#include "prompts/PromptMenuCommands.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/ImageLists.h"
 #include "mainwindow/MainWindowLayout.h"
@@ -17,8 +18,10 @@
 #include "platform/codeeditor.h"
 #include "platform/codeeditorlanguage.h"
 #include "platform/editorfactory.h"
+#include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/interaction.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "remote/ServerFiles.h"
 #include "scriptmodel/StateJumps.h"
@@ -27,10 +30,13 @@
 #include "scriptmodel/StateTree.h"
 #include "shell/HelpCommands.h"
 #include "shell/HelpMenu.h"
+#include "shell/LogViewerStart.h"
 #include "shell/ProgramVariables.h"
 #include "shell/Module1.h"
 #include "shell/cTooltip.h"
+#include "shell/Workbench.h"
 #include "shell/frmTextView.h"
+#include "worklists/WorkLists.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -66,7 +72,6 @@ Form1::Form1() : Form1(sftpServerFiles(), sshCompileRunner()) {}
 
 Form1::Form1(ServerFiles& files, CompileRunner& compiler)
     : files_(files),
-      compiler_(compiler),
       factory_(new EditorFactory(this)),
       splitterVertical_(layout::kDesignSplitterVertical),
       splitterHor_(layout::kDesignSplitterHor) {
@@ -78,14 +83,50 @@ Form1::Form1(ServerFiles& files, CompileRunner& compiler)
   createMenus();
   createToolbarAndStatusBar();
   createPanes();
-  createFileCommands();
-  createCompileCommands();
-  createNavigationCommands();
-  createEditingCommands();
-  workLists_ = std::make_unique<Form1WorkLists>(*this);
+  // The subsystems bring their own commands; the window hands in what
+  // only it has. The order keeps their items where users know them.
+  const Workbench bench = workbench();
+  editing_ = installFileCommands(bench, editingLinks());
+  Editing& e = *editing_;
+  auto positionCodeView = [&e](QString& path, int& line, const QString& state, const CodeViewOptions& options) {
+    return e.PositionCodeView(path, line, state, options);
+  };
+  auto setStatus = [&e](int panel, const QString& text) { e.setStatusPanel(panel, text); };
+  grammars_ = installGrammarCommands(
+      bench, {.extras = e.extras, .saving = e.saving, .related = *related_, .exit = *mnuExit_});
+  tester_ = phrasetester::installTesterCommands(
+      bench, {.stateList = *gridList_, .model = model_, .phraseLanguage = PhraseLang_});
+  compile_ = installCompileCommands(
+      bench, {.model = model_, .related = *related_, .stateList = *gridList_, .tree = *gridTree_,
+              .compiler = compiler, .extras = e.extras, .saving = e.saving, .grammars = *grammars_,
+              .tester = *tester_, .scriptLanguage = lang_, .phraseLanguage = PhraseLang_,
+              .showErrorFile = *mnuShowErrorFile_, .showNavigationTree = *mnuShowNavigationTree_,
+              .showGraph = *mnuShowGraph_, .stateSplitter = *imgSplitter_Vertical_,
+              .relayout = [this] { Form_Resize(); }, .openExtraTabs = [&e] { e.OpenBonusFiles(); },
+              .setStatusPanel = setStatus, .positionCodeView = positionCodeView});
+  phraseLanguages_ = installPhraseLanguageCommands(
+      bench, {.compile = *compile_, .extras = e.extras, .before = *mnuShowErrorFile_,
+              .refreshModifiedState = [&e] { e.CheckSave(); e.UpdateUndoRedoButtons(); }});
+  navigation_ = installNavigationCommands(
+      bench, {.model = model_, .stateList = *gridList_, .tree = *gridTree_,
+              .alwaysShowPhraseServerCode = *mnuAlwaysShowPhraseServerCode_, .exportBefore = *compile_->mnuShowXML(),
+              .positionCodeView = positionCodeView, .tabCount = [this] { return tabNewCodeView_->tabCount(); },
+              .selectTab = [this](int tab) { tabNewCodeView_->selectTab(tab); }, .setStatusPanel = setStatus,
+              .stateListShowing = [this] { return tabExplore_->Tab() == ExplorerPane::List; },
+              .showTreePage = [this] { tabExplore_->setTab(ExplorerPane::Tree); },
+              .anyEditorModified = [&e] { return e.bAnyEditorModified(); },
+              .loadUpFile = [&e](const QString& path) { e.opening.LoadUpFile(path); }});
+  installEditingCommands(e);
+  connectWindowCommands();
+  compile_->runOneAtATime(e.busy);
+  workLists_ = installWorkListCommands(
+      e, {{gridToDo_, txtTodoDescription_, txtToDoFileName_, chkToDoShowAll_, chkToDoShowFileNameInGrid_,
+           cmdToDoAdd_, cmdToDoPurge_},
+          *navigation_->mnuAddToDoForState(), navigation_->jumps(), [this] { return lang_; },
+          [this] { return tabExplore_->showsStates(); }});
   wireOptionDialogs(*this);
-  fileHistory_ = std::make_unique<Form1FileHistory>(*this);
-  wirePrompts(*this);
+  fileHistory_ = installFileHistoryCommands(bench, e, *e.contextMenu.menu().mnuPopupSearchAcrossfiles);
+  installPromptCommands(e, model_);
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));
@@ -119,13 +160,10 @@ QAction* Form1::addCheckItem(QMenu* menu, const char* name, const QString& capti
 
 void Form1::createMenus() {
   mnuFile_ = named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
-  connect(namedItem(mnuFile_, "mnuPlayPhrase", QStringLiteral("Play Phrase Utility")), &QAction::triggered, this,
-          [this] { mnuPlayPhrase_Click(); });
   addConversationEntryPoints(*mnuFile_, [this] { return tabNewCodeView_->tabCount(); });
   mnuFileChangeHistory_ = namedItem(mnuFile_, "mnuFileChangeHistory", QStringLiteral("View file change history"));
   mnuFileChangeHistory_->setShortcut(QKeySequence(Qt::Key_F12));
-  connect(namedItem(mnuFile_, "mnuTailwick", QStringLiteral("Watch TlCsMgr diag output file")), &QAction::triggered,
-          this, &Form1::mnuTailwick_Click);
+  addLogViewerItem(*mnuFile_);
   mnuShowGraph_ = namedItem(mnuFile_, "mnuShowGraph", QStringLiteral("Show graph of current conversation"));
   mnuShowGraph_->setEnabled(false);
   mnuViewArchives_ = namedItem(mnuFile_, "mnuViewArchives", QStringLiteral("View archives for current file"));
@@ -186,24 +224,19 @@ void Form1::createToolbarAndStatusBar() {
   Toolbar1_->setMovable(false);
   Toolbar1_->setFloatable(false);
   addToolbarButtons(Toolbar1_, &toolbarImage);
-  toolbarButton("Back")->setEnabled(false);
-  toolbarButton("Save")->setEnabled(false);
-  toolbarButton("Undo")->setEnabled(false);
-  toolbarButton("Redo")->setEnabled(false);
+  for (const char* key : {"Back", "Save", "Undo", "Redo"}) toolbarButton(*Toolbar1_, key)->setEnabled(false);
 
   StatusBar1_ = named(new QStatusBar(client_), "StatusBar1");
   StatusBar1_->setSizeGripEnabled(false);
-  panelLineCol_ = named(new QLabel(StatusBar1_), "LineCol");
-  panelLineCol_->setMinimumWidth(140);
-  panelFullPath_ = named(new QLabel(StatusBar1_), "FullPath");
-  StatusBar1_->addWidget(panelLineCol_);
-  StatusBar1_->addWidget(panelFullPath_, 1);
+  QLabel* panelLineCol = named(new QLabel(StatusBar1_), "LineCol");
+  panelLineCol->setMinimumWidth(140);
+  StatusBar1_->addWidget(panelLineCol);
+  StatusBar1_->addWidget(named(new QLabel(StatusBar1_), "FullPath"), 1);
 }
 
 void Form1::createPanes() {
   tabNewCodeView_ = new EditorTabStrip(client_);
   tabNewCodeView_->setImageList(&ImageListTab);
-  connect(tabNewCodeView_, &EditorTabStrip::switched, this, &Form1::tabNewCodeView_Switched);
 
   EditorSetup scriptSetup;
   CodeMaxVXA_ = factory_->create(QStringLiteral("CodeMaxVXA"), client_, scriptSetup);
@@ -214,21 +247,12 @@ void Form1::createPanes() {
   macroSetup.readOnly = true;
   CodeMaxMacro_ = factory_->create(QStringLiteral("CodeMaxMacro"), client_, macroSetup);
   CodeMaxMacro_->hide();
-  for (CodeEditor* editor : {CodeMaxVXA_, CodeMaxPhrase_}) connectEditor(editor);
-  const ExtraTabsParts extraParts{*tabNewCodeView_, *CodeMaxVXA_, *CodeMaxPhrase_, *client_, *mnuWindows_,
-                                  *factory_, files_};
-  extras_ = std::make_unique<ExtraTabs>(extraParts, *this);
-  saving_ = std::make_unique<DocumentSaving>(*tabNewCodeView_, *CodeMaxVXA_, *CodeMaxPhrase_, files_, *this);
 
   gridError_ = named(new Grid(client_), "gridError");
   // The heading row goes with the first listing: from then on row 0 holds
   // the first message.
   setUpErrorGridColumns(*gridError_);
   gridError_->hide();
-  connect(gridError_, &Grid::rowColChange, this, &Form1::gridError_RowColChange);
-  // A click on the current message jumps to it again.
-  connect(gridError_, &Grid::click, this, &Form1::gridError_RowColChange);
-  connect(gridError_, &Grid::mouseDown, this, [this](int button, int, int, int) { gridError_MouseDown(button); });
 
   imgSplitter_Vertical_ = new SplitterBar(Qt::Vertical, QStringLiteral("imgSplitter_Vertical"), client_);
   imgSplitter_Hor_ = new SplitterBar(Qt::Horizontal, QStringLiteral("imgSplitter_Hor"), client_);
@@ -266,10 +290,6 @@ void Form1::createPanes() {
   lblIncludedStates_->setBuddy(gridIncludedFiles_);
   for (Grid* list : {gridInheritedStates_, gridIncludedFiles_}) setUpFileListColumns(*list);
   related_ = std::make_unique<RelatedFiles>(*gridInheritedStates_, *gridIncludedFiles_, serverFiles());
-  opening_ = std::make_unique<DocumentOpening>(
-      OpeningViews{*tabNewCodeView_, *CodeMaxVXA_, *CodeMaxPhrase_, *gridIncludedFiles_, *gridInheritedStates_,
-                   *gridList_},
-      files_, *this);
 
   // Design positions of the explorer's controls that the layout does not set.
   struct Design { QWidget* widget; double left, top, width, height; } design[] = {
@@ -294,33 +314,69 @@ void Form1::createPanes() {
   imgSplitter_Hor_->lower();
 }
 
-void Form1::connectEditor(CodeEditor* editor) {
-  // An editor made after a lock is locked too.
-  editor->setReadOnly(mnuLockFile_->isChecked());
-  // Every change of a main-window editor refreshes the marks and buttons.
-  connect(editor, &CodeEditor::changed, this, [this] {
-    CheckSave();
-    UpdateUndoRedoButtons();
-  });
-  // The editors made before the editing commands are connected by them.
-  if (editing_) editing_->connectEditor(editor);
+Workbench Form1::workbench() {
+  return {*this,
+          {*mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_, *mnuHelp_},
+          *Toolbar1_,
+          *StatusBar1_,
+          *tabNewCodeView_,
+          *CodeMaxVXA_,
+          *CodeMaxPhrase_,
+          *CodeMaxMacro_,
+          *gridError_,
+          files_,
+          interaction(),
+          [this](const QString& key, std::function<void()> command) {
+            editing_->toolbar.setCommand(key, std::move(command));
+          }};
 }
 
-QAction* Form1::toolbarButton(const QString& key) const {
-  for (QAction* action : Toolbar1_->actions())
-    if (action->objectName() == key) return action;
-  return nullptr;
+void Form1::connectWindowCommands() {
+  const std::pair<const char*, std::function<void()>> keys[] = {
+      {"ToggleLineNumbers", [this] { mnuShowLineNumbers_Click(); }},
+      {"StayOnTop", [this] { mnuStayOnTop_Click(); }},
+      {"ViewArchives", [this] { mnuViewArchives_Click(); }},
+      {"SyntaxCheck",
+       [this] {
+         WaitCursor hourglass;
+         doEvents();
+         compile_->CheckScriptSyntax();
+       }},
+      {"ShowXML", [this] { compile_->GetXML(); }},
+      {"CompileABNF", [this] { grammars_->mnuCompileABNFFiles_Click(); }},
+      {"JavaScript", [this] { compile_->mnuCheckJavaScriptSyntax_Click(); }},
+      {"Tailwick", [] { startLogViewer(); }},
+      {"PhraseServerUtility", [this] { tester_->mnuPlayPhrase_Click(); }},
+  };
+  for (const auto& [key, command] : keys) editing_->toolbar.setCommand(QString::fromLatin1(key), command);
+  // The archive viewer keeps the toolbar's one-at-a-time rule from its menu item too.
+  disconnect(mnuViewArchives_, &QAction::triggered, this, &Form1::mnuViewArchives_Click);
+  editing_->guardCommand(mnuViewArchives_, [this] { mnuViewArchives_Click(); });
 }
 
-QString Form1::statusPanel(int panel) const {
-  if (panel == 1) return panelLineCol_->text();
-  if (panel == 2) return panelFullPath_->text();
-  return QString();
+EditingLinks Form1::editingLinks() {
+  EditingLinks l{*factory_, model_, *gridIncludedFiles_, *gridInheritedStates_, *gridList_};
+  l.tooltip = [this]() -> cTooltip& { return objTooltip(); };
+  l.language = [this](LanguageKind kind) { return languageFor(kind); };
+  l.relayout = [this] { Form_Resize(); };
+  l.updateBookmarkSetting = [this] { UpdateBookmarkSetting(); };
+  l.isStateName = [this](const QString& word) { return navigation_->jumps().rowOfState(word) > 0; };
+  l.compileCurrentScript = [this] { compile_->CompileCurrentScript(); };
+  l.loadFunctionCalls = [this] { compile_->LoadFunctionCalls(); };
+  l.addStateLinks = [this] { compile_->AddStateLinks(); };
+  l.removePhraseTab = [this] { compile_->removePhraseTab(); };
+  l.clearStateTree = [this] { gridTree_->clearTree(); };
+  l.hideStateSplitter = [this] { imgSplitter_Vertical_->hide(); };
+  l.disablePhraseLanguages = [this] { phraseLanguages_->setEnabled(false); };
+  l.includedFileFetched = [this](const QString& local) { includedFileFetched(local); };
+  l.jumpToState = [this](const QString& word) { navigation_->jumps().mnuPopupJumpToThisState_Click(word); };
+  l.showHorizontalSplitter = [this] { imgSplitter_Hor_->setVisible(true); };
+  return l;
 }
 
-void Form1::setStatusPanel(int panel, const QString& text) {
-  if (panel == 1) panelLineCol_->setText(text);
-  if (panel == 2) panelFullPath_->setText(text);
+void Form1::includedFileFetched(const QString& strLocalPath) {
+  // A reference that cannot be renewed only costs the automatic recompile.
+  runSilently([&] { renewCompareReference(strLocalPath); });
 }
 
 EditorLanguage* Form1::languageFor(LanguageKind kind) const {
@@ -347,10 +403,8 @@ void Form1::setShowGraphEnabled(bool enabled) { mnuShowGraph_->setEnabled(enable
 void Form1::showMainForm() {
   show();
   // Editors switched while the window was hidden are set right now.
-  showEditorOfSelectedTab(true);
+  editing_->extras.showEditorOfSelectedTab(true);
 }
-
-bool Form1::saveAll(bool archive) { return SaveAll(archive); }
 
 void Form1::closeEvent(QCloseEvent* event) {
   event->ignore();

@@ -2,7 +2,8 @@
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/Form1FileHistory.h"
+#include "editor/Editing.h"
+#include "filehistory/FileHistoryCommands.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/SplitterBar.h"
 #include "platform/codeeditor.h"
@@ -75,8 +76,8 @@ LayoutInputs Form1::layoutInputs() const {
   in.navigationTreeChecked = mnuShowNavigationTree_->isChecked();
   in.showMacroExpansions = mnuShowMacroExpansions_->isChecked();
   in.viewMacrosOnSeparateForm = mnuViewMacrosOnSeperateForm_->isChecked();
-  in.searchWindowVisible = fileHistory_ && fileHistory_->commands().searchWindowVisible();
-  in.searchPreviewOnMainForm = fileHistory_ && fileHistory_->commands().searchPreviewOnMainForm();
+  in.searchWindowVisible = fileHistory_ && fileHistory_->searchWindowVisible();
+  in.searchPreviewOnMainForm = fileHistory_ && fileHistory_->searchPreviewOnMainForm();
   in.errorCount = programVariables().iErrorCount;
   in.errorGridVisible = !gridError_->isHidden();
   in.errorGridRows = gridError_->rows();
@@ -137,7 +138,7 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
     imgSplitter_Hor_->setVisible(out.horizontalSplitterVisible);
   });
   step([&] {
-    if (out.closeSearchWindow && fileHistory_) fileHistory_->commands().closeSearchWindow();
+    if (out.closeSearchWindow && fileHistory_) fileHistory_->closeSearchWindow();
   });
   step([&] {
     if (out.selectFirstError) gridError_->setRow(0);
@@ -174,11 +175,11 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
     for (const auto& content : contents) step([&] { placeTwips(content.first, *content.second); });
     step([&] { tabExplore_Click(0); });
   }
-  for (CodeEditor* editor : allTabEditors()) step([&] { placeTwips(editor, out.editors); });
+  for (CodeEditor* editor : editing_->extras.allTabEditors()) step([&] { placeTwips(editor, out.editors); });
   // The toolbar and the status bar stay above the splitters and panes.
   Toolbar1_->raise();
   StatusBar1_->raise();
-  step([&] { UpdateStatusBar(); });
+  step([&] { editing_->status.UpdateStatusBar(); });
 }
 
 void Form1::tabExplore_Click(int) {

@@ -1,5 +1,6 @@
 // Form1: the window's settings, read at set-up and written at exit, and the
 // two editor display options that the settings carry.
+#include "editor/Editing.h"
 #include "compile/PhraseLanguage.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/Form1.h"
@@ -39,13 +40,13 @@ void setCheckValue(QCheckBox* box, int value) {
 EditorDisplayTargets Form1::displayTargets() const {
   EditorDisplayTargets t;
   t.mnuShowLineNumbers = mnuShowLineNumbers_;
-  t.toggleLineNumbersButton = toolbarButton(QStringLiteral("ToggleLineNumbers"));
+  t.toggleLineNumbersButton = toolbarButton(*Toolbar1_, QStringLiteral("ToggleLineNumbers"));
   t.mnuUseBookmarks = mnuUseBookmarks_;
   for (const char* key : {"BookmarkSeperator", "SetBookmark", "ClearBookmarks", "NextBookmark", "PreviousBookmark"})
-    t.bookmarkButtons << toolbarButton(QString::fromLatin1(key));
+    t.bookmarkButtons << toolbarButton(*Toolbar1_, QString::fromLatin1(key));
   t.script = CodeMaxVXA_;
   t.phrase = CodeMaxPhrase_;
-  t.extras = extras_->extraEditors();
+  t.extras = editing_->extras.extraEditors();
   return t;
 }
 

@@ -2,7 +2,9 @@
 #include "editor/CodeMaxTokens.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/Form1WorkLists.h"
+#include "editor/CaretStatus.h"
+#include "editor/Editing.h"
+#include "worklists/WorkLists.h"
 #include "worklists/Favorites.h"
 #include "mainwindow/ImageLists.h"
 #include "mainwindow/SplitterBar.h"
@@ -77,7 +79,7 @@ void Form1::LoadUpMainForm() {
   step([&] { factory_->setUp(CodeMaxVXA_, {lang_, 100, false, false}); });
   step([&] { factory_->setUp(CodeMaxPhrase_, {PhraseLang_, 100, false, false}); });
   step([&] { factory_->setUp(CodeMaxMacro_, {lang_, 0, true}); });
-  for (CodeEditor* extra : extras_->extraEditors())
+  for (CodeEditor* extra : editing_->extras.extraEditors())
     step([&] { factory_->setUp(extra, {PhraseLang_, 100, false, false}); });
 
   // Start from tab 1 alone, empty, whatever an earlier load left.
@@ -95,7 +97,7 @@ void Form1::LoadUpMainForm() {
   step([&] {
     const QString reopen = g.bDoNotOpenLastFile ? QString() : g.strCurrentScriptPath;
     g.strCurrentScriptPath.clear();
-    if (!reopen.isEmpty() && files_.bRemoteFileExists(reopen)) LoadUpFile(reopen);
+    if (!reopen.isEmpty() && files_.bRemoteFileExists(reopen)) editing_->opening.LoadUpFile(reopen);
   });
   step([&] {
     if (g.strCurrentScriptPath.isEmpty()) mnuShowNavigationTree_->setEnabled(false);
@@ -103,7 +105,7 @@ void Form1::LoadUpMainForm() {
   step([&] { imgSplitter_Vertical_->hide(); });
   // Undo must not take the reopened file back to an empty editor.
   step([&] {
-    for (CodeEditor* editor : allTabEditors()) editor->clearUndo();
+    for (CodeEditor* editor : editing_->extras.allTabEditors()) editor->clearUndo();
   });
   step([&] { CurrLine = -1; });
 
@@ -112,9 +114,9 @@ void Form1::LoadUpMainForm() {
     cTooltip& tips = objTooltip();
     tips.Create(this);
     tips.setMaxTipWidth(400);
-    for (CodeEditor* editor : allTabEditors()) addEditorTool(editor);
+    for (CodeEditor* editor : editing_->extras.allTabEditors()) editing_->extras.addEditorTool(editor);
   });
-  step([&] { LoadFileHistory(); });
+  step([&] { editing_->files.LoadFileHistory(); });
   step([&] { Form_Resize(); });
   step([&] { workLists_->templates().ConstructMenuOfCodeTemplates(); });
 
@@ -133,12 +135,12 @@ void Form1::LoadUpMainForm() {
     if (g.iErrorCount > 0) {
       QApplication::beep();
       QApplication::beep();
-      setStatusPanel(2, QStringLiteral("Errors encountered during script compile"));
+      setStatusPanel(*StatusBar1_, 2, QStringLiteral("Errors encountered during script compile"));
     }
   });
   runSilently([&] { workLists_->favorites().LoadFavorites(); });
   runSilently([&] {
-    if (g.strCurrentScriptPath.isEmpty()) SelectNewRemoteFile(false);
+    if (g.strCurrentScriptPath.isEmpty()) editing_->files.SelectNewRemoteFile(false);
   });
   runSilently([&] { unloadSplash(); });
 }

@@ -4,7 +4,8 @@
 #include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/Form1FileHistory.h"
+#include "editor/Editing.h"
+#include "filehistory/FileHistoryCommands.h"
 #include "mainwindow/SplitterBar.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
@@ -86,7 +87,7 @@ void Form1::mnuViewMacrosOnSeperateForm_Click() {
 void Form1::mnuStayOnTop_Click() {
   flip(mnuStayOnTop_);
   const bool onTop = mnuStayOnTop_->isChecked();
-  if (QAction* button = toolbarButton(QStringLiteral("StayOnTop"))) button->setChecked(onTop);
+  if (QAction* button = toolbarButton(*Toolbar1_, QStringLiteral("StayOnTop"))) button->setChecked(onTop);
   // Changing a window's flags hides it; it comes back where it was.
   const bool wasVisible = isVisible();
   setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
@@ -104,9 +105,9 @@ void Form1::mnuViewArchives_Click() {
       return;
     }
     // Unsaved changes are saved (and archived) first, so the archive shows them.
-    const CodeEditor* editor = activeEditor();
-    if (editor && editor->modified()) saving_->saveTab(tab, true);
-    fileHistory_->commands().viewFileArchives(tabNewCodeView_->serverPath(tab));
+    const CodeEditor* editor = editing_->activeEditor();
+    if (editor && editor->modified()) editing_->saving.saveTab(tab, true);
+    fileHistory_->viewFileArchives(tabNewCodeView_->serverPath(tab));
   });
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/QuindleApp.h"
 
 #include "editor/DocumentRules.h"
+#include "editor/Editing.h"
 #include "mainwindow/Form1.h"
 #include "platform/interaction.h"
 #include "remote/RemoteServices.h"
@@ -16,6 +17,7 @@ namespace vxa {
 void wireQuindleServices() {
   StartupServices services;
   services.mainForm = []() -> MainFormPort& { return form1(); };
+  services.documents = []() -> DocumentsPort& { return form1().editing(); };
   services.existingMainWindow = []() -> QWidget* { return form1Exists() ? &form1() : nullptr; };
   services.remote = []() -> RemotePort& { return quindleRemotePort(); };
   setStartupServices(services);

@@ -4,6 +4,7 @@
 // conversation function, cut out of the editors that hold their files, each
 // line macro-expanded on the way.
 #include "remote/ServerLayout.h"
+#include "shell/LanguageCodes.h"
 
 #include <QList>
 #include <QString>
@@ -39,7 +40,7 @@ struct ProgramEntry {
 
 // Everything the assembly reads of the main window and the server.
 struct ProgramInputs {
-  QString language = QStringLiteral("ENU");
+  QString language = kDefaultPhraseLanguage;
   QList<StateEntry> states;
   const pugi::xml_document* phraseXml = nullptr;
   const pugi::xml_document* commonPhraseXml = nullptr;

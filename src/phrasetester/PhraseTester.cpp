@@ -1,6 +1,7 @@
 #include "phrasetester/PhraseTester.h"
 
 #include "phrasetester/PhraseRun.h"
+#include "phrasetester/TesterProcedure.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
@@ -18,7 +19,7 @@ namespace vxa::phrasetester {
 
 namespace {
 const ProcedureName where(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase")};
+  return testerProcedure(QString::fromLatin1(procedure));
 }
 
 // Starts a helper and waits for it with a limit; false when it cannot start.
@@ -174,7 +175,7 @@ void playWaveWith(const QString& player, const QString& wave) {
   if (!isWaveFile(wave)) return;
   const QString program = QFileInfo(player).isAbsolute() ? player : QStandardPaths::findExecutable(player);
   try {
-    if (program.isEmpty()) throw RuntimeError(53, QStringLiteral("File not found"));
+    if (program.isEmpty()) throw RuntimeError(errnum::kFileNotFound);
     startDetachedProgram(program, {wave});
   } catch (const RuntimeError&) {
     msgBox(kNoPlayerText + player);

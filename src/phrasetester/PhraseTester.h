@@ -31,7 +31,7 @@ struct TesterServices {
   ServerFiles* files = nullptr;
   const ScriptModel* model = nullptr;
   QString programFolder;
-  QString language = QStringLiteral("ENU");
+  QString language = kDefaultPhraseLanguage;
   std::function<QDateTime(const QString& caption)> askDate;
   std::function<void(const QString& text, qint64 colour)> output;
   std::function<void()> clearOutput;

@@ -1,6 +1,7 @@
 #include "phrasetester/PropertyBag.h"
 
 #include "phrasetester/NumberText.h"
+#include "phrasetester/TesterProcedure.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -10,7 +11,7 @@ namespace vxa::phrasetester {
 
 namespace {
 const ProcedureName where(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase")};
+  return testerProcedure(QString::fromLatin1(procedure));
 }
 }  // namespace
 
@@ -71,7 +72,7 @@ bool PropertyBag::bGetPropBool(const QString& strPropName) const {
   if (isPlainNumber(value)) return value.toDouble() != 0.0;
   if (value.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
   if (value.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) return false;
-  throw RuntimeError(13, QStringLiteral("Type mismatch"));
+  throw RuntimeError(errnum::kTypeMismatch);
 }
 
 QString PropertyBag::strGetPropString(const QString& strPropName) const {

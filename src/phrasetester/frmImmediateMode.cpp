@@ -21,7 +21,7 @@ double storedNumber(const char* key, double current) {
   const QString text = GetSetting(kSettingsApp, kImmediateSettingsSection, QString::fromLatin1(key), numberText(current));
   bool ok = false;
   const double value = text.trimmed().toDouble(&ok);
-  if (!ok) throw RuntimeError(13, QStringLiteral("Type mismatch"));
+  if (!ok) throw RuntimeError(errnum::kTypeMismatch);
   return value;
 }
 }  // namespace

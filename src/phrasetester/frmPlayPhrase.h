@@ -1,40 +1,34 @@
 #pragma once
 // The phrase tester's window: the list of runnable entries, the code pane,
-// the property bag, the output pane and the hidden wave queue, with the
-// menus and toolbar that load, edit, check and run the phrase program.
-// The logic lives in PhraseTester; this window gathers values and shows
-// results. One busy state covers runs, loads, pushes and checks: while one
-// is in progress the others are disabled.
+// the property bag, the output pane and the hidden wave queue. The logic
+// lives in PhraseTester, the menus, toolbar and busy state in
+// PlayPhraseCommands, the code pane's context menu in CodePaneMenu and the
+// settings in PlayPhraseSettings; this window lays out its panes, gathers
+// values and shows results.
 #include "phrasetester/JavaScriptCheck.h"
 #include "phrasetester/PhraseTester.h"
+#include "phrasetester/PlayPhraseSettings.h"
+#include "phrasetester/frmGetDateTime.h"
 
 #include <QMainWindow>
-#include <QMap>
 #include <functional>
-#include <optional>
 
-class QAction;
-class QMenu;
 class QListWidget;
 class QPushButton;
 class QTextEdit;
-class QToolBar;
 class QFrame;
 
 namespace vxa {
 class CodeEditor;
-class EditorCommandHost;
-class EditorCommands;
 class EditorLanguage;
 class Grid;
 }  // namespace vxa
 
 namespace vxa::phrasetester {
 
-inline const QString kSettingsApp = QStringLiteral("VXAStudioQuindle");
-inline const QString kSettingsSection = QStringLiteral("PlayPhraseForm");
-// The wave player the tester's settings name; the default when none.
-QString configuredWavePlayer();
+class CodePaneMenu;
+class PlayPhraseCommands;
+
 inline const QString kReloadQuestion = QStringLiteral(
     "One or more functions have been edited - all edits will be replaced with code from the conversation - are you "
     "sure you want to reload all functions?");
@@ -74,13 +68,8 @@ public:
   QString strCurrentConversationName;
   QString strCurrentResponseFilePath;
 
+  // The engine, the script object and the property bag behind the window.
   PhraseTester& tester() { return *tester_; }
-  Grid& gridPhrases() { return *gridPhrases_; }
-  Grid& gridProps() { return *gridProps_; }
-  CodeEditor& txtCode() { return *txtCode_; }
-  QTextEdit& txtOutput() { return *txtOutput_; }
-  QAction* action(const QString& objectName) const;
-  QAction* toolButton(const QString& key) const { return tools_.value(key); }
 
   void Form_Load();
   // False when the user kept the window open.
@@ -91,16 +80,9 @@ public:
   void cmdSave_Click();
   void mnuRunFunction_Click();
   void cmdPlay();
-  void Toolbar1_ButtonClick(const QString& key);
-  void LoadSettings();
-  void SaveSettings();
+  // The toolbar's check of the code pane's text, logged to the output pane.
+  void javaScriptCheck();
   void Form_Resize();
-  bool busy() const { return busy_; }
-  void CodeViewMouseMove(int x, int y);
-  void txtCode_MouseDown(int button, int x, int y);
-  void mnuPopupFetchPromptText_Click();
-  void mnuPopupPlayWavFile_Click();
-  void mnuViewRawPromptINI_Click();
   // Loaded from Form_Load until a close that was not cancelled.
   bool loaded() const { return loaded_; }
 
@@ -111,8 +93,6 @@ public:
   bool SaveResponseFile(const QString& strPath, bool bIncludeOutput);
   void LoadResponsesFromFile(const QString& strPath);
   void mnuRunPhraseResponseTest_Click();
-  // The output pane's text, lines ended by CR LF.
-  QString outputText() const;
 
   // --- The JavaScript check lent to the main window (frmPlayPhraseCheck.cpp) ---
   void LoadAllJavaCode();
@@ -128,24 +108,16 @@ protected:
 
 private:
   void buildControls();
-  void buildMenus();
-  void buildToolbar();
-  QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {});
+  PlayPhraseSettings currentSettings() const;
+  void LoadSettings();
+  void SaveSettings();
   void showEntry(int row);
-  void setBusy(bool on);
-  // Runs a command of the busy state; false (and nothing run) while busy.
-  bool whileBusy(const std::function<void()>& command);
-  void UpdateUndoRedoButtons();
-  void setSaveEnabled(bool on);
-  void javaScriptCheck();
   QString currentEntryName() const;
+  // The output pane's text, lines ended by CR LF.
+  QString outputText() const;
   void loadDefaultResponses();
-  void playbackChoice(QAction* chosen);
   // Marks an entry as holding an edit pushed into the engine.
   void markPushed(int row);
-  // The date dialog frmGetDateTime; it starts from the last choice made
-  // with OK.
-  QDateTime askDateTime(const QString& caption);
   EditorLanguage* phraseLanguage() const;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragSplitter(QFrame* splitter, QPoint offset);
@@ -157,30 +129,22 @@ private:
   CodeEditor* txtCode_ = nullptr;
   QTextEdit* txtOutput_ = nullptr;
   QListWidget* listPrompts_ = nullptr;
-  QToolBar* Toolbar1_ = nullptr;
   QFrame* imgSplitter_Vertical_ = nullptr;
   QFrame* imgSplitter_Hor_ = nullptr;
   QPushButton *cmdClearPropBag_ = nullptr, *cmdLoadPropBag_ = nullptr, *cmdSavePropBag_ = nullptr,
               *cmdAddProp_ = nullptr;
-  QMap<QString, QAction*> actions_;
-  QMap<QString, QAction*> tools_;
   int verSplitter_ = 2790;
   int horSplitter_ = 3960;
-  bool busy_ = false;
   bool inResize_ = false;
   bool loaded_ = false;
   // The main window's check loads the phrases only to parse them.
   bool checkOnly_ = false;
   QFrame* dragging_ = nullptr;
-  std::optional<QDateTime> lastDate_;
-  QMenu* mnuPopupCodePage_ = nullptr;
+  frmGetDateTime frmGetDateTime_{this};
   std::unique_ptr<JavaScriptCheck> check_;
-  std::unique_ptr<EditorCommandHost> commandHost_;
-  std::unique_ptr<EditorCommands> editorCommands_;
-  QPoint lastPress_;
-  QString lastHoverWord_;
-  // The word at the last press and its prompt's wave path on the server.
-  QString pressedPromptPath(QString* word) const;
+  // Made after the panes and the tester they work on, and gone before them.
+  std::unique_ptr<PlayPhraseCommands> commands_;
+  std::unique_ptr<CodePaneMenu> codePaneMenu_;
 };
 
 }  // namespace vxa::phrasetester

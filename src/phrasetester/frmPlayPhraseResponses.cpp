@@ -1,5 +1,6 @@
 // The tester window's response files: saving and loading the property bag,
 // the chooser, the default file of a phrase, and the response test.
+#include "phrasetester/PlayPhraseCommands.h"
 #include "phrasetester/ResponseFiles.h"
 #include "phrasetester/ResponseTest.h"
 #include "phrasetester/frmLoadResponseFile.h"
@@ -138,16 +139,16 @@ void frmPlayPhrase::loadDefaultResponses() {
 }
 
 void frmPlayPhrase::mnuRunPhraseResponseTest_Click() {
-  if (action("mnuDebugMode")->isChecked()) {
+  if (commands_->items().mnuDebugMode->isChecked()) {
     msgBox(kResponseTestDebugRefusal);
     return;
   }
   // The phrase tested must be the conversation's, not an edit in the tester.
-  if (bEditsMadeToPhrases() || tools_.value("Save")->isEnabled()) {
+  if (bEditsMadeToPhrases() || commands_->saveEnabled()) {
     msgBox(kResponseTestEditsRefusal);
     return;
   }
-  const bool ran = whileBusy([this] {
+  const bool ran = commands_->whileBusy([this] {
     tester_->bResponseTestMode = true;
     setCursor(Qt::WaitCursor);
     struct Restore {

@@ -150,8 +150,9 @@ QString CodeEditor::text(int line) const {
 
 void CodeEditor::loadFile(const QString& path) {
   QFile file(path);
-  if (!file.exists()) throw RuntimeError(53, QStringLiteral("File not found: ") + path);
-  if (!file.open(QIODevice::ReadOnly)) throw RuntimeError(75, QStringLiteral("Path/File access error: ") + path);
+  if (!file.exists()) throw RuntimeError(errnum::kFileNotFound, QStringLiteral("File not found: ") + path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw RuntimeError(errnum::kPathFileAccess, QStringLiteral("Path/File access error: ") + path);
   const QByteArray bytes = file.readAll();
   encoding_ = detectEncoding(bytes);
   // UTF-8 goes into the editor as it is; the code page is read into text first.
@@ -179,7 +180,7 @@ void CodeEditor::saveFile(const QString& path) {
   // The working copy is replaced whole or not at all.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(encoded.bytes) != encoded.bytes.size() || !file.commit())
-    throw RuntimeError(75, QStringLiteral("Path/File access error: ") + path);
+    throw RuntimeError(errnum::kPathFileAccess, QStringLiteral("Path/File access error: ") + path);
   setModified(false);
 }
 

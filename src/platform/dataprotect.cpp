@@ -24,7 +24,7 @@ constexpr int kNonceBytes = 12;
 constexpr int kTagBytes = 16;
 
 [[noreturn]] void failProtection(const QString& why) {
-  throw RuntimeError(5, QStringLiteral("Unable to protect the password: ") + why);
+  throw RuntimeError(errnum::kInvalidCall, QStringLiteral("Unable to protect the password: ") + why);
 }
 
 std::optional<QByteArray> readKey(const QString& path) {

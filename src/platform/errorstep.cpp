@@ -4,6 +4,27 @@
 
 namespace vxa {
 
+QString runtimeErrorText(int number) {
+  switch (number) {
+    case errnum::kInvalidCall: return QStringLiteral("Invalid procedure call or argument");
+    case errnum::kOverflow: return QStringLiteral("Overflow");
+    case errnum::kSubscriptOutOfRange: return QStringLiteral("Subscript out of range");
+    case errnum::kTypeMismatch: return QStringLiteral("Type mismatch");
+    case errnum::kFileNotFound: return QStringLiteral("File not found");
+    case errnum::kFileAlreadyExists: return QStringLiteral("File already exists");
+    case errnum::kPermissionDenied: return QStringLiteral("Permission denied");
+    case errnum::kPathFileAccess: return QStringLiteral("Path/File access error");
+    case errnum::kPathNotFound: return QStringLiteral("Path not found");
+    case errnum::kObjectNotSet: return QStringLiteral("Object variable or With block variable not set");
+    case errnum::kInvalidUseOfNull: return QStringLiteral("Invalid use of Null");
+    case errnum::kNoControlArrayElement: return QStringLiteral("Control array element does not exist");
+    case errnum::kObjectAlreadyLoaded: return QStringLiteral("Object already loaded");
+    case errnum::kInvalidPropertyValue: return QStringLiteral("Invalid property value");
+    case errnum::kGridSubscript: return QStringLiteral("Subscript out of range");
+    default: return QString();
+  }
+}
+
 QString errorMessageText(int number, const QString& description, const ProcedureName& where) {
   return where.prefix + QString::number(number) + QStringLiteral(" (") + description +
          QStringLiteral(") in procedure ") + where.procedure + QStringLiteral(" of ") +
@@ -21,7 +42,7 @@ std::optional<StepFailure> failureOfStep(const std::function<void()>& step) {
   } catch (const RuntimeError& error) {
     return StepFailure{error.number(), error.description()};
   } catch (const std::exception& error) {
-    return StepFailure{5, QString::fromLocal8Bit(error.what())};
+    return StepFailure{errnum::kInvalidCall, QString::fromLocal8Bit(error.what())};
   }
 }
 

@@ -9,12 +9,37 @@
 
 namespace vxa {
 
+// The classic runtime's error numbers that this program raises, named once.
+namespace errnum {
+inline constexpr int kInvalidCall = 5;  // also any other std::exception a step raises
+inline constexpr int kOverflow = 6;
+inline constexpr int kSubscriptOutOfRange = 9;
+inline constexpr int kTypeMismatch = 13;
+inline constexpr int kFileNotFound = 53;
+inline constexpr int kFileAlreadyExists = 58;
+inline constexpr int kPermissionDenied = 70;
+inline constexpr int kPathFileAccess = 75;
+inline constexpr int kPathNotFound = 76;
+inline constexpr int kObjectNotSet = 91;
+inline constexpr int kInvalidUseOfNull = 94;
+inline constexpr int kNoControlArrayElement = 340;
+inline constexpr int kObjectAlreadyLoaded = 360;
+inline constexpr int kInvalidPropertyValue = 380;
+inline constexpr int kGridSubscript = 381;  // the grid's own "Subscript out of range"
+}  // namespace errnum
+
+// The runtime's description of one of those numbers ("Type mismatch" for
+// 13); "" for any other.
+QString runtimeErrorText(int number);
+
 // A run-time error with a number and a description, as the classic runtime
 // raised them. Other std::exceptions are reported with number 5.
 class RuntimeError : public std::runtime_error {
 public:
   RuntimeError(int number, const QString& description)
       : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+  // With the runtime's own description of the number.
+  explicit RuntimeError(int number) : RuntimeError(number, runtimeErrorText(number)) {}
   int number() const { return number_; }
   const QString& description() const { return description_; }
 

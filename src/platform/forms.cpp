@@ -11,7 +11,9 @@
 namespace vxa {
 
 namespace {
-int depth = 0;
+// Per thread: a helper thread's waits (a login that runs beside the user
+// interface) are no nesting of the user interface's.
+thread_local int depth = 0;
 }  // namespace
 
 void doEvents() {

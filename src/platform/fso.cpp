@@ -16,23 +16,25 @@ namespace fs = std::filesystem;
 
 fs::path native(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
 
-[[noreturn]] void fail(int number) {
-  static const char* const texts[] = {"File not found", "File already exists", "Permission denied",
-                                      "Path/File access error", "Path not found"};
-  int index = number == 53 ? 0 : number == 58 ? 1 : number == 70 ? 2 : number == 76 ? 4 : 3;
-  throw RuntimeError(number, QString::fromLatin1(texts[index]));
-}
+[[noreturn]] void fail(int number) { throw RuntimeError(number); }
 
-// missingNumber: 53 where a file was expected, 76 where a folder was.
+// missingNumber: "File not found" where a file was expected, "Path not found"
+// where a folder was.
 [[noreturn]] void fail(const std::error_code& error, int missingNumber) {
   if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) fail(missingNumber);
-  if (error == std::errc::file_exists) fail(58);
-  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) fail(70);
-  fail(75);
+  if (error == std::errc::file_exists) fail(errnum::kFileAlreadyExists);
+  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+    fail(errnum::kPermissionDenied);
+  fail(errnum::kPathFileAccess);
+}
+
+// Why a file would not open: its permissions, or anything else.
+int openFailure(const QFileDevice& file) {
+  return file.error() == QFileDevice::PermissionsError ? errnum::kPermissionDenied : errnum::kPathFileAccess;
 }
 
 void requireFile(const QString& path) {
-  if (!fileExists(path)) fail(53);
+  if (!fileExists(path)) fail(errnum::kFileNotFound);
 }
 
 }  // namespace
@@ -43,31 +45,31 @@ bool folderExists(const QString& path) { return !path.isEmpty() && QFileInfo(pat
 
 void copyFile(const QString& source, const QString& target, bool overwrite) {
   requireFile(source);
-  if (!folderExists(parentFolderName(fileSystemPath(target)))) fail(76);
-  if (fileExists(target) && !overwrite) fail(58);
+  if (!folderExists(parentFolderName(fileSystemPath(target)))) fail(errnum::kPathNotFound);
+  if (fileExists(target) && !overwrite) fail(errnum::kFileAlreadyExists);
   std::error_code error;
   fs::copy_file(native(source), native(target), fs::copy_options::overwrite_existing, error);
-  if (error) fail(error, 53);
+  if (error) fail(error, errnum::kFileNotFound);
 }
 
 void deleteFile(const QString& path) {
   requireFile(path);
   std::error_code error;
   fs::remove(native(path), error);
-  if (error) fail(error, 53);
+  if (error) fail(error, errnum::kFileNotFound);
 }
 
 void deleteFolder(const QString& path) {
-  if (!folderExists(path)) fail(76);
+  if (!folderExists(path)) fail(errnum::kPathNotFound);
   std::error_code error;
   fs::remove_all(native(path), error);
-  if (error) fail(error, 76);
+  if (error) fail(error, errnum::kPathNotFound);
 }
 
 void createFolder(const QString& path) {
-  if (QFileInfo::exists(path)) fail(58);
+  if (QFileInfo::exists(path)) fail(errnum::kFileAlreadyExists);
   std::error_code error;
-  if (!fs::create_directory(native(path), error) || error) fail(error, 76);
+  if (!fs::create_directory(native(path), error) || error) fail(error, errnum::kPathNotFound);
 }
 
 qint64 fileSize(const QString& path) {
@@ -83,15 +85,15 @@ QDateTime fileDateLastModified(const QString& path) {
 QByteArray readAllBytes(const QString& path) {
   requireFile(path);
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) fail(file.error() == QFileDevice::PermissionsError ? 70 : 75);
+  if (!file.open(QIODevice::ReadOnly)) fail(openFailure(file));
   return file.readAll();
 }
 
 void writeAllBytes(const QString& path, const QByteArray& bytes) {
-  if (!folderExists(parentFolderName(fileSystemPath(path)))) fail(76);
+  if (!folderExists(parentFolderName(fileSystemPath(path)))) fail(errnum::kPathNotFound);
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) fail(file.error() == QFileDevice::PermissionsError ? 70 : 75);
-  if (file.write(bytes) != bytes.size() || !file.commit()) fail(75);
+  if (!file.open(QIODevice::WriteOnly)) fail(openFailure(file));
+  if (file.write(bytes) != bytes.size() || !file.commit()) fail(errnum::kPathFileAccess);
 }
 
 QString fileSystemPath(const QString& path) {

@@ -18,7 +18,7 @@ namespace vxa {
 
 namespace {
 
-[[noreturn]] void outOfRange() { throw RuntimeError(381, QStringLiteral("Subscript out of range")); }
+[[noreturn]] void outOfRange() { throw RuntimeError(errnum::kGridSubscript); }
 
 int buttonNumber(Qt::MouseButton button) {
   switch (button) {
@@ -312,7 +312,8 @@ int Grid::colIndex(const QString& key) const {
 
 int Grid::checkedKey(const QString& key) const {
   const int col = colIndex(key);
-  if (col < 0) throw RuntimeError(381, QStringLiteral("Subscript out of range (column key \"%1\")").arg(key));
+  if (col < 0)
+    throw RuntimeError(errnum::kGridSubscript, QStringLiteral("Subscript out of range (column key \"%1\")").arg(key));
   return col;
 }
 

@@ -45,6 +45,9 @@ QString entryName(const QString& host, int port);
 // neither the user's nor the machine's files decide for this program).
 bool useKnownHostsFile(ssh_session_struct* session);
 
+// Whether a key of the server is recorded, found without contacting it.
+bool isRecorded(const QString& host, int port);
+
 // The verdict on the key that the connected session's server presented.
 HostKeyCheck check(ssh_session_struct* session);
 

@@ -74,7 +74,7 @@ Range findSection(const Document& doc, const QString& section) {
 }
 
 void refuseUnless(bool ok) {
-  if (!ok) throw RuntimeError(5, QStringLiteral("Invalid procedure call or argument"));
+  if (!ok) throw RuntimeError(errnum::kInvalidCall);
 }
 
 bool holdsLineBreak(const QString& text) { return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')); }

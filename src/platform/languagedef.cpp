@@ -197,16 +197,16 @@ LanguageDefinition parseLanguageDefinition(const QString& text) {
 
 LanguageDefinition readLanguageFile(const QString& path) {
   QFile file(path);
-  if (!file.exists()) throw RuntimeError(53, QStringLiteral("File not found: ") + path);
+  if (!file.exists()) throw RuntimeError(errnum::kFileNotFound, QStringLiteral("File not found: ") + path);
   if (!file.open(QIODevice::ReadOnly))
-    throw RuntimeError(75, QStringLiteral("Path/File access error: ") + path);
+    throw RuntimeError(errnum::kPathFileAccess, QStringLiteral("Path/File access error: ") + path);
   const QString text = QString::fromUtf8(file.readAll());
   try {
     LanguageDefinition def = parseLanguageDefinition(text);
     if (def.name.isEmpty()) def.name = QFileInfo(path).completeBaseName();
     return def;
   } catch (const LanguageDefinitionError& error) {
-    throw RuntimeError(5, QStringLiteral("%1, line %2: %3")
+    throw RuntimeError(errnum::kInvalidCall, QStringLiteral("%1, line %2: %3")
                               .arg(QFileInfo(path).fileName())
                               .arg(error.line())
                               .arg(error.message()));

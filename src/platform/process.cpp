@@ -10,7 +10,7 @@
 namespace vxa {
 namespace {
 
-[[noreturn]] void notFound() { throw RuntimeError(53, QStringLiteral("File not found")); }
+[[noreturn]] void notFound() { throw RuntimeError(errnum::kFileNotFound); }
 
 void hide(QProcess& process, const QString& program, const QStringList& arguments) {
   process.setProgram(program);

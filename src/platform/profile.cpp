@@ -23,7 +23,7 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
   QSettings settings(settingsFile(appName), QSettings::IniFormat);
   settings.setValue(settingsKey(section, key), value);
   settings.sync();
-  if (settings.status() != QSettings::NoError) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+  if (settings.status() != QSettings::NoError) throw RuntimeError(errnum::kPathFileAccess);
 }
 
 }  // namespace vxa

@@ -610,6 +610,7 @@ SftpClient::ReplyHead SftpClient::readReplyHead(const QString& action, const QSt
   ReplyHead reply;
   reply.size = u32At(head, 0);
   // A data reply carries at most one read block and its header.
+  static_assert(kReadBlock + 9 <= 256 * 1024);
   if (reply.size < 9 || reply.size > 256 * 1024)
     breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
   reply.type = quint8(bytes[4]);

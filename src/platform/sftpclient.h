@@ -35,11 +35,11 @@ struct sftp_session_struct;
 namespace vxa {
 
 namespace sftperror {
-constexpr int kNotFound = 53;          // no such file or folder
-constexpr int kAlreadyExists = 58;     // the target exists
-constexpr int kNotConnected = 68;      // no session, or the connection broke
-constexpr int kPermissionDenied = 70;  // the server's permissions forbid it
-constexpr int kFailed = 75;            // any other refusal or local file error
+constexpr int kNotFound = errnum::kFileNotFound;              // no such file or folder
+constexpr int kAlreadyExists = errnum::kFileAlreadyExists;     // the target exists
+constexpr int kNotConnected = 68;                              // no session, or the connection broke
+constexpr int kPermissionDenied = errnum::kPermissionDenied;  // the server's permissions forbid it
+constexpr int kFailed = errnum::kPathFileAccess;               // any other refusal or local file error
 }  // namespace sftperror
 
 // One entry of a folder, or the attributes of one path.
@@ -147,8 +147,9 @@ public:
   // (missing, unreadable, not writable here) leaves the others alone and
   // its local file untouched; a session that breaks throws for all.
   // progress gets the bytes of all files so far (total -1).
-  // Data replies are read straight from the channel into one buffer that
-  // the whole fetch reuses, so a large file costs no allocation per block.
+  // Data replies are read straight from the channel into blocks that the
+  // whole fetch reuses, and written to their files on a thread of their
+  // own while the next replies arrive.
   QList<SftpFetchResult> downloadAll(const QList<SftpFetch>& files, const Progress& progress = {});
 
   // Off, uploads replace their target as they do on a server without the
@@ -157,8 +158,12 @@ public:
 
   // Transfer tuning: reads keep kReadsInFlight requests of kReadBlock bytes
   // on the way, writes kWritesInFlight requests of kWriteBlock bytes.
-  static constexpr int kReadBlock = 64 * 1024;
-  static constexpr int kReadsInFlight = 32;
+  // kReadBlock is the most OpenSSH's server answers in one reply (its
+  // 256 KiB message less room for the header); a server that answers less
+  // is asked for what it gives. Fewer, larger replies cost both sides less
+  // per byte.
+  static constexpr int kReadBlock = 255 * 1024;
+  static constexpr int kReadsInFlight = 16;
   static constexpr int kWriteBlock = 64 * 1024;
   static constexpr int kWritesInFlight = 32;
 

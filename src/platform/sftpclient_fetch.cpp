@@ -3,6 +3,7 @@
 // all files travel together and every reply is matched to its request by
 // its id, so nothing waits for an answer it does not need yet.
 #include "platform/sftpclient.h"
+#include "platform/sftpclient_diskwriter.h"
 #include "platform/sftpclient_packets.h"
 
 #include <QSaveFile>
@@ -22,7 +23,7 @@ using namespace sftppacket;
 class SftpClient::MultiFetch {
 public:
   MultiFetch(SftpClient& client, const QList<SftpFetch>& files, const Progress& progress, bool reportSize)
-      : client_(client), progress_(progress), reportSize_(reportSize && files.size() == 1), block_(kReadBlock) {
+      : client_(client), progress_(progress), reportSize_(reportSize && files.size() == 1), writer_(kReadBlock) {
     for (const SftpFetch& file : files) files_.push_back(std::make_unique<File>(file));
   }
 
@@ -51,6 +52,9 @@ public:
   }
 
 private:
+  // Smaller short replies are taken as a file's end or a passing state of
+  // the server, not as the most it will answer.
+  static constexpr quint32 kLeastReadBlock = 16 * 1024;
   static constexpr quint64 kNoEnd = std::numeric_limits<quint64>::max();
   inline static const QString kAction = QStringLiteral("Cannot download");
 
@@ -61,10 +65,16 @@ private:
     quint64 offset = 0;
     quint32 length = 0;
   };
+  // A data reply that came before the bytes ahead of it, in its own block.
+  struct Early {
+    SftpDiskWriter::Block block;
+    quint32 size = 0;
+  };
   struct File {
-    explicit File(const SftpFetch& target) : target(target), local(target.localPath) {}
+    explicit File(const SftpFetch& target) : target(target), local(target.localPath), disk(local) {}
     SftpFetch target;
     QSaveFile local;
+    SftpDiskWriter::Target disk;
     QByteArray handle;
     bool finished = false;  // arrived, or failed: later replies are dropped
     bool closeSent = false;
@@ -73,7 +83,7 @@ private:
     quint64 written = 0;
     quint64 endAt = kNoEnd;  // the lowest offset the server answered "end of file" for
     int readsOut = 0;
-    std::map<quint64, QByteArray> early;  // replies that came before the bytes ahead of them
+    std::map<quint64, Early> early;
     SftpFetchResult result;
   };
 
@@ -126,8 +136,8 @@ private:
     File& file = *files_[i];
     while (!file.finished && file.readsOut < kReadsInFlight &&
            (file.size < 0 || file.nextOffset <= quint64(file.size) || file.readsOut == 0)) {
-      read(i, file.nextOffset, kReadBlock);
-      file.nextOffset += kReadBlock;
+      read(i, file.nextOffset, readBlock_);
+      file.nextOffset += readBlock_;
     }
   }
 
@@ -159,9 +169,9 @@ private:
     // The size and the first two blocks in one go: a small file is whole
     // after this one round trip.
     send(i, Kind::Fstat, kFstat, handleArgument(file));
-    read(i, 0, kReadBlock);
-    read(i, kReadBlock, kReadBlock);
-    file.nextOffset = 2 * quint64(kReadBlock);
+    read(i, 0, readBlock_);
+    read(i, readBlock_, readBlock_);
+    file.nextOffset = 2 * quint64(readBlock_);
   }
 
   void sized(size_t i, const Reply& reply) {
@@ -189,9 +199,9 @@ private:
     fill(i);
   }
 
-  // A read answered with data, whose bytes are still on the channel: those
-  // that follow the bytes written so far go from the one block buffer to
-  // the file; any that came early wait in a copy of their own.
+  // A read answered with data, whose bytes are still on the channel: they
+  // are read into a block of the disk writer, which gets it at once when
+  // the bytes follow those written so far; one that came early waits.
   void dataArrived(const Pending& request, const ReplyHead& head) {
     const size_t i = request.file;
     File& file = *files_[i];
@@ -199,34 +209,41 @@ private:
     const quint32 size = head.firstWord;
     if (head.size != 9 + size || size > request.length)
       client_.breakSession(kAction, path, QStringLiteral("the server's reply cannot be read"));
-    const bool inOrder = request.offset == file.written && !file.finished;
-    if (inOrder || file.finished) {
-      // Replies beyond the end, or after a failure, are read and dropped.
-      client_.readChannel(block_.data(), size, kAction, path);
+    SftpDiskWriter::Block block = writer_.take();
+    client_.readChannel(block.data(), size, kAction, path);
+    if (file.finished || size == 0) {
+      // Replies beyond the end, or after a failure, are dropped.
+      writer_.giveBack(std::move(block));
       if (file.finished) return;
-    } else {
-      QByteArray early(qsizetype(size), Qt::Uninitialized);
-      client_.readChannel(early.data(), size, kAction, path);
-      if (size > 0) file.early[request.offset] = early;
     }
     // A short reply is completed by asking for the rest, unless it ends at
     // the reported size (the read beyond it tells where the file ends).
     const quint64 end = request.offset + quint64(size);
-    const bool readBeyondOut = file.nextOffset >= quint64(kReadBlock) + end;
+    const bool readBeyondOut = file.nextOffset >= quint64(readBlock_) + end;
     const bool atReportedSize = file.size >= 0 && end == quint64(file.size) && readBeyondOut;
-    if (size > 0 && size < request.length && !atReportedSize) read(i, end, request.length - size);
-    if (inOrder && size > 0 && !store(file, block_.data(), size)) return;
+    if (size > 0 && size < request.length && !atReportedSize) {
+      // A server that answers less than it was asked for keeps doing so:
+      // later reads ask for what it gives, rather than for a rest each time.
+      if (size >= kLeastReadBlock && size < readBlock_) readBlock_ = size;
+      read(i, end, request.length - size);
+    }
+    if (size > 0) {
+      if (request.offset != file.written) file.early[request.offset] = {std::move(block), size};
+      else if (!store(file, std::move(block), size)) return;
+    }
     if (!storeInOrder(file)) return;
     if (finishedReading(file)) return complete(i);
     fill(i);
   }
 
-  // Appends bytes that follow the bytes written so far; false after a local failure.
-  bool store(File& file, const char* data, quint32 size) {
-    if (file.local.write(data, size) != qint64(size)) {
+  // Hands bytes that follow the bytes written so far to the disk writer;
+  // false after a local failure.
+  bool store(File& file, SftpDiskWriter::Block block, quint32 size) {
+    if (file.disk.failed) {
       localFailure(file);
       return false;
     }
+    writer_.write(file.disk, std::move(block), size);
     file.written += size;
     bytesDone_ += size;
     return true;
@@ -235,9 +252,9 @@ private:
   // Writes what follows the bytes written so far; false after a local failure.
   bool storeInOrder(File& file) {
     for (auto next = file.early.find(file.written); next != file.early.end(); next = file.early.find(file.written)) {
-      const QByteArray data = std::move(next->second);
+      Early early = std::move(next->second);
       file.early.erase(next);
-      if (!store(file, data.constData(), quint32(data.size()))) return false;
+      if (!store(file, std::move(early.block), early.size)) return false;
     }
     if (file.size >= 0 && file.written > quint64(file.size)) file.size = -1;
     if (progress_) progress_(bytesDone_, reportSize_ ? file.size : -1);
@@ -258,7 +275,8 @@ private:
     File& file = *files_[i];
     file.finished = true;
     closeHandle(i);
-    if (!file.local.commit()) localFailure(file);
+    writer_.finish();
+    if (file.disk.failed || !file.local.commit()) localFailure(file);
   }
 
   void closeHandle(size_t i) {
@@ -269,6 +287,7 @@ private:
   }
 
   void fail(File& file, const RuntimeError& error) {
+    writer_.finish();
     file.finished = true;
     file.result = {error.number(), error.description()};
     file.local.cancelWriting();
@@ -278,6 +297,7 @@ private:
   }
 
   void localFailure(File& file) {
+    writer_.finish();  // the file's error is the writer's to set until then
     fail(file, RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the local file %3 cannot be written (%4)")
                                                     .arg(kAction, file.target.remotePath, file.target.localPath,
                                                          file.local.errorString())));
@@ -288,6 +308,7 @@ private:
   }
 
   void drainAfterError() {
+    writer_.finish();
     for (const auto& file : files_) file->local.cancelWriting();
     try {
       if (client_.closeRequested_) return;
@@ -311,8 +332,10 @@ private:
   SftpClient& client_;
   const Progress& progress_;
   const bool reportSize_;  // one file: progress totals are its size
-  std::vector<char> block_;
   std::vector<std::unique_ptr<File>> files_;
+  // After the files: it is stopped before they go.
+  SftpDiskWriter writer_;
+  quint32 readBlock_ = kReadBlock;
   std::unordered_map<quint32, Pending> pending_;
   qint64 bytesDone_ = 0;
 };

@@ -6,8 +6,9 @@
 #include "platform/interaction.h"
 #include "prompts/PromptList.h"
 #include "prompts/PromptNaming.h"
+#include "prompts/PromptProcedures.h"
 #include "prompts/PromptsSection.h"
-#include "remote/ProgramSftpService.h"
+#include "remote/ServerFiles.h"
 #include "scriptmodel/PromptWording.h"
 
 #include <QDir>
@@ -18,28 +19,24 @@ namespace vxa::prompts {
 namespace {
 
 ProcedureName procedure() {
-  return {QStringLiteral("cmdCreateNew_Click"), QStringLiteral("Form"), QStringLiteral("frmInsertPrompt"),
-          QStringLiteral("(error):")};
+  return insertPromptProcedure(QStringLiteral("cmdCreateNew_Click"));
 }
 
-bool bArrivedWhole(SftpService& sftp, const QString& serverPath, const QString& localPath) {
-  try {
-    return sftp.SftpClient().stat(serverPath).size == QFileInfo(localPath).size();
-  } catch (const RuntimeError&) {
-    return false;
-  }
+bool bArrivedWhole(ServerFiles& files, const QString& serverPath, const QString& localPath) {
+  const qint64 size = files.remoteFileSize(serverPath);
+  return size >= 0 && size == QFileInfo(localPath).size();
 }
 
 // Fetches the server's list into its mirror copy, writes the wording there
 // and sends it back. False after telling the user why.
-bool bAddWordingToList(const NewPrompt& prompt) {
+bool bAddWordingToList(ServerFiles& files, const NewPrompt& prompt) {
   const QString listPath = strPromptListPath(prompt.serverWave);
-  const QString local = serverMirror().strGetLocalPathFromRemotePath(listPath);
+  const QString local = files.strGetLocalPathFromRemotePath(listPath);
   if (local.isEmpty()) {
     msgBox(kListOutsideMirrorText + listPath);
     return false;
   }
-  if (!CreateNewPromptINI(listPath)) {
+  if (!CreateNewPromptINI(files, listPath)) {
     msgBox(kListNotMadeText + listPath);
     return false;
   }
@@ -50,14 +47,14 @@ bool bAddWordingToList(const NewPrompt& prompt) {
   // A mirror copy may be older than the server's list; the fresh one is
   // what gets the new wording, so no other wording is lost.
   QDir().mkpath(QFileInfo(local).path());
-  if (!sftpTransfers().myCopyFileRemoteToLocal(listPath, local, true, true) || !QFileInfo(local).isFile()) {
+  if (!files.myCopyFileRemoteToLocal(listPath, local, true, true) || !QFileInfo(local).isFile()) {
     msgBox(kListNotFetchedText + listPath);
     return false;
   }
   const bool written = runStep(procedure(), [&] {
     writePromptWording(local, strWaveSection(prompt.serverWave), prompt.wording);
   });
-  if (written && sftpTransfers().myCopyFileLocalToRemote(local, listPath, true, true)) return true;
+  if (written && files.myCopyFileLocalToRemote(local, listPath, true, true)) return true;
   // The mirror must not keep a wording the server does not have.
   QFile::remove(local);
   return false;
@@ -69,24 +66,23 @@ QString strAddPromptCall(const QString& readableName) {
   return QStringLiteral("AddPrompt(\"") + readableName + QStringLiteral("\");");
 }
 
-bool bPutNewPromptOnServer(const NewPrompt& prompt) {
+bool bPutNewPromptOnServer(ServerFiles& files, const NewPrompt& prompt) {
   if (!bIsWaveFile(prompt.localWave)) {
     msgBox(kNotAWaveText + prompt.localWave);
     return false;
   }
-  SftpService& sftp = sftpService();
-  if (sftp.bRemoteFileExists(prompt.serverWave)) {
+  if (files.bRemoteFileExists(prompt.serverWave)) {
     msgBox(kWaveExistsText + prompt.serverWave);
     return false;
   }
-  if (!sftpTransfers().myCopyFileLocalToRemote(prompt.localWave, prompt.serverWave, true, false)) return false;
-  if (!bArrivedWhole(sftp, prompt.serverWave, prompt.localWave)) {
+  if (!files.myCopyFileLocalToRemote(prompt.localWave, prompt.serverWave, true, false)) return false;
+  if (!bArrivedWhole(files, prompt.serverWave, prompt.localWave)) {
     msgBox(kWaveNotArrivedText + prompt.serverWave);
-    sftp.RemoveRemoteFile(prompt.serverWave);
+    files.RemoveRemoteFile(prompt.serverWave);
     return false;
   }
-  if (bAddWordingToList(prompt)) return true;
-  sftp.RemoveRemoteFile(prompt.serverWave);
+  if (bAddWordingToList(files, prompt)) return true;
+  files.RemoveRemoteFile(prompt.serverWave);
   return false;
 }
 

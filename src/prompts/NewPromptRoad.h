@@ -11,6 +11,7 @@
 namespace vxa {
 
 class CodeEditor;
+class ServerFiles;
 
 namespace prompts {
 
@@ -33,7 +34,7 @@ QString strAddPromptCall(const QString& readableName);
 
 // Puts the wave and the wording on the server. False after telling the user
 // why; the wave is then taken off the server again and the list is as it was.
-bool bPutNewPromptOnServer(const NewPrompt& prompt);
+bool bPutNewPromptOnServer(ServerFiles& files, const NewPrompt& prompt);
 
 // Inserts a whole line so that it gets the 0-based index given; an index at
 // or beyond the line count appends it after the last line.

@@ -11,14 +11,14 @@
 
 namespace vxa::prompts {
 
-PhraseInfo FetchPhraseInfo(const pugi::xml_document& xmlDocPhrase) {
+PhraseInfo FetchPhraseInfo(ServerFiles& files, const pugi::xml_document& xmlDocPhrase) {
   PhraseInfo info;
   info.serverPath = QString::fromUtf8(xmlDocPhrase.child("Script").attribute("Name").value());
   if (info.serverPath.isEmpty()) {
     msgBox(kNoCompiledPhraseText);
     return info;
   }
-  const QString local = sftpServerFiles().strOpenRemoteFileLocally(info.serverPath, false, true);
+  const QString local = files.strOpenRemoteFileLocally(info.serverPath, false, true);
   if (local.isEmpty() || !QFileInfo(local).isFile()) {
     msgBox(kPhraseNotFetchedText + info.serverPath);
     return info;

@@ -5,6 +5,10 @@
 #include <QString>
 #include <pugixml.hpp>
 
+namespace vxa {
+class ServerFiles;
+}
+
 namespace vxa::prompts {
 
 inline const QString kNoCompiledPhraseText =
@@ -27,7 +31,7 @@ struct PhraseInfo {
 // The compiled phrase server's file (the Script element's Name), fetched
 // into the mirror (an existing copy is used as it is), and its language
 // code. Each failure is told to the user; what was found so far comes back.
-PhraseInfo FetchPhraseInfo(const pugi::xml_document& xmlDocPhrase);
+PhraseInfo FetchPhraseInfo(ServerFiles& files, const pugi::xml_document& xmlDocPhrase);
 
 // The [Main] Path value of a phrase-server file's mirror copy; "" (after a
 // message, unless the path is empty) when there is none.

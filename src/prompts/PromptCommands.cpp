@@ -11,9 +11,9 @@
 #include "prompts/PromptHost.h"
 #include "prompts/PromptNaming.h"
 #include "remote/LocalMirror.h"
-#include "remote/ProgramSftpService.h"
 #include "scriptmodel/PromptWording.h"
 #include "remote/ServerFiles.h"
+#include "shell/ProcedureNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +23,7 @@ namespace vxa {
 namespace {
 
 ProcedureName procedure(const char* name) {
-  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1")};
+  return mainWindowProcedure(QString::fromLatin1(name));
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void mnuPopupFetchPromptText_Click(const PromptHost& host) {
   runStep(procedure("mnuPopupFetchPromptText_Click"), [&] {
     const QString word = strWordUnderLastPress(host);
     const QString wave = host.promptWave(word);
-    const QString wording = wave.isEmpty() ? QString() : strFetchPromptWording(sftpServerFiles(), wave);
+    const QString wording = wave.isEmpty() ? QString() : strFetchPromptWording(*host.files, wave);
     msgBox(phrasetester::fetchPromptText(word, wave, wording));
   });
 }
@@ -53,7 +53,7 @@ void mnuPopupPlayWavFile_Click(const PromptHost& host) {
     }
     // A mirror copy that is already there plays without a transfer; the
     // path came from the server, so only a wave goes to the player.
-    const QString local = sftpServerFiles().strOpenRemoteFileLocally(wave, false, false);
+    const QString local = host.files->strOpenRemoteFileLocally(wave, false, false);
     if (local.isEmpty() || !QFileInfo(local).isFile()) {
       msgBox(phrasetester::kWaveNotCopied + wave);
       return;
@@ -79,7 +79,7 @@ void mnuViewRawPromptINI_Click(const PromptHost& host) {
     const QDir viewing(appPath(kViewingCopyFolderName));
     for (const QString& name : viewing.entryList(QDir::Files | QDir::Hidden))
       if (name.compare(kPromptListName, Qt::CaseInsensitive) == 0) QFile::remove(viewing.filePath(name));
-    sftpTransfers().EditRemoteFile(strPromptListPath(wave), true);
+    host.files->EditRemoteFile(strPromptListPath(wave), true);
   });
 }
 

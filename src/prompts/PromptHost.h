@@ -1,7 +1,10 @@
 #pragma once
 // What the prompt commands and windows need of the main window: its editors,
-// the point of the last mouse press in them, the compiled phrase server and
-// the prompt lookup. The main window fills it in when it wires the commands.
+// the point of the last mouse press in them, the compiled phrase server, the
+// prompt lookup and the server's files. The main window fills it in when it
+// wires the commands.
+#include "remote/ServerFiles.h"
+
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -26,6 +29,8 @@ struct PromptHost {
   // The wave path of the prompt a word names (the script model's lookup in
   // the phrase server, then the common one); "" when it names none.
   std::function<QString(const QString& word)> promptWave = [](const QString&) { return QString(); };
+  // Where the waves and prompt lists are fetched from and sent to.
+  ServerFiles* files = &sftpServerFiles();
 };
 
 }  // namespace vxa

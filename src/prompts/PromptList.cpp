@@ -5,7 +5,7 @@
 #include "platform/fso.h"
 #include "platform/inifile.h"
 #include "prompts/PromptNaming.h"
-#include "remote/ProgramSftpService.h"
+#include "remote/ServerFiles.h"
 
 namespace vxa::prompts {
 namespace {
@@ -22,17 +22,16 @@ QString strPromptListHeader() {
          QStringLiteral("; $COPYRIGHTEND ") + QString(58, u'*') + crlf + crlf;
 }
 
-bool CreateNewPromptINI(const QString& strPath) {
-  SftpService& sftp = sftpService();
-  if (sftp.bRemoteFileExists(strPath)) return true;
+bool CreateNewPromptINI(ServerFiles& files, const QString& strPath) {
+  if (files.bRemoteFileExists(strPath)) return true;
   const ProcedureName where{QStringLiteral("CreateNewPromptINI"), QStringLiteral("Module"),
                             QStringLiteral("modPromptLists")};
   const QString work = appPath(kWorkFileName);
   bool written = runStep(where, [&] { fso::writeAllBytes(work, strPromptListHeader().toLatin1()); });
   runStep(where, [&] {
-    if (written && !sftpTransfers().myCopyFileLocalToRemote(work, strPath, true, true)) written = false;
+    if (written && !files.myCopyFileLocalToRemote(work, strPath, true, true)) written = false;
   });
-  return written && sftp.bRemoteFileExists(strPath);
+  return written && files.bRemoteFileExists(strPath);
 }
 
 void writePromptWording(const QString& localList, const QString& section, const QString& wording) {

@@ -3,6 +3,10 @@
 // writer of a new, empty list on the server, and the writing of one wording.
 #include <QString>
 
+namespace vxa {
+class ServerFiles;
+}
+
 namespace vxa::prompts {
 
 // The header block a new list starts with: the two 74-character marker
@@ -13,7 +17,7 @@ QString strPromptListHeader();
 // none, the header block goes through the work file "tempinifile.xyz" in the
 // program folder to the server (LF line ends). Failing steps are reported
 // and the next one runs. True when the server has a list there afterwards.
-bool CreateNewPromptINI(const QString& strPath);
+bool CreateNewPromptINI(ServerFiles& files, const QString& strPath);
 
 // Writes the wording, as one line, under the key "Text" of the section into
 // the local list file; the rest of the file stays as it was. Throws

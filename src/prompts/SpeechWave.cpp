@@ -6,6 +6,7 @@
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
 #include "platform/process.h"
+#include "prompts/PromptProcedures.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ QString strRenderSpeechWave(const QString& programFolder, const QString& text) {
       return QString();
     }
   const bool spoken =
-      runStep({QStringLiteral("cmdTTS_Click"), QStringLiteral("Form"), QStringLiteral("frmCreateNewPrompt")}, [&] {
+      runStep(createPromptProcedure(QStringLiteral("cmdTTS_Click")), [&] {
         const qint64 id =
             startProgram(folder.filePath(phrasetester::kVoiceletName), phrasetester::voiceletArguments(text));
         waitForProcess(id, phrasetester::kToolTimeLimitMs);

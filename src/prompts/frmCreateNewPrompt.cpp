@@ -7,9 +7,9 @@
 #include "prompts/PhraseServerPrompts.h"
 #include "prompts/PromptList.h"
 #include "prompts/PromptNaming.h"
+#include "prompts/PromptProcedures.h"
 #include "prompts/SpeechWave.h"
 #include "prompts/frmChoosePhraseDirectory.h"
-#include "remote/ProgramSftpService.h"
 #include "scriptmodel/PromptWording.h"
 #include "remote/ServerFiles.h"
 
@@ -26,7 +26,7 @@ namespace {
 using namespace prompts;
 
 ProcedureName procedure(const char* name) {
-  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("frmCreateNewPrompt")};
+  return createPromptProcedure(QString::fromLatin1(name));
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
@@ -102,7 +102,7 @@ bool frmCreateNewPrompt::Form_Load() {
       msgBox(kNoCompiledPhraseText);
       return;
     }
-    const PhraseInfo phrase = FetchPhraseInfo(*context_.xmlDocPhrase);
+    const PhraseInfo phrase = FetchPhraseInfo(*context_.files, *context_.xmlDocPhrase);
     if (phrase.language.isEmpty()) return;
     const QString pathValue = FetchPromptDirectory(phrase.localPath);
     if (pathValue.isEmpty()) return;
@@ -114,18 +114,18 @@ bool frmCreateNewPrompt::Form_Load() {
     const QString folder = strPromptFolder(context_.promptRoot, phrase.language, context_.codecFolder, directory);
     txtFullWAVPath_->setText(folder);
 
-    SftpService& sftp = sftpService();
-    sftp.CreateRemoteFolder(folder);
-    if (!sftp.bRemoteFolderExists(folder)) {
+    ServerFiles& files = *context_.files;
+    files.CreateRemoteFolder(folder);
+    if (!files.bRemoteFolderExists(folder)) {
       msgBox(kNoPromptFolderText + folder);
       return;
     }
-    CreateNewPromptINI(folder + u'/' + kPromptListName);
+    CreateNewPromptINI(files, folder + u'/' + kPromptListName);
 
     const QString prefix = directory + phrase.language;
     QList<SftpEntry> entries;
     try {
-      entries = sftpServerFiles().listFolder(folder);
+      entries = files.listFolder(folder);
     } catch (const RuntimeError& error) {
       msgBox(kUnlistedFolderText + folder + QStringLiteral(" (") + error.description() + u')');
       return;

@@ -5,6 +5,8 @@
 // renders the wording to a wave and hands the checked fields back in its
 // public variables. It uploads no wave and edits no file: the insert-prompt
 // window does that with the results.
+#include "remote/ServerFiles.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <functional>
@@ -34,6 +36,8 @@ struct CreatePromptContext {
   QString promptRoot;     // kPromptRoot
   QString codecFolder;    // "PCM"
   QString programFolder;  // where the text-to-speech program lives and writes
+  // Where the prompt folder and its list are made and listed.
+  ServerFiles* files = &sftpServerFiles();
   // Readable names the phrase server's text gives already (its [Prompts]
   // lines, also those not compiled yet).
   std::function<QStringList()> namesInUse = [] { return QStringList(); };

@@ -11,9 +11,9 @@
 #include "platform/profile.h"
 #include "prompts/InsertPromptLayout.h"
 #include "prompts/NewPromptRoad.h"
+#include "prompts/PromptProcedures.h"
 #include "prompts/frmCreateNewPrompt.h"
 #include "remote/LocalMirror.h"
-#include "remote/ProgramSftpService.h"
 #include "scriptmodel/PromptWording.h"
 #include "scriptmodel/ScriptModel.h"
 #include "remote/ServerFiles.h"
@@ -35,8 +35,7 @@ constexpr double kDesignWidth = 9495, kDesignHeight = 4560;
 constexpr double kButtonHeight = 375;
 
 ProcedureName procedure(const char* name) {
-  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("frmInsertPrompt"),
-          QStringLiteral("(error):")};
+  return insertPromptProcedure(QString::fromLatin1(name));
 }
 
 QPointer<frmInsertPrompt>& openWindow() {
@@ -106,7 +105,7 @@ void frmInsertPrompt::PopulateExistingPromptInfo() {
     const QString name = QString::fromUtf8(prompt.attribute("name").value()).trimmed();
     if (name.isEmpty()) continue;
     const QString wave = QString::fromUtf8(prompt.attribute("wavefile").value()).trimmed();
-    gridPrompts_->addRow({wave, name, strFetchPromptWording(sftpServerFiles(), wave)});
+    gridPrompts_->addRow({wave, name, strFetchPromptWording(*host_.files, wave)});
   }
   gridPrompts_->autoSize(1, 2);
 }
@@ -150,6 +149,7 @@ void frmInsertPrompt::cmdCreateNew_Click() {
     context.promptRoot = programVariables().strPromptRoot;
     context.codecFolder = programVariables().strCodecFolder;
     context.programFolder = programFolder();
+    context.files = host_.files;
     context.namesInUse = [this] {
       CodeEditor* editor = host_.activeEditor();
       return editor ? prompts::promptsSectionNamesOf(*editor) : QStringList();
@@ -166,7 +166,7 @@ void frmInsertPrompt::cmdCreateNew_Click() {
     const int pressedLine = editor->positionFromPoint(host_.lastPress()).line;
     const prompts::NewPrompt prompt{dialog.strReadableName, dialog.strPromptText, dialog.strFullPromptPath,
                                     dialog.strLocalPromptPath};
-    if (!prompts::bPutNewPromptOnServer(prompt)) return;
+    if (!prompts::bPutNewPromptOnServer(*host_.files, prompt)) return;
     prompts::addNewPromptToEditor(*editor, pressedLine, prompt);
     close();
   });
@@ -181,13 +181,13 @@ void frmInsertPrompt::cmdPlayPrompt_Click() {
       msgBox(kNoWavePathText);
       return;
     }
-    const QString local = serverMirror().strGetLocalPathFromRemotePath(wave);
+    const QString local = host_.files->strGetLocalPathFromRemotePath(wave);
     if (local.isEmpty()) {
       msgBox(kPathOutsideMirrorText + wave);
       return;
     }
     if (!QFileInfo::exists(local)) {
-      if (!sftpTransfers().myCopyFileRemoteToLocal(wave, local, false, true)) {
+      if (!host_.files->myCopyFileRemoteToLocal(wave, local, false, true)) {
         msgBox(QStringLiteral("Copy failure.\r\nLocal file=") + local + QStringLiteral("\r\nRemote file=") + wave);
         return;
       }

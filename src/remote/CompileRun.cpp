@@ -23,7 +23,7 @@ namespace {
 constexpr int kCompileCommandSeconds = 20;
 
 void removeLocalFile(const QString& path) {
-  if (QFile::exists(path) && !QFile::remove(path)) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+  if (QFile::exists(path) && !QFile::remove(path)) throw RuntimeError(errnum::kPathFileAccess);
 }
 
 // The previous run's results must never be read as this run's. The local
@@ -78,10 +78,7 @@ bool frmSSHDebug::bCompileScript(const QString& strPathToScript, const QString& 
                                  const QString& strPathToXMLOutput) {
   const ProcedureName here = where("bCompileScript");
   const RemoteJob job(QStringLiteral("compiling ") + strPathToScript);
-  if (job.refused()) {
-    msgBox(job.refusalText());
-    return false;
-  }
+  if (job.refusedAndShown()) return false;
   QString command;
   // A path that cannot be put into a command ends the run before anything
   // is removed or sent.
@@ -104,10 +101,7 @@ bool frmSSHDebug::bCompilePhrase(const QString& strPathToPhrase, const QString& 
                                  const QString& strPathToXMLOutput) {
   const ProcedureName here = where("bCompilePhrase");
   const RemoteJob job(QStringLiteral("compiling ") + strPathToPhrase);
-  if (job.refused()) {
-    msgBox(job.refusalText());
-    return false;
-  }
+  if (job.refusedAndShown()) return false;
   QString command;
   if (!runStep(here, [&] { command = phraseCompileCommand(strPathToPhrase, programVariables().strLanguage); }))
     return false;

@@ -13,6 +13,8 @@
 #include "shell/ProgramVariables.h"
 #include "shell/frmSplash.h"
 
+#include <optional>
+
 namespace vxa {
 namespace {
 
@@ -64,11 +66,17 @@ void frmSSHDebug::Form_Load() {
     applyDebugView(debug);
   });
 
-  runStep(here, [&] { CallRemoteFunction(changeToConversationFolderCommand(), 0); });
+  // The file session looks for the stub while the shell changes folder.
+  std::optional<bool> stubThere;
+  runStep(here, [&] {
+    CallRemoteFunction(changeToConversationFolderCommand(), 0,
+                       [&] { stubThere = sftpService().bRemoteFileExists(kCompileStubPath); });
+  });
 
   // An existing stub is never replaced.
   runStep(here, [&] {
-    if (sftpService().bRemoteFileExists(kCompileStubPath)) return;
+    if (!stubThere) stubThere = sftpService().bRemoteFileExists(kCompileStubPath);
+    if (*stubThere) return;
     // Byte for byte: no line-end conversion.
     if (!sftpTransfers().myCopyFileLocalToRemote(appPath(kCompileStubLocalName), kCompileStubPath, true, false)) return;
     // Returns when the shell's prompt says chmod is done.

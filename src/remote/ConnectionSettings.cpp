@@ -53,7 +53,7 @@ QString passwordFromPWHash(const QString& stored) {
   if (stored.isEmpty()) return QString();
   if (isProtected(stored)) {
     if (std::optional<QString> password = unprotectText(stored)) return *password;
-    throw RuntimeError(5, QStringLiteral("The stored password cannot be read back by this user"));
+    throw RuntimeError(errnum::kInvalidCall, QStringLiteral("The stored password cannot be read back by this user"));
   }
   return strUnscramble(stored, scramblerSettings().keyNumber, false);
 }

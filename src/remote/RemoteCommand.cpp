@@ -51,6 +51,11 @@ bool timeLimitPassed(const QDateTime& start, const QDateTime& now, int lMaxSecon
 }
 
 void frmSSHDebug::CallRemoteFunction(const QString& strCommandString, int lMaxSeconds) {
+  CallRemoteFunction(strCommandString, lMaxSeconds, {});
+}
+
+void frmSSHDebug::CallRemoteFunction(const QString& strCommandString, int lMaxSeconds,
+                                     const std::function<void()>& meanwhile) {
   const ProcedureName here = where("CallRemoteFunction");
   // A shell that the server or the network ended is opened again first.
   if (!bSessionActive() && !(loginEndpoint_ && reconnectShell())) {
@@ -73,6 +78,7 @@ void frmSSHDebug::CallRemoteFunction(const QString& strCommandString, int lMaxSe
   };
   bCommandComplete = false;
   send();
+  if (meanwhile) meanwhile();
 
   for (;;) {
     if (bCommandComplete) return;

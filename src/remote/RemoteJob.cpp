@@ -1,6 +1,7 @@
 #include "remote/RemoteJob.h"
 
 #include "platform/forms.h"
+#include "platform/interaction.h"
 
 namespace vxa {
 namespace {
@@ -43,6 +44,11 @@ RemoteJob::~RemoteJob() {
   Running& job = current();
   --job.nesting;
   if (outermost_) job.what.clear();
+}
+
+bool RemoteJob::refusedAndShown() const {
+  if (refused_) msgBox(refusal_);
+  return refused_;
 }
 
 bool RemoteJob::running() { return current().nesting > 0; }

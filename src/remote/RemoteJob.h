@@ -21,6 +21,9 @@ public:
   bool refused() const { return refused_; }
   // What to tell the user about a refused job.
   QString refusalText() const { return refusal_; }
+  // Tells the user why a refused job was not started. True when it was
+  // refused, so the caller returns: if (job.refusedAndShown()) return;
+  bool refusedAndShown() const;
 
   // True while any job runs.
   static bool running();

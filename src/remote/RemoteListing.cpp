@@ -56,6 +56,10 @@ QList<SftpEntry> withLinksToFilesResolved(SftpClient& client, const QString& fol
   return entries;
 }
 
+bool folderCannotBeListed(int error) {
+  return error == sftperror::kNotFound || error == sftperror::kPermissionDenied || error == sftperror::kFailed;
+}
+
 QString listingPath(const QString& folder, const QString& name) { return folder + u'/' + name; }
 
 QString modifiedText(const QDateTime& modified, const QLocale& locale) {

@@ -40,6 +40,11 @@ QList<RemoteListingRow> remoteListingRows(const QString& folder, const QList<Sft
 // to folders, and links to nothing, stay links. One request per link.
 QList<SftpEntry> withLinksToFilesResolved(SftpClient& client, const QString& folder, QList<SftpEntry> entries);
 
+// A listing the server refused with this error number: the folder is
+// missing, is no folder or may not be read, so to the user it is not there.
+// (A broken session says nothing about the folder.)
+bool folderCannotBeListed(int error);
+
 // The Path cell: the folder, "/" and the name, so the entries of "/" begin
 // with "//" (the server reads that as "/").
 QString listingPath(const QString& folder, const QString& name);

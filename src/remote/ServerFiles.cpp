@@ -41,6 +41,15 @@ public:
   bool bRemoteFolderExists(const QString& strFullPath) override {
     return sftpService().bRemoteFolderExists(strFullPath);
   }
+  qint64 remoteFileSize(const QString& strFullPath) override {
+    try {
+      return sftpService().SftpClient().stat(strFullPath).size;
+    } catch (const RuntimeError&) {
+      return -1;
+    }
+  }
+  void RemoveRemoteFile(const QString& strFullPath) override { sftpService().RemoveRemoteFile(strFullPath); }
+  void CreateRemoteFolder(const QString& strRemotePath) override { sftpService().CreateRemoteFolder(strRemotePath); }
   bool myCopyFileRemoteToLocal(const QString& strRemotePath, const QString& strLocalPath, bool bUnixToDos,
                                bool bForce) override {
     return sftpTransfers().myCopyFileRemoteToLocal(strRemotePath, strLocalPath, bUnixToDos, bForce);
@@ -52,6 +61,9 @@ public:
   QString strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile,
                                    bool bUnixToDos) override {
     return sftpTransfers().strOpenRemoteFileLocally(strRemotePath, bAlwaysOverwriteLocalFile, bUnixToDos);
+  }
+  void EditRemoteFile(const QString& strRemoteFilePath, bool bForceNotepad) override {
+    sftpTransfers().EditRemoteFile(strRemoteFilePath, bForceNotepad);
   }
   QString strGetLocalPathFromRemotePath(const QString& strRemotePath) override {
     return serverMirror().strGetLocalPathFromRemotePath(strRemotePath);

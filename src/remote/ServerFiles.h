@@ -1,6 +1,7 @@
 #pragma once
-// The one way the main window, the compile runs and the script model reach
-// the server's files: existence tests, fetches into the mirror, uploads,
+// The one way the main window, the compile runs, the script model, the
+// prompts and the file history reach the server's files: existence tests,
+// sizes, removal, folders, fetches into the mirror, uploads, viewing copies,
 // folder listings and the mirror mapping. The program uses the SFTP service
 // (sftpServerFiles); tests give a stand-in whose "server" is a local folder.
 #include "platform/sftpclient.h"
@@ -17,6 +18,12 @@ public:
 
   virtual bool bRemoteFileExists(const QString& strFullPath) = 0;
   virtual bool bRemoteFolderExists(const QString& strFullPath) = 0;
+  // The file's size in bytes; -1 when it cannot be read.
+  virtual qint64 remoteFileSize(const QString& strFullPath) = 0;
+  // Removes a file; a missing one is no error.
+  virtual void RemoveRemoteFile(const QString& strFullPath) = 0;
+  // Creates the folder with every missing level.
+  virtual void CreateRemoteFolder(const QString& strRemotePath) = 0;
   // Downloads to a local path; without bForce an existing local file is kept.
   virtual bool myCopyFileRemoteToLocal(const QString& strRemotePath, const QString& strLocalPath,
                                        bool bUnixToDos = true, bool bForce = false) = 0;
@@ -27,6 +34,10 @@ public:
   // Fetches into the mirror and returns the mirror path, or "".
   virtual QString strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile = false,
                                            bool bUnixToDos = true) = 0;
+  // Fetches a fresh viewing copy, apart from the mirror's working copies,
+  // and opens it: a wave in the desktop's player, anything else (or
+  // anything with bForceNotepad) in the program's own text view.
+  virtual void EditRemoteFile(const QString& strRemoteFilePath, bool bForceNotepad = false) = 0;
   // The mirror mapping: "" for a path that would leave the mirror.
   virtual QString strGetLocalPathFromRemotePath(const QString& strRemotePath) = 0;
   virtual QString strGetRemotePathFromLocalPath(const QString& strLocalPath) = 0;

@@ -6,6 +6,11 @@
 #include "platform/interaction.h"
 #include "platform/sftpclient.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <atomic>
+#include <utility>
+
 namespace vxa {
 
 namespace {
@@ -22,20 +27,104 @@ StepFailure pathFileAccessError() { return {sftperror::kFailed, QStringLiteral("
 
 StepFailure permissionDeniedError() { return {sftperror::kPermissionDenied, QStringLiteral("Permission denied")}; }
 
+// An open running on a thread of its own.
+struct SftpService::OpenThread {
+  std::unique_ptr<QThread> thread;
+  // Set there when the server's key was not recorded: it could not ask.
+  std::shared_ptr<std::atomic<bool>> keyNotRecorded = std::make_shared<std::atomic<bool>>(false);
+};
+
 SftpService::SftpService(SftpLog& log) : log_(log), client_(std::make_unique<vxa::SftpClient>()) {
-  connect(client_.get(), &vxa::SftpClient::closed, this, [this](const QString&) { Disconnect(); });
-  connect(client_.get(), &vxa::SftpClient::errorOccurred, this, [this](const QString& message) {
+  connect(client_.get(), &vxa::SftpClient::closed, this, [this](const QString&) { sessionEnded(); });
+  connect(client_.get(), &vxa::SftpClient::errorOccurred, this, &SftpService::sessionError);
+  connect(client_.get(), &vxa::SftpClient::authenticationFailed, this, [this] { sessionEnded(); });
+}
+
+SftpService::~SftpService() {
+  joinOpen();
+  heldReports_.clear();
+}
+
+vxa::SftpClient& SftpService::SftpClient() {
+  // Until its open is finished the session belongs to the open's thread.
+  if (opening_) unclaimedOpen_ = finishOpen();
+  return *client_;
+}
+
+bool SftpService::bSessionActive() { return SftpClient().isActive(); }
+
+// --- Opening beside other work ------------------------------------------------------
+
+bool SftpService::beginOpen(const SshEndpoint& endpoint, const HostKeyDecider& askUserToTrust) {
+  // Questions of a keyboard-interactive login could only be asked here.
+  if (endpoint.keyboardInteractive) return false;
+  dropOpen();
+  client_->close();
+  auto open = std::make_unique<OpenThread>();
+  QThread* home = thread();
+  vxa::SftpClient* client = client_.get();
+  const auto keyNotRecorded = open->keyNotRecorded;
+  // Reconnects of the session run on this thread and ask as usual.
+  HostKeyDecider decide = [home, askUserToTrust, keyNotRecorded](const HostKeyCheck& check) {
+    if (QThread::currentThread() == home) return askUserToTrust && askUserToTrust(check);
+    keyNotRecorded->store(true);
+    return false;
+  };
+  open->thread.reset(QThread::create([client, endpoint, decide, home] {
+    client->open(endpoint, decide);
+    // Back home, with the socket watch the open made.
+    client->moveToThread(home);
+  }));
+  holdReports_ = true;
+  client_->moveToThread(open->thread.get());
+  open->thread->start();
+  opening_ = std::move(open);
+  return true;
+}
+
+std::unique_ptr<SftpService::OpenThread> SftpService::joinOpen() {
+  std::unique_ptr<OpenThread> open = std::move(opening_);
+  if (!open) return open;
+  open->thread->wait();
+  // What the session reported on the way waits in this service's queue.
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  holdReports_ = false;
+  return open;
+}
+
+SftpService::BackgroundOpen SftpService::finishOpen() {
+  const std::unique_ptr<OpenThread> open = joinOpen();
+  if (!open) return std::exchange(unclaimedOpen_, BackgroundOpen::None);
+  const std::vector<std::function<void()>> reports = std::exchange(heldReports_, {});
+  if (!client_->isActive() && open->keyNotRecorded->load()) return BackgroundOpen::KeyNotRecorded;
+  for (const auto& handling : reports) handling();
+  return client_->isActive() ? BackgroundOpen::Opened : BackgroundOpen::Failed;
+}
+
+void SftpService::dropOpen() {
+  unclaimedOpen_ = BackgroundOpen::None;
+  if (!joinOpen()) return;
+  heldReports_.clear();
+  client_->close();
+}
+
+void SftpService::sessionError(const QString& message) {
+  report([this, message] {
     log_.myLog(QStringLiteral("SSH error: ") + message);
     Disconnect();
   });
-  connect(client_.get(), &vxa::SftpClient::authenticationFailed, this, [this] { Disconnect(); });
 }
 
-SftpService::~SftpService() = default;
+void SftpService::sessionEnded() {
+  report([this] { Disconnect(); });
+}
 
-vxa::SftpClient& SftpService::SftpClient() { return *client_; }
-
-bool SftpService::bSessionActive() { return client_->isActive(); }
+void SftpService::report(const std::function<void()>& handling) {
+  if (holdReports_)
+    heldReports_.push_back(handling);
+  else
+    handling();
+}
 
 // --- Error reporting -------------------------------------------------------------
 
@@ -60,7 +149,7 @@ bool SftpService::reportedStep(const QString& procedureName, const std::function
 void SftpService::Disconnect() {
   reportedStep(QStringLiteral("Disconnect"), [&] {
     log_.myLog(QStringLiteral("Entering Disconnect"));
-    if (client_->isActive()) client_->close();
+    if (SftpClient().isActive()) SftpClient().close();
   });
 }
 
@@ -69,22 +158,22 @@ void SftpService::Disconnect() {
 bool SftpService::bRemoteFileExists(const QString& strFullPath) {
   log_.myLog(QStringLiteral("Entering bRemoteFileExists") + kCrLf + QStringLiteral("    strFullPath = ") +
              strFullPath);
-  if (strFullPath.isEmpty() || !client_->reconnectIfDropped()) return false;
-  return client_->exists(strFullPath);
+  if (strFullPath.isEmpty() || !SftpClient().reconnectIfDropped()) return false;
+  return SftpClient().exists(strFullPath);
 }
 
 bool SftpService::bRemoteFolderExists(const QString& strFullPath) {
   log_.myLog(QStringLiteral("Entering bRemoteFolderExists") + kCrLf + QStringLiteral("    strFullPath = ") +
              strFullPath);
-  if (strFullPath.isEmpty() || !client_->reconnectIfDropped()) return false;
-  return client_->folderExists(strFullPath);
+  if (strFullPath.isEmpty() || !SftpClient().reconnectIfDropped()) return false;
+  return SftpClient().folderExists(strFullPath);
 }
 
 void SftpService::RemoveRemoteFile(const QString& strFullPath) {
   log_.myLog(QStringLiteral("Entering RemoveRemoteFile"));
-  if (strFullPath.isEmpty() || !client_->reconnectIfDropped()) return;
+  if (strFullPath.isEmpty() || !SftpClient().reconnectIfDropped()) return;
   if (!bRemoteFileExists(strFullPath)) return;
-  reportedStep(QStringLiteral("RemoveRemoteFile"), [&] { client_->remove(strFullPath); });
+  reportedStep(QStringLiteral("RemoveRemoteFile"), [&] { SftpClient().remove(strFullPath); });
 }
 
 void SftpService::CreateRemoteFolder(const QString& strRemotePath) {
@@ -97,7 +186,7 @@ void SftpService::CreateRemoteFolder(const QString& strRemotePath) {
   for (const QString& piece : strRemotePath.split(u'/')) {
     prefix += piece + u'/';
     if (!bRemoteFolderExists(prefix))
-      reportedStep(QStringLiteral("CreateRemoteFolder"), [&] { client_->mkdir(prefix); });
+      reportedStep(QStringLiteral("CreateRemoteFolder"), [&] { SftpClient().mkdir(prefix); });
   }
 }
 

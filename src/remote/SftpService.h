@@ -5,17 +5,20 @@
 // read "... in procedure X of Form frmSFTPDebug", the name the user has
 // always seen for this service.
 #include "platform/errorstep.h"
+#include "platform/hostkeys.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vxa {
 
 class SftpClient;  // platform/sftpclient.h
 class SftpLog;
 struct SftpEntry;
+struct SshEndpoint;
 
 // The local file errors of the mirror and the transfers, numbered as the
 // classic runtime numbered them.
@@ -29,11 +32,31 @@ public:
   ~SftpService() override;
 
   // The session. The SSH console's connect routine opens it; the file
-  // explorer and the compile runs use it directly as well.
+  // explorer and the compile runs use it directly as well. While an open
+  // begun by beginOpen runs, this waits for it (finishOpen).
   vxa::SftpClient& SftpClient();
   // True exactly while the session is open.
   bool bSessionActive();
   SftpLog& log() { return log_; }
+
+  // Opens the session on a thread of its own, so that its login and SFTP
+  // start run while the caller does other work (the shell's login): over a
+  // slow link the two logins then take the time of one. No question can be
+  // asked on that thread: a server key that is not recorded makes this
+  // attempt fail (askUserToTrust answers for the session's later
+  // reconnects, which run here). False, with nothing begun, for a login
+  // that may ask questions (keyboard-interactive).
+  bool beginOpen(const SshEndpoint& endpoint, const HostKeyDecider& askUserToTrust);
+  enum class BackgroundOpen { None, Opened, Failed, KeyNotRecorded };
+  // Waits for the open begun by beginOpen. What the session reported on
+  // the way (an error, a refused login) reaches the log now, as if the open
+  // had been made here, except after KeyNotRecorded: that attempt could not
+  // ask about the key, reports nothing, and the caller opens again here.
+  // None when no open was begun.
+  BackgroundOpen finishOpen();
+  // Waits for it, drops what it reported and ends the session it opened:
+  // for a start that ends before the file session would have been opened.
+  void dropOpen();
 
   // True when the path exists, as a file, folder or anything else. Never
   // reports an error: every failure reads as a missing path.
@@ -61,9 +84,22 @@ public:
 
 private:
   void Disconnect();
+  // The session's reports; held while an open runs on its own thread.
+  void sessionError(const QString& message);
+  void sessionEnded();
+  void report(const std::function<void()>& handling);
+  struct OpenThread;
+  // Waits for the open's thread and takes back the session; null when none ran.
+  std::unique_ptr<OpenThread> joinOpen();
 
   SftpLog& log_;
   std::unique_ptr<vxa::SftpClient> client_;
+  std::unique_ptr<OpenThread> opening_;
+  // The outcome of an open that a use of the session finished first, for
+  // the finishOpen() that is still to come.
+  BackgroundOpen unclaimedOpen_ = BackgroundOpen::None;
+  bool holdReports_ = false;
+  std::vector<std::function<void()>> heldReports_;
 };
 
 }  // namespace vxa

@@ -62,10 +62,8 @@ void removeEmptyFolders(QString folder, const QString& top) {
 // A transfer may not start while another remote job runs; the refusal is
 // logged and shown.
 bool refusedAndReported(const RemoteJob& job, SftpLog& log) {
-  if (!job.refused()) return false;
-  log.myLog(job.refusalText());
-  msgBox(job.refusalText());
-  return true;
+  if (job.refused()) log.myLog(job.refusalText());
+  return job.refusedAndShown();
 }
 
 }  // namespace

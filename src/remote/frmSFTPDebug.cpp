@@ -1,6 +1,7 @@
 #include "remote/frmSFTPDebug.h"
 
 #include "platform/forms.h"
+#include "platform/lazywindow.h"
 #include "shell/ProgramVariables.h"
 
 #include <QCloseEvent>
@@ -14,8 +15,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QPointer<frmSFTPDebug>& instance() {
-  static QPointer<frmSFTPDebug> form;
+LazyWindow<frmSFTPDebug>& instance() {
+  static LazyWindow<frmSFTPDebug> form;
   return form;
 }
 
@@ -66,14 +67,13 @@ void frmSFTPDebug::clearLog() { txtOutput_->clear(); }
 QString frmSFTPDebug::logText() const { return txtOutput_->toPlainText(); }
 
 frmSFTPDebug& sftpDebug() {
-  if (!instance()) instance() = new frmSFTPDebug();
-  return *instance();
+  return instance().get();
 }
 
-bool sftpDebugLoaded() { return !instance().isNull(); }
+bool sftpDebugLoaded() { return instance().loaded(); }
 
 void unloadSftpDebug() {
-  if (instance()) delete instance().data();
+  instance().unload();
 }
 
 }  // namespace vxa

@@ -1,5 +1,6 @@
 #include "remote/frmSFTPFileExplore.h"
 
+#include "platform/lazywindow.h"
 #include "remote/ExplorerBookmarks.h"
 #include "remote/ExplorerChoice.h"
 #include "remote/ExplorerFileOperations.h"
@@ -34,7 +35,7 @@
 namespace vxa {
 namespace {
 
-frmSFTPFileExplore* instance = nullptr;
+LazyWindow<frmSFTPFileExplore> instance;
 
 const QString kFormName = QStringLiteral("frmSFTPFileExplore");
 const QString kCaption = QStringLiteral("Remote File Explorer");
@@ -252,16 +253,23 @@ void frmSFTPFileExplore::ListRemoteFolder() {
     // reported as missing below rather than leaving the old folder in place.
     if (!runSilently([&] { strCurrentRemoteFolder_ = sftp.SftpClient().absolutePath(typed); }))
       strCurrentRemoteFolder_ = typed;
-    if (!sftp.bRemoteFolderExists(strCurrentRemoteFolder_)) {
-      Hourglass::notice(QStringLiteral("That folder could not be found"));
-      strCurrentRemoteFolder_ = QStringLiteral("/");
-      txtRemotePath_->setEditText(strCurrentRemoteFolder_);
-    }
   });
   QList<RemoteListingRow> rows;
   runSilently([&] {
     SftpClient& client = sftp.SftpClient();
-    const QList<SftpEntry> entries = client.list(strCurrentRemoteFolder_);
+    // The listing itself tells whether the folder is there, without a look
+    // of its own first. A broken session tells nothing: the look follows
+    // then (and brings the session back).
+    QList<SftpEntry> entries;
+    const auto failure = failureOfStep([&] { entries = client.list(strCurrentRemoteFolder_); });
+    if (failure) {
+      if (folderCannotBeListed(failure->number) || !sftp.bRemoteFolderExists(strCurrentRemoteFolder_)) {
+        Hourglass::notice(QStringLiteral("That folder could not be found"));
+        strCurrentRemoteFolder_ = QStringLiteral("/");
+        txtRemotePath_->setEditText(strCurrentRemoteFolder_);
+      }
+      entries = client.list(strCurrentRemoteFolder_);
+    }
     rows = remoteListingRows(strCurrentRemoteFolder_,
                              withLinksToFilesResolved(client, strCurrentRemoteFolder_, entries), bFoldersOnly);
   });
@@ -484,16 +492,10 @@ void frmSFTPFileExplore::Form_Resize() {
 
 // --- The one instance -------------------------------------------------------------------------------
 
-frmSFTPFileExplore& sftpFileExplore() {
-  if (!instance) instance = new frmSFTPFileExplore;
-  return *instance;
-}
+frmSFTPFileExplore& sftpFileExplore() { return instance.get(); }
 
-bool sftpFileExploreLoaded() { return instance != nullptr; }
+bool sftpFileExploreLoaded() { return instance.loaded(); }
 
-void unloadSftpFileExplore() {
-  delete instance;
-  instance = nullptr;
-}
+void unloadSftpFileExplore() { instance.unload(); }
 
 }  // namespace vxa

@@ -3,6 +3,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
+#include "platform/lazywindow.h"
 #include "remote/ConnectionSettings.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "shell/RegistryAPI.h"
@@ -17,7 +18,7 @@
 namespace vxa {
 namespace {
 
-frmSSHConnProps* instance = nullptr;
+LazyWindow<frmSSHConnProps> instance;
 
 ProcedureName where(const char* procedure) {
   return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmSSHConnProps")};
@@ -232,16 +233,10 @@ void frmSSHConnProps::LoadSSHSettings() {
   });
 }
 
-frmSSHConnProps& sshConnProps() {
-  if (!instance) instance = new frmSSHConnProps;
-  return *instance;
-}
+frmSSHConnProps& sshConnProps() { return instance.get(); }
 
-bool sshConnPropsLoaded() { return instance != nullptr; }
+bool sshConnPropsLoaded() { return instance.loaded(); }
 
-void unloadSshConnProps() {
-  delete instance;
-  instance = nullptr;
-}
+void unloadSshConnProps() { instance.unload(); }
 
 }  // namespace vxa

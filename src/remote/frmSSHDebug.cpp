@@ -4,12 +4,14 @@
 #include "platform/forms.h"
 #include "platform/hostkeys.h"
 #include "platform/interaction.h"
+#include "platform/lazywindow.h"
 #include "platform/sftpclient.h"
 #include "platform/sshclient.h"
 #include "remote/ConnectionSettings.h"
 #include "remote/ShellQuote.h"
 #include "remote/SshConsoleText.h"
 #include "remote/ProgramSftpService.h"
+#include "remote/SftpService.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "remote/frmSSHConnProps.h"
 #include "shell/Module1.h"
@@ -27,7 +29,7 @@
 namespace vxa {
 namespace {
 
-frmSSHDebug* instance = nullptr;
+LazyWindow<frmSSHDebug> instance;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -141,8 +143,15 @@ void frmSSHDebug::ConnectBtn_Click(bool bShellOnly) {
     });
   }
 
+  // The file session logs in on a thread of its own while the shell logs in
+  // here, when the server's key is recorded. A first contact goes on as it
+  // always did: its one question comes from the shell's login, and the file
+  // session follows once the key is settled.
+  const bool fileSessionAlongside = !bShellOnly && hostkeys::isRecorded(endpoint.host.trimmed(), endpoint.port) &&
+                                    sftpService().beginOpen(endpoint, hostkeys::askUserToTrust);
+
   // A server whose key the user would not trust, or whose key changed, is
-  // not asked about or contacted again by the file session.
+  // not asked about again by the file session, nor logged in to.
   bool keyRefused = false;
   runStep(here, [&] {
     bool declined = false;
@@ -169,7 +178,16 @@ void frmSSHDebug::ConnectBtn_Click(bool bShellOnly) {
   // open() returned with the shell greeting us (or failed): nothing is
   // left to wait for, only the events the login raised.
   runStep(here, [] { doEvents(); });
-  if (bShellOnly || keyRefused) return;
+  if (bShellOnly) return;
+  if (fileSessionAlongside) {
+    // A refused key ends the start before the file session is tried: its
+    // attempt alongside leaves no trace.
+    if (keyRefused)
+      sftpService().dropOpen();
+    else if (sftpService().finishOpen() != SftpService::BackgroundOpen::KeyNotRecorded)
+      return;
+  }
+  if (keyRefused) return;
 
   runStep(here, [&] {
     vxa::SftpClient& sftp = sftpService().SftpClient();
@@ -298,17 +316,11 @@ void frmSSHDebug::Form_Resize() {
   });
 }
 
-frmSSHDebug& sshDebug() {
-  if (!instance) instance = new frmSSHDebug;
-  return *instance;
-}
+frmSSHDebug& sshDebug() { return instance.get(); }
 
-bool sshDebugLoaded() { return instance != nullptr; }
+bool sshDebugLoaded() { return instance.loaded(); }
 
-void unloadSshDebug() {
-  delete instance;
-  instance = nullptr;
-}
+void unloadSshDebug() { instance.unload(); }
 
 void setDebugViewHandler(std::function<void(bool)> handler) { debugViewHandler() = std::move(handler); }
 

@@ -41,6 +41,9 @@ public:
   void myLog(const QString& strString);
   // Runs one shell command and waits for the prompt (see RemoteCommand.cpp).
   void CallRemoteFunction(const QString& strCommandString, int lMaxSeconds = 0);
+  // The same, running `meanwhile` once the command is on its way, so that
+  // work on the file session shares the wait for the shell's answer.
+  void CallRemoteFunction(const QString& strCommandString, int lMaxSeconds, const std::function<void()>& meanwhile);
   // Compile runs of the server's stub (see CompileRun.cpp): true when the
   // stub produced XML; the result files are fetched to the given local paths.
   bool bCompilePhrase(const QString& strPathToPhrase, const QString& strPathToErrFile,

@@ -144,7 +144,7 @@ pugi::xml_node firstElementNamed(const pugi::xml_document& document, const char*
 
 QString requiredAttribute(const pugi::xml_node& element, const char* name) {
   const pugi::xml_attribute attribute = element.attribute(name);
-  if (!attribute) throw RuntimeError(94, QStringLiteral("Invalid use of Null"));
+  if (!attribute) throw RuntimeError(errnum::kInvalidUseOfNull);
   return QString::fromUtf8(attribute.value());
 }
 

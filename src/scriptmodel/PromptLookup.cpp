@@ -4,6 +4,7 @@
 #include "scriptmodel/CompiledXml.h"
 #include "scriptmodel/PromptWording.h"
 #include "scriptmodel/ScriptModel.h"
+#include "shell/ProcedureNames.h"
 
 namespace vxa {
 namespace {
@@ -26,7 +27,7 @@ pugi::xml_node findInOrder(std::initializer_list<const pugi::xml_document*> docu
 
 QString strFetchPrompt(const ScriptModel& model, ServerFiles& files, const QString& strPromptName,
                        QString* strPromptText, QString* strReadableName, bool bGetText) {
-  const ProcedureName where{QStringLiteral("strFetchPrompt"), QStringLiteral("Form"), QStringLiteral("Form1")};
+  const ProcedureName where = mainWindowProcedure(QStringLiteral("strFetchPrompt"));
   if (!bLookedUp(strPromptName)) return QString();
   const pugi::xml_node prompt =
       findInOrder({&model.xmlDocPhrase, &model.xmlDocCommonPhrase}, NamedElement::Prompt, strPromptName);

@@ -5,6 +5,7 @@
 #include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
 #include "scriptmodel/IncludeScanner.h"
+#include "shell/ProcedureNames.h"
 #include "shell/Module1Helpers.h"
 
 #include <QFile>
@@ -16,7 +17,7 @@ namespace {
 using namespace relatedfiles;
 
 ProcedureName inForm1(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("Form1")};
+  return mainWindowProcedure(QString::fromLatin1(procedure));
 }
 
 bool listHolds(const Grid& list, const QString& strPath) {

@@ -9,6 +9,7 @@
 #include "scriptmodel/CompiledXml.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/StateList.h"
+#include "shell/ProcedureNames.h"
 
 #include <QFileInfo>
 #include <array>
@@ -19,7 +20,7 @@ namespace vxa {
 namespace {
 
 ProcedureName inForm1(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("Form1")};
+  return mainWindowProcedure(QString::fromLatin1(procedure));
 }
 
 // A compiled script repeats a few texts (state types, file paths) thousands
@@ -166,7 +167,7 @@ void ScriptModel::LoadTreeDataFromXML(const QString& strPath, StateListTargets t
     DrawingPaused paused{&gridList, &targets.related.gridInheritedStates(), &targets.related.gridIncludedFiles()};
     runStep(where, [&] {
       const pugi::xml_attribute rootState = xmlDocScript.child("Script").attribute("RootState");
-      if (!rootState) throw RuntimeError(94, QStringLiteral("Invalid use of Null"));
+      if (!rootState) throw RuntimeError(errnum::kInvalidUseOfNull);
       root = QString::fromUtf8(rootState.value());
     });
 

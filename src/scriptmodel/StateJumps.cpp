@@ -11,6 +11,7 @@
 #include "scriptmodel/StateNavigationHost.h"
 #include "scriptmodel/StateTree.h"
 #include "scriptmodel/frmStateReferencesList.h"
+#include "shell/ProcedureNames.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -21,7 +22,7 @@ namespace {
 using namespace statelist;
 
 ProcedureName procedure(const char* name, const char* prefix = "(error):") {
-  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1"), QString::fromLatin1(prefix)};
+  return mainWindowProcedure(QString::fromLatin1(name), QString::fromLatin1(prefix));
 }
 
 bool isPlayPhrase(const QString& type) { return type.compare(QLatin1String("playphrase"), Qt::CaseInsensitive) == 0; }

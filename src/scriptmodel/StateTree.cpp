@@ -3,6 +3,7 @@
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
 #include "platform/labeltile.h"
+#include "shell/ProcedureNames.h"
 
 #include <QMouseEvent>
 #include <string_view>
@@ -15,7 +16,7 @@ using namespace statetree;
 constexpr int kImageKeyRole = Qt::UserRole + 1;
 
 ProcedureName procedure(const char* name) {
-  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1"), QStringLiteral("(error):")};
+  return mainWindowProcedure(QString::fromLatin1(name), QStringLiteral("(error):"));
 }
 
 int imageIndexOfType(std::string_view type) {

@@ -3,6 +3,7 @@
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
 #include "remote/ServerPaths.h"
+#include "shell/ProcedureNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +21,7 @@ const QString kFilter = QStringLiteral("Text File (*.txt)");
 // Shorter paths are refused: no real file name is that short.
 constexpr int kShortestPath = 5;
 
-const ProcedureName kWhere{QStringLiteral("ExportTreeViewToFile"), QStringLiteral("Form"), QStringLiteral("Form1"),
-                           QStringLiteral("(error):")};
+const ProcedureName kWhere = mainWindowProcedure(QStringLiteral("ExportTreeViewToFile"), QStringLiteral("(error):"));
 
 QString nodeLine(const QTreeWidgetItem& node, int depth) {
   QChar marker = u' ';
@@ -74,9 +74,9 @@ void ExportTreeViewToFile(const TreeExportRequest& request) {
     // Written whole to a new file beside the old one and then put in its
     // place, so a failed write leaves the old file as it was.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+    if (!file.open(QIODevice::WriteOnly)) throw RuntimeError(errnum::kPathFileAccess);
     file.write(text.toLocal8Bit());
-    if (!file.commit()) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+    if (!file.commit()) throw RuntimeError(errnum::kPathFileAccess);
   });
   if (!written) return;
   if (msgBox(kExportDoneText, Buttons::YesNo) == Answer::Yes && request.showFile) request.showFile(path);

@@ -5,6 +5,7 @@
 #include "platform/grid.h"
 #include "scriptmodel/CompiledXml.h"
 #include "scriptmodel/StateList.h"
+#include "shell/ProcedureNames.h"
 
 namespace vxa {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using namespace wordlists;
 
 ProcedureName inForm1(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("Form1")};
+  return mainWindowProcedure(QString::fromLatin1(procedure));
 }
 
 void fillPlaceholder(EditorWordList& list) {

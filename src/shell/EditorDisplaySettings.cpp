@@ -2,22 +2,23 @@
 
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
+#include "shell/ProcedureNames.h"
 
 #include <QAction>
 
 namespace vxa {
 namespace {
 
-const ProcedureName kLineNumbers{QStringLiteral("UpdateLineNumberSetting"), QStringLiteral("Module"),
-                                 QStringLiteral("Module1"), QStringLiteral("(error):")};
-const ProcedureName kBookmarks{QStringLiteral("UpdateBookmarkSetting"), QStringLiteral("Module"),
-                               QStringLiteral("Module1"), QStringLiteral("(error):")};
+const ProcedureName kLineNumbers =
+    startupModuleProcedure(QStringLiteral("UpdateLineNumberSetting"), QStringLiteral("(error):"));
+const ProcedureName kBookmarks =
+    startupModuleProcedure(QStringLiteral("UpdateBookmarkSetting"), QStringLiteral("(error):"));
 
 // An editor that is not there cannot be switched, as an unset object could
 // not be in the classic runtime.
 template <typename T>
 T* required(T* object) {
-  if (!object) throw RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!object) throw RuntimeError(errnum::kObjectNotSet);
   return object;
 }
 

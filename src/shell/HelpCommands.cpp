@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/process.h"
+#include "shell/ProcedureNames.h"
 #include "shell/ProgramVariables.h"
 
 #include <QAction>
@@ -14,7 +15,7 @@
 namespace vxa {
 
 void openGuidePage(const GuidePage& guide) {
-  const ProcedureName where{guide.procedure, QStringLiteral("Form"), QStringLiteral("Form1"), guide.prefix};
+  const ProcedureName where = mainWindowProcedure(guide.procedure, guide.prefix);
   QString path;
   runStep(where, [&] { path = QDir(programFolder()).filePath(guide.page); });
   bool opened = false;

@@ -8,6 +8,10 @@ class QLocale;
 
 namespace vxa {
 
+// The phrase language a new installation, a setting that holds no code and
+// a tester with nothing loaded take.
+inline const QString kDefaultPhraseLanguage = QStringLiteral("ENU");
+
 // The locale id of a code, looked up upper-cased; 0 for a code the table
 // does not hold (no trimming: " ENU" is unknown).
 int lLCIDFromLanguageCode(const QString& strCode);

@@ -2,13 +2,13 @@
 
 #include "platform/errorstep.h"
 #include "shell/Module1.h"
+#include "shell/ProcedureNames.h"
 #include "shell/RegistryAPI.h"
 
 namespace vxa {
 namespace {
 
-const ProcedureName kSaveSettings{QStringLiteral("SaveSettings"), QStringLiteral("Module"),
-                                  QStringLiteral("Module1"), QStringLiteral("(error):")};
+const ProcedureName kSaveSettings = startupModuleProcedure(QStringLiteral("SaveSettings"), QStringLiteral("(error):"));
 
 int readNumber(const QString& name, int current) {
   return GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, name, 4, current).toInt();

@@ -3,6 +3,8 @@
 // options, the explorer tab, the phrase language and the last opened script.
 // This is the registry side only; the main window gathers the values from
 // its controls before writing and applies them after reading.
+#include "shell/LanguageCodes.h"
+
 #include <QString>
 
 namespace vxa {
@@ -18,7 +20,7 @@ struct MainWindowSettings {
   bool showMacroExpansionsOnMainForm = false;
   bool viewMacrosOnSeperateForm = false;
   bool alwaysShowPhraseServerCode = false;
-  QString defaltPhraseServerLanguage = QStringLiteral("ENU");
+  QString defaltPhraseServerLanguage = kDefaultPhraseLanguage;
   bool showToolbar = true;
   bool lockFileForReadOnly = false;
   bool showStatusBar = true;

@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/recordset.h"
+#include "shell/ProcedureNames.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
 #include "shell/StartupPorts.h"
@@ -21,9 +22,8 @@
 namespace vxa {
 namespace {
 
-const ProcedureName kMain{QStringLiteral("Main"), QStringLiteral("Module"), QStringLiteral("Module1")};
-const ProcedureName kFinalExit{QStringLiteral("myFinalExit"), QStringLiteral("Module"),
-                               QStringLiteral("Module1"), QStringLiteral("(error):")};
+const ProcedureName kMain = startupModuleProcedure(QStringLiteral("Main"));
+const ProcedureName kFinalExit = startupModuleProcedure(QStringLiteral("myFinalExit"), QStringLiteral("(error):"));
 
 // An advisory lock on a per-user file, held for the life of the process.
 // The kernel releases it when the process ends, however it ends, so a crash
@@ -35,7 +35,7 @@ bool previousInstanceRunning() {
   if (instanceLockFd >= 0) return false;
   const QByteArray path = QFile::encodeName(singleInstanceLockPath());
   int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+  if (fd < 0) throw RuntimeError(errnum::kPathFileAccess);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return true;
@@ -47,9 +47,9 @@ bool previousInstanceRunning() {
 // Copies a template onto the database file, overwriting it; raises the
 // runtime's file errors so the step reports them.
 void copyOver(const QString& from, const QString& to) {
-  if (!QFileInfo::exists(from)) throw RuntimeError(53, QStringLiteral("File not found"));
+  if (!QFileInfo::exists(from)) throw RuntimeError(errnum::kFileNotFound);
   QFile::remove(to);
-  if (!QFile::copy(from, to)) throw RuntimeError(75, QStringLiteral("Path/File access error"));
+  if (!QFile::copy(from, to)) throw RuntimeError(errnum::kPathFileAccess);
 }
 
 MainFormPort& mainForm() { return startupServices().mainForm(); }
@@ -176,7 +176,7 @@ void Main(const QString& commandLine) {
   });
 
   // Set-up, then show the main window.
-  runStep(kMain, [&] { mainForm().loadUpMainForm(); });
+  runStep(kMain, [&] { mainForm().LoadUpMainForm(); });
   runStep(kMain, [&] { mainForm().showMainForm(); });
 }
 
@@ -184,7 +184,7 @@ bool myFinalExit(bool bEnd) {
   ProgramVariables& g = programVariables();
   bool keepRunning = false;
   runStep(kFinalExit, [&] {
-    if (!mainForm().anyEditorModified()) return;
+    if (!startupServices().documents().anyEditorModified()) return;
     switch (msgBox(QStringLiteral("Save pending changes?"), Buttons::YesNoCancel, QStringLiteral("Save changes"))) {
       case Answer::Cancel:
         keepRunning = true;
@@ -192,7 +192,7 @@ bool myFinalExit(bool bEnd) {
       case Answer::Yes:
         // Something the user asked to save and that was not saved keeps the
         // program running, so no edit is lost on the way out.
-        if (!mainForm().saveAll(true)) keepRunning = true;
+        if (!startupServices().documents().saveAll(true)) keepRunning = true;
         break;
       default:
         break;
@@ -200,7 +200,7 @@ bool myFinalExit(bool bEnd) {
   });
   if (keepRunning) return false;
   runStep(kFinalExit, [&] {
-    if (g.bSettingsLoaded) mainForm().saveSettings();
+    if (g.bSettingsLoaded) mainForm().SaveSettings();
   });
   if (bEnd) endProcess(0);
   return true;

@@ -126,12 +126,12 @@ int checkBoxValue(const QCheckBox* box) {
 
 void setCheckBoxValue(QCheckBox* box, int value) {
   if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
-    throw RuntimeError(6, QStringLiteral("Overflow"));
+    throw RuntimeError(errnum::kOverflow);
   switch (value) {
     case 0: box->setTristate(false); box->setCheckState(Qt::Unchecked); return;
     case 1: box->setTristate(false); box->setCheckState(Qt::Checked); return;
     case 2: box->setCheckState(Qt::PartiallyChecked); return;
-    default: throw RuntimeError(380, QStringLiteral("Invalid property value"));
+    default: throw RuntimeError(errnum::kInvalidPropertyValue);
   }
 }
 

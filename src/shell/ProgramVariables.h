@@ -2,6 +2,8 @@
 // Program-wide variables that carry state between subsystems (the current
 // documents, server layout, debug flag, the open record sets, ...). They live
 // for the whole process; tests reset them between cases.
+#include "shell/LanguageCodes.h"
+
 #include <QString>
 #include <memory>
 
@@ -27,7 +29,7 @@ struct ProgramVariables {
   // set by the main window's set-up and by file loading.
   QString strCurrentScriptPath;
   QString strCurrentPhrasePath;
-  QString strLanguage = QStringLiteral("ENU");  // current phrase language
+  QString strLanguage = kDefaultPhraseLanguage;  // current phrase language
   QString strInstallRoot;
   QString strConversationRoot;
   QString strPromptRoot;

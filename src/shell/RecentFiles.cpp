@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/errorstep.h"
 #include "shell/Module1.h"
+#include "shell/ProcedureNames.h"
 #include "shell/RegistryAPI.h"
 
 #include <QDate>
@@ -26,8 +27,7 @@ void notifyChanged() {
 }
 
 ProcedureName updateProcedure() {
-  return {QStringLiteral("UpdateFileHistory"), QStringLiteral("Module"), QStringLiteral("Module1"),
-          QStringLiteral("(error):")};
+  return startupModuleProcedure(QStringLiteral("UpdateFileHistory"), QStringLiteral("(error):"));
 }
 
 // The listed entries, without the one empty element the listing gives for a

@@ -19,14 +19,14 @@ QByteArray registryBytes(const registry::Value& value) {
   return value.data;
 }
 
-[[noreturn]] void typeMismatch() { throw RuntimeError(13, QStringLiteral("Type mismatch")); }
+[[noreturn]] void typeMismatch() { throw RuntimeError(errnum::kTypeMismatch); }
 
 qint32 checkedNumber(double number) {
   // Halves round to the even neighbour, as the classic conversion did.
   double rounded = std::nearbyint(number);
   if (!std::isfinite(rounded) || rounded < std::numeric_limits<qint32>::min() ||
       rounded > std::numeric_limits<qint32>::max())
-    throw RuntimeError(6, QStringLiteral("Overflow"));
+    throw RuntimeError(errnum::kOverflow);
   return static_cast<qint32>(rounded);
 }
 
@@ -50,12 +50,12 @@ qint32 toDWord(const QVariant& v) {
     case QMetaType::UChar: case QMetaType::SChar: {
       qlonglong n = v.toLongLong();
       if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        throw RuntimeError(6, QStringLiteral("Overflow"));
+        throw RuntimeError(errnum::kOverflow);
       return static_cast<qint32>(n);
     }
     case QMetaType::ULongLong:
       if (v.toULongLong() > static_cast<qulonglong>(std::numeric_limits<qint32>::max()))
-        throw RuntimeError(6, QStringLiteral("Overflow"));
+        throw RuntimeError(errnum::kOverflow);
       return static_cast<qint32>(v.toULongLong());
     default:
       typeMismatch();

@@ -15,12 +15,18 @@ public:
   virtual QWidget* widget() = 0;
   virtual void setFileChangeHistoryEnabled(bool enabled) = 0;
   virtual void setShowGraphEnabled(bool enabled) = 0;
-  virtual void loadUpMainForm() = 0;
+  virtual void LoadUpMainForm() = 0;
   virtual void showMainForm() = 0;
+  virtual void SaveSettings() = 0;
+};
+
+// The documents of the main window's editors, as the exit procedure sees them.
+class DocumentsPort {
+public:
+  virtual ~DocumentsPort() = default;
   virtual bool anyEditorModified() = 0;
   // Saves every modified editor; false when something could not be saved.
   virtual bool saveAll(bool archive) = 0;
-  virtual void saveSettings() = 0;
 };
 
 // The remote sessions, as start-up sees them.
@@ -35,6 +41,7 @@ public:
 
 struct StartupServices {
   std::function<MainFormPort&()> mainForm;
+  std::function<DocumentsPort&()> documents;
   // The main window if it has been created, else nullptr; never creates it.
   std::function<QWidget*()> existingMainWindow;
   std::function<RemotePort&()> remote;

@@ -5,7 +5,9 @@
 // takes this struct, adds its own menu items and toolbar entries to these
 // containers, connects them to its own objects and answers its own host
 // questions, so the window is not the adapter between all of them.
-// Only references: the window owns every part and outlives the commands.
+// The window owns every part and outlives the commands.
+#include <QString>
+#include <functional>
 
 class QMainWindow;
 class QMenu;
@@ -45,6 +47,10 @@ struct Workbench {
   Grid& errorGrid;
   ServerFiles& files;
   Interaction& interaction;
+  // Hands a toolbar key its command: the subsystem that owns the command
+  // installs it beside its menu items, and the toolbar's one click handler
+  // finds it by the key.
+  std::function<void(const QString& key, std::function<void()> command)> setToolbarCommand;
 };
 
 }  // namespace vxa

@@ -3,6 +3,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
+#include "platform/lazywindow.h"
 #include "shell/DescribedStep.h"
 #include "shell/ProgramVersion.h"
 #include "shell/modLocalize.h"
@@ -12,13 +13,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 
 namespace vxa {
 namespace {
 
-QPointer<frmAbout> instance;
+LazyWindow<frmAbout> instance;
 
 QLabel* placedLabel(QWidget* parent, const char* name, const QString& text, const TwipsRect& at) {
   auto* label = new QLabel(text, parent);
@@ -127,12 +127,11 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void showAboutWindow(const QString& caption, const LcidOfCode& lcidOfCode) {
-  if (!instance) instance = new frmAbout(caption, lcidOfCode);
-  interaction().showModal(instance);
+  interaction().showModal(&instance.get(caption, lcidOfCode));
 }
 
-frmAbout* aboutWindow() { return instance; }
+frmAbout* aboutWindow() { return instance.peek(); }
 
-void unloadAboutWindow() { delete instance; }
+void unloadAboutWindow() { instance.unload(); }
 
 }  // namespace vxa

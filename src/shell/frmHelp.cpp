@@ -1,7 +1,8 @@
 #include "shell/frmHelp.h"
 
+#include "platform/lazywindow.h"
+
 #include <QDir>
-#include <QPointer>
 #include <QResizeEvent>
 #include <QTextBrowser>
 #include <QUrl>
@@ -9,7 +10,7 @@
 namespace vxa {
 namespace {
 constexpr double kMinWidth = 2500, kMinHeight = 2400;
-QPointer<frmHelp> instance;
+LazyWindow<frmHelp> instance;
 }  // namespace
 
 frmHelp::frmHelp(const QString& caption) {
@@ -44,11 +45,11 @@ void frmHelp::resizeEvent(QResizeEvent* event) {
 }
 
 frmHelp& showHelpWindow(const QString& caption) {
-  if (!instance) instance = new frmHelp(caption);
-  instance->show();
-  instance->raise();
-  instance->activateWindow();
-  return *instance;
+  frmHelp& window = instance.get(caption);
+  window.show();
+  window.raise();
+  window.activateWindow();
+  return window;
 }
 
 }  // namespace vxa

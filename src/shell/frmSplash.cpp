@@ -1,15 +1,15 @@
 #include "shell/frmSplash.h"
 
+#include "platform/lazywindow.h"
 #include "shell/StartupPorts.h"
 
-#include <QPointer>
 #include <QScrollBar>
 #include <QTextEdit>
 
 namespace vxa {
 namespace {
 constexpr double kWidth = 7095, kHeight = 1530;
-QPointer<frmSplash> instance;
+LazyWindow<frmSplash> instance;
 
 QWidget* visibleMainWindow() {
   const auto& services = startupServices();
@@ -73,18 +73,13 @@ void frmSplash::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
-frmSplash& splash() {
-  if (!instance) instance = new frmSplash();
-  return *instance;
-}
+frmSplash& splash() { return instance.get(); }
 
 void unloadSplash() {
-  if (instance) {
-    instance->hide();
-    delete instance.data();
-  }
+  if (frmSplash* window = instance.peek()) window->hide();
+  instance.unload();
 }
 
-bool splashLoaded() { return !instance.isNull(); }
+bool splashLoaded() { return instance.loaded(); }
 
 }  // namespace vxa

@@ -4,11 +4,11 @@
 #include "platform/editorfactory.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
+#include "platform/lazywindow.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 
 #include <QCloseEvent>
-#include <QPointer>
 
 namespace vxa {
 namespace {
@@ -24,7 +24,7 @@ ProcedureName procedure(const char* name) {
   return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("frmTextView"), QStringLiteral("(error):")};
 }
 
-QPointer<frmTextView> instance;
+LazyWindow<frmTextView> instance;
 
 QRectF outerTwips(const QWidget* window) {
   const QRect frame = window->frameGeometry();
@@ -126,29 +126,28 @@ void frmTextView::closeEvent(QCloseEvent* event) {
   SavePosition();
   event->accept();
   deleteLater();
-  instance.clear();
+  instance.forget();
 }
 
-frmTextView& textView() {
-  if (!instance) instance = new frmTextView();
-  return *instance;
-}
+frmTextView& textView() { return instance.get(); }
 
-bool textViewLoaded() { return !instance.isNull(); }
+bool textViewLoaded() { return instance.loaded(); }
+
+CodeEditor& showTextView(const QString& shownName) {
+  frmTextView& view = textView();
+  if (!shownName.isEmpty()) view.setShownName(shownName);
+  view.showModeless();
+  return *view.CodeMaxMacro();
+}
 
 void showFileInTextView(const QString& localPath, const QString& shownName) {
-  frmTextView& view = textView();
-  view.CodeMaxMacro()->loadFile(localPath);
-  view.setShownName(shownName);
-  view.showModeless();
+  textView().CodeMaxMacro()->loadFile(localPath);
+  showTextView(shownName);
 }
 
 void unloadTextView() {
-  if (!instance) return;
-  frmTextView* window = instance.data();
-  instance.clear();
-  window->SavePosition();
-  delete window;
+  if (frmTextView* window = instance.peek()) window->SavePosition();
+  instance.unload();
 }
 
 }  // namespace vxa

@@ -47,8 +47,13 @@ private:
 
 // The shared instance, created hidden on first use.
 frmTextView& textView();
-// Shows a local file's text in the shared window, captioned with the name
-// given (a server path, say): the program's own viewer for text files, so
+// The one way a text is shown read-only in its own window: the shared
+// window, captioned with the name given (a server path, say; "" keeps the
+// caption it has), shown modelessly; its editor is returned for the caller
+// to fill.
+CodeEditor& showTextView(const QString& shownName);
+// Shows a local file's text in the shared window, captioned as showTextView
+// captions it: the program's own viewer for text files, so
 // no file is handed to a desktop program chosen by what the file looks
 // like. Throws vxa::RuntimeError when the file cannot be read.
 void showFileInTextView(const QString& localPath, const QString& shownName);

@@ -3,6 +3,7 @@
 #include "platform/errorstep.h"
 #include "platform/fso.h"
 #include "platform/inifile.h"
+#include "shell/ProcedureNames.h"
 
 namespace vxa {
 namespace {
@@ -38,7 +39,7 @@ void CreateFullDirectoryPath(const QString& strPath) {
   QString growing;
   for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
     growing += pieces[i] + QLatin1Char('/');
-    runStep({QStringLiteral("CreateFullDirectoryPath"), QStringLiteral("Module"), QStringLiteral("Module1")}, [&] {
+    runStep(startupModuleProcedure(QStringLiteral("CreateFullDirectoryPath")), [&] {
       if (!fso::folderExists(growing)) fso::createFolder(growing);
     });
   }

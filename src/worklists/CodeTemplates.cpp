@@ -4,6 +4,7 @@
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
 #include "shell/DefaultTemplates.h"
+#include "shell/ProcedureNames.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 
@@ -14,8 +15,8 @@ namespace vxa {
 
 namespace {
 
-const ProcedureName kInsert{QStringLiteral("popupTemplateList_Click"), QStringLiteral("Form"), QStringLiteral("Form1"),
-                            QStringLiteral("(error):")};
+const ProcedureName kInsert =
+    mainWindowProcedure(QStringLiteral("popupTemplateList_Click"), QStringLiteral("(error):"));
 const QString kNoCode = QStringLiteral(
     "There's node code defined for that template.  Use the 'Manage Templates' option to go edit your code templates");
 

@@ -2,6 +2,7 @@
 
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "shell/ProcedureNames.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
@@ -16,7 +17,7 @@ namespace vxa {
 namespace {
 
 ProcedureName inForm1(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("Form1")};
+  return mainWindowProcedure(QString::fromLatin1(procedure));
 }
 
 QString subkeyPath(const QString& path) { return favoritesKeyPath() + QLatin1Char('\\') + favoriteKeyName(path); }

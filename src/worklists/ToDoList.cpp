@@ -4,6 +4,7 @@
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "platform/recordset.h"
+#include "shell/ProcedureNames.h"
 #include "shell/ProgramVariables.h"
 #include "worklists/ToDoHost.h"
 #include "worklists/ToDoItems.h"
@@ -32,7 +33,7 @@ const QString kLeaveChanges = QStringLiteral(
     "linked to will lose those changes.  Do you want to jump to this conversation and lose your changes?");
 
 ProcedureName inForm1(const char* procedure) {
-  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("Form1")};
+  return mainWindowProcedure(QString::fromLatin1(procedure));
 }
 
 // Runs the description write-back whenever the box loses the focus.

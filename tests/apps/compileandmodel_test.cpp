@@ -2,6 +2,9 @@
 // the state list and the compiled documents, the phrase server in tab 2 and
 // the related files in extra tabs, the error grid of a conversation that
 // does not compile, and switching the phrase language, which recompiles.
+#include "editor/Editing.h"
+#include "editor/CaretStatus.h"
+#include "editor/ToolbarCommands.h"
 #include "apps/quindlefixture.h"
 #include "compile/ErrorGrid.h"
 #include "compile/PhraseLanguage.h"
@@ -17,6 +20,7 @@
 #include "shell/ProgramVariables.h"
 #include "shell/frmTextView.h"
 
+#include <QStatusBar>
 #include <QAction>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -48,15 +52,17 @@ int rowOfState(const Grid& list, const QString& name) {
   return -1;
 }
 
+QList<QAction*> languageItems() { return form1().findChild<QMenu*>("mnuPhraseLanguages")->actions(); }
+
 QAction* languageItem(const QString& code) {
-  for (QAction* item : form1().mnuPhraseLanguageList())
+  for (QAction* item : languageItems())
     if (strLanguageCodeOfTag(item->property("Tag").toString()) == code) return item;
   return nullptr;
 }
 
 QStringList menuLanguageCodes() {
   QStringList codes;
-  for (QAction* item : form1().mnuPhraseLanguageList()) codes << strLanguageCodeOfTag(item->property("Tag").toString());
+  for (QAction* item : languageItems()) codes << strLanguageCodeOfTag(item->property("Tag").toString());
   codes.sort();
   return codes;
 }
@@ -111,7 +117,7 @@ TEST_F(CompileAndModelTest, ACompiledConversationFillsTheStateListOpensItsFilesA
   Form1& form = form1();
   EXPECT_TRUE(startMessages.isEmpty()) << startMessages.join("\n").toStdString();
   EXPECT_EQ(programVariables().iErrorCount, 0);
-  EXPECT_TRUE(form.lastCompile().bModelLoaded);
+  EXPECT_TRUE(form.compile().lastCompile().bModelLoaded);
   EXPECT_TRUE(form.gridError()->isHidden());
   EXPECT_TRUE(form.mnuShowNavigationTree()->isEnabled());
 
@@ -151,12 +157,12 @@ TEST_F(CompileAndModelTest, ACompiledConversationFillsTheStateListOpensItsFilesA
   EXPECT_EQ(programVariables().strCurrentPhrasePath, kPhraseENU);
   EXPECT_EQ(tabs().key(2), "TAB2");
   EXPECT_EQ(tabs().caption(2), "MainMenu_ENU.ps");
-  EXPECT_EQ(form.CodeMaxPhrase()->text(), dosText(phraseServers[0]));
+  EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxPhrase")->text(), dosText(phraseServers[0]));
   EXPECT_EQ(extraTabCaptions(), (QStringList{"Common_ENU.ps", "MainMenu.vxh"}));
   EXPECT_EQ(tabs().selectedTab(), 1);
 
   // The languages found, the current one checked.
-  EXPECT_TRUE(form.mnuPhraseLanguages()->isEnabled());
+  EXPECT_TRUE(form.findChild<QMenu*>("mnuPhraseLanguages")->isEnabled());
   EXPECT_EQ(menuLanguageCodes(), (QStringList{"DEU", "ENU"}));
   ASSERT_NE(languageItem("ENU"), nullptr);
   EXPECT_TRUE(languageItem("ENU")->isChecked());
@@ -186,7 +192,7 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
   // Missing include, unknown target, duplicate state, unclosed script block.
   const Grid& grid = *form.gridError();
   EXPECT_FALSE(grid.isHidden());
-  EXPECT_TRUE(form.mnuShowErrorFile()->isEnabled());
+  EXPECT_TRUE(form.findChild<QAction*>("mnuShowErrorFile")->isEnabled());
   ASSERT_EQ(grid.rows(), 4);
   QStringList lines;
   for (int row = 0; row < grid.rows(); ++row) {
@@ -198,30 +204,30 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
   // The first message is shown: its own line is selected in tab 1.
   EXPECT_EQ(grid.row(), 0);
   EXPECT_EQ(tabs().selectedTab(), 1);
-  EXPECT_EQ(QString::number(form.CodeMaxVXA()->selection().startLine), lines.first());
+  EXPECT_EQ(QString::number(form.findChild<CodeEditor*>("CodeMaxVXA")->selection().startLine), lines.first());
   lines.sort();
   EXPECT_EQ(lines, (QStringList{"1", "15", "23", "30"}));
 
   // No model: no states, no phrase server, no extra tab, no tree.
-  EXPECT_FALSE(form.lastCompile().bModelLoaded);
+  EXPECT_FALSE(form.compile().lastCompile().bModelLoaded);
   EXPECT_EQ(form.gridList()->rows(), form.gridList()->fixedRows());
   EXPECT_FALSE(form.scriptModel().xmlDocScript.first_child());
   EXPECT_EQ(tabs().tabCount(), 1);
   EXPECT_EQ(programVariables().strCurrentPhrasePath, "");
-  EXPECT_FALSE(form.mnuPhraseLanguages()->isEnabled());
+  EXPECT_FALSE(form.findChild<QMenu*>("mnuPhraseLanguages")->isEnabled());
   EXPECT_FALSE(form.mnuShowNavigationTree()->isEnabled());
   EXPECT_TRUE(form.tabExplore()->isHidden());
 
   // The full check comes to the same and says so; counted errors leave
   // nothing to close.
-  form.mnuCheckScriptSyntax()->trigger();
+  form.findChild<QAction*>("mnuCheckScriptSyntax")->trigger();
   EXPECT_EQ(programVariables().iErrorCount, 4);
-  EXPECT_EQ(form.statusPanel(2), "Errors encountered during script compile.");
-  form.gridError_MouseDown(2);
-  EXPECT_FALSE(form.mnuPopupCloseErrorWindow()->isVisible());
+  EXPECT_EQ(statusPanel(*form.findChild<QStatusBar*>("StatusBar1"), 2), "Errors encountered during script compile.");
+  emit form.gridError()->mouseDown(2, 0, 0, 0);
+  EXPECT_FALSE(form.findChild<QMenu*>("mnuPopupCloseErrorWindow")->isVisible());
 
   // The raw error file opens in the program's own text view.
-  form.mnuShowErrorFile()->trigger();
+  form.findChild<QAction*>("mnuShowErrorFile")->trigger();
   ASSERT_TRUE(textViewLoaded());
   EXPECT_TRUE(textView().isVisible());
   EXPECT_TRUE(textView().CodeMaxMacro()->text().contains(QStringLiteral("$LINE:")));
@@ -235,8 +241,8 @@ TEST_F(CompileAndModelTest, SwitchingThePhraseLanguageDropsEditsWhenAskedAndReco
   Form1& form = form1();
   ASSERT_EQ(tabs().caption(2), "MainMenu_ENU.ps");
   ASSERT_NE(languageItem("DEU"), nullptr);
-  form.CodeMaxVXA()->insertAt("// not kept\r\n", 0, 0);
-  form.CodeMaxPhrase()->insertAt("; not kept\r\n", 0, 0);
+  form.findChild<CodeEditor*>("CodeMaxVXA")->insertAt("// not kept\r\n", 0, 0);
+  form.findChild<CodeEditor*>("CodeMaxPhrase")->insertAt("; not kept\r\n", 0, 0);
 
   // Cancel at the question changes nothing.
   seam->answerMessage(Answer::Cancel, kDiscardForLanguageText);
@@ -245,7 +251,7 @@ TEST_F(CompileAndModelTest, SwitchingThePhraseLanguageDropsEditsWhenAskedAndReco
   EXPECT_EQ(programVariables().strCurrentPhrasePath, kPhraseENU);
   EXPECT_TRUE(languageItem("ENU")->isChecked());
   EXPECT_FALSE(languageItem("DEU")->isChecked());
-  EXPECT_TRUE(form.CodeMaxPhrase()->modified());
+  EXPECT_TRUE(form.findChild<CodeEditor*>("CodeMaxPhrase")->modified());
   EXPECT_EQ(tabs().caption(2), "MainMenu_ENU.ps *");
 
   // OK: the edits are dropped, the mirror emptied, and the recompile opens
@@ -256,16 +262,16 @@ TEST_F(CompileAndModelTest, SwitchingThePhraseLanguageDropsEditsWhenAskedAndReco
   EXPECT_EQ(programVariables().strLanguage, "DEU");
   EXPECT_EQ(programVariables().strCurrentPhrasePath, kPhraseDEU);
   EXPECT_EQ(tabs().caption(2), "MainMenu_DEU.ps");
-  EXPECT_EQ(form.CodeMaxPhrase()->text(), dosText(phraseServers[1]));
-  EXPECT_EQ(form.CodeMaxVXA()->text(), dosText(script));
-  EXPECT_FALSE(form.bAnyEditorModified());
+  EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxPhrase")->text(), dosText(phraseServers[1]));
+  EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxVXA")->text(), dosText(script));
+  EXPECT_FALSE(form.editing().bAnyEditorModified());
   EXPECT_EQ(extraTabCaptions(), (QStringList{"Common_DEU.ps", "MainMenu.vxh"}));
   EXPECT_EQ(strFetchMacro(form.scriptModel(), "SUPPORT_NUMBER"), "0800 555 0100");
   EXPECT_TRUE(strFetchPrompt(form.scriptModel(), form.serverFiles(), "Welcome").contains("/prompts/DEU/PCM/"));
   EXPECT_TRUE(languageItem("DEU")->isChecked());
   EXPECT_FALSE(languageItem("ENU")->isChecked());
-  EXPECT_TRUE(form.mnuPhraseLanguages()->isEnabled());
-  EXPECT_EQ(form.statusPanel(2), "Conversation script compiled OK");
+  EXPECT_TRUE(form.findChild<QMenu*>("mnuPhraseLanguages")->isEnabled());
+  EXPECT_EQ(statusPanel(*form.findChild<QStatusBar*>("StatusBar1"), 2), "Conversation script compiled OK");
 
   // Nothing was written: neither the edits nor a phrase server under the
   // new language's path.

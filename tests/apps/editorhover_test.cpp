@@ -45,7 +45,7 @@ TEST_F(EditorHoverTest, MacrosShowTheirValuesAndPromptsFindTheirWavesThroughTheS
   startAndOpen(test::kTui + "MainMenu.vxa");
   Form1& form = form1();
   ASSERT_EQ(tabs().caption(2), "MainMenu_ENU.ps");
-  CodeEditor& script = *form.CodeMaxVXA();
+  CodeEditor& script = *form.findChild<CodeEditor*>("CodeMaxVXA");
 
   // A macro of the compiled script, hovered in the script editor.
   const int retries = lineStarting(script, "Retries = MAX_RETRIES");
@@ -55,7 +55,7 @@ TEST_F(EditorHoverTest, MacrosShowTheirValuesAndPromptsFindTheirWavesThroughTheS
 
   // A prompt hovered in the phrase server shows its wave.
   tabs().selectTab(2);
-  CodeEditor& phrase = *form.CodeMaxPhrase();
+  CodeEditor& phrase = *form.findChild<CodeEditor*>("CodeMaxPhrase");
   const int welcome = lineStarting(phrase, "Welcome = Greetings");
   ASSERT_GE(welcome, 0);
   sendMouse(phrase, QEvent::MouseMove, pointOn(phrase, welcome, "Welcome"), Qt::NoButton);
@@ -77,7 +77,7 @@ TEST_F(EditorHoverTest, MacrosShowTheirValuesAndPromptsFindTheirWavesThroughTheS
   const QPoint at = pointOn(script, state, "Welcome");
   sendMouse(script, QEvent::MouseButtonPress, at, Qt::LeftButton);
   sendMouse(script, QEvent::MouseButtonRelease, at, Qt::LeftButton);
-  const QString expansion = form.CodeMaxMacro()->text();
+  const QString expansion = form.findChild<CodeEditor*>("CodeMaxMacro")->text();
   EXPECT_TRUE(expansion.startsWith("/opt/quarnel/sombreline/share/prompts/ENU/PCM/Greetings/GreetingsENU001.wav\r\n"))
       << expansion.toStdString();
   EXPECT_TRUE(expansion.endsWith("\"Welcome to Quarnel Telecom.\"")) << expansion.toStdString();

@@ -3,6 +3,7 @@
 // bytes, a byte-order mark and the file's encoding included. A character the
 // encoding cannot hold is refused and the tab stays marked. Also the debug
 // view at start.
+#include "editor/Editing.h"
 #include "apps/quindlefixture.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/ExplorerPane.h"
@@ -35,9 +36,9 @@ protected:
 
   // Opens the file in tab 1 and types at the start of its second line.
   void openAndType(const QString& path, const QString& typed) {
-    form1().LoadUpFile(path);
+    form1().editing().opening.LoadUpFile(path);
     ASSERT_EQ(programVariables().strCurrentScriptPath, path);
-    form1().CodeMaxVXA()->insertAt(typed, 1, 0);
+    form1().findChild<CodeEditor*>("CodeMaxVXA")->insertAt(typed, 1, 0);
   }
 
   QStringList written;
@@ -61,7 +62,7 @@ TEST_F(ExactContentTest, FilesRoundTripByteForByteAfterAnEditElsewhere) {
     SCOPED_TRACE(c.name);
     const QString path = serverFile(c.name, c.before);
     openAndType(path, c.typed);
-    form1().mnuSave()->trigger();
+    form1().editing().files.mnuSave->trigger();
     EXPECT_EQ(test::readServerFile(path), c.after);
     EXPECT_EQ(tabs().caption(1), c.name);
   }
@@ -73,10 +74,10 @@ TEST_F(ExactContentTest, ACharacterTheEncodingCannotHoldIsRefusedAndTheTabStaysM
   const QByteArray before("caf\xE9\nsecond\n");
   const QString path = serverFile("Refused.txt", before);
   openAndType(path, QStringLiteral("\u03a9"));
-  form1().mnuSave()->trigger();
+  form1().editing().files.mnuSave->trigger();
   EXPECT_EQ(test::readServerFile(path), before);
   EXPECT_EQ(tabs().caption(1), "Refused.txt *");
-  EXPECT_TRUE(form1().CodeMaxVXA()->modified());
+  EXPECT_TRUE(form1().findChild<CodeEditor*>("CodeMaxVXA")->modified());
   ASSERT_EQ(seam->messages().size(), 1);
   EXPECT_EQ(seam->messages()[0],
             "(error):5 (The character \"\u03a9\" (U+03A9) on line 2 cannot be written in this file's encoding, "

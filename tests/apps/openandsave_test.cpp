@@ -3,6 +3,9 @@
 // 1, editing, saving with Unix line ends, the history stamp and archived
 // revisions, the recent-files menu, reopening the last file at the next
 // start, and leaving the program with and without saving.
+#include "editor/Editing.h"
+#include "editor/CaretStatus.h"
+#include "editor/ToolbarCommands.h"
 #include "apps/quindlefixture.h"
 #include "editor/EditorTabStrip.h"
 #include "filehistory/FileArchive.h"
@@ -15,6 +18,8 @@
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
 
+#include <QToolBar>
+#include <QStatusBar>
 #include <QAction>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -45,8 +50,8 @@ protected:
     startAndOpen(kScript, firstContact);
   }
 
-  void edit(const QString& line) { form1().CodeMaxVXA()->insertAt(line + "\r\n", 0, 0); }
-  QByteArray editorTextWithUnixLineEnds() { return form1().CodeMaxVXA()->text().toUtf8().replace("\r\n", "\n"); }
+  void edit(const QString& line) { form1().findChild<CodeEditor*>("CodeMaxVXA")->insertAt(line + "\r\n", 0, 0); }
+  QByteArray editorTextWithUnixLineEnds() { return form1().findChild<CodeEditor*>("CodeMaxVXA")->text().toUtf8().replace("\r\n", "\n"); }
 
   // Runs the shutdown timer's tick as the event loop would.
   void tick() { QMetaObject::invokeMethod(form1().timeShutdown(), "timeout", Qt::DirectConnection); }
@@ -68,14 +73,14 @@ TEST_F(OpenAndSaveTest, PickOpenEditSaveAndReopenFromTheRecentMenu) {
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.windowTitle(), "VXA Studio Quindle- [" + kScript + "]");
   EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa");
-  EXPECT_EQ(form.CodeMaxVXA()->text().toUtf8(), QByteArray(original).replace("\n", "\r\n"));
+  EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxVXA")->text().toUtf8(), QByteArray(original).replace("\n", "\r\n"));
   EXPECT_TRUE(form.mnuShowNavigationTree()->isEnabled());
 
   edit("// first edit");
   EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa *");
-  EXPECT_TRUE(form.toolbarButton("Save")->isEnabled());
+  EXPECT_TRUE(toolbarButton(*form.findChild<QToolBar*>("Toolbar1"), "Save")->isEnabled());
 
-  form.mnuSave()->trigger();
+  form.editing().files.mnuSave->trigger();
   EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa");
   const QByteArray uploaded = test::readServerFile(kScript);
   EXPECT_FALSE(uploaded.contains('\r'));
@@ -87,7 +92,7 @@ TEST_F(OpenAndSaveTest, PickOpenEditSaveAndReopenFromTheRecentMenu) {
   const QString revisions = strArchiveFolderFor(workingCopy, strArchiveRoot());
   for (int i = 2; i <= 4; ++i) {
     edit(QString("// edit %1").arg(i));
-    form.mnuSave()->trigger();
+    form.editing().files.mnuSave->trigger();
   }
   EXPECT_EQ(test::readServerFile(kScript), editorTextWithUnixLineEnds());
   QList<int> kept = archivedRevisionNumbers(revisions);
@@ -95,21 +100,21 @@ TEST_F(OpenAndSaveTest, PickOpenEditSaveAndReopenFromTheRecentMenu) {
   EXPECT_EQ(kept, QList<int>({1, 2, 3}));
   QFile newest(revisions + "/3");
   ASSERT_TRUE(newest.open(QIODevice::ReadOnly));
-  EXPECT_EQ(newest.readAll(), form.CodeMaxVXA()->text().toUtf8());
+  EXPECT_EQ(newest.readAll(), form.findChild<CodeEditor*>("CodeMaxVXA")->text().toUtf8());
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 
   // Another conversation through Open File; the menu lists newest first.
   answerPicker(kOtherScript, "");
-  form.mnuOpenFile()->trigger();
+  form.editing().files.mnuOpenFile->trigger();
   EXPECT_EQ(tabs().caption(1), "Orders.vxa");
-  ASSERT_GE(form.mnuRecentFileList().size(), 2);
-  EXPECT_EQ(form.mnuRecentFileList()[0]->property("Tag").toString(), kOtherScript);
-  EXPECT_EQ(form.mnuRecentFileList()[1]->property("Tag").toString(), kScript);
+  ASSERT_GE(form.editing().files.mnuRecentFileList.size(), 2);
+  EXPECT_EQ(form.editing().files.mnuRecentFileList[0]->property("Tag").toString(), kOtherScript);
+  EXPECT_EQ(form.editing().files.mnuRecentFileList[1]->property("Tag").toString(), kScript);
 
-  form.mnuRecentFileList()[1]->trigger();
+  form.editing().files.mnuRecentFileList[1]->trigger();
   EXPECT_EQ(programVariables().strCurrentScriptPath, kScript);
-  EXPECT_EQ(form.CodeMaxVXA()->text().toUtf8().replace("\r\n", "\n"), test::readServerFile(kScript));
-  EXPECT_EQ(form.mnuRecentFileList()[0]->property("Tag").toString(), kScript);
+  EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxVXA")->text().toUtf8().replace("\r\n", "\n"), test::readServerFile(kScript));
+  EXPECT_EQ(form.editing().files.mnuRecentFileList[0]->property("Tag").toString(), kScript);
 
   // Nothing modified: Exit ends at once and keeps the last file.
   EXPECT_THROW(form.mnuExit()->trigger(), ProcessEnded);
@@ -141,7 +146,7 @@ TEST_F(OpenAndSaveTest, TheNextStartReopensTheLastFileWhenAskedTo) {
   EXPECT_EQ(seam->formsShown(), QStringList{"frmSSHConnProps"}) << "no picker: the last file was reopened";
   EXPECT_EQ(programVariables().strCurrentScriptPath, kScript);
   EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa");
-  EXPECT_EQ(form1().CodeMaxVXA()->text().toUtf8().replace("\r\n", "\n"), original);
+  EXPECT_EQ(form1().findChild<CodeEditor*>("CodeMaxVXA")->text().toUtf8().replace("\r\n", "\n"), original);
   EXPECT_TRUE(form1().isVisible());
 }
 
@@ -149,7 +154,7 @@ TEST_F(OpenAndSaveTest, ClosingWithAnEditAsksCancelKeepsRunningNoEndsWithoutSavi
   startAndOpenTheScript();
   Form1& form = form1();
   edit("// not to be saved");
-  const QString edited = form.CodeMaxVXA()->text();
+  const QString edited = form.findChild<CodeEditor*>("CodeMaxVXA")->text();
 
   EXPECT_FALSE(form.close());
   EXPECT_TRUE(form.timeShutdown()->isActive());
@@ -158,7 +163,7 @@ TEST_F(OpenAndSaveTest, ClosingWithAnEditAsksCancelKeepsRunningNoEndsWithoutSavi
   EXPECT_EQ(seam->titles().last(), "Save changes");
   EXPECT_FALSE(form.timeShutdown()->isActive());
   EXPECT_TRUE(form.isVisible());
-  EXPECT_EQ(form.CodeMaxVXA()->text(), edited);
+  EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxVXA")->text(), edited);
   EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa *");
 
   // A setting changed in this run is written at the end, the edit is not.
@@ -180,7 +185,7 @@ TEST_F(OpenAndSaveTest, ExitAsksTheSameWithoutTheTimerAndYesSavesBeforeEnding) {
   form.mnuExit()->trigger();
   EXPECT_FALSE(form.timeShutdown()->isActive());
   EXPECT_TRUE(form.isVisible());
-  EXPECT_TRUE(form.CodeMaxVXA()->modified());
+  EXPECT_TRUE(form.findChild<CodeEditor*>("CodeMaxVXA")->modified());
 
   seam->answerMessage(Answer::Yes, "Save pending changes?");
   EXPECT_THROW(form.mnuExit()->trigger(), ProcessEnded);

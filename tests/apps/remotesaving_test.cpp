@@ -2,6 +2,7 @@
 // full, a server that stops in the middle of an upload or restarts between
 // two saves, a second save started while the first waits for the server, a
 // name with a blank at its end, and the debug console closed with edits.
+#include "editor/Editing.h"
 #include "apps/quindlefixture.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
@@ -47,8 +48,8 @@ class RemoteSavingTest : public test::OwnScriptAppTest {
 protected:
   RemoteSavingTest() : OwnScriptAppTest(kScript) {}
 
-  void edit(const QString& line) { form1().CodeMaxVXA()->insertAt(line + "\r\n", 0, 0); }
-  QByteArray editorTextWithUnixLineEnds() { return form1().CodeMaxVXA()->text().toUtf8().replace("\r\n", "\n"); }
+  void edit(const QString& line) { form1().findChild<CodeEditor*>("CodeMaxVXA")->insertAt(line + "\r\n", 0, 0); }
+  QByteArray editorTextWithUnixLineEnds() { return form1().findChild<CodeEditor*>("CodeMaxVXA")->text().toUtf8().replace("\r\n", "\n"); }
   QStringList strayFiles() { return othersIn(test::kTui, QDir(test::kTui).entryList(QDir::Files)); }
 };
 
@@ -62,7 +63,7 @@ TEST_F(RemoteSavingTest, AServerStoppedMidSaveKeepsItsFileAndTheNextSaveAfterThe
   const QStringList before = strayFiles();
   // Runs at the first chance the save gives events, while it uploads.
   QTimer::singleShot(0, [] { test::controlTestServer("stop"); });
-  EXPECT_FALSE(form.SaveFile());
+  EXPECT_FALSE(form.editing().saving.SaveFile());
   EXPECT_EQ(onDisk(kScript), original);
   EXPECT_EQ(tabs().caption(1), "RemoteSaving.vxa *");
   ASSERT_FALSE(seam->messages().isEmpty());
@@ -73,7 +74,7 @@ TEST_F(RemoteSavingTest, AServerStoppedMidSaveKeepsItsFileAndTheNextSaveAfterThe
   // half-written new file of the broken upload is gone.
   ASSERT_TRUE(test::controlTestServer("start"));
   seam->clear();
-  EXPECT_TRUE(form.SaveFile());
+  EXPECT_TRUE(form.editing().saving.SaveFile());
   EXPECT_EQ(seam->messages(), QStringList{});
   EXPECT_EQ(tabs().caption(1), "RemoteSaving.vxa");
   EXPECT_EQ(onDisk(kScript), editorTextWithUnixLineEnds());
@@ -90,11 +91,11 @@ TEST_F(RemoteSavingTest, AFullDiskKeepsTheServerFileAndTheTabUnsaved) {
   putOnDisk(small, "// one\n");
   ASSERT_TRUE(test::fillDisk(folder));
 
-  form.LoadUpFile(small);
+  form.editing().opening.LoadUpFile(small);
   ASSERT_EQ(programVariables().strCurrentScriptPath, small);
   edit("// two");
   seam->clear();
-  EXPECT_FALSE(form.SaveFile());
+  EXPECT_FALSE(form.editing().saving.SaveFile());
   EXPECT_EQ(onDisk(small), "// one\n");
   EXPECT_EQ(othersIn(folder, {"Small.vxa", "filler"}), QStringList{});
   EXPECT_EQ(tabs().caption(1), "Small.vxa *");
@@ -111,9 +112,9 @@ TEST_F(RemoteSavingTest, ASecondSaveDuringTheFirstIsRefusedAndOnlyTheFirstEditAr
   // Started from the event loop while the first save waits for the server.
   QTimer::singleShot(0, [&] {
     edit("// second edit");
-    secondSaved = form.SaveFile();
+    secondSaved = form.editing().saving.SaveFile();
   });
-  EXPECT_TRUE(form.SaveFile());
+  EXPECT_TRUE(form.editing().saving.SaveFile());
   ASSERT_TRUE(secondSaved.has_value());
   EXPECT_FALSE(*secondSaved);
   EXPECT_EQ(onDisk(kScript), "// first edit\n" + original);
@@ -122,7 +123,7 @@ TEST_F(RemoteSavingTest, ASecondSaveDuringTheFirstIsRefusedAndOnlyTheFirstEditAr
   EXPECT_TRUE(seam->messages()[0].startsWith("The server is still busy with saving " + kScript))
       << seam->messages()[0].toStdString();
 
-  EXPECT_TRUE(form.SaveFile());
+  EXPECT_TRUE(form.editing().saving.SaveFile());
   EXPECT_EQ(onDisk(kScript), "// second edit\n// first edit\n" + original);
   EXPECT_EQ(tabs().caption(1), "RemoteSaving.vxa");
 }
@@ -133,10 +134,10 @@ TEST_F(RemoteSavingTest, AfterTheServerRestartsTheNextSaveAndCompileWork) {
   ASSERT_TRUE(test::controlTestServer("restart"));
   ASSERT_TRUE(test::waitFor([] { return !sftpService().bSessionActive() && !sshDebug().bSessionActive(); }));
   edit("// after the restart");
-  EXPECT_TRUE(form.SaveFile());
+  EXPECT_TRUE(form.editing().saving.SaveFile());
   EXPECT_EQ(onDisk(kScript), editorTextWithUnixLineEnds());
-  form.CompileCurrentScript();
-  EXPECT_TRUE(form.lastCompile().bModelLoaded);
+  form.compile().CompileCurrentScript();
+  EXPECT_TRUE(form.compile().lastCompile().bModelLoaded);
   EXPECT_EQ(seam->messages(), QStringList{});
 }
 
@@ -149,17 +150,17 @@ TEST_F(RemoteSavingTest, ANameWithATrailingBlankIsItsOwnFile) {
     QFile::remove(blank);
   });
   putOnDisk(plain, "plain\n");
-  form.LoadUpFile(blank);
+  form.editing().opening.LoadUpFile(blank);
   EXPECT_EQ(seam->messages(), QStringList{"could not find remote file: " + blank});
-  EXPECT_NE(form.CodeMaxVXA()->text(), "plain\r\n");
+  EXPECT_NE(form.findChild<CodeEditor*>("CodeMaxVXA")->text(), "plain\r\n");
 
   putOnDisk(blank, "blank\n");
   seam->clear();
-  form.LoadUpFile(blank);
+  form.editing().opening.LoadUpFile(blank);
   EXPECT_EQ(programVariables().strCurrentScriptPath, blank);
-  EXPECT_EQ(form.CodeMaxVXA()->text(), "blank\r\n");
+  EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxVXA")->text(), "blank\r\n");
   edit("edited");
-  EXPECT_TRUE(form.SaveFile());
+  EXPECT_TRUE(form.editing().saving.SaveFile());
   EXPECT_EQ(onDisk(blank), "edited\nblank\n");
   EXPECT_EQ(onDisk(plain), "plain\n");
   EXPECT_EQ(seam->messages(), QStringList{});
@@ -173,7 +174,7 @@ TEST_F(RemoteSavingTest, ClosingTheDebugConsoleAsksAboutUnsavedEdits) {
   seam->answerMessage(Answer::Cancel, "Save pending changes?");
   EXPECT_FALSE(sshDebug().close());
   EXPECT_TRUE(form1().isVisible());
-  EXPECT_TRUE(form1().CodeMaxVXA()->modified());
+  EXPECT_TRUE(form1().findChild<CodeEditor*>("CodeMaxVXA")->modified());
 
   seam->answerMessage(Answer::No, "Save pending changes?");
   EXPECT_THROW(sshDebug().close(), ProcessEnded);

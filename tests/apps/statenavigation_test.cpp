@@ -65,13 +65,13 @@ TEST_F(StateNavigationTest, TheTreeUnfoldsFromTheRootAndExportsAsTheExpectedText
   // A click on a node shows the state's definition in the script's tab.
   emit tree.nodeClick(check);
   EXPECT_EQ(tabs().selectedTab(), 1);
-  EXPECT_EQ(form1().CodeMaxVXA()->selection().startLine, serverLineOf(kMainMenu, "CheckCaller = Backend"));
+  EXPECT_EQ(form1().findChild<CodeEditor*>("CodeMaxVXA")->selection().startLine, serverLineOf(kMainMenu, "CheckCaller = Backend"));
 
   QTemporaryDir out;
   const QString path = out.filePath("tree.txt");
   seam->answerFile(path);
   seam->answerMessage(Answer::No, kExportDoneText);
-  form1().mnuExportTreeViewToFile()->trigger();
+  form1().findChild<QAction*>("mnuExportTreeViewToFile")->trigger();
   QFile written(path), expected(VXA_SOURCE_DIR "/tests/scriptmodel/expected/MainMenu.vxa_TreeOutput_.TXT");
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
@@ -83,7 +83,7 @@ TEST_F(StateNavigationTest, TheTreeUnfoldsFromTheRootAndExportsAsTheExpectedText
   Grid& list = *form1().gridList();
   form1().tabExplore()->setTab(ExplorerPane::List);
   list.select(rowOfState(list, "Goodbye"), 1);
-  form1().mnuStartNewTreeWithThisState()->trigger();
+  form1().findChild<QAction*>("mnuStartNewTreeWithThisState")->trigger();
   EXPECT_EQ(form1().tabExplore()->Tab(), ExplorerPane::Tree);
   EXPECT_EQ(tree.topLevelItem(0)->text(0), "Goodbye");
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
@@ -105,10 +105,10 @@ TEST_F(StateNavigationTest, TheReferencesWindowListsReferrersAndTheUnusedStates)
     grid.select(referrers.indexOf("AnythingElse") + 1, 0);
     emit grid.dblClick();
   });
-  form1().mnuViewAllStatesThatReferenceSelectedState()->trigger();
+  form1().findChild<QAction*>("mnuViewAllStatesThatReferenceSelectedState")->trigger();
   EXPECT_EQ(referrers, (QStringList{"CheckCaller", "ValidateAccount", "AnythingElse", "SpringPromotion"}));
   // The double-click showed the referrer's own definition line.
-  EXPECT_EQ(form1().CodeMaxVXA()->selection().startLine, serverLineOf(kMainMenu, "AnythingElse = PlayPhrase"));
+  EXPECT_EQ(form1().findChild<CodeEditor*>("CodeMaxVXA")->selection().startLine, serverLineOf(kMainMenu, "AnythingElse = PlayPhrase"));
 
   QString report;
   seam->answerForm([&](QWidget* shown) {
@@ -117,7 +117,7 @@ TEST_F(StateNavigationTest, TheReferencesWindowListsReferrersAndTheUnusedStates)
     EXPECT_EQ(window->windowTitle(), kFindUnusedStatesCaption);
     report = window->txtOutput()->toPlainText();
   });
-  form1().mnuFindUnusedStates()->trigger();
+  form1().findChild<QAction*>("mnuFindUnusedStates")->trigger();
   QStringList unused;
   for (const QString& line : report.split('\n'))
     if (line.endsWith(": {none}")) unused << line.chopped(8);
@@ -131,13 +131,13 @@ TEST_F(StateNavigationTest, LoadThisConversationOpensTheGosubScriptAndShowXmlRec
   Grid& list = *form1().gridList();
   form1().tabExplore()->setTab(ExplorerPane::List);
   list.select(rowOfState(list, "PlaceOrder"), 1);
-  form1().mnuLoadConversation()->trigger();
+  form1().findChild<QAction*>("mnuLoadConversation")->trigger();
   EXPECT_EQ(programVariables().strCurrentScriptPath, test::kTui + "Orders.vxa");
   EXPECT_EQ(tabs().caption(1), "Orders.vxa");
   EXPECT_EQ(form1().gridTree()->topLevelItem(0)->text(0),
             QString::fromUtf8(form1().scriptModel().xmlDocScript.child("Script").attribute("RootState").value()));
 
-  form1().mnuShowXML()->trigger();
+  form1().findChild<QAction*>("mnuShowXML")->trigger();
   ASSERT_TRUE(textViewLoaded());
   const QString xml = textView().CodeMaxMacro()->text();
   EXPECT_TRUE(xml.contains("Orders.vxa")) << xml.left(200).toStdString();

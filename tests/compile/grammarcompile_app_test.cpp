@@ -2,6 +2,9 @@
 // conversation that refers to a GRXML opens its grammar and the common
 // grammar file as extra tabs; the menu command and the full check (with
 // the option set) bring the server's GRXML in step through the tabs.
+#include "editor/Editing.h"
+#include "editor/CaretStatus.h"
+#include "editor/ToolbarCommands.h"
 #include "apps/quindlefixture.h"
 #include "compile/GrammarFiles.h"
 #include "compile/grammarwindow.h"
@@ -14,6 +17,7 @@
 #include "shell/RegistryAPI.h"
 #include "shell/frmSplash.h"
 
+#include <QStatusBar>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -69,14 +73,14 @@ TEST_F(GrammarCompileAppTest, TheMenuCommandAndTheCheckKeepTheServersGrxmlInStep
   ASSERT_GT(tabOf(kCommon), 2);
 
   seam->answerMessage(Answer::OK, "1 ABNF files compiled");
-  form.mnuCompileABNFFiles()->trigger();
+  form.findChild<QAction*>("mnuCompileABNFFiles")->trigger();
   ASSERT_TRUE(seam->allAnswersUsed()) << seam->messages().join("\n").toStdString();
   const QByteArray uploaded = test::readServerFile(kGrxml);
   EXPECT_TRUE(uploaded.contains("<rule id=\"menu\" scope=\"public\">")) << uploaded.constData();
   EXPECT_TRUE(uploaded.contains("<rule id=\"digit\""));
   // The tab holds what was saved, and nothing is left to save.
   EXPECT_EQ(editorOf(kGrxml)->text(), QString::fromUtf8(uploaded).replace("\n", "\r\n"));
-  EXPECT_FALSE(form.bAnyEditorModified());
+  EXPECT_FALSE(form.editing().bAnyEditorModified());
   EXPECT_FALSE(splash().isVisible());
 
   // With the option set, the full check compiles the edited grammar first.
@@ -85,10 +89,10 @@ TEST_F(GrammarCompileAppTest, TheMenuCommandAndTheCheckKeepTheServersGrxmlInStep
   SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "AutoCompileABNFToGRXML", 4, 1);
   CodeEditor* grammar = editorOf(kGrammar);
   grammar->setText(grammar->text().replace("press", "dial"), true);
-  form.mnuCheckScriptSyntax()->trigger();
+  form.findChild<QAction*>("mnuCheckScriptSyntax")->trigger();
   EXPECT_TRUE(test::readServerFile(kGrxml).contains("dial"));
   EXPECT_TRUE(test::readServerFile(kGrammar).contains("dial"));
-  EXPECT_EQ(form.statusPanel(2), "Conversation script compiled OK");
+  EXPECT_EQ(statusPanel(*form.findChild<QStatusBar*>("StatusBar1"), 2), "Conversation script compiled OK");
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }
 
@@ -117,7 +121,7 @@ TEST_F(GrammarCompileAppTest, RecompilingTheFolderCountsWhatConvertedAndWhatDidN
   seam->answerMessage(Answer::Yes, kCommonChangedQuestion);
   seam->answerMessage(Answer::OK, "That file name exists as a folder on the remote machine - cannot copy");
   seam->answerMessage(Answer::OK, "1 ABNF files failed to compile.  2 ABNF files compiled OK.");
-  form.mnuCompileABNFFiles()->trigger();
+  form.findChild<QAction*>("mnuCompileABNFFiles")->trigger();
   EXPECT_TRUE(seam->allAnswersUsed()) << seam->messages().join("\n").toStdString();
   EXPECT_FALSE(test::serverFileExists(test::kTui + "LoneMenu.grxml"));
   EXPECT_TRUE(QFileInfo(blockedGrxml).isDir());

@@ -33,7 +33,7 @@ TEST_F(JavaScriptCheckAppTest, TheMenuChecksTheOpenTabsAndRefusesWhileTheTesterI
 
   // An unsaved edit is checked as it stands: a broken line after the phrase
   // Welcome's opening line is listed at its own editor line.
-  CodeEditor& phrase = *form.CodeMaxPhrase();
+  CodeEditor& phrase = *form.findChild<CodeEditor*>("CodeMaxPhrase");
   int opening = -1;
   for (int line = 0; line < phrase.lineCount() && opening < 0; ++line)
     if (phrase.lineText(line).startsWith("Welcome = JavaScript")) opening = line;
@@ -48,7 +48,7 @@ TEST_F(JavaScriptCheckAppTest, TheMenuChecksTheOpenTabsAndRefusesWhileTheTesterI
   EXPECT_EQ(grid.text(0, errorgrid::kLineNumber).trimmed(), QString::number(opening + 1));
   EXPECT_TRUE(grid.isVisibleTo(&form));
 
-  form.mnuPlayPhrase_Click();
+  form.findChild<QAction*>("mnuPlayPhrase")->trigger();
   seam->clear();
   grid.setRows(0);
   item->trigger();

@@ -39,59 +39,39 @@ TEST(Toolbar, EveryButtonCarriesItsKeyAndAnAccessibleName) {
 
 namespace {
 
-class Host : public ToolbarCommandHost, public EditorCommandHost {
+class Host : public EditorCommandHost {
 public:
   explicit Host(test::EditorTabs& t) : t_(t) {}
-  void openFile() override { calls << "openFile"; }
-  void newFile() override { calls << "newFile"; }
-  void quickOpen() override { calls << "quickOpen"; }
-  void save() override {
-    calls << "save";
-    if (onSave) onSave();
-  }
-  void saveAll() override { calls << "saveAll"; }
-  void toggleLineNumbers() override { calls << "toggleLineNumbers"; }
-  void syntaxCheck() override { calls << "syntaxCheck"; }
-  void stayOnTop() override { calls << "stayOnTop"; }
-  void viewArchives() override { calls << "viewArchives"; }
-  void jumpBack() override { calls << "back"; }
-  void nextBookmark() override { calls << "nextBookmark"; }
-  void previousBookmark() override { calls << "previousBookmark"; }
-  void showXml() override { calls << "showXml"; }
-  void searchAcrossFiles() override { calls << "searchAcrossFiles"; }
-  void compileGrammars() override { calls << "compileGrammars"; }
-  void showFileChangeHistory() override { calls << "showFileChangeHistory"; }
-  void startLogViewer() override { calls << "startLogViewer"; }
-  void showPhraseTester() override { calls << "showPhraseTester"; }
-  void checkJavaScript() override { calls << "checkJavaScript"; }
   CodeEditor* activeEditor() override { return vxa::activeEditor(t_.tabs); }
   CodeEditor* scriptEditor() override { return &t_.editor(1); }
   QList<CodeEditor*> allEditors() override { return {&t_.editor(1), &t_.editor(2)}; }
   void UpdateUndoRedoButtons() override { calls << "undoRedoButtons"; }
   QStringList calls;
-  std::function<void()> onSave;
 
 private:
   test::EditorTabs& t_;
 };
 
+// Each key answered by another subsystem records its own name.
+void recordKeys(ToolbarDispatch& toolbar, Host& host, const QStringList& keys) {
+  for (const QString& key : keys) toolbar.setCommand(key, [&host, key] { host.calls << key; });
+}
+
 }  // namespace
 
-TEST(Toolbar, KeysGoToTheMenuCommands) {
+TEST(Toolbar, KeysGoToTheirCommands) {
   test::ScopedScriptedInteraction seam;
   test::EditorTabs t({"a\n", "b\n"});
   Host host(t);
   EditorCommands commands(host);
   QObject owner;
   CommandBusyGuard busy(&owner);
-  ToolbarDispatch toolbar(host, commands, busy);
+  ToolbarDispatch toolbar(commands, busy);
+  recordKeys(toolbar, host, {"OpenFile", "Save", "Back", "ShowXML"});
+  toolbar.setCommand("ShowXML", [&] { host.calls << "replaced"; });
 
-  for (const char* key : {"OpenFile", "Save", "Undo", "Back", "NextBookmark", "ViewArchives", "ShowXML", "FileSearch",
-                          "CompileABNF", "FileHistory", "Tailwick", "PhraseServerUtility", "JavaScript"})
-    toolbar.Toolbar1_ButtonClick(key);
-  EXPECT_EQ(host.calls, QStringList({"openFile", "save", "undoRedoButtons", "back", "nextBookmark", "viewArchives",
-                                     "showXml", "searchAcrossFiles", "compileGrammars", "showFileChangeHistory",
-                                     "startLogViewer", "showPhraseTester", "checkJavaScript"}));
+  for (const char* key : {"OpenFile", "Save", "Undo", "Back", "ShowXML"}) toolbar.Toolbar1_ButtonClick(key);
+  EXPECT_EQ(host.calls, QStringList({"OpenFile", "Save", "undoRedoButtons", "Back", "replaced"}));
 
   toolbar.Toolbar1_ButtonClick("SetBookmark");
   EXPECT_EQ(t.editor(1).bookmarks(), QList<int>{0});
@@ -99,7 +79,8 @@ TEST(Toolbar, KeysGoToTheMenuCommands) {
   EXPECT_TRUE(t.editor(1).bookmarks().isEmpty());
 
   toolbar.Toolbar1_ButtonClick("save");  // keys compare exactly
-  EXPECT_EQ(seam->messages(), QStringList{"save"});
+  toolbar.Toolbar1_ButtonClick("Tailwick");  // nobody answers it here
+  EXPECT_EQ(seam->messages(), QStringList({"save", "Tailwick"}));
 }
 
 TEST(Toolbar, OneDocumentCommandAtATime) {
@@ -116,12 +97,14 @@ TEST(Toolbar, OneDocumentCommandAtATime) {
   QAction* compile = bar.findChild<QAction*>("SyntaxCheck");
   QAction* undo = bar.findChild<QAction*>("Undo");
   save->setEnabled(false);  // nothing modified
-  ToolbarDispatch toolbar(host, commands, busy);
+  ToolbarDispatch toolbar(commands, busy);
+  recordKeys(toolbar, host, {"SyntaxCheck", "Back"});
 
   // While a save runs (and processes events), a second save or a compile
   // cannot start; what is not a document command still works.
   QStringList during;
-  host.onSave = [&] {
+  toolbar.setCommand("Save", [&] {
+    host.calls << "Save";
     during << QString::number(compile->isEnabled()) << QString::number(undo->isEnabled());
     save->setEnabled(true);  // the editor's state changes meanwhile
     toolbar.Toolbar1_ButtonClick("Save");
@@ -129,16 +112,16 @@ TEST(Toolbar, OneDocumentCommandAtATime) {
     toolbar.Toolbar1_ButtonClick("Back");
     during << QString::number(save->isEnabled());
     save->setEnabled(false);
-  };
+  });
   save->setEnabled(true);
   toolbar.Toolbar1_ButtonClick("Save");
   EXPECT_EQ(during, QStringList({"0", "1", "0"}));
-  EXPECT_EQ(host.calls, QStringList({"save", "back"}));
+  EXPECT_EQ(host.calls, QStringList({"Save", "Back"}));
   // Afterwards every button shows its own state again.
   EXPECT_TRUE(compile->isEnabled());
   EXPECT_FALSE(save->isEnabled());
   toolbar.Toolbar1_ButtonClick("SyntaxCheck");
-  EXPECT_EQ(host.calls.last(), "syntaxCheck");
+  EXPECT_EQ(host.calls.last(), "SyntaxCheck");
 }
 
 TEST(PromptWave, OnlyAWaveInsideTheMirrorReachesThePlayer) {

@@ -6,6 +6,7 @@
 #include "filehistory/recordingstarter.h"
 #include "platform/recordset.h"
 #include "shell/ProgramVariables.h"
+#include "support/localserverfiles.h"
 #include "support/scriptedinteraction.h"
 
 #include <QDir>
@@ -66,20 +67,20 @@ TEST_F(FileChangeHistoryTest, RowsNewestFirstWithoutTheCompileStub) {
 TEST_F(FileChangeHistoryTest, FetchKeepsSameNamesFromTwoFoldersAndCountsOnlyArrivals) {
   auto openings = std::make_shared<test::RecordingStarter>();
   auto previous = setProcessStarter(openings);
-  QStringList asked;
-  frmFileChangeHistory window([&](const QString& serverPath, const QString& local) {
-    asked << serverPath;
-    if (serverPath.endsWith("Orders.vxa")) return false;  // this one fails to arrive
-    QFile f(local);
-    return f.open(QIODevice::WriteOnly) && f.write(serverPath.toUtf8()) > 0;
-  });
+  // The server has both Main.vxa files; Orders.vxa is gone from it.
+  const QString server = scratch_.filePath("server");
+  test::LocalServerFiles files(server);
+  test::writeTextFile(server + "/opt/tui/a/Main.vxa", "a\n");
+  test::writeTextFile(server + "/opt/tui/b/Main.vxa", "b\n");
+  frmFileChangeHistory window(&files);
   window.cmdSelectAll_Click();
   window.mnuCopySelected_Click();
-  EXPECT_EQ(asked.size(), 3);
+  EXPECT_EQ(files.fetched, (QStringList{"/opt/tui/b/Main.vxa", "/opt/tui/a/Main.vxa"}));
   const QString target = frmFileChangeHistory::targetFolder();
-  EXPECT_TRUE(QFile::exists(target + "/opt/tui/a/Main.vxa"));
-  EXPECT_TRUE(QFile::exists(target + "/opt/tui/b/Main.vxa"));
-  EXPECT_EQ(seam_->messages().value(0), "2 files copied");
+  EXPECT_EQ(test::textOf(target + "/opt/tui/a/Main.vxa"), "a\n") << "fetched byte for byte";
+  EXPECT_EQ(test::textOf(target + "/opt/tui/b/Main.vxa"), "b\n");
+  EXPECT_EQ(seam_->messages(),
+            (QStringList{"Error - could not find remote file: /opt/tui/b/Orders.vxa", "2 files copied"}));
   EXPECT_EQ(openings->opened, QStringList{target});
 
   window.cmdClearAll_Click();

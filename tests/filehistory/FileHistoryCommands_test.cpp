@@ -1,7 +1,8 @@
 // The search and archive commands of the main window, against a stand-in
 // for the window: the search window's starting text and jumps, its preview
-// in the window's macro pane, the one window's lifetime, and the menu items
-// with the dialogs they show.
+// in the window's macro pane or the text view, the one window's lifetime,
+// and the menu items with the dialogs they show. The server's files are the
+// local stand-in.
 #include "filehistory/FileHistoryCommands.h"
 #include "filehistory/frmFileArchiveOptions.h"
 #include "filehistory/frmViewFileArchives.h"
@@ -9,16 +10,20 @@
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "shell/frmTextView.h"
 #include "support/editorpoints.h"
+#include "support/localserverfiles.h"
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -54,7 +59,10 @@ public:
     panels[2] = activeFilePath();
   }
   bool saveActiveEditor() override { return true; }
+  ServerFiles& serverFiles() override { return files; }
 
+  QTemporaryDir serverRoot;
+  test::LocalServerFiles files{serverRoot.path()};
   QWidget owner;
   CodeEditor macroPane;
   CodeEditor* editor = nullptr;
@@ -181,6 +189,37 @@ TEST_F(FileHistoryCommandsTest, OneSearchWindowComesAndGoesWithTheCommands) {
   ASSERT_TRUE(window);
   commands.reset();
   EXPECT_FALSE(window);
+}
+
+// The open-tabs search reads the mirror copies of the window's server files;
+// a hit is then previewed in the text view and opened as a viewing copy,
+// both through the window's server files.
+TEST_F(FileHistoryCommandsTest, HitsComeFromTheMirrorAndArePreviewedAndViewedThroughTheServerFiles) {
+  const QString path = "/srv/tui/Main.vxa";
+  test::writeTextFile(main.files.serverFile(path), "one\nMenu here\n");
+  test::writeTextFile(main.files.strGetLocalPathFromRemotePath(path), "one\r\nMenu here, not yet saved\r\n");
+  commands->showSearchAcrossFiles();
+  frmSearchFiles& window = *commands->searchWindow();
+  window.chkSearchOpenTabsOnly()->setChecked(true);
+  window.txtSearchString()->setCurrentText("MENU");
+  window.cmdSearch_Click();
+  ASSERT_EQ(window.gridList()->rows(), 2);
+  EXPECT_EQ(window.gridList()->text(1, "Text"), "Menu here, not yet saved");
+
+  window.chkSearchOpenTabsOnly()->setChecked(false);
+  window.optShowInSeperateForm()->setChecked(true);
+  window.gridList()->select(1, 0);
+  window.cmdPreview_Click();
+  EXPECT_EQ(main.files.opened, QStringList{path});
+  EXPECT_TRUE(textView().windowTitle().endsWith(" - " + path)) << textView().windowTitle().toStdString();
+  EXPECT_EQ(textView().CodeMaxMacro()->lineText(1).trimmed(), "Menu here, not yet saved");
+
+  window.cmdShowInNotepad_Click();
+  EXPECT_EQ(main.files.viewed, QStringList{path});
+  EXPECT_EQ(textView().CodeMaxMacro()->lineText(1).trimmed(), "Menu here") << "a viewing copy is the server's file";
+  EXPECT_EQ(seam->messages(), QStringList{});
+  unloadTextView();
+  QDir(main.files.mirrorRoot()).removeRecursively();
 }
 
 TEST_F(FileHistoryCommandsTest, TheArchiveDialogsAreModalOverTheMainWindow) {

@@ -5,6 +5,7 @@
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "remote/CompileRun.h"
+#include "remote/ServerFiles.h"
 #include "remote/consolefixture.h"
 
 #include <QCheckBox>
@@ -81,7 +82,7 @@ protected:
 TEST_F(RemoteSearchTest, HitsEqualALocalGrepInTheFolderAloneAndWithSubFolders) {
   const QStringList patterns{"*.VXA", "*.ps"};
   for (bool sub : {false, true}) {
-    const QList<SearchHit> found = SearchFiles({root, patterns, "mEnU", sub});
+    const QList<SearchHit> found = SearchFiles(sftpServerFiles(), {root, patterns, "mEnU", sub});
     EXPECT_EQ(pairs(found), localGrep("mEnU", patterns, sub)) << "sub-folders " << sub;
     EXPECT_FALSE(found.isEmpty());
   }
@@ -92,7 +93,7 @@ TEST_F(RemoteSearchTest, HitsEqualALocalGrepInTheFolderAloneAndWithSubFolders) {
 TEST_F(RemoteSearchTest, HostileTextIsFoundLiterallyAndRunsNothing) {
   QFile::remove("/tmp/ran");
   const QString text = "-x '\"$(touch /tmp/ran)`id`;";
-  const QList<SearchHit> found = SearchFiles({root, {"*.vxa"}, text, true});
+  const QList<SearchHit> found = SearchFiles(sftpServerFiles(), {root, {"*.vxa"}, text, true});
   ASSERT_EQ(found.size(), 1);
   EXPECT_EQ(found[0].path, root + "/sub/it's \"odd\".vxa");
   EXPECT_EQ(found[0].line, 0);
@@ -100,8 +101,8 @@ TEST_F(RemoteSearchTest, HostileTextIsFoundLiterallyAndRunsNothing) {
 }
 
 TEST_F(RemoteSearchTest, MissingFolderAndEmptyTextAreTold) {
-  EXPECT_TRUE(SearchFiles({root + "/none", {"*"}, "x"}).isEmpty());
-  EXPECT_TRUE(SearchFiles({root, {"*"}, ""}).isEmpty());
+  EXPECT_TRUE(SearchFiles(sftpServerFiles(), {root + "/none", {"*"}, "x"}).isEmpty());
+  EXPECT_TRUE(SearchFiles(sftpServerFiles(), {root, {"*"}, ""}).isEmpty());
   EXPECT_EQ(seam->messages(),
             (QStringList{"Remote folder could not be found", "You must enter a search string criteria"}));
 }

@@ -1,10 +1,14 @@
 // The main window's side of the compile, offscreen: the phrase-language menu
 // built from the files a compile found, the phrase language taken from the
 // settings, and the function rows of the editors.
+#include "editor/Editing.h"
+#include "editor/CaretStatus.h"
+#include "editor/ToolbarCommands.h"
 #include "compile/ErrorGrid.h"
 #include "compile/PhraseLanguage.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
+#include "editor/Editing.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "scriptmodel/StateList.h"
@@ -18,6 +22,7 @@
 
 #include "platform/forms.h"
 
+#include <QStatusBar>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -51,9 +56,11 @@ protected:
     form = std::make_unique<Form1>(server, compiler);
   }
 
+  QMenu* languageMenu() const { return form->findChild<QMenu*>("mnuPhraseLanguages"); }
+
   QList<Item> languageItems() const {
     QList<Item> items;
-    for (QAction* item : form->mnuPhraseLanguageList())
+    for (QAction* item : languageMenu()->actions())
       items.append({item->text(), item->property("Tag").toString(), item->isChecked()});
     return items;
   }
@@ -68,20 +75,20 @@ protected:
 
 TEST_F(CompileWiringTest, TheLanguageMenuListsTheRecognisedLanguagesOfTheFilesFound) {
   EXPECT_EQ(languageItems(), (QList<Item>{{"PhaseLanguageList", "", false}}));
-  EXPECT_FALSE(form->mnuPhraseLanguages()->isEnabled());
+  EXPECT_FALSE(languageMenu()->isEnabled());
 
   programVariables().strLanguage = "deu";
-  form->phraseLanguagesFound({kTui + "Orders_ENU.ps", kTui + "sub/Orders_XYZ.ps", kTui + "Orders_DEU.ps"});
+  form->compile().phraseLanguagesFound({kTui + "Orders_ENU.ps", kTui + "sub/Orders_XYZ.ps", kTui + "Orders_DEU.ps"});
   EXPECT_EQ(languageItems(),
             (QList<Item>{{"English (United States)", "1033", false}, {"German (Germany)", "1031", true}}));
 
   // Nothing recognised: the first item stays as it was, the others go.
-  form->phraseLanguagesFound({kTui + "Orders_XYZ.ps"});
+  form->compile().phraseLanguagesFound({kTui + "Orders_XYZ.ps"});
   EXPECT_EQ(languageItems(), (QList<Item>{{"English (United States)", "1033", false}}));
 
   // An item whose Tag names no language switches nothing.
-  form->mnuPhraseLanguageList()[0]->setProperty("Tag", "4711");
-  form->mnuPhraseLanguageList()[0]->trigger();
+  languageMenu()->actions()[0]->setProperty("Tag", "4711");
+  languageMenu()->actions()[0]->trigger();
   EXPECT_EQ(seam->messages(), QStringList{kNoLanguageForTagText + "4711"});
   EXPECT_EQ(programVariables().strLanguage, "deu");
 }
@@ -105,30 +112,30 @@ TEST_F(CompileWiringTest, AFullCheckStopsWhenAnEditDidNotReachTheServer) {
   server.failUploads = true;
   programVariables().strCurrentScriptPath = kTui + "Main.vxa";
   int line = 0;
-  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
+  form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
   EditorTabStrip& tabs = *form->tabNewCodeView();
   ASSERT_EQ(tabs.tabCount(), 2);
-  form->codeMaxBonus(0)->insertAt("// edited\r\n", 0, 0);
+  form->editing().extras.codeMaxBonus(0)->insertAt("// edited\r\n", 0, 0);
 
-  form->CheckScriptSyntax();
+  form->findChild<QAction*>("mnuCheckScriptSyntax")->trigger();
   // The edit keeps its tab and its mark; nothing was compiled.
   ASSERT_EQ(seam->messages().size(), 1);
   EXPECT_TRUE(seam->messages()[0].startsWith(kTui + "Inc.vxh could not be uploaded")) << seam->messages()[0].toStdString();
   ASSERT_EQ(tabs.tabCount(), 2);
   EXPECT_EQ(tabs.caption(2), "Inc.vxh *");
-  EXPECT_TRUE(form->codeMaxBonus(0)->text().startsWith("// edited"));
-  EXPECT_FALSE(form->lastCompile().bModelLoaded);
-  EXPECT_EQ(form->statusPanel(2), "");
+  EXPECT_TRUE(form->editing().extras.codeMaxBonus(0)->text().startsWith("// edited"));
+  EXPECT_FALSE(form->compile().lastCompile().bModelLoaded);
+  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 2), "");
 }
 
 TEST_F(CompileWiringTest, FunctionRowsComeOnlyFromEditorsOfOpenTabs) {
   programVariables().strCurrentScriptPath = kTui + "Main.vxa";
-  form->CodeMaxVXA()->setText("Welcome = PlayPhrase\r\n  function greet( name )\r\n");
+  form->findChild<CodeEditor*>("CodeMaxVXA")->setText("Welcome = PlayPhrase\r\n  function greet( name )\r\n");
   // The spare extra editor has no tab while no extra file is open.
   ASSERT_EQ(form->tabNewCodeView()->tabCount(), 1);
-  form->codeMaxBonus(0)->setText("Function leftOver( x )\r\n");
+  form->editing().extras.codeMaxBonus(0)->setText("Function leftOver( x )\r\n");
 
-  form->LoadFunctionCalls();
+  form->compile().LoadFunctionCalls();
   const Grid& list = *form->gridList();
   ASSERT_EQ(list.rows(), list.fixedRows() + 1);
   EXPECT_EQ(list.text(1, statelist::kState), "greet");
@@ -140,12 +147,28 @@ TEST_F(CompileWiringTest, FunctionRowsComeOnlyFromEditorsOfOpenTabs) {
 // and its menu item come up; a message already listed changes nothing.
 TEST_F(CompileWiringTest, AddErrorToGridShowsTheGrid) {
   ASSERT_TRUE(form->gridError()->isHidden());
-  form->AddErrorToGrid("x is not defined", 3, "/opt/t/a.js", true, 3);
+  form->compile().AddErrorToGrid("x is not defined", 3, "/opt/t/a.js", true, 3);
   EXPECT_FALSE(form->gridError()->isHidden());
-  EXPECT_TRUE(form->mnuShowErrorFile()->isEnabled());
+  EXPECT_TRUE(form->findChild<QAction*>("mnuShowErrorFile")->isEnabled());
   const int rows = form->gridError()->rows();
-  form->AddErrorToGrid("X IS NOT DEFINED", 3, "/OPT/T/A.JS", false, 3);
+  form->compile().AddErrorToGrid("X IS NOT DEFINED", 3, "/OPT/T/A.JS", false, 3);
   EXPECT_EQ(form->gridError()->rows(), rows);
   EXPECT_EQ(form->gridError()->text(rows - 1, errorgrid::kSeverity), "[error]");
   EXPECT_TRUE(seam->messages().isEmpty());
+}
+
+// The checks run one at a time with the window's document commands: while
+// one runs their items are off, and a click that reaches them is dropped.
+TEST_F(CompileWiringTest, TheChecksWaitForARunningDocumentCommand) {
+  QAction* check = form->findChild<QAction*>("mnuCheckScriptSyntax");
+  QAction* javaScript = form->findChild<QAction*>("mnuCheckJavaScriptSyntax");
+  form->editing().busy.runOneAtATime([&] {
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_FALSE(javaScript->isEnabled());
+    check->trigger();
+  });
+  EXPECT_TRUE(seam->messages().isEmpty());
+  EXPECT_TRUE(check->isEnabled());
+  check->trigger();
+  EXPECT_EQ(seam->messages(), QStringList{kNoScriptLoadedText});
 }

@@ -3,6 +3,9 @@
 // read and write it as the real service reads and writes the server, server.uploads
 // turning DOS line ends into Unix ones. The remote file picker is answered
 // through the scripted seam.
+#include "editor/Editing.h"
+#include "editor/CaretStatus.h"
+#include "editor/ToolbarCommands.h"
 #include "editor/EditorTabStrip.h"
 #include "filehistory/FileArchive.h"
 #include "filehistory/frmViewFileArchives.h"
@@ -22,6 +25,8 @@
 #include "support/recordingcompilerunner.h"
 #include "support/scriptedinteraction.h"
 
+#include <QToolBar>
+#include <QStatusBar>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -75,6 +80,7 @@ protected:
   void makeItTheMainWindow() {
     StartupServices services;
     services.mainForm = [this]() -> MainFormPort& { return *form; };
+    services.documents = [this]() -> DocumentsPort& { return form->editing(); };
     services.existingMainWindow = [this]() -> QWidget* { return form.get(); };
     setStartupServices(services);
   }
@@ -118,31 +124,31 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
   makeForm();
   // Left from an earlier file: a phrase tab with an edit, an extra tab, a
   // Back entry.
-  tabs().addTab("TAB2", "Old_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
-  form->CodeMaxPhrase()->setText("old phrase", true);
+  tabs().addTab("TAB2", "Old_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
+  form->findChild<CodeEditor*>("CodeMaxPhrase")->setText("old phrase", true);
   int line = 0;
-  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
-  form->AddJump(1, 0);
-  ASSERT_TRUE(form->mnuBack()->isEnabled());
+  form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
+  form->editing().back.AddJump(1, 0);
+  ASSERT_TRUE(form->editing().files.mnuBack->isEnabled());
 
   const QString asPassed = kTui + "Main.vxa";
-  form->LoadUpFile(asPassed);
+  form->editing().opening.LoadUpFile(asPassed);
 
   EXPECT_EQ(programVariables().strCurrentScriptPath, asPassed);
   EXPECT_EQ(form->windowTitle(), "VXA Studio Quindle- [" + asPassed + "]");
   ASSERT_EQ(tabs().tabCount(), 1);
   EXPECT_EQ(tabs().caption(1), "Main.vxa");
-  EXPECT_EQ(form->CodeMaxVXA()->text(), "Main = JavaState\r\n{\r\n}\r\n");
-  EXPECT_FALSE(form->bAnyEditorModified()) << "the discarded phrase edit is not left behind";
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->text(), "Main = JavaState\r\n{\r\n}\r\n");
+  EXPECT_FALSE(form->editing().bAnyEditorModified()) << "the discarded phrase edit is not left behind";
   EXPECT_EQ(compiler.scripts, QStringList{asPassed});
-  EXPECT_EQ(form->iCurrentFileKind, 1);
+  EXPECT_EQ(form->editing().iCurrentFileKind, 1);
   // The compile has the last word on the tree: this one produced no model.
   EXPECT_FALSE(form->mnuShowNavigationTree()->isEnabled());
-  EXPECT_FALSE(form->mnuBack()->isEnabled());
-  EXPECT_FALSE(form->toolbarButton("Back")->isEnabled());
-  EXPECT_TRUE(form->jumpHistory().isEmpty());
+  EXPECT_FALSE(form->editing().files.mnuBack->isEnabled());
+  EXPECT_FALSE(toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "Back")->isEnabled());
+  EXPECT_TRUE(form->editing().jumpHistory.isEmpty());
   EXPECT_EQ(recentFilePaths(), QStringList{asPassed});
-  EXPECT_EQ(form->mnuRecentFileList()[0]->property("Tag").toString(), asPassed);
+  EXPECT_EQ(form->editing().files.mnuRecentFileList[0]->property("Tag").toString(), asPassed);
 
   // The other kinds of file: language, compile and navigation tree. A
   // conversation offers the tree unless its compile finds no model.
@@ -168,23 +174,23 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
     SCOPED_TRACE(c.name);
     writeFile(serverFile(kTui + c.name), c.text);
     compiler.scripts.clear();
-    form->LoadUpFile(kTui + c.name);
+    form->editing().opening.LoadUpFile(kTui + c.name);
     EXPECT_EQ(form->windowTitle(), QString("VXA Studio Quindle - ") + c.name);
-    EXPECT_EQ(form->CodeMaxVXA()->text(), c.text);
-    EXPECT_EQ(form->CodeMaxVXA()->language(), c.language);
+    EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->text(), c.text);
+    EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->language(), c.language);
     EXPECT_EQ(compiler.scripts.size(), c.compiles);
     EXPECT_EQ(form->mnuShowNavigationTree()->isEnabled(), c.navigation);
-    EXPECT_EQ(form->iCurrentFileKind, c.kind);
+    EXPECT_EQ(form->editing().iCurrentFileKind, c.kind);
   }
   // Only the file without a model of its own empties the state list.
   EXPECT_EQ(form->gridList()->rows(), form->gridList()->fixedRows());
 
   // A file the server lacks: the editor keeps its text; nothing recorded.
   const QStringList before = recentFilePaths();
-  form->LoadUpFile(kTui + "Gone.vxa");
+  form->editing().opening.LoadUpFile(kTui + "Gone.vxa");
   EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "Gone.vxa");
   EXPECT_EQ(tabs().caption(1), "");
-  EXPECT_EQ(form->CodeMaxVXA()->text(), "[Main]\r\n");
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->text(), "[Main]\r\n");
   EXPECT_FALSE(form->mnuShowNavigationTree()->isEnabled());
   EXPECT_EQ(recentFilePaths(), before);
   // The service's own message is the only one.
@@ -195,34 +201,34 @@ TEST_F(DocumentsTest, OpenCommandsAskBeforeDiscardingAndACancelledPickerKeepsThe
   writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
   writeFile(serverFile(kTui + "sub/Other.vxa"), "Other = JavaState\r\n");
   makeForm();
-  form->LoadUpFile(kTui + "Main.vxa");
-  edit(form->CodeMaxVXA());
-  const QString edited = form->CodeMaxVXA()->text();
+  form->editing().opening.LoadUpFile(kTui + "Main.vxa");
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
+  const QString edited = form->findChild<CodeEditor*>("CodeMaxVXA")->text();
 
   seam->answerMessage(Answer::Cancel, kDiscardText);
-  form->mnuOpenFile_Click();
+  form->editing().files.mnuOpenFile_Click();
   EXPECT_TRUE(seam->formsShown().isEmpty());
 
   seam->answerMessage(Answer::OK, kDiscardText);
   answerPicker("");
-  form->mnuOpenFile_Click();
+  form->editing().files.mnuOpenFile_Click();
   EXPECT_EQ(pickerStarts, QStringList{""}) << "Open File lets the picker choose its start";
-  EXPECT_EQ(form->CodeMaxVXA()->text(), edited);
-  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->text(), edited);
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   EXPECT_EQ(tabs().caption(1), "Main.vxa *");
 
   // New File starts in the script's folder and opens the choice.
   seam->answerMessage(Answer::OK);
   answerPicker(kTui + "sub/Other.vxa");
-  form->mnuNewFile_Click();
+  form->editing().files.mnuNewFile_Click();
   EXPECT_EQ(pickerStarts.last(), "/opt/quarnel/sombreline/share/tui");
   EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "sub/Other.vxa");
-  EXPECT_FALSE(form->bAnyEditorModified());
+  EXPECT_FALSE(form->editing().bAnyEditorModified());
 
   // With no script open it starts in the conversation folder.
-  form->ClearFile();
+  form->editing().opening.ClearFile();
   answerPicker("");
-  form->SelectNewRemoteFile(false);
+  form->editing().files.SelectNewRemoteFile(false);
   EXPECT_EQ(pickerStarts.last(), kTui);
   EXPECT_TRUE(seam->allAnswersUsed());
 }
@@ -230,31 +236,31 @@ TEST_F(DocumentsTest, OpenCommandsAskBeforeDiscardingAndACancelledPickerKeepsThe
 TEST_F(DocumentsTest, SaveWritesArchivesUploadsAndClearsTheMarkOnlyWhenUploaded) {
   writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n{\r\n}\r\n");
   makeForm();
-  form->LoadUpFile(kTui + "Main.vxa");
-  edit(form->CodeMaxVXA());
+  form->editing().opening.LoadUpFile(kTui + "Main.vxa");
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
   ASSERT_EQ(tabs().caption(1), "Main.vxa *");
   const QString local = mirrorFile(kTui + "Main.vxa");
-  const QByteArray saved = form->CodeMaxVXA()->text().toUtf8();
+  const QByteArray saved = form->findChild<CodeEditor*>("CodeMaxVXA")->text().toUtf8();
 
-  EXPECT_TRUE(form->SaveFile(true));
+  EXPECT_TRUE(form->editing().saving.SaveFile(true));
   EXPECT_EQ(server.uploads, (QList<Upload>{{local, kTui + "Main.vxa", true, true}}));
   EXPECT_EQ(readFile(serverFile(kTui + "Main.vxa")), QByteArray(saved).replace("\r\n", "\n"));
   EXPECT_EQ(tabs().caption(1), "Main.vxa");
-  EXPECT_FALSE(form->toolbarButton("Save")->isEnabled());
+  EXPECT_FALSE(toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "Save")->isEnabled());
   const QString revisions = strArchiveFolderFor(local, strArchiveRoot());
   EXPECT_EQ(archivedRevisionNumbers(revisions), QList<int>{1});
   EXPECT_EQ(readFile(revisions + "/1"), saved) << "the revision is the text as written, before the upload";
 
   // Unchanged: uploaded again, no new revision.
-  EXPECT_TRUE(form->SaveFile(true));
+  EXPECT_TRUE(form->editing().saving.SaveFile(true));
   EXPECT_EQ(server.uploads.size(), 2);
   EXPECT_EQ(archivedRevisionNumbers(revisions), QList<int>{1});
 
   // An upload that fails keeps the mark and says so.
   server.failUploads = true;
-  edit(form->CodeMaxVXA());
-  EXPECT_FALSE(form->SaveFile(true));
-  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
+  EXPECT_FALSE(form->editing().saving.SaveFile(true));
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   EXPECT_EQ(tabs().caption(1), "Main.vxa *");
   ASSERT_EQ(seam->messages().size(), 1);
   EXPECT_TRUE(seam->messages()[0].startsWith(kTui + "Main.vxa could not be uploaded to the server."));
@@ -263,20 +269,20 @@ TEST_F(DocumentsTest, SaveWritesArchivesUploadsAndClearsTheMarkOnlyWhenUploaded)
 TEST_F(DocumentsTest, ReadOnlyWorkingCopyIsSavedOnlyWithLeave) {
   writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
   makeForm();
-  form->LoadUpFile(kTui + "Main.vxa");
+  form->editing().opening.LoadUpFile(kTui + "Main.vxa");
   const QString local = mirrorFile(kTui + "Main.vxa");
-  edit(form->CodeMaxVXA());
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
   QFile::setPermissions(local, QFile::ReadOwner | QFile::ReadGroup);
   const QString question = "Main.vxa is marked read only.  Mark it read write and save?";
 
   seam->answerMessage(Answer::No, question);
-  EXPECT_FALSE(form->SaveFile(true));
+  EXPECT_FALSE(form->editing().saving.SaveFile(true));
   EXPECT_TRUE(server.uploads.isEmpty());
   EXPECT_EQ(readFile(local), "Main = JavaState\r\n");
   EXPECT_EQ(tabs().caption(1), "Main.vxa *");
 
   seam->answerMessage(Answer::Yes, question);
-  EXPECT_TRUE(form->SaveFile(true));
+  EXPECT_TRUE(form->editing().saving.SaveFile(true));
   EXPECT_EQ(server.uploads.size(), 1);
   EXPECT_TRUE(QFile::permissions(local) & QFile::WriteOwner);
   EXPECT_EQ(tabs().caption(1), "Main.vxa");
@@ -287,64 +293,64 @@ TEST_F(DocumentsTest, SaveAllReportsWhetherEverythingWasSaved) {
   writeFile(serverFile(kTui + "Main_ENU.ps"), "[Main]\r\n");
   writeFile(serverFile(kTui + "Inc.vxh"), "Inc = JavaState\r\n");
   makeForm();
-  form->LoadUpFile(kTui + "Main.vxa");
+  form->editing().opening.LoadUpFile(kTui + "Main.vxa");
   programVariables().strCurrentPhrasePath = kTui + "Main_ENU.ps";
-  tabs().addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
-  form->CodeMaxPhrase()->loadFile(server.strOpenRemoteFileLocally(kTui + "Main_ENU.ps", false, true));
+  tabs().addTab("TAB2", "Main_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
+  form->findChild<CodeEditor*>("CodeMaxPhrase")->loadFile(server.strOpenRemoteFileLocally(kTui + "Main_ENU.ps", false, true));
   int line = 0;
-  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
+  form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
 
-  EXPECT_TRUE(form->SaveAll(true)) << "nothing modified";
+  EXPECT_TRUE(form->editing().saving.SaveAll(true)) << "nothing modified";
   EXPECT_TRUE(server.uploads.isEmpty());
 
-  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->codeMaxBonus(0)}) edit(editor);
+  for (CodeEditor* editor : {form->findChild<CodeEditor*>("CodeMaxVXA"), form->findChild<CodeEditor*>("CodeMaxPhrase"), form->editing().extras.codeMaxBonus(0)}) edit(editor);
   QFile::setPermissions(mirrorFile(kTui + "Main_ENU.ps"), QFile::ReadOwner);
   seam->answerMessage(Answer::No);
-  EXPECT_FALSE(form->SaveAll(true));
+  EXPECT_FALSE(form->editing().saving.SaveAll(true));
   ASSERT_EQ(server.uploads.size(), 1) << "a No ends the run";
   EXPECT_EQ(server.uploads[0].remote, kTui + "Main.vxa");
-  EXPECT_TRUE(form->codeMaxBonus(0)->modified());
+  EXPECT_TRUE(form->editing().extras.codeMaxBonus(0)->modified());
 
   seam->answerMessage(Answer::Yes);
-  EXPECT_TRUE(form->SaveAll(false));
+  EXPECT_TRUE(form->editing().saving.SaveAll(false));
   EXPECT_EQ(server.uploads.size(), 3);
-  EXPECT_FALSE(form->bAnyEditorModified());
+  EXPECT_FALSE(form->editing().bAnyEditorModified());
   EXPECT_EQ(tabs().caption(3), "Inc.vxh");
 
   // A failed upload anywhere makes the answer false; the rest are saved.
   server.failUploads = true;
-  edit(form->codeMaxBonus(0));
-  EXPECT_FALSE(form->SaveAll(true));
-  EXPECT_TRUE(form->codeMaxBonus(0)->modified());
+  edit(form->editing().extras.codeMaxBonus(0));
+  EXPECT_FALSE(form->editing().saving.SaveAll(true));
+  EXPECT_TRUE(form->editing().extras.codeMaxBonus(0)->modified());
 }
 
 TEST_F(DocumentsTest, SaveAndSaveAllReportAPhraseServerWithoutAPathAlike) {
   writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
   writeFile(serverFile(kTui + "Inc.vxh"), "Inc = JavaState\r\n");
   makeForm();
-  form->LoadUpFile(kTui + "Main.vxa");
+  form->editing().opening.LoadUpFile(kTui + "Main.vxa");
   // A phrase tab whose server path was never registered.
   programVariables().strCurrentPhrasePath.clear();
-  tabs().addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  tabs().addTab("TAB2", "Main_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
   int line = 0;
-  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
-  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->codeMaxBonus(0)}) edit(editor);
+  form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
+  for (CodeEditor* editor : {form->findChild<CodeEditor*>("CodeMaxVXA"), form->findChild<CodeEditor*>("CodeMaxPhrase"), form->editing().extras.codeMaxBonus(0)}) edit(editor);
   const QString missingPath =
       "Error, phrase server loaded but no file name registered in Form1.SaveFile().  Please report this problem.";
 
   tabs().selectTab(2);
-  EXPECT_FALSE(form->SaveFile(true));
+  EXPECT_FALSE(form->editing().saving.SaveFile(true));
   EXPECT_EQ(seam->messages(), QStringList{missingPath});
 
   // Save All says the same, keeps the phrase edits marked and still saves
   // the others.
   seam->clear();
-  EXPECT_FALSE(form->SaveAll(true));
+  EXPECT_FALSE(form->editing().saving.SaveAll(true));
   EXPECT_EQ(seam->messages(), QStringList{missingPath});
-  EXPECT_TRUE(form->CodeMaxPhrase()->modified());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxPhrase")->modified());
   EXPECT_EQ(tabs().caption(2), "Main_ENU.ps *");
-  EXPECT_FALSE(form->CodeMaxVXA()->modified());
-  EXPECT_FALSE(form->codeMaxBonus(0)->modified());
+  EXPECT_FALSE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
+  EXPECT_FALSE(form->editing().extras.codeMaxBonus(0)->modified());
   QStringList uploaded;
   for (const auto& upload : server.uploads) uploaded << upload.remote;
   EXPECT_EQ(uploaded, (QStringList{kTui + "Main.vxa", kTui + "Inc.vxh"}));
@@ -365,17 +371,17 @@ TEST_F(DocumentsTest, ViewArchivesSavesTheEditedDocumentFirst) {
       revisionsWhenShown << archivedRevisionNumbers(strArchiveFolderFor(local, strArchiveRoot())).size();
     });
   };
-  form->LoadUpFile(kTui + "Main.vxa");
+  form->editing().opening.LoadUpFile(kTui + "Main.vxa");
 
   // Unchanged: nothing is saved, the archives are shown.
   answerViewer();
   form->mnuViewArchives_Click();
   EXPECT_TRUE(server.uploads.isEmpty());
-  edit(form->CodeMaxVXA());
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
   answerViewer();
   form->mnuViewArchives_Click();
   EXPECT_EQ(server.uploads.size(), 1);
-  EXPECT_FALSE(form->CodeMaxVXA()->modified());
+  EXPECT_FALSE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   EXPECT_EQ(shown, (QStringList{local, local}));
   EXPECT_TRUE(seam->allAnswersUsed());
   EXPECT_EQ(revisionsWhenShown, (QList<int>{0, 1})) << "the edit is archived before the viewer opens";
@@ -387,29 +393,29 @@ TEST_F(DocumentsTest, ViewArchivesSavesTheEditedDocumentFirst) {
 
 TEST_F(DocumentsTest, SavingAScriptWithoutAFileAsksForTheServerPathAndKeepsTheText) {
   makeForm();
-  form->CodeMaxVXA()->insertAt("New = JavaState\r\n{\r\n}\r\n", 0, 0);
-  const QString typed = form->CodeMaxVXA()->text();
+  form->findChild<CodeEditor*>("CodeMaxVXA")->insertAt("New = JavaState\r\n{\r\n}\r\n", 0, 0);
+  const QString typed = form->findChild<CodeEditor*>("CodeMaxVXA")->text();
 
   seam->answerInput(std::nullopt);
-  EXPECT_FALSE(form->SaveFile(true));
+  EXPECT_FALSE(form->editing().saving.SaveFile(true));
   EXPECT_TRUE(server.uploads.isEmpty());
   seam->answerInput("New.vxa");
-  EXPECT_FALSE(form->SaveFile(true));
+  EXPECT_FALSE(form->editing().saving.SaveFile(true));
   EXPECT_EQ(seam->messages().last(), "Not a server file path: New.vxa");
 
   writeFile(serverFile(kTui + "Taken.vxa"), "theirs\n");
   seam->answerInput(kTui + "Taken.vxa");
   seam->answerMessage(Answer::No, kTui + "Taken.vxa already exists on the server.  Replace it?");
-  EXPECT_FALSE(form->SaveFile(true));
+  EXPECT_FALSE(form->editing().saving.SaveFile(true));
   EXPECT_EQ(readFile(serverFile(kTui + "Taken.vxa")), "theirs\n");
 
   // Taken as typed: with blanks around it, it is no server path.
   seam->answerInput(" " + kTui + "New.vxa");
-  EXPECT_FALSE(form->SaveFile(true));
+  EXPECT_FALSE(form->editing().saving.SaveFile(true));
   EXPECT_EQ(seam->messages().last(), "Not a server file path:  " + kTui + "New.vxa");
   seam->answerInput(kTui + "New.vxa");
-  EXPECT_TRUE(form->SaveFile(true));
-  EXPECT_EQ(form->CodeMaxVXA()->text(), typed);
+  EXPECT_TRUE(form->editing().saving.SaveFile(true));
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->text(), typed);
   EXPECT_EQ(readFile(serverFile(kTui + "New.vxa")), "New = JavaState\n{\n}\n");
   EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "New.vxa");
   EXPECT_EQ(tabs().caption(1), "New.vxa");
@@ -419,23 +425,23 @@ TEST_F(DocumentsTest, SavingAScriptWithoutAFileAsksForTheServerPathAndKeepsTheTe
 TEST_F(DocumentsTest, LockMakesEditorsReadOnlyAndKeepsTheirEditsMarked) {
   writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
   makeForm();
-  form->LoadUpFile(kTui + "Main.vxa");
-  edit(form->CodeMaxVXA());
+  form->editing().opening.LoadUpFile(kTui + "Main.vxa");
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
 
-  form->mnuLockFile()->trigger();
-  EXPECT_TRUE(form->mnuLockFile()->isChecked());
-  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->codeMaxBonus(0)})
+  form->findChild<QAction*>("mnuLockFile")->trigger();
+  EXPECT_TRUE(form->findChild<QAction*>("mnuLockFile")->isChecked());
+  for (CodeEditor* editor : {form->findChild<CodeEditor*>("CodeMaxVXA"), form->findChild<CodeEditor*>("CodeMaxPhrase"), form->editing().extras.codeMaxBonus(0)})
     EXPECT_TRUE(editor->isReadOnly()) << editor->objectName().toStdString();
-  EXPECT_TRUE(form->CodeMaxVXA()->modified());
-  EXPECT_FALSE(form->CodeMaxVXA()->canUndo());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
+  EXPECT_FALSE(form->findChild<CodeEditor*>("CodeMaxVXA")->canUndo());
   EXPECT_EQ(tabs().caption(1), "Main.vxa *");
-  EXPECT_TRUE(form->bAnyEditorModified());
-  EXPECT_TRUE(form->SaveAll(true));
+  EXPECT_TRUE(form->editing().bAnyEditorModified());
+  EXPECT_TRUE(form->editing().saving.SaveAll(true));
   EXPECT_EQ(server.uploads.size(), 1);
 
-  form->mnuLockFile()->trigger();
-  EXPECT_FALSE(form->mnuLockFile()->isChecked());
-  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->codeMaxBonus(0)})
+  form->findChild<QAction*>("mnuLockFile")->trigger();
+  EXPECT_FALSE(form->findChild<QAction*>("mnuLockFile")->isChecked());
+  for (CodeEditor* editor : {form->findChild<CodeEditor*>("CodeMaxVXA"), form->findChild<CodeEditor*>("CodeMaxPhrase"), form->editing().extras.codeMaxBonus(0)})
     EXPECT_FALSE(editor->isReadOnly());
 }
 
@@ -446,19 +452,19 @@ TEST_F(DocumentsTest, LockMarkAndEditorsAlwaysAgree) {
   writeFile(serverFile(kTui + "Inc.vxh"), "Inc = JavaState\r\n");
   writeFile(serverFile(kTui + "Inc2.vxh"), "Inc2 = JavaState\r\n");
   makeForm();
-  form->LoadUpFile(kTui + "Main.vxa");
-  form->mnuLockFile()->setChecked(true);
-  EXPECT_TRUE(form->CodeMaxVXA()->isReadOnly());
+  form->editing().opening.LoadUpFile(kTui + "Main.vxa");
+  form->findChild<QAction*>("mnuLockFile")->setChecked(true);
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->isReadOnly());
   form->Form_Resize();
-  EXPECT_TRUE(form->mnuLockFile()->isChecked());
+  EXPECT_TRUE(form->findChild<QAction*>("mnuLockFile")->isChecked());
   int line = 0;
-  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
-  form->OpenNewBonusTab(kTui + "Inc2.vxh", line);
-  ASSERT_TRUE(form->codeMaxBonus(1));
-  EXPECT_TRUE(form->codeMaxBonus(1)->isReadOnly());
+  form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
+  form->editing().extras.OpenNewBonusTab(kTui + "Inc2.vxh", line);
+  ASSERT_TRUE(form->editing().extras.codeMaxBonus(1));
+  EXPECT_TRUE(form->editing().extras.codeMaxBonus(1)->isReadOnly());
 
-  form->mnuLockFile()->trigger();
-  for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->codeMaxBonus(0), form->codeMaxBonus(1)})
+  form->findChild<QAction*>("mnuLockFile")->trigger();
+  for (CodeEditor* editor : {form->findChild<CodeEditor*>("CodeMaxVXA"), form->findChild<CodeEditor*>("CodeMaxPhrase"), form->editing().extras.codeMaxBonus(0), form->editing().extras.codeMaxBonus(1)})
     EXPECT_FALSE(editor->isReadOnly()) << editor->objectName().toStdString();
 }
 
@@ -468,28 +474,28 @@ TEST_F(DocumentsTest, RecentMenuListsNewestFirstAndReopens) {
   makeForm();
   auto menu = [&] {
     QStringList items;
-    for (QAction* item : form->mnuRecentFileList()) items << item->text() + "|" + item->property("Tag").toString();
+    for (QAction* item : form->editing().files.mnuRecentFileList) items << item->text() + "|" + item->property("Tag").toString();
     return items;
   };
   EXPECT_EQ(menu(), QStringList{"(none)|"});
-  EXPECT_EQ(form->mnuRecent()->actions().size(), 1);
+  EXPECT_EQ(form->editing().files.mnuRecent->actions().size(), 1);
 
-  form->LoadUpFile(kTui + "A.vxa");
-  form->LoadUpFile(kTui + "B.vxa");
+  form->editing().opening.LoadUpFile(kTui + "A.vxa");
+  form->editing().opening.LoadUpFile(kTui + "B.vxa");
   EXPECT_EQ(menu(), QStringList({kTui + "B.vxa|" + kTui + "B.vxa", kTui + "A.vxa|" + kTui + "A.vxa"}));
 
-  form->mnuRecentFileList()[1]->trigger();
+  form->editing().files.mnuRecentFileList[1]->trigger();
   EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "A.vxa");
   EXPECT_EQ(menu().value(0), kTui + "A.vxa|" + kTui + "A.vxa");
-  EXPECT_EQ(form->mnuRecent()->actions().size(), 2);
+  EXPECT_EQ(form->editing().files.mnuRecent->actions().size(), 2);
 
   // "(none)" with an edit: the question comes, and nothing is opened.
   clearFileHistory();
   EXPECT_EQ(menu(), QStringList{"(none)|"});
-  edit(form->CodeMaxVXA());
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
   seam->answerMessage(Answer::OK, kDiscardText);
-  form->mnuRecentFileList()[0]->trigger();
-  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  form->editing().files.mnuRecentFileList[0]->trigger();
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   EXPECT_TRUE(seam->allAnswersUsed());
 }
 
@@ -500,54 +506,54 @@ TEST_F(DocumentsTest, PositionCodeViewOpensSelectsAndRecordsWhereTheUserWas) {
   writeFile(serverFile(kTui + "Inc.vxh"), "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n");
   writeFile(serverFile(kTui + "Cached.vxh"), "a\r\nb\r\n");
   makeForm();
-  form->LoadUpFile(kTui + "Main.vxa");
-  form->CodeMaxVXA()->setCaretPosition(3, 0);
+  form->editing().opening.LoadUpFile(kTui + "Main.vxa");
+  form->findChild<CodeEditor*>("CodeMaxVXA")->setCaretPosition(3, 0);
 
   // A state searched upward from line 20, in the script's tab.
   QString path = kTui + "Main.vxa";
   int line = 20;
-  EXPECT_EQ(form->PositionCodeView(path, line, "Menu"), 1);
-  EXPECT_EQ(form->CodeMaxVXA()->selection().startLine, 12);
-  EXPECT_EQ(form->jumpHistory().entries(), QStringList{"1,3"});
-  EXPECT_TRUE(form->mnuBack()->isEnabled());
+  EXPECT_EQ(form->editing().PositionCodeView(path, line, "Menu"), 1);
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->selection().startLine, 12);
+  EXPECT_EQ(form->editing().jumpHistory.entries(), QStringList{"1,3"});
+  EXPECT_TRUE(form->editing().files.mnuBack->isEnabled());
 
   // A file without a working copy is fetched into a new tab and positioned.
   path = kTui + "Inc.vxh";
   line = 4;
-  const int tab = form->PositionCodeView(path, line);
+  const int tab = form->editing().PositionCodeView(path, line);
   ASSERT_EQ(tab, 2);
   EXPECT_EQ(tabs().selectedTab(), 2);
-  EXPECT_EQ(form->codeMaxBonus(0)->selection().startLine, 5);
-  EXPECT_EQ(form->jumpHistory().entries(), QStringList({"1,3", "1,12"}));
+  EXPECT_EQ(form->editing().extras.codeMaxBonus(0)->selection().startLine, 5);
+  EXPECT_EQ(form->editing().jumpHistory.entries(), QStringList({"1,3", "1,12"}));
 
   // Line -1 without a state reaches the first line.
   line = -1;
-  EXPECT_EQ(form->PositionCodeView(path, line), 2);
-  EXPECT_EQ(form->codeMaxBonus(0)->selection().startLine, 0);
+  EXPECT_EQ(form->editing().PositionCodeView(path, line), 2);
+  EXPECT_EQ(form->editing().extras.codeMaxBonus(0)->selection().startLine, 0);
 
   // A working copy that no tab holds opens unselected, and nothing is positioned.
   server.strOpenRemoteFileLocally(kTui + "Cached.vxh", false, true);
   path = kTui + "Cached.vxh";
   line = 1;
-  EXPECT_EQ(form->PositionCodeView(path, line, QString(), {.createTabOnTheFly = false}), 1) << "without tab creation";
-  EXPECT_EQ(form->PositionCodeView(path, line), 0);
+  EXPECT_EQ(form->editing().PositionCodeView(path, line, QString(), {.createTabOnTheFly = false}), 1) << "without tab creation";
+  EXPECT_EQ(form->editing().PositionCodeView(path, line), 0);
   EXPECT_EQ(tabs().tabCount(), 3);
   EXPECT_EQ(tabs().selectedTab(), 1);
 
   // Back returns to the positions left, newest first.
-  form->jumpHistory().clear();
-  form->AddJump(1, 3);
-  form->AddJump(2, 6);
-  form->JumpBack();
+  form->editing().jumpHistory.clear();
+  form->editing().back.AddJump(1, 3);
+  form->editing().back.AddJump(2, 6);
+  form->editing().back.JumpBack();
   EXPECT_EQ(tabs().selectedTab(), 2);
-  EXPECT_EQ(form->codeMaxBonus(0)->selection().startLine, 6);
-  form->JumpBack();
+  EXPECT_EQ(form->editing().extras.codeMaxBonus(0)->selection().startLine, 6);
+  form->editing().back.JumpBack();
   EXPECT_EQ(tabs().selectedTab(), 1);
-  EXPECT_EQ(form->CodeMaxVXA()->selection().startLine, 3);
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->selection().startLine, 3);
   // Back goes off only when a Back finds nothing left.
-  EXPECT_TRUE(form->mnuBack()->isEnabled());
-  form->JumpBack();
-  EXPECT_FALSE(form->mnuBack()->isEnabled());
+  EXPECT_TRUE(form->editing().files.mnuBack->isEnabled());
+  form->editing().back.JumpBack();
+  EXPECT_FALSE(form->editing().files.mnuBack->isEnabled());
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }
 
@@ -555,8 +561,8 @@ TEST_F(DocumentsTest, ExitKeepsRunningWhenAnAcceptedSaveFails) {
   writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
   makeForm();
   makeItTheMainWindow();
-  form->LoadUpFile(kTui + "Main.vxa");
-  edit(form->CodeMaxVXA());
+  form->editing().opening.LoadUpFile(kTui + "Main.vxa");
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
   server.failUploads = true;
 
   form->show();
@@ -565,13 +571,13 @@ TEST_F(DocumentsTest, ExitKeepsRunningWhenAnAcceptedSaveFails) {
   seam->answerMessage(Answer::Yes, "Save pending changes?");
   QMetaObject::invokeMethod(form->timeShutdown(), "timeout", Qt::DirectConnection);
   EXPECT_FALSE(form->timeShutdown()->isActive());
-  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
 
   // Once it can be saved, the same answer ends the program.
   server.failUploads = false;
   seam->answerMessage(Answer::Yes, "Save pending changes?");
   EXPECT_THROW(form->mnuExit()->trigger(), ProcessEnded);
-  EXPECT_FALSE(form->CodeMaxVXA()->modified());
+  EXPECT_FALSE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   form->hide();
   wireQuindleServices();
 }
@@ -581,22 +587,22 @@ TEST_F(DocumentsTest, QuickViewOpensANewTabUnlessANamesakeIsOpen) {
   writeFile(serverFile(kTui + "Inc.vxh"), "Inc = JavaState\r\n");
   writeFile(serverFile(kTui + "other/Main.vxa"), "elsewhere\r\n");
   makeForm();
-  form->LoadUpFile(kTui + "Main.vxa");
+  form->editing().opening.LoadUpFile(kTui + "Main.vxa");
 
   answerPicker("");
-  form->mnuQuickView_Click();
+  form->editing().files.mnuQuickView_Click();
   EXPECT_EQ(tabs().tabCount(), 1);
 
   answerPicker(kTui + "Inc.vxh");
-  form->mnuQuickView_Click();
+  form->editing().files.mnuQuickView_Click();
   ASSERT_EQ(tabs().tabCount(), 2);
   EXPECT_EQ(tabs().selectedTab(), 2);
   EXPECT_EQ(tabs().caption(2), "Inc.vxh");
-  EXPECT_EQ(form->mnuWindowList().value(1)->text(), "&2 Inc.vxh");
+  EXPECT_EQ(form->editing().extras.windowList().items().value(1)->text(), "&2 Inc.vxh");
 
   // By name alone: the script's namesake from another folder is "open".
   answerPicker(kTui + "other/Main.vxa");
-  form->mnuQuickView_Click();
+  form->editing().files.mnuQuickView_Click();
   EXPECT_EQ(tabs().tabCount(), 2);
   EXPECT_EQ(tabs().selectedTab(), 1);
   EXPECT_EQ(seam->messages(), QStringList{"That file is already open"});
@@ -625,8 +631,8 @@ TEST_F(DocumentsTest, ACloseRequestWhileTheExitQuestionIsOpenChangesNothing) {
   writeFile(serverFile(kTui + "Main.vxa"), "Main = JavaState\r\n");
   makeForm();
   makeItTheMainWindow();
-  form->LoadUpFile(kTui + "Main.vxa");
-  edit(form->CodeMaxVXA());
+  form->editing().opening.LoadUpFile(kTui + "Main.vxa");
+  edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
 
   auto user = std::make_shared<ClosingAgainWhileAsked>();
   user->form = form.get();
@@ -636,6 +642,6 @@ TEST_F(DocumentsTest, ACloseRequestWhileTheExitQuestionIsOpenChangesNothing) {
   setInteraction(std::shared_ptr<Interaction>(&*seam, [](Interaction*) {}));
   EXPECT_EQ(user->questions, 1);
   EXPECT_FALSE(form->timeShutdown()->isActive());
-  EXPECT_TRUE(form->CodeMaxVXA()->modified());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   wireQuindleServices();
 }

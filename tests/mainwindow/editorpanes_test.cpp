@@ -3,9 +3,11 @@
 // caret, the context menu's state jump, Back across tabs, bookmarks from
 // the toolbar and the one-at-a-time rule of the document buttons. A folder
 // stands in for the server, as in the other window tests.
+#include "editor/CaretStatus.h"
+#include "editor/ToolbarCommands.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/Form1EditorPanes.h"
+#include "editor/Editing.h"
 #include "platform/codeeditor.h"
 #include "platform/codeeditorfinddialog.h"
 #include "platform/codeeditorglobals.h"
@@ -18,6 +20,7 @@
 #include "support/recordingcompilerunner.h"
 #include "support/scriptedinteraction.h"
 
+#include <QStatusBar>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -67,7 +70,7 @@ protected:
     form = std::make_unique<Form1>(server, compiler);
     seam->answerForm([](QWidget*) {});
     form->LoadUpMainForm();
-    form->LoadUpFile(kTui + "Main.vxa");
+    form->editing().opening.LoadUpFile(kTui + "Main.vxa");
     form->show();
     seam->clear();
   }
@@ -80,7 +83,7 @@ protected:
   }
 
   EditorTabStrip& tabs() { return *form->tabNewCodeView(); }
-  QAction* button(const char* key) { return form->toolbarButton(QString::fromLatin1(key)); }
+  QAction* button(const char* key) { return toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), QString::fromLatin1(key)); }
 
   test::ScopedScriptedInteraction seam;
   test::LocalServerFiles server{test::serverRoot()};
@@ -106,7 +109,7 @@ TEST_F(EditorPanesTest, MenusAndToolbarReachTheCommandsOfTheActiveEditor) {
   }
 
   // The toolbar's Indent and the menu's Uncomment act on the selected tab.
-  CodeEditor& script = *form->CodeMaxVXA();
+  CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   script.setCaretPosition(3, 2);
   button("CommentBlock")->trigger();
   EXPECT_EQ(script.lineText(3), "//line 3");
@@ -119,19 +122,19 @@ TEST_F(EditorPanesTest, MenusAndToolbarReachTheCommandsOfTheActiveEditor) {
   EXPECT_FALSE(button("Undo")->isEnabled());
 
   // Every icon-only button is found by its name.
-  for (QAction* a : form->Toolbar1()->actions()) {
+  for (QAction* a : form->findChild<QToolBar*>("Toolbar1")->actions()) {
     if (a->isSeparator()) continue;
-    auto* widget = form->Toolbar1()->findChild<QToolButton*>(a->objectName());
+    auto* widget = form->findChild<QToolBar*>("Toolbar1")->findChild<QToolButton*>(a->objectName());
     ASSERT_NE(widget, nullptr) << a->objectName().toStdString();
     EXPECT_FALSE(widget->accessibleName().isEmpty()) << a->objectName().toStdString();
   }
 }
 
 TEST_F(EditorPanesTest, StatusBarFollowsCaretMovesAndSearchJumps) {
-  CodeEditor& script = *form->CodeMaxVXA();
+  CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   script.setCaretPosition(4, 3);
-  EXPECT_EQ(form->statusPanel(1), "Ln 4, Col 3");
-  EXPECT_EQ(form->statusPanel(2), kTui + "Main.vxa");
+  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 4, Col 3");
+  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 2), kTui + "Main.vxa");
 
   script.setCaretPosition(0, 0);
   form->editing().menuItems.mnuFind->trigger();
@@ -139,35 +142,35 @@ TEST_F(EditorPanesTest, StatusBarFollowsCaretMovesAndSearchJumps) {
   ASSERT_NE(dialog, nullptr);
   dialog->findChild<QComboBox*>("cmbFind")->setCurrentText("Menu");
   dialog->findChild<QPushButton*>("cmdFindNext")->click();
-  EXPECT_EQ(form->statusPanel(1), "Ln 12, Col 0");
+  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 12, Col 0");
   form->editing().menuItems.mnuRepeatFind->trigger();
-  EXPECT_EQ(form->statusPanel(1), "Ln 20, Col 11");
+  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 20, Col 11");
   dialog->hide();
 
   // Go to line asks as the margin numbers lines.
   seam->answerInput(QStringLiteral("8"));
   form->editing().menuItems.mnuGotoLine->trigger();
-  EXPECT_EQ(form->statusPanel(1), "Ln 7, Col 0");
+  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 7, Col 0");
   EXPECT_TRUE(seam->allAnswersUsed());
 }
 
 TEST_F(EditorPanesTest, AnOpenedDocumentShowsItsCaretAndPathAtOnce) {
   // The set-up opened Main.vxa before the window first appeared, as the
   // reopen at start-up does.
-  EXPECT_EQ(form->statusPanel(1), "Ln 0, Col 0");
-  EXPECT_EQ(form->statusPanel(2), kTui + "Main.vxa");
+  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 0, Col 0");
+  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 2), kTui + "Main.vxa");
 
   // An open in the shown window, the caret elsewhere before it.
-  form->CodeMaxVXA()->setCaretPosition(5, 2);
-  form->LoadUpFile(kTui + "Inc.vxh");
-  EXPECT_EQ(form->statusPanel(1), "Ln 0, Col 0");
-  EXPECT_EQ(form->statusPanel(2), kTui + "Inc.vxh");
+  form->findChild<CodeEditor*>("CodeMaxVXA")->setCaretPosition(5, 2);
+  form->editing().opening.LoadUpFile(kTui + "Inc.vxh");
+  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 0, Col 0");
+  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 2), kTui + "Inc.vxh");
 }
 
 // A right press as the window system delivers it: the press, then the
 // request for a context menu at the same point.
 TEST_F(EditorPanesTest, ARightPressOpensTheWindowsContextMenuAlone) {
-  CodeEditor& script = *form->CodeMaxVXA();
+  CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   QWidget* area = script.viewport();
   const QPoint at = test::pointOfCharacter(script, 12, 1);
   const QPointF global = area->mapToGlobal(QPointF(at));
@@ -196,7 +199,7 @@ TEST_F(EditorPanesTest, JumpToThisStateIsOfferedOnAStateNameOrAJumpTargetOnly) {
   // caret ("line"): the state list's row of "Menu" becomes current.
   QList<int> rowsJumpedTo;
   const CodePageMenu& menu = form->editing().contextMenu.menu();
-  CodeEditor& script = *form->CodeMaxVXA();
+  CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   struct Case { int line, column; bool offered; } cases[] = {
       {12, 1, true},   // the state's own line
       {20, 12, true},  // "goto = Menu"
@@ -210,7 +213,7 @@ TEST_F(EditorPanesTest, JumpToThisStateIsOfferedOnAStateNameOrAJumpTargetOnly) {
     EXPECT_TRUE(menu.mnuPopupCodePage->isVisible());
     EXPECT_EQ(menu.mnuPopupJumpToThisState->isEnabled(), c.offered) << c.line << "," << c.column;
     EXPECT_EQ(script.caretPosition(), (EditorPosition{c.line, c.column}));
-    EXPECT_EQ(form->statusPanel(1), QStringLiteral("Ln %1, Col %2").arg(c.line).arg(c.column));
+    EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), QStringLiteral("Ln %1, Col %2").arg(c.line).arg(c.column));
     if (c.offered) {
       list.select(0, 0);
       menu.mnuPopupJumpToThisState->trigger();
@@ -223,32 +226,32 @@ TEST_F(EditorPanesTest, JumpToThisStateIsOfferedOnAStateNameOrAJumpTargetOnly) {
 }
 
 TEST_F(EditorPanesTest, BackAfterThreeJumpsAcrossTwoTabsReturnsInOrder) {
-  CodeEditor& script = *form->CodeMaxVXA();
+  CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   script.setCaretPosition(3, 0);
   QString path = kTui + "Main.vxa";
   int line = 20;
-  ASSERT_EQ(form->PositionCodeView(path, line, "Menu"), 1);  // leaves 1,3
+  ASSERT_EQ(form->editing().PositionCodeView(path, line, "Menu"), 1);  // leaves 1,3
   path = kTui + "Inc.vxh";
   line = 4;
-  ASSERT_EQ(form->PositionCodeView(path, line), 2);  // leaves 1,12
+  ASSERT_EQ(form->editing().PositionCodeView(path, line), 2);  // leaves 1,12
   path = kTui + "Main.vxa";
   line = -1;
-  ASSERT_EQ(form->PositionCodeView(path, line), 1);  // leaves 2,5
-  EXPECT_EQ(form->jumpHistory().entries(), QStringList({"1,3", "1,12", "2,5"}));
+  ASSERT_EQ(form->editing().PositionCodeView(path, line), 1);  // leaves 2,5
+  EXPECT_EQ(form->editing().jumpHistory.entries(), QStringList({"1,3", "1,12", "2,5"}));
   EXPECT_TRUE(button("Back")->isEnabled());
 
   button("Back")->trigger();
   EXPECT_EQ(tabs().selectedTab(), 2);
-  EXPECT_EQ(form->codeMaxBonus(0)->selection().startLine, 5);
-  form->mnuBack()->trigger();
+  EXPECT_EQ(form->editing().extras.codeMaxBonus(0)->selection().startLine, 5);
+  form->editing().files.mnuBack->trigger();
   EXPECT_EQ(tabs().selectedTab(), 1);
   EXPECT_EQ(script.selection().startLine, 12);
-  EXPECT_EQ(form->statusPanel(1), "Ln 12, Col 0");
-  form->JumpBack();
+  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 12, Col 0");
+  form->editing().back.JumpBack();
   EXPECT_EQ(script.selection().startLine, 3);
-  EXPECT_TRUE(form->mnuBack()->isEnabled());
+  EXPECT_TRUE(form->editing().files.mnuBack->isEnabled());
   button("Back")->trigger();
-  EXPECT_FALSE(form->mnuBack()->isEnabled());
+  EXPECT_FALSE(form->editing().files.mnuBack->isEnabled());
   EXPECT_FALSE(button("Back")->isEnabled());
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }
@@ -256,9 +259,9 @@ TEST_F(EditorPanesTest, BackAfterThreeJumpsAcrossTwoTabsReturnsInOrder) {
 TEST_F(EditorPanesTest, BookmarkButtonsMoveAcrossTheTabs) {
   QString path = kTui + "Inc.vxh";
   int line = 0;
-  ASSERT_EQ(form->PositionCodeView(path, line, QString(), {.addJumpHistory = false}), 2);
-  CodeEditor& script = *form->CodeMaxVXA();
-  CodeEditor& extra = *form->codeMaxBonus(0);
+  ASSERT_EQ(form->editing().PositionCodeView(path, line, QString(), {.addJumpHistory = false}), 2);
+  CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
+  CodeEditor& extra = *form->editing().extras.codeMaxBonus(0);
   tabs().selectTab(1);
   script.setCaretPosition(2, 0);
   button("SetBookmark")->trigger();
@@ -276,14 +279,14 @@ TEST_F(EditorPanesTest, BookmarkButtonsMoveAcrossTheTabs) {
   for (const auto& s : steps) {
     button(s.key)->trigger();
     EXPECT_EQ(tabs().selectedTab(), s.tab) << s.key;
-    EXPECT_EQ(form->activeEditor()->caretPosition().line, s.line) << s.key;
+    EXPECT_EQ(form->editing().activeEditor()->caretPosition().line, s.line) << s.key;
   }
   // Clearing reaches every editor, the phrase editor too while it has no tab.
-  form->CodeMaxPhrase()->setBookmark(0, true);
+  form->findChild<CodeEditor*>("CodeMaxPhrase")->setBookmark(0, true);
   button("ClearBookmarks")->trigger();
   EXPECT_TRUE(script.bookmarks().isEmpty());
   EXPECT_TRUE(extra.bookmarks().isEmpty());
-  EXPECT_TRUE(form->CodeMaxPhrase()->bookmarks().isEmpty());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxPhrase")->bookmarks().isEmpty());
 
   // The line-number button pressed twice leaves the setting as it was.
   const bool numbers = form->mnuShowLineNumbers()->isChecked();
@@ -299,16 +302,16 @@ TEST_F(EditorPanesTest, BookmarkButtonsMoveAcrossTheTabs) {
 TEST_F(EditorPanesTest, DocumentButtonsWaitForTheRunningOne) {
   // The save waits on the server, processing events, and a second click
   // meanwhile finds the document buttons off.
-  CodeEditor& script = *form->CodeMaxVXA();
+  CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   script.insertAt("x", 0, 0);
   ASSERT_TRUE(button("Save")->isEnabled());
   QStringList during;
   server.whileUploading = [&] {
     during << QString::number(button("Save")->isEnabled()) << QString::number(button("SaveAll")->isEnabled())
-           << QString::number(button("SyntaxCheck")->isEnabled()) << QString::number(form->mnuSave()->isEnabled())
+           << QString::number(button("SyntaxCheck")->isEnabled()) << QString::number(form->editing().files.mnuSave->isEnabled())
            << QString::number(button("Cut")->isEnabled());
-    form->Toolbar1_ButtonClick("Save");
-    form->mnuSaveAll()->trigger();
+    form->editing().toolbar.Toolbar1_ButtonClick("Save");
+    form->editing().files.mnuSaveAll->trigger();
   };
   button("Save")->trigger();
   EXPECT_EQ(server.uploads.size(), 1);
@@ -316,12 +319,12 @@ TEST_F(EditorPanesTest, DocumentButtonsWaitForTheRunningOne) {
   EXPECT_FALSE(button("Save")->isEnabled());  // saved: nothing left to save
   EXPECT_TRUE(button("SaveAll")->isEnabled());
   EXPECT_TRUE(button("SyntaxCheck")->isEnabled());
-  EXPECT_TRUE(form->mnuSave()->isEnabled());
+  EXPECT_TRUE(form->editing().files.mnuSave->isEnabled());
 
   // A save started from the menu greys the toolbar's document buttons too.
   script.insertAt("y", 0, 0);
   during.clear();
-  form->mnuSave()->trigger();
+  form->editing().files.mnuSave->trigger();
   EXPECT_EQ(server.uploads.size(), 2);
   EXPECT_EQ(during.mid(0, 3), QStringList({"0", "0", "0"}));
 }

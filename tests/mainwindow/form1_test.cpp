@@ -3,6 +3,10 @@
 // Server files come from a folder standing in for the SFTP service and the
 // compile only records its runs; the window is given both as the program
 // gives it the real ones.
+#include "editor/ActiveEditor.h"
+#include "editor/Editing.h"
+#include "editor/CaretStatus.h"
+#include "editor/ToolbarCommands.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/Form1.h"
@@ -21,12 +25,14 @@
 #include "support/recordingcompilerunner.h"
 #include "support/scriptedinteraction.h"
 
+#include <QStatusBar>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -93,10 +99,10 @@ TEST_F(Form1Test, SetUpCreatesTheEditorsWithTheirLanguagesAndLimits) {
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 
   struct Case { CodeEditor* editor; EditorLanguage* language; int undoLimit; bool readOnly; } cases[] = {
-      {form->CodeMaxVXA(), form->lang(), 100, false},
-      {form->CodeMaxPhrase(), form->PhraseLang(), 100, false},
-      {form->CodeMaxMacro(), form->lang(), 0, true},
-      {form->codeMaxBonus(0), form->PhraseLang(), 100, false},
+      {form->findChild<CodeEditor*>("CodeMaxVXA"), form->lang(), 100, false},
+      {form->findChild<CodeEditor*>("CodeMaxPhrase"), form->PhraseLang(), 100, false},
+      {form->findChild<CodeEditor*>("CodeMaxMacro"), form->lang(), 0, true},
+      {form->editing().extras.codeMaxBonus(0), form->PhraseLang(), 100, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.editor->objectName().toStdString());
@@ -109,8 +115,8 @@ TEST_F(Form1Test, SetUpCreatesTheEditorsWithTheirLanguagesAndLimits) {
   EXPECT_EQ(form->lang()->name(), "VXA");
   EXPECT_EQ(form->XMLLang()->name(), "XML");
   EXPECT_EQ(form->GSLLang()->name(), "GSL");
-  EXPECT_TRUE(form->codeMaxBonus(0)->isHidden());
-  EXPECT_TRUE(form->CodeMaxPhrase()->isHidden());
+  EXPECT_TRUE(form->editing().extras.codeMaxBonus(0)->isHidden());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxPhrase")->isHidden());
 
   // Tab 1 alone, for a new file; nothing reopened, so the picker came up.
   EditorTabStrip& tabs = *form->tabNewCodeView();
@@ -118,7 +124,7 @@ TEST_F(Form1Test, SetUpCreatesTheEditorsWithTheirLanguagesAndLimits) {
   EXPECT_EQ(tabs.key(1), "TAB1");
   EXPECT_EQ(tabs.caption(1), "{new file}");
   EXPECT_EQ(tabs.image(1), 1);
-  EXPECT_EQ(tabs.editor(1), form->CodeMaxVXA());
+  EXPECT_EQ(tabs.editor(1), form->findChild<CodeEditor*>("CodeMaxVXA"));
   EXPECT_FALSE(form->mnuShowNavigationTree()->isEnabled());
   EXPECT_EQ(pickerStarts, QStringList{kTui});
 
@@ -134,8 +140,8 @@ TEST_F(Form1Test, SetUpCreatesTheEditorsWithTheirLanguagesAndLimits) {
   cTooltip& tips = form->objTooltip();
   EXPECT_EQ(tips.MaxTipWidth(), 400);
   EXPECT_EQ(tips.ToolCount(), 3);
-  EXPECT_EQ(tips.ToolText(form->CodeMaxVXA()), "");
-  EXPECT_EQ(tips.AddTool(form->CodeMaxPhrase()), false);
+  EXPECT_EQ(tips.ToolText(form->findChild<CodeEditor*>("CodeMaxVXA")), "");
+  EXPECT_EQ(tips.AddTool(form->findChild<CodeEditor*>("CodeMaxPhrase")), false);
 
   // The four default templates were written on this first start.
   EXPECT_EQ(EnumRegValues(HKEY_LOCAL_MACHINE, kProductSettingsKey + "\\Templates").size(), 4);
@@ -186,10 +192,10 @@ TEST_F(Form1Test, SettingsWrittenAtExitAreReadBackAtTheNextSetUp) {
   EXPECT_EQ(programVariables().strCurrentScriptPath, script);
   EXPECT_TRUE(pickerStarts.isEmpty());
   EXPECT_TRUE(second->mnuShowLineNumbers()->isChecked());
-  EXPECT_TRUE(second->CodeMaxVXA()->lineNumbers());
-  EXPECT_TRUE(second->toolbarButton("ToggleLineNumbers")->isChecked());
+  EXPECT_TRUE(second->findChild<CodeEditor*>("CodeMaxVXA")->lineNumbers());
+  EXPECT_TRUE(toolbarButton(*second->findChild<QToolBar*>("Toolbar1"), "ToggleLineNumbers")->isChecked());
   EXPECT_FALSE(second->mnuViewToolbar()->isChecked());
-  EXPECT_TRUE(second->Toolbar1()->isHidden());
+  EXPECT_TRUE(second->findChild<QToolBar*>("Toolbar1")->isHidden());
   EXPECT_TRUE(second->mnuShowMacroExpansions()->isChecked());
   EXPECT_FALSE(second->mnuShowFullPathInTitle()->isChecked());
   EXPECT_EQ(second->tabExplore()->Tab(), ExplorerPane::ToDo);
@@ -246,42 +252,42 @@ TEST_F(Form1Test, ModifiedMarksAndTheSaveButtonFollowTheEditors) {
   form->LoadUpMainForm();
   EditorTabStrip& tabs = *form->tabNewCodeView();
   programVariables().strCurrentPhrasePath = kTui + "Main_ENU.ps";
-  tabs.addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  tabs.addTab("TAB2", "Main_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
   int line = 0;
-  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
+  form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
   ASSERT_EQ(tabs.tabCount(), 3);
-  QAction* save = form->toolbarButton("Save");
+  QAction* save = toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "Save");
 
   // An edit in the extra editor marks its tab; Save follows tab 1 only.
-  CodeEditor* extra = form->codeMaxBonus(0);
+  CodeEditor* extra = form->editing().extras.codeMaxBonus(0);
   extra->insertAt("// note\n", 0, 0);
   EXPECT_EQ(captions(tabs), QStringList({"{new file}", "Main_ENU.ps", "Inc.vxh *"}));
   EXPECT_FALSE(save->isEnabled());
-  EXPECT_TRUE(form->bAnyEditorModified());
+  EXPECT_TRUE(form->editing().bAnyEditorModified());
 
   // Never a second mark, however often it runs.
-  form->CheckSave();
-  form->CheckSave();
+  form->editing().CheckSave();
+  form->editing().CheckSave();
   EXPECT_EQ(tabs.caption(3), "Inc.vxh *");
 
   tabs.selectTab(3);
-  form->CheckSave();
+  form->editing().CheckSave();
   EXPECT_TRUE(save->isEnabled());
-  form->UpdateUndoRedoButtons();
-  EXPECT_TRUE(form->toolbarButton("Undo")->isEnabled());
+  form->editing().UpdateUndoRedoButtons();
+  EXPECT_TRUE(toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "Undo")->isEnabled());
 
   // Saved (unmodified): the mark goes, and so does one put there by hand.
   extra->setModified(false);
   tabs.setCaption(1, "{new file} *");
-  form->CheckSave();
+  form->editing().CheckSave();
   EXPECT_EQ(captions(tabs), QStringList({"{new file}", "Main_ENU.ps", "Inc.vxh"}));
   EXPECT_FALSE(save->isEnabled());
-  EXPECT_FALSE(form->bAnyEditorModified());
+  EXPECT_FALSE(form->editing().bAnyEditorModified());
 
   // The phrase editor is asked even without its tab.
   tabs.removeTab("TAB2");
-  form->CodeMaxPhrase()->setText("changed", true);
-  EXPECT_TRUE(form->bAnyEditorModified());
+  form->findChild<CodeEditor*>("CodeMaxPhrase")->setText("changed", true);
+  EXPECT_TRUE(form->editing().bAnyEditorModified());
 }
 
 TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
@@ -294,15 +300,15 @@ TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
   EditorTabStrip& tabs = *form->tabNewCodeView();
 
   int line = 3;
-  form->OpenNewBonusTab(kTui + "Inc.vxh", line, true);
+  form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line, true);
   int far = 99;
-  form->OpenNewBonusTab(kTui + "grammar/g.abnf", far);
+  form->editing().extras.OpenNewBonusTab(kTui + "grammar/g.abnf", far);
   ASSERT_EQ(tabs.tabCount(), 3);
-  EXPECT_EQ(far, form->codeMaxBonus(1)->lineCount() - 1);  // clamped for the caller
+  EXPECT_EQ(far, form->editing().extras.codeMaxBonus(1)->lineCount() - 1);  // clamped for the caller
 
   struct Case { int tab; const char* key; CodeEditor* editor; EditorLanguage* language; int image; } cases[] = {
-      {2, "TAB3", form->codeMaxBonus(0), form->lang(), 1},
-      {3, "TAB4", form->codeMaxBonus(1), form->GSLLang(), 6},
+      {2, "TAB3", form->editing().extras.codeMaxBonus(0), form->lang(), 1},
+      {3, "TAB4", form->editing().extras.codeMaxBonus(1), form->GSLLang(), 6},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tabs.key(c.tab), c.key);
@@ -311,45 +317,45 @@ TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
     EXPECT_EQ(tabs.image(c.tab), c.image);
   }
   EXPECT_EQ(tabs.selectedTab(), 2);
-  EXPECT_EQ(form->codeMaxBonus(0)->selection().startLine, 3);
-  EXPECT_EQ(form->strGetActiveFilePath(), kTui + "Inc.vxh");
+  EXPECT_EQ(form->editing().extras.codeMaxBonus(0)->selection().startLine, 3);
+  EXPECT_EQ(strGetActiveFilePath(*form->tabNewCodeView()), kTui + "Inc.vxh");
   EXPECT_EQ(form->objTooltip().ToolCount(), 4);
 
   // A file of an open name, from any folder, selects the open tab instead.
   tabs.selectTab(1);
   int zero = 0;
-  form->OpenNewBonusTab(kTui + "other/Inc.vxh", zero, true);
+  form->editing().extras.OpenNewBonusTab(kTui + "other/Inc.vxh", zero, true);
   EXPECT_EQ(tabs.tabCount(), 3);
   EXPECT_EQ(tabs.selectedTab(), 2);
   int found = -7;
-  EXPECT_EQ(form->strFindOpenFileByName("MAIN.VXA", found), kTui + "Main.vxa");
+  EXPECT_EQ(form->grammars().strFindOpenFileByName("MAIN.VXA", found), kTui + "Main.vxa");
   EXPECT_EQ(found, 1);
-  EXPECT_EQ(form->strFindOpenFileByName("g.ABNF", found), kTui + "grammar/g.abnf");
+  EXPECT_EQ(form->grammars().strFindOpenFileByName("g.ABNF", found), kTui + "grammar/g.abnf");
   EXPECT_EQ(found, 3);
   found = -7;
-  EXPECT_EQ(form->strFindOpenFileByName("none.vxa", found), "");
+  EXPECT_EQ(form->grammars().strFindOpenFileByName("none.vxa", found), "");
   EXPECT_EQ(found, -7);
 
-  form->UpdateWindowFileList();
+  form->editing().extras.windowList().UpdateWindowFileList();
   QStringList items;
-  for (QAction* item : form->mnuWindowList()) items << item->text();
+  for (QAction* item : form->editing().extras.windowList().items()) items << item->text();
   EXPECT_EQ(items, QStringList({"&1 Main.vxa", "&2 Inc.vxh", "&3 g.abnf"}));
-  form->mnuWindowList_Click(2);
+  form->editing().extras.windowList().mnuWindowList_Click(2);
   EXPECT_EQ(tabs.selectedTab(), 3);
 
   // Closing drops the extra tabs: the spare stays, empty of edits; the
   // others go with their tools.
-  form->codeMaxBonus(0)->insertAt("x", 0, 0);
-  QPointer<CodeEditor> second = form->codeMaxBonus(1);
-  form->CloseAllBonusFiles();
+  form->editing().extras.codeMaxBonus(0)->insertAt("x", 0, 0);
+  QPointer<CodeEditor> second = form->editing().extras.codeMaxBonus(1);
+  form->editing().extras.CloseAllBonusFiles();
   EXPECT_EQ(tabs.tabCount(), 1);
   EXPECT_EQ(tabs.selectedTab(), 1);
   EXPECT_TRUE(second.isNull());
-  EXPECT_EQ(form->codeMaxBonusCount(), 1);
-  EXPECT_FALSE(form->codeMaxBonus(0)->modified());
-  EXPECT_TRUE(form->codeMaxBonus(0)->isHidden());
+  EXPECT_EQ(form->editing().extras.codeMaxBonusCount(), 1);
+  EXPECT_FALSE(form->editing().extras.codeMaxBonus(0)->modified());
+  EXPECT_TRUE(form->editing().extras.codeMaxBonus(0)->isHidden());
   EXPECT_EQ(form->objTooltip().ToolCount(), 3);
-  EXPECT_EQ(form->mnuWindowList().size(), 2);
+  EXPECT_EQ(form->editing().extras.windowList().items().size(), 2);
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }
 
@@ -360,23 +366,23 @@ TEST_F(Form1Test, IncludeListsOpenInOrderAndSkipMissingFiles) {
   auto form = makeForm();
   form->LoadUpMainForm();
   EditorTabStrip& tabs = *form->tabNewCodeView();
-  tabs.addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  tabs.addTab("TAB2", "Main_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
   form->gridInheritedStates()->addRow({"Base.vxa", kTui + "Base.vxa"});
   for (const QString& path : {kTui + "Missing.vxh", QString(), kTui + "VUICommon.abnf.txt", kTui + "Inc.vxh"})
     form->gridIncludedFiles()->addRow({QFileInfo(path).fileName(), path});
 
-  form->OpenBonusFiles();
+  form->editing().OpenBonusFiles();
   EXPECT_EQ(captions(tabs), QStringList({"{new file}", "Main_ENU.ps", "Base.vxa", "VUICommon.abnf.txt", "Inc.vxh"}));
   EXPECT_EQ(tabs.key(5), "TAB5");
   EXPECT_EQ(tabs.serverPath(4), kTui + "VUICommon.abnf.txt");
   EXPECT_EQ(tabs.image(4), 6);
-  EXPECT_EQ(form->codeMaxBonus(2)->text(), "inc\r\n");
+  EXPECT_EQ(form->editing().extras.codeMaxBonus(2)->text(), "inc\r\n");
   EXPECT_TRUE(QFileInfo::exists(appPath("LocalRoot" + kTui + "VUICommon.abnf.txt.temp")));
 
   // Opening again replaces the extra tabs; the mirror copies stand.
-  form->OpenBonusFiles();
+  form->editing().OpenBonusFiles();
   EXPECT_EQ(tabs.tabCount(), 5);
-  EXPECT_EQ(form->codeMaxBonusCount(), 3);
+  EXPECT_EQ(form->editing().extras.codeMaxBonusCount(), 3);
   // Only the service's own message for the missing file, once per opening.
   EXPECT_EQ(seam->messages(), QStringList(2, "Error - could not find remote file: " + kTui + "Missing.vxh"));
 }
@@ -386,18 +392,18 @@ TEST_F(Form1Test, SwitchingTabsShowsOnlyTheSelectedEditor) {
   auto form = makeForm();
   form->LoadUpMainForm();
   EditorTabStrip& tabs = *form->tabNewCodeView();
-  tabs.addTab("TAB2", "Main_ENU.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  tabs.addTab("TAB2", "Main_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
   int line = 0;
-  form->OpenNewBonusTab(kTui + "Inc.vxh", line);
+  form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
 
   // Hidden at start-up: a switch changes nothing.
   tabs.selectTab(2);
-  EXPECT_TRUE(form->CodeMaxPhrase()->isHidden());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxPhrase")->isHidden());
 
   form->showMainForm();
   for (int tab : {1, 3, 2, 1}) {
     tabs.selectTab(tab);
-    for (CodeEditor* editor : {form->CodeMaxVXA(), form->CodeMaxPhrase(), form->codeMaxBonus(0)})
+    for (CodeEditor* editor : {form->findChild<CodeEditor*>("CodeMaxVXA"), form->findChild<CodeEditor*>("CodeMaxPhrase"), form->editing().extras.codeMaxBonus(0)})
       EXPECT_EQ(!editor->isHidden(), editor == tabs.editor(tab)) << "tab " << tab;
   }
   form->hide();
@@ -425,10 +431,10 @@ TEST_F(Form1Test, ViewOptions) {
   form->mnuViewMacrosOnSeperateForm()->setChecked(true);
   form->mnuShowMacroExpansions_Click();
   EXPECT_TRUE(form->mnuViewMacrosOnSeperateForm()->isEnabled());
-  EXPECT_TRUE(form->CodeMaxMacro()->isHidden());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxMacro")->isHidden());
   form->mnuViewMacrosOnSeperateForm()->trigger();  // through the menu: off, pane shown
   EXPECT_FALSE(form->mnuViewMacrosOnSeperateForm()->isChecked());
-  EXPECT_FALSE(form->CodeMaxMacro()->isHidden());
+  EXPECT_FALSE(form->findChild<CodeEditor*>("CodeMaxMacro")->isHidden());
   EXPECT_FALSE(form->imgSplitter_Hor()->isHidden());
 
   // Off again: the separate window closes, the item keeps its mark disabled.
@@ -438,7 +444,7 @@ TEST_F(Form1Test, ViewOptions) {
   EXPECT_FALSE(textViewLoaded());
   EXPECT_FALSE(form->mnuViewMacrosOnSeperateForm()->isEnabled());
   EXPECT_TRUE(form->mnuViewMacrosOnSeperateForm()->isChecked());
-  EXPECT_TRUE(form->CodeMaxMacro()->isHidden());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxMacro")->isHidden());
 
   // Navigation tree with one tab only: checked, yet no explorer pane.
   form->mnuShowNavigationTree()->setEnabled(true);
@@ -449,16 +455,16 @@ TEST_F(Form1Test, ViewOptions) {
 
   // Bookmarks off hides the margins and the five buttons.
   form->mnuUseBookmarks_Click();
-  EXPECT_FALSE(form->toolbarButton("SetBookmark")->isVisible());
+  EXPECT_FALSE(toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "SetBookmark")->isVisible());
   form->mnuUseBookmarks_Click();
-  EXPECT_TRUE(form->CodeMaxVXA()->bookmarkMargin());
-  EXPECT_TRUE(form->codeMaxBonus(0)->bookmarkMargin());
+  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->bookmarkMargin());
+  EXPECT_TRUE(form->editing().extras.codeMaxBonus(0)->bookmarkMargin());
 }
 
 TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
   auto form = makeForm();
   form->LoadUpMainForm();
-  form->tabNewCodeView()->addTab("TAB2", "p.ps", 3, form->CodeMaxPhrase(), TabDocument::Phrase);
+  form->tabNewCodeView()->addTab("TAB2", "p.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
   form->mnuShowNavigationTree()->setEnabled(true);
   form->showMainForm();
   form->resize(200, 200);
@@ -490,6 +496,29 @@ TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
   send(QEvent::MouseMove, 30, Qt::NoButton);
   EXPECT_EQ(form->splitterVertical(), 2285);
   // The editors start right of the bar.
-  EXPECT_EQ(form->CodeMaxVXA()->x(), twipsToPixels(2285 + 50));
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->x(), twipsToPixels(2285 + 50));
   form->hide();
+}
+
+// Each subsystem adds its own items to the window's menus: together they
+// stand where users know them, whatever order the subsystems install in.
+TEST_F(Form1Test, TheSubsystemsItemsStandInTheirPlacesInTheMenus) {
+  auto form = std::make_unique<Form1>(server, compiler);
+  auto names = [](const QMenu* menu) {
+    QStringList list;
+    for (const QAction* item : menu->actions())
+      list << (item->isSeparator() ? QStringLiteral("-") : item->menu() ? item->menu()->objectName() : item->objectName());
+    return list;
+  };
+  EXPECT_EQ(names(form->mnuFile()),
+            QStringList({"mnuOpenFile", "mnuNewFile", "mnuQuickView", "mnuSave", "mnuSaveAs", "mnuSaveAll", "-",
+                         "mnuPlayPhrase", "mnuCreateNewConversation", "mnuAddNewLanguage", "mnuFileChangeHistory",
+                         "mnuTailwick", "mnuExportTreeViewToFile", "mnuShowXML", "mnuShowGraph", "mnuViewArchives",
+                         "-", "mnuPrint", "-", "mnuRecent", "mnuCheckJavaScriptSyntax", "mnuCompileABNFFiles", "-",
+                         "mnuExit"}));
+  EXPECT_EQ(names(form->mnuEdit()).mid(0, 4),
+            QStringList({"mnuBack", "mnuCheckScriptSyntax", "mnuFindUnusedStates", "mnuCut"}));
+  const QStringList view = names(form->mnuView());
+  EXPECT_EQ(view.indexOf("mnuPhraseLanguages") + 1, view.indexOf("mnuShowErrorFile"));
+  EXPECT_EQ(view.indexOf("mnuAlwaysShowPhraseServerCode") + 1, view.indexOf("mnuPhraseLanguages"));
 }

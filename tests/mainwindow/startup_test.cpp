@@ -163,14 +163,14 @@ TEST_F(StartupTest, GraphToolPathFromInstallDir) {
 }
 
 TEST_F(StartupTest, GraphCommandIsEnabledOnlyWhenTheToolExists) {
-  form1().mnuShowGraph()->setEnabled(false);
+  form1().findChild<QAction*>("mnuShowGraph")->setEnabled(false);
   QString folder = programFolder() + "/grapher";
   QDir().mkpath(folder);
   CreateRegKey(HKEY_LOCAL_MACHINE, kGraphToolKey);
   SetRegValue(HKEY_LOCAL_MACHINE, kGraphToolKey, "InstallDir", 1, folder + "/");
   start();
   EXPECT_EQ(programVariables().strGraphToolPath, folder + "/" + kGraphToolFileName);
-  EXPECT_FALSE(form1().mnuShowGraph()->isEnabled());
+  EXPECT_FALSE(form1().findChild<QAction*>("mnuShowGraph")->isEnabled());
 
   QFile tool(folder + "/" + kGraphToolFileName);
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
@@ -179,7 +179,7 @@ TEST_F(StartupTest, GraphCommandIsEnabledOnlyWhenTheToolExists) {
   SetRegValue(HKEY_LOCAL_MACHINE, kGraphToolKey, "InstallDir", 1, folder);
   start();
   EXPECT_EQ(programVariables().strGraphToolPath, folder + "/" + kGraphToolFileName);
-  EXPECT_TRUE(form1().mnuShowGraph()->isEnabled());
+  EXPECT_TRUE(form1().findChild<QAction*>("mnuShowGraph")->isEnabled());
 }
 
 TEST_F(StartupTest, LayoutAllowanceOnlyForWindowsFiveOne) {

@@ -4,6 +4,7 @@
 #include "../platform/settings_folder.h"
 #include "phrasetester/PhraseRun.h"
 #include "phrasetester/PlayPhraseLayout.h"
+#include "phrasetester/PlayPhraseSettings.h"
 #include "phrasetester/frmPlayPhrase.h"
 #include "phrasetester/ResponseFiles.h"
 #include "platform/codeeditor.h"
@@ -11,6 +12,7 @@
 #include "platform/grid.h"
 #include "platform/profile.h"
 #include "support/scriptedinteraction.h"
+#include "testerparts.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -67,17 +69,17 @@ protected:
       return in;
     };
     auto window = std::make_unique<frmPlayPhrase>(context);
-    window->action("mnuPlaybackNone")->setChecked(true);
+    test::menuItem(*window, "mnuPlaybackNone").setChecked(true);
     window->Form_Load();
     return window;
   }
   QStringList entries(frmPlayPhrase& w) {
     QStringList names;
-    for (int row = 1; row < w.gridPhrases().rows(); ++row) names << w.gridPhrases().text(row, "Name");
+    for (int row = 1; row < test::gridPhrases(w).rows(); ++row) names << test::gridPhrases(w).text(row, "Name");
     return names;
   }
 
-  QString outputOf(frmPlayPhrase& w) { return w.txtOutput().toPlainText(); }
+  QString outputOf(frmPlayPhrase& w) { return test::txtOutput(w).toPlainText(); }
 
   QTemporaryDir program_, settings_;
   test::ScopedStoreFolder store_{settings_.path()};
@@ -94,30 +96,30 @@ TEST_F(PlayPhraseWindow, LoadsListsAndShowsTheFirstEntry) {
   EXPECT_EQ(w->windowTitle(), "VXA Studio - Play Phrase");
   EXPECT_EQ(w->strCurrentConversationName, "Dayplan");
   EXPECT_EQ(entries(*w), QStringList({"Hello", "Spin"}));
-  EXPECT_TRUE(w->txtCode().text().startsWith("//**Phrase code**\r\nfunction Hello()"));
+  EXPECT_TRUE(test::txtCode(*w).text().startsWith("//**Phrase code**\r\nfunction Hello()"));
   // Debug mode lists the functions too, in red.
-  w->action("mnuDebugMode")->trigger();
+  test::menuItem(*w, "mnuDebugMode").trigger();
   EXPECT_EQ(entries(*w), QStringList({"Hello", "Spin", "Twice"}));
-  EXPECT_EQ(w->gridPhrases().cellForeColor(3, 0), QColor(255, 0, 0));
+  EXPECT_EQ(test::gridPhrases(*w).cellForeColor(3, 0), QColor(255, 0, 0));
 }
 
 TEST_F(PlayPhraseWindow, RunsLogPlainTextInColourAndAPushedEditChangesTheNextRun) {
   auto w = open();
   w->mnuRunFunction_Click();
-  EXPECT_EQ(w->txtOutput().toPlainText(), "<b>Hello</b>\n");  // as text, not markup
-  EXPECT_EQ(w->txtOutput().textCursor().charFormat().foreground().color(), QColor(0, 0, 255));
+  EXPECT_EQ(outputOf(*w), "<b>Hello</b>\n");  // as text, not markup
+  EXPECT_EQ(test::txtOutput(*w).textCursor().charFormat().foreground().color(), QColor(0, 0, 255));
 
-  w->txtCode().setText("function Hello() { myLog('edited'); }", true);
-  EXPECT_TRUE(w->toolButton("Save")->isEnabled());
+  test::txtCode(*w).setText("function Hello() { myLog('edited'); }", true);
+  EXPECT_TRUE(test::toolButton(*w, "Save").isEnabled());
   w->mnuRunFunction_Click();  // pushes the pending edit first
-  EXPECT_EQ(w->txtOutput().toPlainText(), "edited\n");
-  EXPECT_TRUE(w->gridPhrases().cellFontBold(1, 0));
+  EXPECT_EQ(outputOf(*w), "edited\n");
+  EXPECT_TRUE(test::gridPhrases(*w).cellFontBold(1, 0));
   EXPECT_TRUE(w->bEditsMadeToPhrases());
 
   // An edit the engine rejects is reported and not marked as pushed.
-  w->gridPhrases().setCellData(1, w->gridPhrases().colIndex("Modified"), 0);
-  w->txtCode().setText("function Hello( {", true);
-  w->Toolbar1_ButtonClick("Save");
+  test::gridPhrases(*w).setCellData(1, test::gridPhrases(*w).colIndex("Modified"), 0);
+  test::txtCode(*w).setText("function Hello( {", true);
+  test::toolButton(*w, "Save").trigger();
   EXPECT_FALSE(w->bEditsMadeToPhrases());
   ASSERT_EQ(seam_->messages().size(), 1);
   EXPECT_TRUE(seam_->messages()[0].contains("cmdSave_Click")) << seam_->messages()[0].toStdString();
@@ -126,49 +128,49 @@ TEST_F(PlayPhraseWindow, RunsLogPlainTextInColourAndAPushedEditChangesTheNextRun
 TEST_F(PlayPhraseWindow, AnEndlessLoopIsStoppedByTheTimeLimit) {
   auto w = open();
   w->tester().engine().setTimeLimit(300);
-  w->gridPhrases().select(2, 0);
+  test::gridPhrases(*w).select(2, 0);
   w->mnuRunFunction_Click();
-  EXPECT_TRUE(w->txtOutput().toPlainText().startsWith(kScriptErrorPrefix + "The script ran longer than its time limit"))
-      << w->txtOutput().toPlainText().toStdString();
-  EXPECT_TRUE(w->toolButton("RunFunction")->isEnabled());
+  EXPECT_TRUE(outputOf(*w).startsWith(kScriptErrorPrefix + "The script ran longer than its time limit"))
+      << outputOf(*w).toStdString();
+  EXPECT_TRUE(test::toolButton(*w, "RunFunction").isEnabled());
 }
 
 TEST_F(PlayPhraseWindow, OneBusyStateWhileAQuestionWaits) {
   auto w = open();
-  w->action("mnuDebugMode")->trigger();
-  w->gridPhrases().select(3, 0);
+  test::menuItem(*w, "mnuDebugMode").trigger();
+  test::gridPhrases(*w).select(3, 0);
   bool sawDisabled = false;
   bool closeRefused = false;
   seam_->answerInput(QString("21"));  // "Enter params for function"
   // The run asks for the arguments while busy: nothing else may start.
-  QObject::connect(w->toolButton("Reload"), &QAction::changed, w.get(), [&] {
-    if (!w->toolButton("Reload")->isEnabled()) {
-      sawDisabled = !w->toolButton("RunFunction")->isEnabled() && !w->action("mnuExit")->isEnabled();
+  QObject::connect(&test::toolButton(*w, "Reload"), &QAction::changed, w.get(), [&] {
+    if (!test::toolButton(*w, "Reload").isEnabled()) {
+      sawDisabled = !test::toolButton(*w, "RunFunction").isEnabled() && !test::menuItem(*w, "mnuExit").isEnabled();
       closeRefused = !w->Form_Unload();
     }
   });
   w->mnuRunFunction_Click();
   EXPECT_TRUE(sawDisabled);
   EXPECT_TRUE(closeRefused);
-  EXPECT_TRUE(w->txtOutput().toPlainText().contains("twice 42")) << w->txtOutput().toPlainText().toStdString();
-  EXPECT_TRUE(w->toolButton("Reload")->isEnabled());
+  EXPECT_TRUE(outputOf(*w).contains("twice 42")) << outputOf(*w).toStdString();
+  EXPECT_TRUE(test::toolButton(*w, "Reload").isEnabled());
 }
 
 TEST_F(PlayPhraseWindow, ClosingAsksAboutEditsAndKeepsTheSettings) {
   {
     auto w = open();
-    w->txtCode().setText("function Hello() {}", true);  // unsaved pane edit
+    test::txtCode(*w).setText("function Hello() {}", true);  // unsaved pane edit
     seam_->answerMessage(Answer::No, kExitQuestion);
     EXPECT_FALSE(w->Form_Unload());
     EXPECT_EQ(GetSetting(kSettingsApp, kSettingsSection, "Debug"), "");
-    w->action("mnuInsertEntryNotices")->setChecked(true);
+    test::menuItem(*w, "mnuInsertEntryNotices").setChecked(true);
     seam_->answerMessage(Answer::Yes, kExitQuestion);
     EXPECT_TRUE(w->Form_Unload());
   }
   EXPECT_EQ(GetSetting(kSettingsApp, kSettingsSection, "InsertFunctionDump"), "True");
   auto again = open();
-  EXPECT_TRUE(again->action("mnuInsertEntryNotices")->isChecked());
-  EXPECT_TRUE(again->txtCode().text().contains("DumpText(\"[ENTERING] Hello\" );"));
+  EXPECT_TRUE(test::menuItem(*again, "mnuInsertEntryNotices").isChecked());
+  EXPECT_TRUE(test::txtCode(*again).text().contains("DumpText(\"[ENTERING] Hello\" );"));
   EXPECT_TRUE(seam_->allAnswersUsed());
 }
 
@@ -188,13 +190,13 @@ TEST_F(PlayPhraseWindow, APhraseWhoseBracesCloseEarlyIsReportedAndNeverRun) {
 // so a reload and a close ask before they discard it.
 TEST_F(PlayPhraseWindow, TheJavaScriptKeyMarksTheEntryAsPushed) {
   auto w = open();
-  w->txtCode().setText("function Hello() { myLog('checked'); }", true);
-  w->Toolbar1_ButtonClick("JavaScript");
+  test::txtCode(*w).setText("function Hello() { myLog('checked'); }", true);
+  test::toolButton(*w, "JavaScript").trigger();
   EXPECT_TRUE(outputOf(*w).endsWith("[COMPILE] Java script compiled OK\n")) << outputOf(*w).toStdString();
   EXPECT_TRUE(w->bEditsMadeToPhrases());
-  EXPECT_TRUE(w->gridPhrases().cellFontBold(1, 0));
+  EXPECT_TRUE(test::gridPhrases(*w).cellFontBold(1, 0));
   seam_->answerMessage(Answer::No, kReloadQuestion);
-  w->Toolbar1_ButtonClick("Reload");
+  test::toolButton(*w, "Reload").trigger();
   EXPECT_TRUE(seam_->allAnswersUsed());
   w->mnuRunFunction_Click();
   EXPECT_EQ(outputOf(*w), "checked\n");  // the checked code was kept
@@ -203,8 +205,8 @@ TEST_F(PlayPhraseWindow, TheJavaScriptKeyMarksTheEntryAsPushed) {
 
   // Code the engine rejects replaced nothing and marks nothing.
   auto fresh = open();
-  fresh->txtCode().setText("function Hello( {", true);
-  fresh->Toolbar1_ButtonClick("JavaScript");
+  test::txtCode(*fresh).setText("function Hello( {", true);
+  test::toolButton(*fresh, "JavaScript").trigger();
   EXPECT_FALSE(fresh->bEditsMadeToPhrases());
   EXPECT_TRUE(seam_->allAnswersUsed());
 }
@@ -238,13 +240,13 @@ TEST_F(PlayPhraseWindow, EachLoadTakesTheConversationOpenThen) {
 // comment commands work; so does the immediate window of a break.
 TEST_F(PlayPhraseWindow, TheCodePaneAndTheImmediateWindowSpeakThePhraseLanguage) {
   auto w = open(true, {kPause});
-  CodeEditor& pane = w->txtCode();
+  CodeEditor& pane = test::txtCode(*w);
   EXPECT_EQ(pane.language(), &phraseLanguage_);
   EXPECT_EQ(pane.styleNameAt({1, 0}), "JavaScript");  // "function"
   pane.setCaretPosition(3, 3);
-  w->action("mnuCommentBlock")->trigger();
+  test::menuItem(*w, "mnuCommentBlock").trigger();
   EXPECT_TRUE(pane.lineText(3).startsWith("//  DumpText")) << pane.lineText(3).toStdString();
-  w->toolButton("UnCommentBlock")->trigger();
+  test::toolButton(*w, "UnCommentBlock").trigger();
   EXPECT_TRUE(pane.lineText(3).startsWith("  DumpText")) << pane.lineText(3).toStdString();
 
   EditorLanguage* immediateLanguage = nullptr;
@@ -252,7 +254,7 @@ TEST_F(PlayPhraseWindow, TheCodePaneAndTheImmediateWindowSpeakThePhraseLanguage)
   seam_->answerForm([&](QWidget* form) {
     if (auto* editor = form->findChild<CodeEditor*>("txtImmediate")) immediateLanguage = editor->language();
   });
-  w->gridPhrases().select(3, 0);
+  test::gridPhrases(*w).select(3, 0);
   w->mnuRunFunction_Click();
   EXPECT_EQ(immediateLanguage, &phraseLanguage_);
   EXPECT_TRUE(seam_->allAnswersUsed());
@@ -271,17 +273,17 @@ TEST_F(PlayPhraseWindow, SplittersDragAndTheWindowKeepsItsSmallestSize) {
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &event);
   };
-  const int codeLeft = w->txtCode().x(), codeTop = w->txtOutput().y();
+  const int codeLeft = test::txtCode(*w).x(), codeTop = test::txtOutput(*w).y();
   mouse(vertical, QEvent::MouseMove, {100, 5});  // no press: nothing moves
-  EXPECT_EQ(w->txtCode().x(), codeLeft);
+  EXPECT_EQ(test::txtCode(*w).x(), codeLeft);
   mouse(vertical, QEvent::MouseButtonPress, {1, 5});
   mouse(vertical, QEvent::MouseMove, {100, 5});
   mouse(vertical, QEvent::MouseButtonRelease, {100, 5});
-  EXPECT_NEAR(w->txtCode().x(), codeLeft + 100, 2);
+  EXPECT_NEAR(test::txtCode(*w).x(), codeLeft + 100, 2);
   mouse(horizontal, QEvent::MouseButtonPress, {5, 1});
   mouse(horizontal, QEvent::MouseMove, {5, 40});
   mouse(horizontal, QEvent::MouseButtonRelease, {5, 40});
-  EXPECT_NEAR(w->txtOutput().y(), codeTop + 40, 2);
+  EXPECT_NEAR(test::txtOutput(*w).y(), codeTop + 40, 2);
 
   w->resize(100, 100);
   QCoreApplication::processEvents();
@@ -292,9 +294,9 @@ TEST_F(PlayPhraseWindow, SplittersDragAndTheWindowKeepsItsSmallestSize) {
 // "1,2" is two numbers, each its own argument; a text is one string.
 TEST_F(PlayPhraseWindow, NumbersSeparatedByCommasAreArgumentsOfTheirOwn) {
   auto w = open(true, {kSum});
-  w->action("mnuDebugMode")->trigger();
+  test::menuItem(*w, "mnuDebugMode").trigger();
   ASSERT_EQ(entries(*w), QStringList({"Hello", "Spin", "Twice", "Sum"}));
-  w->gridPhrases().select(4, 0);
+  test::gridPhrases(*w).select(4, 0);
   for (const auto& [answer, logged] : {std::pair{"1,2", "sum 3\n"}, std::pair{"a,b", "sum a,bundefined\n"}}) {
     seam_->answerInput(QString(answer));
     w->mnuRunFunction_Click();
@@ -306,16 +308,61 @@ TEST_F(PlayPhraseWindow, NumbersSeparatedByCommasAreArgumentsOfTheirOwn) {
 // as in the main window's editors.
 TEST_F(PlayPhraseWindow, IndentAndUnindentTakeTheCaretsWholeLine) {
   auto w = open();
-  CodeEditor& pane = w->txtCode();
+  CodeEditor& pane = test::txtCode(*w);
   pane.setText("abc\ndef", true);
   pane.setCaretPosition(0, 1);
-  w->Toolbar1_ButtonClick("Indent");
+  test::toolButton(*w, "Indent").trigger();
   EXPECT_NE(pane.lineText(0), "abc");
   EXPECT_EQ(pane.lineText(0).trimmed(), "abc") << pane.lineText(0).toStdString();
   pane.setCaretPosition(0, 2);
-  w->action("mnuUnIndent")->trigger();
+  test::menuItem(*w, "mnuUnIndent").trigger();
   EXPECT_EQ(pane.lineText(0), "abc");
   EXPECT_EQ(pane.lineText(1), "def");
+}
+
+// Undo and Redo follow what the pane can undo and redo; the line-number
+// key pressed twice returns the pane and its button to their first state.
+TEST_F(PlayPhraseWindow, UndoRedoAndLineNumberButtonsFollowThePane) {
+  auto w = open();
+  CodeEditor& pane = test::txtCode(*w);
+  QAction& undo = test::toolButton(*w, "Undo");
+  QAction& redo = test::toolButton(*w, "Redo");
+  EXPECT_FALSE(undo.isEnabled());
+  pane.insertAt("x", 0, 0);
+  EXPECT_TRUE(undo.isEnabled());
+  undo.trigger();
+  EXPECT_FALSE(undo.isEnabled());
+  EXPECT_TRUE(redo.isEnabled());
+  test::menuItem(*w, "mnuReDo").trigger();
+  EXPECT_TRUE(pane.text().startsWith("x//**Phrase code**")) << pane.text().toStdString();
+
+  QAction& lineNumbers = test::toolButton(*w, "ToggleLineNumbers");
+  const bool shown = pane.lineNumbers();
+  for (bool expected : {!shown, shown}) {
+    lineNumbers.trigger();
+    EXPECT_EQ(pane.lineNumbers(), expected);
+    EXPECT_EQ(lineNumbers.isChecked(), expected);
+  }
+}
+
+// A stored value that is not a number or True/False is reported and keeps
+// its current value; the values after it are still read.
+TEST_F(PlayPhraseWindow, ADamagedSettingCostsOnlyItsOwnValue) {
+  SaveSetting(kSettingsApp, kSettingsSection, "Width", "wide");
+  SaveSetting(kSettingsApp, kSettingsSection, "Debug", "maybe");
+  SaveSetting(kSettingsApp, kSettingsSection, "HorSplitter", "4100");
+  SaveSetting(kSettingsApp, kSettingsSection, "AudioNone", "true");
+  PlayPhraseSettings current;
+  current.geometry = {1, 2, 3000, 4000};
+  current.options.debug = true;
+  const PlayPhraseSettings read = readPlayPhraseSettings(current);
+  EXPECT_EQ(read.geometry, current.geometry);
+  EXPECT_TRUE(read.options.debug);
+  EXPECT_EQ(read.horSplitter, 4100);
+  EXPECT_TRUE(read.options.playbackNone);
+  EXPECT_EQ(read.wavePlayer, kDefaultWavePlayer);
+  const QString mismatch = "Error 13 (Type mismatch) in procedure LoadSettings of Form frmPlayPhrase";
+  EXPECT_EQ(seam_->messages(), QStringList({mismatch, mismatch}));
 }
 
 // The date dialog starts from the last choice made with OK; closed without

@@ -7,6 +7,7 @@
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/grid.h"
 #include "support/scriptedinteraction.h"
+#include "testerparts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -112,14 +113,14 @@ protected:
       return in;
     };
     w_ = std::make_unique<frmPlayPhrase>(context);
-    w_->action("mnuPlaybackNone")->setChecked(true);
+    test::menuItem(*w_, "mnuPlaybackNone").setChecked(true);
     w_->Form_Load();
   }
   void TearDown() override { qunsetenv("VXA_PROGRAM_FOLDER"); }
   QString folder() const { return w_->strResponseScriptRoot + "Dayplan/Greet"; }
   QStringList bag() const {
     QStringList rows;
-    Grid& g = w_->gridProps();
+    Grid& g = test::gridProps(*w_);
     for (int row = 1; row < g.rows(); ++row)
       rows << g.text(row, kPropCol) + "|" + g.text(row, kValueCol) + "|" + g.text(row, kTypeCol);
     return rows;

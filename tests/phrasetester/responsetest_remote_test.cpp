@@ -16,6 +16,7 @@
 #include "remote/ServerFiles.h"
 #include "shell/frmSplash.h"
 #include "support/scriptedinteraction.h"
+#include "testerparts.h"
 
 #include <QAction>
 #include <QFile>
@@ -83,13 +84,13 @@ protected:
     };
     auto w = std::make_unique<frmPlayPhrase>(context);
     w->Form_Load();
-    if (w->action("mnuDebugMode")->isChecked()) w->action("mnuDebugMode")->trigger();
-    w->action("mnuPlaybackNone")->setChecked(true);
+    if (test::menuItem(*w, "mnuDebugMode").isChecked()) test::menuItem(*w, "mnuDebugMode").trigger();
+    test::menuItem(*w, "mnuPlaybackNone").setChecked(true);
     return w;
   }
   static void selectEntry(frmPlayPhrase& w, const QString& name) {
-    for (int row = 1; row < w.gridPhrases().rows(); ++row)
-      if (w.gridPhrases().text(row, "Name") == name) w.gridPhrases().select(row, 0);
+    for (int row = 1; row < test::gridPhrases(w).rows(); ++row)
+      if (test::gridPhrases(w).text(row, "Name") == name) test::gridPhrases(w).select(row, 0);
   }
   void record(frmPlayPhrase& w, const QString& phrase, const std::function<void()>& answer, const QString& file) {
     selectEntry(w, phrase);
@@ -119,7 +120,8 @@ protected:
 TEST_F(SampleTesterTest, RecordedAnswersReplayWithoutQuestionsAndAChangedPhraseFails) {
   auto w = open("MainMenu.vxa", "MainMenu_ENU.ps", {"Welcome", "PlayBalance", "OrderStatus"});
   record(*w, "PlayBalance", [&] { seam_->answerInput(QString("42")); }, "default.txt");
-  EXPECT_TRUE(w->outputText().startsWith("Your balance is\r\n")) << w->outputText().toStdString();
+  const QString output = test::txtOutput(*w).toPlainText();
+  EXPECT_TRUE(output.startsWith("Your balance is\n")) << output.toStdString();
   record(*w, "PlayBalance", [&] { seam_->answerInput(QString("1234")); }, "big.txt");
   record(*w, "OrderStatus", [&] { seam_->answerMessage(Answer::Yes, "OrderShipped: Yes=TRUE, No=False"); },
          "default.txt");
@@ -135,7 +137,7 @@ TEST_F(SampleTesterTest, RecordedAnswersReplayWithoutQuestionsAndAChangedPhraseF
   // The balance now starts with another prompt: both of its recordings fail
   // at the first line, the other phrase still matches.
   edits_.insert("AddPrompt( \"BalanceIs\" );", "AddPrompt( \"AnythingElse\" );");
-  w->Toolbar1_ButtonClick("Reload");
+  test::toolButton(*w, "Reload").trigger();
   log = runTest(*w);
   EXPECT_EQ(log.mid(3, 8), QStringList({"MainMenu:PlayBalance", "    Responsefile=big.txt", kOutputDiffersLine,
                                         "    first difference on line 1", "    Responsefile=default.txt",
@@ -147,13 +149,13 @@ TEST_F(SampleTesterTest, RecordedAnswersReplayWithoutQuestionsAndAChangedPhraseF
 TEST_F(SampleTesterTest, TheTestRefusesDebugModeAndEditedFunctions) {
   auto w = open("MainMenu.vxa", "MainMenu_ENU.ps", {"Welcome", "PlayBalance"});
   splash().clearStatus();
-  w->action("mnuDebugMode")->trigger();
+  test::menuItem(*w, "mnuDebugMode").trigger();
   w->mnuRunPhraseResponseTest_Click();
   EXPECT_EQ(seam_->messages().last(), kResponseTestDebugRefusal);
-  w->action("mnuDebugMode")->trigger();
+  test::menuItem(*w, "mnuDebugMode").trigger();
 
   selectEntry(*w, "PlayBalance");
-  w->txtCode().setText("function PlayBalance() { AddPrompt( \"Goodbye\" ); }", true);
+  test::txtCode(*w).setText("function PlayBalance() { AddPrompt( \"Goodbye\" ); }", true);
   w->cmdSave_Click();
   w->mnuRunPhraseResponseTest_Click();
   EXPECT_EQ(seam_->messages().last(), kResponseTestEditsRefusal);
@@ -179,9 +181,9 @@ TEST_F(SampleTesterTest, TheTestersCheckRunsTheEntryAndNamesTheFailingLine) {
   for (const Case& c : cases) {
     auto w = open("Checks.vxa", c.server, {"Welcome", c.phrase});
     selectEntry(*w, c.phrase);
-    w->txtOutput().clear();
-    w->Toolbar1_ButtonClick("JavaScript");
-    QStringList lines = w->txtOutput().toPlainText().split('\n');
+    test::txtOutput(*w).clear();
+    test::toolButton(*w, "JavaScript").trigger();
+    QStringList lines = test::txtOutput(*w).toPlainText().split('\n');
     lines.removeAll(QString());
     EXPECT_EQ(lines, c.expected) << c.server;
     EXPECT_FALSE(w->tester().exts().bSilent);

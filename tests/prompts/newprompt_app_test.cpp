@@ -7,7 +7,7 @@
 #include "apps/quindlefixture.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/Form1EditorPanes.h"
+#include "editor/Editing.h"
 #include "platform/codeeditor.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -120,7 +120,7 @@ protected:
     QuindleAppTest::TearDown();
   }
 
-  CodeEditor& phrase() { return *form1().CodeMaxPhrase(); }
+  CodeEditor& phrase() { return *form1().findChild<CodeEditor*>("CodeMaxPhrase"); }
   const CodePageMenu& menu() { return form1().editing().contextMenu.menu(); }
 
   // A right press at the start of the word opens the context menu, as the
@@ -276,9 +276,9 @@ TEST_F(NewPromptTest, ANewPromptReachesTheServerAndTheNextCompileListsIt) {
 
   // The ordinary save, then the next compile lists the new prompt.
   seam->clear();
-  ASSERT_TRUE(form1().SaveFile());
+  ASSERT_TRUE(form1().editing().saving.SaveFile());
   EXPECT_TRUE(bytesOf(kPhrase).contains("Fresh = RecordingsENU001\n"));
-  form1().LoadUpFile(kScript);
+  form1().editing().opening.LoadUpFile(kScript);
   const pugi::xml_node fresh =
       form1().scriptModel().xmlDocPhrase.select_node("/Script/Prompts/Prompt[@name='Fresh']").node();
   ASSERT_TRUE(fresh);

@@ -52,6 +52,21 @@ TEST_F(CallRemoteTest, EachCallWaitsForItsOwnCommand) {
   EXPECT_EQ(countOf("** Socket closed"), 0);
 }
 
+// Work given beside a command (the file session's) runs once while the
+// command runs, and the call still returns only after the command.
+TEST_F(CallRemoteTest, WorkBesideACommandRunsOnceWhileTheCommandRuns) {
+  int runs = 0;
+  bool finishedBefore = true;
+  sshDebug().CallRemoteFunction("sleep 0.5; echo done > " + shellQuote(scratch), 0, [&] {
+    ++runs;
+    finishedBefore = test::serverFileExists(scratch);
+  });
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(finishedBefore);
+  EXPECT_EQ(test::readServerFile(scratch), "done\n");
+  EXPECT_EQ(seam->messages(), QStringList{});
+}
+
 // The waits that run out count in short seconds, so each lasts a fraction
 // of the one-second limit it is given.
 TEST_F(CallRemoteTest, TimeLimitReconnectsAndResendsThreeTimesThenGivesUp) {

@@ -7,6 +7,8 @@
 #include "remote/ShellQuote.h"
 #include "remote/consolefixture.h"
 #include "remote/ProgramSftpService.h"
+#include "remote/SftpService.h"
+#include "remote/frmSFTPDebug.h"
 #include "remote/frmSSHDebug.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
@@ -124,6 +126,22 @@ TEST_F(ConnectAtStartTest, WrongPasswordIsStoredThenLoginFailsAndTheProgramEnds)
     answerConnectionDialog({.ok = false})(form);
   });
   EXPECT_THROW(sshDebug().Form_Load(), ProcessEnded);
+}
+
+// The file session logs in beside the shell once the key is recorded; a
+// refused password still reads as it did, its refusal logged once.
+TEST_F(ConnectAtStartTest, ARecordedServerRefusingThePasswordEndsAsBefore) {
+  connectAsUser();
+  test::startAsFreshProgram();
+  seam->clear();
+  programVariables().bDebugMode = true;
+  seam->answerForm(answerConnectionDialog({endpoint().host, endpoint().user, QString("not-the-password")}));
+  EXPECT_THROW(sshDebug().Form_Load(), ProcessEnded);
+  ASSERT_EQ(seam->messages().size(), 2) << seam->messages().join(" | ").toStdString();
+  EXPECT_TRUE(seam->messages()[0].startsWith("Error 68 (")) << seam->messages()[0].toStdString();
+  EXPECT_EQ(seam->messages()[1], kLoginFailed);
+  EXPECT_EQ(sftpDebug().logText().count("SSH error: "), 1) << sftpDebug().logText().toStdString();
+  EXPECT_FALSE(sftpService().bSessionActive());
 }
 
 TEST_F(ConnectAtStartTest, CancelEndsWithoutWritingSettings) {

@@ -23,16 +23,16 @@
 namespace vxa::test {
 namespace {
 
-class IdleMainForm : public MainFormPort {
+class IdleMainForm : public MainFormPort, public DocumentsPort {
 public:
   QWidget* widget() override { return nullptr; }
   void setFileChangeHistoryEnabled(bool) override {}
   void setShowGraphEnabled(bool) override {}
-  void loadUpMainForm() override {}
+  void LoadUpMainForm() override {}
   void showMainForm() override {}
   bool anyEditorModified() override { return false; }
   bool saveAll(bool) override { return true; }
-  void saveSettings() override {}
+  void SaveSettings() override {}
 };
 
 // Opened with host keys of its own, so it never records the server's key
@@ -55,6 +55,7 @@ void startAsFreshProgram() {
   static IdleMainForm idle;
   StartupServices services;
   services.mainForm = []() -> MainFormPort& { return idle; };
+  services.documents = []() -> DocumentsPort& { return idle; };
   services.existingMainWindow = []() -> QWidget* { return nullptr; };
   setStartupServices(services);
   unloadSshDebug();

@@ -49,6 +49,16 @@ struct RekeyedServer {
 
 }  // namespace
 
+TEST_F(HostKeyTest, IsRecordedLooksOnlyAtTheRecordOfThatHostAndPort) {
+  const SshEndpoint& server = endpoint();
+  EXPECT_FALSE(hostkeys::isRecorded(server.host, server.port)) << "nothing recorded yet";
+  SftpClient files;
+  ASSERT_TRUE(files.open(server, test::trustFirstContact)) << files.lastError().toStdString();
+  EXPECT_TRUE(hostkeys::isRecorded(server.host, server.port));
+  EXPECT_FALSE(hostkeys::isRecorded(server.host, server.port + 1));
+  EXPECT_FALSE(hostkeys::isRecorded("elsewhere.example", server.port));
+}
+
 TEST_F(HostKeyTest, FirstContactIsRecordedOnlyWhenAccepted) {
   const QString fingerprint = test::scannedHostKeyFingerprint();
   ASSERT_TRUE(fingerprint.startsWith("SHA256:")) << fingerprint.toStdString();

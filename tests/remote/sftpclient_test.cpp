@@ -146,6 +146,9 @@ TEST_F(SftpClientTest, FailuresCarryANumberAndThePath) {
 TEST_F(SftpClientTest, TransfersKeepEveryByte) {
   const qsizetype sizes[] = {0,
                              1,
+                             64 * 1024 - 1,
+                             64 * 1024,
+                             64 * 1024 + 1,
                              SftpClient::kReadBlock - 1,
                              SftpClient::kReadBlock,
                              SftpClient::kReadBlock + 1,
@@ -183,8 +186,32 @@ TEST_F(SftpClientTest, FailedDownloadKeepsTheLocalCopy) {
             sftperror::kNotFound);
   EXPECT_EQ(readAll(localPath("copy.txt")), "good copy");
 
-  // Closed half way: the transfer stops, the local copy is still the old one.
+  // A local disk that fills up half way: the download fails, alone among
+  // several, and leaves the old copy and no part of the new one; the
+  // session is still in step for the next request.
   writeAll(base + "/big", randomBytes(4 * 1024 * 1024, 7));
+  const QString disk = local.path() + "/small";
+  ASSERT_TRUE(test::mountSmallDisk(disk, 1024));
+  {
+    auto unmount = qScopeGuard([&] { test::unmountDisk(disk); });
+    writeAll(disk + "/copy.bin", "good copy");
+    EXPECT_EQ(errorNumber([&] { sftp.download(base + "/big", disk + "/copy.bin"); }), sftperror::kFailed);
+    writeAll(base + "/small.txt", "small");
+    const QList<SftpFetchResult> results =
+        sftp.downloadAll({{base + "/big", disk + "/copy.bin"}, {base + "/small.txt", localPath("small.txt")}});
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[0].error, sftperror::kFailed);
+    EXPECT_TRUE(results[0].description.contains(disk + "/copy.bin")) << results[0].description.toStdString();
+    EXPECT_TRUE(results[1].ok());
+    EXPECT_EQ(readAll(localPath("small.txt")), "small");
+    EXPECT_EQ(readAll(disk + "/copy.bin"), "good copy");
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList({"copy.bin"}));
+    EXPECT_EQ(sftp.list(base).size(), 4);  // ".", "..", big, small.txt
+  }
+  QFile::remove(localPath("small.txt"));
+  QDir(disk).removeRecursively();
+
+  // Closed half way: the transfer stops, the local copy is still the old one.
   EXPECT_EQ(errorNumber([&] {
               sftp.download(base + "/big", localPath("copy.txt"), [&](qint64, qint64) { sftp.close(); });
             }),

@@ -197,10 +197,14 @@ TEST_F(ExplorerPicker, NavigatesTypedAndMissingPathsAndCancelReturnsNothing) {
     EXPECT_EQ(pathBox(&form)->currentText(), serverDir_);
     EXPECT_EQ(pathBox(&form)->toolTip(), serverDir_);
 
-    typePath(&form, server("no-such-folder"));
-    EXPECT_EQ(seam_->messages().value(1), "That folder could not be found");
-    EXPECT_EQ(pathBox(&form)->currentText(), "/");
-    EXPECT_EQ(grid(&form)->text(rowOf(&form, "opt"), "Path"), "//opt");
+    // A file is no folder to list either.
+    for (const QString& notAFolder : {server("no-such-folder"), server("sub/inner.vxa")}) {
+      seam_->clear();
+      typePath(&form, notAFolder);
+      EXPECT_EQ(seam_->messages(), QStringList{"That folder could not be found"});
+      EXPECT_EQ(pathBox(&form)->currentText(), "/");
+      EXPECT_EQ(grid(&form)->text(rowOf(&form, "opt"), "Path"), "//opt");
+    }
 
     doubleClick(&form, "..");
     EXPECT_EQ(pathBox(&form)->currentText(), "/") << "the root's parent is the root";
@@ -212,7 +216,7 @@ TEST_F(ExplorerPicker, NavigatesTypedAndMissingPathsAndCancelReturnsNothing) {
     EXPECT_EQ(grid(&form)->rows(), 1) << "unloading empties the list";
   });
   EXPECT_EQ(chosen, "");
-  EXPECT_EQ(seam_->messages().size(), 2) << seam_->messages().join(" | ").toStdString();
+  EXPECT_EQ(seam_->messages().size(), 1) << seam_->messages().join(" | ").toStdString();
 
   // The options stay for the next show; the close box leaves the result empty.
   EXPECT_FALSE(sftpFileExplore().bFoldersOnly);

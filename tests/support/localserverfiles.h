@@ -3,11 +3,13 @@
 // folder (serverRoot + server path; with no root a server path is a local
 // path). Fetches copy into the program's mirror with DOS line ends and
 // uploads convert to LF, as the SFTP service does; the mirror mapping is the
-// program's own. It records what was fetched, opened and uploaded.
+// program's own. It records what was fetched, opened, viewed, removed and
+// uploaded.
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "remote/LocalMirror.h"
 #include "remote/ServerFiles.h"
+#include "remote/ViewingCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +32,8 @@ public:
   QStringList fetched;   // every server path downloaded, in order
   QStringList opened;    // every server path asked for through strOpenRemoteFileLocally
   QList<Upload> uploads;  // every upload asked for, failed ones included
+  QStringList viewed;    // every server path asked for through EditRemoteFile
+  QStringList removed;   // every server path asked to be removed
   bool failUploads = false;
   // Runs inside each upload, where the wait for the real server lets the
   // user's clicks through.
@@ -41,6 +45,15 @@ public:
 
   bool bRemoteFileExists(const QString& p) override { return !p.isEmpty() && QFileInfo::exists(serverFile(p)); }
   bool bRemoteFolderExists(const QString& p) override { return !p.isEmpty() && QFileInfo(serverFile(p)).isDir(); }
+  qint64 remoteFileSize(const QString& p) override {
+    const QFileInfo info(serverFile(p));
+    return !p.isEmpty() && info.isFile() ? info.size() : -1;
+  }
+  void RemoveRemoteFile(const QString& p) override {
+    removed << p;
+    QFile::remove(serverFile(p));
+  }
+  void CreateRemoteFolder(const QString& p) override { QDir().mkpath(serverFile(p)); }
   bool myCopyFileRemoteToLocal(const QString& remote, const QString& local, bool unixToDos, bool force) override {
     if (!force && QFileInfo::exists(local)) return true;
     if (!QFileInfo(serverFile(remote)).isFile()) {
@@ -74,6 +87,17 @@ public:
     const QString local = strGetLocalPathFromRemotePath(remote);
     if (local.isEmpty()) return {};
     return myCopyFileRemoteToLocal(remote, local, unixToDos, force) ? local : QString();
+  }
+  // The viewing copy arrives byte for byte in the program's TempFile folder
+  // and is opened as the program opens it.
+  void EditRemoteFile(const QString& remote, bool forceTextView) override {
+    viewed << remote;
+    if (!QFileInfo(serverFile(remote)).isFile()) {
+      msgBox(QStringLiteral("Could not access remote file: ") + remote);
+      return;
+    }
+    const QString copy = appPath(kViewingCopyFolderName) + u'/' + QFileInfo(remote).fileName();
+    if (write(copy, read(serverFile(remote)))) openViewingCopy(copy, forceTextView);
   }
   QString strGetLocalPathFromRemotePath(const QString& p) override { return mirrorPathFromServerPath(mirror_, p); }
   QString strGetRemotePathFromLocalPath(const QString& p) override { return serverPathFromMirrorPath(mirror_, p); }
@@ -117,6 +141,12 @@ inline void writeTextFile(const QString& path, const QString& text) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text.toUtf8());
+}
+
+// A file's text; "<missing>" when it cannot be read.
+inline QString textOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing>");
 }
 
 }  // namespace vxa::test

@@ -4,7 +4,7 @@
 // restart of the window.
 #include "mainwindow/Form1.h"
 #include "mainwindow/ExplorerPane.h"
-#include "mainwindow/Form1WorkLists.h"
+#include "worklists/WorkLists.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "platform/recordset.h"
@@ -138,7 +138,7 @@ TEST_F(ToDoListTest, AnEmptyTableListsNothingAndPurgeAsksNothing) {
 }
 
 TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
-  form->CodeMaxVXA()->setCaretPosition(7, 2);
+  form->findChild<CodeEditor*>("CodeMaxVXA")->setCaretPosition(7, 2);
   seam->answerForm([](QWidget* w) {
     auto& dialog = *static_cast<frmToDoAdd*>(w);
     EXPECT_EQ(dialog.windowTitle(), "VXA Studio Quindle - Add To-Do");
@@ -219,7 +219,7 @@ TEST_F(ToDoListTest, TheStateMenuItemAndAStateUnderThePressLinkTheItemToTheState
   EXPECT_EQ(rows.rows[0][rows.column("Title")].toString(), "renamed");
   EXPECT_EQ(rows.rows[0][rows.column("StateName")].toString(), "Menu");
 
-  form->CodeMaxVXA()->setCaretPosition(4, 0);
+  form->findChild<CodeEditor*>("CodeMaxVXA")->setCaretPosition(4, 0);
   seam->answerForm([](QWidget* w) {
     auto& dialog = *static_cast<frmToDoAdd*>(w);
     dialog.chkUpdateScope()->click();
@@ -285,11 +285,11 @@ TEST_F(ToDoListTest, JumpsLandOnTheStoredLineAlsoInAnotherConversation) {
 
   toDo().PositionToDoAtIndex(QString::number(here));
   toDo().mnuToDoJumpToCode_Click();
-  EXPECT_EQ(form->CodeMaxVXA()->selection().startLine, 12);
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->selection().startLine, 12);
 
   // A file not yet fetched belongs to another conversation: with unsaved
   // edits the question comes first, and No leaves the conversation open.
-  form->CodeMaxVXA()->insertAt("x", 0, 0);
+  form->findChild<CodeEditor*>("CodeMaxVXA")->insertAt("x", 0, 0);
   const QString question =
       "There are outstanding changes in one or more open files - jumping to the selected conversation this to-do "
       "is linked to will lose those changes.  Do you want to jump to this conversation and lose your changes?";
@@ -303,7 +303,7 @@ TEST_F(ToDoListTest, JumpsLandOnTheStoredLineAlsoInAnotherConversation) {
   seam->answerMessage(Answer::No);  // the load's own question: do not cancel
   toDo().mnuToDoJumpToCode_Click();
   EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "Other.vxa");
-  EXPECT_EQ(form->CodeMaxVXA()->selection().startLine, 5);
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->selection().startLine, 5);
   EXPECT_EQ(grid().text(grid().row(), "Title"), "there");
 
   // A global item offers no jump.

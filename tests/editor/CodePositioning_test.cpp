@@ -1,5 +1,5 @@
 // Where a jump lands, from the editor's lines alone.
-#include "mainwindow/CodePositioning.h"
+#include "editor/CodePositioning.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

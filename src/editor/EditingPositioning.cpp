@@ -1,10 +1,10 @@
-// Form1: every jump to code ends here, and the Back command returns from it.
+// Every jump to code ends here: the file's tab is found or opened, the
+// position being left is recorded for Back, and the plan is applied.
 #include "editor/ActiveEditor.h"
+#include "editor/CodePositioning.h"
+#include "editor/Editing.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/OpenFileLookup.h"
-#include "mainwindow/CodePositioning.h"
-#include "mainwindow/Form1.h"
-#include "mainwindow/Form1EditorPanes.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
@@ -22,7 +22,7 @@ const ProcedureName kPositionCodeView{QStringLiteral("PositionCodeView"), QStrin
 
 }  // namespace
 
-int Form1::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName,
+int Editing::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName,
                             const CodeViewOptions& options) {
   const int iTabNumber = options.tab;
   auto step = [](const std::function<void()>& work) { return runStep(kPositionCodeView, work); };
@@ -30,13 +30,13 @@ int Form1::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QStr
   QString local;
   step([&] {
     strNormalizeFilePath(strRemoteFilePath);
-    if (!strRemoteFilePath.isEmpty()) local = files_.strGetLocalPathFromRemotePath(strRemoteFilePath);
+    if (!strRemoteFilePath.isEmpty()) local = bench.files.strGetLocalPathFromRemotePath(strRemoteFilePath);
   });
   // A file without a working copy is fetched into a new extra tab first.
   step([&] {
     if (strRemoteFilePath.isEmpty() || (!local.isEmpty() && QFileInfo::exists(local))) return;
     int firstLine = 0;
-    OpenNewBonusTab(strRemoteFilePath, firstLine, false);
+    extras.OpenNewBonusTab(strRemoteFilePath, firstLine, false);
   });
   if (iTabNumber == -1 && strRemoteFilePath.isEmpty()) return 0;
   if (iTabNumber == -1 && (local.isEmpty() || !QFileInfo::exists(local))) {
@@ -50,13 +50,13 @@ int Form1::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QStr
 
   int tab = iTabNumber;
   if (iTabNumber == -1) {
-    tab = tabOfServerPath(*tabNewCodeView_, strRemoteFilePath);
+    tab = tabOfServerPath(bench.tabs, strRemoteFilePath);
     if (tab == 0 && options.createTabOnTheFly) {
       // Opened where it is: the new tab stays unselected and no Back entry
       // is made.
       step([&] {
         int line = std::max(lLineNo, 0);
-        OpenNewBonusTab(strRemoteFilePath, line, false);
+        extras.OpenNewBonusTab(strRemoteFilePath, line, false);
         if (lLineNo >= 0) lLineNo = line;
       });
       return 0;
@@ -66,7 +66,7 @@ int Form1::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QStr
       lLineNo = 0;
     }
   }
-  CodeEditor* editor = editorOfTab(*tabNewCodeView_, tab);
+  CodeEditor* editor = editorOfTab(bench.tabs, tab);
   if (!editor) {
     reportError(9, QStringLiteral("Subscript out of range"), kPositionCodeView);
     return 0;
@@ -74,9 +74,9 @@ int Form1::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QStr
 
   if (options.addJumpHistory) {
     step([&] {
-      const int current = tabNewCodeView_->selectedTab();
-      const CodeEditor* shown = editorOfTab(*tabNewCodeView_, current);
-      AddJump(current, shown ? shown->selection(true).startLine : -1);
+      const int current = bench.tabs.selectedTab();
+      const CodeEditor* shown = editorOfTab(bench.tabs, current);
+      back.AddJump(current, shown ? shown->selection(true).startLine : -1);
     });
   }
 
@@ -87,12 +87,8 @@ int Form1::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QStr
     if (plan.firstVisibleLine >= 0) editor->setFirstVisibleLine(plan.firstVisibleLine);
     if (options.selectLine && plan.selectLine >= 0) editor->selectLine(plan.selectLine, true);
   });
-  if (options.moveTab) step([&] { tabNewCodeView_->selectTab(tab); });
+  if (options.moveTab) step([&] { bench.tabs.selectTab(tab); });
   return tab;
 }
-
-void Form1::AddJump(int iTab, int lLine) { editing_->back.AddJump(iTab, lLine); }
-
-void Form1::JumpBack() { editing_->back.JumpBack(); }
 
 }  // namespace vxa

@@ -1,4 +1,4 @@
-#include "mainwindow/CodePositioning.h"
+#include "editor/CodePositioning.h"
 
 #include <algorithm>
 #include <cstdlib>

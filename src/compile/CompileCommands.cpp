@@ -1,0 +1,336 @@
+#include "compile/CompileCommands.h"
+
+#include "compile/CompileJob.h"
+#include "compile/CompileWorkFiles.h"
+#include "compile/CompiledXmlView.h"
+#include "compile/ErrorGrid.h"
+#include "compile/GrammarCommands.h"
+#include "compile/GraphTool.h"
+#include "editor/ActiveEditor.h"
+#include "editor/DocumentSaving.h"
+#include "editor/EditorTabStrip.h"
+#include "editor/ExtraFiles.h"
+#include "editor/ExtraTabs.h"
+#include "editor/MainWindowSteps.h"
+#include "editor/OpenFileLookup.h"
+#include "editor/ToolbarCommands.h"
+#include "phrasetester/TesterMenuCommands.h"
+#include "platform/codeeditor.h"
+#include "platform/errorstep.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/interaction.h"
+#include "remote/RemoteJob.h"
+#include "remote/ServerFiles.h"
+#include "scriptmodel/FunctionRows.h"
+#include "scriptmodel/RelatedFiles.h"
+#include "scriptmodel/StateTree.h"
+#include "scriptmodel/WordLists.h"
+#include "shell/ProgramVariables.h"
+#include "shell/frmSplash.h"
+#include "shell/frmTextView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+
+namespace vxa {
+namespace {
+
+ProcedureName procedure(const char* name) {
+  return mainWindowProcedure(QString::fromLatin1(name), QStringLiteral("Error "));
+}
+
+const QString kNoErrorFileText = QStringLiteral("XMLConvCompile.err file not present");
+// Tab 2's image: the one extra tabs give phrase-server files.
+const QString kPhraseServerExtension = QStringLiteral("PS");
+
+QAction* namedAction(const QString& caption, const char* name, QObject* parent) {
+  auto* item = new QAction(caption, parent);
+  item->setObjectName(QString::fromLatin1(name));
+  return item;
+}
+
+}  // namespace
+
+CompileCommands::CompileCommands(const Workbench& bench, const CompileParts& parts) : bench_(bench), parts_(parts) {
+  QMenu& file = bench.menus.file;
+  mnuCheckScriptSyntax_ = bench.menus.edit.addAction(QStringLiteral("Check full conversation syntax"));
+  mnuCheckScriptSyntax_->setObjectName(QStringLiteral("mnuCheckScriptSyntax"));
+  connect(mnuCheckScriptSyntax_, &QAction::triggered, this, [this] { oneAtATime([this] { mnuCheckScriptSyntax_Click(); }); });
+
+  // The JavaScript check stands with the grammar compile, the compiled
+  // conversation's views before its graph.
+  mnuCheckJavaScriptSyntax_ = namedAction(QStringLiteral("Check JavaScript syntax "), "mnuCheckJavaScriptSyntax", &file);
+  mnuCheckJavaScriptSyntax_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+  file.insertAction(parts.grammars.mnuCompileABNFFiles(), mnuCheckJavaScriptSyntax_);
+  connect(mnuCheckJavaScriptSyntax_, &QAction::triggered, this,
+          [this] { oneAtATime([this] { mnuCheckJavaScriptSyntax_Click(); }); });
+  mnuShowXML_ = namedAction(QStringLiteral("Show raw XML for script"), "mnuShowXML", &bench.window);
+  file.insertAction(&parts.showGraph, mnuShowXML_);
+  connect(mnuShowXML_, &QAction::triggered, this, &CompileCommands::GetXML);
+  connect(&parts.showGraph, &QAction::triggered, this, &CompileCommands::mnuShowGraph_Click);
+
+  connect(&parts.showErrorFile, &QAction::triggered, this, &CompileCommands::mnuShowErrorFile_Click);
+  mnuPopupCloseErrorWindow_ = new QMenu(QStringLiteral("PopupCloseErrorWindow"), &bench.window);
+  mnuPopupCloseErrorWindow_->setObjectName(QStringLiteral("mnuPopupCloseErrorWindow"));
+  QAction* close = mnuPopupCloseErrorWindow_->addAction(QStringLiteral("Close warning window"));
+  close->setObjectName(QStringLiteral("mnuCloseWarningWindow"));
+  connect(close, &QAction::triggered, this, &CompileCommands::mnuCloseWarningWindow_Click);
+
+  Grid& grid = bench.errorGrid;
+  connect(&grid, &Grid::rowColChange, this, &CompileCommands::gridError_RowColChange);
+  // A click on the current message jumps to it again.
+  connect(&grid, &Grid::click, this, &CompileCommands::gridError_RowColChange);
+  connect(&grid, &Grid::mouseDown, this, [this](int button, int, int, int) { gridError_MouseDown(button); });
+}
+
+CompileCommands::~CompileCommands() = default;
+
+void CompileCommands::runOneAtATime(CommandBusyGuard& busy) {
+  busy_ = &busy;
+  busy.guard(mnuCheckScriptSyntax_);
+  busy.guard(mnuCheckJavaScriptSyntax_);
+}
+
+void CompileCommands::oneAtATime(const std::function<void()>& command) {
+  if (busy_)
+    busy_->runOneAtATime(command);
+  else
+    command();
+}
+
+// --- The compile run ----------------------------------------------------------------------
+
+void CompileCommands::CompileCurrentScript() {
+  // Before the set-up has made the editor languages nothing is compiled.
+  if (!parts_.scriptLanguage || !parts_.phraseLanguage) return;
+  // The tree reads the compiled document, which this run replaces: it is
+  // built again from the new model, and stays empty without one.
+  parts_.tree.clearTree();
+  ProgramVariables& g = programVariables();
+  const RemoteJob running(QStringLiteral("compiling ") + g.strCurrentScriptPath);
+  if (running.refused()) {
+    msgBox(running.refusalText());
+    return;
+  }
+  CompileJob job{parts_.model,
+                 parts_.stateList,
+                 bench_.errorGrid,
+                 parts_.related,
+                 *parts_.scriptLanguage,
+                 *parts_.phraseLanguage,
+                 bench_.files,
+                 parts_.compiler,
+                 *this,
+                 CompileVariables{g.strCurrentScriptPath, g.strCurrentPhrasePath, g.strLanguage,
+                                  g.strConversationRoot, g.iErrorCount, arrPhraseServerFiles_}};
+  lastCompile_ = vxa::CompileCurrentScript(job);
+}
+
+void CompileCommands::setProgressCaption(const QString& strCaption) { splash().setWindowTitle(strCaption); }
+
+void CompileCommands::progress(const QString& strLine) { splash().appendStatus(strLine); }
+
+void CompileCommands::showErrorGrid(bool bShow) {
+  bench_.errorGrid.setVisible(bShow);
+  parts_.showErrorFile.setEnabled(bShow);
+  parts_.relayout();
+}
+
+void CompileCommands::setNavigationTreeAvailable(bool bAvailable) {
+  parts_.showNavigationTree.setEnabled(bAvailable);
+  parts_.stateSplitter.setVisible(bAvailable && parts_.showNavigationTree.isChecked());
+}
+
+void CompileCommands::ConstructNewTree(const QString& strRootState) { parts_.tree.ConstructNewTree(strRootState); }
+
+void CompileCommands::phraseLanguagesFound(const QStringList& arrFiles) { emit phraseServersFound(arrFiles); }
+
+void CompileCommands::openPhraseServerTab(const QString& strPhrasePath, const QString& strLocalCopy) {
+  // Callers have closed any earlier tab 2; one left over would hold the key.
+  removePhraseTab();
+  // An existing mirror copy is the last saved text and is used as it is.
+  const QString local =
+      strLocalCopy.isEmpty() ? bench_.files.strOpenRemoteFileLocally(strPhrasePath, false, true) : strLocalCopy;
+  CodeEditor& phrase = bench_.phrase;
+  phrase.loadFile(local);
+  phrase.setCaretPosition(0, 0);
+  bench_.tabs.addTab(QStringLiteral("TAB2"), remoteFileName(strPhrasePath), imageForIncludedFile(kPhraseServerExtension),
+                     &phrase, TabDocument::Phrase);
+  phrase.clearUndo();
+  emit phraseServerOpened();
+}
+
+void CompileCommands::removePhraseTab() {
+  if (bench_.tabs.phraseTab() == 0) return;
+  bench_.tabs.removeTab(QStringLiteral("TAB2"));
+  // The phrase server goes with its tab; an edit left marked in the hidden
+  // editor could never be saved and would hold up every later question.
+  CodeEditor& phrase = bench_.phrase;
+  phrase.setModified(false);
+  phrase.clearUndo();
+  phrase.hide();
+}
+
+void CompileCommands::LoadABNFGrammarFiles() { parts_.grammars.LoadABNFGrammarFiles(); }
+
+// --- State list and word lists ------------------------------------------------------------
+
+void CompileCommands::LoadFunctionCalls() {
+  // The editors of the tabs there are, in tab order: script, phrase server,
+  // extra tabs. A spare extra editor without a tab holds nothing to list.
+  const EditorTabStrip& tabs = bench_.tabs;
+  QList<OpenEditor> open;
+  for (int tab = 1; tab <= tabs.tabCount(); ++tab) open.append({editorOfTab(tabs, tab), tabs.serverPath(tab)});
+  vxa::LoadFunctionCalls(parts_.stateList, open);
+}
+
+void CompileCommands::AddStateLinks() {
+  if (!parts_.scriptLanguage || !parts_.phraseLanguage) return;
+  vxa::AddStateLinks(parts_.stateList, *parts_.scriptLanguage, *parts_.phraseLanguage);
+}
+
+// --- Error grid ---------------------------------------------------------------------------
+
+void CompileCommands::gridError_RowColChange() {
+  Grid& grid = bench_.errorGrid;
+  const std::optional<ErrorJump> jump = errorJumpOfRow(grid, grid.row(), bench_.files);
+  if (!jump) return;
+  QString file = jump->strFileName;
+  int line = jump->lLine;
+  parts_.positionCodeView(file, line, QString(), {});
+}
+
+void CompileCommands::gridError_MouseDown(int button) {
+  // While errors are counted the grid stays: nothing offers to close it.
+  constexpr int kRightButton = 2;
+  if (button == kRightButton && programVariables().iErrorCount == 0) mnuPopupCloseErrorWindow_->popup(QCursor::pos());
+}
+
+void CompileCommands::mnuCloseWarningWindow_Click() {
+  bench_.errorGrid.hide();
+  parts_.showErrorFile.setEnabled(false);
+  parts_.relayout();
+}
+
+void CompileCommands::mnuShowErrorFile_Click() {
+  const QString path = compileWorkFilePath(kXMLConvCompileErr);
+  if (!QFileInfo(path).isFile()) {
+    msgBox(kNoErrorFileText);
+    return;
+  }
+  runStep(procedure("mnuShowErrorFile_Click"), [&] { showFileInTextView(path, path); });
+}
+
+void CompileCommands::AddErrorToGrid(const QString& strDescription, int lLine, const QString& strRemoteFilePath,
+                                     bool bError, int iTab) {
+  runStep(procedure("AddErrorToGrid"), [&] {
+    // A message already listed leaves the grid as it is.
+    if (vxa::AddErrorToGrid(bench_.errorGrid, strDescription, lLine, strRemoteFilePath, bError, iTab))
+      showErrorGrid(true);
+  });
+}
+
+// --- The full check -----------------------------------------------------------------------
+
+void CompileCommands::CheckScriptSyntax() { vxa::CheckScriptSyntax(*this); }
+
+void CompileCommands::mnuCheckScriptSyntax_Click() {
+  WaitCursor hourglass;
+  bench_.window.repaint();
+  doEvents();
+  CheckScriptSyntax();
+}
+
+void CompileCommands::startProgress(const QString& strStatus) {
+  frmSplash& progressWindow = splash();
+  if (!progressWindow.isVisible()) progressWindow.show();
+  progressWindow.clearStatus();
+  progressWindow.appendStatus(strStatus);
+}
+
+void CompileCommands::endProgress() { unloadSplash(); }
+
+EditorPlace CompileCommands::currentPlace() {
+  EditorPlace place{strGetActiveFilePath(bench_.tabs), lGetActiveLineCount(bench_.tabs)};
+  GetActiveSelection(bench_.tabs, place.line, place.column);
+  return place;
+}
+
+void CompileCommands::restorePlace(const EditorPlace& place) {
+  if (tabOfFileName(bench_.tabs, remoteFileName(place.serverPath)) == 0) return;
+  QString path = place.serverPath;
+  // The first visible line comes back as the line before the one selected.
+  int lineBeforeTarget = place.topLine + 1;
+  parts_.positionCodeView(path, lineBeforeTarget, QString(),
+                          {.addJumpHistory = false, .createTabOnTheFly = false, .selectLine = false});
+  SetActiveSelection(bench_.tabs, place.line, place.column);
+}
+
+void CompileCommands::compileOpenGrammars() { parts_.grammars.CompileAllOpenABNFFiles(true); }
+
+bool CompileCommands::saveModifiedFiles() { return parts_.saving.SaveAll(true); }
+
+void CompileCommands::closeDocumentTabs() {
+  parts_.extras.CloseAllBonusFiles();
+  removePhraseTab();
+}
+
+ScriptCompileOutcome CompileCommands::compileScript() {
+  CompileCurrentScript();
+  return lastCompile_;
+}
+
+void CompileCommands::reopenDocumentTabs() {
+  parts_.openExtraTabs();
+  runSilently([&] { LoadFunctionCalls(); });
+  const ProcedureName where = procedure("CheckScriptSyntax");
+  runStep(where, [&] { AddStateLinks(); });
+  runStep(where, [&] {
+    Grid& list = parts_.stateList;
+    if (list.cols() > 0 && list.rows() > list.fixedRows()) list.sort(0);
+    list.setRedraw(true);
+  });
+}
+
+void CompileCommands::relayout() { parts_.relayout(); }
+
+bool CompileCommands::errorGridShowing() { return !bench_.errorGrid.isHidden(); }
+
+void CompileCommands::showVerdict(const CompileVerdict& verdict) {
+  for (int beep = 0; beep < verdict.beeps; ++beep) QApplication::beep();
+  parts_.setStatusPanel(2, verdict.text);
+}
+
+// --- The JavaScript check and the views of the compiled conversation -----------------------
+
+phrasetester::frmPlayPhrase& CompileCommands::playPhraseWindow() { return parts_.tester.playPhraseWindow(); }
+
+void CompileCommands::mnuCheckJavaScriptSyntax_Click() {
+  vxa::mnuCheckJavaScriptSyntax_Click({bench_.tabs, bench_.errorGrid, *this});
+}
+
+void CompileCommands::GetXML() {
+  CompiledXmlViewHost host;
+  const CodeEditor* active = activeEditor(bench_.tabs);
+  host.bUnsavedEdits = active && active->modified() && !(busy_ && busy_->busy());
+  host.saveActiveFile = [this] { parts_.saving.SaveFile(true); };
+  host.strCurrentScriptPath = [] { return programVariables().strCurrentScriptPath; };
+  host.CheckScriptSyntax = [this] { CheckScriptSyntax(); };
+  // The compile result is shown in the program's own read-only text view,
+  // never handed to the desktop.
+  host.showReadOnly = [this](const QString& path) { parts_.grammars.showTextFile(path); };
+  vxa::GetXML(host);
+}
+
+void CompileCommands::mnuShowGraph_Click() { ShowGraph(programVariables().strGraphToolPath, programFolder()); }
+
+std::unique_ptr<CompileCommands> installCompileCommands(const Workbench& bench, const CompileParts& parts) {
+  return std::make_unique<CompileCommands>(bench, parts);
+}
+
+}  // namespace vxa

@@ -1,0 +1,92 @@
+#include "compile/GrammarCommands.h"
+
+#include "compile/CompileAllOpenABNFFiles.h"
+#include "compile/GrammarJob.h"
+#include "compile/LoadABNFGrammarFiles.h"
+#include "editor/DocumentSaving.h"
+#include "editor/EditorTabStrip.h"
+#include "editor/ExtraTabs.h"
+#include "editor/OpenFileLookup.h"
+#include "platform/codeeditor.h"
+#include "remote/ServerFiles.h"
+#include "remote/frmSSHDebug.h"
+#include "shell/frmSplash.h"
+#include "shell/frmTextView.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace vxa {
+
+GrammarCommands::GrammarCommands(const Workbench& bench, const GrammarParts& parts)
+    : bench_(bench),
+      parts_(parts),
+      mnuCompileABNFFiles_(new QAction(QStringLiteral("Compile ABNF files to GRXML"), &bench.menus.file)) {
+  mnuCompileABNFFiles_->setObjectName(QStringLiteral("mnuCompileABNFFiles"));
+  QMenu& file = bench.menus.file;
+  const QList<QAction*> items = file.actions();
+  const qsizetype exit = items.indexOf(&parts.exit);
+  file.insertAction(exit > 0 ? items[exit - 1] : &parts.exit, mnuCompileABNFFiles_);
+  connect(mnuCompileABNFFiles_, &QAction::triggered, this, &GrammarCommands::mnuCompileABNFFiles_Click);
+}
+
+void GrammarCommands::mnuCompileABNFFiles_Click() {
+  splash().clearStatus();
+  CompileAllOpenABNFFiles(false);
+  splash().hide();
+}
+
+void GrammarCommands::CompileAllOpenABNFFiles(bool bSilent) {
+  GrammarJob job{bench_.files, *this, parts_.related};
+  vxa::CompileAllOpenABNFFiles(job, bSilent);
+}
+
+void GrammarCommands::LoadABNFGrammarFiles() {
+  GrammarJob job{bench_.files, *this, parts_.related};
+  vxa::LoadABNFGrammarFiles(job);
+}
+
+// --- GrammarHost ----------------------------------------------------------------------------
+
+QList<GrammarHost::ExtraTab> GrammarCommands::extraTabs() { return parts_.extras.extraTabs(); }
+
+QString GrammarCommands::strFindOpenFileByName(const QString& strFileName, int& iTab) const {
+  const int tab = tabOfFileName(bench_.tabs, strFileName);
+  if (tab == 0) return QString();
+  iTab = tab;
+  return bench_.tabs.serverPath(tab);
+}
+
+bool GrammarCommands::bIsExtraTab(int iTab) const { return parts_.extras.bIsExtraTab(iTab); }
+
+void GrammarCommands::replaceTabText(int iTab, const QString& strText) { parts_.extras.replaceTabText(iTab, strText); }
+
+bool GrammarCommands::SaveAll(bool bArchive) { return parts_.saving.SaveAll(bArchive); }
+
+void GrammarCommands::showProgress() {
+  if (!splash().isVisible()) splash().show();
+}
+
+void GrammarCommands::progress(const QString& strLine) { splash().appendStatus(strLine); }
+
+void GrammarCommands::hideProgress() { splash().hide(); }
+
+bool GrammarCommands::upload(const QString& strLocalPath, const QString& strServerPath) {
+  return bench_.files.myCopyFileLocalToRemote(strLocalPath, strServerPath, true, true);
+}
+
+void GrammarCommands::runServerCommand(const QString& strCommand, int lMaxSeconds) {
+  sshDebug().CallRemoteFunction(strCommand, lMaxSeconds);
+}
+
+void GrammarCommands::showTextFile(const QString& strLocalPath) {
+  frmTextView& view = textView();
+  view.CodeMaxMacro()->loadFile(strLocalPath);
+  view.showModeless();
+}
+
+std::unique_ptr<GrammarCommands> installGrammarCommands(const Workbench& bench, const GrammarParts& parts) {
+  return std::make_unique<GrammarCommands>(bench, parts);
+}
+
+}  // namespace vxa

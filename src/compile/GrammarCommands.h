@@ -1,0 +1,61 @@
+#pragma once
+// The grammar compile as the main window offers it: the File menu's
+// "Compile ABNF files to GRXML", the silent compile the full check runs,
+// the included grammars a compile adds to the lists, and the answers the
+// grammar compile asks for (GrammarHost): the extra tabs, the saves, the
+// progress window, the transfers and the server's shell.
+#include "compile/GrammarHost.h"
+#include "shell/Workbench.h"
+
+#include <QObject>
+#include <memory>
+
+class QAction;
+
+namespace vxa {
+
+class DocumentSaving;
+class ExtraTabs;
+class RelatedFiles;
+
+struct GrammarParts {
+  ExtraTabs& extras;
+  DocumentSaving& saving;
+  RelatedFiles& related;
+  // The File menu's Exit: the command goes above the separator before it,
+  // with the file commands.
+  QAction& exit;
+};
+
+class GrammarCommands : public QObject, public GrammarHost {
+public:
+  GrammarCommands(const Workbench& bench, const GrammarParts& parts);
+
+  QAction* mnuCompileABNFFiles() const { return mnuCompileABNFFiles_; }
+  void mnuCompileABNFFiles_Click();
+  void CompileAllOpenABNFFiles(bool bSilent = false);
+  // Adds the ABNF sources of included grammars to the included list.
+  void LoadABNFGrammarFiles();
+
+  // --- GrammarHost ---------------------------------------------------------------------------
+  QList<ExtraTab> extraTabs() override;
+  QString strFindOpenFileByName(const QString& strFileName, int& iTab) const override;
+  bool bIsExtraTab(int iTab) const override;
+  void replaceTabText(int iTab, const QString& strText) override;
+  bool SaveAll(bool bArchive) override;
+  void showProgress() override;
+  void progress(const QString& strLine) override;
+  void hideProgress() override;
+  bool upload(const QString& strLocalPath, const QString& strServerPath) override;
+  void runServerCommand(const QString& strCommand, int lMaxSeconds) override;
+  void showTextFile(const QString& strLocalPath) override;
+
+private:
+  Workbench bench_;
+  GrammarParts parts_;
+  QAction* mnuCompileABNFFiles_;
+};
+
+std::unique_ptr<GrammarCommands> installGrammarCommands(const Workbench& bench, const GrammarParts& parts);
+
+}  // namespace vxa

@@ -1,0 +1,234 @@
+#include "editor/FileCommands.h"
+
+#include "editor/ActiveEditor.h"
+#include "editor/Editing.h"
+#include "editor/FileLock.h"
+#include "editor/OpenFileLookup.h"
+#include "platform/codeeditor.h"
+#include "platform/errorstep.h"
+#include "platform/interaction.h"
+#include "remote/ServerPaths.h"
+#include "remote/frmSFTPFileExplore.h"
+#include "shell/ProgramVariables.h"
+#include "shell/RecentFiles.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+
+namespace vxa {
+namespace {
+
+ProcedureName procedure(const char* name, const char* prefix = "Error ") {
+  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("Form1"), QString::fromLatin1(prefix)};
+}
+
+const ProcedureName kLoadFileHistory{QStringLiteral("LoadFileHistory"), QStringLiteral("Module"),
+                                     QStringLiteral("Module1"), QStringLiteral("(error):")};
+
+const QString kDiscardForOpenText =
+    QStringLiteral("There are pending changes in one of the open files.  Discard changes and open new file?");
+const QString kDiscardForNewText =
+    QStringLiteral("There are unsaved changes in one of the open files.  Discard those changes and open a new file?");
+const QString kAlreadyOpenText = QStringLiteral("That file is already open");
+
+QAction* fileItem(QObject* parent, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
+  auto* item = new QAction(caption, parent);
+  item->setObjectName(QString::fromLatin1(name));
+  if (!shortcut.isEmpty()) item->setShortcut(shortcut);
+  return item;
+}
+
+// A menu caption shows "&" only when it is doubled.
+QString menuCaption(const QString& text) {
+  QString caption = text;
+  return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace
+
+void FileCommands::addMenuItems(QAction& exitItem) {
+  Workbench& bench = editing_.bench;
+  QMenu& file = bench.menus.file;
+  QObject* owner = &bench.window;
+  QAction* first = file.actions().value(0);
+  mnuOpenFile = fileItem(owner, "mnuOpenFile", QStringLiteral("Open File"), QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuNewFile = fileItem(owner, "mnuNewFile", QStringLiteral("New File"), QKeySequence(Qt::CTRL | Qt::Key_N));
+  mnuQuickView = fileItem(owner, "mnuQuickView", QStringLiteral("Add quick view file"));
+  mnuSave = fileItem(owner, "mnuSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuSaveAs = fileItem(owner, "mnuSaveAs", QStringLiteral("Save As"));
+  mnuSaveAll = fileItem(owner, "mnuSaveAll", QStringLiteral("Save All"));
+  for (QAction* item : {mnuOpenFile, mnuNewFile, mnuQuickView, mnuSave, mnuSaveAs, mnuSaveAll})
+    file.insertAction(first, item);
+  file.insertSeparator(first);
+  // New File is reached through its toolbar button only; Save As not at all.
+  for (QAction* item : {mnuNewFile, mnuSaveAs}) {
+    item->setVisible(false);
+    item->setEnabled(false);
+  }
+  // Each goes through the one-at-a-time guard, as its toolbar button does.
+  editing_.guardCommand(mnuOpenFile, [this] { mnuOpenFile_Click(); });
+  editing_.guardCommand(mnuNewFile, [this] { mnuNewFile_Click(); });
+  editing_.guardCommand(mnuQuickView, [this] { mnuQuickView_Click(); });
+  editing_.guardCommand(mnuSave, [this] { editing_.saving.SaveFile(true); });
+  editing_.guardCommand(mnuSaveAll, [this] { editing_.saving.SaveAll(true); });
+
+  // "Recent" stands between separators just before Exit.
+  mnuRecent = new QMenu(QStringLiteral("Recent"), &file);
+  mnuRecent->setObjectName(QStringLiteral("mnuRecent"));
+  file.insertMenu(&exitItem, mnuRecent);
+  file.insertSeparator(&exitItem);
+  addRecentItem(0)->setText(QStringLiteral("RecentFileList"));
+
+  mnuBack = fileItem(owner, "mnuBack", QStringLiteral("Back"), QKeySequence(Qt::CTRL | Qt::Key_B));
+  mnuBack->setEnabled(false);
+  bench.menus.edit.addAction(mnuBack);
+  QObject::connect(mnuBack, &QAction::triggered, owner, [this] { editing_.back.JumpBack(); });
+
+  // The lock's handler flips the mark itself; the flip the menu made is
+  // taken back first.
+  QAction* lock = lockItem();
+  QObject::connect(lock, &QAction::triggered, owner, [this, lock](bool nowChecked) {
+    lock->setChecked(!nowChecked);
+    mnuLockFile_Click();
+  });
+  // Whoever sets the mark (the command, the stored settings), the editors
+  // follow it, so the mark never shows a lock the editors do not have.
+  QObject::connect(lock, &QAction::toggled, owner, [this] { applyLockFileMark(); });
+
+  // The newest main window keeps the "Recent" submenu in step with the list.
+  setFileHistoryChangedHandler([self = QPointer<QObject>(owner), this] {
+    if (self) LoadFileHistory();
+  });
+}
+
+QAction* FileCommands::addRecentItem(int index) {
+  QAction* item = mnuRecent->addAction(QString());
+  item->setObjectName(QStringLiteral("mnuRecentFileList"));
+  item->setProperty("Index", index);
+  item->setProperty("Tag", QString());
+  QObject::connect(item, &QAction::triggered, &editing_.bench.window, [this, index] { mnuRecentFileList_Click(index); });
+  mnuRecentFileList << item;
+  return item;
+}
+
+QAction* FileCommands::lockItem() { return windowItem(editing_.bench.menus.view, "mnuLockFile"); }
+
+QString FileCommands::pickRemoteFile(const QString& startFolder) {
+  frmSFTPFileExplore& picker = sftpFileExplore();
+  picker.bFoldersOnly = false;
+  picker.strStartRemoteFolder = startFolder;
+  interaction().showModal(&picker);
+  return picker.strRemoteFile;
+}
+
+bool FileCommands::confirmDiscardForOpen() {
+  if (!editing_.bAnyEditorModified()) return true;
+  return msgBox(kDiscardForOpenText, Buttons::OKCancel) == Answer::OK;
+}
+
+void FileCommands::mnuNewFile_Click() {
+  runStep(procedure("mnuNewFile_Click", "(error):"), [&] {
+    if (editing_.bAnyEditorModified() && msgBox(kDiscardForNewText, Buttons::OKCancel) == Answer::Cancel) return;
+    SelectNewRemoteFile(true);
+  });
+}
+
+void FileCommands::mnuQuickView_Click() {
+  const ProcedureName where = procedure("mnuQuickView_Click");
+  EditorTabStrip& tabs = editing_.bench.tabs;
+  QString chosen;
+  if (!runStep(where, [&] { chosen = pickRemoteFile(QString()); }) || chosen.isEmpty()) return;
+  // The test is by file name alone: a namesake from another folder counts.
+  int openTab = 0;
+  runStep(where, [&] { openTab = tabOfFileName(tabs, remoteFileName(chosen)); });
+  if (openTab > 0) {
+    runStep(where, [&] { tabs.selectTab(openTab); });
+    msgBox(kAlreadyOpenText);
+    return;
+  }
+  int line = 0;
+  editing_.extras.OpenNewBonusTab(chosen, line, true);
+  editing_.extras.windowList().UpdateWindowFileList();
+}
+
+void FileCommands::mnuRecentFileList_Click(int index) {
+  // The question comes before the item is looked at, "(none)" included.
+  if (!confirmDiscardForOpen()) return;
+  if (index < 0 || index >= mnuRecentFileList.size()) return;
+  const QString path = mnuRecentFileList[index]->property("Tag").toString();
+  if (path.isEmpty()) return;
+  editing_.opening.LoadUpFile(path);
+}
+
+void FileCommands::applyLockFileMark() {
+  applyFileLock(editing_.extras.allTabEditors(), lockItem()->isChecked());
+}
+
+void FileCommands::mnuLockFile_Click() {
+  QAction* lock = lockItem();
+  // The editors follow the mark as it changes (applyLockFileMark).
+  lock->setChecked(!lock->isChecked());
+  if (!lock->isChecked()) return;
+  forgetUndoForLock(editing_.extras.allTabEditors());
+  editing_.UpdateUndoRedoButtons();
+  editing_.CheckSave();
+}
+
+void FileCommands::LoadFileHistory() {
+  runSilently([&] {
+    while (mnuRecentFileList.size() > 1) delete mnuRecentFileList.takeLast();
+  });
+  QList<RecentFileItem> items;
+  runStep(kLoadFileHistory, [&] { items = recentFileMenuItems(); });
+  if (items.isEmpty()) items.append({kNoRecentFilesCaption, QString()});
+  for (int i = 0; i < items.size(); ++i) {
+    runStep(kLoadFileHistory, [&] {
+      QAction* item = i == 0 ? mnuRecentFileList[0] : addRecentItem(i);
+      item->setText(menuCaption(items[i].caption));
+      item->setProperty("Tag", items[i].tag);
+    });
+  }
+}
+
+void FileCommands::OpenRemoteFile(const QString& strFileName) {
+  runSilently([&] {
+    if (!confirmDiscardForOpen()) return;
+    if (!strFileName.isEmpty()) {
+      editing_.opening.LoadUpFile(strFileName);
+      return;
+    }
+    // The picker chooses its own start folder; a cancel changes nothing, and
+    // the edits stay as they were, still marked.
+    const QString chosen = pickRemoteFile(QString());
+    if (!chosen.isEmpty()) editing_.opening.LoadUpFile(chosen);
+  });
+}
+
+void FileCommands::SelectNewRemoteFile(bool bSkipSaveQuestion) {
+  ProgramVariables& g = programVariables();
+  runSilently([&] {
+    if (!bSkipSaveQuestion && editing_.bAnyEditorModified()) {
+      switch (msgBox(QStringLiteral("Save changes?"), Buttons::YesNoCancel, QStringLiteral("Save changes?"))) {
+        case Answer::Cancel:
+          return;
+        case Answer::Yes:
+          // Nothing that could not be saved is replaced by the next file.
+          if (!editing_.saving.SaveAll(false)) return;
+          break;
+        default:
+          editing_.opening.ClearFile();
+          break;
+      }
+    }
+    const QString start =
+        g.strCurrentScriptPath.isEmpty() ? g.strConversationRoot : remoteParentFolderName(g.strCurrentScriptPath);
+    const QString chosen = pickRemoteFile(start);
+    if (chosen.isEmpty()) return;
+    editing_.opening.ClearFile();
+    editing_.opening.LoadUpFile(chosen);
+  });
+}
+
+}  // namespace vxa

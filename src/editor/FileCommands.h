@@ -1,0 +1,59 @@
+#pragma once
+// The commands that open, lock and save documents: their menu items, the
+// "Recent" submenu and the Back item, and the questions they ask before an
+// open replaces edited documents.
+#include <QList>
+#include <QString>
+
+class QAction;
+class QMenu;
+
+namespace vxa {
+
+class Editing;
+
+class FileCommands {
+public:
+  explicit FileCommands(Editing& editing) : editing_(editing) {}
+
+  // Open and save lead the File menu, "Recent" stands just before Exit and
+  // Back leads the Edit menu.
+  void addMenuItems(QAction& exitItem);
+
+  QAction *mnuOpenFile = nullptr, *mnuNewFile = nullptr, *mnuQuickView = nullptr, *mnuSave = nullptr,
+          *mnuSaveAs = nullptr, *mnuSaveAll = nullptr, *mnuBack = nullptr;
+  // The "Recent" submenu; item i of mnuRecentFileList carries its server
+  // path as the property "Tag" ("" for the "(none)" item).
+  QMenu* mnuRecent = nullptr;
+  QList<QAction*> mnuRecentFileList;
+
+  void mnuOpenFile_Click() { OpenRemoteFile(QString()); }
+  void mnuNewFile_Click();
+  void mnuQuickView_Click();
+  void mnuRecentFileList_Click(int index);
+  void mnuLockFile_Click();
+  // Every editor takes the read-only state the "Lock file" mark shows.
+  void applyLockFileMark();
+  // Rebuilds the "Recent" submenu from the recent-files list.
+  void LoadFileHistory();
+
+  // Asks before discarding edits, then opens the path, or the file picked in
+  // the remote file picker when the path is empty.
+  void OpenRemoteFile(const QString& strFileName);
+  // Offers to save (unless bSkipSaveQuestion), lets the user pick a server
+  // file starting in the current script's folder, empties the editors and
+  // opens it.
+  void SelectNewRemoteFile(bool bSkipSaveQuestion);
+
+private:
+  // Shows the remote file picker for files; the chosen path, "" when cancelled.
+  QString pickRemoteFile(const QString& startFolder);
+  bool confirmDiscardForOpen();
+  QAction* addRecentItem(int index);
+  // The View menu's "Lock file for changes", which the window made.
+  QAction* lockItem();
+
+  Editing& editing_;
+};
+
+}  // namespace vxa

@@ -1,0 +1,297 @@
+#include "phrasetester/PlayPhraseCommands.h"
+
+#include "editor/EditorCommands.h"
+#include "editor/ToolbarCommands.h"
+#include "phrasetester/PhraseTester.h"
+#include "phrasetester/frmPlayPhrase.h"
+#include "platform/codeeditor.h"
+#include "platform/errorstep.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolBar>
+#include <stdexcept>
+
+namespace vxa::phrasetester {
+
+namespace {
+ProcedureName where(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase")};
+}
+
+// The editor's commands, applied to the code pane alone.
+class CodePaneCommandHost : public EditorCommandHost {
+public:
+  CodePaneCommandHost(CodeEditor& pane, std::function<void()> undoRedo) : pane_(pane), undoRedo_(std::move(undoRedo)) {}
+  CodeEditor* activeEditor() override { return &pane_; }
+  CodeEditor* scriptEditor() override { return &pane_; }
+  QList<CodeEditor*> allEditors() override { return {&pane_}; }
+  void UpdateUndoRedoButtons() override { undoRedo_(); }
+
+private:
+  CodeEditor& pane_;
+  std::function<void()> undoRedo_;
+};
+
+QAction* addItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& key = {}) {
+  QAction* item = menu->addAction(QString::fromLatin1(caption));
+  item->setObjectName(QString::fromLatin1(name));
+  if (!key.isEmpty()) item->setShortcut(key);
+  return item;
+}
+
+QAction* checkable(QAction* item) {
+  item->setCheckable(true);
+  return item;
+}
+
+}  // namespace
+
+PlayPhraseCommands::PlayPhraseCommands(frmPlayPhrase& window, CodeEditor& code, QTextEdit& output, PhraseTester& tester,
+                                       QList<QPushButton*> bagButtons)
+    : QObject(&window),
+      window_(window),
+      code_(code),
+      output_(output),
+      tester_(tester),
+      bagButtons_(std::move(bagButtons)),
+      editingHost_(std::make_unique<CodePaneCommandHost>(code, [this] { UpdateUndoRedoButtons(); })),
+      editing_(std::make_unique<EditorCommands>(*editingHost_)) {
+  buildMenus();
+  buildToolbar();
+}
+
+PlayPhraseCommands::~PlayPhraseCommands() = default;
+
+void PlayPhraseCommands::buildMenus() {
+  QMenu* file = window_.menuBar()->addMenu(QStringLiteral("&File"));
+  items_.mnuDebugMode = checkable(addItem(file, "mnuDebugMode", "Debug Mode"));
+  connect(items_.mnuDebugMode, &QAction::triggered, this, [this](bool on) { debugMode(on); });
+  items_.mnuInsertEntryNotices = checkable(addItem(file, "mnuInsertEntryNotices", "Insert Function Entry Notices"));
+  connect(items_.mnuInsertEntryNotices, &QAction::triggered, this, &PlayPhraseCommands::reload);
+  items_.mnuLoadDefaultResponses =
+      checkable(addItem(file, "mnuLoadDefaultResponses", "Load default.txt response file if present"));
+  file->addSeparator();
+  items_.mnuRunFunction = addItem(file, "mnuRunFunction", "&Run current function", QKeySequence(Qt::CTRL | Qt::Key_R));
+  connect(items_.mnuRunFunction, &QAction::triggered, this, &PlayPhraseCommands::runFunction);
+  // Stops a run at once; reachable while the run waits for an answer or an
+  // outside program (a busy loop is stopped by the engine's time limit).
+  items_.mnuStopRun = addItem(file, "mnuStopRun", "Stop run", QKeySequence(Qt::Key_Escape));
+  items_.mnuStopRun->setEnabled(false);
+  connect(items_.mnuStopRun, &QAction::triggered, this, [this] { tester_.stop(); });
+  items_.mnuSaveEdits = addItem(file, "mnuSaveEdits", "Save pending edits");
+  items_.mnuSaveEdits->setEnabled(false);
+  connect(items_.mnuSaveEdits, &QAction::triggered, this, &PlayPhraseCommands::saveEdits);
+  file->addSeparator();
+  items_.mnuRunPhraseResponseTest = addItem(file, "mnuRunPhraseResponseTest", "Run phrase response test");
+  connect(items_.mnuRunPhraseResponseTest, &QAction::triggered, this,
+          [this] { window_.mnuRunPhraseResponseTest_Click(); });
+  file->addSeparator();
+  // Ctrl+X is Exit everywhere but in the code pane, where it cuts.
+  items_.mnuExit = addItem(file, "mnuExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_X));
+  items_.mnuExit->setShortcutContext(Qt::WindowShortcut);
+  connect(items_.mnuExit, &QAction::triggered, this, [this] {
+    if (code_.hasFocus()) {
+      code_.cut();
+      return;
+    }
+    window_.close();
+  });
+
+  // The Edit menu's items run the editing commands of the toolbar keys.
+  QMenu* edit = window_.menuBar()->addMenu(QStringLiteral("Edit"));
+  connect(addItem(edit, "mnuClearOutput", "Clear output text"), &QAction::triggered, &output_, &QTextEdit::clear);
+  auto keyItem = [&](const char* name, const char* caption, const char* key, const QKeySequence& shortcut = {}) {
+    connect(addItem(edit, name, caption, shortcut), &QAction::triggered, this,
+            [this, command = editingCommand(QString::fromLatin1(key))] { Toolbar1_ButtonClick(command); });
+  };
+  edit->addSeparator();
+  keyItem("mnuCut", "Cut", "Cut");
+  keyItem("mnuCopy", "Copy", "Copy");
+  keyItem("mnuPaste", "Paste", "Paste");
+  edit->addSeparator();
+  keyItem("mnuSearch", "Find", "Search", QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(addItem(edit, "mnuRepeatSearch", "Repeat Find", QKeySequence(Qt::Key_F3)), &QAction::triggered, this,
+          [this] { editing_->mnuRepeatFind_Click(); });
+  edit->addSeparator();
+  keyItem("mnuIndent", "Indent", "Indent");
+  keyItem("mnuUnIndent", "UnIndent", "UnIndent");
+  edit->addSeparator();
+  keyItem("mnuUndo", "Undo", "Undo");
+  keyItem("mnuReDo", "ReDo", "Redo");
+  edit->addSeparator();
+  keyItem("mnuCommentBlock", "Comment block", "CommentBlock");
+  keyItem("mnuUncommentBlock", "UnComment block", "UnCommentBlock");
+
+  QMenu* options = window_.menuBar()->addMenu(QStringLiteral("Options"));
+  addItem(options, "mnuShowLineNumbers", "Show line number");
+  QMenu* audio = options->addMenu(QStringLiteral("Playback Device"));
+  audio->menuAction()->setObjectName(QStringLiteral("mnuAudioOptionsMenu"));
+  items_.mnuPlaybackBuiltIn = checkable(addItem(audio, "mnuPlaybackBuiltIn", "Use built in WAV player for playback"));
+  items_.mnuPlaybackBuiltIn->setEnabled(false);
+  items_.mnuPlaybackExternal = checkable(addItem(audio, "mnuPlaybackExternal", "Use external WAV player for playback"));
+  items_.mnuPlaybackExternal->setChecked(true);
+  items_.mnuPlaybackNone = checkable(addItem(audio, "mnuPlaybackNone", "No audio playback"));
+  for (QAction* a : {items_.mnuPlaybackBuiltIn, items_.mnuPlaybackExternal, items_.mnuPlaybackNone})
+    connect(a, &QAction::triggered, this, [this, a] { playbackChoice(a); });
+}
+
+void PlayPhraseCommands::buildToolbar() {
+  // Keys and hints, left to right (no key: a separator). A key without a
+  // command of the tester's own runs the editor's command of that key on
+  // the code pane.
+  struct Button {
+    const char* key;
+    const char* hint;
+    void (PlayPhraseCommands::*own)() = nullptr;
+    QAction* PlayPhraseTools::*kept = nullptr;
+  };
+  const Button buttons[] = {
+      {"Save", "Save", &PlayPhraseCommands::saveEdits, &PlayPhraseTools::Save},
+      {"Cut", "Cut Selected Text"},
+      {"Copy", "Copy selected text"},
+      {"Paste", "Paste"},
+      {"Search", "Search"},
+      {nullptr, nullptr},
+      {"Indent", "Indent Block"},
+      {"UnIndent", "Unindent Block"},
+      {"Undo", "Undo", nullptr, &PlayPhraseTools::Undo},
+      {"Redo", "Redo", nullptr, &PlayPhraseTools::Redo},
+      {"CommentBlock", "Comment selected line"},
+      {"UnCommentBlock", "Uncomment selected line"},
+      {nullptr, nullptr},
+      {"ToggleLineNumbers", "Toggle line numbers", &PlayPhraseCommands::ToggleLineNumbers,
+       &PlayPhraseTools::ToggleLineNumbers},
+      {nullptr, nullptr},
+      {"JavaScript", "Java script syntax check", &PlayPhraseCommands::javaScript, &PlayPhraseTools::JavaScript},
+      {"RunFunction", "Run current function", &PlayPhraseCommands::runFunction, &PlayPhraseTools::RunFunction},
+      {"Reload", "Reload functions", &PlayPhraseCommands::reload, &PlayPhraseTools::Reload},
+  };
+  QToolBar* toolbar = window_.addToolBar(QStringLiteral("Toolbar1"));
+  toolbar->setObjectName(QStringLiteral("Toolbar1"));
+  for (const Button& b : buttons) {
+    if (!b.key) {
+      toolbar->addSeparator();
+      continue;
+    }
+    const QString key = QString::fromLatin1(b.key), hint = QString::fromLatin1(b.hint);
+    QAction* tool = toolbar->addAction(key);
+    tool->setObjectName(QStringLiteral("tbr") + key);
+    tool->setToolTip(hint);
+    tool->setStatusTip(hint);
+    tool->setWhatsThis(hint);
+    const std::function<void()> command =
+        b.own ? std::function<void()>([this, own = b.own] { (this->*own)(); }) : editingCommand(key);
+    connect(tool, &QAction::triggered, this, [this, command] { Toolbar1_ButtonClick(command); });
+    if (b.kept) tools_.*b.kept = tool;
+  }
+  tools_.Save->setEnabled(false);
+  tools_.ToggleLineNumbers->setCheckable(true);
+}
+
+std::function<void()> PlayPhraseCommands::editingCommand(const QString& key) {
+  const EditingCommand command = editingCommandOf(key);
+  // A key missing from the editor's table is a slip in the tables above:
+  // it stops every window made, not a click that does nothing.
+  if (!command) throw std::logic_error("no editing command for the key " + key.toStdString());
+  return [this, command] { (editing_.get()->*command)(); };
+}
+
+void PlayPhraseCommands::Toolbar1_ButtonClick(const std::function<void()>& command) {
+  runStep(where("Toolbar1_ButtonClick"), command);
+}
+
+void PlayPhraseCommands::saveEdits() {
+  whileBusy([this] { window_.cmdSave_Click(); });
+}
+
+void PlayPhraseCommands::reload() {
+  whileBusy([this] { window_.LoadAllPhrases(); });
+}
+
+void PlayPhraseCommands::javaScript() {
+  whileBusy([this] { window_.javaScriptCheck(); });
+}
+
+void PlayPhraseCommands::runFunction() { window_.mnuRunFunction_Click(); }
+
+void PlayPhraseCommands::ToggleLineNumbers() {
+  code_.setLineNumbers(!code_.lineNumbers());
+  tools_.ToggleLineNumbers->setChecked(code_.lineNumbers());
+}
+
+void PlayPhraseCommands::paste() { Toolbar1_ButtonClick(editingCommand(QStringLiteral("Paste"))); }
+
+void PlayPhraseCommands::debugMode(bool on) {
+  tester_.exts().bDebug = on;
+  tools_.Save->setVisible(on);
+  items_.mnuSaveEdits->setVisible(on);
+  reload();
+}
+
+void PlayPhraseCommands::playbackChoice(QAction* chosen) {
+  for (QAction* a : {items_.mnuPlaybackBuiltIn, items_.mnuPlaybackExternal, items_.mnuPlaybackNone})
+    a->setChecked(a == chosen);
+  window_.Form_Resize();
+}
+
+PlayPhraseOptions PlayPhraseCommands::options() const {
+  return {items_.mnuDebugMode->isChecked(),
+          items_.mnuInsertEntryNotices->isChecked(),
+          items_.mnuLoadDefaultResponses->isChecked(),
+          items_.mnuPlaybackBuiltIn->isChecked(),
+          items_.mnuPlaybackExternal->isChecked(),
+          items_.mnuPlaybackNone->isChecked()};
+}
+
+void PlayPhraseCommands::setOptions(const PlayPhraseOptions& o) {
+  items_.mnuDebugMode->setChecked(o.debug);
+  items_.mnuInsertEntryNotices->setChecked(o.insertEntryNotices);
+  items_.mnuLoadDefaultResponses->setChecked(o.loadDefaultResponses);
+  items_.mnuPlaybackBuiltIn->setChecked(o.playbackBuiltIn);
+  items_.mnuPlaybackExternal->setChecked(o.playbackExternal);
+  items_.mnuPlaybackNone->setChecked(o.playbackNone);
+}
+
+// --- The busy state ------------------------------------------------------------------------
+
+bool PlayPhraseCommands::whileBusy(const std::function<void()>& command) {
+  if (busy_ || tester_.busy()) return false;
+  setBusy(true);
+  try {
+    command();
+  } catch (...) {
+    setBusy(false);
+    throw;
+  }
+  setBusy(false);
+  return true;
+}
+
+void PlayPhraseCommands::setBusy(bool on) {
+  busy_ = on;
+  for (QAction* a : {items_.mnuRunFunction, items_.mnuDebugMode, items_.mnuInsertEntryNotices, items_.mnuExit,
+                     items_.mnuRunPhraseResponseTest, tools_.JavaScript, tools_.RunFunction, tools_.Reload})
+    a->setEnabled(!on);
+  for (QPushButton* b : bagButtons_) b->setEnabled(!on);
+  items_.mnuStopRun->setEnabled(on);
+  setSaveEnabled(savePending_);
+}
+
+void PlayPhraseCommands::setSaveEnabled(bool on) {
+  savePending_ = on;
+  tools_.Save->setEnabled(on && !busy_);
+  items_.mnuSaveEdits->setEnabled(on && !busy_);
+}
+
+bool PlayPhraseCommands::saveEnabled() const { return tools_.Save->isEnabled(); }
+
+void PlayPhraseCommands::UpdateUndoRedoButtons() {
+  tools_.Undo->setEnabled(code_.canUndo());
+  tools_.Redo->setEnabled(code_.canRedo());
+}
+
+}  // namespace vxa::phrasetester

@@ -1,0 +1,37 @@
+#include "phrasetester/frmGetDateTime.h"
+
+#include "platform/interaction.h"
+
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QPushButton>
+
+namespace vxa::phrasetester {
+
+QDateTime frmGetDateTime::ask(const QString& caption) {
+  QDialog dialog(owner_);
+  dialog.setObjectName(QStringLiteral("frmGetDateTime"));
+  dialog.setWindowTitle(caption);
+  auto* dtDate = new QDateTimeEdit(last_.value_or(QDateTime::currentDateTime()), &dialog);
+  dtDate->setObjectName(QStringLiteral("dtDate"));
+  dtDate->setAccessibleName(QStringLiteral("Date and time"));
+  auto* cmdOk = new QPushButton(QStringLiteral("&Ok"), &dialog);
+  cmdOk->setObjectName(QStringLiteral("cmdOk"));
+  cmdOk->setDefault(true);
+  dtDate->setGeometry(5, 5, 180, 24);
+  cmdOk->setGeometry(190, 5, 80, 24);
+  bool ok = false;
+  QObject::connect(cmdOk, &QPushButton::clicked, &dialog, [&] {
+    ok = true;
+    dialog.accept();
+  });
+  interaction().showModal(&dialog);
+  if (ok) {
+    last_ = dtDate->dateTime();
+  } else {
+    last_.reset();
+  }
+  return last_.value_or(QDateTime::currentDateTime());
+}
+
+}  // namespace vxa::phrasetester

@@ -1,0 +1,23 @@
+#pragma once
+// The date dialog of the script's date requests. It starts from the last
+// choice made with OK; closed without OK it forgets that choice and gives
+// the current moment.
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace vxa::phrasetester {
+
+class frmGetDateTime {
+public:
+  explicit frmGetDateTime(QWidget* owner) : owner_(owner) {}
+  QDateTime ask(const QString& caption);
+
+private:
+  QWidget* owner_;
+  std::optional<QDateTime> last_;
+};
+
+}  // namespace vxa::phrasetester

@@ -1,0 +1,94 @@
+#include "platform/sftpclient_diskwriter.h"
+
+#include <QSaveFile>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
+namespace vxa {
+namespace {
+
+// Blocks waiting for the disk before the receiving waits for it.
+constexpr size_t kMostQueued = 16;
+// QSaveFile's commit waits until the file is on the disk. Starting the
+// write-back every few MiB lets that wait overlap the transfer, so the
+// commit only waits for the last few.
+constexpr quint64 kWriteBackStep = 8 * 1024 * 1024;
+
+}  // namespace
+
+SftpDiskWriter::~SftpDiskWriter() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  workArrived_.notify_one();
+  if (thread_.joinable()) thread_.join();
+}
+
+SftpDiskWriter::Block SftpDiskWriter::take() {
+  std::unique_lock lock(mutex_);
+  // Only the writer's queue makes this wait, never blocks the caller
+  // holds itself, so it cannot wait for good.
+  workDone_.wait(lock, [this] { return queue_.size() < kMostQueued; });
+  if (free_.empty()) return Block(size_t(blockSize_));
+  Block block = std::move(free_.back());
+  free_.pop_back();
+  return block;
+}
+
+void SftpDiskWriter::write(Target& target, Block block, quint32 size) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({&target, std::move(block), size});
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  }
+  workArrived_.notify_one();
+}
+
+void SftpDiskWriter::giveBack(Block block) {
+  std::lock_guard lock(mutex_);
+  free_.push_back(std::move(block));
+}
+
+void SftpDiskWriter::finish() {
+  std::unique_lock lock(mutex_);
+  workDone_.wait(lock, [this] { return queue_.empty() && !writing_; });
+}
+
+void SftpDiskWriter::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    workArrived_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+    if (queue_.empty()) return;
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    writing_ = true;
+    lock.unlock();
+    perform(job);
+    lock.lock();
+    writing_ = false;
+    free_.push_back(std::move(job.block));
+    workDone_.notify_all();
+  }
+}
+
+void SftpDiskWriter::perform(Job& job) {
+  Target& target = *job.target;
+  if (target.failed) return;
+  if (target.file.write(job.block.data(), job.size) != qint64(job.size)) {
+    target.failed = true;
+    return;
+  }
+  target.written += job.size;
+#ifdef Q_OS_LINUX
+  if (target.written - target.handedToDisk >= kWriteBackStep && target.file.flush()) {
+    ::sync_file_range(target.file.handle(), off64_t(target.handedToDisk),
+                      off64_t(target.written - target.handedToDisk), SYNC_FILE_RANGE_WRITE);
+    target.handedToDisk = target.written;
+  }
+#endif
+}
+
+}  // namespace vxa

@@ -1,0 +1,74 @@
+#pragma once
+// The local side of a download: the blocks that arrived are written to their
+// files on a thread of its own, so the disk's share of the work (copying into
+// the page cache, starting the write-back) runs beside the receiving and
+// decrypting of the next blocks rather than between them.
+//
+// Blocks are reused: a block the writer is done with is handed out again, so
+// a large file costs no allocation per block. While many blocks wait for the
+// disk, taking a new one waits too, which bounds the memory a fast network
+// can fill ahead of a slow disk.
+#include <QtGlobal>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class QSaveFile;
+
+namespace vxa {
+
+class SftpDiskWriter {
+public:
+  using Block = std::vector<char>;
+
+  // What one local file needs on the writer's side. The caller owns it and
+  // keeps it until finish() has returned.
+  struct Target {
+    explicit Target(QSaveFile& file) : file(file) {}
+    QSaveFile& file;
+    // Set by the writer when a write failed; the file's later blocks are dropped.
+    std::atomic<bool> failed = false;
+    quint64 written = 0;       // by the writer only
+    quint64 handedToDisk = 0;  // by the writer only
+  };
+
+  explicit SftpDiskWriter(qsizetype blockSize) : blockSize_(blockSize) {}
+  ~SftpDiskWriter();
+  SftpDiskWriter(const SftpDiskWriter&) = delete;
+  SftpDiskWriter& operator=(const SftpDiskWriter&) = delete;
+
+  // A block of blockSize bytes to fill.
+  Block take();
+  // Appends the first `size` bytes of the block to the target's file.
+  void write(Target& target, Block block, quint32 size);
+  // A block that was taken but is not to be written.
+  void giveBack(Block block);
+  // Waits until every block handed over is in its file; only then may the
+  // caller touch the files again (commit, cancel, read their errors).
+  void finish();
+
+private:
+  struct Job {
+    Target* target;
+    Block block;
+    quint32 size;
+  };
+  void run();
+  static void perform(Job& job);
+
+  const qsizetype blockSize_;
+  std::mutex mutex_;
+  std::condition_variable workArrived_;
+  std::condition_variable workDone_;
+  std::deque<Job> queue_;
+  std::vector<Block> free_;
+  bool writing_ = false;  // the writer holds a job outside the queue
+  bool stopping_ = false;
+  std::thread thread_;  // started with the first block
+};
+
+}  // namespace vxa

@@ -1,0 +1,114 @@
+#include "scriptmodel/NavigationCommands.h"
+
+#include "platform/codeeditor.h"
+#include "platform/grid.h"
+#include "scriptmodel/StateJumps.h"
+#include "scriptmodel/StateTree.h"
+#include "scriptmodel/TreeExport.h"
+#include "shell/ProgramVariables.h"
+#include "shell/frmTextView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMainWindow>
+#include <QMenu>
+
+namespace vxa {
+namespace {
+
+QAction* namedItem(QMenu* menu, const char* name, const QString& caption) {
+  QAction* item = menu->addAction(caption);
+  item->setObjectName(QString::fromLatin1(name));
+  return item;
+}
+
+// A written file shown in the program's own read-only text window, never
+// handed to the desktop.
+void showInTextView(const QString& path) {
+  frmTextView& view = textView();
+  view.CodeMaxMacro()->loadFile(path);
+  view.showModeless();
+}
+
+}  // namespace
+
+NavigationCommands::NavigationCommands(const Workbench& bench, const NavigationParts& parts)
+    : parts_(parts),
+      jumps_(std::make_unique<StateJumps>(*this, parts.stateList, parts.tree, parts.model, bench.files)),
+      mnuPopupNewTree_(new QMenu(QStringLiteral("PopupNewTree"), &bench.window)) {
+  mnuPopupNewTree_->setObjectName(QStringLiteral("mnuPopupNewTree"));
+  mnuAddToDoForState_ = namedItem(mnuPopupNewTree_, "mnuAddToDoForState", QStringLiteral("Add To  Do for this state"));
+  QAction* newTree =
+      namedItem(mnuPopupNewTree_, "mnuStartNewTreeWithThisState", QStringLiteral("Start new tree with this state"));
+  QAction* references = namedItem(mnuPopupNewTree_, "mnuViewAllStatesThatReferenceSelectedState",
+                                  QStringLiteral("View all states that reference this state"));
+  mnuLoadConversation_ = namedItem(mnuPopupNewTree_, "mnuLoadConversation", QStringLiteral("Load this conversation"));
+  connect(newTree, &QAction::triggered, this, [this] { jumps_->mnuStartNewTreeWithThisState_Click(); });
+  connect(references, &QAction::triggered, this, [this] { jumps_->mnuViewAllStatesThatReferenceSelectedState_Click(); });
+  connect(mnuLoadConversation_, &QAction::triggered, this, [this] { jumps_->mnuLoadConversation_Click(); });
+
+  // A right press on the state list or the tree: the state popup.
+  connect(&parts.stateList, &Grid::mouseDown, this, [this](int button, int, int, int) {
+    constexpr int kRightButton = 2;
+    if (button == kRightButton && jumps_->gridList_RightMouseDown()) showStatePopup();
+  });
+  connect(&parts.tree, &StateTree::rightMouseDown, this, &NavigationCommands::showStatePopup);
+
+  QAction* unused = namedItem(&bench.menus.edit, "mnuFindUnusedStates", QStringLiteral("Find Unused States"));
+  connect(unused, &QAction::triggered, this, [this] { jumps_->mnuFindUnusedStates_Click(); });
+
+  // The File menu's views of the compiled conversation stand together.
+  auto* exportTree = new QAction(QStringLiteral("Export tree view to file"), &bench.window);
+  exportTree->setObjectName(QStringLiteral("mnuExportTreeViewToFile"));
+  bench.menus.file.insertAction(&parts.exportBefore, exportTree);
+  connect(exportTree, &QAction::triggered, this, &NavigationCommands::ExportTreeViewToFile);
+}
+
+NavigationCommands::~NavigationCommands() = default;
+
+void NavigationCommands::showStatePopup() {
+  mnuLoadConversation_->setVisible(jumps_->bSelectedStateRunsConversation());
+  mnuPopupNewTree_->popup(QCursor::pos());
+}
+
+void NavigationCommands::ExportTreeViewToFile() {
+  vxa::ExportTreeViewToFile({parts_.tree, parts_.tabCount(), programVariables().strCurrentScriptPath, showInTextView});
+}
+
+// --- StateNavigationHost ------------------------------------------------------------------------
+
+int NavigationCommands::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName,
+                                         const CodeViewOptions& options) {
+  return parts_.positionCodeView(strRemoteFilePath, lLineNo, strStateName, options);
+}
+
+int NavigationCommands::tabCount() const { return parts_.tabCount(); }
+
+void NavigationCommands::selectTab(int iTab) {
+  if (iTab > 0 && iTab <= tabCount()) parts_.selectTab(iTab);
+}
+
+bool NavigationCommands::alwaysShowPhraseServerCode() const { return parts_.alwaysShowPhraseServerCode.isChecked(); }
+
+void NavigationCommands::setStatusPanel(int iPanel, const QString& strText) { parts_.setStatusPanel(iPanel, strText); }
+
+void NavigationCommands::beep() { QApplication::beep(); }
+
+bool NavigationCommands::stateListShowing() const { return parts_.stateListShowing(); }
+
+void NavigationCommands::showTreePage() { parts_.showTreePage(); }
+
+bool NavigationCommands::bAnyEditorModified() const { return parts_.anyEditorModified(); }
+
+void NavigationCommands::LoadUpFile(const QString& strServerPath) { parts_.loadUpFile(strServerPath); }
+
+QString NavigationCommands::strCurrentScriptPath() const { return programVariables().strCurrentScriptPath; }
+
+QString NavigationCommands::strConversationRoot() const { return programVariables().strConversationRoot; }
+
+std::unique_ptr<NavigationCommands> installNavigationCommands(const Workbench& bench, const NavigationParts& parts) {
+  return std::make_unique<NavigationCommands>(bench, parts);
+}
+
+}  // namespace vxa

@@ -1,0 +1,80 @@
+#pragma once
+// The state navigation as the main window offers it: the popup of the state
+// list and the tree with its commands, the Edit menu's "Find Unused States",
+// the File menu's tree export, and the answers the jumps ask for
+// (StateNavigationHost). The editor tabs and the open document belong to
+// layers above this one: the window hands in what they do.
+#include "scriptmodel/StateNavigationHost.h"
+#include "shell/Workbench.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace vxa {
+
+class ScriptModel;
+class StateJumps;
+class StateTree;
+
+struct NavigationParts {
+  ScriptModel& model;
+  Grid& stateList;
+  StateTree& tree;
+  // The View option "Always show phrase code for PlayPhrase states".
+  QAction& alwaysShowPhraseServerCode;
+  // The tree export goes before this File menu item.
+  QAction& exportBefore;
+  // What the window and its documents do.
+  std::function<int(QString& path, int& line, const QString& state, const CodeViewOptions& options)> positionCodeView;
+  std::function<int()> tabCount;
+  std::function<void(int tab)> selectTab;
+  std::function<void(int panel, const QString& text)> setStatusPanel;
+  std::function<bool()> stateListShowing;
+  std::function<void()> showTreePage;
+  std::function<bool()> anyEditorModified;
+  std::function<void(const QString& serverPath)> loadUpFile;
+};
+
+class NavigationCommands : public QObject, public StateNavigationHost {
+public:
+  NavigationCommands(const Workbench& bench, const NavigationParts& parts);
+  ~NavigationCommands() override;
+
+  // The jumps from states to code, and the state popup's commands.
+  StateJumps& jumps() { return *jumps_; }
+  // Left for the to-do list, which handles it.
+  QAction* mnuAddToDoForState() const { return mnuAddToDoForState_; }
+  void ExportTreeViewToFile();
+
+  // --- StateNavigationHost -------------------------------------------------------------------
+  int PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName,
+                       const CodeViewOptions& options) override;
+  int tabCount() const override;
+  void selectTab(int iTab) override;
+  bool alwaysShowPhraseServerCode() const override;
+  void setStatusPanel(int iPanel, const QString& strText) override;
+  void beep() override;
+  bool stateListShowing() const override;
+  void showTreePage() override;
+  bool bAnyEditorModified() const override;
+  void LoadUpFile(const QString& strServerPath) override;
+  QString strCurrentScriptPath() const override;
+  QString strConversationRoot() const override;
+
+private:
+  void showStatePopup();
+
+  NavigationParts parts_;
+  std::unique_ptr<StateJumps> jumps_;
+  QMenu* mnuPopupNewTree_;
+  QAction* mnuAddToDoForState_;
+  QAction* mnuLoadConversation_;
+};
+
+std::unique_ptr<NavigationCommands> installNavigationCommands(const Workbench& bench, const NavigationParts& parts);
+
+}  // namespace vxa

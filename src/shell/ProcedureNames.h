@@ -1,0 +1,27 @@
+#pragma once
+// The owners that error texts name for procedures spread over several
+// subsystems. Users know the errors as "... in procedure X of Form Form1"
+// or "... of Module Module1", wherever the code lives now, so each owner is
+// spelled here once.
+#include "platform/errorstep.h"
+
+namespace vxa {
+
+// The main window.
+inline ProcedureName mainWindowProcedure(const QString& name) {
+  return {name, QStringLiteral("Form"), QStringLiteral("Form1")};
+}
+// With the error text's own opening ("(error):" where the procedure said so).
+inline ProcedureName mainWindowProcedure(const QString& name, const QString& prefix) {
+  return {name, QStringLiteral("Form"), QStringLiteral("Form1"), prefix};
+}
+
+// The start-up module, with the settings, exit and file helpers.
+inline ProcedureName startupModuleProcedure(const QString& name) {
+  return {name, QStringLiteral("Module"), QStringLiteral("Module1")};
+}
+inline ProcedureName startupModuleProcedure(const QString& name, const QString& prefix) {
+  return {name, QStringLiteral("Module"), QStringLiteral("Module1"), prefix};
+}
+
+}  // namespace vxa

@@ -1,0 +1,78 @@
+#include "worklists/WorkLists.h"
+
+#include "editor/ActiveEditor.h"
+#include "editor/Editing.h"
+#include "editor/OpenFileLookup.h"
+#include "remote/ServerFiles.h"
+#include "scriptmodel/StateJumps.h"
+#include "worklists/Favorites.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace vxa {
+
+WorkLists::WorkLists(Editing& editing, WorkListLinks links) : editing_(editing), links_(std::move(links)) {
+  Workbench& bench = editing.bench;
+  toDo_ = std::make_unique<ToDoList>(*this, links_.toDoWidgets);
+  QObject::connect(editing.contextMenu.menu().mnuPopupAddToDo, &QAction::triggered, &bench.window,
+                   [this] { toDo_->mnuPopupAddToDo_Click(); });
+  QObject::connect(&links_.addToDoForState, &QAction::triggered, &bench.window,
+                   [this] { toDo_->mnuAddToDoForState_Click(); });
+
+  templates_ = std::make_unique<CodeTemplateCommands>(*this, *editing.contextMenu.menu().popupTemplateList,
+                                                      bench.menus.options);
+
+  favorites_ = std::make_unique<FavoritesMenu>(*bench.window.menuBar(), &bench.menus.windows, &bench.window,
+                                               [this](const QString& path) { editing_.files.OpenRemoteFile(path); });
+}
+
+WorkLists::~WorkLists() = default;
+
+std::unique_ptr<WorkLists> installWorkListCommands(Editing& editing, WorkListLinks links) {
+  auto lists = std::make_unique<WorkLists>(editing, std::move(links));
+  // The to-do items follow the files the extra tabs hold.
+  editing.extraTabsOpened = [toDo = &lists->toDo()] { toDo->LoadToDoItems(); };
+  return lists;
+}
+
+QWidget* WorkLists::window() { return &editing_.bench.window; }
+
+CodeEditor* WorkLists::activeEditor() { return editing_.activeEditor(); }
+
+QPoint WorkLists::lastPress() { return editing_.contextMenu.lastPress(); }
+
+QStringList WorkLists::openFilePaths() { return openServerPaths(editing_.bench.tabs); }
+
+QString WorkLists::localCopy(const QString& serverPath) {
+  return editing_.bench.files.strOpenRemoteFileLocally(serverPath, false, true);
+}
+
+int WorkLists::positionCodeView(const QString& file, int line) {
+  QString path = file;
+  return editing_.PositionCodeView(path, line, QString(), {.createTabOnTheFly = false});
+}
+
+bool WorkLists::moveCodeToSelectedState(const QString& state) { return links_.jumps.MoveCodeToSelectedState(state); }
+
+void WorkLists::jumpToNewConversationFile(const QString& conversation, const QString& file, int line) {
+  links_.jumps.JumpToNewconversationFile(conversation, file, line);
+}
+
+bool WorkLists::anyEditorModified() { return editing_.bAnyEditorModified(); }
+
+QString WorkLists::activeFilePath() { return strGetActiveFilePath(editing_.bench.tabs); }
+
+int WorkLists::activeSelectionLine() {
+  int line = 0, column = 0;
+  GetActiveSelection(editing_.bench.tabs, line, column);
+  return line;
+}
+
+QString WorkLists::stateNameUnderLastPress() { return editing_.contextMenu.pressedStateName(); }
+
+QString WorkLists::selectedStateName() { return links_.jumps.strSelectedStateName(); }
+
+}  // namespace vxa
