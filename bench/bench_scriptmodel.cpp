@@ -2,15 +2,17 @@
 // beside parsing the same bytes with pugixml alone, at 5,000, 20,000 and
 // 50,000 states.
 //
-//   build-bench/bench/bench_scriptmodel [--rounds=N] [--sizes=5000,20000]
+//   build-bench/bench/bench_scriptmodel [--rounds=N] [--sizes=5000,20000] [--memory-rounds=N]
 //
-// The measures of one size run in turn, round after round (parse, read and
-// parse, fill, load, parse, ...), so that whatever else the machine does
-// falls on all of them alike; the end of the output gives each one's median
-// over the rounds:
+// The measures of one size run in turn, round after round (parse, read,
+// script, fill, load, parse, ...), so that whatever else the machine does
+// falls on all of them alike; the end of the output gives each one's min,
+// median and max over the rounds:
 //   parse  = pugixml parsing the file's bytes (already in memory)
-//   read   = read the file, prepare it and parse it, as the load does
-//   fill   = LoadTreeDataFromXML: read and parse, drop the previous rows and
+//   read   = read the file, prepare it and parse it into one document
+//   script = the read as the model keeps the script: the states apart in
+//            their compact form, the rest of the document as a document
+//   fill   = LoadTreeDataFromXML: read the script, drop the previous rows and
 //            fill the state list in document order, size its columns
 //   load   = the whole load the main window does after a compile: fill,
 //            the function rows (no editors here), the sort by state name,
@@ -20,6 +22,15 @@
 // rounds. The allocator keeps the settings the program itself runs with
 // (glibc's defaults: the program sets none), so the figures include what
 // the program pays for memory, not a tuned allocator's figures.
+//
+// Idle memory comes first: the resident memory of a process that holds the
+// main window's lists, model and tree empty, beside one that has loaded the
+// largest conversation as the window does (load, function rows, sort, tree
+// from the root state) and then loaded it again, as after a second compile:
+// the steady phase, with whatever the first load left the allocator
+// holding. Each figure is a fresh process, empty and loaded in turn, round
+// after round; the difference over the states gives KiB a state, with the
+// first load's figure beside it.
 #include "generatedconversation.h"
 #include "platform/grid.h"
 #include "remote/LocalMirror.h"
@@ -30,8 +41,11 @@
 #include "scriptmodel/ScriptModel.h"
 #include "scriptmodel/StateList.h"
 
+#include "scriptmodel/StateTree.h"
+
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -39,6 +53,7 @@
 #include <unistd.h>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -106,6 +121,12 @@ void ReadAndParse(benchmark::State& state, const Conversation& c) {
   for (auto _ : state) benchmark::DoNotOptimize(vxa::bLoadCompiledXml(document, c.xmlPath));
 }
 
+// The read as the model keeps the script: states apart, the rest a document.
+void ReadScript(benchmark::State& state, const Conversation& c) {
+  vxa::CompiledScript script;
+  for (auto _ : state) benchmark::DoNotOptimize(vxa::bLoadCompiledXml(script, c.xmlPath));
+}
+
 // The load must have done all of its work, not only been quick.
 bool complete(MainWindowLists& lists, const Conversation& c, bool sorted) {
   const vxa::Grid& grid = lists.gridList;
@@ -126,20 +147,28 @@ void Fill(benchmark::State& state, const Conversation& c, MainWindowLists& lists
   if (!complete(lists, c, false)) state.SkipWithError("the load is incomplete");
 }
 
-// As the main window runs it once a compile has filled the model.
-void Load(benchmark::State& state, const Conversation& c, MainWindowLists& lists) {
+// As the main window runs it once a compile has filled the model; the
+// window also starts its tree from the root state.
+void loadAsTheWindowDoes(MainWindowLists& lists, const QString& xmlPath, vxa::StateTree* tree = nullptr) {
   vxa::Grid& gridList = lists.gridList;
+  lists.model.LoadTreeDataFromXML(xmlPath, {gridList, lists.related, kScriptPath, [tree](const QString& root) {
+                                              if (tree) tree->ConstructNewTree(root);
+                                            }});
+  vxa::LoadFunctionCalls(gridList, {});
+  if (gridList.cols() > 0 && gridList.rows() > gridList.fixedRows()) gridList.sort(0);
+  gridList.setRedraw(true);
+}
+
+void Load(benchmark::State& state, const Conversation& c, MainWindowLists& lists) {
   for (auto _ : state) {
-    lists.fill(c);
-    vxa::LoadFunctionCalls(gridList, {});
-    if (gridList.cols() > 0 && gridList.rows() > gridList.fixedRows()) gridList.sort(0);
-    gridList.setRedraw(true);
-    benchmark::DoNotOptimize(gridList.rows());
+    loadAsTheWindowDoes(lists, c.xmlPath);
+    benchmark::DoNotOptimize(lists.gridList.rows());
   }
   if (!complete(lists, c, true)) state.SkipWithError("the load is incomplete or unsorted");
 }
 
-const char* const kMeasures[] = {"Parse", "ReadAndParse", "Fill", "Load"};
+const char* const kMeasures[] = {"Parse", "ReadAndParse", "ReadScript", "Fill", "Load"};
+constexpr int kMeasureCount = int(std::size(kMeasures));
 
 // Shows the runs as usual and keeps every run's time per iteration.
 class RunKeeper : public benchmark::ConsoleReporter {
@@ -152,15 +181,15 @@ public:
     ConsoleReporter::ReportRuns(reports);
   }
   // min, median and max of a measure's rounds; all -1 when it has none.
-  std::array<double, 3> spread(const std::string& name) const {
-    const auto found = times.find(name);
-    if (found == times.end() || found->second.empty()) return {-1, -1, -1};
-    std::vector<double> t = found->second;
-    std::sort(t.begin(), t.end());
-    const double median = t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
-    return {t.front(), median, t.back()};
-  }
+  std::array<double, 3> spread(const std::string& name) const;
 };
+
+std::array<double, 3> spreadOf(std::vector<double> values);
+
+std::array<double, 3> RunKeeper::spread(const std::string& name) const {
+  const auto found = times.find(name);
+  return found == times.end() ? spreadOf({}) : spreadOf(found->second);
+}
 
 // The process's resident memory in KiB.
 long residentKiB() {
@@ -168,6 +197,87 @@ long residentKiB() {
   if (!statm.open(QIODevice::ReadOnly)) return -1;
   const QList<QByteArray> fields = statm.readAll().split(' ');
   return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+// The machine's load averages, printed beside each figure.
+std::string loadAverage() {
+  QFile file(QStringLiteral("/proc/loadavg"));
+  if (!file.open(QIODevice::ReadOnly)) return "?";
+  const QList<QByteArray> fields = file.readAll().split(' ');
+  return fields.size() >= 3 ? (fields[0] + " " + fields[1] + " " + fields[2]).toStdString() : "?";
+}
+
+std::array<double, 3> spreadOf(std::vector<double> values) {
+  if (values.empty()) return {-1, -1, -1};
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  return {values.front(), median, values.back()};
+}
+
+// --- Idle memory, a process for each figure ---------------------------------------------------
+
+constexpr const char* kMemoryChild = "--memory-child=";
+
+// The child's side: the window's lists, model and tree, empty or with the
+// conversation at `xmlPath` loaded twice; prints the resident KiB (after
+// the first load too).
+int memoryChild(const QString& mirror, const QString& xmlPath) {
+  MainWindowLists lists(mirror);
+  vxa::StateTree tree(lists.model.xmlDocScript);
+  QCoreApplication::processEvents();
+  if (xmlPath.isEmpty()) {
+    std::printf("empty %ld\n", residentKiB());
+    return 0;
+  }
+  loadAsTheWindowDoes(lists, xmlPath, &tree);
+  QCoreApplication::processEvents();
+  const long first = residentKiB();
+  loadAsTheWindowDoes(lists, xmlPath, &tree);
+  QCoreApplication::processEvents();
+  std::printf("first %ld steady %ld rows %d\n", first, residentKiB(), lists.gridList.rows());
+  return 0;
+}
+
+// The numbers a child printed after each of the words, or none when it failed.
+std::vector<long> childFigures(const QString& xmlPath, const QString& mirror, const std::vector<std::string>& words) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(),
+              {QString::fromLatin1(kMemoryChild) + xmlPath, QStringLiteral("--mirror=") + mirror});
+  if (!child.waitForFinished(300000) || child.exitCode() != 0) return {};
+  const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
+  std::vector<long> figures;
+  for (const std::string& word : words) {
+    const qsizetype at = fields.indexOf(QByteArray::fromStdString(word));
+    if (at < 0 || at + 1 >= fields.size()) return {};
+    figures.push_back(fields[at + 1].toLong());
+  }
+  return figures;
+}
+
+// Empty and loaded processes in turn; prints KiB a state after the first
+// load and after the reload, min / median / max over the rounds.
+void measureIdleMemory(const Conversation& c, const QString& mirror, int rounds) {
+  std::vector<double> empty, first, steady;
+  for (int round = 0; round < rounds; ++round) {
+    const std::vector<long> none = childFigures(QString(), mirror, {"empty"});
+    const std::vector<long> loaded = childFigures(c.xmlPath, mirror, {"first", "steady", "rows"});
+    if (none.empty() || loaded.empty() || loaded[2] != c.states + 1) {
+      std::fprintf(stderr, "idle memory: a measuring process failed\n");
+      return;
+    }
+    empty.push_back(double(none[0]));
+    first.push_back(double(loaded[0] - none[0]) / c.states);
+    steady.push_back(double(loaded[1] - none[0]) / c.states);
+  }
+  const auto e = spreadOf(empty), f = spreadOf(first), s = spreadOf(steady);
+  std::printf("idle memory, %d states, %d alternating rounds of fresh processes (load average %s):\n", c.states,
+              rounds, loadAverage().c_str());
+  std::printf("  empty lists and tree:        %8.0f %8.0f %8.0f KiB (min / median / max)\n", e[0], e[1], e[2]);
+  std::printf("  loaded, steady (a reload):   %8.2f %8.2f %8.2f KiB a state above the empty window\n", s[0], s[1],
+              s[2]);
+  std::printf("  loaded, first load:          %8.2f %8.2f %8.2f KiB a state above the empty window\n\n", f[0], f[1],
+              f[2]);
 }
 
 std::string nameOf(const char* measure, int states) { return std::string(measure) + "/" + std::to_string(states); }
@@ -192,15 +302,26 @@ int main(int argc, char** argv) {
   int rounds = 9;
   std::vector<int> sizes = {5000, 20000, 50000};
   std::vector<char*> args{argv[0]};
+  int memoryRounds = -1;  // as many as the timed rounds
+  QString childXml, childMirror;
+  bool child = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.rfind("--rounds=", 0) == 0)
+    if (arg.rfind(kMemoryChild, 0) == 0) {
+      child = true;
+      childXml = QString::fromStdString(arg.substr(std::strlen(kMemoryChild)));
+    } else if (arg.rfind("--mirror=", 0) == 0) {
+      childMirror = QString::fromStdString(arg.substr(9));
+    } else if (arg.rfind("--memory-rounds=", 0) == 0) {
+      memoryRounds = std::max(0, std::stoi(arg.substr(16)));
+    } else if (arg.rfind("--rounds=", 0) == 0)
       rounds = std::max(1, std::stoi(arg.substr(9)));
     else if (arg.rfind("--sizes=", 0) == 0)
       sizes = parseSizes(arg.substr(8));
     else
       args.push_back(argv[i]);
   }
+  if (child) return memoryChild(childMirror, childXml);
   int count = int(args.size());
   benchmark::Initialize(&count, args.data());
 
@@ -208,17 +329,9 @@ int main(int argc, char** argv) {
   for (const int states : sizes) conversations.push_back(std::make_unique<Conversation>(states));
   QTemporaryDir mirror;
 
-  // Idle memory: the lists and model empty, then holding the largest
-  // conversation, before any timed work has churned the heap.
-  if (!conversations.empty()) {
-    const Conversation& c = *conversations.back();
-    MainWindowLists lists(mirror.path());
-    const long empty = residentKiB();
-    lists.fill(c);
-    const long loaded = residentKiB();
-    std::printf("idle memory: %ld KiB with the lists empty, %ld KiB with %d states loaded: %.2f KiB a state\n",
-                empty, loaded, c.states, double(loaded - empty) / c.states);
-  }
+  if (memoryRounds < 0) memoryRounds = rounds;
+  if (!conversations.empty() && memoryRounds > 0)
+    measureIdleMemory(*conversations.back(), mirror.path(), memoryRounds);
 
   RunKeeper reporter;
   for (const auto& conversation : conversations) {
@@ -237,22 +350,25 @@ int main(int argc, char** argv) {
       };
       add(kMeasures[0], [&](benchmark::State& s) { Parse(s, c); });
       add(kMeasures[1], [&](benchmark::State& s) { ReadAndParse(s, c); });
-      add(kMeasures[2], [&](benchmark::State& s) { Fill(s, c, lists); });
-      add(kMeasures[3], [&](benchmark::State& s) { Load(s, c, lists); });
+      add(kMeasures[2], [&](benchmark::State& s) { ReadScript(s, c); });
+      add(kMeasures[3], [&](benchmark::State& s) { Fill(s, c, lists); });
+      add(kMeasures[4], [&](benchmark::State& s) { Load(s, c, lists); });
     }
     benchmark::RunSpecifiedBenchmarks(&reporter);
   }
   benchmark::Shutdown();
 
-  std::printf("\nsteady phase, %d alternating rounds: min / median / max (ms)\n", rounds);
-  std::printf("%7s %-13s %26s %26s %26s %26s %12s\n", "states", "", "parse", "read", "fill", "load", "load/state");
+  std::printf("\nsteady phase, %d alternating rounds: min / median / max (ms), load average %s\n", rounds,
+              loadAverage().c_str());
+  std::printf("%7s %-13s %26s %26s %26s %26s %26s %12s\n", "states", "", "parse", "read", "script", "fill", "load",
+              "load/state");
   for (const int states : sizes) {
-    std::array<double, 3> m[4];
-    for (int i = 0; i < 4; ++i) m[i] = reporter.spread(nameOf(kMeasures[i], states));
-    if (m[0][1] <= 0 || m[3][1] <= 0) continue;
+    std::array<double, 3> m[kMeasureCount];
+    for (int i = 0; i < kMeasureCount; ++i) m[i] = reporter.spread(nameOf(kMeasures[i], states));
+    if (m[0][1] <= 0 || m[kMeasureCount - 1][1] <= 0) continue;
     std::printf("%7d %-13s", states, "");
     for (const auto& s : m) std::printf(" %8.2f %8.2f %8.2f", s[0], s[1], s[2]);
-    std::printf(" %9.2f us\n", m[3][1] * 1000 / states);
+    std::printf(" %9.2f us\n", m[kMeasureCount - 1][1] * 1000 / states);
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace vxa {
 namespace {
@@ -50,10 +51,6 @@ bool onlyLeadingDeclaration(const pugi::xml_document& document) {
   return true;
 }
 
-// The parse options of compiled files; declarations are kept so that a
-// misplaced one can be refused.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration;
-
 bool accepted(pugi::xml_document& document, const pugi::xml_parse_result& result) {
   if (!result || !onlyLeadingDeclaration(document)) {
     document.reset();
@@ -65,47 +62,63 @@ bool accepted(pugi::xml_document& document, const pugi::xml_parse_result& result
 // A compiled file is large (megabytes for a big conversation): it is read
 // straight into a buffer that the document takes over, prepared there and
 // parsed in place, so the text is neither decoded nor copied. Gives
-// std::nullopt when the file must take the decoding road instead (bytes that
-// are not well-formed UTF-8, or a file that changed size while read).
+// std::nullopt when the file must take the decoding road instead.
 std::optional<bool> loadInPlace(pugi::xml_document& document, QFile& file) {
+  std::optional<PreparedXml> prepared = PreparedXml::read(file);
+  if (!prepared) return std::nullopt;
+  if (prepared->size() == 0) return false;
+  // The document owns the buffer from here on, also when the parse fails.
+  const size_t size = prepared->size();
+  return accepted(document, document.load_buffer_inplace_own(prepared->release(), size, kCompiledParseOptions,
+                                                             pugi::encoding_utf8));
+}
+
+}  // namespace
+
+PreparedXml::PreparedXml(PreparedXml&& other) noexcept
+    : buffer_(std::exchange(other.buffer_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+PreparedXml::~PreparedXml() {
+  if (buffer_) pugi::get_memory_deallocation_function()(buffer_);
+}
+
+char* PreparedXml::release() {
+  size_ = 0;
+  return std::exchange(buffer_, nullptr);
+}
+
+std::optional<PreparedXml> PreparedXml::read(QFile& file) {
   const qint64 size = file.size();
   if (file.isSequential() || size <= 0 || size > qint64(std::numeric_limits<qsizetype>::max()) - kStripXmlHeadroom)
     return std::nullopt;
-  const auto allocate = pugi::get_memory_allocation_function();
-  const auto deallocate = pugi::get_memory_deallocation_function();
-  char* buffer = static_cast<char*>(allocate(size_t(kStripXmlHeadroom + size)));
-  if (!buffer) return std::nullopt;
+  PreparedXml prepared;
+  prepared.buffer_ = static_cast<char*>(pugi::get_memory_allocation_function()(size_t(kStripXmlHeadroom + size)));
+  if (!prepared.buffer_) return std::nullopt;
+  char* const text = prepared.buffer_ + kStripXmlHeadroom;
   qint64 got = 0;
   while (got < size) {
-    const qint64 n = file.read(buffer + kStripXmlHeadroom + got, size - got);
+    const qint64 n = file.read(text + got, size - got);
     if (n <= 0) break;
     got += n;
   }
   char beyond = 0;
-  const qsizetype prepared =
-      got == size && file.read(&beyond, 1) == 0 ? stripBadStuffFromXMLInPlace(buffer, qsizetype(size)) : -1;
-  if (prepared < 0) {
-    deallocate(buffer);
-    return std::nullopt;
-  }
-  if (prepared == 0) {
-    deallocate(buffer);
-    return false;
-  }
-  // The document owns the buffer from here on, also when the parse fails.
-  return accepted(document,
-                  document.load_buffer_inplace_own(buffer, size_t(prepared), kParseOptions, pugi::encoding_utf8));
+  const qsizetype length =
+      got == size && file.read(&beyond, 1) == 0 ? stripBadStuffFromXMLInPlace(prepared.buffer_, qsizetype(size)) : -1;
+  if (length < 0) return std::nullopt;
+  prepared.size_ = size_t(length);
+  return prepared;
 }
 
-}  // namespace
+bool bParsePreparedXml(pugi::xml_document& document, const char* text, size_t size) {
+  return accepted(document, document.load_buffer(text, size, kCompiledParseOptions, pugi::encoding_utf8));
+}
 
 bool bParseCompiledXml(pugi::xml_document& document, const QString& strText) {
   document.reset();
   const QString prepared = stripBadStuffFromXML(strText);
   if (prepared.isEmpty()) return false;
   const QByteArray bytes = prepared.toUtf8();
-  return accepted(document,
-                  document.load_buffer(bytes.constData(), size_t(bytes.size()), kParseOptions, pugi::encoding_utf8));
+  return bParsePreparedXml(document, bytes.constData(), size_t(bytes.size()));
 }
 
 bool bLoadCompiledXml(pugi::xml_document& document, const QString& strPath) {

@@ -7,6 +7,10 @@
 #include <QString>
 #include <pugixml.hpp>
 
+#include <optional>
+
+class QFile;
+
 namespace vxa {
 
 // Reads a compiled file (UTF-8), prepares it with stripBadStuffFromXML and
@@ -15,6 +19,39 @@ namespace vxa {
 bool bLoadCompiledXml(pugi::xml_document& document, const QString& strPath);
 // The same for text already read.
 bool bParseCompiledXml(pugi::xml_document& document, const QString& strText);
+
+// The parse options of compiled files; declarations are kept so that a
+// misplaced one can be refused.
+inline constexpr unsigned kCompiledParseOptions = pugi::parse_default | pugi::parse_declaration;
+
+// A compiled file's bytes read into one buffer and prepared there with
+// stripBadStuffFromXMLInPlace, allocated as pugixml allocates so that a
+// document can take the buffer over.
+class PreparedXml {
+public:
+  PreparedXml(PreparedXml&& other) noexcept;
+  PreparedXml& operator=(PreparedXml&&) = delete;
+  ~PreparedXml();
+
+  // std::nullopt when the file must take the decoding road instead (bytes
+  // that are not well-formed UTF-8, a file that changed size while read);
+  // an empty text when it is too short to be a compiled file.
+  static std::optional<PreparedXml> read(QFile& file);
+
+  char* data() { return buffer_; }
+  size_t size() const { return size_; }
+  // Hands the buffer over (to be freed with pugixml's deallocation function).
+  char* release();
+
+private:
+  PreparedXml() = default;
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
+};
+
+// Parses prepared text (a copy of it) into the document as bLoadCompiledXml
+// does, a misplaced declaration refused.
+bool bParsePreparedXml(pugi::xml_document& document, const char* text, size_t size);
 
 // The element lookups by name. Each compares the name attribute with the
 // whole name, exactly.

@@ -5,6 +5,7 @@
 #include "platform/interaction.h"
 #include "platform/interactiongathering.h"
 #include "remote/ServerPaths.h"
+#include "scriptmodel/CompiledScript.h"
 #include "scriptmodel/CompiledXml.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/StateList.h"
@@ -22,31 +23,26 @@ ProcedureName inForm1(const char* procedure) {
   return mainWindowProcedure(QString::fromLatin1(procedure));
 }
 
-// Whether two texts of a document are equal; they are short, and a call to
-// strcmp for each would cost more than the comparison.
-inline bool sameText(const char* a, const char* b) {
-  while (*a && *a == *b) ++a, ++b;
-  return *a == *b;
-}
-
 // A compiled script repeats a few texts (state types, file paths) thousands
-// of times: each is decoded once and the decoded text shared. The texts are
-// told apart by their bytes in the document, which outlives the load.
+// of times: each is decoded once and the decoded text shared. The script
+// holds each text once, so a text is known by where it is held.
 class RepeatedTexts {
 public:
-  QString operator()(const char* utf8) {
+  explicit RepeatedTexts(const CompiledStates& states) : states_(states) {}
+  QString operator()(CompiledStates::Text text) {
     for (const Entry& entry : entries_)
-      if (entry.utf8 && sameText(entry.utf8, utf8)) return entry.text;
+      if (entry.text == text) return entry.decoded;
     Entry& entry = entries_[next_++ % entries_.size()];
-    entry = {utf8, QString::fromUtf8(utf8)};
-    return entry.text;
+    entry = {text, states_.text(text)};
+    return entry.decoded;
   }
 
 private:
   struct Entry {
-    const char* utf8 = nullptr;
-    QString text;
+    CompiledStates::Text text = CompiledStates::kMissing;
+    QString decoded;
   };
+  const CompiledStates& states_;
   std::array<Entry, 8> entries_;
   size_t next_ = 0;
 };
@@ -55,40 +51,15 @@ void reportMissingAttribute(const ProcedureName& where) {
   reportError(errnum::kInvalidUseOfNull, runtimeErrorText(errnum::kInvalidUseOfNull), where);
 }
 
-// The attributes of a State that its row shows, found in one pass over its
-// attributes (the first of a name counts, as with a lookup by name).
-struct StateAttributes {
-  pugi::xml_attribute name, type, file, line, gosub, goTo, phraseid;
-
-  explicit StateAttributes(const pugi::xml_node& state) {
-    for (pugi::xml_attribute attribute = state.first_attribute(); attribute; attribute = attribute.next_attribute())
-      if (pugi::xml_attribute* slot = slotFor(attribute.name()); slot && !*slot) *slot = attribute;
-  }
-
-private:
-  pugi::xml_attribute* slotFor(const char* key) {
-    const auto is = [key](const char* wanted) { return sameText(key, wanted); };
-    switch (key[0]) {
-      case 'n': return is("name") ? &name : nullptr;
-      case 't': return is("type") ? &type : nullptr;
-      case 'f': return is("file") ? &file : nullptr;
-      case 'l': return is("line") ? &line : nullptr;
-      case 'g': return is("gosub") ? &gosub : is("goto") ? &goTo : nullptr;
-      case 'p': return is("phraseid") ? &phraseid : nullptr;
-      default: return nullptr;
-    }
-  }
-};
-
 // An attribute every State carries. A missing one is reported as reading it
 // always was, and its cell stays empty; the row is still listed.
-QString stateAttribute(const pugi::xml_attribute& attribute, const ProcedureName& where,
+QString stateAttribute(const CompiledStates& states, CompiledStates::Text text, const ProcedureName& where,
                        RepeatedTexts* repeated = nullptr) {
-  if (!attribute) {
+  if (text == CompiledStates::kMissing) {
     reportMissingAttribute(where);
     return QString();
   }
-  return repeated ? (*repeated)(attribute.value()) : QString::fromUtf8(attribute.value());
+  return repeated ? (*repeated)(text) : states.text(text);
 }
 
 // Which rows of the state list are states of other files and the root
@@ -99,30 +70,30 @@ struct MarkedRows {
 };
 
 // Gathers the state list's rows in document order.
-MarkedRows readStateRows(const pugi::xml_document& script, const QString& root, StateListTargets& targets,
+MarkedRows readStateRows(const CompiledStates& states, const QString& root, StateListTargets& targets,
                          StateList::Batch& rows, const ProcedureName& where) {
   MarkedRows marked;
-  RepeatedTexts types, files, jumps;
-  std::optional<QString> lastFile;
+  RepeatedTexts types(states), files(states), jumps(states);
+  std::optional<CompiledStates::Text> lastFile;
   bool lastFileIsOther = false;
-  for (pugi::xml_node state = firstElementNamed(script, "State"); state; state = state.next_sibling("State")) {
-    const StateAttributes attributes(state);
+  for (qsizetype i = 0; i < states.size(); ++i) {
+    const CompiledStates::State& state = states[i];
     StateRow row;
-    row.name = stateAttribute(attributes.name, where);
-    row.type = stateAttribute(attributes.type, where, &types);
-    row.file = stateAttribute(attributes.file, where, &files);
-    if (attributes.line)
-      row.lineNumber = strSignedNumberText(attributeNumber(attributes.line) - 1);
+    row.name = stateAttribute(states, state.name, where);
+    row.type = stateAttribute(states, state.type, where, &types);
+    row.file = stateAttribute(states, state.file, where, &files);
+    if (state.hasLine)
+      row.lineNumber = strSignedNumberText(state.line - 1);
     else
       reportMissingAttribute(where);
-    row.gosub = stateAttribute(attributes.gosub, where, &jumps);
-    row.goTo = stateAttribute(attributes.goTo, where, &jumps);
-    row.phraseID = QString::fromUtf8(attributes.phraseid.value());
+    row.gosub = stateAttribute(states, state.gosub, where, &jumps);
+    row.goTo = stateAttribute(states, state.goTo, where, &jumps);
+    row.phraseID = states.text(state.phraseid);
     if (row.phraseID.isEmpty()) row.phraseID = row.name;
 
-    // Most states share a handful of file paths (the same text, shared).
-    if (!lastFile || !row.file.isSharedWith(*lastFile)) {
-      lastFile = row.file;
+    // Most states share a handful of file paths.
+    if (lastFile != state.file) {
+      lastFile = state.file;
       lastFileIsOther = row.file.compare(targets.strCurrentScriptPath, Qt::CaseInsensitive) != 0;
     }
     const qsizetype index = rows.size();
@@ -152,14 +123,6 @@ void handOverOtherFiles(const MarkedRows& marked, StateListTargets& targets, con
   runStep(where, [&] { targets.related.prefetch(files); });
   for (const auto& state : marked.otherFileStates)
     runStep(where, [&] { targets.related.AddInheritedFile(state.first, state.second); });
-}
-
-// An upper bound of the number of states: the State element and the nodes
-// after it.
-qsizetype statesAtMost(const pugi::xml_document& script) {
-  qsizetype count = 0;
-  for (pugi::xml_node node = firstElementNamed(script, "State"); node; node = node.next_sibling()) ++count;
-  return count;
 }
 
 // Drawing is switched off while rows are added and back on once at the end,
@@ -210,8 +173,9 @@ void ScriptModel::LoadTreeDataFromXML(const QString& strPath, StateListTargets t
 
     // The rows are gathered first and go into the list in one step.
     StateList list(gridList);
-    StateList::Batch rows = list.batch(statesAtMost(xmlDocScript));
-    const MarkedRows marked = readStateRows(xmlDocScript, root, targets, rows, where);
+    const CompiledStates& states = xmlDocScript.states();
+    StateList::Batch rows = list.batch(states.size());
+    const MarkedRows marked = readStateRows(states, root, targets, rows, where);
     handOverOtherFiles(marked, targets, where);
     const int first = list.appendStates(std::move(rows));
     for (const qsizetype i : marked.otherFile) list.markOtherFile(first + int(i));

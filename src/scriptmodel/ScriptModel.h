@@ -5,6 +5,8 @@
 // The main window owns one; the lookups, jumps, tree and phrase tester read
 // its documents. An empty document is a valid one: every lookup in it finds
 // nothing.
+#include "scriptmodel/CompiledScript.h"
+
 #include <QString>
 #include <functional>
 #include <pugixml.hpp>
@@ -40,7 +42,8 @@ struct StateListTargets {
 
 class ScriptModel {
 public:
-  pugi::xml_document xmlDocScript;
+  // The compiled script; its states are held apart (CompiledScript.h).
+  CompiledScript xmlDocScript;
   pugi::xml_document xmlDocPhrase;
   pugi::xml_document xmlDocCommonPhrase;
 

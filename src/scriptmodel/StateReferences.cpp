@@ -1,8 +1,5 @@
 #include "scriptmodel/StateReferences.h"
 
-#include "scriptmodel/CompiledXml.h"
-#include "scriptmodel/StateIndex.h"
-
 #include <QSet>
 
 namespace vxa {
@@ -12,32 +9,33 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 QString nameKey(const QString& name) { return name.toCaseFolded(); }
 
-// The targets of a Transitions element, case-folded, each once.
-QSet<QString> targetsOf(const pugi::xml_node& transitions) {
+// The targets of the first Transitions element among the states of that
+// name, case-folded, each once.
+QSet<QString> targetsOf(const CompiledStates& states, const QString& name) {
   QSet<QString> targets;
-  for (pugi::xml_node t = transitions.first_child(); t; t = t.next_sibling()) {
-    if (t.type() != pugi::node_element) continue;
-    if (const pugi::xml_attribute state = t.attribute("state")) targets.insert(nameKey(QString::fromUtf8(state.value())));
-  }
+  const qsizetype state = states.findWithTransitions(name);
+  if (state < 0) return targets;
+  for (const CompiledStates::Transition& transition : states.transitionsOf(state))
+    if (transition.state != CompiledStates::kMissing) targets.insert(nameKey(states.text(transition.state)));
   return targets;
 }
 
 }  // namespace
 
-bool bCheckReferencingStates(const pugi::xml_document& xmlDocScript, const QString& strStateA,
+bool bCheckReferencingStates(const CompiledScript& xmlDocScript, const QString& strStateA,
                              const QString& strStateB) {
-  const pugi::xml_node transitions = findNamedElement(xmlDocScript, NamedElement::StateTransitions, strStateA);
-  return transitions && targetsOf(transitions).contains(nameKey(strStateB));
+  return targetsOf(xmlDocScript.states(), strStateA).contains(nameKey(strStateB));
 }
 
-StateReferenceIndex::StateReferenceIndex(const pugi::xml_document& xmlDocScript) {
-  const StateIndex byName(xmlDocScript);
+StateReferenceIndex::StateReferenceIndex(const CompiledScript& xmlDocScript) {
+  const CompiledStates& states = xmlDocScript.states();
   QHash<QString, QSet<QString>> targetsByName;
-  for (pugi::xml_node state = firstElementNamed(xmlDocScript, "State"); state; state = state.next_sibling("State")) {
-    const QString name = QString::fromUtf8(state.attribute("name").value());
-    ReferringState row{name, optionalAttribute(state, "file"), QString()};
-    if (const pugi::xml_attribute line = state.attribute("line")) row.line = QString::number(attributeNumber(line) - 1);
-    if (!targetsByName.contains(name)) targetsByName.insert(name, targetsOf(byName.transitions(name)));
+  for (qsizetype i = 0; i < states.size(); ++i) {
+    const CompiledStates::State& state = states[i];
+    const QString name = states.text(state.name);
+    ReferringState row{name, states.text(state.file), QString()};
+    if (state.hasLine) row.line = QString::number(state.line - 1);
+    if (!targetsByName.contains(name)) targetsByName.insert(name, targetsOf(states, name));
     // A state of a name met before references what the first one does.
     for (const QString& target : targetsByName.value(name)) referrers_[target] << states_.size();
     states_ << row;

@@ -3,16 +3,17 @@
 // Transitions element has a child whose state attribute equals B's name,
 // ignoring case. Only that attribute counts; a transition of a state to
 // itself counts too.
+#include "scriptmodel/CompiledScript.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <pugixml.hpp>
 
 namespace vxa {
 
-// The rule for one pair, looked up in the document.
-bool bCheckReferencingStates(const pugi::xml_document& xmlDocScript, const QString& strStateA,
+// The rule for one pair, looked up in the script.
+bool bCheckReferencingStates(const CompiledScript& xmlDocScript, const QString& strStateA,
                              const QString& strStateB);
 
 // A referencing state as the references window lists it.
@@ -27,7 +28,7 @@ struct ReferringState {
 // for any number of questions, without a query per pair of states.
 class StateReferenceIndex {
 public:
-  explicit StateReferenceIndex(const pugi::xml_document& xmlDocScript);
+  explicit StateReferenceIndex(const CompiledScript& xmlDocScript);
 
   // The states that reference the state, in document order of the State
   // elements.

@@ -3,10 +3,10 @@
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
 #include "platform/labeltile.h"
-#include "scriptmodel/CompiledXml.h"
 #include "shell/ProcedureNames.h"
 
 #include <QMouseEvent>
+#include <string_view>
 
 namespace vxa {
 namespace {
@@ -19,12 +19,12 @@ ProcedureName procedure(const char* name) {
   return mainWindowProcedure(QString::fromLatin1(name), QStringLiteral("(error):"));
 }
 
-int imageIndexOfType(const QString& type) {
+int imageIndexOfType(std::string_view type) {
   // Compared with case, as the compiler writes them.
-  if (type == QLatin1String("Backend")) return 3;
-  if (type == QLatin1String("PlayPhrase")) return 2;
-  if (type == QLatin1String("RunConversation")) return 5;
-  if (type == QLatin1String("JavaState")) return 4;
+  if (type == "Backend") return 3;
+  if (type == "PlayPhrase") return 2;
+  if (type == "RunConversation") return 5;
+  if (type == "JavaState") return 4;
   return 1;
 }
 
@@ -73,7 +73,7 @@ bool bIsAncestor(const QString& strStateName, const QTreeWidgetItem* node) {
   return false;
 }
 
-StateTree::StateTree(const pugi::xml_document& xmlDocScript, QWidget* parent) : QTreeWidget(parent), doc_(xmlDocScript) {
+StateTree::StateTree(const CompiledScript& xmlDocScript, QWidget* parent) : QTreeWidget(parent), doc_(xmlDocScript) {
   setObjectName(QStringLiteral("gridTree"));
   setAccessibleName(QStringLiteral("State tree"));
   setHeaderHidden(true);
@@ -83,15 +83,7 @@ StateTree::StateTree(const pugi::xml_document& xmlDocScript, QWidget* parent) : 
   connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { emit nodeClick(node); });
 }
 
-void StateTree::clearTree() {
-  clear();
-  index_.reset();
-}
-
-const StateIndex& StateTree::index() {
-  if (!index_) index_ = std::make_unique<StateIndex>(doc_);
-  return *index_;
-}
+void StateTree::clearTree() { clear(); }
 
 QString StateTree::imageKey(const QTreeWidgetItem* node) {
   return node ? node->data(0, kImageKeyRole).toString() : QString();
@@ -107,14 +99,16 @@ bool StateTree::FetchStateInfo(const QString& strStateName, StateInfo& info) {
     info = {QStringLiteral("NULL"), 6, QString(), false};
     return true;
   }
-  const pugi::xml_node state = index().state(strStateName);
-  if (!state) {
+  const CompiledStates& states = doc_.states();
+  const qsizetype found = states.find(strStateName);
+  if (found < 0) {
     msgBox(kStateMissingText + strStateName);
     return false;
   }
-  info.strGosub = optionalAttribute(state, "gosub");
+  const CompiledStates::State& state = states[found];
+  info.strGosub = states.text(state.gosub);
   info.strStateName = strStateName;
-  info.iImageIndex = imageIndexOfType(optionalAttribute(state, "type"));
+  info.iImageIndex = imageIndexOfType(states.utf8(state.type));
   info.bExpandable = true;
   return true;
 }
@@ -133,9 +127,10 @@ void StateTree::ConstructNewTree(const QString& strStateName) {
   root->setExpanded(true);
 }
 
-void StateTree::describeTransition(QTreeWidgetItem* child, const pugi::xml_node& transition) {
-  const QString target = optionalAttribute(transition, "state");
-  child->setText(0, optionalAttribute(transition, "event") + QStringLiteral(": ") + target);
+void StateTree::describeTransition(QTreeWidgetItem* child, const CompiledStates::Transition& transition) {
+  const CompiledStates& states = doc_.states();
+  const QString target = states.text(transition.state);
+  child->setText(0, states.text(transition.event) + QStringLiteral(": ") + target);
   StateInfo info;
   if (!FetchStateInfo(target, info)) {
     setImage(child, kError);
@@ -162,20 +157,19 @@ void StateTree::gridTree_Expand(QTreeWidgetItem* node) {
       setImage(node, kStop);
       return;
     }
-    QList<pugi::xml_node> transitions;
-    if (const pugi::xml_node element = index().transitions(name))
-      for (pugi::xml_node t = element.first_child(); t; t = t.next_sibling())
-        if (t.type() == pugi::node_element) transitions << t;
+    std::span<const CompiledStates::Transition> transitions;
+    if (const qsizetype state = doc_.states().findWithTransitions(name); state >= 0)
+      transitions = doc_.states().transitionsOf(state);
     QTreeWidgetItem* first = placeholder ? placeholder : new QTreeWidgetItem(node);
-    if (transitions.isEmpty()) {
+    if (transitions.empty()) {
       first->setText(0, kDefaultNull);
       setImage(first, kReturn);
       return;
     }
-    describeTransition(first, transitions.first());
+    describeTransition(first, transitions.front());
     // The rest of the level is built apart and joins the tree in one step.
     QList<QTreeWidgetItem*> rest;
-    for (qsizetype i = 1; i < transitions.size(); ++i) {
+    for (size_t i = 1; i < transitions.size(); ++i) {
       rest << new QTreeWidgetItem();
       describeTransition(rest.last(), transitions[i]);
     }

@@ -5,16 +5,14 @@
 // expanded. A node whose state already stands on its path from the root is
 // not unfolded again, so a loop in the transitions ends there.
 //
-// The tree reads the compiled script document. It indexes the document's
-// states by name when a tree is built, so every expansion is a few hash
-// lookups; whoever reloads the document builds a new tree or clears this one
-// (clearTree) before the next expansion.
-#include "scriptmodel/StateIndex.h"
+// The tree reads the compiled script's states, which are indexed by name,
+// so every expansion is a few hash lookups; whoever reloads the script
+// builds a new tree or clears this one (clearTree) before the next
+// expansion.
+#include "scriptmodel/CompiledScript.h"
 
 #include <QStringList>
 #include <QTreeWidget>
-#include <memory>
-#include <pugixml.hpp>
 
 namespace vxa {
 
@@ -60,7 +58,7 @@ bool bIsAncestor(const QString& strStateName, const QTreeWidgetItem* node);
 class StateTree : public QTreeWidget {
   Q_OBJECT
 public:
-  explicit StateTree(const pugi::xml_document& xmlDocScript, QWidget* parent = nullptr);
+  explicit StateTree(const CompiledScript& xmlDocScript, QWidget* parent = nullptr);
 
   // Empties the tree and builds it anew from the state.
   void ConstructNewTree(const QString& strStateName);
@@ -69,7 +67,7 @@ public:
   // Replaces a node's placeholder by its transitions (or stops a node that
   // repeats an ancestor); also runs for every expansion by the user.
   void gridTree_Expand(QTreeWidgetItem* node);
-  // Empties the tree and forgets the document's index.
+  // Empties the tree.
   void clearTree();
 
   // The node's image key ("" when it has none).
@@ -87,15 +85,12 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
 
 private:
-  // Read from the document on first use after the tree was cleared.
-  const StateIndex& index();
   static void setImage(QTreeWidgetItem* node, const QString& key);
   // A transition's node: "event: target", the target's image and, when the
   // target can be unfolded, its placeholder.
-  void describeTransition(QTreeWidgetItem* child, const pugi::xml_node& transition);
+  void describeTransition(QTreeWidgetItem* child, const CompiledStates::Transition& transition);
 
-  const pugi::xml_document& doc_;
-  std::unique_ptr<StateIndex> index_;
+  const CompiledScript& doc_;
 };
 
 }  // namespace vxa

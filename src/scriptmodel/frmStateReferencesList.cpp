@@ -53,7 +53,7 @@ StateReferencesLayout stateReferencesLayout(const QSizeF& outerTwips) {
           QSizeF(std::max(0.0, window.width() - kOutputFrameWidth), std::max(0.0, window.height() - kOutputFrameHeight))};
 }
 
-frmStateReferencesList::frmStateReferencesList(const pugi::xml_document& xmlDocScript, QStringList stateListNames,
+frmStateReferencesList::frmStateReferencesList(const CompiledScript& xmlDocScript, QStringList stateListNames,
                                                StateNavigationHost& host, QWidget* parent)
     : QDialog(parent), doc_(xmlDocScript), stateListNames_(std::move(stateListNames)), host_(host) {
   setObjectName(QStringLiteral("frmStateReferencesList"));

@@ -4,10 +4,11 @@
 // report over every state of the state list in which a state nothing leads
 // to stands out in red. It keeps its position and size in the product
 // settings key.
+#include "scriptmodel/CompiledScript.h"
+
 #include <QDialog>
 #include <QSizeF>
 #include <QStringList>
-#include <pugixml.hpp>
 
 class QTextEdit;
 
@@ -40,7 +41,7 @@ class frmStateReferencesList : public QDialog {
   Q_OBJECT
 public:
   // The state list's names are those of its data rows, in row order.
-  frmStateReferencesList(const pugi::xml_document& xmlDocScript, QStringList stateListNames,
+  frmStateReferencesList(const CompiledScript& xmlDocScript, QStringList stateListNames,
                          StateNavigationHost& host, QWidget* parent = nullptr);
 
   // Set by the caller before Form_Load.
@@ -66,7 +67,7 @@ private:
   void Form_Resize();
   void Form_Unload();
 
-  const pugi::xml_document& doc_;
+  const CompiledScript& doc_;
   QStringList stateListNames_;
   StateNavigationHost& host_;
   Grid* gridList_;

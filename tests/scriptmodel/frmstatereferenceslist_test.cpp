@@ -2,7 +2,7 @@
 
 #include "platform/forms.h"
 #include "platform/grid.h"
-#include "scriptmodel/CompiledXml.h"
+#include "scriptmodel/CompiledScript.h"
 #include "scriptmodel/fakenavigationhost.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
@@ -48,7 +48,7 @@ protected:
 
   test::ScopedScriptedInteraction seam_;
   test::FakeNavigationHost host_;
-  pugi::xml_document doc_;
+  CompiledScript doc_;
 };
 
 TEST_F(StateReferencesWindowTest, TheReferrersAreListedAndEachJumpsToItsOwnDefinitionLine) {

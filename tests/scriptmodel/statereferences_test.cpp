@@ -1,6 +1,6 @@
 #include "scriptmodel/StateReferences.h"
 
-#include "scriptmodel/CompiledXml.h"
+#include "scriptmodel/CompiledScript.h"
 #include "scriptmodel/samplecompiler.h"
 
 #include <QTemporaryDir>
@@ -25,7 +25,7 @@ const char* const kRules = R"(<?xml version="1.0"?>
 class StateReferencesTest : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(bParseCompiledXml(doc_, QString::fromUtf8(kRules))); }
-  pugi::xml_document doc_;
+  CompiledScript doc_;
 };
 
 TEST_F(StateReferencesTest, TheRuleReadsOnlyTheFirstTransitionsTargetsWithoutCase) {
@@ -43,7 +43,7 @@ TEST_F(StateReferencesTest, TheRuleReadsOnlyTheFirstTransitionsTargetsWithoutCas
 }
 
 TEST_F(StateReferencesTest, TheReportMarksStatesNothingLeadsTo) {
-  pugi::xml_document doc;
+  CompiledScript doc;
   ASSERT_TRUE(bParseCompiledXml(doc, R"(<Script><States>
       <State name="S1" line="1"><Transitions><Transition event="e" state="S2"/></Transitions></State>
       <State name="S2" line="5"><Transitions><Transition event="e" state="S2"/></Transitions></State>
@@ -59,7 +59,7 @@ TEST_F(StateReferencesTest, TheReportMarksStatesNothingLeadsTo) {
 TEST(StateReferencesSample, TheSampleConversationsReferrersAndUnusedStates) {
   test::SampleServer sample;
   QTemporaryDir out;
-  pugi::xml_document doc;
+  CompiledScript doc;
   ASSERT_TRUE(test::runSampleCompiler(sample.tui("MainMenu.vxa"), out.filePath("c.xml"), out.filePath("c.err")));
   ASSERT_TRUE(bLoadCompiledXml(doc, out.filePath("c.xml")));
   const StateReferenceIndex index(doc);
@@ -69,7 +69,7 @@ TEST(StateReferencesSample, TheSampleConversationsReferrersAndUnusedStates) {
   EXPECT_EQ(names, (QStringList{"CheckCaller", "ValidateAccount", "AnythingElse", "SpringPromotion"}));
 
   QStringList all, unused;
-  for (pugi::xml_node s = firstElementNamed(doc, "State"); s; s = s.next_sibling("State")) all << s.attribute("name").value();
+  for (qsizetype i = 0; i < doc.states().size(); ++i) all << doc.states().text(doc.states()[i].name);
   ASSERT_EQ(all.size(), 14);
   const QList<ReportPiece> report = unusedStatesReport(all, index);
   for (qsizetype i = 1; i < report.size(); ++i)

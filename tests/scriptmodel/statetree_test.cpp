@@ -1,6 +1,6 @@
 #include "scriptmodel/StateTree.h"
 
-#include "scriptmodel/CompiledXml.h"
+#include "scriptmodel/CompiledScript.h"
 #include "support/localserverfiles.h"
 #include "scriptmodel/samplecompiler.h"
 #include "support/scriptedinteraction.h"
@@ -60,7 +60,7 @@ protected:
   QTreeWidgetItem* root() const { return tree_.topLevelItem(0); }
 
   test::ScopedScriptedInteraction seam_;
-  pugi::xml_document doc_;
+  CompiledScript doc_;
   StateTree tree_{doc_};
 };
 

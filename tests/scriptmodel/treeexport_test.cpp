@@ -1,6 +1,6 @@
 #include "scriptmodel/TreeExport.h"
 
-#include "scriptmodel/CompiledXml.h"
+#include "scriptmodel/CompiledScript.h"
 #include "scriptmodel/StateTree.h"
 #include "scriptmodel/samplecompiler.h"
 #include "support/scriptedinteraction.h"
@@ -49,7 +49,7 @@ protected:
 
   test::ScopedScriptedInteraction seam_;
   QTemporaryDir out_;
-  pugi::xml_document doc_;
+  CompiledScript doc_;
   StateTree tree_{doc_};
   QStringList shown;
 };
