@@ -19,7 +19,7 @@
 #include "platform/sftpclient.h"
 #include "platform/sshclient.h"
 #include "remote/ProgramSftpService.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 
 #include <QApplication>
 #include <QFile>
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
 
   // The shell window's and the file window's own clients, logged in as the
   // connection at start logs them in.
-  vxa::frmSSHDebug& shell = vxa::sshDebug();
+  vxa::ServerShell& shell = vxa::serverShell();
   vxa::SftpService& files = vxa::sftpService();
   if (!shell.Client().open(endpoint, trust) || !files.SftpClient().open(endpoint, trust)) {
     std::fprintf(stderr, "the IDE's connection failed\n");

@@ -18,7 +18,7 @@
 #include "remote/ShellQuote.h"
 #include "remote/ProgramSftpService.h"
 #include "remote/ServerFiles.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 #include "platform/sftpclient.h"
 #include "support/scriptedinteraction.h"
 
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   vxa::test::ScopedScriptedInteraction seam;
 
   vxa::SshLogin login = vxa::openSshSession(endpoint, trust);
-  vxa::frmSSHDebug& shell = vxa::sshDebug();
+  vxa::ServerShell& shell = vxa::serverShell();
   vxa::SftpService& files = vxa::sftpService();
   if (login.session == nullptr || !shell.Client().open(endpoint, trust) || !files.SftpClient().open(endpoint, trust)) {
     std::fprintf(stderr, "login failed\n");

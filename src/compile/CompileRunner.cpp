@@ -1,6 +1,6 @@
 #include "compile/CompileRunner.h"
 
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 
 namespace vxa {
 namespace {
@@ -9,11 +9,11 @@ class SshCompileRunner : public CompileRunner {
 public:
   bool bCompileScript(const QString& strPathToScript, const QString& strPathToErrFile,
                       const QString& strPathToXMLOutput) override {
-    return sshDebug().bCompileScript(strPathToScript, strPathToErrFile, strPathToXMLOutput);
+    return serverShell().bCompileScript(strPathToScript, strPathToErrFile, strPathToXMLOutput);
   }
   bool bCompilePhrase(const QString& strPathToPhrase, const QString& strPathToErrFile,
                       const QString& strPathToXMLOutput) override {
-    return sshDebug().bCompilePhrase(strPathToPhrase, strPathToErrFile, strPathToXMLOutput);
+    return serverShell().bCompilePhrase(strPathToPhrase, strPathToErrFile, strPathToXMLOutput);
   }
 };
 

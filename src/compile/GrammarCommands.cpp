@@ -9,7 +9,7 @@
 #include "editor/OpenFileLookup.h"
 #include "platform/codeeditor.h"
 #include "remote/ServerFiles.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 #include "shell/frmSplash.h"
 #include "shell/frmTextView.h"
 
@@ -76,7 +76,7 @@ bool GrammarCommands::upload(const QString& strLocalPath, const QString& strServ
 }
 
 void GrammarCommands::runServerCommand(const QString& strCommand, int lMaxSeconds) {
-  sshDebug().CallRemoteFunction(strCommand, lMaxSeconds);
+  serverShell().CallRemoteFunction(strCommand, lMaxSeconds);
 }
 
 void GrammarCommands::showTextFile(const QString& strLocalPath) { showFileInTextView(strLocalPath, {}); }

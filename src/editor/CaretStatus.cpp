@@ -39,13 +39,13 @@ void CaretStatus::show(CodeEditor& editor, bool ordered, const QString& path, co
   host_.setStatusPanel(2, path);
 }
 
-void CaretStatus::CodeMaxVXA_SelChange() {
+void CaretStatus::scriptEditor_SelChange() {
   CodeEditor* editor = host_.scriptEditor();
   if (!shown(editor) || host_.activeEditor() != editor) return;
   show(*editor, false, host_.scriptPath(), "CodeMaxVXA_SelChange", "(error):");
 }
 
-void CaretStatus::CodeMaxPhrase_SelChange() {
+void CaretStatus::phraseEditor_SelChange() {
   CodeEditor* editor = host_.phraseEditor();
   if (!shown(editor) || host_.activeEditor() != editor) return;
   show(*editor, true, host_.phrasePath(), "CodeMaxPhrase_SelChange", "(error):");
@@ -64,9 +64,9 @@ void CaretStatus::UpdateStatusBar() {
 
 void CaretStatus::selectionChangedIn(const CodeEditor* editor) {
   if (editor == host_.scriptEditor())
-    CodeMaxVXA_SelChange();
+    scriptEditor_SelChange();
   else if (editor == host_.phraseEditor())
-    CodeMaxPhrase_SelChange();
+    phraseEditor_SelChange();
   else
     codeMaxBonus_SelChange(host_.extraIndexOf(editor));
 }

@@ -44,8 +44,8 @@ public:
 
   // The script editor's range is taken as it stands (anchor first), the
   // others' in order; an editor out of view changes nothing.
-  void CodeMaxVXA_SelChange();
-  void CodeMaxPhrase_SelChange();
+  void scriptEditor_SelChange();
+  void phraseEditor_SelChange();
   // A visible extra editor counts as the one in view, whatever tab is
   // selected.
   void codeMaxBonus_SelChange(int index);

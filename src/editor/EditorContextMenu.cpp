@@ -62,11 +62,11 @@ EditorContextMenu::EditorContextMenu(EditorPaneHost& host, EditorHover& hover, Q
   menu_.mnuPopupPaste = entry(m, "mnuPopupPaste", "Paste");
 }
 
-void EditorContextMenu::CodeMaxVXA_MouseDown(int button, int shift, int x, int y) {
+void EditorContextMenu::scriptEditor_MouseDown(int button, int shift, int x, int y) {
   mouseDown(Kind::Script, host_.scriptEditor(), button, shift, x, y);
 }
 
-void EditorContextMenu::CodeMaxPhrase_MouseDown(int button, int shift, int x, int y) {
+void EditorContextMenu::phraseEditor_MouseDown(int button, int shift, int x, int y) {
   mouseDown(Kind::Phrase, host_.phraseEditor(), button, shift, x, y);
 }
 

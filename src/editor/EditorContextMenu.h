@@ -46,8 +46,8 @@ public:
 
   const CodePageMenu& menu() const { return menu_; }
 
-  void CodeMaxVXA_MouseDown(int button, int shift, int x, int y);
-  void CodeMaxPhrase_MouseDown(int button, int shift, int x, int y);
+  void scriptEditor_MouseDown(int button, int shift, int x, int y);
+  void phraseEditor_MouseDown(int button, int shift, int x, int y);
   void codeMaxBonus_MouseDown(CodeEditor* editor, int button, int shift, int x, int y);
   // Text handed to the script or phrase editor (dropped on it): its first
   // line is a server path to open; empty lets the user pick a file.

@@ -85,7 +85,7 @@ void EditorHover::showExpansion(const QString& text) {
   CodeEditor* pane = host_.macroPane();
   if (pane) replaceContent(*pane, text);
   frmTextView& separate = textView();
-  replaceContent(*separate.CodeMaxMacro(), text);
+  replaceContent(*separate.macroEditor(), text);
   if (pane && pane->isVisible()) return;
   separate.showModeless();
 }

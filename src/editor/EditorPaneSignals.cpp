@@ -17,10 +17,10 @@ void connectEditorPane(CodeEditor* editor, const EditorPaneHandlers& h) {
   const bool mainPane = editor == h.host.scriptEditor() || editor == h.host.phraseEditor();
   if (editor == h.host.scriptEditor()) {
     QObject::connect(editor, &CodeEditor::mouseDown, h.context,
-                     [menu](int b, int s, int x, int y) { menu->CodeMaxVXA_MouseDown(b, s, x, y); });
+                     [menu](int b, int s, int x, int y) { menu->scriptEditor_MouseDown(b, s, x, y); });
   } else if (editor == h.host.phraseEditor()) {
     QObject::connect(editor, &CodeEditor::mouseDown, h.context,
-                     [menu](int b, int s, int x, int y) { menu->CodeMaxPhrase_MouseDown(b, s, x, y); });
+                     [menu](int b, int s, int x, int y) { menu->phraseEditor_MouseDown(b, s, x, y); });
   } else {
     QObject::connect(editor, &CodeEditor::mouseDown, h.context,
                      [menu, editor](int b, int s, int x, int y) { menu->codeMaxBonus_MouseDown(editor, b, s, x, y); });

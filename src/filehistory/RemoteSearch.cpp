@@ -6,7 +6,7 @@
 #include "platform/sftpclient.h"
 #include "remote/ShellQuote.h"
 #include "remote/ServerFiles.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 #include "shell/modCommon.h"
 
 #include <QFile>
@@ -124,7 +124,7 @@ QList<SearchHit> SearchFiles(ServerFiles& files, const RemoteSearchRequest& requ
   if (!runStep(here, [&] { command = remoteSearchCommand(request, kOutputFolder + QLatin1Char('/') + runPrefix + QStringLiteral("XXXXXX")); }))
     return hits;
   // Returns on the shell's prompt, when the output file is complete.
-  sshDebug().CallRemoteFunction(command, 0);
+  serverShell().CallRemoteFunction(command, 0);
 
   QString outputFile;
   runSilently([&] { outputFile = findOutputFile(files, runPrefix); });

@@ -239,14 +239,14 @@ void Form1::createPanes() {
   tabNewCodeView_->setImageList(&ImageListTab);
 
   EditorSetup scriptSetup;
-  CodeMaxVXA_ = factory_->create(QStringLiteral("CodeMaxVXA"), client_, scriptSetup);
-  CodeMaxPhrase_ = factory_->create(QStringLiteral("CodeMaxPhrase"), client_, scriptSetup);
-  CodeMaxPhrase_->hide();
+  scriptEditor_ = factory_->create(QStringLiteral("CodeMaxVXA"), client_, scriptSetup);
+  phraseEditor_ = factory_->create(QStringLiteral("CodeMaxPhrase"), client_, scriptSetup);
+  phraseEditor_->hide();
   EditorSetup macroSetup;
   macroSetup.undoLimit = 0;
   macroSetup.readOnly = true;
-  CodeMaxMacro_ = factory_->create(QStringLiteral("CodeMaxMacro"), client_, macroSetup);
-  CodeMaxMacro_->hide();
+  macroEditor_ = factory_->create(QStringLiteral("CodeMaxMacro"), client_, macroSetup);
+  macroEditor_->hide();
 
   gridError_ = named(new Grid(client_), "gridError");
   // The heading row goes with the first listing: from then on row 0 holds
@@ -320,9 +320,9 @@ Workbench Form1::workbench() {
           *Toolbar1_,
           *StatusBar1_,
           *tabNewCodeView_,
-          *CodeMaxVXA_,
-          *CodeMaxPhrase_,
-          *CodeMaxMacro_,
+          *scriptEditor_,
+          *phraseEditor_,
+          *macroEditor_,
           *gridError_,
           files_,
           interaction(),

@@ -253,9 +253,9 @@ private:
   QStatusBar* StatusBar1_;
 
   EditorTabStrip* tabNewCodeView_;
-  CodeEditor* CodeMaxVXA_;
-  CodeEditor* CodeMaxPhrase_;
-  CodeEditor* CodeMaxMacro_;
+  CodeEditor* scriptEditor_;
+  CodeEditor* phraseEditor_;
+  CodeEditor* macroEditor_;
   ExplorerPane* tabExplore_;
   StateTree* gridTree_;
   Grid *gridList_, *gridToDo_, *gridInheritedStates_, *gridIncludedFiles_, *gridError_;

@@ -133,7 +133,7 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
   step([&] { placeTwips(imgSplitter_Hor_, out.horizontalSplitter); });
   step([&] { mnuViewMacrosOnSeperateForm_->setEnabled(out.viewMacrosOnSeparateFormEnabled); });
   step([&] {
-    CodeMaxMacro_->setVisible(out.macroPaneVisible);
+    macroEditor_->setVisible(out.macroPaneVisible);
     gridError_->setVisible(out.errorGridVisible);
     imgSplitter_Hor_->setVisible(out.horizontalSplitterVisible);
   });
@@ -146,7 +146,7 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
   step([&] {
     if (out.sizeErrorColumns && gridError_->cols() > 0) gridError_->autoSize(0, std::min(2, gridError_->cols() - 1));
   });
-  step([&] { placeTwips(CodeMaxMacro_, out.bottomPane); });
+  step([&] { placeTwips(macroEditor_, out.bottomPane); });
   step([&] { placeTwips(gridError_, out.bottomPane); });
   step([&] { placeTwips(Toolbar1_, out.toolbar); });
   step([&] { placeTwips(StatusBar1_, out.statusBar); });

@@ -43,8 +43,8 @@ EditorDisplayTargets Form1::displayTargets() const {
   t.mnuUseBookmarks = mnuUseBookmarks_;
   for (const char* key : {"BookmarkSeperator", "SetBookmark", "ClearBookmarks", "NextBookmark", "PreviousBookmark"})
     t.bookmarkButtons << toolbarButton(*Toolbar1_, QString::fromLatin1(key));
-  t.script = CodeMaxVXA_;
-  t.phrase = CodeMaxPhrase_;
+  t.script = scriptEditor_;
+  t.phrase = phraseEditor_;
   t.extras = editing_->extras.extraEditors();
   return t;
 }
@@ -139,12 +139,12 @@ void Form1::LoadSettings() {
     const RegistryProfileStore scriptProfile(profileKey(kScriptProfileSubkey));
     // Loading a profile may change display values only; each editor gets
     // its language back right after.
-    for (CodeEditor* editor : {CodeMaxVXA_, CodeMaxMacro_, textView().CodeMaxMacro()}) {
+    for (CodeEditor* editor : {scriptEditor_, macroEditor_, textView().macroEditor()}) {
       editor->loadProfile(scriptProfile);
       editor->setLanguage(lang_);
     }
-    CodeMaxPhrase_->loadProfile(RegistryProfileStore(profileKey(kPhraseProfileSubkey)));
-    CodeMaxPhrase_->setLanguage(PhraseLang_);
+    phraseEditor_->loadProfile(RegistryProfileStore(profileKey(kPhraseProfileSubkey)));
+    phraseEditor_->setLanguage(PhraseLang_);
   });
   runSilently([&] { g.strCurrentScriptPath = s.lastOpenFile; });
 }
@@ -163,11 +163,11 @@ void Form1::SaveSettings() {
   });
   step([&] {
     RegistryProfileStore scriptProfile(profileKey(kScriptProfileSubkey));
-    CodeMaxVXA_->saveProfile(scriptProfile);
+    scriptEditor_->saveProfile(scriptProfile);
   });
   step([&] {
     RegistryProfileStore phraseProfile(profileKey(kPhraseProfileSubkey));
-    CodeMaxPhrase_->saveProfile(phraseProfile);
+    phraseEditor_->saveProfile(phraseProfile);
   });
   writeLastOpenFile(programVariables().strCurrentScriptPath);
 }

@@ -36,7 +36,7 @@ const QString kNewFileCaption = QStringLiteral("{new file}");
 void Form1::Form_Load() {
   runSilently([&] { tabNewCodeView_->setImageList(&ImageListTab); });
   runSilently([&] {
-    tabNewCodeView_->addTab(QStringLiteral("TAB1"), kNewFileCaption, kScriptTabImage, CodeMaxVXA_,
+    tabNewCodeView_->addTab(QStringLiteral("TAB1"), kNewFileCaption, kScriptTabImage, scriptEditor_,
                             TabDocument::Script);
   });
 }
@@ -61,8 +61,8 @@ void Form1::LoadUpMainForm() {
   // The four languages, each from its file beside the executable.
   struct Language { EditorLanguage** object; const char* file; CodeEditor* editor; };
   const Language languages[] = {
-      {&lang_, "VXA.lng", CodeMaxVXA_},
-      {&PhraseLang_, "Phrase.lng", CodeMaxPhrase_},
+      {&lang_, "VXA.lng", scriptEditor_},
+      {&PhraseLang_, "Phrase.lng", phraseEditor_},
       {&XMLLang_, "XML.lng", nullptr},
       {&GSLLang_, "GSL.lng", nullptr},
   };
@@ -77,9 +77,9 @@ void Form1::LoadUpMainForm() {
 
   // The standard set-up of every editor. The tab editors keep the window's
   // context menu, which their right press opens, in place of their own.
-  step([&] { factory_->setUp(CodeMaxVXA_, {lang_, 100, false, false}); });
-  step([&] { factory_->setUp(CodeMaxPhrase_, {PhraseLang_, 100, false, false}); });
-  step([&] { factory_->setUp(CodeMaxMacro_, {lang_, 0, true}); });
+  step([&] { factory_->setUp(scriptEditor_, {lang_, 100, false, false}); });
+  step([&] { factory_->setUp(phraseEditor_, {PhraseLang_, 100, false, false}); });
+  step([&] { factory_->setUp(macroEditor_, {lang_, 0, true}); });
   for (CodeEditor* extra : editing_->extras.extraEditors())
     step([&] { factory_->setUp(extra, {PhraseLang_, 100, false, false}); });
 
@@ -87,7 +87,7 @@ void Form1::LoadUpMainForm() {
   step([&] {
     for (int tab = tabNewCodeView_->tabCount(); tab >= 2; --tab) tabNewCodeView_->removeTab(tabNewCodeView_->key(tab));
   });
-  step([&] { CodeMaxPhrase_->hide(); });
+  step([&] { phraseEditor_->hide(); });
   step([&] { tabNewCodeView_->setCaption(1, kNewFileCaption); });
 
   // Settings, then the last script when it is still on the server.
@@ -124,12 +124,12 @@ void Form1::LoadUpMainForm() {
   // Focus and selection are cosmetic: their failures pass without a word.
   runSilently([&] { tabNewCodeView_->selectTab(1); });
   runSilently([&] {
-    CodeMaxVXA_->show();
-    CodeMaxVXA_->setFocus();
+    scriptEditor_->show();
+    scriptEditor_->setFocus();
   });
   runSilently([&] {
     doEvents();
-    CodeMaxVXA_->setCaretPosition(0, 0);
+    scriptEditor_->setCaretPosition(0, 0);
     doEvents();
   });
   runSilently([&] {

@@ -38,12 +38,12 @@ void Form1::mnuShowMacroExpansions_Click() {
   if (mnuShowMacroExpansions_->isChecked()) {
     runSilently([&] { mnuViewMacrosOnSeperateForm_->setEnabled(true); });
     runSilently([&] {
-      if (!mnuViewMacrosOnSeperateForm_->isChecked()) CodeMaxMacro_->show();
+      if (!mnuViewMacrosOnSeperateForm_->isChecked()) macroEditor_->show();
     });
   } else {
     runSilently([&] { mnuViewMacrosOnSeperateForm_->setEnabled(false); });
     runSilently([&] {
-      CodeMaxMacro_->hide();
+      macroEditor_->hide();
       imgSplitter_Hor_->hide();
     });
     runSilently([&] { unloadTextView(); });
@@ -77,9 +77,9 @@ void Form1::mnuUseBookmarks_Click() {
 void Form1::mnuViewMacrosOnSeperateForm_Click() {
   flip(mnuViewMacrosOnSeperateForm_);
   if (mnuViewMacrosOnSeperateForm_->isChecked()) {
-    CodeMaxMacro_->hide();
+    macroEditor_->hide();
   } else {
-    CodeMaxMacro_->show();
+    macroEditor_->show();
     unloadTextView();
   }
   Form_Resize();

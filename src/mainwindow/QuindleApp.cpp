@@ -5,7 +5,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/interaction.h"
 #include "remote/RemoteServices.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 #include "shell/Module1.h"
 #include "shell/StartupPorts.h"
 

@@ -8,7 +8,7 @@
 #include "remote/RemoteJob.h"
 #include "remote/ShellQuote.h"
 #include "remote/ProgramSftpService.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
@@ -74,7 +74,7 @@ QString changeToConversationFolderCommand() { return QStringLiteral("cd ") + she
 
 QString makeStubExecutableCommand() { return QStringLiteral("chmod 755 ") + shellQuote(kCompileStubPath); }
 
-bool frmSSHDebug::bCompileScript(const QString& strPathToScript, const QString& strPathToErrFile,
+bool ServerShell::bCompileScript(const QString& strPathToScript, const QString& strPathToErrFile,
                                  const QString& strPathToXMLOutput) {
   const ProcedureName here = where("bCompileScript");
   const RemoteJob job(QStringLiteral("compiling ") + strPathToScript);
@@ -97,7 +97,7 @@ bool frmSSHDebug::bCompileScript(const QString& strPathToScript, const QString& 
                              strPathToErrFile, strPathToXMLOutput);
 }
 
-bool frmSSHDebug::bCompilePhrase(const QString& strPathToPhrase, const QString& strPathToErrFile,
+bool ServerShell::bCompilePhrase(const QString& strPathToPhrase, const QString& strPathToErrFile,
                                  const QString& strPathToXMLOutput) {
   const ProcedureName here = where("bCompilePhrase");
   const RemoteJob job(QStringLiteral("compiling ") + strPathToPhrase);
@@ -113,7 +113,7 @@ bool frmSSHDebug::bCompilePhrase(const QString& strPathToPhrase, const QString& 
                              strPathToErrFile, strPathToXMLOutput);
 }
 
-bool frmSSHDebug::fetchCompileResults(const char* procedure, int pollMilliseconds, const QString& timeoutText,
+bool ServerShell::fetchCompileResults(const char* procedure, int pollMilliseconds, const QString& timeoutText,
                                       const QString& strPathToErrFile, const QString& strPathToXMLOutput) {
   const ProcedureName here = where(procedure);
   SftpTransfers& sftp = sftpTransfers();

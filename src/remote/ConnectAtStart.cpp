@@ -8,7 +8,7 @@
 #include "remote/CompileRun.h"
 #include "remote/ProgramSftpService.h"
 #include "remote/frmSSHConnProps.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/frmSplash.h"
@@ -23,7 +23,7 @@ const QString kLoginFailedText =
 
 }  // namespace
 
-void frmSSHDebug::Form_Load() {
+void ServerShell::Form_Load() {
   const ProcedureName here = where("Form_Load");
   Connected = false;
   Receiving = false;

@@ -6,7 +6,7 @@
 #include "platform/sshclient.h"
 #include "platform/timelimits.h"
 #include "remote/ShellQuote.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 #include "shell/frmSplash.h"
 
 #include <QLineEdit>
@@ -50,11 +50,11 @@ bool timeLimitPassed(const QDateTime& start, const QDateTime& now, int lMaxSecon
   return now.toMSecsSinceEpoch() / secondMilliseconds - start.toMSecsSinceEpoch() / secondMilliseconds > lMaxSeconds;
 }
 
-void frmSSHDebug::CallRemoteFunction(const QString& strCommandString, int lMaxSeconds) {
+void ServerShell::CallRemoteFunction(const QString& strCommandString, int lMaxSeconds) {
   CallRemoteFunction(strCommandString, lMaxSeconds, {});
 }
 
-void frmSSHDebug::CallRemoteFunction(const QString& strCommandString, int lMaxSeconds,
+void ServerShell::CallRemoteFunction(const QString& strCommandString, int lMaxSeconds,
                                      const std::function<void()>& meanwhile) {
   const ProcedureName here = where("CallRemoteFunction");
   // A shell that the server or the network ended is opened again first.

@@ -1,7 +1,7 @@
 #include "remote/RemoteServices.h"
 
 #include "remote/ProgramSftpService.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 
 namespace vxa {
 namespace {
@@ -9,7 +9,7 @@ namespace {
 class QuindleRemote : public RemotePort {
 public:
   void flushLocalFiles() override { serverMirror().FlushLocalFiles(); }
-  void loadSshConsole() override { sshDebug().Form_Load(); }
+  void loadSshConsole() override { serverShell().Form_Load(); }
   bool sftpActive() override { return sftpService().bSessionActive(); }
 };
 

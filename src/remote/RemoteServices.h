@@ -6,7 +6,7 @@
 namespace vxa {
 
 // Empties the local mirror (ServerMirror), loads the SSH console, whose load
-// is the whole connection at start (frmSSHDebug::Form_Load), and reports
+// is the whole connection at start (ServerShell::Form_Load), and reports
 // whether the SFTP session is open.
 RemotePort& quindleRemotePort();
 

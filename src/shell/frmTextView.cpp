@@ -50,9 +50,9 @@ frmTextView::frmTextView() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopH
   setup.language = scriptLanguage() ? scriptLanguage()() : nullptr;
   setup.undoLimit = 0;
   setup.readOnly = true;
-  CodeMaxMacro_ = factory.create(QStringLiteral("CodeMaxMacro"), this, setup);
-  CodeMaxMacro_->setUndoLimit(0);
-  CodeMaxMacro_->clearUndo();
+  macroEditor_ = factory.create(QStringLiteral("CodeMaxMacro"), this, setup);
+  macroEditor_->setUndoLimit(0);
+  macroEditor_->clearUndo();
   fitEditor();
 }
 
@@ -102,10 +102,10 @@ QSizeF frmTextView::editorSizeFor(const QSizeF& outer, const QSizeF& previous) {
 }
 
 void frmTextView::fitEditor() {
-  if (isMinimized() || !CodeMaxMacro_) return;
-  const QSizeF previous(pixelsToTwips(CodeMaxMacro_->width()), pixelsToTwips(CodeMaxMacro_->height()));
+  if (isMinimized() || !macroEditor_) return;
+  const QSizeF previous(pixelsToTwips(macroEditor_->width()), pixelsToTwips(macroEditor_->height()));
   const QSizeF size = editorSizeFor(outerTwips(this).size(), previous);
-  setGeometryTwips(CodeMaxMacro_, {0, 0, size.width(), size.height()});
+  setGeometryTwips(macroEditor_, {0, 0, size.width(), size.height()});
 }
 
 void frmTextView::showModeless() {
@@ -137,11 +137,11 @@ CodeEditor& showTextView(const QString& shownName) {
   frmTextView& view = textView();
   if (!shownName.isEmpty()) view.setShownName(shownName);
   view.showModeless();
-  return *view.CodeMaxMacro();
+  return *view.macroEditor();
 }
 
 void showFileInTextView(const QString& localPath, const QString& shownName) {
-  textView().CodeMaxMacro()->loadFile(localPath);
+  textView().macroEditor()->loadFile(localPath);
   showTextView(shownName);
 }
 

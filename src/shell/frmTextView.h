@@ -18,7 +18,7 @@ public:
   // Form_Load: position, editor set-up, topmost.
   frmTextView();
 
-  CodeEditor* CodeMaxMacro() const { return CodeMaxMacro_; }
+  CodeEditor* macroEditor() const { return macroEditor_; }
   // Shows the window modelessly, restoring it when it is minimised.
   void showModeless();
   // Captions the window with what it shows (a server path, say).
@@ -42,7 +42,7 @@ private:
   void SavePosition();
   void fitEditor();
 
-  CodeEditor* CodeMaxMacro_;
+  CodeEditor* macroEditor_;
 };
 
 // The shared instance, created hidden on first use.

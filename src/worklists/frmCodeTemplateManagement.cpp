@@ -46,10 +46,10 @@ frmCodeTemplateManagement::frmCodeTemplateManagement(EditorLanguage* language, s
   listTemplates_ = namedControl(new QListWidget(this), "listTemplates", QStringLiteral("Templates"));
   listTemplates_->setSortingEnabled(true);
   setGeometryTwips(listTemplates_, {0, 60, 2655, 2400});
-  CodeMaxTemplate_ = namedControl(new CodeEditor(this), "CodeMaxTemplate", QStringLiteral("Template text"));
-  if (language) CodeMaxTemplate_->setLanguage(language);
-  CodeMaxTemplate_->setBookmarkMargin(false);
-  setGeometryTwips(CodeMaxTemplate_, {2730, 30, 5235, 2745});
+  templateEditor_ = namedControl(new CodeEditor(this), "CodeMaxTemplate", QStringLiteral("Template text"));
+  if (language) templateEditor_->setLanguage(language);
+  templateEditor_->setBookmarkMargin(false);
+  setGeometryTwips(templateEditor_, {2730, 30, 5235, 2745});
   auto button = [&](const char* name, const QString& caption, double left) {
     auto* b = namedControl(new QPushButton(caption, this), name, caption);
     setGeometryTwips(b, {left, 3060, 1035, 435});
@@ -63,7 +63,7 @@ frmCodeTemplateManagement::frmCodeTemplateManagement(EditorLanguage* language, s
   cmdSave_->setEnabled(false);
 
   connect(listTemplates_, &QListWidget::itemClicked, this, [this] { listTemplates_Click(); });
-  connect(CodeMaxTemplate_, &CodeEditor::changed, this, [this] { cmdSave_->setEnabled(true); });
+  connect(templateEditor_, &CodeEditor::changed, this, [this] { cmdSave_->setEnabled(true); });
   connect(cmdAdd_, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
   connect(cmdDelete_, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
   connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
@@ -82,7 +82,7 @@ void frmCodeTemplateManagement::LoadTemplates() {
     if (!bRegKeyExists(HKEY_LOCAL_MACHINE, templatesKeyPath())) return;
     const QStringList names = templateNames();
     if (names.isEmpty()) {
-      CodeMaxTemplate_->setText(QString(), false);
+      templateEditor_->setText(QString(), false);
       cmdSave_->setEnabled(false);
       return;
     }
@@ -101,11 +101,11 @@ void frmCodeTemplateManagement::LoadTemplates() {
 
 void frmCodeTemplateManagement::listTemplates_Click() {
   runStep(inManager("listTemplates_Click"), [&] {
-    CodeMaxTemplate_->setText(QString(), false);
+    templateEditor_->setText(QString(), false);
     const std::optional<QString> text = templateText(selectedName());
-    if (text && !text->isEmpty()) CodeMaxTemplate_->setText(*text, false);
-    CodeMaxTemplate_->setCaretPosition(0, 0);
-    CodeMaxTemplate_->setModified(false);
+    if (text && !text->isEmpty()) templateEditor_->setText(*text, false);
+    templateEditor_->setCaretPosition(0, 0);
+    templateEditor_->setModified(false);
     cmdSave_->setEnabled(false);
   });
 }
@@ -147,7 +147,7 @@ void frmCodeTemplateManagement::cmdSave_Click() {
   runStep(inManager("cmdSave_Click"), [&] {
     const QString name = selectedName();
     if (name.isEmpty()) return;
-    SetRegValue(HKEY_LOCAL_MACHINE, templatesKeyPath(), name, 1, CodeMaxTemplate_->text());
+    SetRegValue(HKEY_LOCAL_MACHINE, templatesKeyPath(), name, 1, templateEditor_->text());
     cmdSave_->setEnabled(false);
   });
 }
@@ -171,8 +171,8 @@ void frmCodeTemplateManagement::resizeEvent(QResizeEvent* event) {
       setGeometryTwips(b, r);
     }
     setGeometryTwips(cmdExit_, {double(l.exitLeft), double(l.buttonTop), exit.width, exit.height});
-    TwipsRect editor = geometryTwips(CodeMaxTemplate_);
-    setGeometryTwips(CodeMaxTemplate_, {editor.left, editor.top, double(l.editorWidth), double(l.editorHeight)});
+    TwipsRect editor = geometryTwips(templateEditor_);
+    setGeometryTwips(templateEditor_, {editor.left, editor.top, double(l.editorWidth), double(l.editorHeight)});
     TwipsRect list = geometryTwips(listTemplates_);
     setGeometryTwips(listTemplates_, {list.left, list.top, list.width, double(l.listHeight)});
   });

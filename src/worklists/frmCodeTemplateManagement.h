@@ -26,7 +26,7 @@ public:
   void cmdExit_Click();
 
   QListWidget* listTemplates() const { return listTemplates_; }
-  CodeEditor* CodeMaxTemplate() const { return CodeMaxTemplate_; }
+  CodeEditor* templateEditor() const { return templateEditor_; }
   QPushButton* cmdAdd() const { return cmdAdd_; }
   QPushButton* cmdDelete() const { return cmdDelete_; }
   QPushButton* cmdSave() const { return cmdSave_; }
@@ -41,7 +41,7 @@ private:
   std::function<void()> onExit_;
   QString strTemplateToSelect;
   QListWidget* listTemplates_;
-  CodeEditor* CodeMaxTemplate_;
+  CodeEditor* templateEditor_;
   QPushButton *cmdAdd_, *cmdDelete_, *cmdSave_, *cmdExit_;
 };
 

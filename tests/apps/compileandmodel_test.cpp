@@ -230,7 +230,7 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
   form.findChild<QAction*>("mnuShowErrorFile")->trigger();
   ASSERT_TRUE(textViewLoaded());
   EXPECT_TRUE(textView().isVisible());
-  EXPECT_TRUE(textView().CodeMaxMacro()->text().contains(QStringLiteral("$LINE:")));
+  EXPECT_TRUE(textView().macroEditor()->text().contains(QStringLiteral("$LINE:")));
   EXPECT_TRUE(textView().windowTitle().endsWith(QStringLiteral("XMLConvCompile.Err")));
   unloadTextView();
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();

@@ -81,7 +81,7 @@ TEST_F(EditorHoverTest, MacrosShowTheirValuesAndPromptsFindTheirWavesThroughTheS
   EXPECT_TRUE(expansion.startsWith("/opt/quarnel/sombreline/share/prompts/ENU/PCM/Greetings/GreetingsENU001.wav\r\n"))
       << expansion.toStdString();
   EXPECT_TRUE(expansion.endsWith("\"Welcome to Quarnel Telecom.\"")) << expansion.toStdString();
-  EXPECT_EQ(textView().CodeMaxMacro()->text(), expansion);
+  EXPECT_EQ(textView().macroEditor()->text(), expansion);
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
   unloadTextView();
 }

@@ -9,7 +9,7 @@
 #include "platform/codeeditor.h"
 #include "platform/forms.h"
 #include "remote/ProgramSftpService.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 #include "shell/ProgramVariables.h"
 
 #include <QDir>
@@ -132,7 +132,7 @@ TEST_F(RemoteSavingTest, AfterTheServerRestartsTheNextSaveAndCompileWork) {
   startAndOpen(kScript);
   Form1& form = form1();
   ASSERT_TRUE(test::controlTestServer("restart"));
-  ASSERT_TRUE(test::waitFor([] { return !sftpService().bSessionActive() && !sshDebug().bSessionActive(); }));
+  ASSERT_TRUE(test::waitFor([] { return !sftpService().bSessionActive() && !serverShell().bSessionActive(); }));
   edit("// after the restart");
   EXPECT_TRUE(form.editing().saving.SaveFile());
   EXPECT_EQ(onDisk(kScript), editorTextWithUnixLineEnds());
@@ -170,13 +170,13 @@ TEST_F(RemoteSavingTest, ClosingTheDebugConsoleAsksAboutUnsavedEdits) {
   startAndOpen(kScript);
   edit("// kept");
   programVariables().bDebugMode = true;
-  sshDebug().show();
+  serverShell().show();
   seam->answerMessage(Answer::Cancel, "Save pending changes?");
-  EXPECT_FALSE(sshDebug().close());
+  EXPECT_FALSE(serverShell().close());
   EXPECT_TRUE(form1().isVisible());
   EXPECT_TRUE(form1().findChild<CodeEditor*>("CodeMaxVXA")->modified());
 
   seam->answerMessage(Answer::No, "Save pending changes?");
-  EXPECT_THROW(sshDebug().close(), ProcessEnded);
+  EXPECT_THROW(serverShell().close(), ProcessEnded);
   EXPECT_EQ(onDisk(kScript), original);
 }

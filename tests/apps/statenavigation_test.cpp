@@ -139,7 +139,7 @@ TEST_F(StateNavigationTest, LoadThisConversationOpensTheGosubScriptAndShowXmlRec
 
   form1().findChild<QAction*>("mnuShowXML")->trigger();
   ASSERT_TRUE(textViewLoaded());
-  const QString xml = textView().CodeMaxMacro()->text();
+  const QString xml = textView().macroEditor()->text();
   EXPECT_TRUE(xml.contains("Orders.vxa")) << xml.left(200).toStdString();
   EXPECT_TRUE(xml.contains("<States>"));
   unloadTextView();

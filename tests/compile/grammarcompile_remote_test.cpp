@@ -10,7 +10,7 @@
 #include "platform/grid.h"
 #include "remote/consolefixture.h"
 #include "remote/ProgramSftpService.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 #include "remote/ShellQuote.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "remote/ServerFiles.h"
@@ -34,13 +34,13 @@ protected:
     ASSERT_TRUE(test::installConverter());
     connectAsUser();
     seam->clear();
-    sshDebug().CallRemoteFunction("mkdir -p " + shellQuote(kFolder));
+    serverShell().CallRemoteFunction("mkdir -p " + shellQuote(kFolder));
     setUpFileListColumns(inherited_);
     setUpFileListColumns(included_);
     window_.uploader = [](const QString& local, const QString& server) {
       return sftpTransfers().myCopyFileLocalToRemote(local, server, true, true);
     };
-    window_.shell = [](const QString& command, int seconds) { sshDebug().CallRemoteFunction(command, seconds); };
+    window_.shell = [](const QString& command, int seconds) { serverShell().CallRemoteFunction(command, seconds); };
 
     put("Menu.abnf", "#ABNF 1.0;\nroot $menu;\npublic $menu = press $digit;\n");
     put("Menu.grxml", kOldGrxml);
@@ -52,7 +52,7 @@ protected:
   }
   void TearDown() override {
     if (!IsSkipped()) {
-      sshDebug().CallRemoteFunction("rm -rf " + shellQuote(kFolder));
+      serverShell().CallRemoteFunction("rm -rf " + shellQuote(kFolder));
       test::removeServerFile(kGrammarScriptPath);
       test::removeServerFile(kScriptLog);
     }

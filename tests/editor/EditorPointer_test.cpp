@@ -142,7 +142,7 @@ TEST_F(PointerTest, ClickExpandsMacrosAnywhereAndPromptsInTheScriptOnly) {
   QPoint p = at(t.editor(1), 2, 8);
   hover.codePageMouseDown(1, 0, p.x(), p.y());
   EXPECT_EQ(host.pane.text(), "/p/Welcome.wav\r\n\"Welcome to Quarnel\"");
-  EXPECT_EQ(textView().CodeMaxMacro()->text(), host.pane.text());
+  EXPECT_EQ(textView().macroEditor()->text(), host.pane.text());
   EXPECT_FALSE(textView().isVisible());
 
   // The main pane hidden: the separate window shows the expansion.
@@ -150,7 +150,7 @@ TEST_F(PointerTest, ClickExpandsMacrosAnywhereAndPromptsInTheScriptOnly) {
   t.tabs.selectTab(2);
   p = at(t.editor(2), 0, 3);
   hover.codePageMouseDown(1, 0, p.x(), p.y());
-  EXPECT_EQ(textView().CodeMaxMacro()->text(), "Quarnel\t<b>Telecom</b>");
+  EXPECT_EQ(textView().macroEditor()->text(), "Quarnel\t<b>Telecom</b>");
   EXPECT_TRUE(textView().isVisible());
 
   // A prompt in the phrase editor, or a right button, changes nothing.
@@ -166,9 +166,9 @@ TEST_F(PointerTest, RightPressEnablesJumpOnAStateOrAJumpTargetAndPromptEntriesIn
     t.tabs.selectTab(tab);
     const QPoint p = at(t.editor(tab), line, column);
     if (tab == 1)
-      menu.CodeMaxVXA_MouseDown(2, 0, p.x(), p.y());
+      menu.scriptEditor_MouseDown(2, 0, p.x(), p.y());
     else if (tab == 2)
-      menu.CodeMaxPhrase_MouseDown(2, 0, p.x(), p.y());
+      menu.phraseEditor_MouseDown(2, 0, p.x(), p.y());
     else
       menu.codeMaxBonus_MouseDown(&t.editor(tab), 2, 0, p.x(), p.y());
     m.mnuPopupCodePage->hide();
@@ -214,9 +214,9 @@ TEST_F(PointerTest, RightPressEnablesJumpOnAStateOrAJumpTargetAndPromptEntriesIn
 TEST_F(PointerTest, MarginPressTogglesTheBookmarkAndOtherPressesExpand) {
   CodeEditor& e = t.editor(1);
   const int y = at(e, 1, 0).y();
-  menu.CodeMaxVXA_MouseDown(1, 0, CodeEditor::kBookmarkMarginWidth - 1, y);
+  menu.scriptEditor_MouseDown(1, 0, CodeEditor::kBookmarkMarginWidth - 1, y);
   EXPECT_EQ(e.bookmarks(), QList<int>{1});
-  menu.CodeMaxVXA_MouseDown(4, 0, 10, y);  // a middle press in the margin too
+  menu.scriptEditor_MouseDown(4, 0, 10, y);  // a middle press in the margin too
   EXPECT_TRUE(e.bookmarks().isEmpty());
   EXPECT_EQ(menu.lLastMouseX, 10);
 }

@@ -62,7 +62,7 @@ TEST(CaretStatus, PanelsFollowTheEditorInView) {
   // The script editor while tab 2 is selected, or hidden: nothing changes.
   t.tabs.selectTab(2);
   t.editor(2).setSelection({1, 7, 1, 2});
-  status.CodeMaxVXA_SelChange();
+  status.scriptEditor_SelChange();
   EXPECT_EQ(host.lineCol, "Ln 1, Col 1");
   status.UpdateStatusBar();
   EXPECT_EQ(host.lineCol, "Ln 1, Col 2");

@@ -212,11 +212,11 @@ TEST_F(FileHistoryCommandsTest, HitsComeFromTheMirrorAndArePreviewedAndViewedThr
   window.cmdPreview_Click();
   EXPECT_EQ(main.files.opened, QStringList{path});
   EXPECT_TRUE(textView().windowTitle().endsWith(" - " + path)) << textView().windowTitle().toStdString();
-  EXPECT_EQ(textView().CodeMaxMacro()->lineText(1).trimmed(), "Menu here, not yet saved");
+  EXPECT_EQ(textView().macroEditor()->lineText(1).trimmed(), "Menu here, not yet saved");
 
   window.cmdShowInNotepad_Click();
   EXPECT_EQ(main.files.viewed, QStringList{path});
-  EXPECT_EQ(textView().CodeMaxMacro()->lineText(1).trimmed(), "Menu here") << "a viewing copy is the server's file";
+  EXPECT_EQ(textView().macroEditor()->lineText(1).trimmed(), "Menu here") << "a viewing copy is the server's file";
   EXPECT_EQ(seam->messages(), QStringList{});
   unloadTextView();
   QDir(main.files.mirrorRoot()).removeRecursively();

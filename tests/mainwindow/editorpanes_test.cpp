@@ -209,7 +209,7 @@ TEST_F(EditorPanesTest, JumpToThisStateIsOfferedOnAStateNameOrAJumpTargetOnly) {
   for (const Case& c : cases) {
     const QPoint p = test::pointOfCharacter(script, c.line, c.column);
     script.setCaretPosition(0, 0);
-    form->editing().contextMenu.CodeMaxVXA_MouseDown(2, 0, p.x(), p.y());
+    form->editing().contextMenu.scriptEditor_MouseDown(2, 0, p.x(), p.y());
     EXPECT_TRUE(menu.mnuPopupCodePage->isVisible());
     EXPECT_EQ(menu.mnuPopupJumpToThisState->isEnabled(), c.offered) << c.line << "," << c.column;
     EXPECT_EQ(script.caretPosition(), (EditorPosition{c.line, c.column}));

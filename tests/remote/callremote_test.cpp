@@ -4,7 +4,7 @@
 #include "remote/ShellQuote.h"
 #include "remote/consolefixture.h"
 #include "remote/frmSSHConnProps.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 #include "shell/frmSplash.h"
 #include "support/shortertimelimits.h"
 
@@ -45,7 +45,7 @@ protected:
 // would show as a missing line right after the call.
 TEST_F(CallRemoteTest, EachCallWaitsForItsOwnCommand) {
   for (int i = 1; i <= 5; ++i) {
-    sshDebug().CallRemoteFunction("sleep 0.3; echo " + QString::number(i) + " >> " + shellQuote(scratch));
+    serverShell().CallRemoteFunction("sleep 0.3; echo " + QString::number(i) + " >> " + shellQuote(scratch));
     EXPECT_EQ(test::readServerFile(scratch).count('\n'), i) << "call " << i;
   }
   EXPECT_EQ(seam->messages(), QStringList{});
@@ -57,7 +57,7 @@ TEST_F(CallRemoteTest, EachCallWaitsForItsOwnCommand) {
 TEST_F(CallRemoteTest, WorkBesideACommandRunsOnceWhileTheCommandRuns) {
   int runs = 0;
   bool finishedBefore = true;
-  sshDebug().CallRemoteFunction("sleep 0.5; echo done > " + shellQuote(scratch), 0, [&] {
+  serverShell().CallRemoteFunction("sleep 0.5; echo done > " + shellQuote(scratch), 0, [&] {
     ++runs;
     finishedBefore = test::serverFileExists(scratch);
   });
@@ -72,11 +72,11 @@ TEST_F(CallRemoteTest, WorkBesideACommandRunsOnceWhileTheCommandRuns) {
 TEST_F(CallRemoteTest, TimeLimitReconnectsAndResendsThreeTimesThenGivesUp) {
   test::ShorterTimeLimits limits;
   timeLimits().commandSecondMilliseconds = 250;
-  sshDebug().CallRemoteFunction("sleep 5", 1);
+  serverShell().CallRemoteFunction("sleep 5", 1);
   EXPECT_EQ(seam->messages(), QStringList{"Command took too much time to complete: sleep 5"});
   EXPECT_EQ(countOf("** Socket closed to Sombreline - reestablishing and resending command **\r\n"), 3);
   EXPECT_EQ(countOf("** reissuing last failed command **\r\nsleep 5\r\n"), 3);
-  EXPECT_TRUE(sshDebug().bSessionActive()) << "the last reconnect leaves a working shell";
+  EXPECT_TRUE(serverShell().bSessionActive()) << "the last reconnect leaves a working shell";
 }
 
 TEST_F(CallRemoteTest, ResentCommandCompletesOnTheNewShell) {
@@ -84,28 +84,28 @@ TEST_F(CallRemoteTest, ResentCommandCompletesOnTheNewShell) {
   timeLimits().commandSecondMilliseconds = 500;
   // Slow only the first time it runs.
   const QString marker = shellQuote(scratch);
-  sshDebug().CallRemoteFunction("test -e " + marker + " || { touch " + marker + "; sleep 5; }", 1);
+  serverShell().CallRemoteFunction("test -e " + marker + " || { touch " + marker + "; sleep 5; }", 1);
   EXPECT_EQ(seam->messages(), QStringList{});
   EXPECT_EQ(countOf("** reissuing last failed command **"), 1);
 }
 
 TEST_F(CallRemoteTest, WaitWithoutLimitEndsWhenTheSessionDrops) {
   QTimer::singleShot(1000, [] { test::controlTestServer("restart"); });
-  sshDebug().CallRemoteFunction("sleep 120", 0);
+  serverShell().CallRemoteFunction("sleep 120", 0);
   EXPECT_EQ(seam->messages(), QStringList{kLost});
-  EXPECT_FALSE(sshDebug().bSessionActive());
+  EXPECT_FALSE(serverShell().bSessionActive());
 }
 
 TEST_F(CallRemoteTest, NothingIsSentWithControlCharactersOrWhileTheServerIsAway) {
-  sshDebug().CallRemoteFunction("touch " + shellQuote(scratch) + "\n");
+  serverShell().CallRemoteFunction("touch " + shellQuote(scratch) + "\n");
   ASSERT_EQ(seam->messages().size(), 1);
   EXPECT_TRUE(seam->messages()[0].contains("contains a control character")) << seam->messages()[0].toStdString();
 
   seam->clear();
   ASSERT_TRUE(test::controlTestServer("stop"));
   auto start = qScopeGuard([] { test::controlTestServer("start"); });
-  ASSERT_TRUE(test::waitFor([] { return !sshDebug().bSessionActive(); }));
-  sshDebug().CallRemoteFunction("touch " + shellQuote(scratch));
+  ASSERT_TRUE(test::waitFor([] { return !serverShell().bSessionActive(); }));
+  serverShell().CallRemoteFunction("touch " + shellQuote(scratch));
   // The reconnect fails with the advice, then the command gives up.
   ASSERT_EQ(seam->messages().size(), 2) << seam->messages().join(" | ").toStdString();
   EXPECT_TRUE(seam->messages()[0].startsWith("Error 68 ("));
@@ -124,9 +124,9 @@ TEST_F(CallRemoteTest, ALostShellIsOpenedAgainAsTheUserLoggedIn) {
   sshConnProps().txtUsername()->setText("someone-else");
   sshConnProps().txtPassword()->setText("wrong");
   ASSERT_TRUE(test::controlTestServer("restart"));
-  ASSERT_TRUE(test::waitFor([] { return !sshDebug().bSessionActive(); }));
-  sshDebug().CallRemoteFunction("touch " + shellQuote(scratch));
+  ASSERT_TRUE(test::waitFor([] { return !serverShell().bSessionActive(); }));
+  serverShell().CallRemoteFunction("touch " + shellQuote(scratch));
   EXPECT_EQ(seam->messages(), QStringList{});
-  EXPECT_TRUE(sshDebug().bSessionActive());
+  EXPECT_TRUE(serverShell().bSessionActive());
   EXPECT_TRUE(test::serverFileExists(scratch));
 }

@@ -2,7 +2,7 @@
 #include "platform/forms.h"
 #include "remote/CompileRun.h"
 #include "remote/consolefixture.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
@@ -61,7 +61,7 @@ protected:
 }  // namespace
 
 TEST_F(CompileRunTest, ScriptWithoutErrorsFetchesBothFilesWithDosLineEnds) {
-  EXPECT_TRUE(sshDebug().bCompileScript(kTui + "MainMenu.vxa", err, xml));
+  EXPECT_TRUE(serverShell().bCompileScript(kTui + "MainMenu.vxa", err, xml));
   EXPECT_EQ(seam->messages(), QStringList{});
   EXPECT_EQ(test::lastStubArguments(), QStringList{kTui + "MainMenu.vxa"});
   const QByteArray model = localFile(xml);
@@ -73,7 +73,7 @@ TEST_F(CompileRunTest, ScriptWithoutErrorsFetchesBothFilesWithDosLineEnds) {
 }
 
 TEST_F(CompileRunTest, ScriptWithErrorsFetchesOnlyTheErrorFile) {
-  EXPECT_FALSE(sshDebug().bCompileScript(kTui + "BrokenMenu.vxa", err, xml));
+  EXPECT_FALSE(serverShell().bCompileScript(kTui + "BrokenMenu.vxa", err, xml));
   EXPECT_EQ(seam->messages(), QStringList{});
   EXPECT_TRUE(localFile(err).contains("$LINE:")) << localFile(err).toStdString();
   EXPECT_FALSE(QFile::exists(xml)) << "the previous run's model must not survive";
@@ -81,19 +81,19 @@ TEST_F(CompileRunTest, ScriptWithErrorsFetchesOnlyTheErrorFile) {
 
 TEST_F(CompileRunTest, DeadStatesOptionIsPassedWhateverItsCase) {
   SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "CompilerOptions", 1, "codeblocks DeadStates SRGSSupport ");
-  sshDebug().bCompileScript(kTui + "MainMenu.vxa", err, xml);
+  serverShell().bCompileScript(kTui + "MainMenu.vxa", err, xml);
   EXPECT_EQ(test::lastStubArguments(), (QStringList{kTui + "MainMenu.vxa", "deadstates"}));
   EXPECT_TRUE(localFile(err).contains("SpringPromotion")) << localFile(err).toStdString();
 
   SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "CompilerOptions", 1, "codeblocks SRGSSupport ");
-  sshDebug().bCompileScript(kTui + "MainMenu.vxa", err, xml);
+  serverShell().bCompileScript(kTui + "MainMenu.vxa", err, xml);
   EXPECT_EQ(test::lastStubArguments(), QStringList{kTui + "MainMenu.vxa"});
 }
 
 TEST_F(CompileRunTest, PhraseServerIsCompiledAgainstItsLanguagesPromptFolder) {
   programVariables().strLanguage = " ENU ";
   const QString phraseXml = appPath("XMLPhraseCompile.XML");
-  EXPECT_TRUE(sshDebug().bCompilePhrase(kTui + "MainMenu_ENU.ps", err, phraseXml));
+  EXPECT_TRUE(serverShell().bCompilePhrase(kTui + "MainMenu_ENU.ps", err, phraseXml));
   EXPECT_EQ(seam->messages(), QStringList{});
   EXPECT_EQ(test::lastStubArguments(),
             (QStringList{kTui + "MainMenu_ENU.ps", "/opt/quarnel/sombreline/share/prompts/ENU/PCM"}));
@@ -102,7 +102,7 @@ TEST_F(CompileRunTest, PhraseServerIsCompiledAgainstItsLanguagesPromptFolder) {
 
 TEST_F(CompileRunTest, PathWithShellCharactersReachesTheStubAsOneArgument) {
   const QString odd = copyOfSample("MainMenu.vxa", "Odd name 'q' \"dq\" $(touch pwned); `touch pwned2` & x.vxa");
-  EXPECT_TRUE(sshDebug().bCompileScript(odd, err, xml));
+  EXPECT_TRUE(serverShell().bCompileScript(odd, err, xml));
   EXPECT_EQ(test::lastStubArguments(), QStringList{odd});
   EXPECT_FALSE(test::serverFileExists(kTui + "pwned"));
   EXPECT_FALSE(test::serverFileExists(kTui + "pwned2"));
@@ -110,7 +110,7 @@ TEST_F(CompileRunTest, PathWithShellCharactersReachesTheStubAsOneArgument) {
 
 TEST_F(CompileRunTest, PathWithAControlCharacterIsRefusedAndNothingRuns) {
   const QStringList before = test::lastStubArguments();
-  EXPECT_FALSE(sshDebug().bCompileScript(kTui + "MainMenu.vxa\nreboot", err, xml));
+  EXPECT_FALSE(serverShell().bCompileScript(kTui + "MainMenu.vxa\nreboot", err, xml));
   ASSERT_EQ(seam->messages().size(), 1);
   EXPECT_TRUE(seam->messages()[0].contains("control character")) << seam->messages()[0].toStdString();
   EXPECT_EQ(test::lastStubArguments(), before);
@@ -123,7 +123,7 @@ TEST_F(CompileRunTest, NoErrorFileRunsOutAndLeavesNoResults) {
   const QString silent = copyOfSample("MainMenu.vxa", "Silent.vxa");
   ASSERT_TRUE(test::writeServerFile(silent + ".noerr", ""));
   extraServerFiles << silent + ".noerr";
-  EXPECT_FALSE(sshDebug().bCompileScript(silent, err, xml));
+  EXPECT_FALSE(serverShell().bCompileScript(silent, err, xml));
   EXPECT_EQ(seam->messages(), QStringList{"Script compile attempt did not complete in a timely fashion."});
   EXPECT_FALSE(QFile::exists(err));
   EXPECT_FALSE(QFile::exists(xml)) << "the XML on the server is not fetched, and the stale one is gone";

@@ -9,7 +9,7 @@
 #include "remote/ProgramSftpService.h"
 #include "remote/SftpService.h"
 #include "remote/frmSFTPDebug.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
 
@@ -53,9 +53,9 @@ TEST_F(ConnectAtStartTest, FirstStartAsksAboutTheKeyAndTheNextStartIsSilent) {
     answerConnectionDialog({endpoint().host, endpoint().user, endpoint().password})(form);
   });
   seam->answerMessage(Answer::Yes);
-  sshDebug().Form_Load();
+  serverShell().Form_Load();
 
-  ASSERT_TRUE(sshDebug().bSessionActive());
+  ASSERT_TRUE(serverShell().bSessionActive());
   EXPECT_TRUE(sftpService().bSessionActive());
   ASSERT_EQ(seam->messages().size(), 1) << "one question for both sessions";
   EXPECT_TRUE(seam->messages()[0].contains(fingerprint)) << seam->messages()[0].toStdString();
@@ -66,7 +66,7 @@ TEST_F(ConnectAtStartTest, FirstStartAsksAboutTheKeyAndTheNextStartIsSilent) {
 
   // The shell works in the conversation folder.
   const QString pwdFile = kServerLogFolder + "pwd.txt";
-  sshDebug().CallRemoteFunction("pwd > " + shellQuote(pwdFile));
+  serverShell().CallRemoteFunction("pwd > " + shellQuote(pwdFile));
   EXPECT_EQ(test::readServerFile(pwdFile).trimmed(), "/opt/quarnel/sombreline/share/tui");
 
   // Next start: every box filled from the settings, no question.
@@ -78,8 +78,8 @@ TEST_F(ConnectAtStartTest, FirstStartAsksAboutTheKeyAndTheNextStartIsSilent) {
     EXPECT_EQ(boxText(form, "txtPassword"), endpoint().password);
     form->findChild<QPushButton*>("btnOK")->click();
   });
-  sshDebug().Form_Load();
-  EXPECT_TRUE(sshDebug().bSessionActive());
+  serverShell().Form_Load();
+  EXPECT_TRUE(serverShell().bSessionActive());
   EXPECT_TRUE(sftpService().bSessionActive());
   EXPECT_EQ(seam->messages(), QStringList{});
 }
@@ -87,7 +87,7 @@ TEST_F(ConnectAtStartTest, FirstStartAsksAboutTheKeyAndTheNextStartIsSilent) {
 TEST_F(ConnectAtStartTest, DecliningTheKeyRecordsNothingAndEnds) {
   seam->answerForm(answerConnectionDialog({endpoint().host, endpoint().user, endpoint().password}));
   seam->answerMessage(Answer::No);
-  EXPECT_THROW(sshDebug().Form_Load(), ProcessEnded);
+  EXPECT_THROW(serverShell().Form_Load(), ProcessEnded);
   ASSERT_EQ(seam->messages().size(), 2) << "the file session must not ask again";
   EXPECT_EQ(seam->messages()[1], kLoginFailed);
   EXPECT_EQ(knownHostsText(), "");
@@ -102,11 +102,11 @@ TEST_F(ConnectAtStartTest, ChangedKeyIsRefusedWithAClearMessage) {
   ASSERT_TRUE(rekeyed.ok);
   seam->clear();
   seam->answerForm(answerConnectionDialog({}));
-  EXPECT_THROW(sshDebug().Form_Load(), ProcessEnded);
+  EXPECT_THROW(serverShell().Form_Load(), ProcessEnded);
   ASSERT_EQ(seam->messages().size(), 2) << seam->messages().join(" | ").toStdString();
   EXPECT_TRUE(seam->messages()[0].contains("has changed")) << seam->messages()[0].toStdString();
   EXPECT_EQ(seam->messages()[1], kLoginFailed);
-  EXPECT_FALSE(sshDebug().bSessionActive());
+  EXPECT_FALSE(serverShell().bSessionActive());
   EXPECT_FALSE(sftpService().bSessionActive());
   EXPECT_EQ(knownHostsText(), recorded);
 }
@@ -114,7 +114,7 @@ TEST_F(ConnectAtStartTest, ChangedKeyIsRefusedWithAClearMessage) {
 TEST_F(ConnectAtStartTest, WrongPasswordIsStoredThenLoginFailsAndTheProgramEnds) {
   seam->answerForm(answerConnectionDialog({endpoint().host, endpoint().user, QString("not-the-password")}));
   seam->answerMessage(Answer::Yes);
-  EXPECT_THROW(sshDebug().Form_Load(), ProcessEnded);
+  EXPECT_THROW(serverShell().Form_Load(), ProcessEnded);
   EXPECT_EQ(seam->messages().last(), kLoginFailed);
   EXPECT_EQ(storedValue("Server Name"), endpoint().host);
 
@@ -125,7 +125,7 @@ TEST_F(ConnectAtStartTest, WrongPasswordIsStoredThenLoginFailsAndTheProgramEnds)
     EXPECT_EQ(boxText(form, "txtPassword"), "not-the-password");
     answerConnectionDialog({.ok = false})(form);
   });
-  EXPECT_THROW(sshDebug().Form_Load(), ProcessEnded);
+  EXPECT_THROW(serverShell().Form_Load(), ProcessEnded);
 }
 
 // The file session logs in beside the shell once the key is recorded; a
@@ -136,7 +136,7 @@ TEST_F(ConnectAtStartTest, ARecordedServerRefusingThePasswordEndsAsBefore) {
   seam->clear();
   programVariables().bDebugMode = true;
   seam->answerForm(answerConnectionDialog({endpoint().host, endpoint().user, QString("not-the-password")}));
-  EXPECT_THROW(sshDebug().Form_Load(), ProcessEnded);
+  EXPECT_THROW(serverShell().Form_Load(), ProcessEnded);
   ASSERT_EQ(seam->messages().size(), 2) << seam->messages().join(" | ").toStdString();
   EXPECT_TRUE(seam->messages()[0].startsWith("Error 68 (")) << seam->messages()[0].toStdString();
   EXPECT_EQ(seam->messages()[1], kLoginFailed);
@@ -146,12 +146,12 @@ TEST_F(ConnectAtStartTest, ARecordedServerRefusingThePasswordEndsAsBefore) {
 
 TEST_F(ConnectAtStartTest, CancelEndsWithoutWritingSettings) {
   seam->answerForm(answerConnectionDialog({endpoint().host, endpoint().user, endpoint().password, false}));
-  EXPECT_THROW(sshDebug().Form_Load(), ProcessEnded);
+  EXPECT_THROW(serverShell().Form_Load(), ProcessEnded);
   EXPECT_EQ(seam->messages(), QStringList{});
   EXPECT_TRUE(bRegKeyExists(HKEY_LOCAL_MACHINE, kConnectionSettingsKey));
   EXPECT_EQ(storedValue("Server Name"), "");
   EXPECT_EQ(storedValue("PWHash"), "");
-  EXPECT_FALSE(sshDebug().bSessionActive());
+  EXPECT_FALSE(serverShell().bSessionActive());
 }
 
 TEST_F(ConnectAtStartTest, StubIsUploadedUnchangedWhenMissingAndNeverReplaced) {
@@ -176,15 +176,15 @@ TEST_F(ConnectAtStartTest, DebugModeShowsTheConsoleAndTheIncludeTab) {
   setDebugViewHandler([&](bool debug) { debugView = debug; });
   programVariables().bDebugMode = true;
   connectAsUser();
-  EXPECT_TRUE(sshDebug().isVisible());
+  EXPECT_TRUE(serverShell().isVisible());
   EXPECT_EQ(debugView, true);
-  EXPECT_TRUE(sshDebug().consoleText().contains("Client socket open\r\n"));
-  EXPECT_TRUE(sshDebug().consoleText().contains("cd '/opt/quarnel/sombreline/share/tui/'\r\n"));
+  EXPECT_TRUE(serverShell().consoleText().contains("Client socket open\r\n"));
+  EXPECT_TRUE(serverShell().consoleText().contains("cd '/opt/quarnel/sombreline/share/tui/'\r\n"));
 
   test::startAsFreshProgram();
   connectAsUser(false);
-  EXPECT_FALSE(sshDebug().isVisible());
+  EXPECT_FALSE(serverShell().isVisible());
   EXPECT_EQ(debugView, false);
-  EXPECT_EQ(sshDebug().consoleText(), "");
+  EXPECT_EQ(serverShell().consoleText(), "");
   setDebugViewHandler({});
 }

@@ -7,7 +7,7 @@
 #include "remote/ProgramSftpService.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "remote/frmSSHConnProps.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 #include "shell/ProgramVariables.h"
 #include "shell/StartupPorts.h"
 #include "shell/frmSplash.h"
@@ -58,7 +58,7 @@ void startAsFreshProgram() {
   services.documents = []() -> DocumentsPort& { return idle; };
   services.existingMainWindow = []() -> QWidget* { return nullptr; };
   setStartupServices(services);
-  unloadSshDebug();
+  unloadServerShell();
   unloadSshConnProps();
   unloadSftpService();
   unloadSftpDebug();
@@ -150,8 +150,8 @@ void ConsoleTest::TearDown() {
 void ConsoleTest::connectAsUser(bool firstContact) {
   seam->answerForm(answerConnectionDialog({endpoint().host, endpoint().user, endpoint().password}));
   if (firstContact) seam->answerMessage(Answer::Yes);
-  sshDebug().Form_Load();
-  ASSERT_TRUE(sshDebug().bSessionActive());
+  serverShell().Form_Load();
+  ASSERT_TRUE(serverShell().bSessionActive());
   ASSERT_TRUE(sftpService().bSessionActive());
 }
 

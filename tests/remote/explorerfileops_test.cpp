@@ -180,7 +180,7 @@ TEST_F(ExplorerFileManager, EditLocallyShowsEachSameNamedFileItsOwnContent) {
       selectRow(form, "notes.txt");
       click(form, "cmdLaunchWindowsApp");
       ASSERT_TRUE(textViewLoaded());
-      EXPECT_EQ(textView().CodeMaxMacro()->text().trimmed(),
+      EXPECT_EQ(textView().macroEditor()->text().trimmed(),
                 QString(folder) == "One" ? "first folder" : "second folder")
           << folder;
       selectRow(form, "..");
@@ -214,7 +214,7 @@ TEST_F(ExplorerFileManager, EditLocallyFetchesAViewingCopyByItsTypeAndLeavesTheW
   EXPECT_EQ(starter->opened, QStringList{appPath("TempFile/hello.wav")});
   EXPECT_EQ(readAll(appPath("TempFile/notes.txt")), "one\r\ntwo\r\n");
   ASSERT_TRUE(textViewLoaded());
-  EXPECT_EQ(textView().CodeMaxMacro()->text(), "one\r\ntwo\r\n");
+  EXPECT_EQ(textView().macroEditor()->text(), "one\r\ntwo\r\n");
   EXPECT_EQ(readAll(workingWave), "unsaved edit");
   EXPECT_EQ(readAll(workingText), "unsaved edit");
   EXPECT_EQ(seam_->messages(), QStringList{});

@@ -215,7 +215,7 @@ TEST_F(MirrorFetch, ViewingCopiesLieFlatInTempFile) {
   const QString copy = vxa::appPath("TempFile/notes.txt");
   EXPECT_TRUE(starter->opened.isEmpty());
   EXPECT_EQ(vxa::test::readAll(copy), "hello\r\n");
-  EXPECT_EQ(vxa::textView().CodeMaxMacro()->text(), "hello\r\n");
+  EXPECT_EQ(vxa::textView().macroEditor()->text(), "hello\r\n");
   EXPECT_EQ(vxa::textView().windowTitle(), "VXA Studio Quindle - notes.txt");
   vxa::unloadTextView();
 

@@ -41,7 +41,7 @@ TEST_F(TextViewTest, FirstUseCreatesTheKeyAndCloseStoresThePosition) {
   EXPECT_EQ(view.size(), QSize(twipsToPixels(4680), twipsToPixels(3195)));
   EXPECT_TRUE(view.windowFlags() & Qt::WindowStaysOnTopHint);
 
-  CodeEditor* editor = view.CodeMaxMacro();
+  CodeEditor* editor = view.macroEditor();
   EXPECT_TRUE(editor->isReadOnly());
   EXPECT_EQ(editor->undoLimit(), 0);
   EXPECT_FALSE(editor->bookmarkMargin());
@@ -76,7 +76,7 @@ TEST_F(TextViewTest, EditorFollowsTheWindowSize) {
   view.resize(300, 200);
   // The editor is 120 x 400 twips smaller than the window's outer size.
   const QSize outer = view.frameGeometry().size();
-  EXPECT_EQ(view.CodeMaxMacro()->size(), QSize(twipsToPixels(pixelsToTwips(outer.width()) - 120),
+  EXPECT_EQ(view.macroEditor()->size(), QSize(twipsToPixels(pixelsToTwips(outer.width()) - 120),
                                                twipsToPixels(pixelsToTwips(outer.height()) - 400)));
-  EXPECT_EQ(view.CodeMaxMacro()->pos(), QPoint(0, 0));
+  EXPECT_EQ(view.macroEditor()->pos(), QPoint(0, 0));
 }

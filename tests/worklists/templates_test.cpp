@@ -51,7 +51,7 @@ protected:
   void pressAt(int line, int column) {
     CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
     const QPoint p = test::pointOfCharacter(script, line, column);
-    form->editing().contextMenu.CodeMaxVXA_MouseDown(2, 0, p.x(), p.y());
+    form->editing().contextMenu.scriptEditor_MouseDown(2, 0, p.x(), p.y());
     form->editing().contextMenu.menu().mnuPopupCodePage->hide();
   }
   frmCodeTemplateManagement& manager() {
@@ -108,7 +108,7 @@ TEST_F(TemplatesTest, TheManagerAddsRefusesSavesAndDeletes) {
   seam->answerInput(name);
   m.cmdAdd()->click();
   EXPECT_EQ(m.listTemplates()->currentItem()->text(), name);
-  EXPECT_EQ(m.CodeMaxTemplate()->text(), "");
+  EXPECT_EQ(m.templateEditor()->text(), "");
   // Chosen before it has a text, the template is empty.
   m.cmdExit()->click();
   ASSERT_NE(item(name), nullptr);
@@ -123,7 +123,7 @@ TEST_F(TemplatesTest, TheManagerAddsRefusesSavesAndDeletes) {
   QString longText;
   while (longText.size() < 5000) longText += "x = \"" + QString::number(longText.size()) + "\";\r\n";
   longText.truncate(5000);
-  again.CodeMaxTemplate()->setText(longText, true);
+  again.templateEditor()->setText(longText, true);
   EXPECT_TRUE(again.cmdSave()->isEnabled());
   again.cmdSave()->click();
   EXPECT_FALSE(again.cmdSave()->isEnabled());

@@ -1,4 +1,4 @@
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 
 #include "platform/errorstep.h"
 #include "platform/forms.h"
@@ -29,7 +29,7 @@
 namespace vxa {
 namespace {
 
-LazyWindow<frmSSHDebug> instance;
+LazyWindow<ServerShell> instance;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -78,11 +78,11 @@ std::function<void(bool)>& debugViewHandler() {
 
 }  // namespace
 
-ProcedureName frmSSHDebug::where(const char* procedure) {
+ProcedureName ServerShell::where(const char* procedure) {
   return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
 }
 
-frmSSHDebug::frmSSHDebug() : client_(std::make_unique<SshClient>()) {
+ServerShell::ServerShell() : client_(std::make_unique<SshClient>()) {
   setObjectName(QStringLiteral("frmSSHDebug"));
   setWindowTitle(QStringLiteral("VXA Studio Quindle - SSH Shell Debug"));
   resize(twipsToPixels(9960), twipsToPixels(3450));
@@ -108,12 +108,12 @@ frmSSHDebug::frmSSHDebug() : client_(std::make_unique<SshClient>()) {
   mnuClearSSH_ = mnuView_->addAction(QStringLiteral("Clear SSH Output"));
   mnuClearSSH_->setObjectName(QStringLiteral("mnuClearSSH"));
 
-  connect(SendBtn_, &QPushButton::clicked, this, &frmSSHDebug::SendBtn_Click);
-  connect(txtInput_, &QLineEdit::returnPressed, this, &frmSSHDebug::SendBtn_Click);
-  connect(mnuRemoteFileExplorer_, &QAction::triggered, this, &frmSSHDebug::mnuRemoteFileExplorer_Click);
-  connect(mnuClearSSH_, &QAction::triggered, this, &frmSSHDebug::mnuClearSSH_Click);
+  connect(SendBtn_, &QPushButton::clicked, this, &ServerShell::SendBtn_Click);
+  connect(txtInput_, &QLineEdit::returnPressed, this, &ServerShell::SendBtn_Click);
+  connect(mnuRemoteFileExplorer_, &QAction::triggered, this, &ServerShell::mnuRemoteFileExplorer_Click);
+  connect(mnuClearSSH_, &QAction::triggered, this, &ServerShell::mnuClearSSH_Click);
 
-  connect(client_.get(), &SshClient::outputReady, this, &frmSSHDebug::ClientSocket1_DataArrival);
+  connect(client_.get(), &SshClient::outputReady, this, &ServerShell::ClientSocket1_DataArrival);
   connect(client_.get(), &SshClient::authenticated, this, [this] { myLog(QStringLiteral("Authenticated") + kCrLf); });
   connect(client_.get(), &SshClient::authenticationFailed, this, [this] {
     myLog(QStringLiteral("Authentication failed - AuthenticationType = ") + numberText(kPasswordAuthentication) + kCrLf);
@@ -124,11 +124,11 @@ frmSSHDebug::frmSSHDebug() : client_(std::make_unique<SshClient>()) {
           [this](const QString& reason) { myLog(QStringLiteral("Connection closed. ") + reason + kCrLf); });
 }
 
-frmSSHDebug::~frmSSHDebug() = default;
+ServerShell::~ServerShell() = default;
 
-bool frmSSHDebug::bSessionActive() const { return client_->isActive(); }
+bool ServerShell::bSessionActive() const { return client_->isActive(); }
 
-void frmSSHDebug::ConnectBtn_Click(bool bShellOnly) {
+void ServerShell::ConnectBtn_Click(bool bShellOnly) {
   const ProcedureName here = where("ConnectBtn_Click");
   SshEndpoint endpoint;
   if (bShellOnly && loginEndpoint_) {
@@ -197,7 +197,7 @@ void frmSSHDebug::ConnectBtn_Click(bool bShellOnly) {
   });
 }
 
-bool frmSSHDebug::reconnectShell() {
+bool ServerShell::reconnectShell() {
   runStep(where("CallRemoteFunction"), [&] {
     Client().close();
     Connected = false;
@@ -206,7 +206,7 @@ bool frmSSHDebug::reconnectShell() {
   return bSessionActive();
 }
 
-void frmSSHDebug::waitForGreeting() {
+void ServerShell::waitForGreeting() {
   QElapsedTimer clock;
   clock.start();
   while (!completion_.complete() && client_->isActive() && clock.elapsed() < kGreetingWaitMilliseconds) {
@@ -215,7 +215,7 @@ void frmSSHDebug::waitForGreeting() {
   }
 }
 
-void frmSSHDebug::ClientSocket1_DataArrival() {
+void ServerShell::ClientSocket1_DataArrival() {
   if (!client_->isActive() || Receiving) return;
   Receiving = true;
   // An error here ends the loop without a message; the guard is always
@@ -231,7 +231,7 @@ void frmSSHDebug::ClientSocket1_DataArrival() {
   Receiving = false;
 }
 
-void frmSSHDebug::SendBtn_Click() {
+void ServerShell::SendBtn_Click() {
   const ProcedureName here = where("SendBtn_Click");
   runStep(here, [&] {
     if (!client_->isActive()) return;
@@ -249,7 +249,7 @@ void frmSSHDebug::SendBtn_Click() {
   });
 }
 
-void frmSSHDebug::myLog(const QString& strString) {
+void ServerShell::myLog(const QString& strString) {
   runStep(where("myLog"), [&] {
     if (!programVariables().bDebugMode || strString.isEmpty()) return;
     const qsizetype uncut = consoleText_.size() + strString.size();
@@ -267,19 +267,19 @@ void frmSSHDebug::myLog(const QString& strString) {
   });
 }
 
-void frmSSHDebug::mnuRemoteFileExplorer_Click() {
+void ServerShell::mnuRemoteFileExplorer_Click() {
   frmSFTPFileExplore& explorer = sftpFileExplore();
   explorer.bFoldersOnly = false;
   explorer.strStartRemoteFolder.clear();
   explorer.show();
 }
 
-void frmSSHDebug::mnuClearSSH_Click() {
+void ServerShell::mnuClearSSH_Click() {
   consoleText_.clear();
   txtOutput_->clear();
 }
 
-void frmSSHDebug::closeEvent(QCloseEvent* event) {
+void ServerShell::closeEvent(QCloseEvent* event) {
   event->ignore();
   // In debug mode the console is the program's visible life line: closing
   // it leaves the program the regular way, so unsaved edits are asked
@@ -291,12 +291,12 @@ void frmSSHDebug::closeEvent(QCloseEvent* event) {
   hide();
 }
 
-void frmSSHDebug::resizeEvent(QResizeEvent* event) {
+void ServerShell::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   Form_Resize();
 }
 
-void frmSSHDebug::Form_Resize() {
+void ServerShell::Form_Resize() {
   if (isMinimized()) return;
   const ProcedureName here = where("Form_Resize");
   const TwipsRect outer = geometryTwips(this);
@@ -316,11 +316,11 @@ void frmSSHDebug::Form_Resize() {
   });
 }
 
-frmSSHDebug& sshDebug() { return instance.get(); }
+ServerShell& serverShell() { return instance.get(); }
 
-bool sshDebugLoaded() { return instance.loaded(); }
+bool serverShellLoaded() { return instance.loaded(); }
 
-void unloadSshDebug() { instance.unload(); }
+void unloadServerShell() { instance.unload(); }
 
 void setDebugViewHandler(std::function<void(bool)> handler) { debugViewHandler() = std::move(handler); }
 

@@ -22,11 +22,11 @@ namespace vxa {
 
 struct ProcedureName;
 
-class frmSSHDebug : public QMainWindow {
+class ServerShell : public QMainWindow {
   Q_OBJECT
 public:
-  frmSSHDebug();
-  ~frmSSHDebug() override;
+  ServerShell();
+  ~ServerShell() override;
 
   // Set once the connection has been asked for; nothing branches on it.
   bool Connected = false;
@@ -104,10 +104,10 @@ private:
 };
 
 // The one session window, created on first use (without connecting).
-frmSSHDebug& sshDebug();
-bool sshDebugLoaded();
+ServerShell& serverShell();
+bool serverShellLoaded();
 // Discards the window with its session; for tests that start over.
-void unloadSshDebug();
+void unloadServerShell();
 
 // The main window's part of the debug view (the left pane's include tab),
 // which the connection at start sets after the login; wired by the main window.

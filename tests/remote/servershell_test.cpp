@@ -2,7 +2,7 @@
 #include "platform/forms.h"
 #include "remote/SshConsoleText.h"
 #include "remote/consolefixture.h"
-#include "remote/frmSSHDebug.h"
+#include "remote/ServerShell.h"
 #include "shell/ProgramVariables.h"
 
 #include <QAction>
@@ -43,35 +43,35 @@ TEST(SshConsoleText, PiecesLoseTheirOuterBlanksOnly) {
 }
 
 TEST_F(SshConsoleTest, LogsOnlyInDebugModeAndClearEmptiesTheConsole) {
-  sshDebug().myLog("hidden\r\n");
-  EXPECT_EQ(sshDebug().consoleText(), "");
-  EXPECT_EQ(sshDebug().txtOutput()->toPlainText(), "");
+  serverShell().myLog("hidden\r\n");
+  EXPECT_EQ(serverShell().consoleText(), "");
+  EXPECT_EQ(serverShell().txtOutput()->toPlainText(), "");
 
   programVariables().bDebugMode = true;
-  sshDebug().myLog("one\r\n");
-  sshDebug().myLog("two");
-  EXPECT_EQ(sshDebug().consoleText(), "one\r\ntwo");
-  EXPECT_EQ(sshDebug().txtOutput()->toPlainText(), "one\ntwo");
-  sshDebug().mnuClearSSH()->trigger();
-  EXPECT_EQ(sshDebug().consoleText(), "");
-  EXPECT_EQ(sshDebug().txtOutput()->toPlainText(), "");
+  serverShell().myLog("one\r\n");
+  serverShell().myLog("two");
+  EXPECT_EQ(serverShell().consoleText(), "one\r\ntwo");
+  EXPECT_EQ(serverShell().txtOutput()->toPlainText(), "one\ntwo");
+  serverShell().mnuClearSSH()->trigger();
+  EXPECT_EQ(serverShell().consoleText(), "");
+  EXPECT_EQ(serverShell().txtOutput()->toPlainText(), "");
 }
 
 TEST_F(SshConsoleTest, SendWithoutASessionSendsAndLogsNothing) {
   programVariables().bDebugMode = true;
-  sshDebug().txtInput()->setText("ls");
-  sshDebug().SendBtn()->click();
-  EXPECT_EQ(sshDebug().consoleText(), "");
-  EXPECT_FALSE(sshDebug().bCommandComplete);
+  serverShell().txtInput()->setText("ls");
+  serverShell().SendBtn()->click();
+  EXPECT_EQ(serverShell().consoleText(), "");
+  EXPECT_FALSE(serverShell().bCommandComplete);
 }
 
 TEST_F(SshConsoleTest, ClosingTheConsoleEndsTheProgramOnlyInDebugMode) {
-  sshDebug().show();
-  EXPECT_FALSE(sshDebug().close());
-  EXPECT_FALSE(sshDebug().isVisible());
-  EXPECT_TRUE(sshDebugLoaded());
+  serverShell().show();
+  EXPECT_FALSE(serverShell().close());
+  EXPECT_FALSE(serverShell().isVisible());
+  EXPECT_TRUE(serverShellLoaded());
 
   programVariables().bDebugMode = true;
-  sshDebug().show();
-  EXPECT_THROW(sshDebug().close(), ProcessEnded);
+  serverShell().show();
+  EXPECT_THROW(serverShell().close(), ProcessEnded);
 }
