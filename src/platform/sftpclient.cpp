@@ -63,16 +63,45 @@ Reason reasonFor(int status, const QString& serverText) {
   }
 }
 
-SftpEntry entryFrom(sftp_attributes attributes, const QString& name) {
-  SftpEntry entry;
-  entry.name = attributes->name ? QString::fromUtf8(attributes->name) : name;
-  if (attributes->flags & SSH_FILEXFER_ATTR_SIZE) entry.size = static_cast<qint64>(attributes->size);
-  if (attributes->flags & SSH_FILEXFER_ATTR_ACMODTIME)
-    entry.modified = QDateTime::fromSecsSinceEpoch(attributes->mtime);
-  if (attributes->flags & SSH_FILEXFER_ATTR_PERMISSIONS) entry.permissions = attributes->permissions;
-  entry.isFolder = attributes->type == SSH_FILEXFER_TYPE_DIRECTORY;
-  entry.isLink = attributes->type == SSH_FILEXFER_TYPE_SYMLINK;
-  return entry;
+// The attributes of protocol 3 into an entry.
+void attributesInto(sftppacket::BodyReader& reader, SftpEntry& entry) {
+  using namespace sftppacket;
+  const quint32 flags = reader.u32();
+  if (flags & kAttrSize) entry.size = qint64(reader.u64());
+  if (flags & kAttrOwner) {
+    reader.u32();
+    reader.u32();
+  }
+  if (flags & kAttrPermissions) {
+    entry.permissions = reader.u32();
+    const quint32 type = entry.permissions & 0170000;
+    entry.isFolder = type == 0040000;
+    entry.isLink = type == 0120000;
+  }
+  if (flags & kAttrTimes) {
+    reader.u32();  // accessed
+    entry.modified = QDateTime::fromSecsSinceEpoch(reader.u32());
+  }
+  if (flags & kAttrExtended)
+    for (quint32 n = reader.u32(); n > 0 && reader.ok(); --n) {
+      reader.string();
+      reader.string();
+    }
+}
+
+// The names of a listing's reply (name, long name, attributes) appended as
+// entries; false when the reply does not parse.
+bool namesInto(const QByteArray& body, QList<SftpEntry>& entries) {
+  sftppacket::BodyReader reader(body);
+  const quint32 count = reader.u32();
+  for (quint32 i = 0; i < count && reader.ok(); ++i) {
+    SftpEntry entry;
+    entry.name = QString::fromUtf8(reader.string());
+    reader.string();  // the long name, for people
+    attributesInto(reader, entry);
+    if (reader.ok()) entries.append(entry);
+  }
+  return reader.ok();
 }
 
 QString lastComponent(const QString& path) {
@@ -107,18 +136,11 @@ bool readExactly(ssh_channel channel, char* into, quint32 n) {
 // A handle of a session that is being closed is freed without asking the
 // server to close it: the server drops its handles with the session, and a
 // request now could wait on a connection that is going away. libssh has no
-// call for this, so its own frees of sftp_close and sftp_closedir are done.
+// call for this, so its own frees of sftp_close are done.
 void forgetHandle(sftp_file file) {
   ssh_string_free(file->handle);
   std::free(file->name);
   std::free(file);
-}
-
-void forgetHandle(sftp_dir dir) {
-  ssh_string_free(dir->handle);
-  ssh_buffer_free(dir->buffer);
-  std::free(dir->name);
-  std::free(dir);
 }
 
 }  // namespace
@@ -139,10 +161,15 @@ struct SftpClient::UploadTarget {
 // asked for, or the connection broke, while it ran.
 class SftpClient::Request {
 public:
-  explicit Request(SftpClient& client) : client_(client) {
+  // Who reads the replies: a request that libssh answers first takes the
+  // replies still owed to earlier ones; a request framed here skips them as
+  // they come, so it does not wait for them.
+  enum class Replies { ReadByLibssh, ReadHere };
+  explicit Request(SftpClient& client, Replies replies = Replies::ReadByLibssh) : client_(client) {
     if (client.busy_ || client.opening_)
       throw RuntimeError(sftperror::kFailed,
                          QStringLiteral("The file session is busy with another request."));
+    if (replies == Replies::ReadByLibssh) client.collectOwedReplies();
     if (!client.reconnectIfDropped())
       throw RuntimeError(sftperror::kNotConnected,
                          QStringLiteral("There is no file session with the server."));
@@ -270,6 +297,11 @@ void SftpClient::close() {
 void SftpClient::checkIdleConnection() {
   if (busy_ || sftp_ == nullptr) return;
   int rc = ssh_channel_poll(sftp_->channel, 0);
+  // Usually the replies owed to closes: taken now, no later request waits for them.
+  if (rc > 0 && !owedReplies_.empty()) {
+    collectOwedReplies();
+    return;
+  }
   if (rc == SSH_ERROR || rc == SSH_EOF || !ssh_is_connected(session_) ||
       ssh_channel_is_closed(sftp_->channel)) {
     QString detail = QString::fromUtf8(ssh_get_error(session_)).trimmed();
@@ -290,6 +322,7 @@ void SftpClient::lose(const QString& reason) {
 }
 
 void SftpClient::teardown() {
+  owedReplies_.clear();  // a new session starts its ids afresh
   if (notifier_) {
     notifier_->setEnabled(false);
     notifier_->deleteLater();
@@ -331,36 +364,70 @@ void SftpClient::checkNotClosed(const QString& action, const QString& path) cons
                        QStringLiteral("%1 %2: the file session was closed.").arg(action, path));
 }
 
+// Framed here rather than by libssh, whose listing waits for each batch of
+// names and for the close: the next batch is asked for before the one
+// ahead of it arrives, and the close is not waited for.
 QList<SftpEntry> SftpClient::list(const QString& folder) {
-  Request request(*this);
+  Request request(*this, Request::Replies::ReadHere);
   const QString action = QStringLiteral("Cannot list");
-  sftp_dir dir = sftp_opendir(sftp_, encoded(folder).constData());
-  if (dir == nullptr) raise(action, folder);
+  const QByteArray handle = openFolder(folder, action);
+  QByteArray handleArgument;
+  appendString(handleArgument, handle);
+
+  constexpr size_t kReadsInFlight = 2;
+  std::deque<quint32> inFlight;
+  // Runs as an error unwinds too: the replies still on the way are read
+  // and dropped, and the handle is given back.
+  auto finish = qScopeGuard([&] {
+    try {
+      for (; !inFlight.empty() && !closeRequested_; inFlight.pop_front()) readReply(action, folder);
+      if (!closeRequested_) closeWithoutWaiting(handle, action, folder);
+    } catch (const RuntimeError&) {
+      // The session broke: the error already on its way says so.
+    }
+  });
   QList<SftpEntry> entries;
-  while (sftp_attributes attributes = sftp_readdir(sftp_, dir)) {
-    entries.append(entryFrom(attributes, QString()));
-    sftp_attributes_free(attributes);
+  bool atEnd = false;
+  while (!atEnd || !inFlight.empty()) {
+    while (!atEnd && inFlight.size() < kReadsInFlight)
+      inFlight.push_back(sendRequest(kReaddir, handleArgument, action, folder));
+    const Reply reply = readReply(action, folder);
+    // The server answers in order; any other id is not ours to read.
+    if (reply.id != inFlight.front()) outOfStep(action, folder);
+    inFlight.pop_front();
+    if (reply.type == kName) {
+      if (!namesInto(reply.body, entries)) outOfStep(action, folder);
+      continue;
+    }
+    const StatusReply status = statusOf(reply, action, folder);
+    atEnd = true;
+    if (status.status != SSH_FX_EOF) {
+      throwIfRefused(status, action, folder);
+      outOfStep(action, folder);
+    }
   }
-  if (!sftp_dir_eof(dir)) {
-    // Runs as the error unwinds, after raise() has read the session's state.
-    auto closeDir = qScopeGuard([&] {
-      if (closeRequested_) forgetHandle(dir);
-      else sftp_closedir(dir);
-    });
-    raise(action, folder);
-  }
-  sftp_closedir(dir);
   return entries;
 }
 
+// Framed here, like list(), so it need not wait for the replies owed to
+// the closes before it.
 SftpEntry SftpClient::stat(const QString& path, bool followLinks) {
-  Request request(*this);
-  QByteArray name = encoded(path);
-  sftp_attributes attributes =
-      followLinks ? sftp_stat(sftp_, name.constData()) : sftp_lstat(sftp_, name.constData());
-  if (attributes == nullptr) raise(QStringLiteral("Cannot read the attributes of"), path);
-  SftpEntry entry = entryFrom(attributes, lastComponent(path));
-  sftp_attributes_free(attributes);
+  Request request(*this, Request::Replies::ReadHere);
+  const QString action = QStringLiteral("Cannot read the attributes of");
+  QByteArray name;
+  appendString(name, encoded(path));
+  const quint32 id = sendRequest(followLinks ? kStat : kLstat, name, action, path);
+  const Reply reply = readReply(action, path);
+  if (reply.id != id) outOfStep(action, path);
+  if (reply.type != kAttrs) {
+    throwIfRefused(statusOf(reply, action, path), action, path);
+    outOfStep(action, path);
+  }
+  SftpEntry entry;
+  entry.name = lastComponent(path);
+  BodyReader reader(reply.body);
+  attributesInto(reader, entry);
+  if (!reader.ok()) outOfStep(action, path);
   return entry;
 }
 
@@ -374,13 +441,26 @@ bool SftpClient::exists(const QString& path) {
   }
 }
 
+QByteArray SftpClient::openFolder(const QString& folder, const QString& action) {
+  QByteArray name;
+  appendString(name, encoded(folder));
+  const quint32 id = sendRequest(kOpendir, name, action, folder);
+  const Reply reply = readReply(action, folder);
+  if (reply.id != id) outOfStep(action, folder);
+  QByteArray handle;
+  if (reply.type != kHandle || !stringAt(reply.body, 0, handle)) {
+    throwIfRefused(statusOf(reply, action, folder), action, folder);
+    outOfStep(action, folder);
+  }
+  return handle;
+}
+
 bool SftpClient::folderExists(const QString& path) {
   if (path.isEmpty()) return false;
   try {
-    Request request(*this);
-    sftp_dir dir = sftp_opendir(sftp_, encoded(path).constData());
-    if (dir == nullptr) raise(QStringLiteral("Cannot open the folder"), path);
-    sftp_closedir(dir);
+    Request request(*this, Request::Replies::ReadHere);
+    const QString action = QStringLiteral("Cannot open the folder");
+    closeWithoutWaiting(openFolder(path, action), action, path);
     return true;
   } catch (const RuntimeError&) {
     return false;
@@ -448,13 +528,13 @@ void SftpClient::createFile(const QString& path, quint32 mode) {
 
 void SftpClient::download(const QString& remotePath, const QString& localPath,
                           const Progress& progress) {
-  Request request(*this);
+  Request request(*this, Request::Replies::ReadHere);
   const SftpFetchResult result = fetchPipelined({{remotePath, localPath}}, progress, true).value(0);
   if (!result.ok()) throw RuntimeError(result.error, result.description);
 }
 
 QList<SftpFetchResult> SftpClient::downloadAll(const QList<SftpFetch>& files, const Progress& progress) {
-  Request request(*this);
+  Request request(*this, Request::Replies::ReadHere);
   return fetchPipelined(files, progress);
 }
 
@@ -570,17 +650,53 @@ void SftpClient::replaceTarget(const QString& temporary, const UploadTarget& tar
 // come first.
 void SftpClient::posixRename(const QString& from, const QString& to, const QString& path) {
   const QString action = QStringLiteral("Cannot upload to");
+  QByteArray rest;
+  appendString(rest, QByteArrayLiteral("posix-rename@openssh.com"));
+  appendString(rest, encoded(from));
+  appendString(rest, encoded(to));
+  const quint32 id = sendRequest(kExtended, rest, action, path);
+  const StatusReply reply = readStatusReply(action, path);
+  if (reply.id != id) outOfStep(action, path);
+  throwIfRefused(reply, action, path);
+}
+
+quint32 SftpClient::sendRequest(quint8 type, const QByteArray& rest, const QString& action, const QString& path) {
   const quint32 id = ++sftp_->id_counter;
   QByteArray body;
-  body.append(char(kExtended));
+  body.reserve(rest.size() + 5);
+  body.append(char(type));
   appendU32(body, id);
-  appendString(body, QByteArrayLiteral("posix-rename@openssh.com"));
-  appendString(body, encoded(from));
-  appendString(body, encoded(to));
+  body.append(rest);
   sendPacket(body, action, path);
-  const StatusReply reply = readStatusReply(action, path);
-  if (reply.id != id) breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
-  throwIfRefused(reply, action, path);
+  return id;
+}
+
+void SftpClient::closeWithoutWaiting(const QByteArray& handle, const QString& action, const QString& path) {
+  QByteArray rest;
+  appendString(rest, handle);
+  owedReplies_.push_back(sendRequest(kClose, rest, action, path));
+}
+
+void SftpClient::collectOwedReplies() {
+  if (owedReplies_.empty() || !isActive()) return;
+  const QString action = QStringLiteral("Cannot close");
+  try {
+    while (!owedReplies_.empty()) {
+      const ReplyHead head = readAnyReplyHead(action, QString());
+      if (!dropIfOwed(head, action, QString()))
+        outOfStep(action, QString());
+    }
+  } catch (const RuntimeError&) {
+    // The session broke and was ended: the next request opens it again.
+  }
+}
+
+bool SftpClient::dropIfOwed(const ReplyHead& head, const QString& action, const QString& path) {
+  const auto owed = std::find(owedReplies_.begin(), owedReplies_.end(), head.id);
+  if (owed == owedReplies_.end()) return false;
+  owedReplies_.erase(owed);
+  readReplyRest(head, action, path);
+  return true;
 }
 
 void SftpClient::sendPacket(const QByteArray& body, const QString& action, const QString& path) {
@@ -602,6 +718,13 @@ void SftpClient::readChannel(char* into, quint32 n, const QString& action, const
 }
 
 SftpClient::ReplyHead SftpClient::readReplyHead(const QString& action, const QString& path) {
+  for (;;) {
+    const ReplyHead head = readAnyReplyHead(action, path);
+    if (!dropIfOwed(head, action, path)) return head;
+  }
+}
+
+SftpClient::ReplyHead SftpClient::readAnyReplyHead(const QString& action, const QString& path) {
   // Every reply to our requests holds at least four bytes after its id (a
   // status code, a handle's or data's length, the attribute flags).
   char bytes[13];
@@ -612,7 +735,7 @@ SftpClient::ReplyHead SftpClient::readReplyHead(const QString& action, const QSt
   // A data reply carries at most one read block and its header.
   static_assert(kReadBlock + 9 <= 256 * 1024);
   if (reply.size < 9 || reply.size > 256 * 1024)
-    breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
+    outOfStep(action, path);
   reply.type = quint8(bytes[4]);
   reply.id = u32At(head, 5);
   reply.firstWord = u32At(head, 9);
@@ -635,7 +758,7 @@ SftpClient::Reply SftpClient::readReply(const QString& action, const QString& pa
 
 SftpClient::StatusReply SftpClient::statusOf(const Reply& reply, const QString& action, const QString& path) {
   if (reply.type != kStatus || reply.body.size() < 4)
-    breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
+    outOfStep(action, path);
   StatusReply status;
   status.id = reply.id;
   status.status = u32At(reply.body, 0);
@@ -664,6 +787,10 @@ void SftpClient::breakSession(const QString& action, const QString& path, const 
   emit errorOccurred(what);
   lose(what);
   throw RuntimeError(sftperror::kNotConnected, QStringLiteral("%1 %2: %3").arg(action, path, why));
+}
+
+void SftpClient::outOfStep(const QString& action, const QString& path) {
+  breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
 }
 
 void SftpClient::discardTemporary(const QString& temporary) {
@@ -737,7 +864,7 @@ void SftpClient::uploadFrom(QFile& local, sftp_file remote, const QString& path,
     if (inFlight.empty()) break;
     const StatusReply reply = readStatusReply(action, path);
     // The server answers in order; any other id is not ours to read.
-    if (reply.id != inFlight.front().id) breakSession(action, path, QStringLiteral("the server's reply cannot be read"));
+    if (reply.id != inFlight.front().id) outOfStep(action, path);
     const Write write = inFlight.front();
     inFlight.pop_front();
     throwIfRefused(reply, action, path);

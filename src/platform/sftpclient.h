@@ -25,6 +25,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QFile;
 class QSaveFile;
@@ -211,7 +212,18 @@ private:
     quint32 id = 0;
     QByteArray body;
   };
+  // Sends a request of the given type whose body after its id is rest;
+  // returns its id.
+  quint32 sendRequest(quint8 type, const QByteArray& rest, const QString& action, const QString& path);
   void sendPacket(const QByteArray& body, const QString& action, const QString& path);
+  // Closes a handle without waiting: its reply is owed and dropped when it
+  // arrives. A handle only read from has nothing left to report at its close.
+  // A folder's handle, opened for listing; throws the server's refusal.
+  QByteArray openFolder(const QString& folder, const QString& action);
+  void closeWithoutWaiting(const QByteArray& handle, const QString& action, const QString& path);
+  // Reads and drops the owed replies; libssh rejects a reply it did not ask
+  // for, so they go before libssh reads the channel again.
+  void collectOwedReplies();
   void sendBytes(const char* bytes, qsizetype size, const QString& action, const QString& path);
   Reply readReply(const QString& action, const QString& path);
   // A reply in two steps, so a data reply's bytes need no buffer of their
@@ -223,7 +235,10 @@ private:
     quint32 id = 0;
     quint32 firstWord = 0;
   };
+  // The head of the next reply that is not owed.
   ReplyHead readReplyHead(const QString& action, const QString& path);
+  ReplyHead readAnyReplyHead(const QString& action, const QString& path);
+  bool dropIfOwed(const ReplyHead& head, const QString& action, const QString& path);
   // The rest of a reply whose head has been read, as readReply gives it.
   Reply readReplyRest(const ReplyHead& head, const QString& action, const QString& path);
   // Exactly n bytes of the session's channel; breaks the session when it ends first.
@@ -233,6 +248,8 @@ private:
   static RuntimeError refusal(const StatusReply& reply, const QString& action, const QString& path);
   void throwIfRefused(const StatusReply& reply, const QString& action, const QString& path);
   [[noreturn]] void breakSession(const QString& action, const QString& path, const QString& why);
+  // A reply that is not the one expected, or does not parse.
+  [[noreturn]] void outOfStep(const QString& action, const QString& path);
   void discardTemporary(const QString& temporary);
 
   ssh_session_struct* session_ = nullptr;
@@ -256,6 +273,9 @@ private:
   // session is back.
   QStringList strayUploads_;
   bool usePosixRename_ = true;
+  // Ids of requests sent without waiting for their replies (closes), in
+  // the order sent.
+  std::vector<quint32> owedReplies_;
 };
 
 }  // namespace vxa

@@ -33,7 +33,8 @@ public:
     // closed, so the next request meets none of them.
     auto drain = qScopeGuard([this] { drainAfterError(); });
     for (size_t i = 0; i < files_.size(); ++i) open(i);
-    while (!pending_.empty()) {
+    // The closes' replies are not waited for: the client drops them as they come.
+    while (pending_.size() > closesOut_) {
       const ReplyHead head = client_.readReplyHead(kAction, pathOfAnyPending());
       const auto found = pending_.find(head.id);
       if (found != pending_.end() && found->second.kind == Kind::Read && head.type == kData) {
@@ -46,6 +47,7 @@ public:
       }
     }
     drain.dismiss();
+    for (const auto& entry : pending_) client_.owedReplies_.push_back(entry.first);
     QList<SftpFetchResult> results;
     for (const auto& file : files_) results << file->result;
     return results;
@@ -88,14 +90,9 @@ private:
   };
 
   quint32 send(size_t file, Kind kind, quint8 type, const QByteArray& rest, quint64 offset = 0, quint32 length = 0) {
-    const quint32 id = ++client_.sftp_->id_counter;
-    QByteArray body;
-    body.reserve(rest.size() + 5);
-    body.append(char(type));
-    appendU32(body, id);
-    body.append(rest);
-    client_.sendPacket(body, kAction, files_[file]->target.remotePath);
+    const quint32 id = client_.sendRequest(type, rest, kAction, files_[file]->target.remotePath);
     pending_[id] = {file, kind, offset, length};
+    if (kind == Kind::Close) ++closesOut_;
     return id;
   }
 
@@ -144,7 +141,7 @@ private:
   void take(const Reply& reply) {
     const auto found = pending_.find(reply.id);
     if (found == pending_.end())
-      client_.breakSession(kAction, pathOfAnyPending(), QStringLiteral("the server's reply cannot be read"));
+      client_.outOfStep(kAction, pathOfAnyPending());
     const Pending request = found->second;
     pending_.erase(found);
     File& file = *files_[request.file];
@@ -155,6 +152,7 @@ private:
         --file.readsOut;
         return endOrRefusalArrived(request, reply);
       case Kind::Close:
+        --closesOut_;
         return;  // a file only read has nothing left to report at its close
     }
   }
@@ -191,7 +189,7 @@ private:
     File& file = *files_[i];
     if (file.finished) return;  // replies beyond the end, or after a failure
     const QString& path = file.target.remotePath;
-    if (reply.type != kStatus) client_.breakSession(kAction, path, QStringLiteral("the server's reply cannot be read"));
+    if (reply.type != kStatus) client_.outOfStep(kAction, path);
     const StatusReply status = client_.statusOf(reply, kAction, path);
     if (status.status != SSH_FX_EOF) return fail(file, client_.refusal(status, kAction, path));
     file.endAt = std::min(file.endAt, request.offset);
@@ -208,7 +206,7 @@ private:
     const QString& path = file.target.remotePath;
     const quint32 size = head.firstWord;
     if (head.size != 9 + size || size > request.length)
-      client_.breakSession(kAction, path, QStringLiteral("the server's reply cannot be read"));
+      client_.outOfStep(kAction, path);
     SftpDiskWriter::Block block = writer_.take();
     client_.readChannel(block.data(), size, kAction, path);
     if (file.finished || size == 0) {
@@ -337,6 +335,7 @@ private:
   SftpDiskWriter writer_;
   quint32 readBlock_ = kReadBlock;
   std::unordered_map<quint32, Pending> pending_;
+  size_t closesOut_ = 0;  // of pending_
   qint64 bytesDone_ = 0;
 };
 

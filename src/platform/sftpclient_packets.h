@@ -9,17 +9,26 @@ namespace vxa::sftppacket {
 
 constexpr quint8 kOpen = 3;
 constexpr quint8 kClose = 4;
+constexpr quint8 kLstat = 7;
 constexpr quint8 kRead = 5;
 constexpr quint8 kWrite = 6;
 constexpr quint8 kFstat = 8;
+constexpr quint8 kOpendir = 11;
+constexpr quint8 kReaddir = 12;
+constexpr quint8 kStat = 17;
 constexpr quint8 kExtended = 200;
 constexpr quint8 kStatus = 101;
 constexpr quint8 kHandle = 102;
 constexpr quint8 kData = 103;
+constexpr quint8 kName = 104;
 constexpr quint8 kAttrs = 105;
 
 constexpr quint32 kOpenForReading = 0x01;
 constexpr quint32 kAttrSize = 0x01;
+constexpr quint32 kAttrOwner = 0x02;
+constexpr quint32 kAttrPermissions = 0x04;
+constexpr quint32 kAttrTimes = 0x08;
+constexpr quint32 kAttrExtended = 0x80000000;
 
 inline void appendU32(QByteArray& bytes, quint32 value) {
   for (int shift : {24, 16, 8, 0}) bytes.append(char((value >> shift) & 0xFF));
@@ -54,5 +63,43 @@ inline bool stringAt(const QByteArray& bytes, qsizetype at, QByteArray& text) {
   text = bytes.mid(at + 4, length);
   return true;
 }
+
+// Reads a reply body front to back; a read past its end clears ok and
+// gives zeros, so a parser checks ok once at the end.
+class BodyReader {
+public:
+  explicit BodyReader(const QByteArray& body, qsizetype at = 0) : body_(body), at_(at) {}
+  bool ok() const { return ok_; }
+  quint32 u32() {
+    if (!has(4)) return 0;
+    const quint32 value = u32At(body_, at_);
+    at_ += 4;
+    return value;
+  }
+  quint64 u64() {
+    if (!has(8)) return 0;
+    const quint64 value = u64At(body_, at_);
+    at_ += 8;
+    return value;
+  }
+  QByteArray string() {
+    QByteArray text;
+    if (!ok_ || !stringAt(body_, at_, text)) {
+      ok_ = false;
+      return {};
+    }
+    at_ += 4 + text.size();
+    return text;
+  }
+
+private:
+  bool has(qsizetype n) {
+    ok_ = ok_ && at_ + n <= body_.size();
+    return ok_;
+  }
+  const QByteArray& body_;
+  qsizetype at_;
+  bool ok_ = true;
+};
 
 }  // namespace vxa::sftppacket

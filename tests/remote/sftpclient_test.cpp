@@ -395,3 +395,48 @@ TEST_F(SftpClientTest, AServerStoppedMidUploadLeavesTheOldFileAndTheReconnectCle
   EXPECT_EQ(readAll(base + "/script.vxa"), "old text\n");
 }
 
+
+// Listings ask for the next names before the ones ahead arrive, and closes
+// are not waited for: every request after them, whoever reads its reply,
+// must still find the session in step.
+TEST_F(SftpClientTest, ListingsAndFetchesLeaveTheSessionInStep) {
+  const QString many = base + "/many";
+  ASSERT_TRUE(QDir().mkpath(many));
+  constexpr int kFiles = 450;  // several batches of names
+  for (int i = 0; i < kFiles; ++i)
+    writeAll(QStringLiteral("%1/file-with-a-long-name-%2.txt").arg(many).arg(i), QByteArray(i, 'x'));
+  writeAll(base + "/one.txt", "one");
+
+  for (int round = 0; round < 3; ++round) {
+    const QList<SftpEntry> entries = sftp.list(many);
+    ASSERT_EQ(entries.size(), kFiles + 2) << round;
+    int sized = 0;
+    for (const SftpEntry& e : entries)
+      if (e.name.startsWith("file-") && e.size == e.name.section('-', -1).section('.', 0, 0).toInt() &&
+          e.modified.isValid() && !e.isFolder)
+        ++sized;
+    EXPECT_EQ(sized, kFiles);
+    // A fetch's close is owed while the next requests go out: one framed
+    // here, then one libssh reads, then an upload and a listing.
+    ASSERT_TRUE(sftp.downloadAll({{base + "/one.txt", localPath("a")}}).value(0).ok());
+    ASSERT_TRUE(sftp.downloadAll({{base + "/one.txt", localPath("b")}}).value(0).ok());
+    EXPECT_EQ(sftp.stat(base + "/one.txt").size, 3);
+    sftp.download(base + "/one.txt", localPath("c"));
+    sftp.upload(localPath("c"), base + "/two.txt");
+    EXPECT_EQ(readAll(base + "/two.txt"), "one");
+    sftp.download(base + "/one.txt", localPath("d"));
+    EXPECT_EQ(sftp.list(base).size(), 5);  // ".", "..", many, one.txt, two.txt
+  }
+
+  try {
+    sftp.list(base + "/nope");
+    ADD_FAILURE() << "listing a missing folder did not fail";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), sftperror::kNotFound);
+    EXPECT_EQ(e.description(), "Cannot list " + base + "/nope: no such file or folder");
+  }
+  // Nothing is left owed in the session: it closes and opens cleanly.
+  sftp.download(base + "/one.txt", localPath("e"));
+  EXPECT_TRUE(sftp.folderExists(many));
+  EXPECT_EQ(readAll(localPath("e")), "one");
+}
