@@ -83,7 +83,7 @@ void freshProgram() {
 }
 
 bool phraseTabOpen() {
-  return vxa::form1Exists() && vxa::form1().tabNewCodeView()->tabOfKey(QStringLiteral("TAB2")) > 0;
+  return vxa::form1Exists() && vxa::form1().findChild<vxa::EditorTabStrip*>("tabNewCodeView")->tabOfKey(QStringLiteral("TAB2")) > 0;
 }
 
 // The server paths of the files the IDE's open brought into its mirror.

@@ -72,41 +72,9 @@ public:
   ~Form1() override;
 
   // --- Menus ---------------------------------------------------------------------
-  QMenu* mnuFile() const { return mnuFile_; }
-  QMenu* mnuEdit() const { return mnuEdit_; }
-  QMenu* mnuView() const { return mnuView_; }
   QMenu* mnuOptions() const { return mnuOptions_; }
-  QMenu* mnuWindows() const { return mnuWindows_; }
-  QAction* mnuFileChangeHistory() const { return mnuFileChangeHistory_; }
-  QAction* mnuExit() const { return mnuExit_; }
-  QAction* mnuViewToolbar() const { return mnuViewToolbar_; }
-  QAction* mnuShowLineNumbers() const { return mnuShowLineNumbers_; }
-  QAction* mnuUseBookmarks() const { return mnuUseBookmarks_; }
-  QAction* mnuShowNavigationTree() const { return mnuShowNavigationTree_; }
-  QAction* mnuShowMacroToolTips() const { return mnuShowMacroToolTips_; }
-  QAction* mnuShowMacroExpansions() const { return mnuShowMacroExpansions_; }
-  QAction* mnuViewMacrosOnSeperateForm() const { return mnuViewMacrosOnSeperateForm_; }
-  QAction* mnuAlwaysShowPhraseServerCode() const { return mnuAlwaysShowPhraseServerCode_; }
-  QAction* mnuShowFullPathInTitle() const { return mnuShowFullPathInTitle_; }
-  QTimer* timeShutdown() const { return timeShutdown_; }
 
   // --- Editors, tabs and panes -----------------------------------------------------
-  EditorTabStrip* tabNewCodeView() const { return tabNewCodeView_; }
-  ExplorerPane* tabExplore() const { return tabExplore_; }
-  Grid* gridList() const { return gridList_; }
-  StateTree* gridTree() const { return gridTree_; }
-  Grid* gridToDo() const { return gridToDo_; }
-  Grid* gridInheritedStates() const { return gridInheritedStates_; }
-  Grid* gridIncludedFiles() const { return gridIncludedFiles_; }
-  Grid* gridError() const { return gridError_; }
-  QPlainTextEdit* txtTodoDescription() const { return txtTodoDescription_; }
-  QLineEdit* txtToDoFileName() const { return txtToDoFileName_; }
-  QCheckBox* chkToDoShowAll() const { return chkToDoShowAll_; }
-  QCheckBox* chkToDoShowFileNameInGrid() const { return chkToDoShowFileNameInGrid_; }
-  QPushButton* cmdToDoAdd() const { return cmdToDoAdd_; }
-  QPushButton* cmdToDoPurge() const { return cmdToDoPurge_; }
-  SplitterBar* imgSplitter_Vertical() const { return imgSplitter_Vertical_; }
-  SplitterBar* imgSplitter_Hor() const { return imgSplitter_Hor_; }
   // Split positions in twips: the vertical bar's left edge, the horizontal
   // bar's top edge.
   double splitterVertical() const { return splitterVertical_; }

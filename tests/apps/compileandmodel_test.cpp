@@ -118,11 +118,11 @@ TEST_F(CompileAndModelTest, ACompiledConversationFillsTheStateListOpensItsFilesA
   EXPECT_TRUE(startMessages.isEmpty()) << startMessages.join("\n").toStdString();
   EXPECT_EQ(programVariables().iErrorCount, 0);
   EXPECT_TRUE(form.compile().lastCompile().bModelLoaded);
-  EXPECT_TRUE(form.gridError()->isHidden());
-  EXPECT_TRUE(form.mnuShowNavigationTree()->isEnabled());
+  EXPECT_TRUE(form.findChild<Grid*>("gridError")->isHidden());
+  EXPECT_TRUE(form.findChild<QAction*>("mnuShowNavigationTree")->isEnabled());
 
   // Eleven states of the script, three of its header, one function.
-  const Grid& list = *form.gridList();
+  const Grid& list = *form.findChild<Grid*>("gridList");
   EXPECT_EQ(list.rows(), list.fixedRows() + 15);
   const int stateCol = list.colIndex(statelist::kState);
   const int welcome = rowOfState(list, "Welcome");
@@ -190,7 +190,7 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
   EXPECT_EQ(programVariables().iErrorCount, 4);
 
   // Missing include, unknown target, duplicate state, unclosed script block.
-  const Grid& grid = *form.gridError();
+  const Grid& grid = *form.findChild<Grid*>("gridError");
   EXPECT_FALSE(grid.isHidden());
   EXPECT_TRUE(form.findChild<QAction*>("mnuShowErrorFile")->isEnabled());
   ASSERT_EQ(grid.rows(), 4);
@@ -210,20 +210,20 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
 
   // No model: no states, no phrase server, no extra tab, no tree.
   EXPECT_FALSE(form.compile().lastCompile().bModelLoaded);
-  EXPECT_EQ(form.gridList()->rows(), form.gridList()->fixedRows());
+  EXPECT_EQ(form.findChild<Grid*>("gridList")->rows(), form.findChild<Grid*>("gridList")->fixedRows());
   EXPECT_FALSE(form.scriptModel().xmlDocScript.first_child());
   EXPECT_EQ(tabs().tabCount(), 1);
   EXPECT_EQ(programVariables().strCurrentPhrasePath, "");
   EXPECT_FALSE(form.findChild<QMenu*>("mnuPhraseLanguages")->isEnabled());
-  EXPECT_FALSE(form.mnuShowNavigationTree()->isEnabled());
-  EXPECT_TRUE(form.tabExplore()->isHidden());
+  EXPECT_FALSE(form.findChild<QAction*>("mnuShowNavigationTree")->isEnabled());
+  EXPECT_TRUE(form.findChild<ExplorerPane*>("tabExplore")->isHidden());
 
   // The full check comes to the same and says so; counted errors leave
   // nothing to close.
   form.findChild<QAction*>("mnuCheckScriptSyntax")->trigger();
   EXPECT_EQ(programVariables().iErrorCount, 4);
   EXPECT_EQ(statusPanel(*form.findChild<QStatusBar*>("StatusBar1"), 2), "Errors encountered during script compile.");
-  emit form.gridError()->mouseDown(2, 0, 0, 0);
+  emit form.findChild<Grid*>("gridError")->mouseDown(2, 0, 0, 0);
   EXPECT_FALSE(form.findChild<QMenu*>("mnuPopupCloseErrorWindow")->isVisible());
 
   // The raw error file opens in the program's own text view.

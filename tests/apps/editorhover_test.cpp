@@ -69,8 +69,8 @@ TEST_F(EditorHoverTest, MacrosShowTheirValuesAndPromptsFindTheirWavesThroughTheS
 
   // A click on the prompt in the script: its wave and its wording, fetched
   // from the prompt list of the wave's folder on the server.
-  form.mnuShowMacroExpansions()->trigger();
-  ASSERT_TRUE(form.mnuShowMacroExpansions()->isChecked());
+  form.findChild<QAction*>("mnuShowMacroExpansions")->trigger();
+  ASSERT_TRUE(form.findChild<QAction*>("mnuShowMacroExpansions")->isChecked());
   tabs().selectTab(1);
   const int state = lineStarting(script, "Welcome = PlayPhrase");
   ASSERT_GE(state, 0);

@@ -88,13 +88,13 @@ TEST_F(ExactContentTest, DebugModeShowsTheDebugPage) {
   if (!bRegKeyExists(HKEY_LOCAL_MACHINE, kProductSettingsKey)) CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
   SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "DebugMode", 4, 1);
   startAndOpen(test::kTui + "MainMenu.vxa");
-  EXPECT_TRUE(form1().tabExplore()->tabVisible(ExplorerPane::Debug));
+  EXPECT_TRUE(form1().findChild<ExplorerPane*>("tabExplore")->tabVisible(ExplorerPane::Debug));
   SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "DebugMode", 4, 0);
 
   freshProgram();
   seam->clear();
   startAndOpen(test::kTui + "MainMenu.vxa", false);
-  EXPECT_FALSE(form1().tabExplore()->tabVisible(ExplorerPane::Debug));
+  EXPECT_FALSE(form1().findChild<ExplorerPane*>("tabExplore")->tabVisible(ExplorerPane::Debug));
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ protected:
   QByteArray editorTextWithUnixLineEnds() { return form1().findChild<CodeEditor*>("CodeMaxVXA")->text().toUtf8().replace("\r\n", "\n"); }
 
   // Runs the shutdown timer's tick as the event loop would.
-  void tick() { QMetaObject::invokeMethod(form1().timeShutdown(), "timeout", Qt::DirectConnection); }
+  void tick() { QMetaObject::invokeMethod(form1().findChild<QTimer*>("timeShutdown"), "timeout", Qt::DirectConnection); }
 
 };
 
@@ -74,7 +74,7 @@ TEST_F(OpenAndSaveTest, PickOpenEditSaveAndReopenFromTheRecentMenu) {
   EXPECT_EQ(form.windowTitle(), "VXA Studio Quindle- [" + kScript + "]");
   EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa");
   EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxVXA")->text().toUtf8(), QByteArray(original).replace("\n", "\r\n"));
-  EXPECT_TRUE(form.mnuShowNavigationTree()->isEnabled());
+  EXPECT_TRUE(form.findChild<QAction*>("mnuShowNavigationTree")->isEnabled());
 
   edit("// first edit");
   EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa *");
@@ -117,14 +117,14 @@ TEST_F(OpenAndSaveTest, PickOpenEditSaveAndReopenFromTheRecentMenu) {
   EXPECT_EQ(form.editing().files.mnuRecentFileList[0]->property("Tag").toString(), kScript);
 
   // Nothing modified: Exit ends at once and keeps the last file.
-  EXPECT_THROW(form.mnuExit()->trigger(), ProcessEnded);
+  EXPECT_THROW(form.findChild<QAction*>("mnuExit")->trigger(), ProcessEnded);
   EXPECT_EQ(productText("LastOpenfile"), kScript);
   EXPECT_TRUE(seam->allAnswersUsed());
 }
 
 TEST_F(OpenAndSaveTest, TheNextStartReopensTheLastFileWhenAskedTo) {
   startAndOpenTheScript();
-  EXPECT_THROW(form1().mnuExit()->trigger(), ProcessEnded);
+  EXPECT_THROW(form1().findChild<QAction*>("mnuExit")->trigger(), ProcessEnded);
 
   // Not asked to: the picker comes up, starting in the conversation folder.
   freshProgram();
@@ -135,7 +135,7 @@ TEST_F(OpenAndSaveTest, TheNextStartReopensTheLastFileWhenAskedTo) {
   Main(QString());
   EXPECT_EQ(programVariables().strCurrentScriptPath, "");
   EXPECT_TRUE(seam->allAnswersUsed());
-  EXPECT_THROW(form1().mnuExit()->trigger(), ProcessEnded);
+  EXPECT_THROW(form1().findChild<QAction*>("mnuExit")->trigger(), ProcessEnded);
 
   freshProgram();
   seam->clear();
@@ -157,11 +157,11 @@ TEST_F(OpenAndSaveTest, ClosingWithAnEditAsksCancelKeepsRunningNoEndsWithoutSavi
   const QString edited = form.findChild<CodeEditor*>("CodeMaxVXA")->text();
 
   EXPECT_FALSE(form.close());
-  EXPECT_TRUE(form.timeShutdown()->isActive());
+  EXPECT_TRUE(form.findChild<QTimer*>("timeShutdown")->isActive());
   seam->answerMessage(Answer::Cancel, "Save pending changes?");
   tick();
   EXPECT_EQ(seam->titles().last(), "Save changes");
-  EXPECT_FALSE(form.timeShutdown()->isActive());
+  EXPECT_FALSE(form.findChild<QTimer*>("timeShutdown")->isActive());
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxVXA")->text(), edited);
   EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa *");
@@ -182,14 +182,14 @@ TEST_F(OpenAndSaveTest, ExitAsksTheSameWithoutTheTimerAndYesSavesBeforeEnding) {
   edit("// saved on the way out");
 
   seam->answerMessage(Answer::Cancel, "Save pending changes?");
-  form.mnuExit()->trigger();
-  EXPECT_FALSE(form.timeShutdown()->isActive());
+  form.findChild<QAction*>("mnuExit")->trigger();
+  EXPECT_FALSE(form.findChild<QTimer*>("timeShutdown")->isActive());
   EXPECT_TRUE(form.isVisible());
   EXPECT_TRUE(form.findChild<CodeEditor*>("CodeMaxVXA")->modified());
 
   seam->answerMessage(Answer::Yes, "Save pending changes?");
-  EXPECT_THROW(form.mnuExit()->trigger(), ProcessEnded);
-  EXPECT_FALSE(form.timeShutdown()->isActive());
+  EXPECT_THROW(form.findChild<QAction*>("mnuExit")->trigger(), ProcessEnded);
+  EXPECT_FALSE(form.findChild<QTimer*>("timeShutdown")->isActive());
   const QByteArray uploaded = test::readServerFile(kScript);
   EXPECT_TRUE(uploaded.startsWith("// saved on the way out\n"));
   EXPECT_FALSE(uploaded.contains('\r'));

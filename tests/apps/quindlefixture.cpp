@@ -89,7 +89,7 @@ void QuindleAppTest::startAndOpen(const QString& script, bool firstContact) {
   seam->clear();
 }
 
-EditorTabStrip& QuindleAppTest::tabs() { return *form1().tabNewCodeView(); }
+EditorTabStrip& QuindleAppTest::tabs() { return *form1().findChild<EditorTabStrip*>("tabNewCodeView"); }
 
 void OwnScriptAppTest::SetUp() {
   QuindleAppTest::SetUp();

@@ -51,7 +51,7 @@ class StateNavigationTest : public test::QuindleAppTest {};
 
 TEST_F(StateNavigationTest, TheTreeUnfoldsFromTheRootAndExportsAsTheExpectedText) {
   startAndOpen(kMainMenu);
-  StateTree& tree = *form1().gridTree();
+  StateTree& tree = *form1().findChild<StateTree*>("gridTree");
   ASSERT_EQ(tree.topLevelItemCount(), 1);
   QTreeWidgetItem* root = tree.topLevelItem(0);
   EXPECT_EQ(root->text(0), "Welcome");
@@ -80,19 +80,19 @@ TEST_F(StateNavigationTest, TheTreeUnfoldsFromTheRootAndExportsAsTheExpectedText
   seam->clear();
 
   // Any state of the list starts a new tree.
-  Grid& list = *form1().gridList();
-  form1().tabExplore()->setTab(ExplorerPane::List);
+  Grid& list = *form1().findChild<Grid*>("gridList");
+  form1().findChild<ExplorerPane*>("tabExplore")->setTab(ExplorerPane::List);
   list.select(rowOfState(list, "Goodbye"), 1);
   form1().findChild<QAction*>("mnuStartNewTreeWithThisState")->trigger();
-  EXPECT_EQ(form1().tabExplore()->Tab(), ExplorerPane::Tree);
+  EXPECT_EQ(form1().findChild<ExplorerPane*>("tabExplore")->Tab(), ExplorerPane::Tree);
   EXPECT_EQ(tree.topLevelItem(0)->text(0), "Goodbye");
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }
 
 TEST_F(StateNavigationTest, TheReferencesWindowListsReferrersAndTheUnusedStates) {
   startAndOpen(kMainMenu);
-  Grid& list = *form1().gridList();
-  form1().tabExplore()->setTab(ExplorerPane::List);
+  Grid& list = *form1().findChild<Grid*>("gridList");
+  form1().findChild<ExplorerPane*>("tabExplore")->setTab(ExplorerPane::List);
   list.select(rowOfState(list, "MainMenu"), 1);
 
   QStringList referrers;
@@ -100,7 +100,7 @@ TEST_F(StateNavigationTest, TheReferencesWindowListsReferrersAndTheUnusedStates)
     auto* window = qobject_cast<frmStateReferencesList*>(shown);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "MainMenu");
-    Grid& grid = *window->gridList();
+    Grid& grid = *window->findChild<Grid*>("gridList");
     for (int row = 1; row < grid.rows(); ++row) referrers << grid.text(row, statereferences::kStateName);
     grid.select(referrers.indexOf("AnythingElse") + 1, 0);
     emit grid.dblClick();
@@ -128,13 +128,13 @@ TEST_F(StateNavigationTest, TheReferencesWindowListsReferrersAndTheUnusedStates)
 
 TEST_F(StateNavigationTest, LoadThisConversationOpensTheGosubScriptAndShowXmlRecompiles) {
   startAndOpen(kMainMenu);
-  Grid& list = *form1().gridList();
-  form1().tabExplore()->setTab(ExplorerPane::List);
+  Grid& list = *form1().findChild<Grid*>("gridList");
+  form1().findChild<ExplorerPane*>("tabExplore")->setTab(ExplorerPane::List);
   list.select(rowOfState(list, "PlaceOrder"), 1);
   form1().findChild<QAction*>("mnuLoadConversation")->trigger();
   EXPECT_EQ(programVariables().strCurrentScriptPath, test::kTui + "Orders.vxa");
   EXPECT_EQ(tabs().caption(1), "Orders.vxa");
-  EXPECT_EQ(form1().gridTree()->topLevelItem(0)->text(0),
+  EXPECT_EQ(form1().findChild<StateTree*>("gridTree")->topLevelItem(0)->text(0),
             QString::fromUtf8(form1().scriptModel().xmlDocScript.child("Script").attribute("RootState").value()));
 
   form1().findChild<QAction*>("mnuShowXML")->trigger();

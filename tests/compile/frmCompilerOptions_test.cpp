@@ -126,12 +126,12 @@ TEST_F(CompilerOptionsTest, TheOptionsMenuOpensBothDialogsAndTheCompileReadsWhat
   // The two items sit between the code templates and the archive options.
   const QStringList order = {"mnuCodeTemplates", "mnuApplicationOptions", "mnuCompilerOptions", "mnuFileArchiveOptions"};
   QStringList items;
-  for (QAction* item : form.mnuOptions()->actions())
+  for (QAction* item : form.findChild<QMenu*>("mnuOptions")->actions())
     if (order.contains(item->objectName())) items << item->objectName();
   EXPECT_EQ(items, order);
 
   auto trigger = [&](const char* name, const std::function<void(QWidget*)>& script) {
-    QAction* item = form.mnuOptions()->findChild<QAction*>(name);
+    QAction* item = form.findChild<QMenu*>("mnuOptions")->findChild<QAction*>(name);
     ASSERT_NE(item, nullptr) << name;
     seam_->answerForm(script);
     item->trigger();

@@ -42,7 +42,7 @@ TEST_F(JavaScriptCheckAppTest, TheMenuChecksTheOpenTabsAndRefusesWhileTheTesterI
   lines.insert(opening + 1, "    var = 1;");
   phrase.setText(lines.join("\r\n"), true);
   item->trigger();
-  Grid& grid = *form.gridError();
+  Grid& grid = *form.findChild<Grid*>("gridError");
   ASSERT_EQ(grid.rows(), 1);
   EXPECT_EQ(grid.text(0, errorgrid::kFileName), programVariables().strCurrentPhrasePath);
   EXPECT_EQ(grid.text(0, errorgrid::kLineNumber).trimmed(), QString::number(opening + 1));

@@ -203,12 +203,12 @@ TEST_F(FileHistoryCommandsTest, HitsComeFromTheMirrorAndArePreviewedAndViewedThr
   window.chkSearchOpenTabsOnly()->setChecked(true);
   window.txtSearchString()->setCurrentText("MENU");
   window.cmdSearch_Click();
-  ASSERT_EQ(window.gridList()->rows(), 2);
-  EXPECT_EQ(window.gridList()->text(1, "Text"), "Menu here, not yet saved");
+  ASSERT_EQ(window.findChild<Grid*>("gridList")->rows(), 2);
+  EXPECT_EQ(window.findChild<Grid*>("gridList")->text(1, "Text"), "Menu here, not yet saved");
 
   window.chkSearchOpenTabsOnly()->setChecked(false);
   window.optShowInSeperateForm()->setChecked(true);
-  window.gridList()->select(1, 0);
+  window.findChild<Grid*>("gridList")->select(1, 0);
   window.cmdPreview_Click();
   EXPECT_EQ(main.files.opened, QStringList{path});
   EXPECT_TRUE(textView().windowTitle().endsWith(" - " + path)) << textView().windowTitle().toStdString();

@@ -123,13 +123,13 @@ TEST_F(RemoteSearchTest, WindowListsRemoteHitsAndDoubleClickShowsTheLine) {
   window.cmbFileExtension()->setCurrentText("*.VXA");
   window.cmdSearch_Click();
   EXPECT_EQ(seam->messages(), QStringList{});
-  ASSERT_EQ(window.gridList()->rows(), 2);
-  EXPECT_EQ(window.gridList()->text(1, "FileName"), "Deep.vxa");
-  EXPECT_EQ(window.gridList()->text(1, "Line"), "0");
-  EXPECT_EQ(window.gridList()->text(1, "Text"), "MENU deep below");
+  ASSERT_EQ(window.findChild<Grid*>("gridList")->rows(), 2);
+  EXPECT_EQ(window.findChild<Grid*>("gridList")->text(1, "FileName"), "Deep.vxa");
+  EXPECT_EQ(window.findChild<Grid*>("gridList")->text(1, "Line"), "0");
+  EXPECT_EQ(window.findChild<Grid*>("gridList")->text(1, "Text"), "MENU deep below");
   EXPECT_TRUE(window.cmdLoadFile()->isEnabled());
   EXPECT_TRUE(window.cmdSearch()->isEnabled()) << "enabled again once the search is over";
-  window.gridList()->select(1, 0);
+  window.findChild<Grid*>("gridList")->select(1, 0);
   window.gridList_DblClick();
   EXPECT_EQ(shownPath, root + "/sub/Deep.vxa");
   EXPECT_EQ(shownLine, 0);
@@ -160,7 +160,7 @@ TEST_F(RemoteSearchTest, WindowNamesAFileWithColonsAndKeepsItsHitsWhenTheOpenIsC
   window->cmdSearch()->click();
   EXPECT_EQ(seam->messages(), QStringList{});
 
-  Grid& grid = *window->gridList();
+  Grid& grid = *window->findChild<Grid*>("gridList");
   ASSERT_EQ(grid.rows(), 3);
   QMap<QString, QStringList> rows;
   int colonsRow = 0;

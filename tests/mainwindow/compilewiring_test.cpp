@@ -113,7 +113,7 @@ TEST_F(CompileWiringTest, AFullCheckStopsWhenAnEditDidNotReachTheServer) {
   programVariables().strCurrentScriptPath = kTui + "Main.vxa";
   int line = 0;
   form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
-  EditorTabStrip& tabs = *form->tabNewCodeView();
+  EditorTabStrip& tabs = *form->findChild<EditorTabStrip*>("tabNewCodeView");
   ASSERT_EQ(tabs.tabCount(), 2);
   form->editing().extras.codeMaxBonus(0)->insertAt("// edited\r\n", 0, 0);
 
@@ -132,11 +132,11 @@ TEST_F(CompileWiringTest, FunctionRowsComeOnlyFromEditorsOfOpenTabs) {
   programVariables().strCurrentScriptPath = kTui + "Main.vxa";
   form->findChild<CodeEditor*>("CodeMaxVXA")->setText("Welcome = PlayPhrase\r\n  function greet( name )\r\n");
   // The spare extra editor has no tab while no extra file is open.
-  ASSERT_EQ(form->tabNewCodeView()->tabCount(), 1);
+  ASSERT_EQ(form->findChild<EditorTabStrip*>("tabNewCodeView")->tabCount(), 1);
   form->editing().extras.codeMaxBonus(0)->setText("Function leftOver( x )\r\n");
 
   form->compile().LoadFunctionCalls();
-  const Grid& list = *form->gridList();
+  const Grid& list = *form->findChild<Grid*>("gridList");
   ASSERT_EQ(list.rows(), list.fixedRows() + 1);
   EXPECT_EQ(list.text(1, statelist::kState), "greet");
   EXPECT_EQ(list.text(1, statelist::kFileName), kTui + "Main.vxa");
@@ -146,14 +146,14 @@ TEST_F(CompileWiringTest, FunctionRowsComeOnlyFromEditorsOfOpenTabs) {
 // The JavaScript check lists its messages through the main window: the grid
 // and its menu item come up; a message already listed changes nothing.
 TEST_F(CompileWiringTest, AddErrorToGridShowsTheGrid) {
-  ASSERT_TRUE(form->gridError()->isHidden());
+  ASSERT_TRUE(form->findChild<Grid*>("gridError")->isHidden());
   form->compile().AddErrorToGrid("x is not defined", 3, "/opt/t/a.js", true, 3);
-  EXPECT_FALSE(form->gridError()->isHidden());
+  EXPECT_FALSE(form->findChild<Grid*>("gridError")->isHidden());
   EXPECT_TRUE(form->findChild<QAction*>("mnuShowErrorFile")->isEnabled());
-  const int rows = form->gridError()->rows();
+  const int rows = form->findChild<Grid*>("gridError")->rows();
   form->compile().AddErrorToGrid("X IS NOT DEFINED", 3, "/OPT/T/A.JS", false, 3);
-  EXPECT_EQ(form->gridError()->rows(), rows);
-  EXPECT_EQ(form->gridError()->text(rows - 1, errorgrid::kSeverity), "[error]");
+  EXPECT_EQ(form->findChild<Grid*>("gridError")->rows(), rows);
+  EXPECT_EQ(form->findChild<Grid*>("gridError")->text(rows - 1, errorgrid::kSeverity), "[error]");
   EXPECT_TRUE(seam->messages().isEmpty());
 }
 

@@ -106,7 +106,7 @@ protected:
     });
   }
 
-  EditorTabStrip& tabs() { return *form->tabNewCodeView(); }
+  EditorTabStrip& tabs() { return *form->findChild<EditorTabStrip*>("tabNewCodeView"); }
   void edit(CodeEditor* editor) { editor->insertAt("// edited\r\n", 0, 0); }
 
   test::LocalServerFiles server{test::serverRoot()};
@@ -143,7 +143,7 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
   EXPECT_EQ(compiler.scripts, QStringList{asPassed});
   EXPECT_EQ(form->editing().iCurrentFileKind, 1);
   // The compile has the last word on the tree: this one produced no model.
-  EXPECT_FALSE(form->mnuShowNavigationTree()->isEnabled());
+  EXPECT_FALSE(form->findChild<QAction*>("mnuShowNavigationTree")->isEnabled());
   EXPECT_FALSE(form->editing().files.mnuBack->isEnabled());
   EXPECT_FALSE(toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "Back")->isEnabled());
   EXPECT_TRUE(form->editing().jumpHistory.isEmpty());
@@ -152,10 +152,10 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
 
   // The other kinds of file: language, compile and navigation tree. A
   // conversation offers the tree unless its compile finds no model.
-  form->mnuShowFullPathInTitle()->setChecked(false);
-  const int stateRow = form->gridList()->addRow({"Main"});
-  form->gridList()->setText(stateRow, "State", "Main");
-  form->gridList()->setText(stateRow, "Type", "JavaState");
+  form->findChild<QAction*>("mnuShowFullPathInTitle")->setChecked(false);
+  const int stateRow = form->findChild<Grid*>("gridList")->addRow({"Main"});
+  form->findChild<Grid*>("gridList")->setText(stateRow, "State", "Main");
+  form->findChild<Grid*>("gridList")->setText(stateRow, "Type", "JavaState");
   struct Case {
     const char* name;
     const char* text;
@@ -179,11 +179,11 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
     EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->text(), c.text);
     EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->language(), c.language);
     EXPECT_EQ(compiler.scripts.size(), c.compiles);
-    EXPECT_EQ(form->mnuShowNavigationTree()->isEnabled(), c.navigation);
+    EXPECT_EQ(form->findChild<QAction*>("mnuShowNavigationTree")->isEnabled(), c.navigation);
     EXPECT_EQ(form->editing().iCurrentFileKind, c.kind);
   }
   // Only the file without a model of its own empties the state list.
-  EXPECT_EQ(form->gridList()->rows(), form->gridList()->fixedRows());
+  EXPECT_EQ(form->findChild<Grid*>("gridList")->rows(), form->findChild<Grid*>("gridList")->fixedRows());
 
   // A file the server lacks: the editor keeps its text; nothing recorded.
   const QStringList before = recentFilePaths();
@@ -191,7 +191,7 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
   EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "Gone.vxa");
   EXPECT_EQ(tabs().caption(1), "");
   EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->text(), "[Main]\r\n");
-  EXPECT_FALSE(form->mnuShowNavigationTree()->isEnabled());
+  EXPECT_FALSE(form->findChild<QAction*>("mnuShowNavigationTree")->isEnabled());
   EXPECT_EQ(recentFilePaths(), before);
   // The service's own message is the only one.
   EXPECT_EQ(seam->messages(), QStringList{"could not find remote file: " + kTui + "Gone.vxa"});
@@ -567,16 +567,16 @@ TEST_F(DocumentsTest, ExitKeepsRunningWhenAnAcceptedSaveFails) {
 
   form->show();
   EXPECT_FALSE(form->close());
-  ASSERT_TRUE(form->timeShutdown()->isActive());
+  ASSERT_TRUE(form->findChild<QTimer*>("timeShutdown")->isActive());
   seam->answerMessage(Answer::Yes, "Save pending changes?");
-  QMetaObject::invokeMethod(form->timeShutdown(), "timeout", Qt::DirectConnection);
-  EXPECT_FALSE(form->timeShutdown()->isActive());
+  QMetaObject::invokeMethod(form->findChild<QTimer*>("timeShutdown"), "timeout", Qt::DirectConnection);
+  EXPECT_FALSE(form->findChild<QTimer*>("timeShutdown")->isActive());
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
 
   // Once it can be saved, the same answer ends the program.
   server.failUploads = false;
   seam->answerMessage(Answer::Yes, "Save pending changes?");
-  EXPECT_THROW(form->mnuExit()->trigger(), ProcessEnded);
+  EXPECT_THROW(form->findChild<QAction*>("mnuExit")->trigger(), ProcessEnded);
   EXPECT_FALSE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   form->hide();
   wireQuindleServices();
@@ -620,7 +620,7 @@ public:
   Answer message(const MessageRequest& request) override {
     ++questions;
     form->close();
-    QMetaObject::invokeMethod(form->timeShutdown(), "timeout", Qt::DirectConnection);
+    QMetaObject::invokeMethod(form->findChild<QTimer*>("timeShutdown"), "timeout", Qt::DirectConnection);
     return request.buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::OK;
   }
 };
@@ -638,10 +638,10 @@ TEST_F(DocumentsTest, ACloseRequestWhileTheExitQuestionIsOpenChangesNothing) {
   user->form = form.get();
   setInteraction(user);
   form->close();
-  QMetaObject::invokeMethod(form->timeShutdown(), "timeout", Qt::DirectConnection);
+  QMetaObject::invokeMethod(form->findChild<QTimer*>("timeShutdown"), "timeout", Qt::DirectConnection);
   setInteraction(std::shared_ptr<Interaction>(&*seam, [](Interaction*) {}));
   EXPECT_EQ(user->questions, 1);
-  EXPECT_FALSE(form->timeShutdown()->isActive());
+  EXPECT_FALSE(form->findChild<QTimer*>("timeShutdown")->isActive());
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   wireQuindleServices();
 }

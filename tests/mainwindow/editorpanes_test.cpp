@@ -82,7 +82,7 @@ protected:
     editorGlobals().search = EditorSearch{};
   }
 
-  EditorTabStrip& tabs() { return *form->tabNewCodeView(); }
+  EditorTabStrip& tabs() { return *form->findChild<EditorTabStrip*>("tabNewCodeView"); }
   QAction* button(const char* key) { return toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), QString::fromLatin1(key)); }
 
   test::ScopedScriptedInteraction seam;
@@ -96,10 +96,10 @@ protected:
 TEST_F(EditorPanesTest, MenusAndToolbarReachTheCommandsOfTheActiveEditor) {
   // Every item sits in its menu under its own name.
   struct Item { QMenu* menu; const char* name; } items[] = {
-      {form->mnuEdit(), "mnuCut"},        {form->mnuEdit(), "mnuFind"},     {form->mnuEdit(), "mnuRepeatFind"},
-      {form->mnuEdit(), "mnuReplace"},    {form->mnuEdit(), "mnuIndent"},   {form->mnuEdit(), "mnuUncommentBlock"},
-      {form->mnuView(), "mnuGotoLine"},   {form->mnuOptions(), "mnuKeyboardMacros"},
-      {form->mnuOptions(), "mnuEditorOptions"}, {form->mnuFile(), "mnuPrint"},
+      {form->findChild<QMenu*>("mnuEdit"), "mnuCut"},        {form->findChild<QMenu*>("mnuEdit"), "mnuFind"},     {form->findChild<QMenu*>("mnuEdit"), "mnuRepeatFind"},
+      {form->findChild<QMenu*>("mnuEdit"), "mnuReplace"},    {form->findChild<QMenu*>("mnuEdit"), "mnuIndent"},   {form->findChild<QMenu*>("mnuEdit"), "mnuUncommentBlock"},
+      {form->findChild<QMenu*>("mnuView"), "mnuGotoLine"},   {form->findChild<QMenu*>("mnuOptions"), "mnuKeyboardMacros"},
+      {form->findChild<QMenu*>("mnuOptions"), "mnuEditorOptions"}, {form->findChild<QMenu*>("mnuFile"), "mnuPrint"},
   };
   for (const Item& i : items) {
     QAction* found = nullptr;
@@ -190,7 +190,7 @@ TEST_F(EditorPanesTest, ARightPressOpensTheWindowsContextMenuAlone) {
 }
 
 TEST_F(EditorPanesTest, JumpToThisStateIsOfferedOnAStateNameOrAJumpTargetOnly) {
-  Grid& list = *form->gridList();
+  Grid& list = *form->findChild<Grid*>("gridList");
   list.setRows(list.fixedRows() + 1);
   list.setText(list.fixedRows(), statelist::kState, "Menu");
   list.setText(list.fixedRows(), statelist::kFileName, kTui + "Main.vxa");
@@ -289,13 +289,13 @@ TEST_F(EditorPanesTest, BookmarkButtonsMoveAcrossTheTabs) {
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxPhrase")->bookmarks().isEmpty());
 
   // The line-number button pressed twice leaves the setting as it was.
-  const bool numbers = form->mnuShowLineNumbers()->isChecked();
+  const bool numbers = form->findChild<QAction*>("mnuShowLineNumbers")->isChecked();
   button("ToggleLineNumbers")->trigger();
-  EXPECT_NE(form->mnuShowLineNumbers()->isChecked(), numbers);
+  EXPECT_NE(form->findChild<QAction*>("mnuShowLineNumbers")->isChecked(), numbers);
   EXPECT_EQ(button("ToggleLineNumbers")->isChecked(), !numbers);
   EXPECT_EQ(script.lineNumbers(), !numbers);
   button("ToggleLineNumbers")->trigger();
-  EXPECT_EQ(form->mnuShowLineNumbers()->isChecked(), numbers);
+  EXPECT_EQ(form->findChild<QAction*>("mnuShowLineNumbers")->isChecked(), numbers);
   EXPECT_EQ(button("ToggleLineNumbers")->isChecked(), numbers);
 }
 

@@ -119,13 +119,13 @@ TEST_F(Form1Test, SetUpCreatesTheEditorsWithTheirLanguagesAndLimits) {
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxPhrase")->isHidden());
 
   // Tab 1 alone, for a new file; nothing reopened, so the picker came up.
-  EditorTabStrip& tabs = *form->tabNewCodeView();
+  EditorTabStrip& tabs = *form->findChild<EditorTabStrip*>("tabNewCodeView");
   ASSERT_EQ(tabs.tabCount(), 1);
   EXPECT_EQ(tabs.key(1), "TAB1");
   EXPECT_EQ(tabs.caption(1), "{new file}");
   EXPECT_EQ(tabs.image(1), 1);
   EXPECT_EQ(tabs.editor(1), form->findChild<CodeEditor*>("CodeMaxVXA"));
-  EXPECT_FALSE(form->mnuShowNavigationTree()->isEnabled());
+  EXPECT_FALSE(form->findChild<QAction*>("mnuShowNavigationTree")->isEnabled());
   EXPECT_EQ(pickerStarts, QStringList{kTui});
 
   const ProgramVariables& g = programVariables();
@@ -168,8 +168,8 @@ TEST_F(Form1Test, SettingsWrittenAtExitAreReadBackAtTheNextSetUp) {
     first->mnuViewToolbar_Click();
     first->mnuShowMacroExpansions_Click();
     first->mnuShowFullPathInTitle_Click();
-    first->tabExplore()->setTab(ExplorerPane::ToDo);
-    first->chkToDoShowAll()->setChecked(true);
+    first->findChild<ExplorerPane*>("tabExplore")->setTab(ExplorerPane::ToDo);
+    first->findChild<QCheckBox*>("chkToDoShowAll")->setChecked(true);
     first->resize(1000, 640);
     programVariables().strLanguage = "DEU";
     programVariables().strCurrentScriptPath = script;
@@ -183,7 +183,7 @@ TEST_F(Form1Test, SettingsWrittenAtExitAreReadBackAtTheNextSetUp) {
   server.opened.clear();
   auto second = makeForm(true);
   int toDoReloads = 0;
-  QObject::connect(second->chkToDoShowAll(), &QCheckBox::toggled, [&] { ++toDoReloads; });
+  QObject::connect(second->findChild<QCheckBox*>("chkToDoShowAll"), &QCheckBox::toggled, [&] { ++toDoReloads; });
   second->LoadUpMainForm();
 
   // The last script is opened and compiled; no picker comes up.
@@ -191,15 +191,15 @@ TEST_F(Form1Test, SettingsWrittenAtExitAreReadBackAtTheNextSetUp) {
   EXPECT_EQ(compiler.scripts, QStringList{script});
   EXPECT_EQ(programVariables().strCurrentScriptPath, script);
   EXPECT_TRUE(pickerStarts.isEmpty());
-  EXPECT_TRUE(second->mnuShowLineNumbers()->isChecked());
+  EXPECT_TRUE(second->findChild<QAction*>("mnuShowLineNumbers")->isChecked());
   EXPECT_TRUE(second->findChild<CodeEditor*>("CodeMaxVXA")->lineNumbers());
   EXPECT_TRUE(toolbarButton(*second->findChild<QToolBar*>("Toolbar1"), "ToggleLineNumbers")->isChecked());
-  EXPECT_FALSE(second->mnuViewToolbar()->isChecked());
+  EXPECT_FALSE(second->findChild<QAction*>("mnuViewToolbar")->isChecked());
   EXPECT_TRUE(second->findChild<QToolBar*>("Toolbar1")->isHidden());
-  EXPECT_TRUE(second->mnuShowMacroExpansions()->isChecked());
-  EXPECT_FALSE(second->mnuShowFullPathInTitle()->isChecked());
-  EXPECT_EQ(second->tabExplore()->Tab(), ExplorerPane::ToDo);
-  EXPECT_TRUE(second->chkToDoShowAll()->isChecked());
+  EXPECT_TRUE(second->findChild<QAction*>("mnuShowMacroExpansions")->isChecked());
+  EXPECT_FALSE(second->findChild<QAction*>("mnuShowFullPathInTitle")->isChecked());
+  EXPECT_EQ(second->findChild<ExplorerPane*>("tabExplore")->Tab(), ExplorerPane::ToDo);
+  EXPECT_TRUE(second->findChild<QCheckBox*>("chkToDoShowAll")->isChecked());
   EXPECT_EQ(toDoReloads, 1);
   EXPECT_EQ(programVariables().strLanguage, "DEU");
   EXPECT_EQ(second->frameGeometry().size(), QSize(1000, 640));
@@ -228,8 +228,8 @@ TEST_F(Form1Test, StartingWithNewDoesNotReopenTheLastFile) {
     EXPECT_EQ(server.opened, reopened);
     EXPECT_EQ(programVariables().strCurrentScriptPath, reopened.value(0));
     EXPECT_EQ(pickerStarts.size(), 1 - c.reopened);
-    EXPECT_EQ(form->mnuShowNavigationTree()->isEnabled(), c.reopened == 1);
-    EXPECT_EQ(form->tabExplore()->Tab(), 0);
+    EXPECT_EQ(form->findChild<QAction*>("mnuShowNavigationTree")->isEnabled(), c.reopened == 1);
+    EXPECT_EQ(form->findChild<ExplorerPane*>("tabExplore")->Tab(), 0);
     EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
   }
 }
@@ -250,7 +250,7 @@ TEST_F(Form1Test, ModifiedMarksAndTheSaveButtonFollowTheEditors) {
   putOnServer(kTui + "Inc.vxh", "Inc = JavaState\n");
   auto form = makeForm();
   form->LoadUpMainForm();
-  EditorTabStrip& tabs = *form->tabNewCodeView();
+  EditorTabStrip& tabs = *form->findChild<EditorTabStrip*>("tabNewCodeView");
   programVariables().strCurrentPhrasePath = kTui + "Main_ENU.ps";
   tabs.addTab("TAB2", "Main_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
   int line = 0;
@@ -297,7 +297,7 @@ TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
   auto form = makeForm();
   form->LoadUpMainForm();
   programVariables().strCurrentScriptPath = kTui + "Main.vxa";
-  EditorTabStrip& tabs = *form->tabNewCodeView();
+  EditorTabStrip& tabs = *form->findChild<EditorTabStrip*>("tabNewCodeView");
 
   int line = 3;
   form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line, true);
@@ -318,7 +318,7 @@ TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
   }
   EXPECT_EQ(tabs.selectedTab(), 2);
   EXPECT_EQ(form->editing().extras.codeMaxBonus(0)->selection().startLine, 3);
-  EXPECT_EQ(strGetActiveFilePath(*form->tabNewCodeView()), kTui + "Inc.vxh");
+  EXPECT_EQ(strGetActiveFilePath(*form->findChild<EditorTabStrip*>("tabNewCodeView")), kTui + "Inc.vxh");
   EXPECT_EQ(form->objTooltip().ToolCount(), 4);
 
   // A file of an open name, from any folder, selects the open tab instead.
@@ -365,11 +365,11 @@ TEST_F(Form1Test, IncludeListsOpenInOrderAndSkipMissingFiles) {
   putOnServer(kTui + "Inc.vxh", "inc\n");
   auto form = makeForm();
   form->LoadUpMainForm();
-  EditorTabStrip& tabs = *form->tabNewCodeView();
+  EditorTabStrip& tabs = *form->findChild<EditorTabStrip*>("tabNewCodeView");
   tabs.addTab("TAB2", "Main_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
-  form->gridInheritedStates()->addRow({"Base.vxa", kTui + "Base.vxa"});
+  form->findChild<Grid*>("gridInheritedStates")->addRow({"Base.vxa", kTui + "Base.vxa"});
   for (const QString& path : {kTui + "Missing.vxh", QString(), kTui + "VUICommon.abnf.txt", kTui + "Inc.vxh"})
-    form->gridIncludedFiles()->addRow({QFileInfo(path).fileName(), path});
+    form->findChild<Grid*>("gridIncludedFiles")->addRow({QFileInfo(path).fileName(), path});
 
   form->editing().OpenBonusFiles();
   EXPECT_EQ(captions(tabs), QStringList({"{new file}", "Main_ENU.ps", "Base.vxa", "VUICommon.abnf.txt", "Inc.vxh"}));
@@ -391,7 +391,7 @@ TEST_F(Form1Test, SwitchingTabsShowsOnlyTheSelectedEditor) {
   putOnServer(kTui + "Inc.vxh", "inc\n");
   auto form = makeForm();
   form->LoadUpMainForm();
-  EditorTabStrip& tabs = *form->tabNewCodeView();
+  EditorTabStrip& tabs = *form->findChild<EditorTabStrip*>("tabNewCodeView");
   tabs.addTab("TAB2", "Main_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
   int line = 0;
   form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
@@ -422,36 +422,36 @@ TEST_F(Form1Test, ViewOptions) {
   };
   for (const Title& t : titles) {
     g.strCurrentScriptPath = t.path;
-    form->mnuShowFullPathInTitle()->setChecked(!t.full);
+    form->findChild<QAction*>("mnuShowFullPathInTitle")->setChecked(!t.full);
     form->mnuShowFullPathInTitle_Click();
     EXPECT_EQ(form->windowTitle(), t.title);
   }
 
   // Macro expansions on with the separate form checked: item enabled, no pane.
-  form->mnuViewMacrosOnSeperateForm()->setChecked(true);
+  form->findChild<QAction*>("mnuViewMacrosOnSeperateForm")->setChecked(true);
   form->mnuShowMacroExpansions_Click();
-  EXPECT_TRUE(form->mnuViewMacrosOnSeperateForm()->isEnabled());
+  EXPECT_TRUE(form->findChild<QAction*>("mnuViewMacrosOnSeperateForm")->isEnabled());
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxMacro")->isHidden());
-  form->mnuViewMacrosOnSeperateForm()->trigger();  // through the menu: off, pane shown
-  EXPECT_FALSE(form->mnuViewMacrosOnSeperateForm()->isChecked());
+  form->findChild<QAction*>("mnuViewMacrosOnSeperateForm")->trigger();  // through the menu: off, pane shown
+  EXPECT_FALSE(form->findChild<QAction*>("mnuViewMacrosOnSeperateForm")->isChecked());
   EXPECT_FALSE(form->findChild<CodeEditor*>("CodeMaxMacro")->isHidden());
-  EXPECT_FALSE(form->imgSplitter_Hor()->isHidden());
+  EXPECT_FALSE(form->findChild<SplitterBar*>("imgSplitter_Hor")->isHidden());
 
   // Off again: the separate window closes, the item keeps its mark disabled.
-  form->mnuViewMacrosOnSeperateForm()->setChecked(true);
+  form->findChild<QAction*>("mnuViewMacrosOnSeperateForm")->setChecked(true);
   textView();
   form->mnuShowMacroExpansions_Click();
   EXPECT_FALSE(textViewLoaded());
-  EXPECT_FALSE(form->mnuViewMacrosOnSeperateForm()->isEnabled());
-  EXPECT_TRUE(form->mnuViewMacrosOnSeperateForm()->isChecked());
+  EXPECT_FALSE(form->findChild<QAction*>("mnuViewMacrosOnSeperateForm")->isEnabled());
+  EXPECT_TRUE(form->findChild<QAction*>("mnuViewMacrosOnSeperateForm")->isChecked());
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxMacro")->isHidden());
 
   // Navigation tree with one tab only: checked, yet no explorer pane.
-  form->mnuShowNavigationTree()->setEnabled(true);
-  form->mnuShowNavigationTree()->setChecked(false);
+  form->findChild<QAction*>("mnuShowNavigationTree")->setEnabled(true);
+  form->findChild<QAction*>("mnuShowNavigationTree")->setChecked(false);
   form->mnuShowNavigationTree_Click();
-  EXPECT_TRUE(form->mnuShowNavigationTree()->isChecked());
-  EXPECT_TRUE(form->tabExplore()->isHidden());
+  EXPECT_TRUE(form->findChild<QAction*>("mnuShowNavigationTree")->isChecked());
+  EXPECT_TRUE(form->findChild<ExplorerPane*>("tabExplore")->isHidden());
 
   // Bookmarks off hides the margins and the five buttons.
   form->mnuUseBookmarks_Click();
@@ -464,8 +464,8 @@ TEST_F(Form1Test, ViewOptions) {
 TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
   auto form = makeForm();
   form->LoadUpMainForm();
-  form->tabNewCodeView()->addTab("TAB2", "p.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
-  form->mnuShowNavigationTree()->setEnabled(true);
+  form->findChild<EditorTabStrip*>("tabNewCodeView")->addTab("TAB2", "p.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
+  form->findChild<QAction*>("mnuShowNavigationTree")->setEnabled(true);
   form->showMainForm();
   form->resize(200, 200);
   QApplication::processEvents();
@@ -473,11 +473,11 @@ TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
   EXPECT_GE(pixelsToTwips(form->frameGeometry().height()), 6500);
   form->resize(1000, 700);
   QApplication::processEvents();
-  ASSERT_FALSE(form->tabExplore()->isHidden());
+  ASSERT_FALSE(form->findChild<ExplorerPane*>("tabExplore")->isHidden());
 
   // Dragging the vertical bar far left stops at 2000, then the layout puts
   // it at 2285; a move without a press changes nothing.
-  SplitterBar* bar = form->imgSplitter_Vertical();
+  SplitterBar* bar = form->findChild<SplitterBar*>("imgSplitter_Vertical");
   auto send = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
     QMouseEvent event(type, QPointF(x, 2), bar->mapToGlobal(QPointF(x, 2)), Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(bar, &event);
@@ -510,15 +510,15 @@ TEST_F(Form1Test, TheSubsystemsItemsStandInTheirPlacesInTheMenus) {
       list << (item->isSeparator() ? QStringLiteral("-") : item->menu() ? item->menu()->objectName() : item->objectName());
     return list;
   };
-  EXPECT_EQ(names(form->mnuFile()),
+  EXPECT_EQ(names(form->findChild<QMenu*>("mnuFile")),
             QStringList({"mnuOpenFile", "mnuNewFile", "mnuQuickView", "mnuSave", "mnuSaveAs", "mnuSaveAll", "-",
                          "mnuPlayPhrase", "mnuCreateNewConversation", "mnuAddNewLanguage", "mnuFileChangeHistory",
                          "mnuTailwick", "mnuExportTreeViewToFile", "mnuShowXML", "mnuShowGraph", "mnuViewArchives",
                          "-", "mnuPrint", "-", "mnuRecent", "mnuCheckJavaScriptSyntax", "mnuCompileABNFFiles", "-",
                          "mnuExit"}));
-  EXPECT_EQ(names(form->mnuEdit()).mid(0, 4),
+  EXPECT_EQ(names(form->findChild<QMenu*>("mnuEdit")).mid(0, 4),
             QStringList({"mnuBack", "mnuCheckScriptSyntax", "mnuFindUnusedStates", "mnuCut"}));
-  const QStringList view = names(form->mnuView());
+  const QStringList view = names(form->findChild<QMenu*>("mnuView"));
   EXPECT_EQ(view.indexOf("mnuPhraseLanguages") + 1, view.indexOf("mnuShowErrorFile"));
   EXPECT_EQ(view.indexOf("mnuAlwaysShowPhraseServerCode") + 1, view.indexOf("mnuPhraseLanguages"));
 }

@@ -113,7 +113,7 @@ TEST_F(StartupTest, DatabasesAreCopiedFromTemplatesOnlyWhenMissing) {
   EXPECT_TRUE(programVariables().rsToDo->isOpen());
   EXPECT_TRUE(programVariables().rsFileHistory->isOpen());
   // Uploads stamp the history exactly when its menu item offers it.
-  EXPECT_TRUE(form1().mnuFileChangeHistory()->isEnabled());
+  EXPECT_TRUE(form1().findChild<QAction*>("mnuFileChangeHistory")->isEnabled());
   EXPECT_TRUE(programVariables().bFileHistoryEnabled);
   EXPECT_EQ(programVariables().strToDoConnect, kJetConnectPrefix + appPath(kToDoDatabase));
 
@@ -138,7 +138,7 @@ TEST_F(StartupTest, BothHistoryFilesMissingGivesOneMessageAndDisablesTheHistory)
   start();
   EXPECT_EQ(seam->messages().count(kNoFileHistoryText), 1);
   EXPECT_EQ(seam->messages().size(), 1);
-  EXPECT_FALSE(form1().mnuFileChangeHistory()->isEnabled());
+  EXPECT_FALSE(form1().findChild<QAction*>("mnuFileChangeHistory")->isEnabled());
   EXPECT_FALSE(programVariables().bFileHistoryEnabled);
   EXPECT_TRUE(programVariables().strFileHistoryConnect.isEmpty());
   EXPECT_FALSE(programVariables().rsFileHistory);
@@ -198,17 +198,17 @@ TEST_F(StartupTest, CloseIsCancelledAndTheTimerRunsTheExitOnce) {
   form.show();
   EXPECT_FALSE(form.close());
   EXPECT_TRUE(form.isVisible());
-  EXPECT_TRUE(form.timeShutdown()->isActive());
-  EXPECT_EQ(form.timeShutdown()->interval(), 500);
+  EXPECT_TRUE(form.findChild<QTimer*>("timeShutdown")->isActive());
+  EXPECT_EQ(form.findChild<QTimer*>("timeShutdown")->interval(), 500);
   // The tick switches the timer off before it ends the program.
-  EXPECT_THROW(QMetaObject::invokeMethod(form.timeShutdown(), "timeout", Qt::DirectConnection), ProcessEnded);
-  EXPECT_FALSE(form.timeShutdown()->isActive());
+  EXPECT_THROW(QMetaObject::invokeMethod(form.findChild<QTimer*>("timeShutdown"), "timeout", Qt::DirectConnection), ProcessEnded);
+  EXPECT_FALSE(form.findChild<QTimer*>("timeShutdown")->isActive());
   EXPECT_TRUE(seam->messages().isEmpty());
   form.hide();
 }
 
 TEST_F(StartupTest, ExitCommandEndsAtOnceWithoutQuestions) {
-  EXPECT_THROW(form1().mnuExit()->trigger(), ProcessEnded);
+  EXPECT_THROW(form1().findChild<QAction*>("mnuExit")->trigger(), ProcessEnded);
   EXPECT_TRUE(seam->messages().isEmpty());
 }
 

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(StateReferencesWindowTest, TheReferrersAreListedAndEachJumpsToItsOwnDefinitionLine) {
   auto window = open("Target");
-  Grid& grid = *window->gridList();
+  Grid& grid = *window->findChild<Grid*>("gridList");
   EXPECT_FALSE(grid.isHidden());
   EXPECT_TRUE(window->txtOutput()->isHidden());
   EXPECT_EQ(grid.row(), 0);  // nothing selected yet
@@ -80,13 +80,13 @@ TEST_F(StateReferencesWindowTest, TheReferrersAreListedAndEachJumpsToItsOwnDefin
   EXPECT_FALSE(window->isVisible());
 
   // A state nothing leads to gives an empty list.
-  EXPECT_EQ(open("Alone")->gridList()->rows(), 1);
+  EXPECT_EQ(open("Alone")->findChild<Grid*>("gridList")->rows(), 1);
   EXPECT_TRUE(seam_->messages().isEmpty());
 }
 
 TEST_F(StateReferencesWindowTest, TheReportShowsEveryListedStateWithNoneInRed) {
   auto window = open(QString(), true);
-  EXPECT_TRUE(window->gridList()->isHidden());
+  EXPECT_TRUE(window->findChild<Grid*>("gridList")->isHidden());
   QTextEdit& output = *window->txtOutput();
   EXPECT_FALSE(output.isHidden());
   EXPECT_EQ(output.toPlainText(),
@@ -106,7 +106,7 @@ TEST_F(StateReferencesWindowTest, TheReportShowsEveryListedStateWithNoneInRed) {
 TEST_F(StateReferencesWindowTest, WithoutAStateNameTheWindowSaysSoAndStaysEmpty) {
   auto window = open(QString());
   EXPECT_EQ(seam_->messages(), QStringList{kEmptyStateNameText});
-  EXPECT_EQ(window->gridList()->rows(), 1);
+  EXPECT_EQ(window->findChild<Grid*>("gridList")->rows(), 1);
 }
 
 TEST_F(StateReferencesWindowTest, ThePositionAndSizeComeBackAtTheNextOpening) {

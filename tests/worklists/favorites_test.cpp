@@ -50,8 +50,8 @@ TEST_F(FavoritesTest, TheFirstStartShowsTheFixedItemsBetweenOptionsAndWindows) {
   EXPECT_EQ(captions(), (QStringList{"Add Current Conversation As Favorite", "Manage Favorites", "-"}));
   const QList<QAction*> bar = form->menuBar()->actions();
   const qsizetype at = bar.indexOf(favorites().mnuFavoritesMenu()->menuAction());
-  EXPECT_EQ(bar[at - 1], form->mnuOptions()->menuAction());
-  EXPECT_EQ(bar[at + 1], form->mnuWindows()->menuAction());
+  EXPECT_EQ(bar[at - 1], form->findChild<QMenu*>("mnuOptions")->menuAction());
+  EXPECT_EQ(bar[at + 1], form->findChild<QMenu*>("mnuWindows")->menuAction());
   choose(1);
   EXPECT_EQ(seam->messages(), QStringList{"No favorites to manage"});
 }

@@ -85,7 +85,7 @@ TEST(ToDoItems, ListedWhenGlobalWithoutPathOrOneOfTheOpenFilesWhole) {
 class ToDoListTest : public test::WorkListsTest {
 protected:
   ToDoList& toDo() { return form->workLists().toDo(); }
-  Grid& grid() { return *form->gridToDo(); }
+  Grid& grid() { return *form->findChild<Grid*>("gridToDo"); }
 };
 
 TEST_F(ToDoListTest, ListsTheItemsOfTheOpenFilesOrAllItems) {
@@ -99,21 +99,21 @@ TEST_F(ToDoListTest, ListsTheItemsOfTheOpenFilesOrAllItems) {
   toDo().LoadToDoItems();
   EXPECT_EQ(column(grid(), "Title"), (QStringList{"global", "main", "main in capitals", "no path"}));
   EXPECT_EQ(grid().row(), 1);
-  EXPECT_EQ(form->txtToDoFileName()->text(), "(global)");
-  EXPECT_EQ(form->txtTodoDescription()->toPlainText(), "about global");
+  EXPECT_EQ(form->findChild<QLineEdit*>("txtToDoFileName")->text(), "(global)");
+  EXPECT_EQ(form->findChild<QPlainTextEdit*>("txtTodoDescription")->toPlainText(), "about global");
 
-  form->chkToDoShowAll()->click();
+  form->findChild<QCheckBox*>("chkToDoShowAll")->click();
   EXPECT_EQ(column(grid(), "Title"),
             (QStringList{"global", "main", "main in capitals", "part of main", "other", "gone", "no path"}));
   // Making a row current fetches its file once.
   server.opened.clear();
   toDo().PositionToDoAtIndex(grid().text(5, "Index"));
   EXPECT_EQ(server.opened, QStringList{kTui + "Other.vxa"});
-  EXPECT_EQ(form->txtToDoFileName()->text(), "Other.vxa, line: 0");
+  EXPECT_EQ(form->findChild<QLineEdit*>("txtToDoFileName")->text(), "Other.vxa, line: 0");
   EXPECT_EQ(column(grid(), "FileName"),
             (QStringList{"(global)", "Main.vxa", "(invalid)", "(invalid)", "Other.vxa", "(invalid)", ""}));
   EXPECT_TRUE(grid().colHidden(grid().colIndex("FileName")));
-  form->chkToDoShowFileNameInGrid()->click();
+  form->findChild<QCheckBox*>("chkToDoShowFileNameInGrid")->click();
   EXPECT_FALSE(grid().colHidden(grid().colIndex("FileName")));
   EXPECT_TRUE(grid().colHidden(grid().colIndex("Index")));
 
@@ -121,8 +121,8 @@ TEST_F(ToDoListTest, ListsTheItemsOfTheOpenFilesOrAllItems) {
   form->SaveSettings();
   form.reset();
   startWindow(true);
-  EXPECT_TRUE(form->chkToDoShowAll()->isChecked());
-  EXPECT_TRUE(form->chkToDoShowFileNameInGrid()->isChecked());
+  EXPECT_TRUE(form->findChild<QCheckBox*>("chkToDoShowAll")->isChecked());
+  EXPECT_TRUE(form->findChild<QCheckBox*>("chkToDoShowFileNameInGrid")->isChecked());
   EXPECT_FALSE(grid().colHidden(grid().colIndex("FileName")));
   EXPECT_EQ(grid().rows(), 8);
 }
@@ -130,9 +130,9 @@ TEST_F(ToDoListTest, ListsTheItemsOfTheOpenFilesOrAllItems) {
 TEST_F(ToDoListTest, AnEmptyTableListsNothingAndPurgeAsksNothing) {
   toDo().LoadToDoItems();
   EXPECT_EQ(grid().rows(), 1);
-  form->txtTodoDescription()->setPlainText("typed");
+  form->findChild<QPlainTextEdit*>("txtTodoDescription")->setPlainText("typed");
   toDo().txtTodoDescription_Validate();
-  form->cmdToDoPurge()->click();
+  form->findChild<QPushButton*>("cmdToDoPurge")->click();
   EXPECT_TRUE(seam->messages().isEmpty());
   EXPECT_EQ(allItems().rows.size(), 0);
 }
@@ -155,7 +155,7 @@ TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
     dialog.cmdSave()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
   });
-  form->cmdToDoAdd()->click();
+  form->findChild<QPushButton*>("cmdToDoAdd")->click();
   EXPECT_EQ(seam->messages(), QStringList{"You must provide a title to add a to-do item"});
   const SqlRows rows = allItems();
   ASSERT_EQ(rows.rows.size(), 1);
@@ -170,25 +170,25 @@ TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
   EXPECT_TRUE(r[rows.column("Entered")].toDateTime().isValid());
   EXPECT_EQ(strCurrentToDoIndex(), r[rows.column("Index")].toString());
   EXPECT_EQ(grid().text(grid().row(), "Title"), "xy");
-  EXPECT_EQ(form->txtToDoFileName()->text(), "Main.vxa, line: 7");
+  EXPECT_EQ(form->findChild<QLineEdit*>("txtToDoFileName")->text(), "Main.vxa, line: 7");
 }
 
 TEST_F(ToDoListTest, TheStateMenuItemAndAStateUnderThePressLinkTheItemToTheState) {
-  Grid& list = *form->gridList();
+  Grid& list = *form->findChild<Grid*>("gridList");
   list.setRows(2);
   list.setText(1, statelist::kState, "Menu");
   list.setText(1, statelist::kFileName, kTui + "Main.vxa");
   list.setText(1, statelist::kLineNumber, "12");
   list.select(1, 1);
   // The to-do page's own row names no state, whatever the list holds.
-  form->tabExplore()->setTab(ExplorerPane::ToDo);
+  form->findChild<ExplorerPane*>("tabExplore")->setTab(ExplorerPane::ToDo);
   seam->answerForm([](QWidget* w) {
     EXPECT_FALSE(static_cast<frmToDoAdd*>(w)->optAddtoDoScopeState()->isEnabled());
   });
   toDo().mnuAddToDoForState_Click();
   EXPECT_TRUE(allItems().rows.empty());
 
-  form->tabExplore()->setTab(ExplorerPane::List);
+  form->findChild<ExplorerPane*>("tabExplore")->setTab(ExplorerPane::List);
   seam->answerForm([](QWidget* w) {
     auto& dialog = *static_cast<frmToDoAdd*>(w);
     EXPECT_TRUE(dialog.optAddtoDoScopeState()->isChecked());
@@ -202,7 +202,7 @@ TEST_F(ToDoListTest, TheStateMenuItemAndAStateUnderThePressLinkTheItemToTheState
   EXPECT_EQ(rows.rows[0][rows.column("StateName")].toString(), "Menu");
   EXPECT_EQ(rows.rows[0][rows.column("FilePath")].toString(), kTui + "Main.vxa");
   EXPECT_EQ(rows.rows[0][rows.column("LineNumber")].toInt(), 0);
-  EXPECT_EQ(form->txtToDoFileName()->text(), "Main.vxa, state: Menu");
+  EXPECT_EQ(form->findChild<QLineEdit*>("txtToDoFileName")->text(), "Main.vxa, state: Menu");
 
   // Editing with the scope left alone changes title and description only;
   // unchecking it and choosing the file clears the state.
@@ -231,7 +231,7 @@ TEST_F(ToDoListTest, TheStateMenuItemAndAStateUnderThePressLinkTheItemToTheState
   rows = allItems();
   EXPECT_FALSE(rows.rows[0][rows.column("StateName")].isValid());
   EXPECT_EQ(rows.rows[0][rows.column("LineNumber")].toInt(), 4);
-  EXPECT_EQ(form->txtToDoFileName()->text(), "Main.vxa, line: 4");
+  EXPECT_EQ(form->findChild<QLineEdit*>("txtToDoFileName")->text(), "Main.vxa, line: 4");
   EXPECT_EQ(grid().row(), 1);
 }
 
@@ -254,13 +254,13 @@ TEST_F(ToDoListTest, CompletingPurgingDeletingAndTheDescription) {
 
   // The description goes back when the box loses the focus.
   grid().select(2, 2);
-  form->txtTodoDescription()->setPlainText("new words");
+  form->findChild<QPlainTextEdit*>("txtTodoDescription")->setPlainText("new words");
   toDo().txtTodoDescription_Validate();
 
   seam->answerMessage(Answer::Yes,
                       "This will delete all currently visible to-do items that are marked as completed.  Are you "
                       "sure you want to do this?");
-  form->cmdToDoPurge()->click();
+  form->findChild<QPushButton*>("cmdToDoPurge")->click();
   SqlRows rows = allItems();
   QStringList left;
   for (const QVariantList& r : rows.rows) left << r[rows.column("Title")].toString();
@@ -281,7 +281,7 @@ TEST_F(ToDoListTest, JumpsLandOnTheStoredLineAlsoInAnotherConversation) {
   const qlonglong third = insertItem({"third", kTui + "Third.vxa", false, 2, QVariant(), false, kTui + "Third.vxa"});
   const qlonglong global = insertItem({"global", kGlobalFilePath, true});
   test::putOnServer(kTui + "Third.vxa", test::numberedScript());
-  form->chkToDoShowAll()->click();
+  form->findChild<QCheckBox*>("chkToDoShowAll")->click();
 
   toDo().PositionToDoAtIndex(QString::number(here));
   toDo().mnuToDoJumpToCode_Click();
@@ -324,7 +324,7 @@ TEST_F(ToDoListTest, ItemsSurviveARestartWhole) {
   const SqlRows before = allItems();
   toDo().LoadToDoItems();
   grid().select(1, 2);
-  form->txtTodoDescription()->setPlainText(description);
+  form->findChild<QPlainTextEdit*>("txtTodoDescription")->setPlainText(description);
   toDo().txtTodoDescription_Validate();
   form.reset();
   programVariables().rsToDo->close();
@@ -332,7 +332,7 @@ TEST_F(ToDoListTest, ItemsSurviveARestartWhole) {
   startWindow();
   toDo().LoadToDoItems();
   EXPECT_EQ(column(grid(), "Title"), (QStringList{"first", "a state"}));
-  EXPECT_EQ(form->txtTodoDescription()->toPlainText(), description);
+  EXPECT_EQ(form->findChild<QPlainTextEdit*>("txtTodoDescription")->toPlainText(), description);
   const SqlRows after = allItems();
   ASSERT_EQ(after.rows.size(), before.rows.size());
   for (int r = 0; r < after.rows.size(); ++r)
