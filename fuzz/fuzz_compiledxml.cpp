@@ -22,6 +22,10 @@ class EmptyServer : public ServerFiles {
 public:
   bool bRemoteFileExists(const QString&) override { return false; }
   bool bRemoteFolderExists(const QString&) override { return false; }
+  qint64 remoteFileSize(const QString&) override { return -1; }
+  void RemoveRemoteFile(const QString&) override {}
+  void CreateRemoteFolder(const QString&) override {}
+  void EditRemoteFile(const QString&, bool) override {}
   bool myCopyFileRemoteToLocal(const QString&, const QString&, bool, bool) override { return false; }
   bool myCopyFileLocalToRemote(const QString&, const QString&, bool, bool) override { return false; }
   QString strOpenRemoteFileLocally(const QString&, bool, bool) override { return {}; }
