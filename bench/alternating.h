@@ -40,6 +40,19 @@ inline int roundsArgument(int argc, char** argv, int fallback) {
   return fallback;
 }
 
+// The min, median and max of a measure's rounds, as every bench prints
+// them at its end; all -1 when there were none.
+struct Spread {
+  double min = -1, median = -1, max = -1;
+};
+inline Spread spreadOf(std::vector<double> values) {
+  if (values.empty()) return {};
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  return {values.front(), median, values.back()};
+}
+
 // Runs every contender `rounds` times in turn. False (after a message on
 // stderr) when a run failed.
 inline bool runAlternating(std::vector<Contender>& contenders, int rounds) {

@@ -31,6 +31,7 @@
 // holding. Each figure is a fresh process, empty and loaded in turn, round
 // after round; the difference over the states gives KiB a state, with the
 // first load's figure beside it.
+#include "alternating.h"
 #include "generatedconversation.h"
 #include "platform/grid.h"
 #include "remote/LocalMirror.h"
@@ -181,14 +182,12 @@ public:
     ConsoleReporter::ReportRuns(reports);
   }
   // min, median and max of a measure's rounds; all -1 when it has none.
-  std::array<double, 3> spread(const std::string& name) const;
+  bench::Spread spread(const std::string& name) const;
 };
 
-std::array<double, 3> spreadOf(std::vector<double> values);
-
-std::array<double, 3> RunKeeper::spread(const std::string& name) const {
+bench::Spread RunKeeper::spread(const std::string& name) const {
   const auto found = times.find(name);
-  return found == times.end() ? spreadOf({}) : spreadOf(found->second);
+  return found == times.end() ? bench::Spread{} : bench::spreadOf(found->second);
 }
 
 // The process's resident memory in KiB.
@@ -205,14 +204,6 @@ std::string loadAverage() {
   if (!file.open(QIODevice::ReadOnly)) return "?";
   const QList<QByteArray> fields = file.readAll().split(' ');
   return fields.size() >= 3 ? (fields[0] + " " + fields[1] + " " + fields[2]).toStdString() : "?";
-}
-
-std::array<double, 3> spreadOf(std::vector<double> values) {
-  if (values.empty()) return {-1, -1, -1};
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  return {values.front(), median, values.back()};
 }
 
 // --- Idle memory, a process for each figure ---------------------------------------------------
@@ -270,14 +261,14 @@ void measureIdleMemory(const Conversation& c, const QString& mirror, int rounds)
     first.push_back(double(loaded[0] - none[0]) / c.states);
     steady.push_back(double(loaded[1] - none[0]) / c.states);
   }
-  const auto e = spreadOf(empty), f = spreadOf(first), s = spreadOf(steady);
+  const bench::Spread e = bench::spreadOf(empty), f = bench::spreadOf(first), s = bench::spreadOf(steady);
   std::printf("idle memory, %d states, %d alternating rounds of fresh processes (load average %s):\n", c.states,
               rounds, loadAverage().c_str());
-  std::printf("  empty lists and tree:        %8.0f %8.0f %8.0f KiB (min / median / max)\n", e[0], e[1], e[2]);
-  std::printf("  loaded, steady (a reload):   %8.2f %8.2f %8.2f KiB a state above the empty window\n", s[0], s[1],
-              s[2]);
-  std::printf("  loaded, first load:          %8.2f %8.2f %8.2f KiB a state above the empty window\n\n", f[0], f[1],
-              f[2]);
+  std::printf("  empty lists and tree:        %8.0f %8.0f %8.0f KiB (min / median / max)\n", e.min, e.median, e.max);
+  std::printf("  loaded, steady (a reload):   %8.2f %8.2f %8.2f KiB a state above the empty window\n", s.min, s.median,
+              s.max);
+  std::printf("  loaded, first load:          %8.2f %8.2f %8.2f KiB a state above the empty window\n\n", f.min, f.median,
+              f.max);
 }
 
 std::string nameOf(const char* measure, int states) { return std::string(measure) + "/" + std::to_string(states); }
@@ -363,12 +354,12 @@ int main(int argc, char** argv) {
   std::printf("%7s %-13s %26s %26s %26s %26s %26s %12s\n", "states", "", "parse", "read", "script", "fill", "load",
               "load/state");
   for (const int states : sizes) {
-    std::array<double, 3> m[kMeasureCount];
+    bench::Spread m[kMeasureCount];
     for (int i = 0; i < kMeasureCount; ++i) m[i] = reporter.spread(nameOf(kMeasures[i], states));
-    if (m[0][1] <= 0 || m[kMeasureCount - 1][1] <= 0) continue;
+    if (m[0].median <= 0 || m[kMeasureCount - 1].median <= 0) continue;
     std::printf("%7d %-13s", states, "");
-    for (const auto& s : m) std::printf(" %8.2f %8.2f %8.2f", s[0], s[1], s[2]);
-    std::printf(" %9.2f us\n", m[kMeasureCount - 1][1] * 1000 / states);
+    for (const auto& s : m) std::printf(" %8.2f %8.2f %8.2f", s.min, s.median, s.max);
+    std::printf(" %9.2f us\n", m[kMeasureCount - 1].median * 1000 / states);
   }
   return 0;
 }

@@ -197,16 +197,6 @@ double opensshRound(bool terminal) {
   return seconds;
 }
 
-struct Spread {
-  double min, median, max;
-};
-Spread spreadOf(std::vector<double> seconds) {
-  std::sort(seconds.begin(), seconds.end());
-  const size_t n = seconds.size();
-  const double median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
-  return {seconds.front(), median, seconds.back()};
-}
-
 // What a child round needs: the server and a user who answers nothing. The
 // settings folder comes from the parent's environment.
 bool prepareChild() {
@@ -286,19 +276,19 @@ int main(int argc, char** argv) {
 
   std::printf("\n%d alternating rounds, %lld lines of 100 bytes, timed to the last byte:\n", roundCount,
               static_cast<long long>(lineCount));
-  const Spread reference = spreadOf(followers[0].seconds);
-  const Spread ours = spreadOf(followers[1].seconds);
+  const bench::Spread reference = bench::spreadOf(followers[0].seconds);
+  const bench::Spread ours = bench::spreadOf(followers[1].seconds);
   std::printf("  ssh host tail -f log > /dev/null   min %7.3f s  median %7.3f s  max %7.3f s\n", reference.min,
               reference.median, reference.max);
   std::printf("  Tailwick, to its pane              min %7.3f s  median %7.3f s  max %7.3f s\n", ours.min, ours.median,
               ours.max);
   std::printf("  ratio of the medians (Tailwick / ssh): %.2fx\n", ours.median / reference.median);
   if (ptyReference) {
-    const Spread terminal = spreadOf(followers[2].seconds);
+    const bench::Spread terminal = bench::spreadOf(followers[2].seconds);
     std::printf("  ssh -tt host tail -f log (terminal) min %7.3f s  median %7.3f s  max %7.3f s  (Tailwick / it: %.2fx)\n",
                 terminal.min, terminal.median, terminal.max, ours.median / terminal.median);
   }
-  const Spread cpu = spreadOf(setup->cpuSeconds);
+  const bench::Spread cpu = bench::spreadOf(setup->cpuSeconds);
   std::printf("  Tailwick's CPU time in a round       min %7.3f s  median %7.3f s  max %7.3f s\n", cpu.min, cpu.median,
               cpu.max);
   std::printf("  pane: %lld characters; memory above the idle window at peak: %.1f MiB (peak RSS %.1f MiB)\n",
