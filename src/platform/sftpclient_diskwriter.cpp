@@ -2,19 +2,14 @@
 
 #include <QSaveFile>
 
-#ifdef Q_OS_LINUX
 #include <fcntl.h>
-#endif
+#include <unistd.h>
 
 namespace vxa {
 namespace {
 
 // Blocks waiting for the disk before the receiving waits for it.
 constexpr size_t kMostQueued = 16;
-// QSaveFile's commit waits until the file is on the disk. Starting the
-// write-back every few MiB lets that wait overlap the transfer, so the
-// commit only waits for the last few.
-constexpr quint64 kWriteBackStep = 8 * 1024 * 1024;
 
 }  // namespace
 
@@ -24,7 +19,9 @@ SftpDiskWriter::~SftpDiskWriter() {
     stopping_ = true;
   }
   workArrived_.notify_one();
+  syncAsked_.notify_one();
   if (thread_.joinable()) thread_.join();
+  if (syncer_.joinable()) syncer_.join();
 }
 
 SftpDiskWriter::Block SftpDiskWriter::take() {
@@ -54,7 +51,8 @@ void SftpDiskWriter::giveBack(Block block) {
 
 void SftpDiskWriter::finish() {
   std::unique_lock lock(mutex_);
-  workDone_.wait(lock, [this] { return queue_.empty() && !writing_; });
+  // The syncer holds the file too: the caller may close it only after both.
+  workDone_.wait(lock, [this] { return queue_.empty() && !writing_ && !syncing_; });
 }
 
 void SftpDiskWriter::run() {
@@ -82,13 +80,42 @@ void SftpDiskWriter::perform(Job& job) {
     return;
   }
   target.written += job.size;
+  if (target.written - target.handedToDisk < kWriteBackStep || !target.file.flush()) return;
 #ifdef Q_OS_LINUX
-  if (target.written - target.handedToDisk >= kWriteBackStep && target.file.flush()) {
-    ::sync_file_range(target.file.handle(), off64_t(target.handedToDisk),
-                      off64_t(target.written - target.handedToDisk), SYNC_FILE_RANGE_WRITE);
-    target.handedToDisk = target.written;
-  }
+  ::sync_file_range(target.file.handle(), off64_t(target.handedToDisk),
+                    off64_t(target.written - target.handedToDisk), SYNC_FILE_RANGE_WRITE);
 #endif
+  target.handedToDisk = target.written;
+  if (target.written - target.syncAsked >= kDurableStep) askSync(target);
+}
+
+void SftpDiskWriter::askSync(Target& target) {
+  {
+    std::lock_guard lock(mutex_);
+    if (syncing_) return;
+    syncing_ = &target;
+    syncingHandle_ = target.file.handle();
+    if (!syncer_.joinable()) syncer_ = std::thread([this] { runSyncer(); });
+  }
+  target.syncAsked = target.written;
+  syncAsked_.notify_one();
+}
+
+void SftpDiskWriter::runSyncer() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    syncAsked_.wait(lock, [this] { return syncing_ || stopping_; });
+    if (!syncing_) return;
+    Target& target = *syncing_;
+    const int handle = syncingHandle_;
+    lock.unlock();
+    // A failed flush may not fail again at the commit's own sync: the
+    // download must fail now.
+    if (::fdatasync(handle) != 0) target.failed = true;
+    lock.lock();
+    syncing_ = nullptr;
+    workDone_.notify_all();
+  }
 }
 
 }  // namespace vxa

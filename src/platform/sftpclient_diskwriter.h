@@ -4,6 +4,12 @@
 // the page cache, starting the write-back) runs beside the receiving and
 // decrypting of the next blocks rather than between them.
 //
+// The bytes are made durable on the way too: a third thread flushes what is
+// written so far to the disk every few tens of MiB, so the durable sync a
+// commit makes at the end only waits for the last of them, not for the
+// whole file (a device with a large write cache can take as long to flush
+// as the transfer took).
+//
 // Blocks are reused: a block the writer is done with is handed out again, so
 // a large file costs no allocation per block. While many blocks wait for the
 // disk, taking a new one waits too, which bounds the memory a fast network
@@ -25,6 +31,13 @@ class SftpDiskWriter {
 public:
   using Block = std::vector<char>;
 
+  // QSaveFile's commit waits until the file is on the disk. The write-back
+  // is started every kWriteBackStep bytes, and every kDurableStep bytes the
+  // file is made durable so far, both beside the transfer, so the commit
+  // only waits for the last few MiB.
+  static constexpr quint64 kWriteBackStep = 8 * 1024 * 1024;
+  static constexpr quint64 kDurableStep = 32 * 1024 * 1024;
+
   // What one local file needs on the writer's side. The caller owns it and
   // keeps it until finish() has returned.
   struct Target {
@@ -34,6 +47,7 @@ public:
     std::atomic<bool> failed = false;
     quint64 written = 0;       // by the writer only
     quint64 handedToDisk = 0;  // by the writer only
+    quint64 syncAsked = 0;     // by the writer only
   };
 
   explicit SftpDiskWriter(qsizetype blockSize) : blockSize_(blockSize) {}
@@ -58,7 +72,11 @@ private:
     quint32 size;
   };
   void run();
-  static void perform(Job& job);
+  void perform(Job& job);
+  // Asks the syncer to make the target's written bytes durable, unless it
+  // is still busy with an earlier request (the next step catches up).
+  void askSync(Target& target);
+  void runSyncer();
 
   const qsizetype blockSize_;
   std::mutex mutex_;
@@ -68,7 +86,11 @@ private:
   std::vector<Block> free_;
   bool writing_ = false;  // the writer holds a job outside the queue
   bool stopping_ = false;
+  Target* syncing_ = nullptr;  // a request to the syncer, taken or not
+  int syncingHandle_ = -1;     // its file's descriptor, read by the writer
+  std::condition_variable syncAsked_;
   std::thread thread_;  // started with the first block
+  std::thread syncer_;  // started with the first request
 };
 
 }  // namespace vxa

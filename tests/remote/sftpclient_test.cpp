@@ -1,5 +1,6 @@
 #include "platform/errorstep.h"
 #include "platform/sftpclient.h"
+#include "platform/sftpclient_diskwriter.h"
 #include "remote/testserver_env.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace vxa;
@@ -16,10 +18,10 @@ using namespace vxa;
 namespace {
 
 QByteArray randomBytes(qsizetype size, quint32 seed) {
-  QByteArray bytes(size, Qt::Uninitialized);
-  QRandomGenerator generator(seed);
-  for (qsizetype i = 0; i < size; ++i) bytes[i] = static_cast<char>(generator.generate() & 0xff);
-  return bytes;
+  // Whole words at a time: the largest files are tens of MiB.
+  std::vector<quint32> words(size_t(size / 4 + 1));
+  QRandomGenerator(seed).fillRange(words.data(), qsizetype(words.size()));
+  return QByteArray(reinterpret_cast<const char*>(words.data()), size);
 }
 
 QByteArray readAll(const QString& path) {
@@ -155,7 +157,8 @@ TEST_F(SftpClientTest, TransfersKeepEveryByte) {
                              SftpClient::kWriteBlock + 3,
                              SftpClient::kWriteBlock * SftpClient::kWritesInFlight + 1,
                              3 * 1024 * 1024 + 17,
-                             SftpClient::kReadBlock * SftpClient::kReadsInFlight * 4 + 4097};
+                             SftpClient::kReadBlock * SftpClient::kReadsInFlight * 4 + 4097,
+                             qsizetype(2 * SftpDiskWriter::kDurableStep + 5)};
   quint32 seed = 1;
   for (qsizetype size : sizes) {
     const QByteArray data = randomBytes(size, seed++);
