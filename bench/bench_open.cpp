@@ -46,6 +46,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -125,6 +126,11 @@ int main(int argc, char** argv) {
     }
     endpoint.host = kRelayHost;
   }
+  // The relay runs until it is stopped; it must not outlive the bench.
+  auto stopRelay = qScopeGuard([&] {
+    relay.kill();
+    relay.waitForFinished();
+  });
   auto trust = [](const vxa::HostKeyCheck&) { return true; };
   vxa::test::ScopedScriptedInteraction seam;
   vxa::ProgramVariables& g = vxa::programVariables();
@@ -248,10 +254,7 @@ int main(int argc, char** argv) {
   ssh_free(login.session);
   if (!opened) return 1;
   std::printf("relay: %d ms each way; files the open fetched: %s\n", relayMs, qPrintable(fetchedFiles.join(", ")));
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-  };
+  auto median = [](const std::vector<double>& v) { return bench::spreadOf(v).median; };
   std::printf("start-up medians (ms): to the connection dialog %.1f, to the picker %.1f, the open %.1f\n",
               median(toDialog), median(toPicker), median(toOpen));
   // The goals of the open and the start, as ratios of the medians.
