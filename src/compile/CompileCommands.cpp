@@ -72,6 +72,9 @@ CompileCommands::CompileCommands(const Workbench& bench, const CompileParts& par
   mnuShowXML_ = namedAction(QStringLiteral("Show raw XML for script"), "mnuShowXML", &bench.window);
   file.insertAction(&parts.showGraph, mnuShowXML_);
   connect(mnuShowXML_, &QAction::triggered, this, &CompileCommands::GetXML);
+  bench.setToolbarCommand(QStringLiteral("SyntaxCheck"), [this] { mnuCheckScriptSyntax_Click(); });
+  bench.setToolbarCommand(QStringLiteral("ShowXML"), [this] { GetXML(); });
+  bench.setToolbarCommand(QStringLiteral("JavaScript"), [this] { mnuCheckJavaScriptSyntax_Click(); });
   connect(&parts.showGraph, &QAction::triggered, this, &CompileCommands::mnuShowGraph_Click);
 
   connect(&parts.showErrorFile, &QAction::triggered, this, &CompileCommands::mnuShowErrorFile_Click);

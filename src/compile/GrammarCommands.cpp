@@ -28,6 +28,7 @@ GrammarCommands::GrammarCommands(const Workbench& bench, const GrammarParts& par
   const qsizetype exit = items.indexOf(&parts.exit);
   file.insertAction(exit > 0 ? items[exit - 1] : &parts.exit, mnuCompileABNFFiles_);
   connect(mnuCompileABNFFiles_, &QAction::triggered, this, &GrammarCommands::mnuCompileABNFFiles_Click);
+  bench.setToolbarCommand(QStringLiteral("CompileABNF"), [this] { mnuCompileABNFFiles_Click(); });
 }
 
 void GrammarCommands::mnuCompileABNFFiles_Click() {

@@ -10,6 +10,7 @@
 #include <QActionGroup>
 #include <QToolBar>
 #include <QWidget>
+#include <algorithm>
 
 namespace vxa {
 namespace {
@@ -161,6 +162,10 @@ void ToolbarDispatch::setCommand(const QString& key, std::function<void()> comma
     }
   }
   commands_.emplace_back(key, std::move(command));
+}
+
+bool ToolbarDispatch::hasCommand(QStringView key) const {
+  return std::any_of(commands_.begin(), commands_.end(), [key](const auto& entry) { return entry.first == key; });
 }
 
 void ToolbarDispatch::Toolbar1_ButtonClick(const QString& key) {

@@ -91,6 +91,9 @@ public:
 
   // The command of a key; a later call for the same key replaces it.
   void setCommand(const QString& key, std::function<void()> command);
+  // Whether a command was handed in for the key (a key without one is
+  // shown as text when clicked).
+  bool hasCommand(QStringView key) const;
 
   // Toolbar1_ButtonClick: keys compare exactly; an unknown key is shown.
   void Toolbar1_ButtonClick(const QString& key);

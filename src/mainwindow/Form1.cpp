@@ -336,17 +336,7 @@ void Form1::connectWindowCommands() {
       {"ToggleLineNumbers", [this] { mnuShowLineNumbers_Click(); }},
       {"StayOnTop", [this] { mnuStayOnTop_Click(); }},
       {"ViewArchives", [this] { mnuViewArchives_Click(); }},
-      {"SyntaxCheck",
-       [this] {
-         WaitCursor hourglass;
-         doEvents();
-         compile_->CheckScriptSyntax();
-       }},
-      {"ShowXML", [this] { compile_->GetXML(); }},
-      {"CompileABNF", [this] { grammars_->mnuCompileABNFFiles_Click(); }},
-      {"JavaScript", [this] { compile_->mnuCheckJavaScriptSyntax_Click(); }},
       {"Tailwick", [] { startLogViewer(); }},
-      {"PhraseServerUtility", [this] { tester_->mnuPlayPhrase_Click(); }},
   };
   for (const auto& [key, command] : keys) editing_->toolbar.setCommand(QString::fromLatin1(key), command);
   // The archive viewer keeps the toolbar's one-at-a-time rule from its menu item too.

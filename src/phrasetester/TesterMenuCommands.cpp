@@ -18,6 +18,7 @@ TesterMenuCommands::TesterMenuCommands(const Workbench& bench, const TesterParts
   item->setObjectName(QStringLiteral("mnuPlayPhrase"));
   file.insertAction(file.findChild<QAction*>(QStringLiteral("mnuCreateNewConversation")), item);
   QObject::connect(item, &QAction::triggered, item, [this] { mnuPlayPhrase_Click(); });
+  bench.setToolbarCommand(QStringLiteral("PhraseServerUtility"), [this] { mnuPlayPhrase_Click(); });
 }
 
 TesterMenuCommands::~TesterMenuCommands() = default;

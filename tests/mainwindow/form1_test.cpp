@@ -521,4 +521,7 @@ TEST_F(Form1Test, TheSubsystemsItemsStandInTheirPlacesInTheMenus) {
   const QStringList view = names(form->findChild<QMenu*>("mnuView"));
   EXPECT_EQ(view.indexOf("mnuPhraseLanguages") + 1, view.indexOf("mnuShowErrorFile"));
   EXPECT_EQ(view.indexOf("mnuAlwaysShowPhraseServerCode") + 1, view.indexOf("mnuPhraseLanguages"));
+  // Their toolbar buttons too: no button is left without its command.
+  for (const ToolbarButton& b : toolbarButtons())
+    if (!b.separator) EXPECT_TRUE(form->editing().toolbar.hasCommand(QString::fromLatin1(b.key))) << b.key;
 }
