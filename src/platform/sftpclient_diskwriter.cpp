@@ -55,6 +55,10 @@ void SftpDiskWriter::finish() {
   workDone_.wait(lock, [this] { return queue_.empty() && !writing_ && !syncing_; });
 }
 
+bool SftpDiskWriter::flushToDisk(Target& target) {
+  return target.file.flush() && ::fdatasync(target.file.handle()) == 0;
+}
+
 void SftpDiskWriter::run() {
   std::unique_lock lock(mutex_);
   for (;;) {

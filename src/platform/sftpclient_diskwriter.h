@@ -64,6 +64,11 @@ public:
   // Waits until every block handed over is in its file; only then may the
   // caller touch the files again (commit, cancel, read their errors).
   void finish();
+  // Makes what was written to the target durable; false when the disk
+  // reports a failure. QSaveFile's commit syncs as well but ignores the
+  // result, which would report a download as arrived that never reached
+  // the disk. After finish().
+  static bool flushToDisk(Target& target);
 
 private:
   struct Job {

@@ -274,7 +274,7 @@ private:
     file.finished = true;
     closeHandle(i);
     writer_.finish();
-    if (file.disk.failed || !file.local.commit()) localFailure(file);
+    if (file.disk.failed || !SftpDiskWriter::flushToDisk(file.disk) || !file.local.commit()) localFailure(file);
   }
 
   void closeHandle(size_t i) {
