@@ -389,8 +389,13 @@ QList<SftpEntry> SftpClient::list(const QString& folder) {
   QList<SftpEntry> entries;
   bool atEnd = false;
   while (!atEnd || !inFlight.empty()) {
-    while (!atEnd && inFlight.size() < kReadsInFlight)
-      inFlight.push_back(sendRequest(kReaddir, handleArgument, action, folder));
+    // The next pair goes out once the last pair is answered, not as each
+    // reply comes: a folder whose names fit one reply then ends with the
+    // pair's second answer instead of waiting for a third read, and a
+    // larger one still gets two replies a round trip.
+    if (!atEnd && inFlight.empty())
+      for (size_t i = 0; i < kReadsInFlight; ++i)
+        inFlight.push_back(sendRequest(kReaddir, handleArgument, action, folder));
     const Reply reply = readReply(action, folder);
     // The server answers in order; any other id is not ours to read.
     if (reply.id != inFlight.front()) outOfStep(action, folder);
