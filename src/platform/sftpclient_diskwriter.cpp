@@ -113,8 +113,8 @@ void SftpDiskWriter::runSyncer() {
     Target& target = *syncing_;
     const int handle = syncingHandle_;
     lock.unlock();
-    // A failed flush may not fail again at the commit's own sync: the
-    // download must fail now.
+    // The kernel reports a lost write-back to one sync only, so a later
+    // sync could succeed over it: the download fails now.
     if (::fdatasync(handle) != 0) target.failed = true;
     lock.lock();
     syncing_ = nullptr;

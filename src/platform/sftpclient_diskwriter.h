@@ -92,7 +92,7 @@ private:
   bool writing_ = false;  // the writer holds a job outside the queue
   bool stopping_ = false;
   Target* syncing_ = nullptr;  // a request to the syncer, taken or not
-  int syncingHandle_ = -1;     // its file's descriptor, read by the writer
+  int syncingHandle_ = -1;     // its file's descriptor (only the writer thread touches the file object)
   std::condition_variable syncAsked_;
   std::thread thread_;  // started with the first block
   std::thread syncer_;  // started with the first request
