@@ -2,7 +2,7 @@
 // Side-by-side timings that share the machine fairly: the contenders run in
 // turn (A, B, A, B, ...), so a slow spell of the machine falls on all of
 // them alike, and each is then reported by Google Benchmark as repetitions
-// of the times it took, with their median.
+// of the times it took, with their min, median and max.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
     qint64 bytes;
   };
   int status = 0;
+  // Each size's uploads and downloads, ours first, for the closing lines.
+  std::vector<std::vector<bench::Contender>> sideBySide;
   try {
     client.mkdir(remoteFolder);
     for (const Size size : {Size{"50MiB", 50 << 20}, Size{"500MiB", qint64(500) << 20}}) {
@@ -159,6 +161,8 @@ int main(int argc, char** argv) {
       for (const QString& local : {source, oursDown, opensshDown, fetchedBack}) QFile::remove(local);
       bench::registerTimes(uploads, size.bytes);
       bench::registerTimes(downloads, size.bytes);
+      sideBySide.push_back(uploads);
+      sideBySide.push_back(downloads);
     }
     client.rmdir(remoteFolder);
   } catch (const std::exception& error) {
@@ -168,5 +172,17 @@ int main(int argc, char** argv) {
   if (status != 0) return status;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+
+  std::printf("\n%d alternating rounds, each transfer the first of a fresh process on its own connection:\n",
+              roundCount);
+  for (const std::vector<bench::Contender>& pair : sideBySide) {
+    for (const bench::Contender& contender : pair) {
+      const bench::Spread s = bench::spreadOf(contender.seconds);
+      std::printf("  %-28s min %8.1f ms  median %8.1f ms  max %8.1f ms\n", qPrintable(contender.name), s.min * 1000,
+                  s.median * 1000, s.max * 1000);
+    }
+    std::printf("  ratio of the medians (ours / OpenSSH sftp): %.2fx\n",
+                bench::spreadOf(pair[0].seconds).median / bench::spreadOf(pair[1].seconds).median);
+  }
   return 0;
 }
