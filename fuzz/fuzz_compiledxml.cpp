@@ -9,31 +9,14 @@
 #include "scriptmodel/PromptLookup.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/ScriptModel.h"
-#include "remote/ServerFiles.h"
 #include "scriptmodel/StateList.h"
+#include "support/noserverfiles.h"
 
 #include <QFileInfo>
 
 using namespace vxa;
 
 namespace {
-
-class EmptyServer : public ServerFiles {
-public:
-  bool bRemoteFileExists(const QString&) override { return false; }
-  bool bRemoteFolderExists(const QString&) override { return false; }
-  qint64 remoteFileSize(const QString&) override { return -1; }
-  void RemoveRemoteFile(const QString&) override {}
-  void CreateRemoteFolder(const QString&) override {}
-  void EditRemoteFile(const QString&, bool) override {}
-  bool myCopyFileRemoteToLocal(const QString&, const QString&, bool, bool) override { return false; }
-  bool myCopyFileLocalToRemote(const QString&, const QString&, bool, bool) override { return false; }
-  QString strOpenRemoteFileLocally(const QString&, bool, bool) override { return {}; }
-  QString strGetLocalPathFromRemotePath(const QString&) override { return {}; }
-  QString strGetRemotePathFromLocalPath(const QString&) override { return {}; }
-  QList<SftpEntry> listFolder(const QString&) override { return {}; }
-  void FlushLocalFiles() override {}
-};
 
 // Every name the document gives, asked back through the lookups.
 void askEveryName(const pugi::xml_document& document) {
@@ -56,7 +39,7 @@ void askEveryName(const pugi::xml_document& document) {
 // loading their fonts is start-up work, not the parser's.
 struct Lists {
   Grid gridList, inherited, included;
-  EmptyServer server;
+  test::NoServerFiles server;
   RelatedFiles related{inherited, included, server};
   Lists() {
     setUpStateListColumns(gridList);

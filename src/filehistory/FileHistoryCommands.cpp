@@ -29,10 +29,11 @@ std::unique_ptr<FileHistoryCommands> installFileHistoryCommands(const Workbench&
   auto commands = std::make_unique<FileHistoryCommands>(host, bench.menus.edit, bench.menus.options);
   FileHistoryCommands* c = commands.get();
   QObject::connect(&searchPopupItem, &QAction::triggered, &bench.window, [c] { c->showSearchAcrossFiles(); });
+  auto showHistory = [files = &bench.files] { showFileChangeHistory(*files); };
   if (QAction* history = bench.menus.file.findChild<QAction*>(QStringLiteral("mnuFileChangeHistory")))
-    QObject::connect(history, &QAction::triggered, &bench.window, [] { showFileChangeHistory(); });
+    QObject::connect(history, &QAction::triggered, &bench.window, showHistory);
   bench.setToolbarCommand(QStringLiteral("FileSearch"), [c] { c->showSearchAcrossFiles(); });
-  bench.setToolbarCommand(QStringLiteral("FileHistory"), [] { showFileChangeHistory(); });
+  bench.setToolbarCommand(QStringLiteral("FileHistory"), showHistory);
   return commands;
 }
 

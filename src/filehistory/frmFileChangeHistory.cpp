@@ -269,9 +269,9 @@ void frmFileChangeHistory::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
-void showFileChangeHistory() {
+void showFileChangeHistory(ServerFiles& files) {
   QPointer<frmFileChangeHistory>& window = theWindow();
-  if (!window) window = new frmFileChangeHistory();
+  if (!window) window = new frmFileChangeHistory(&files);
   window->show();
   window->raise();
   window->activateWindow();

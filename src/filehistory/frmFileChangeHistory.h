@@ -4,7 +4,6 @@
 // the ChangedFiles folder and commands to prune the history.
 #include <QDateTime>
 #include <QMainWindow>
-#include <functional>
 
 class QAction;
 class QPushButton;
@@ -57,7 +56,8 @@ private:
   QPushButton *cmdClearAll_, *cmdSelectAll_, *cmdSelectToday_, *cmdCopy_, *cmdExit_;
 };
 
-// The one window: shown, or brought to the front when open.
-void showFileChangeHistory();
+// The one window, fetching from the given server files: shown, or brought
+// to the front when open.
+void showFileChangeHistory(ServerFiles& files);
 
 }  // namespace vxa

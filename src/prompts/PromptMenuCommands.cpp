@@ -9,7 +9,9 @@
 #include <QMainWindow>
 
 namespace vxa {
+namespace {
 
+// What the prompt commands and windows are told of the main window.
 PromptHost promptHost(Editing& editing, const ScriptModel& model) {
   PromptHost host;
   Editing* e = &editing;
@@ -19,8 +21,11 @@ PromptHost promptHost(Editing& editing, const ScriptModel& model) {
   host.lastPress = [e] { return e->contextMenu.lastPress(); };
   host.model = [m = &model] { return m; };
   host.promptWave = [e](const QString& word) { return e->strFetchPrompt(word, nullptr, false); };
+  host.files = &e->bench.files;
   return host;
 }
+
+}  // namespace
 
 void installPromptCommands(Editing& editing, const ScriptModel& model) {
   const CodePageMenu& m = editing.contextMenu.menu();

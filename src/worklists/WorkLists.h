@@ -16,7 +16,6 @@ namespace vxa {
 class Editing;
 class FavoritesMenu;
 class StateJumps;
-struct Workbench;
 
 // What the work lists are given at install besides the editing side.
 struct WorkListLinks {

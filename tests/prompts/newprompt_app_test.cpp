@@ -20,6 +20,7 @@
 #include "prompts/frmInsertPrompt.h"
 #include "scriptmodel/ScriptModel.h"
 #include "support/editorpoints.h"
+#include "support/localserverfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,10 +46,7 @@ const QString kRecordings = kPcm + "Recordings";
 const QString kNumbered = kPcm + "Numbered";
 const QString kSamples = QStringLiteral(VXA_SOURCE_DIR "/testserver/samples/");
 
-QByteArray bytesOf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using test::bytesOf;
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());

@@ -143,10 +143,11 @@ inline void writeTextFile(const QString& path, const QString& text) {
   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text.toUtf8());
 }
 
-// A file's text; "<missing>" when it cannot be read.
-inline QString textOf(const QString& path) {
+// A file's bytes; "<missing>" when it cannot be read.
+inline QByteArray bytesOf(const QString& path) {
   QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing>");
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
+inline QString textOf(const QString& path) { return QString::fromUtf8(bytesOf(path)); }
 
 }  // namespace vxa::test

@@ -87,12 +87,12 @@ TEST_F(FavoritesTest, AFavoriteOpensThroughTheOpenCommandThatAsksFirst) {
   programVariables().strCurrentScriptPath = other;
   choose(0);
   programVariables().strCurrentScriptPath = kTui + "Main.vxa";
-  form->findChild<CodeEditor*>("CodeMaxVXA")->insertAt("edit ", 0, 0);
+  script().insertAt("edit ", 0, 0);
   const QString question = "There are pending changes in one of the open files.  Discard changes and open new file?";
   seam->answerMessage(Answer::Cancel, question);
   choose(3);
   EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "Main.vxa");
-  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->lineText(0).startsWith("edit "));
+  EXPECT_TRUE(script().lineText(0).startsWith("edit "));
 
   seam->answerMessage(Answer::OK, question);
   choose(3);

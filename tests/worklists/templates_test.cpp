@@ -49,8 +49,7 @@ protected:
   }
   // A right press at a character, as the context menu comes up for it.
   void pressAt(int line, int column) {
-    CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
-    const QPoint p = test::pointOfCharacter(script, line, column);
+    const QPoint p = test::pointOfCharacter(script(), line, column);
     form->editing().contextMenu.scriptEditor_MouseDown(2, 0, p.x(), p.y());
     form->editing().contextMenu.menu().mnuPopupCodePage->hide();
   }
@@ -76,18 +75,18 @@ TEST_F(TemplatesTest, ManageTemplatesInTheSubmenuOpensTheOneManager) {
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->isVisible());
   EXPECT_EQ(&manager(), shown);
-  EXPECT_FALSE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified()) << "nothing is inserted";
+  EXPECT_FALSE(script().modified()) << "nothing is inserted";
 }
 
 TEST_F(TemplatesTest, ATemplateGoesInAtTheLastPressIndentedToItsColumn) {
   pressAt(5, 2);
-  form->findChild<CodeEditor*>("CodeMaxVXA")->setCaretPosition(0, 0);  // the caret plays no part
+  script().setCaretPosition(0, 0);  // the caret plays no part
   item("Case Statement")->trigger();
   const QStringList lines = defaultTemplates()[2].second.split("\r\n");
-  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->lineText(5), "li" + lines[0]);
-  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->lineText(6), "  " + lines[1]);
-  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->lineText(5 + lines.size() - 1), "  " + lines.last() + "ne 5");
-  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
+  EXPECT_EQ(script().lineText(5), "li" + lines[0]);
+  EXPECT_EQ(script().lineText(6), "  " + lines[1]);
+  EXPECT_EQ(script().lineText(5 + lines.size() - 1), "  " + lines.last() + "ne 5");
+  EXPECT_TRUE(script().modified());
   EXPECT_TRUE(seam->messages().isEmpty());
 }
 
@@ -131,7 +130,7 @@ TEST_F(TemplatesTest, TheManagerAddsRefusesSavesAndDeletes) {
   again.cmdExit()->click();
   pressAt(29, 0);
   item(name)->trigger();
-  EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->text().contains(indentTemplate(longText, 0)));
+  EXPECT_TRUE(script().text().contains(indentTemplate(longText, 0)));
 
   // Deleting selects the first that remains.
   frmCodeTemplateManagement& third = manager();

@@ -86,6 +86,8 @@ class ToDoListTest : public test::WorkListsTest {
 protected:
   ToDoList& toDo() { return form->workLists().toDo(); }
   Grid& grid() { return *form->findChild<Grid*>("gridToDo"); }
+  QLineEdit& fileNameBox() { return *form->findChild<QLineEdit*>("txtToDoFileName"); }
+  QPlainTextEdit& descriptionBox() { return *form->findChild<QPlainTextEdit*>("txtTodoDescription"); }
 };
 
 TEST_F(ToDoListTest, ListsTheItemsOfTheOpenFilesOrAllItems) {
@@ -99,8 +101,8 @@ TEST_F(ToDoListTest, ListsTheItemsOfTheOpenFilesOrAllItems) {
   toDo().LoadToDoItems();
   EXPECT_EQ(column(grid(), "Title"), (QStringList{"global", "main", "main in capitals", "no path"}));
   EXPECT_EQ(grid().row(), 1);
-  EXPECT_EQ(form->findChild<QLineEdit*>("txtToDoFileName")->text(), "(global)");
-  EXPECT_EQ(form->findChild<QPlainTextEdit*>("txtTodoDescription")->toPlainText(), "about global");
+  EXPECT_EQ(fileNameBox().text(), "(global)");
+  EXPECT_EQ(descriptionBox().toPlainText(), "about global");
 
   form->findChild<QCheckBox*>("chkToDoShowAll")->click();
   EXPECT_EQ(column(grid(), "Title"),
@@ -109,7 +111,7 @@ TEST_F(ToDoListTest, ListsTheItemsOfTheOpenFilesOrAllItems) {
   server.opened.clear();
   toDo().PositionToDoAtIndex(grid().text(5, "Index"));
   EXPECT_EQ(server.opened, QStringList{kTui + "Other.vxa"});
-  EXPECT_EQ(form->findChild<QLineEdit*>("txtToDoFileName")->text(), "Other.vxa, line: 0");
+  EXPECT_EQ(fileNameBox().text(), "Other.vxa, line: 0");
   EXPECT_EQ(column(grid(), "FileName"),
             (QStringList{"(global)", "Main.vxa", "(invalid)", "(invalid)", "Other.vxa", "(invalid)", ""}));
   EXPECT_TRUE(grid().colHidden(grid().colIndex("FileName")));
@@ -130,7 +132,7 @@ TEST_F(ToDoListTest, ListsTheItemsOfTheOpenFilesOrAllItems) {
 TEST_F(ToDoListTest, AnEmptyTableListsNothingAndPurgeAsksNothing) {
   toDo().LoadToDoItems();
   EXPECT_EQ(grid().rows(), 1);
-  form->findChild<QPlainTextEdit*>("txtTodoDescription")->setPlainText("typed");
+  descriptionBox().setPlainText("typed");
   toDo().txtTodoDescription_Validate();
   form->findChild<QPushButton*>("cmdToDoPurge")->click();
   EXPECT_TRUE(seam->messages().isEmpty());
@@ -138,7 +140,7 @@ TEST_F(ToDoListTest, AnEmptyTableListsNothingAndPurgeAsksNothing) {
 }
 
 TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
-  form->findChild<CodeEditor*>("CodeMaxVXA")->setCaretPosition(7, 2);
+  script().setCaretPosition(7, 2);
   seam->answerForm([](QWidget* w) {
     auto& dialog = *static_cast<frmToDoAdd*>(w);
     EXPECT_EQ(dialog.windowTitle(), "VXA Studio Quindle - Add To-Do");
@@ -170,7 +172,7 @@ TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
   EXPECT_TRUE(r[rows.column("Entered")].toDateTime().isValid());
   EXPECT_EQ(strCurrentToDoIndex(), r[rows.column("Index")].toString());
   EXPECT_EQ(grid().text(grid().row(), "Title"), "xy");
-  EXPECT_EQ(form->findChild<QLineEdit*>("txtToDoFileName")->text(), "Main.vxa, line: 7");
+  EXPECT_EQ(fileNameBox().text(), "Main.vxa, line: 7");
 }
 
 TEST_F(ToDoListTest, TheStateMenuItemAndAStateUnderThePressLinkTheItemToTheState) {
@@ -202,7 +204,7 @@ TEST_F(ToDoListTest, TheStateMenuItemAndAStateUnderThePressLinkTheItemToTheState
   EXPECT_EQ(rows.rows[0][rows.column("StateName")].toString(), "Menu");
   EXPECT_EQ(rows.rows[0][rows.column("FilePath")].toString(), kTui + "Main.vxa");
   EXPECT_EQ(rows.rows[0][rows.column("LineNumber")].toInt(), 0);
-  EXPECT_EQ(form->findChild<QLineEdit*>("txtToDoFileName")->text(), "Main.vxa, state: Menu");
+  EXPECT_EQ(fileNameBox().text(), "Main.vxa, state: Menu");
 
   // Editing with the scope left alone changes title and description only;
   // unchecking it and choosing the file clears the state.
@@ -219,7 +221,7 @@ TEST_F(ToDoListTest, TheStateMenuItemAndAStateUnderThePressLinkTheItemToTheState
   EXPECT_EQ(rows.rows[0][rows.column("Title")].toString(), "renamed");
   EXPECT_EQ(rows.rows[0][rows.column("StateName")].toString(), "Menu");
 
-  form->findChild<CodeEditor*>("CodeMaxVXA")->setCaretPosition(4, 0);
+  script().setCaretPosition(4, 0);
   seam->answerForm([](QWidget* w) {
     auto& dialog = *static_cast<frmToDoAdd*>(w);
     dialog.chkUpdateScope()->click();
@@ -231,7 +233,7 @@ TEST_F(ToDoListTest, TheStateMenuItemAndAStateUnderThePressLinkTheItemToTheState
   rows = allItems();
   EXPECT_FALSE(rows.rows[0][rows.column("StateName")].isValid());
   EXPECT_EQ(rows.rows[0][rows.column("LineNumber")].toInt(), 4);
-  EXPECT_EQ(form->findChild<QLineEdit*>("txtToDoFileName")->text(), "Main.vxa, line: 4");
+  EXPECT_EQ(fileNameBox().text(), "Main.vxa, line: 4");
   EXPECT_EQ(grid().row(), 1);
 }
 
@@ -254,7 +256,7 @@ TEST_F(ToDoListTest, CompletingPurgingDeletingAndTheDescription) {
 
   // The description goes back when the box loses the focus.
   grid().select(2, 2);
-  form->findChild<QPlainTextEdit*>("txtTodoDescription")->setPlainText("new words");
+  descriptionBox().setPlainText("new words");
   toDo().txtTodoDescription_Validate();
 
   seam->answerMessage(Answer::Yes,
@@ -285,11 +287,11 @@ TEST_F(ToDoListTest, JumpsLandOnTheStoredLineAlsoInAnotherConversation) {
 
   toDo().PositionToDoAtIndex(QString::number(here));
   toDo().mnuToDoJumpToCode_Click();
-  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->selection().startLine, 12);
+  EXPECT_EQ(script().selection().startLine, 12);
 
   // A file not yet fetched belongs to another conversation: with unsaved
   // edits the question comes first, and No leaves the conversation open.
-  form->findChild<CodeEditor*>("CodeMaxVXA")->insertAt("x", 0, 0);
+  script().insertAt("x", 0, 0);
   const QString question =
       "There are outstanding changes in one or more open files - jumping to the selected conversation this to-do "
       "is linked to will lose those changes.  Do you want to jump to this conversation and lose your changes?";
@@ -303,7 +305,7 @@ TEST_F(ToDoListTest, JumpsLandOnTheStoredLineAlsoInAnotherConversation) {
   seam->answerMessage(Answer::No);  // the load's own question: do not cancel
   toDo().mnuToDoJumpToCode_Click();
   EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "Other.vxa");
-  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->selection().startLine, 5);
+  EXPECT_EQ(script().selection().startLine, 5);
   EXPECT_EQ(grid().text(grid().row(), "Title"), "there");
 
   // A global item offers no jump.
@@ -324,7 +326,7 @@ TEST_F(ToDoListTest, ItemsSurviveARestartWhole) {
   const SqlRows before = allItems();
   toDo().LoadToDoItems();
   grid().select(1, 2);
-  form->findChild<QPlainTextEdit*>("txtTodoDescription")->setPlainText(description);
+  descriptionBox().setPlainText(description);
   toDo().txtTodoDescription_Validate();
   form.reset();
   programVariables().rsToDo->close();
@@ -332,7 +334,7 @@ TEST_F(ToDoListTest, ItemsSurviveARestartWhole) {
   startWindow();
   toDo().LoadToDoItems();
   EXPECT_EQ(column(grid(), "Title"), (QStringList{"first", "a state"}));
-  EXPECT_EQ(form->findChild<QPlainTextEdit*>("txtTodoDescription")->toPlainText(), description);
+  EXPECT_EQ(descriptionBox().toPlainText(), description);
   const SqlRows after = allItems();
   ASSERT_EQ(after.rows.size(), before.rows.size());
   for (int r = 0; r < after.rows.size(); ++r)

@@ -3,6 +3,7 @@
 // with a fresh to-do database made from the program's schema: the window
 // tests of the to-do list, the templates and the favorites start here.
 #include "mainwindow/Form1.h"
+#include "platform/codeeditor.h"
 #include "../mainwindow/folderserver.h"
 #include "support/localserverfiles.h"
 #include "support/recordingcompilerunner.h"
@@ -31,6 +32,8 @@ protected:
   // A window set up and showing Main.vxa, as after a start. A start that
   // reopens the file stored at the last exit asks for no file first.
   void startWindow(bool reopensAFile = false);
+  // The window's script pane.
+  CodeEditor& script() { return *form->findChild<CodeEditor*>(QStringLiteral("CodeMaxVXA")); }
 
   ScopedScriptedInteraction seam;
   LocalServerFiles server{serverRoot()};
