@@ -18,9 +18,6 @@
 
 namespace vxa::phrasetester {
 
-namespace {
-}  // namespace
-
 CodePaneMenu::CodePaneMenu(QWidget& window, CodeEditor& code, const ScriptModel* model, ServerFiles* files,
                            PhraseTester& tester, std::function<void()> paste)
     : QObject(&window), code_(code), model_(model), files_(files), tester_(tester) {
