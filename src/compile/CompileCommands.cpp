@@ -23,7 +23,6 @@
 #include "remote/RemoteJob.h"
 #include "remote/ServerFiles.h"
 #include "scriptmodel/FunctionRows.h"
-#include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/StateTree.h"
 #include "scriptmodel/WordLists.h"
 #include "shell/ProgramVariables.h"
