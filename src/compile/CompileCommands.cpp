@@ -23,7 +23,6 @@
 #include "remote/RemoteJob.h"
 #include "remote/ServerFiles.h"
 #include "scriptmodel/FunctionRows.h"
-#include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/StateTree.h"
 #include "scriptmodel/WordLists.h"
 #include "shell/ProgramVariables.h"
@@ -323,7 +322,7 @@ void CompileCommands::GetXML() {
   host.CheckScriptSyntax = [this] { CheckScriptSyntax(); };
   // The compile result is shown in the program's own read-only text view,
   // never handed to the desktop.
-  host.showReadOnly = [this](const QString& path) { parts_.grammars.showTextFile(path); };
+  host.showReadOnly = [](const QString& path) { showFileInTextView(path, {}); };
   vxa::GetXML(host);
 }
 

@@ -7,7 +7,6 @@
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraTabs.h"
 #include "editor/OpenFileLookup.h"
-#include "platform/codeeditor.h"
 #include "remote/ServerFiles.h"
 #include "remote/ServerShell.h"
 #include "shell/frmSplash.h"

@@ -18,9 +18,6 @@
 
 namespace vxa::phrasetester {
 
-namespace {
-}  // namespace
-
 CodePaneMenu::CodePaneMenu(QWidget& window, CodeEditor& code, const ScriptModel* model, ServerFiles* files,
                            PhraseTester& tester, std::function<void()> paste)
     : QObject(&window), code_(code), model_(model), files_(files), tester_(tester) {
@@ -109,7 +106,7 @@ void CodePaneMenu::mnuViewRawPromptINI_Click() {
       msgBox(kPromptNotCompiled);
       return;
     }
-    const QString list = path.left(path.lastIndexOf(u'/')) + QStringLiteral("/prompt.ini");
+    const QString list = strPromptListPath(path);
     const QString local = files_->strGetLocalPathFromRemotePath(list);
     if (!local.isEmpty() && !QFileInfo::exists(local)) files_->myCopyFileRemoteToLocal(list, local, true, true);
     if (local.isEmpty() || !QFileInfo::exists(local)) {

@@ -18,9 +18,6 @@
 namespace vxa::phrasetester {
 
 namespace {
-const ProcedureName where(const char* procedure) {
-  return testerProcedure(QString::fromLatin1(procedure));
-}
 
 // Starts a helper and waits for it with a limit; false when it cannot start.
 bool runTool(const QString& program, const QStringList& arguments) {
@@ -79,7 +76,7 @@ ProgramResult PhraseTester::load(const ProgramInputs& inputs) {
 QString PhraseTester::FindAvailableWAVFileName() {
   const QString folder = services_.programFolder + u'/' + kJoinFolderName;
   QString path;
-  runStep(where("FindAvailableWAVFileName"), [&] {
+  runStep(testerProcedure("FindAvailableWAVFileName"), [&] {
     QDir().mkpath(folder);
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& file : files) {

@@ -20,10 +20,7 @@ QString flagText(bool on) { return on ? QStringLiteral("True") : QStringLiteral(
 template <typename T>
 void readNumber(const char* key, T& value) {
   runStep(testerProcedure("LoadSettings"), [&] {
-    bool ok = false;
-    const double number = stored(key, numberText(value)).trimmed().toDouble(&ok);
-    if (!ok) throw RuntimeError(errnum::kTypeMismatch);
-    value = T(number);
+    value = T(storedNumber(kSettingsSection, key, value));
   });
 }
 
@@ -39,6 +36,14 @@ void readFlag(const char* key, bool& value) {
 }  // namespace
 
 QString configuredWavePlayer() { return stored("WavePlayer", kDefaultWavePlayer); }
+
+double storedNumber(const QString& section, const char* key, double current) {
+  bool ok = false;
+  const double value =
+      GetSetting(kSettingsApp, section, QString::fromLatin1(key), numberText(current)).trimmed().toDouble(&ok);
+  if (!ok) throw RuntimeError(errnum::kTypeMismatch);
+  return value;
+}
 
 PlayPhraseSettings readPlayPhraseSettings(const PlayPhraseSettings& current) {
   PlayPhraseSettings s = current;

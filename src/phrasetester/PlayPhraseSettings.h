@@ -13,6 +13,10 @@ inline const QString kSettingsApp = QStringLiteral("VXAStudioQuindle");
 inline const QString kSettingsSection = QStringLiteral("PlayPhraseForm");
 // The wave player the tester's settings name; the default when none.
 QString configuredWavePlayer();
+// A number kept in a section of the tester's settings, `current` when none
+// is stored; throws vxa::RuntimeError 13 "Type mismatch" for a stored text
+// that is no number.
+double storedNumber(const QString& section, const char* key, double current);
 
 // The switches of the File menu and the playback device.
 struct PlayPhraseOptions {

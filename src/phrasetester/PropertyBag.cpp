@@ -9,12 +9,6 @@
 
 namespace vxa::phrasetester {
 
-namespace {
-const ProcedureName where(const char* procedure) {
-  return testerProcedure(QString::fromLatin1(procedure));
-}
-}  // namespace
-
 void setUpPropertyBagColumns(Grid& gridProps) {
   gridProps.setColumns({{kPropCol, kPropCol}, {kTypeCol, kTypeCol}, {kValueCol, kValueCol}});
   gridProps.setRows(1);
@@ -86,7 +80,7 @@ QVariant PropertyBag::varGetPropObject(const QString& strPropName) const {
 }
 
 void PropertyBag::AddProp(const QString& strPropName, const QVariant& vValue, const QString& strType) {
-  runStep(where("AddProp"), [&] {
+  runStep(testerProcedure("AddProp"), [&] {
     int row = 0;
     if (bPropExists(strPropName, &row)) {
       grid_.setText(row, kValueCol, propValueText(vValue));
@@ -117,7 +111,7 @@ void PropertyBag::RemoveProp(const QString& strPropName) {
 }
 
 void PropertyBag::DumpPropsToOutput() const {
-  runStep(where("DumpPropsToOutput"), [&] {
+  runStep(testerProcedure("DumpPropsToOutput"), [&] {
     for (int row = 1; row < grid_.rows(); ++row) {
       log_(grid_.text(row, kPropCol) + QStringLiteral(" [") + grid_.text(row, kTypeCol) + QStringLiteral("]\t") +
                grid_.text(row, kValueCol),
@@ -127,7 +121,7 @@ void PropertyBag::DumpPropsToOutput() const {
 }
 
 void PropertyBag::editRow(int row, const std::function<QDateTime(const QString&)>& askDate) {
-  runStep(where("gridProps_DblClick"), [&] {
+  runStep(testerProcedure("gridProps_DblClick"), [&] {
     if (row < 1 || row >= grid_.rows()) return;
     const QString name = grid_.text(row, kPropCol);
     const QString type = grid_.text(row, kTypeCol).trimmed().toUpper();

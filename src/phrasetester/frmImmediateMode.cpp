@@ -16,14 +16,6 @@ namespace {
 ProcedureName where(const char* procedure) {
   return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmImmediateMode")};
 }
-
-double storedNumber(const char* key, double current) {
-  const QString text = GetSetting(kSettingsApp, kImmediateSettingsSection, QString::fromLatin1(key), numberText(current));
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  if (!ok) throw RuntimeError(errnum::kTypeMismatch);
-  return value;
-}
 }  // namespace
 
 frmImmediateMode::frmImmediateMode(ScriptEngine& engine, ImmediateSession::Logger log, EditorLanguage* language,
@@ -45,13 +37,13 @@ void frmImmediateMode::Form_Load() {
   runStep(where("Form_Load"), [&] {
     // One step: a bad value ends the reading at its key.
     TwipsRect g = geometryTwips(this);
-    g.left = storedNumber("Left", g.left);
+    g.left = storedNumber(kImmediateSettingsSection, "Left", g.left);
     setGeometryTwips(this, g);
-    g.top = storedNumber("Top", g.top);
+    g.top = storedNumber(kImmediateSettingsSection, "Top", g.top);
     setGeometryTwips(this, g);
-    g.height = storedNumber("height", g.height);
+    g.height = storedNumber(kImmediateSettingsSection, "height", g.height);
     setGeometryTwips(this, g);
-    g.width = storedNumber("width", g.width);
+    g.width = storedNumber(kImmediateSettingsSection, "width", g.width);
     setGeometryTwips(this, g);
   });
   runStep(where("Form_Load"), [&] {

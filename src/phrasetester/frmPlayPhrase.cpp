@@ -1,7 +1,6 @@
 #include "phrasetester/frmPlayPhrase.h"
 
 #include "phrasetester/CodePaneMenu.h"
-#include "phrasetester/PhraseRun.h"
 #include "phrasetester/PlayPhraseCommands.h"
 #include "phrasetester/frmImmediateMode.h"
 #include "platform/codeeditor.h"
@@ -9,7 +8,6 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
-#include "shell/ProgramVariables.h"
 #include "phrasetester/TesterProcedure.h"
 
 #include <QCloseEvent>

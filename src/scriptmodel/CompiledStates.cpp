@@ -186,17 +186,17 @@ std::span<const CompiledStates::Transition> CompiledStates::transitionsOf(qsizet
   return {transitions_.data() + first, firstTransition_[size_t(i) + 1] - first};
 }
 
-qsizetype CompiledStates::findUtf8(const std::string& name) const {
+qsizetype CompiledStates::find(QStringView name) const {
   if (byName_.empty()) return -1;
+  const QByteArray wanted = name.toUtf8();
   const size_t mask = byName_.size() - 1;
-  for (size_t slot = hashOf(name) & mask; byName_[slot]; slot = (slot + 1) & mask) {
+  for (size_t slot = hashOf(std::string_view(wanted.constData(), size_t(wanted.size()))) & mask; byName_[slot];
+       slot = (slot + 1) & mask) {
     const qsizetype state = qsizetype(byName_[slot]) - 1;
-    if (sameText(utf8(states_[size_t(state)].name), name.c_str())) return state;
+    if (sameText(utf8(states_[size_t(state)].name), wanted.constData())) return state;
   }
   return -1;
 }
-
-qsizetype CompiledStates::find(QStringView name) const { return findUtf8(name.toUtf8().toStdString()); }
 
 qsizetype CompiledStates::findWithTransitions(QStringView name) const {
   const qsizetype first = find(name);

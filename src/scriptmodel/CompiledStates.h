@@ -88,8 +88,6 @@ public:
   qsizetype findWithTransitions(QStringView name) const;
 
 private:
-  qsizetype findUtf8(const std::string& name) const;
-
   std::vector<State> states_;
   // Each state's first transition; one more entry closes the last state's.
   std::vector<std::uint32_t> firstTransition_;

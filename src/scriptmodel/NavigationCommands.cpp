@@ -1,6 +1,5 @@
 #include "scriptmodel/NavigationCommands.h"
 
-#include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "scriptmodel/StateJumps.h"
 #include "scriptmodel/StateTree.h"

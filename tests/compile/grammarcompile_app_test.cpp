@@ -4,7 +4,6 @@
 // the option set) bring the server's GRXML in step through the tabs.
 #include "editor/Editing.h"
 #include "editor/CaretStatus.h"
-#include "editor/ToolbarCommands.h"
 #include "apps/quindlefixture.h"
 #include "compile/GrammarFiles.h"
 #include "compile/grammarwindow.h"
