@@ -316,7 +316,7 @@ void Form1::createPanes() {
 
 Workbench Form1::workbench() {
   return {*this,
-          {*mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_, *mnuHelp_},
+          {*mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_},
           *Toolbar1_,
           *StatusBar1_,
           *tabNewCodeView_,
@@ -325,7 +325,6 @@ Workbench Form1::workbench() {
           *macroEditor_,
           *gridError_,
           files_,
-          interaction(),
           [this](const QString& key, std::function<void()> command) {
             editing_->toolbar.setCommand(key, std::move(command));
           }};
