@@ -10,7 +10,6 @@
 #include <QActionGroup>
 #include <QToolBar>
 #include <QWidget>
-#include <algorithm>
 
 namespace vxa {
 namespace {
@@ -154,19 +153,32 @@ ToolbarDispatch::ToolbarDispatch(EditorCommands& commands, CommandBusyGuard& bus
   }
 }
 
-void ToolbarDispatch::setCommand(const QString& key, std::function<void()> command) {
-  for (auto& [known, existing] : commands_) {
+namespace {
+
+// The command handed in for a key, nullptr for none; const or not, as the
+// list is.
+template <typename Commands>
+auto* commandOf(Commands& commands, QStringView key) {
+  decltype(&commands.front().second) found = nullptr;
+  for (auto& [known, command] : commands) {
     if (known == key) {
-      existing = std::move(command);
-      return;
+      found = &command;
+      break;
     }
   }
-  commands_.emplace_back(key, std::move(command));
+  return found;
 }
 
-bool ToolbarDispatch::hasCommand(QStringView key) const {
-  return std::any_of(commands_.begin(), commands_.end(), [key](const auto& entry) { return entry.first == key; });
+}  // namespace
+
+void ToolbarDispatch::setCommand(const QString& key, std::function<void()> command) {
+  if (auto* existing = commandOf(commands_, key))
+    *existing = std::move(command);
+  else
+    commands_.emplace_back(key, std::move(command));
 }
+
+bool ToolbarDispatch::hasCommand(QStringView key) const { return commandOf(commands_, key) != nullptr; }
 
 void ToolbarDispatch::Toolbar1_ButtonClick(const QString& key) {
   bool oneAtATime = false;
@@ -174,13 +186,10 @@ void ToolbarDispatch::Toolbar1_ButtonClick(const QString& key) {
     if (key == QLatin1String(b.key)) oneAtATime = b.oneAtATime;
   auto click = [&] {
     runStep(kButtonClick, [&] {
-      for (const auto& [known, command] : commands_) {
-        if (known == key) {
-          command();
-          return;
-        }
-      }
-      msgBox(key);
+      if (const auto* command = commandOf(commands_, key))
+        (*command)();
+      else
+        msgBox(key);
     });
   };
   if (oneAtATime)

@@ -6,7 +6,6 @@
 #include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/Editing.h"
-#include "editor/MainWindowSteps.h"
 #include "editor/ToolbarCommands.h"
 #include "filehistory/FileHistoryCommands.h"
 #include "mainwindow/Form1OptionDialogs.h"
@@ -21,12 +20,10 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
-#include "platform/interaction.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "remote/ServerFiles.h"
 #include "scriptmodel/StateJumps.h"
 #include "scriptmodel/StateList.h"
-#include "scriptmodel/StateNavigationHost.h"
 #include "scriptmodel/StateTree.h"
 #include "shell/HelpCommands.h"
 #include "shell/HelpMenu.h"
@@ -316,7 +313,7 @@ void Form1::createPanes() {
 
 Workbench Form1::workbench() {
   return {*this,
-          {*mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_, *mnuHelp_},
+          {*mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_},
           *Toolbar1_,
           *StatusBar1_,
           *tabNewCodeView_,
@@ -325,7 +322,6 @@ Workbench Form1::workbench() {
           *macroEditor_,
           *gridError_,
           files_,
-          interaction(),
           [this](const QString& key, std::function<void()> command) {
             editing_->toolbar.setCommand(key, std::move(command));
           }};

@@ -75,10 +75,8 @@ public:
   QMenu* mnuOptions() const { return mnuOptions_; }
 
   // --- Editors, tabs and panes -----------------------------------------------------
-  // Split positions in twips: the vertical bar's left edge, the horizontal
-  // bar's top edge.
+  // The vertical split bar's left edge, in twips.
   double splitterVertical() const { return splitterVertical_; }
-  double splitterHor() const { return splitterHor_; }
 
   // --- Editor languages (created by the set-up) -----------------------------------------
   EditorLanguage* lang() const { return lang_; }
@@ -86,7 +84,6 @@ public:
   EditorLanguage* XMLLang() const { return XMLLang_; }
   EditorLanguage* GSLLang() const { return GSLLang_; }
   EditorLanguage* languageFor(LanguageKind kind) const;
-  EditorFactory& editorFactory() const { return *factory_; }
 
   // The main window's tooltip wrapper, created on first use.
   cTooltip& objTooltip();
@@ -102,14 +99,11 @@ public:
   // The compiled documents (xmlDocScript, xmlDocPhrase, xmlDocCommonPhrase)
   // that the lookups, jumps and the phrase tester read.
   ScriptModel& scriptModel() { return model_; }
-  // The inherited and included files of the open conversation.
-  RelatedFiles& relatedFiles() { return *related_; }
   // The server files every open, save, compile and list works on.
   ServerFiles& serverFiles() const { return files_; }
   // The subsystems' commands, each with the state it holds.
   CompileCommands& compile() { return *compile_; }
   GrammarCommands& grammars() { return *grammars_; }
-  NavigationCommands& navigation() { return *navigation_; }
   phrasetester::TesterMenuCommands& tester() { return *tester_; }
 
   // --- Set-up ------------------------------------------------------------------------

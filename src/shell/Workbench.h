@@ -20,17 +20,16 @@ namespace vxa {
 class CodeEditor;
 class EditorTabStrip;
 class Grid;
-class Interaction;
 class ServerFiles;
 
-// The menu bar's menus, in the order they stand on the bar.
+// The menu bar's menus the subsystems add to, in the order they stand on
+// the bar.
 struct WorkbenchMenus {
   QMenu& file;
   QMenu& edit;
   QMenu& view;
   QMenu& options;
   QMenu& windows;
-  QMenu& help;
 };
 
 struct Workbench {
@@ -46,7 +45,6 @@ struct Workbench {
   CodeEditor& macro;
   Grid& errorGrid;
   ServerFiles& files;
-  Interaction& interaction;
   // Hands a toolbar key its command: the subsystem that owns the command
   // installs it beside its menu items, and the toolbar's one click handler
   // finds it by the key.
