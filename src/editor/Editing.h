@@ -197,6 +197,7 @@ public:
   CodeEditor* showMacroPane() override;
   void refreshStatusBar() override { status.UpdateStatusBar(); }
   bool saveActiveEditor() override { return saving.SaveFile(true); }
+  ServerFiles& serverFiles() override { return bench.files; }
 
   // --- DocumentsPort ------------------------------------------------------------------------------
   bool anyEditorModified() override { return bAnyEditorModified(); }

@@ -45,7 +45,7 @@ public:
   // uploaded.
   virtual bool saveActiveEditor() = 0;
   // The server's files the search and the archives work on.
-  virtual ServerFiles& serverFiles() { return sftpServerFiles(); }
+  virtual ServerFiles& serverFiles() = 0;
 };
 
 class FileHistoryCommands {
