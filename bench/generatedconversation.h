@@ -2,7 +2,7 @@
 // The generated 5,000-state conversation of the benchmarks, compiled as the
 // server's compiler writes it, and a server-files stand-in without a server.
 #include "remote/LocalMirror.h"
-#include "remote/ServerFiles.h"
+#include "support/noserverfiles.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -44,22 +44,11 @@ inline QByteArray compiledConversation(int states = kStates, QString (*name)(int
 }
 
 // No server: files are "missing", the mirror mapping is the real one.
-class NoServer : public vxa::ServerFiles {
+class NoServer : public vxa::test::NoServerFiles {
 public:
   explicit NoServer(const QString& mirror) : mirror_(mirror) {}
-  bool bRemoteFileExists(const QString&) override { return false; }
-  bool bRemoteFolderExists(const QString&) override { return false; }
-  qint64 remoteFileSize(const QString&) override { return -1; }
-  void RemoveRemoteFile(const QString&) override {}
-  void CreateRemoteFolder(const QString&) override {}
-  void EditRemoteFile(const QString&, bool) override {}
-  bool myCopyFileRemoteToLocal(const QString&, const QString&, bool, bool) override { return false; }
-  bool myCopyFileLocalToRemote(const QString&, const QString&, bool, bool) override { return false; }
-  QString strOpenRemoteFileLocally(const QString&, bool, bool) override { return {}; }
   QString strGetLocalPathFromRemotePath(const QString& p) override { return vxa::mirrorPathFromServerPath(mirror_, p); }
   QString strGetRemotePathFromLocalPath(const QString& p) override { return vxa::serverPathFromMirrorPath(mirror_, p); }
-  QList<vxa::SftpEntry> listFolder(const QString&) override { return {}; }
-  void FlushLocalFiles() override {}
 
 private:
   QString mirror_;
