@@ -667,12 +667,14 @@ void SftpClient::posixRename(const QString& from, const QString& to, const QStri
 
 quint32 SftpClient::sendRequest(quint8 type, const QByteArray& rest, const QString& action, const QString& path) {
   const quint32 id = ++sftp_->id_counter;
-  QByteArray body;
-  body.reserve(rest.size() + 5);
-  body.append(char(type));
-  appendU32(body, id);
-  body.append(rest);
-  sendPacket(body, action, path);
+  // The packet whole in one buffer: its length, type and id, then rest.
+  QByteArray packet;
+  packet.reserve(rest.size() + 9);
+  appendU32(packet, quint32(rest.size() + 5));
+  packet.append(char(type));
+  appendU32(packet, id);
+  packet.append(rest);
+  sendBytes(packet.constData(), packet.size(), action, path);
   return id;
 }
 
@@ -702,14 +704,6 @@ bool SftpClient::dropIfOwed(const ReplyHead& head, const QString& action, const 
   owedReplies_.erase(owed);
   readReplyRest(head, action, path);
   return true;
-}
-
-void SftpClient::sendPacket(const QByteArray& body, const QString& action, const QString& path) {
-  QByteArray packet;
-  packet.reserve(body.size() + 4);
-  appendU32(packet, quint32(body.size()));
-  packet.append(body);
-  sendBytes(packet.constData(), packet.size(), action, path);
 }
 
 void SftpClient::sendBytes(const char* bytes, qsizetype size, const QString& action, const QString& path) {

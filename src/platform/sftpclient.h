@@ -215,7 +215,6 @@ private:
   // Sends a request of the given type whose body after its id is rest;
   // returns its id.
   quint32 sendRequest(quint8 type, const QByteArray& rest, const QString& action, const QString& path);
-  void sendPacket(const QByteArray& body, const QString& action, const QString& path);
   // Closes a handle without waiting: its reply is owed and dropped when it
   // arrives. A handle only read from has nothing left to report at its close.
   // A folder's handle, opened for listing; throws the server's refusal.
