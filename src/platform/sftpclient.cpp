@@ -422,12 +422,7 @@ SftpEntry SftpClient::stat(const QString& path, bool followLinks) {
   QByteArray name;
   appendString(name, encoded(path));
   const quint32 id = sendRequest(followLinks ? kStat : kLstat, name, action, path);
-  const Reply reply = readReply(action, path);
-  if (reply.id != id) outOfStep(action, path);
-  if (reply.type != kAttrs) {
-    throwIfRefused(statusOf(reply, action, path), action, path);
-    outOfStep(action, path);
-  }
+  const Reply reply = answerOf(id, kAttrs, action, path);
   SftpEntry entry;
   entry.name = lastComponent(path);
   BodyReader reader(reply.body);
@@ -450,13 +445,8 @@ QByteArray SftpClient::openFolder(const QString& folder, const QString& action) 
   QByteArray name;
   appendString(name, encoded(folder));
   const quint32 id = sendRequest(kOpendir, name, action, folder);
-  const Reply reply = readReply(action, folder);
-  if (reply.id != id) outOfStep(action, folder);
   QByteArray handle;
-  if (reply.type != kHandle || !stringAt(reply.body, 0, handle)) {
-    throwIfRefused(statusOf(reply, action, folder), action, folder);
-    outOfStep(action, folder);
-  }
+  if (!stringAt(answerOf(id, kHandle, action, folder).body, 0, handle)) outOfStep(action, folder);
   return handle;
 }
 
@@ -753,6 +743,16 @@ SftpClient::Reply SftpClient::readReplyRest(const ReplyHead& head, const QString
 
 SftpClient::Reply SftpClient::readReply(const QString& action, const QString& path) {
   return readReplyRest(readReplyHead(action, path), action, path);
+}
+
+SftpClient::Reply SftpClient::answerOf(quint32 id, quint8 type, const QString& action, const QString& path) {
+  Reply reply = readReply(action, path);
+  if (reply.id != id) outOfStep(action, path);
+  if (reply.type != type) {
+    throwIfRefused(statusOf(reply, action, path), action, path);
+    outOfStep(action, path);
+  }
+  return reply;
 }
 
 SftpClient::StatusReply SftpClient::statusOf(const Reply& reply, const QString& action, const QString& path) {
