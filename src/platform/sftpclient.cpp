@@ -722,9 +722,9 @@ SftpClient::ReplyHead SftpClient::readAnyReplyHead(const QString& action, const 
   ReplyHead reply;
   reply.size = u32At(head, 0);
   // A data reply carries at most one read block and its header.
-  static_assert(kReadBlock + 9 <= 256 * 1024);
-  if (reply.size < 9 || reply.size > 256 * 1024)
-    outOfStep(action, path);
+  constexpr quint32 kLargestReply = 256 * 1024;
+  static_assert(kReadBlock + 9 <= kLargestReply);
+  if (reply.size < 9 || reply.size > kLargestReply) outOfStep(action, path);
   reply.type = quint8(bytes[4]);
   reply.id = u32At(head, 5);
   reply.firstWord = u32At(head, 9);
