@@ -85,7 +85,8 @@ void OutputPane::appendLog(const QString& text, const QColor& fore, const QColor
   end.movePosition(QTextCursor::End);
   QTextCharFormat format;
   format.setForeground(fore);
-  end.insertText(QStringView(plain).sliced(plan.skip).toString(), format);
+  // Copied again only when its front is skipped.
+  end.insertText(plan.skip == 0 ? plain : plain.sliced(plan.skip), format);
 
   if (!paused) {
     select(length() - 1, 1);

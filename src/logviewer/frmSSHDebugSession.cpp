@@ -1,7 +1,6 @@
 // The session of the main window: the connection at load and on request,
 // the receive loop that feeds the pane, and the sends that start a log.
 #include "logviewer/KeyboardAuthentication.h"
-#include "logviewer/OutputBound.h"
 #include "logviewer/OutputPane.h"
 #include "logviewer/TailwickMain.h"
 #include "logviewer/frmSSHConnProps.h"

@@ -97,15 +97,17 @@ bool useKnownHostsFile(ssh_session session) {
          ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, path.constData()) == SSH_OK;
 }
 
+bool addressSession(ssh_session session, const QByteArray& host, unsigned int port) {
+  const int no = 0;
+  return ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &no) == SSH_OK &&
+         ssh_options_set(session, SSH_OPTIONS_HOST, host.constData()) == SSH_OK &&
+         ssh_options_set(session, SSH_OPTIONS_PORT, &port) == SSH_OK;
+}
+
 bool isRecorded(const QString& host, int port) {
   ssh_session session = ssh_new();
   if (session == nullptr) return false;
-  const QByteArray name = host.toUtf8();
-  const unsigned int portNumber = static_cast<unsigned int>(port);
-  const int no = 0;
-  const bool recorded = ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &no) == SSH_OK &&
-                        ssh_options_set(session, SSH_OPTIONS_HOST, name.constData()) == SSH_OK &&
-                        ssh_options_set(session, SSH_OPTIONS_PORT, &portNumber) == SSH_OK &&
+  const bool recorded = addressSession(session, host.toUtf8(), static_cast<unsigned int>(port)) &&
                         useKnownHostsFile(session) &&
                         ssh_session_has_known_hosts_entry(session) == SSH_KNOWN_HOSTS_OK;
   ssh_free(session);

@@ -45,6 +45,11 @@ QString entryName(const QString& host, int port);
 // neither the user's nor the machine's files decide for this program).
 bool useKnownHostsFile(ssh_session_struct* session);
 
+// Points a new libssh session at the server's name and port, and at nothing
+// the user's ~/.ssh/config says: it must not redirect this program's
+// connection, nor the question which key is recorded for it.
+bool addressSession(ssh_session_struct* session, const QByteArray& host, unsigned int port);
+
 // Whether a key of the server is recorded, found without contacting it.
 bool isRecorded(const QString& host, int port);
 

@@ -422,12 +422,7 @@ SftpEntry SftpClient::stat(const QString& path, bool followLinks) {
   QByteArray name;
   appendString(name, encoded(path));
   const quint32 id = sendRequest(followLinks ? kStat : kLstat, name, action, path);
-  const Reply reply = readReply(action, path);
-  if (reply.id != id) outOfStep(action, path);
-  if (reply.type != kAttrs) {
-    throwIfRefused(statusOf(reply, action, path), action, path);
-    outOfStep(action, path);
-  }
+  const Reply reply = answerOf(id, kAttrs, action, path);
   SftpEntry entry;
   entry.name = lastComponent(path);
   BodyReader reader(reply.body);
@@ -450,13 +445,8 @@ QByteArray SftpClient::openFolder(const QString& folder, const QString& action) 
   QByteArray name;
   appendString(name, encoded(folder));
   const quint32 id = sendRequest(kOpendir, name, action, folder);
-  const Reply reply = readReply(action, folder);
-  if (reply.id != id) outOfStep(action, folder);
   QByteArray handle;
-  if (reply.type != kHandle || !stringAt(reply.body, 0, handle)) {
-    throwIfRefused(statusOf(reply, action, folder), action, folder);
-    outOfStep(action, folder);
-  }
+  if (!stringAt(answerOf(id, kHandle, action, folder).body, 0, handle)) outOfStep(action, folder);
   return handle;
 }
 
@@ -667,12 +657,14 @@ void SftpClient::posixRename(const QString& from, const QString& to, const QStri
 
 quint32 SftpClient::sendRequest(quint8 type, const QByteArray& rest, const QString& action, const QString& path) {
   const quint32 id = ++sftp_->id_counter;
-  QByteArray body;
-  body.reserve(rest.size() + 5);
-  body.append(char(type));
-  appendU32(body, id);
-  body.append(rest);
-  sendPacket(body, action, path);
+  // The packet whole in one buffer: its length, type and id, then rest.
+  QByteArray packet;
+  packet.reserve(rest.size() + 9);
+  appendU32(packet, quint32(rest.size() + 5));
+  packet.append(char(type));
+  appendU32(packet, id);
+  packet.append(rest);
+  sendBytes(packet.constData(), packet.size(), action, path);
   return id;
 }
 
@@ -704,14 +696,6 @@ bool SftpClient::dropIfOwed(const ReplyHead& head, const QString& action, const 
   return true;
 }
 
-void SftpClient::sendPacket(const QByteArray& body, const QString& action, const QString& path) {
-  QByteArray packet;
-  packet.reserve(body.size() + 4);
-  appendU32(packet, quint32(body.size()));
-  packet.append(body);
-  sendBytes(packet.constData(), packet.size(), action, path);
-}
-
 void SftpClient::sendBytes(const char* bytes, qsizetype size, const QString& action, const QString& path) {
   if (ssh_channel_write(sftp_->channel, bytes, quint32(size)) != size)
     breakSession(action, path, QStringLiteral("the connection to the server was lost"));
@@ -738,9 +722,9 @@ SftpClient::ReplyHead SftpClient::readAnyReplyHead(const QString& action, const 
   ReplyHead reply;
   reply.size = u32At(head, 0);
   // A data reply carries at most one read block and its header.
-  static_assert(kReadBlock + 9 <= 256 * 1024);
-  if (reply.size < 9 || reply.size > 256 * 1024)
-    outOfStep(action, path);
+  constexpr quint32 kLargestReply = 256 * 1024;
+  static_assert(kReadBlock + 9 <= kLargestReply);
+  if (reply.size < 9 || reply.size > kLargestReply) outOfStep(action, path);
   reply.type = quint8(bytes[4]);
   reply.id = u32At(head, 5);
   reply.firstWord = u32At(head, 9);
@@ -759,6 +743,16 @@ SftpClient::Reply SftpClient::readReplyRest(const ReplyHead& head, const QString
 
 SftpClient::Reply SftpClient::readReply(const QString& action, const QString& path) {
   return readReplyRest(readReplyHead(action, path), action, path);
+}
+
+SftpClient::Reply SftpClient::answerOf(quint32 id, quint8 type, const QString& action, const QString& path) {
+  Reply reply = readReply(action, path);
+  if (reply.id != id) outOfStep(action, path);
+  if (reply.type != type) {
+    throwIfRefused(statusOf(reply, action, path), action, path);
+    outOfStep(action, path);
+  }
+  return reply;
 }
 
 SftpClient::StatusReply SftpClient::statusOf(const Reply& reply, const QString& action, const QString& path) {

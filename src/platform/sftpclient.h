@@ -215,17 +215,20 @@ private:
   // Sends a request of the given type whose body after its id is rest;
   // returns its id.
   quint32 sendRequest(quint8 type, const QByteArray& rest, const QString& action, const QString& path);
-  void sendPacket(const QByteArray& body, const QString& action, const QString& path);
-  // Closes a handle without waiting: its reply is owed and dropped when it
-  // arrives. A handle only read from has nothing left to report at its close.
   // A folder's handle, opened for listing; throws the server's refusal.
   QByteArray openFolder(const QString& folder, const QString& action);
+  // Closes a handle without waiting: its reply is owed and dropped when it
+  // arrives. A handle only read from has nothing left to report at its close.
   void closeWithoutWaiting(const QByteArray& handle, const QString& action, const QString& path);
   // Reads and drops the owed replies; libssh rejects a reply it did not ask
   // for, so they go before libssh reads the channel again.
   void collectOwedReplies();
   void sendBytes(const char* bytes, qsizetype size, const QString& action, const QString& path);
   Reply readReply(const QString& action, const QString& path);
+  // The reply to request id, which is to be of the given type: a status in
+  // its place throws the server's refusal; any other reply, or one to
+  // another request, breaks the session.
+  Reply answerOf(quint32 id, quint8 type, const QString& action, const QString& path);
   // A reply in two steps, so a data reply's bytes need no buffer of their
   // own: its length, type, id and first four body bytes (for a data reply
   // the length of its data), then the rest.

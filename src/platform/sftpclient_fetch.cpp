@@ -175,8 +175,7 @@ private:
   void sized(size_t i, const Reply& reply) {
     File& file = *files_[i];
     if (file.finished) return;
-    if (reply.type == kAttrs && reply.body.size() >= 4 && (u32At(reply.body, 0) & kAttrSize) &&
-        reply.body.size() >= 12)
+    if (reply.type == kAttrs && reply.body.size() >= 12 && (u32At(reply.body, 0) & kAttrSize))
       file.size = qint64(u64At(reply.body, 4));
     if (file.size >= 0 && file.written > quint64(file.size)) file.size = -1;  // it grew: read to the end
     if (finishedReading(file)) return complete(i);
@@ -189,7 +188,6 @@ private:
     File& file = *files_[i];
     if (file.finished) return;  // replies beyond the end, or after a failure
     const QString& path = file.target.remotePath;
-    if (reply.type != kStatus) client_.outOfStep(kAction, path);
     const StatusReply status = client_.statusOf(reply, kAction, path);
     if (status.status != SSH_FX_EOF) return fail(file, client_.refusal(status, kAction, path));
     file.endAt = std::min(file.endAt, request.offset);

@@ -80,10 +80,7 @@ bool setOptions(ssh_session session, const SshEndpoint& endpoint, QString* error
     *error = QStringLiteral("The port %1 is not a valid port number.").arg(endpoint.port);
     return false;
   }
-  // The user's ~/.ssh/config must not redirect this program's connection.
-  if (ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &no) != SSH_OK ||
-      ssh_options_set(session, SSH_OPTIONS_HOST, host.constData()) != SSH_OK ||
-      ssh_options_set(session, SSH_OPTIONS_PORT, &port) != SSH_OK) {
+  if (!hostkeys::addressSession(session, host, port)) {
     *error = QStringLiteral("The server name %1 is not valid: %2")
                  .arg(endpoint.host, libsshError(session));
     return false;

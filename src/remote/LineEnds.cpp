@@ -31,22 +31,17 @@ QByteArray dosToUnix(const QByteArray& text) {
 
 namespace {
 
-// Error numbers of the classic runtime's file errors.
-constexpr int kFileNotFound = 53;
-constexpr int kPathFileAccessError = 75;
-
 void convertFile(const QString& localPath, QByteArray (*convert)(const QByteArray&)) {
   QFile in(localPath);
-  if (!in.exists()) throw RuntimeError(kFileNotFound, QStringLiteral("File not found"));
-  if (!in.open(QIODevice::ReadOnly))
-    throw RuntimeError(kPathFileAccessError, QStringLiteral("Path/File access error"));
+  if (!in.exists()) throw RuntimeError(errnum::kFileNotFound);
+  if (!in.open(QIODevice::ReadOnly)) throw RuntimeError(errnum::kPathFileAccess);
   const QByteArray before = in.readAll();
   in.close();
   const QByteArray after = convert(before);
   if (after == before) return;
   QSaveFile out(localPath);
   if (!out.open(QIODevice::WriteOnly) || out.write(after) != after.size() || !out.commit())
-    throw RuntimeError(kPathFileAccessError, QStringLiteral("Path/File access error"));
+    throw RuntimeError(errnum::kPathFileAccess);
 }
 
 }  // namespace

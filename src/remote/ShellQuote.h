@@ -2,13 +2,14 @@
 // The one way a piece of text enters a shell command on the server. Commands
 // are typed into an interactive terminal, so quoting alone is not enough:
 // control bytes edit the line before the shell ever sees it.
+#include "platform/errorstep.h"
+
 #include <QString>
 
 namespace vxa {
 
-// Error number raised for a piece that cannot be sent (the classic runtime's
-// "Invalid procedure call or argument").
-constexpr int kErrUnsafeShellText = 5;
+// Error number raised for a piece that cannot be sent.
+constexpr int kErrUnsafeShellText = errnum::kInvalidCall;
 
 // True when the text holds a byte below 0x20 or 0x7F.
 bool containsControlCharacter(const QString& text);
