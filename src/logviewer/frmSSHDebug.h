@@ -150,7 +150,7 @@ private:
   QString resumeWith_;
   // The reply of a position probe, gathered while one runs.
   bool probing_ = false;
-  QString probeReply_;
+  QByteArray probeReply_;  // raw: a character may be split across two reads
   // Automatic reconnection: its timer, attempts so far, and whether one is
   // under way (its connection messages are not shown; the marker says it).
   QTimer* reconnectTimer_ = nullptr;

@@ -168,7 +168,7 @@ void frmSSHDebug::ClientSocket1_DataArrival() {
       if (client_->receiveBytes(received_) == 0) break;
       outputSeen_ = true;
       lastOutput_.restart();
-      if (probing_) probeReply_ += QString::fromUtf8(received_);
+      if (probing_) probeReply_ += received_;
       pending_.append(QByteArrayView(received_).sliced(position_.take(received_)));
       if (clock.elapsed() >= kReceiveSliceMilliseconds) {
         more = true;
@@ -208,7 +208,7 @@ qint64 frmSSHDebug::probeStartOffset(const QString& file) {
     QElapsedTimer clock;
     clock.start();
     while (client_->isActive() && clock.elapsed() < kProbeCapMilliseconds) {
-      if (!offset) offset = positionFromProbeReply(probeReply_);
+      if (!offset) offset = positionFromProbeReply(QString::fromUtf8(probeReply_));
       // Answered and the prompt is back: the follow may be typed.
       if (offset && lastOutput_.elapsed() >= kProbeQuietMilliseconds) break;
       client_->waitForOutput(20);
