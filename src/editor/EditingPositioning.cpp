@@ -68,7 +68,7 @@ int Editing::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QS
   }
   CodeEditor* editor = editorOfTab(bench.tabs, tab);
   if (!editor) {
-    reportError(errnum::kSubscriptOutOfRange, runtimeErrorText(errnum::kSubscriptOutOfRange), kPositionCodeView);
+    reportError(errnum::kSubscriptOutOfRange, kPositionCodeView);
     return 0;
   }
 

@@ -113,7 +113,7 @@ void frmPlayPhrase::LoadResponsesFromFile(const QString& strPath) {
       if (i < pieces.size())
         bag.setText(row, keys[i], pieces[i]);
       else
-        reportError(errnum::kSubscriptOutOfRange, runtimeErrorText(errnum::kSubscriptOutOfRange), here);
+        reportError(errnum::kSubscriptOutOfRange, here);
     }
   }
   bag.autoSize(0, 1);

@@ -35,6 +35,8 @@ void reportError(int number, const QString& description, const ProcedureName& wh
   msgBox(errorMessageText(number, description, where));
 }
 
+void reportError(int number, const ProcedureName& where) { reportError(number, runtimeErrorText(number), where); }
+
 std::optional<StepFailure> failureOfStep(const std::function<void()>& step) {
   try {
     step();

@@ -73,6 +73,8 @@ QString errorMessageText(int number, const QString& description, const Procedure
 
 // Shows the error message for the given error through the interaction seam.
 void reportError(int number, const QString& description, const ProcedureName& where);
+// The same, with the runtime's own text for the number.
+void reportError(int number, const ProcedureName& where);
 
 // Runs one step; an error it raises is reported and swallowed. Returns false
 // when the step failed, for callers that must know. ProcessEnded and other

@@ -48,7 +48,7 @@ private:
 };
 
 void reportMissingAttribute(const ProcedureName& where) {
-  reportError(errnum::kInvalidUseOfNull, runtimeErrorText(errnum::kInvalidUseOfNull), where);
+  reportError(errnum::kInvalidUseOfNull, where);
 }
 
 // An attribute every State carries. A missing one is reported as reading it
