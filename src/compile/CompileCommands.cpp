@@ -20,6 +20,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "platform/menuitems.h"
 #include "remote/RemoteJob.h"
 #include "remote/ServerFiles.h"
 #include "scriptmodel/FunctionRows.h"
@@ -47,12 +48,6 @@ const QString kNoErrorFileText = QStringLiteral("XMLConvCompile.err file not pre
 // Tab 2's image: the one extra tabs give phrase-server files.
 const QString kPhraseServerExtension = QStringLiteral("PS");
 
-QAction* namedAction(const QString& caption, const char* name, QObject* parent) {
-  auto* item = new QAction(caption, parent);
-  item->setObjectName(QString::fromLatin1(name));
-  return item;
-}
-
 }  // namespace
 
 CompileCommands::CompileCommands(const Workbench& bench, const CompileParts& parts) : bench_(bench), parts_(parts) {
@@ -63,12 +58,12 @@ CompileCommands::CompileCommands(const Workbench& bench, const CompileParts& par
 
   // The JavaScript check stands with the grammar compile, the compiled
   // conversation's views before its graph.
-  mnuCheckJavaScriptSyntax_ = namedAction(QStringLiteral("Check JavaScript syntax "), "mnuCheckJavaScriptSyntax", &file);
+  mnuCheckJavaScriptSyntax_ = newNamedItem(&file, "mnuCheckJavaScriptSyntax", QStringLiteral("Check JavaScript syntax "));
   mnuCheckJavaScriptSyntax_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
   file.insertAction(parts.grammars.mnuCompileABNFFiles(), mnuCheckJavaScriptSyntax_);
   connect(mnuCheckJavaScriptSyntax_, &QAction::triggered, this,
           [this] { oneAtATime([this] { mnuCheckJavaScriptSyntax_Click(); }); });
-  mnuShowXML_ = namedAction(QStringLiteral("Show raw XML for script"), "mnuShowXML", &bench.window);
+  mnuShowXML_ = newNamedItem(&bench.window, "mnuShowXML", QStringLiteral("Show raw XML for script"));
   file.insertAction(&parts.showGraph, mnuShowXML_);
   connect(mnuShowXML_, &QAction::triggered, this, &CompileCommands::GetXML);
   bench.setToolbarCommand(QStringLiteral("SyntaxCheck"), [this] { mnuCheckScriptSyntax_Click(); });

@@ -6,6 +6,7 @@
 #include "platform/codeeditor.h"
 #include "platform/codeeditorcommands.h"
 #include "platform/errorstep.h"
+#include "platform/menuitems.h"
 #include "shell/ProgramVariables.h"
 
 #include <QCursor>
@@ -16,12 +17,6 @@ namespace {
 
 ProcedureName procedure(const char* name, const char* prefix = "Error ") {
   return mainWindowProcedure(QString::fromLatin1(name), QString::fromLatin1(prefix));
-}
-
-QAction* entry(QMenu* menu, const char* name, const char* caption) {
-  QAction* action = menu->addAction(QString::fromLatin1(caption));
-  action->setObjectName(QString::fromLatin1(name));
-  return action;
 }
 
 }  // namespace
@@ -41,25 +36,25 @@ EditorContextMenu::EditorContextMenu(EditorPaneHost& host, EditorHover& hover, Q
   QMenu* m = new QMenu(window);
   m->setObjectName(QStringLiteral("mnuPopupCodePage"));
   menu_.mnuPopupCodePage = m;
-  menu_.mnuPopupJumpToThisState = entry(m, "mnuPopupJumpToThisState", "Jump to this state");
+  menu_.mnuPopupJumpToThisState = addNamedItem(m, "mnuPopupJumpToThisState", "Jump to this state");
   menu_.mnuPopupJumpToThisState->setEnabled(false);
   m->addSeparator();
-  menu_.mnuPopupFetchPromptText = entry(m, "mnuPopupFetchPromptText", "Fetch prompt text");
-  menu_.mnuPopupPlayWavFile = entry(m, "mnuPopupPlayWavFile", "Play prompt file");
-  menu_.mnuPopupEditPromptFile = entry(m, "mnuPopupEditPromptFile", "Edit prompt file");
-  menu_.mnuViewRawPromptINI = entry(m, "mnuViewRawPromptINI", "View raw PROMPT.INI file");
-  menu_.mnuPopupInsertWavFile = entry(m, "mnuPopupInsertWavFile", "Insert prompt file");
+  menu_.mnuPopupFetchPromptText = addNamedItem(m, "mnuPopupFetchPromptText", "Fetch prompt text");
+  menu_.mnuPopupPlayWavFile = addNamedItem(m, "mnuPopupPlayWavFile", "Play prompt file");
+  menu_.mnuPopupEditPromptFile = addNamedItem(m, "mnuPopupEditPromptFile", "Edit prompt file");
+  menu_.mnuViewRawPromptINI = addNamedItem(m, "mnuViewRawPromptINI", "View raw PROMPT.INI file");
+  menu_.mnuPopupInsertWavFile = addNamedItem(m, "mnuPopupInsertWavFile", "Insert prompt file");
   m->addSeparator();
-  menu_.mnuPopupToggleBookmark = entry(m, "mnuPopupToggleBookmark", "Toggle bookmark");
-  menu_.mnuPopupAddToDo = entry(m, "mnuPopupAddToDo", "Add To-Do");
+  menu_.mnuPopupToggleBookmark = addNamedItem(m, "mnuPopupToggleBookmark", "Toggle bookmark");
+  menu_.mnuPopupAddToDo = addNamedItem(m, "mnuPopupAddToDo", "Add To-Do");
   m->addSeparator();
-  menu_.mnuPopupSearchAcrossfiles = entry(m, "mnuPopupSearchAcrossfiles", "Search across files");
+  menu_.mnuPopupSearchAcrossfiles = addNamedItem(m, "mnuPopupSearchAcrossfiles", "Search across files");
   m->addSeparator();
   menu_.popupTemplateList = m->addMenu(QStringLiteral("Insert Code Template"));
   menu_.popupTemplateList->setObjectName(QStringLiteral("popupTemplateList"));
   menu_.popupTemplateList->menuAction()->setObjectName(QStringLiteral("mnuPopupInsertCodeTemplate"));
   m->addSeparator();
-  menu_.mnuPopupPaste = entry(m, "mnuPopupPaste", "Paste");
+  menu_.mnuPopupPaste = addNamedItem(m, "mnuPopupPaste", "Paste");
 }
 
 void EditorContextMenu::scriptEditor_MouseDown(int button, int shift, int x, int y) {

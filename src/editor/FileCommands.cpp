@@ -7,6 +7,7 @@
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "platform/menuitems.h"
 #include "remote/ServerPaths.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "shell/ProgramVariables.h"
@@ -34,13 +35,6 @@ const QString kDiscardForNewText =
     QStringLiteral("There are unsaved changes in one of the open files.  Discard those changes and open a new file?");
 const QString kAlreadyOpenText = QStringLiteral("That file is already open");
 
-QAction* fileItem(QObject* parent, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
-  auto* item = new QAction(caption, parent);
-  item->setObjectName(QString::fromLatin1(name));
-  if (!shortcut.isEmpty()) item->setShortcut(shortcut);
-  return item;
-}
-
 // A menu caption shows "&" only when it is doubled.
 QString menuCaption(const QString& text) {
   QString caption = text;
@@ -54,12 +48,12 @@ void FileCommands::addMenuItems(QAction& exitItem) {
   QMenu& file = bench.menus.file;
   QObject* owner = &bench.window;
   QAction* first = file.actions().value(0);
-  mnuOpenFile = fileItem(owner, "mnuOpenFile", QStringLiteral("Open File"), QKeySequence(Qt::CTRL | Qt::Key_O));
-  mnuNewFile = fileItem(owner, "mnuNewFile", QStringLiteral("New File"), QKeySequence(Qt::CTRL | Qt::Key_N));
-  mnuQuickView = fileItem(owner, "mnuQuickView", QStringLiteral("Add quick view file"));
-  mnuSave = fileItem(owner, "mnuSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-  mnuSaveAs = fileItem(owner, "mnuSaveAs", QStringLiteral("Save As"));
-  mnuSaveAll = fileItem(owner, "mnuSaveAll", QStringLiteral("Save All"));
+  mnuOpenFile = newNamedItem(owner, "mnuOpenFile", QStringLiteral("Open File"), QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuNewFile = newNamedItem(owner, "mnuNewFile", QStringLiteral("New File"), QKeySequence(Qt::CTRL | Qt::Key_N));
+  mnuQuickView = newNamedItem(owner, "mnuQuickView", QStringLiteral("Add quick view file"));
+  mnuSave = newNamedItem(owner, "mnuSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuSaveAs = newNamedItem(owner, "mnuSaveAs", QStringLiteral("Save As"));
+  mnuSaveAll = newNamedItem(owner, "mnuSaveAll", QStringLiteral("Save All"));
   for (QAction* item : {mnuOpenFile, mnuNewFile, mnuQuickView, mnuSave, mnuSaveAs, mnuSaveAll})
     file.insertAction(first, item);
   file.insertSeparator(first);
@@ -82,7 +76,7 @@ void FileCommands::addMenuItems(QAction& exitItem) {
   file.insertSeparator(&exitItem);
   addRecentItem(0)->setText(QStringLiteral("RecentFileList"));
 
-  mnuBack = fileItem(owner, "mnuBack", QStringLiteral("Back"), QKeySequence(Qt::CTRL | Qt::Key_B));
+  mnuBack = newNamedItem(owner, "mnuBack", QStringLiteral("Back"), QKeySequence(Qt::CTRL | Qt::Key_B));
   mnuBack->setEnabled(false);
   bench.menus.edit.addAction(mnuBack);
   QObject::connect(mnuBack, &QAction::triggered, owner, [this] { editing_.back.JumpBack(); });

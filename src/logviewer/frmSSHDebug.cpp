@@ -9,6 +9,7 @@
 #include "logviewer/frmOptions.h"
 #include "logviewer/frmSSHConnProps.h"
 #include "platform/errorstep.h"
+#include "platform/menuitems.h"
 #include "platform/sshclient.h"
 
 #include <QAction>
@@ -49,12 +50,6 @@ frmSSHDebug::frmSSHDebug(const QString& commandLine)
 
 frmSSHDebug::~frmSSHDebug() = default;
 
-QAction* frmSSHDebug::item(QMenu* menu, const char* name, const QString& caption) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(QString::fromLatin1(name));
-  return action;
-}
-
 void frmSSHDebug::createMenus() {
   // Check marks are set by the commands themselves, as their callers in code
   // expect; the flip a menu makes on its own is taken back first.
@@ -71,35 +66,35 @@ void frmSSHDebug::createMenus() {
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
   file->setObjectName(QStringLiteral("mnuFile"));
-  mnuConnectToNewServer_ = item(file, "mnuConnectToNewServer", QStringLiteral("Connect to new server"));
+  mnuConnectToNewServer_ = addNamedItem(file, "mnuConnectToNewServer", QStringLiteral("Connect to new server"));
   plain(mnuConnectToNewServer_, &frmSSHDebug::mnuConnectToNewServer_Click);
   file->addSeparator();
-  mnuAlwaysOnTop_ = item(file, "mnuAlwaysOnTop", QStringLiteral("Always on top"));
+  mnuAlwaysOnTop_ = addNamedItem(file, "mnuAlwaysOnTop", QStringLiteral("Always on top"));
   checkable(mnuAlwaysOnTop_, &frmSSHDebug::mnuAlwaysOnTop_Click);
   file->addSeparator();
-  mnuExit_ = item(file, "mnuExit", QStringLiteral("E&xit"));
+  mnuExit_ = addNamedItem(file, "mnuExit", QStringLiteral("E&xit"));
   plain(mnuExit_, &frmSSHDebug::mnuExit_Click);
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
   edit->setObjectName(QStringLiteral("mnuEdit"));
-  mnuOptions_ = item(edit, "mnuOptions", QStringLiteral("Options"));
+  mnuOptions_ = addNamedItem(edit, "mnuOptions", QStringLiteral("Options"));
   plain(mnuOptions_, &frmSSHDebug::mnuOptions_Click);
   edit->addSeparator();
-  mnuSelectAll_ = item(edit, "mnuSelectAll", QStringLiteral("Copy all"));
+  mnuSelectAll_ = addNamedItem(edit, "mnuSelectAll", QStringLiteral("Copy all"));
   plain(mnuSelectAll_, &frmSSHDebug::mnuSelectAll_Click);
-  mnuCopy_ = item(edit, "mnuCopy", QStringLiteral("Copy selected text"));
+  mnuCopy_ = addNamedItem(edit, "mnuCopy", QStringLiteral("Copy selected text"));
   mnuCopy_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   plain(mnuCopy_, &frmSSHDebug::mnuCopy_Click);
   edit->addSeparator();
-  mnuPauseAll_ = item(edit, "mnuPauseAll", QStringLiteral("Pause auto scrolling"));
+  mnuPauseAll_ = addNamedItem(edit, "mnuPauseAll", QStringLiteral("Pause auto scrolling"));
   checkable(mnuPauseAll_, &frmSSHDebug::mnuPauseAll_Click);
-  mnuSetColor_ = item(edit, "mnuSetColor", QStringLiteral("Highlight selected text"));
+  mnuSetColor_ = addNamedItem(edit, "mnuSetColor", QStringLiteral("Highlight selected text"));
   plain(mnuSetColor_, &frmSSHDebug::mnuSetColor_Click);
   edit->addSeparator();
-  mnuClearSSH_ = item(edit, "mnuClearSSH", QStringLiteral("Clear output"));
+  mnuClearSSH_ = addNamedItem(edit, "mnuClearSSH", QStringLiteral("Clear output"));
   mnuClearSSH_->setShortcut(QKeySequence(Qt::Key_F1));
   plain(mnuClearSSH_, &frmSSHDebug::mnuClearSSH_Click);
-  mnuReload_ = item(edit, "mnuReload", QStringLiteral("Reload"));
+  mnuReload_ = addNamedItem(edit, "mnuReload", QStringLiteral("Reload"));
   mnuReload_->setShortcut(QKeySequence(Qt::Key_F2));
   plain(mnuReload_, &frmSSHDebug::mnuReload_Click);
 
@@ -107,7 +102,7 @@ void frmSSHDebug::createMenus() {
   view->setObjectName(QStringLiteral("mnuView"));
   const QList<LogItem>& logs = logItems();
   for (int i = 0; i < logs.size(); ++i) {
-    QAction* action = item(view, logs[i].name, QString::fromLatin1(logs[i].caption));
+    QAction* action = addNamedItem(view, logs[i].name, QString::fromLatin1(logs[i].caption));
     action->setCheckable(true);
     action->setEnabled(logs[i].file != nullptr);
     connect(action, &QAction::triggered, this, [this, action, i](bool nowChecked) {
@@ -120,29 +115,29 @@ void frmSSHDebug::createMenus() {
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
   help->setObjectName(QStringLiteral("mnuHelpMenu"));
-  mnuHelp_ = item(help, "mnuHelp", QStringLiteral("Help"));
+  mnuHelp_ = addNamedItem(help, "mnuHelp", QStringLiteral("Help"));
   plain(mnuHelp_, &frmSSHDebug::mnuHelp_Click);
   help->addSeparator();
-  mnuAbout_ = item(help, "mnuAbout", QStringLiteral("About"));
+  mnuAbout_ = addNamedItem(help, "mnuAbout", QStringLiteral("About"));
   plain(mnuAbout_, &frmSSHDebug::mnuAbout_Click);
 
   // Never in the menu bar: the pane's right button opens it.
   mnuPopup_ = new QMenu(this);
   mnuPopup_->setObjectName(QStringLiteral("mnuPopup"));
-  mnuPopupCopySelectedText_ = item(mnuPopup_, "mnuPopupCopySelectedText", QStringLiteral("Copy selected text"));
+  mnuPopupCopySelectedText_ = addNamedItem(mnuPopup_, "mnuPopupCopySelectedText", QStringLiteral("Copy selected text"));
   plain(mnuPopupCopySelectedText_, &frmSSHDebug::mnuCopy_Click);
-  mnuPopupCopyAll_ = item(mnuPopup_, "mnuPopupCopyAll", QStringLiteral("Copy all"));
+  mnuPopupCopyAll_ = addNamedItem(mnuPopup_, "mnuPopupCopyAll", QStringLiteral("Copy all"));
   plain(mnuPopupCopyAll_, &frmSSHDebug::mnuSelectAll_Click);
   mnuPopup_->addSeparator();
   mnuPopupPauseAutoScrolling_ =
-      item(mnuPopup_, "mnuPopupPauseAutoScrolling", QStringLiteral("Pause auto scrolling"));
+      addNamedItem(mnuPopup_, "mnuPopupPauseAutoScrolling", QStringLiteral("Pause auto scrolling"));
   checkable(mnuPopupPauseAutoScrolling_, &frmSSHDebug::mnuPauseAll_Click);
   mnuPopup_->addSeparator();
   mnuPopupSelectColorOfSelectedText_ =
-      item(mnuPopup_, "mnuPopupSelectColorOfSelectedText", QStringLiteral("Highlight selected text"));
+      addNamedItem(mnuPopup_, "mnuPopupSelectColorOfSelectedText", QStringLiteral("Highlight selected text"));
   plain(mnuPopupSelectColorOfSelectedText_, &frmSSHDebug::mnuSetColor_Click);
   mnuPopup_->addSeparator();
-  mnuPopupClearOutput_ = item(mnuPopup_, "mnuPopupClearOutput", QStringLiteral("Clear output"));
+  mnuPopupClearOutput_ = addNamedItem(mnuPopup_, "mnuPopupClearOutput", QStringLiteral("Clear output"));
   plain(mnuPopupClearOutput_, &frmSSHDebug::mnuClearSSH_Click);
 }
 

@@ -137,7 +137,6 @@ private:
   void resumeFollowing();
   // What Launch would follow now.
   QString launchCommand() const;
-  QAction* item(QMenu* menu, const char* name, const QString& caption);
 
   QString commandLine_;
   // The follow that runs: its one file ("" for a pattern) and its position.

@@ -20,6 +20,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/menuitems.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "remote/ServerFiles.h"
 #include "scriptmodel/StateJumps.h"
@@ -55,12 +56,6 @@ template <typename W>
 W* named(W* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
   return widget;
-}
-
-QAction* namedItem(QMenu* menu, const char* name, const QString& caption) {
-  QAction* item = menu->addAction(caption);
-  item->setObjectName(QString::fromLatin1(name));
-  return item;
 }
 
 }  // namespace
@@ -143,7 +138,7 @@ Form1::~Form1() = default;
 
 QAction* Form1::addCheckItem(QMenu* menu, const char* name, const QString& caption, bool checked,
                              void (Form1::*handler)()) {
-  QAction* item = namedItem(menu, name, caption);
+  QAction* item = addNamedItem(menu, name, caption);
   item->setCheckable(true);
   item->setChecked(checked);
   // The handlers flip the mark themselves, as their callers in code expect;
@@ -158,15 +153,15 @@ QAction* Form1::addCheckItem(QMenu* menu, const char* name, const QString& capti
 void Form1::createMenus() {
   mnuFile_ = named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
   addConversationEntryPoints(*mnuFile_, [this] { return tabNewCodeView_->tabCount(); });
-  mnuFileChangeHistory_ = namedItem(mnuFile_, "mnuFileChangeHistory", QStringLiteral("View file change history"));
+  mnuFileChangeHistory_ = addNamedItem(mnuFile_, "mnuFileChangeHistory", QStringLiteral("View file change history"));
   mnuFileChangeHistory_->setShortcut(QKeySequence(Qt::Key_F12));
   addLogViewerItem(*mnuFile_);
-  mnuShowGraph_ = namedItem(mnuFile_, "mnuShowGraph", QStringLiteral("Show graph of current conversation"));
+  mnuShowGraph_ = addNamedItem(mnuFile_, "mnuShowGraph", QStringLiteral("Show graph of current conversation"));
   mnuShowGraph_->setEnabled(false);
-  mnuViewArchives_ = namedItem(mnuFile_, "mnuViewArchives", QStringLiteral("View archives for current file"));
+  mnuViewArchives_ = addNamedItem(mnuFile_, "mnuViewArchives", QStringLiteral("View archives for current file"));
   connect(mnuViewArchives_, &QAction::triggered, this, &Form1::mnuViewArchives_Click);
   mnuFile_->addSeparator();
-  mnuExit_ = namedItem(mnuFile_, "mnuExit", QStringLiteral("Exit"));
+  mnuExit_ = addNamedItem(mnuFile_, "mnuExit", QStringLiteral("Exit"));
   connect(mnuExit_, &QAction::triggered, this, &Form1::mnuExit_Click);
 
   mnuEdit_ = named(menuBar()->addMenu(QStringLiteral("&Edit")), "mnuEdit");
@@ -193,13 +188,13 @@ void Form1::createMenus() {
   mnuViewMacrosOnSeperateForm_->setEnabled(false);
   // Toggled by the state navigation, which owns its handler.
   mnuAlwaysShowPhraseServerCode_ =
-      namedItem(mnuView_, "mnuAlwaysShowPhraseServerCode", QStringLiteral("Always show phrase code for PlayPhrase states"));
+      addNamedItem(mnuView_, "mnuAlwaysShowPhraseServerCode", QStringLiteral("Always show phrase code for PlayPhrase states"));
   mnuAlwaysShowPhraseServerCode_->setCheckable(true);
-  mnuShowErrorFile_ = namedItem(mnuView_, "mnuShowErrorFile", QStringLiteral("Show raw error output file"));
+  mnuShowErrorFile_ = addNamedItem(mnuView_, "mnuShowErrorFile", QStringLiteral("Show raw error output file"));
   mnuShowErrorFile_->setEnabled(false);
   mnuView_->addSeparator();
   // The lock command belongs to the file commands; the layout clears its mark.
-  mnuLockFile_ = namedItem(mnuView_, "mnuLockFile", QStringLiteral("Lock file for changes"));
+  mnuLockFile_ = addNamedItem(mnuView_, "mnuLockFile", QStringLiteral("Lock file for changes"));
   mnuLockFile_->setCheckable(true);
 
   mnuOptions_ = named(menuBar()->addMenu(QStringLiteral("&Options")), "mnuOptions");

@@ -3,6 +3,7 @@
 #include "compile/frmCompilerOptions.h"
 #include "mainwindow/Form1.h"
 #include "platform/interaction.h"
+#include "platform/menuitems.h"
 #include "shell/frmApplicationOptions.h"
 
 #include <QAction>
@@ -13,8 +14,7 @@ namespace {
 
 template <typename Dialog>
 void addDialogItem(Form1& form, const char* name, const QString& caption) {
-  QAction* item = form.mnuOptions()->addAction(caption);
-  item->setObjectName(QString::fromLatin1(name));
+  QAction* item = addNamedItem(form.mnuOptions(), name, caption);
   QObject::connect(item, &QAction::triggered, &form, [&form] {
     Dialog dialog(&form);
     interaction().showModal(&dialog);

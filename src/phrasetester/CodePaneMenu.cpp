@@ -6,6 +6,7 @@
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "platform/menuitems.h"
 #include "remote/ServerFiles.h"
 #include "scriptmodel/PromptLookup.h"
 #include "scriptmodel/PromptWording.h"
@@ -24,8 +25,7 @@ CodePaneMenu::CodePaneMenu(QWidget& window, CodeEditor& code, const ScriptModel*
   mnuPopupCodePage_ = new QMenu(&window);
   mnuPopupCodePage_->setObjectName(QStringLiteral("mnuPopupCodePage"));
   auto item = [this](const char* name, const char* caption, const std::function<void()>& command) {
-    QAction* a = mnuPopupCodePage_->addAction(QString::fromLatin1(caption));
-    a->setObjectName(QString::fromLatin1(name));
+    QAction* a = addNamedItem(mnuPopupCodePage_, name, QString::fromLatin1(caption));
     connect(a, &QAction::triggered, this, command);
     return a;
   };

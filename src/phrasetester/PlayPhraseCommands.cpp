@@ -6,6 +6,7 @@
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
+#include "platform/menuitems.h"
 #include "phrasetester/TesterProcedure.h"
 
 #include <QAction>
@@ -34,13 +35,6 @@ private:
   std::function<void()> undoRedo_;
 };
 
-QAction* addItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& key = {}) {
-  QAction* item = menu->addAction(QString::fromLatin1(caption));
-  item->setObjectName(QString::fromLatin1(name));
-  if (!key.isEmpty()) item->setShortcut(key);
-  return item;
-}
-
 QAction* checkable(QAction* item) {
   item->setCheckable(true);
   return item;
@@ -66,30 +60,30 @@ PlayPhraseCommands::~PlayPhraseCommands() = default;
 
 void PlayPhraseCommands::buildMenus() {
   QMenu* file = window_.menuBar()->addMenu(QStringLiteral("&File"));
-  items_.mnuDebugMode = checkable(addItem(file, "mnuDebugMode", "Debug Mode"));
+  items_.mnuDebugMode = checkable(addNamedItem(file, "mnuDebugMode", "Debug Mode"));
   connect(items_.mnuDebugMode, &QAction::triggered, this, [this](bool on) { debugMode(on); });
-  items_.mnuInsertEntryNotices = checkable(addItem(file, "mnuInsertEntryNotices", "Insert Function Entry Notices"));
+  items_.mnuInsertEntryNotices = checkable(addNamedItem(file, "mnuInsertEntryNotices", "Insert Function Entry Notices"));
   connect(items_.mnuInsertEntryNotices, &QAction::triggered, this, &PlayPhraseCommands::reload);
   items_.mnuLoadDefaultResponses =
-      checkable(addItem(file, "mnuLoadDefaultResponses", "Load default.txt response file if present"));
+      checkable(addNamedItem(file, "mnuLoadDefaultResponses", "Load default.txt response file if present"));
   file->addSeparator();
-  items_.mnuRunFunction = addItem(file, "mnuRunFunction", "&Run current function", QKeySequence(Qt::CTRL | Qt::Key_R));
+  items_.mnuRunFunction = addNamedItem(file, "mnuRunFunction", "&Run current function", QKeySequence(Qt::CTRL | Qt::Key_R));
   connect(items_.mnuRunFunction, &QAction::triggered, this, &PlayPhraseCommands::runFunction);
   // Stops a run at once; reachable while the run waits for an answer or an
   // outside program (a busy loop is stopped by the engine's time limit).
-  items_.mnuStopRun = addItem(file, "mnuStopRun", "Stop run", QKeySequence(Qt::Key_Escape));
+  items_.mnuStopRun = addNamedItem(file, "mnuStopRun", "Stop run", QKeySequence(Qt::Key_Escape));
   items_.mnuStopRun->setEnabled(false);
   connect(items_.mnuStopRun, &QAction::triggered, this, [this] { tester_.stop(); });
-  items_.mnuSaveEdits = addItem(file, "mnuSaveEdits", "Save pending edits");
+  items_.mnuSaveEdits = addNamedItem(file, "mnuSaveEdits", "Save pending edits");
   items_.mnuSaveEdits->setEnabled(false);
   connect(items_.mnuSaveEdits, &QAction::triggered, this, &PlayPhraseCommands::saveEdits);
   file->addSeparator();
-  items_.mnuRunPhraseResponseTest = addItem(file, "mnuRunPhraseResponseTest", "Run phrase response test");
+  items_.mnuRunPhraseResponseTest = addNamedItem(file, "mnuRunPhraseResponseTest", "Run phrase response test");
   connect(items_.mnuRunPhraseResponseTest, &QAction::triggered, this,
           [this] { window_.mnuRunPhraseResponseTest_Click(); });
   file->addSeparator();
   // Ctrl+X is Exit everywhere but in the code pane, where it cuts.
-  items_.mnuExit = addItem(file, "mnuExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_X));
+  items_.mnuExit = addNamedItem(file, "mnuExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_X));
   items_.mnuExit->setShortcutContext(Qt::WindowShortcut);
   connect(items_.mnuExit, &QAction::triggered, this, [this] {
     if (code_.hasFocus()) {
@@ -101,9 +95,9 @@ void PlayPhraseCommands::buildMenus() {
 
   // The Edit menu's items run the editing commands of the toolbar keys.
   QMenu* edit = window_.menuBar()->addMenu(QStringLiteral("Edit"));
-  connect(addItem(edit, "mnuClearOutput", "Clear output text"), &QAction::triggered, &output_, &QTextEdit::clear);
+  connect(addNamedItem(edit, "mnuClearOutput", "Clear output text"), &QAction::triggered, &output_, &QTextEdit::clear);
   auto keyItem = [&](const char* name, const char* caption, const char* key, const QKeySequence& shortcut = {}) {
-    connect(addItem(edit, name, caption, shortcut), &QAction::triggered, this,
+    connect(addNamedItem(edit, name, caption, shortcut), &QAction::triggered, this,
             [this, command = editingCommand(QString::fromLatin1(key))] { Toolbar1_ButtonClick(command); });
   };
   edit->addSeparator();
@@ -112,7 +106,7 @@ void PlayPhraseCommands::buildMenus() {
   keyItem("mnuPaste", "Paste", "Paste");
   edit->addSeparator();
   keyItem("mnuSearch", "Find", "Search", QKeySequence(Qt::CTRL | Qt::Key_F));
-  connect(addItem(edit, "mnuRepeatSearch", "Repeat Find", QKeySequence(Qt::Key_F3)), &QAction::triggered, this,
+  connect(addNamedItem(edit, "mnuRepeatSearch", "Repeat Find", QKeySequence(Qt::Key_F3)), &QAction::triggered, this,
           [this] { editing_->mnuRepeatFind_Click(); });
   edit->addSeparator();
   keyItem("mnuIndent", "Indent", "Indent");
@@ -125,14 +119,14 @@ void PlayPhraseCommands::buildMenus() {
   keyItem("mnuUncommentBlock", "UnComment block", "UnCommentBlock");
 
   QMenu* options = window_.menuBar()->addMenu(QStringLiteral("Options"));
-  addItem(options, "mnuShowLineNumbers", "Show line number");
+  addNamedItem(options, "mnuShowLineNumbers", "Show line number");
   QMenu* audio = options->addMenu(QStringLiteral("Playback Device"));
   audio->menuAction()->setObjectName(QStringLiteral("mnuAudioOptionsMenu"));
-  items_.mnuPlaybackBuiltIn = checkable(addItem(audio, "mnuPlaybackBuiltIn", "Use built in WAV player for playback"));
+  items_.mnuPlaybackBuiltIn = checkable(addNamedItem(audio, "mnuPlaybackBuiltIn", "Use built in WAV player for playback"));
   items_.mnuPlaybackBuiltIn->setEnabled(false);
-  items_.mnuPlaybackExternal = checkable(addItem(audio, "mnuPlaybackExternal", "Use external WAV player for playback"));
+  items_.mnuPlaybackExternal = checkable(addNamedItem(audio, "mnuPlaybackExternal", "Use external WAV player for playback"));
   items_.mnuPlaybackExternal->setChecked(true);
-  items_.mnuPlaybackNone = checkable(addItem(audio, "mnuPlaybackNone", "No audio playback"));
+  items_.mnuPlaybackNone = checkable(addNamedItem(audio, "mnuPlaybackNone", "No audio playback"));
   for (QAction* a : {items_.mnuPlaybackBuiltIn, items_.mnuPlaybackExternal, items_.mnuPlaybackNone})
     connect(a, &QAction::triggered, this, [this, a] { playbackChoice(a); });
 }

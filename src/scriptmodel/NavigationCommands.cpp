@@ -1,6 +1,7 @@
 #include "scriptmodel/NavigationCommands.h"
 
 #include "platform/grid.h"
+#include "platform/menuitems.h"
 #include "scriptmodel/StateJumps.h"
 #include "scriptmodel/StateTree.h"
 #include "scriptmodel/TreeExport.h"
@@ -16,12 +17,6 @@
 namespace vxa {
 namespace {
 
-QAction* namedItem(QMenu* menu, const char* name, const QString& caption) {
-  QAction* item = menu->addAction(caption);
-  item->setObjectName(QString::fromLatin1(name));
-  return item;
-}
-
 // A written file shown in the program's own read-only text window, never
 // handed to the desktop.
 void showInTextView(const QString& path) { showFileInTextView(path, {}); }
@@ -33,12 +28,12 @@ NavigationCommands::NavigationCommands(const Workbench& bench, const NavigationP
       jumps_(std::make_unique<StateJumps>(*this, parts.stateList, parts.tree, parts.model, bench.files)),
       mnuPopupNewTree_(new QMenu(QStringLiteral("PopupNewTree"), &bench.window)) {
   mnuPopupNewTree_->setObjectName(QStringLiteral("mnuPopupNewTree"));
-  mnuAddToDoForState_ = namedItem(mnuPopupNewTree_, "mnuAddToDoForState", QStringLiteral("Add To  Do for this state"));
+  mnuAddToDoForState_ = addNamedItem(mnuPopupNewTree_, "mnuAddToDoForState", QStringLiteral("Add To  Do for this state"));
   QAction* newTree =
-      namedItem(mnuPopupNewTree_, "mnuStartNewTreeWithThisState", QStringLiteral("Start new tree with this state"));
-  QAction* references = namedItem(mnuPopupNewTree_, "mnuViewAllStatesThatReferenceSelectedState",
+      addNamedItem(mnuPopupNewTree_, "mnuStartNewTreeWithThisState", QStringLiteral("Start new tree with this state"));
+  QAction* references = addNamedItem(mnuPopupNewTree_, "mnuViewAllStatesThatReferenceSelectedState",
                                   QStringLiteral("View all states that reference this state"));
-  mnuLoadConversation_ = namedItem(mnuPopupNewTree_, "mnuLoadConversation", QStringLiteral("Load this conversation"));
+  mnuLoadConversation_ = addNamedItem(mnuPopupNewTree_, "mnuLoadConversation", QStringLiteral("Load this conversation"));
   connect(newTree, &QAction::triggered, this, [this] { jumps_->mnuStartNewTreeWithThisState_Click(); });
   connect(references, &QAction::triggered, this, [this] { jumps_->mnuViewAllStatesThatReferenceSelectedState_Click(); });
   connect(mnuLoadConversation_, &QAction::triggered, this, [this] { jumps_->mnuLoadConversation_Click(); });
@@ -50,7 +45,7 @@ NavigationCommands::NavigationCommands(const Workbench& bench, const NavigationP
   });
   connect(&parts.tree, &StateTree::rightMouseDown, this, &NavigationCommands::showStatePopup);
 
-  QAction* unused = namedItem(&bench.menus.edit, "mnuFindUnusedStates", QStringLiteral("Find Unused States"));
+  QAction* unused = addNamedItem(&bench.menus.edit, "mnuFindUnusedStates", QStringLiteral("Find Unused States"));
   connect(unused, &QAction::triggered, this, [this] { jumps_->mnuFindUnusedStates_Click(); });
 
   // The File menu's views of the compiled conversation stand together.

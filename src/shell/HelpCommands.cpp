@@ -3,6 +3,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
+#include "platform/menuitems.h"
 #include "platform/process.h"
 #include "shell/ProcedureNames.h"
 #include "shell/ProgramVariables.h"
@@ -37,8 +38,7 @@ void addLanguageToConversation(int tabCount, const QString& scriptPath,
 
 void addConversationEntryPoints(QMenu& file, const std::function<int()>& openTabCount) {
   auto disabledItem = [&file](const char* name, const QString& caption) {
-    QAction* item = file.addAction(caption);
-    item->setObjectName(QString::fromLatin1(name));
+    QAction* item = addNamedItem(&file, name, caption);
     item->setEnabled(false);
     return item;
   };
