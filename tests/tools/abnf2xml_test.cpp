@@ -87,6 +87,7 @@ const Malformed kMalformed[] = {
     {"unclosed_single_quoted_meta", "#ABNF 1.0;\nmeta 'a' is 'b;\n", 2, 13, "quoted text opened here is not closed"},
     {"meta_name_unquoted", "#ABNF 1.0;\nmeta author is \"me\";\n", 2, 6, "expected the meta name in quotes"},
     {"undefined_rule", "#ABNF 1.0;\n$a = yes\n   | $b;\n", 3, 6, "$b is not defined"},
+    {"undefined_same_document_rule", "#ABNF 1.0;\n$a = yes $<#b>;\n", 2, 10, "$b is not defined"},
     {"undefined_root", "#ABNF 1.0;\nroot $main;\n$a = yes;\n", 2, 6, "root rule $main is not defined"},
     {"rule_twice", "#ABNF 1.0;\n$a = yes;\n\npublic $a = no;\n", 4, 8, "defined twice (first on line 2)"},
     {"declaration_twice", "#ABNF 1.0;\nlanguage en-US;\n  language de-DE;\n", 3, 3, "language declaration is given twice"},

@@ -452,6 +452,9 @@ private:
         in_.take();
         e.mediaType = uri("the media type");
       }
+      // A URI of only a fragment names a rule of this grammar, so the rule
+      // must be here as for $name.
+      if (!e.text.empty() && e.text[0] == '#') references_.emplace_back(e.text.substr(1), e.at);
     } else {
       e.text = ruleName(e.at);
       const bool special = e.text == "NULL" || e.text == "VOID" || e.text == "GARBAGE";
