@@ -53,6 +53,21 @@ inline Spread spreadOf(std::vector<double> values) {
   return {values.front(), median, values.back()};
 }
 
+// Prints each contender's min, median and max in milliseconds, then the
+// ratio of the first one's median to each other one's: how every bench
+// closes, the contender under test first.
+inline void printSpreads(const std::vector<Contender>& contenders) {
+  for (const Contender& contender : contenders) {
+    const Spread s = spreadOf(contender.seconds);
+    std::printf("  %-44s min %9.1f ms  median %9.1f ms  max %9.1f ms\n", qPrintable(contender.name), s.min * 1e3,
+                s.median * 1e3, s.max * 1e3);
+  }
+  for (size_t i = 1; i < contenders.size(); ++i)
+    std::printf("  ratio of the medians, %s / %s: %.2fx\n", qPrintable(contenders[0].name),
+                qPrintable(contenders[i].name),
+                spreadOf(contenders[0].seconds).median / spreadOf(contenders[i].seconds).median);
+}
+
 // Runs every contender `rounds` times in turn. False (after a message on
 // stderr) when a run failed.
 inline bool runAlternating(std::vector<Contender>& contenders, int rounds) {

@@ -11,16 +11,24 @@
 // - open/ide: the pick to the phrase-server tab and beyond, i.e. the whole
 //   open after a pick, with the mirror emptied first so every file comes
 //   from the server, as in the first open after start-up;
+// - open/openssh: what a user would otherwise run for the same result:
+//   OpenSSH's `ssh host sh` and `sftp`, fresh processes on connections of
+//   their own, the three compiles typed into the shell as the IDE's command
+//   line runs them, each compile's files fetched by `sftp` gets after it,
+//   timed from the first compile (not the logins); start_up/openssh is the
+//   same from the clients' start, logins included;
 // - open/least: on an open SSH session and an open SFTP session, the same
-//   three compiles, each an exec channel running the stub as the IDE's
-//   command line runs it, and the fetch of the files the IDE fetched (all
-//   of a compile's files at once, after it).
-// With --relay=MS both go through testserver's delay relay, which holds
+//   three compiles, each an exec channel running the stub, and the fetch of
+//   the files the IDE fetched (all of a compile's files at once, after it).
+// With --relay=MS all go through testserver's delay relay, which holds
 // every chunk MS milliseconds each way. Contenders alternate; min, median
-// and max, then the two ratios of the medians: the open after a pick to the
-// open's least, and the start to two logins plus the open's least.
+// and max, the ratios of the IDE's medians to each reference's, then the
+// two goals: the open after a pick to the open's least, and the start to
+// two logins plus the open's least.
 #include "alternating.h"
 #include "execchannel.h"
+#include "opensshlogin.h"
+#include "opensshsession.h"
 #include "testserverendpoint.h"
 
 #include "compile/PhraseLanguage.h"
@@ -166,6 +174,41 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (auto* times : {&toDialog, &toPicker, &toOpen}) times->clear();
+  // The open with OpenSSH's own clients, which must log in first; the
+  // seconds from their start with `withLogins`, else from the first compile.
+  const QString mirrorRoot = vxa::defaultMirrorRoot();
+  const QStringList fetchedFiles = mirroredServerFiles(mirrorRoot);
+  const QString phrase = g.strCurrentPhrasePath;
+  const QString language = g.strLanguage;
+  const QStringList compiles = {vxa::scriptCompileCommand(kScript, QString()),
+                                vxa::phraseCompileCommand(vxa::strCommonPhraseServerPath(phrase, language), language),
+                                vxa::phraseCompileCommand(phrase, language)};
+  const QString least = scratch.path() + "/least";
+  auto localOf = [&](const QString& remote) { return least + remote; };
+  for (const QString& remote : fetchedFiles + QStringList{vxa::kCompileXmlFile})
+    QDir().mkpath(QFileInfo(localOf(remote)).absolutePath());
+  // The files each compile makes, to fetch after it; the conversation's own
+  // files go with the first fetch that has room for them.
+  auto filesAfter = [&](int compile) {
+    QStringList files = {vxa::kCompileErrorFile, vxa::kCompileXmlFile};
+    return compile == compiles.size() - 1 ? files + fetchedFiles : files;
+  };
+  if (!bench::writeAskpass(scratch.path())) return 1;
+  auto opensshOpen = [&](bool withLogins) {
+    QElapsedTimer clock;
+    clock.start();
+    bench::OpenSshSession shell(bench::OpenSshSession::Client::Shell, endpoint, scratch.path());
+    bench::OpenSshSession sftp(bench::OpenSshSession::Client::Sftp, endpoint, scratch.path());
+    if (!shell.start() || !sftp.start()) return -1.0;
+    const qint64 loggedIn = withLogins ? 0 : clock.nsecsElapsed();
+    for (int i = 0; i < compiles.size(); ++i) {
+      QString gets;
+      for (const QString& remote : filesAfter(i)) gets += QStringLiteral("get \"%1\" \"%2\"\n").arg(remote, localOf(remote));
+      if (shell.run(compiles[i]) < 0 || sftp.run(gets) < 0) return -1.0;
+    }
+    return (clock.nsecsElapsed() - loggedIn) / 1e9;
+  };
+
   std::vector<bench::Contender> startUp = {
       {"start_up/launch_to_open_conversation",
        [&] {
@@ -190,19 +233,11 @@ int main(int argc, char** argv) {
          return ok ? seconds : -1;
        },
        {}},
+      {"start_up/openssh", [&] { return opensshOpen(true); }, {}},
   };
   if (!bench::runAlternating(startUp, roundCount)) return 1;
 
   // The open after a pick, on the program the last start left.
-  const QString mirrorRoot = vxa::defaultMirrorRoot();
-  const QStringList fetchedFiles = mirroredServerFiles(mirrorRoot);
-  const QString phrase = g.strCurrentPhrasePath;
-  const QString common = vxa::strCommonPhraseServerPath(phrase, g.strLanguage);
-  const QString language = g.strLanguage;
-  const QStringList compiles = {vxa::scriptCompileCommand(kScript, QString()),
-                                vxa::phraseCompileCommand(common, language),
-                                vxa::phraseCompileCommand(phrase, language)};
-
   vxa::SshLogin login = vxa::openSshSession(endpoint, trust);
   vxa::SftpClient files;
   if (login.session == nullptr || !files.open(endpoint, trust)) {
@@ -210,17 +245,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   ssh_set_blocking(login.session, 1);
-  const QString least = scratch.path() + "/least";
-  auto localOf = [&](const QString& remote) { return least + remote; };
-  for (const QString& remote : fetchedFiles + QStringList{vxa::kCompileXmlFile})
-    QDir().mkpath(QFileInfo(localOf(remote)).absolutePath());
-  // The files each compile makes, fetched after it; the conversation's own
-  // files go with the first fetch that has room for them.
-  auto compileAndFetch = [&](const QString& command, const QStringList& alsoFetch) {
-    if (bench::execLines(login.session, command.toUtf8()) < 0) return false;
-    QList<vxa::SftpFetch> fetch = {{vxa::kCompileErrorFile, localOf(vxa::kCompileErrorFile)},
-                                   {vxa::kCompileXmlFile, localOf(vxa::kCompileXmlFile)}};
-    for (const QString& remote : alsoFetch) fetch << vxa::SftpFetch{remote, localOf(remote)};
+  auto compileAndFetch = [&](int compile) {
+    if (bench::execLines(login.session, compiles[compile].toUtf8()) < 0) return false;
+    QList<vxa::SftpFetch> fetch;
+    for (const QString& remote : filesAfter(compile)) fetch << vxa::SftpFetch{remote, localOf(remote)};
     for (const vxa::SftpFetchResult& result : files.downloadAll(fetch))
       if (!result.ok()) return false;
     return true;
@@ -242,12 +270,12 @@ int main(int argc, char** argv) {
        [&] {
          bool ok = true;
          const double seconds = bench::timed([&] {
-           ok = compileAndFetch(compiles[0], {}) && compileAndFetch(compiles[1], {}) &&
-                compileAndFetch(compiles[2], fetchedFiles);
+           for (int i = 0; ok && i < compiles.size(); ++i) ok = compileAndFetch(i);
          });
          return ok ? seconds : -1;
        },
        {}},
+      {"open/openssh", [&] { return opensshOpen(false); }, {}},
   };
   const bool opened = bench::runAlternating(opens, roundCount);
   ssh_disconnect(login.session);
@@ -266,6 +294,9 @@ int main(int argc, char** argv) {
   bench::registerTimes(opens);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::printf("\n%d alternating rounds:\n", roundCount);
+  bench::printSpreads(startUp);
+  bench::printSpreads(opens);
   try {
     freshProgram();
   } catch (const vxa::ProcessEnded&) {

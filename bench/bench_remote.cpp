@@ -1,18 +1,24 @@
-// The IDE's own remote paths against the least the layers below them need,
-// on the test server:
+// The IDE's own remote paths against what a user would otherwise run, and
+// against the least the layers below them need, on the test server:
 //
 //   testserver/with-server build/bench/bench_remote [--rounds=N]
 //
 // - one command (true) through the shell window's command runner, which
-//   sends it and waits for the prompt, against the round trip of an exec
-//   channel running it on an open session of its own (the shell's session
-//   is private to its client; both reach the same server the same way);
-// - twenty small files through the IDE's download path against the file
-//   client's download alone, on the same file session.
+//   sends it and waits for the prompt, against the same command typed into
+//   OpenSSH's `ssh host sh`, started anew on a connection of its own and
+//   timed from the command to its end (not the login), and against the
+//   round trip of an exec channel running it on an open session of its own
+//   (the shell's session is private to its client; all reach the same
+//   server the same way);
+// - twenty small files through the IDE's download path against twenty
+//   `get`s of OpenSSH's `sftp`, started anew the same way, and against the
+//   file client's download alone, on the same file session.
 // Contenders alternate; each is reported with the min, median and max of its
 // rounds, and the output says what each reference does.
 #include "alternating.h"
 #include "execchannel.h"
+#include "opensshlogin.h"
+#include "opensshsession.h"
 #include "testserverendpoint.h"
 #include "platform/forms.h"
 #include "platform/hostkeys.h"
@@ -103,6 +109,12 @@ int main(int argc, char** argv) {
          return ok ? seconds : -1;
        },
        {}},
+      {"remote_command/openssh_shell",
+       [&] {
+         bench::OpenSshSession ssh(bench::OpenSshSession::Client::Shell, endpoint, scratch.path());
+         return bench::firstRunSeconds(ssh, QStringLiteral("true"));
+       },
+       {}},
       {"remote_command/exec_channel",
        [&] {
          bool ok = false;
@@ -122,6 +134,14 @@ int main(int argc, char** argv) {
          return ok ? seconds : -1;
        },
        {}},
+      {"twenty_downloads/openssh_sftp",
+       [&] {
+         QString gets;
+         for (int i = 0; i < kSmallFiles; ++i) gets += QStringLiteral("get \"%1\" \"%2\"\n").arg(remoteFiles[i], localCopy(i));
+         bench::OpenSshSession sftp(bench::OpenSshSession::Client::Sftp, endpoint, scratch.path());
+         return bench::firstRunSeconds(sftp, gets);
+       },
+       {}},
       {"twenty_downloads/client_layer",
        [&] {
          return bench::timed([&] {
@@ -131,12 +151,18 @@ int main(int argc, char** argv) {
        {}},
   };
   std::printf(
-      "reference of remote_command: `true` run through an exec channel on an SSH session of its own, opened\n"
-      "  beforehand, timed from the channel's open to its exit status (the runner types the same command into\n"
-      "  the IDE's shell and waits for the prompt);\n"
-      "reference of twenty_downloads: the file client's download() of the same twenty %d-byte files, one after\n"
-      "  another, on the IDE's own file session, with no line-end conversion and no mirror bookkeeping.\n",
+      "references of remote_command (the runner types `true` into the IDE's shell and waits for the prompt):\n"
+      "  openssh_shell: `true` typed into OpenSSH's `ssh host sh`, a fresh process on a connection of its own,\n"
+      "    timed from the command to its end, not the login;\n"
+      "  exec_channel: `true` run through an exec channel on an SSH session of its own, opened beforehand,\n"
+      "    timed from the channel's open to its exit status;\n"
+      "references of twenty_downloads (the same twenty %d-byte files, one after another):\n"
+      "  openssh_sftp: twenty `get`s typed into OpenSSH's `sftp`, a fresh process on a connection of its own,\n"
+      "    timed from the first to the end of the last, not the login;\n"
+      "  client_layer: the file client's download() on the IDE's own file session, with no line-end\n"
+      "    conversion and no mirror bookkeeping.\n",
       kSmallFileBytes);
+  if (!bench::writeAskpass(scratch.path())) return 1;
   int status = 0;
   try {
     if (!bench::runAlternating(commands, roundCount) || !bench::runAlternating(downloads, roundCount)) status = 1;
@@ -153,5 +179,8 @@ int main(int argc, char** argv) {
   bench::registerTimes(downloads);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::printf("\n%d alternating rounds:\n", roundCount);
+  bench::printSpreads(commands);
+  bench::printSpreads(downloads);
   return 0;
 }

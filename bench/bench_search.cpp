@@ -1,16 +1,23 @@
 // The search window's remote search over a folder of 2,000 server files
-// (5 MB) beside the same find and grep run directly over one SSH exec:
+// (5 MB) beside the same find and grep as a user would run them in
+// OpenSSH's own shell, and directly over one SSH exec:
 //
 //   testserver/with-server build/bench/bench_search [--rounds=N]
 //
 // - remote_search/ide: SearchFiles, which runs find with fgrep through the
 //   shell window's command runner into an output file, fetches that file
 //   over SFTP, reads the hits and removes the file;
-// - remote_search/exec: `find … -print0 | xargs -0 grep -FniH -e TEXT` on an
-//   exec channel of an open session, its output read to the end.
-// Both find the same hits. Contenders alternate; medians.
+// - remote_search/openssh_shell: `find … -print0 | xargs -0 grep -FniH -e
+//   TEXT` typed into OpenSSH's `ssh host sh`, a fresh process on a
+//   connection of its own, timed from the command to the end of its output
+//   (not the login);
+// - remote_search/exec: the same command on an exec channel of an open
+//   session, its output read to the end: the least a client does.
+// All find the same hits. Contenders alternate; min, median and max.
 #include "alternating.h"
 #include "execchannel.h"
+#include "opensshlogin.h"
+#include "opensshsession.h"
 #include "testserverendpoint.h"
 
 #include "filehistory/RemoteSearch.h"
@@ -104,6 +111,13 @@ int main(int argc, char** argv) {
          return hits == expectedHits ? seconds : -1;
        },
        {}},
+      {"remote_search/openssh_shell",
+       [&] {
+         bench::OpenSshSession ssh(bench::OpenSshSession::Client::Shell, endpoint, scratch.path());
+         const double seconds = bench::firstRunSeconds(ssh, direct);
+         return ssh.output().count('\n') == expectedHits ? seconds : -1;
+       },
+       {}},
       {"remote_search/exec",
        [&] {
          int hits = 0;
@@ -112,7 +126,7 @@ int main(int argc, char** argv) {
        },
        {}},
   };
-  const bool ran = bench::runAlternating(searches, roundCount);
+  const bool ran = bench::writeAskpass(scratch.path()) && bench::runAlternating(searches, roundCount);
   ssh_disconnect(login.session);
   ssh_free(login.session);
   if (!ran) {
@@ -122,5 +136,7 @@ int main(int argc, char** argv) {
   bench::registerTimes(searches);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::printf("\n%d alternating rounds:\n", roundCount);
+  bench::printSpreads(searches);
   return 0;
 }

@@ -12,7 +12,8 @@
 // arrived is compared byte for byte with its source afterwards.
 #include "alternating.h"
 #include "testserverendpoint.h"
-#include "opensshsftp.h"
+#include "opensshlogin.h"
+#include "opensshsession.h"
 #include "platform/hostkeys.h"
 #include "platform/sftpclient.h"
 
@@ -108,8 +109,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "login failed: %s\n", qPrintable(client.lastError()));
     return 1;
   }
-  bench::OpenSshSftp openssh(endpoint, scratch.path(), kCipher);
-  if (!openssh.prepare()) return 1;
+  if (!bench::writeAskpass(scratch.path())) return 1;
+  // OpenSSH's sftp started anew for one command, which alone is timed.
+  auto openssh = [&](const QString& command) {
+    bench::OpenSshSession sftp(bench::OpenSshSession::Client::Sftp, endpoint, scratch.path(), kCipher);
+    return bench::firstRunSeconds(sftp, command);
+  };
   const QString remoteFolder = QStringLiteral("/opt/vxa-bench-%1").arg(QCoreApplication::applicationPid());
 
   struct Size {
@@ -134,12 +139,12 @@ int main(int argc, char** argv) {
       std::vector<bench::Contender> uploads = {
           {"sftp_upload_" + label + "/ours", [&] { return oursInFreshProcess("put", source, oursUp); }, {}},
           {"sftp_upload_" + label + "/openssh",
-           [&] { return openssh.timedCommand("put " + source + " " + opensshUp); }, {}},
+           [&] { return openssh("put " + source + " " + opensshUp); }, {}},
       };
       std::vector<bench::Contender> downloads = {
           {"sftp_download_" + label + "/ours", [&] { return oursInFreshProcess("get", remoteSource, oursDown); }, {}},
           {"sftp_download_" + label + "/openssh",
-           [&] { return openssh.timedCommand("get " + remoteSource + " " + opensshDown); }, {}},
+           [&] { return openssh("get " + remoteSource + " " + opensshDown); }, {}},
       };
       if (!bench::runAlternating(uploads, roundCount) || !bench::runAlternating(downloads, roundCount)) return 1;
 
@@ -151,7 +156,7 @@ int main(int argc, char** argv) {
         if (sha256Of(local) != expected) wrong << local;
       for (const QString& remote : {oursUp, opensshUp}) {
         QFile::remove(fetchedBack);
-        openssh.timedCommand("get " + remote + " " + fetchedBack);
+        openssh("get " + remote + " " + fetchedBack);
         if (sha256Of(fetchedBack) != expected) wrong << remote;
       }
       for (const QString& path : wrong) std::fprintf(stderr, "%s differs from its source\n", qPrintable(path));
@@ -175,14 +180,6 @@ int main(int argc, char** argv) {
 
   std::printf("\n%d alternating rounds, each transfer the first of a fresh process on its own connection:\n",
               roundCount);
-  for (const std::vector<bench::Contender>& pair : sideBySide) {
-    for (const bench::Contender& contender : pair) {
-      const bench::Spread s = bench::spreadOf(contender.seconds);
-      std::printf("  %-28s min %8.1f ms  median %8.1f ms  max %8.1f ms\n", qPrintable(contender.name), s.min * 1000,
-                  s.median * 1000, s.max * 1000);
-    }
-    std::printf("  ratio of the medians (ours / OpenSSH sftp): %.2fx\n",
-                bench::spreadOf(pair[0].seconds).median / bench::spreadOf(pair[1].seconds).median);
-  }
+  for (const std::vector<bench::Contender>& pair : sideBySide) bench::printSpreads(pair);
   return 0;
 }

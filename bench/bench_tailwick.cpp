@@ -262,32 +262,23 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (!prepare()) return 1;
 
+  // Tailwick first, so the closing ratios are Tailwick's time over each reference's.
   std::vector<bench::Contender> followers = {
-      {"follow_1M_lines/openssh_tail", [] { return opensshRound(false); }, {}},
-      {"follow_1M_lines/tailwick", &tailwickInFreshProcess, {}},
+      {"follow_lines/tailwick_to_its_pane", &tailwickInFreshProcess, {}},
+      {"follow_lines/ssh_host_tail_-f_log", [] { return opensshRound(false); }, {}},
   };
   bool ptyReference = false;
   for (int i = 1; i < argc; ++i) ptyReference = ptyReference || std::strcmp(argv[i], "--pty-reference") == 0;
-  if (ptyReference) followers.push_back({"follow_1M_lines/openssh_tail_on_a_terminal", [] { return opensshRound(true); }, {}});
+  if (ptyReference) followers.push_back({"follow_lines/ssh_-tt_host_tail_-f_log", [] { return opensshRound(true); }, {}});
   if (!bench::runAlternating(followers, roundCount)) return 1;
   bench::registerTimes(followers, lineCount * 100);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  std::printf("\n%d alternating rounds, %lld lines of 100 bytes, timed to the last byte:\n", roundCount,
-              static_cast<long long>(lineCount));
-  const bench::Spread reference = bench::spreadOf(followers[0].seconds);
-  const bench::Spread ours = bench::spreadOf(followers[1].seconds);
-  std::printf("  ssh host tail -f log > /dev/null   min %7.3f s  median %7.3f s  max %7.3f s\n", reference.min,
-              reference.median, reference.max);
-  std::printf("  Tailwick, to its pane              min %7.3f s  median %7.3f s  max %7.3f s\n", ours.min, ours.median,
-              ours.max);
-  std::printf("  ratio of the medians (Tailwick / ssh): %.2fx\n", ours.median / reference.median);
-  if (ptyReference) {
-    const bench::Spread terminal = bench::spreadOf(followers[2].seconds);
-    std::printf("  ssh -tt host tail -f log (terminal) min %7.3f s  median %7.3f s  max %7.3f s  (Tailwick / it: %.2fx)\n",
-                terminal.min, terminal.median, terminal.max, ours.median / terminal.median);
-  }
+  std::printf("\n%d alternating rounds, %lld lines of 100 bytes, timed to the last byte (ssh's output read and\n"
+              "thrown away, as > /dev/null would; -tt: tail on a terminal, the server's path Tailwick's shell takes):\n",
+              roundCount, static_cast<long long>(lineCount));
+  bench::printSpreads(followers);
   const bench::Spread cpu = bench::spreadOf(setup->cpuSeconds);
   std::printf("  Tailwick's CPU time in a round       min %7.3f s  median %7.3f s  max %7.3f s\n", cpu.min, cpu.median,
               cpu.max);
