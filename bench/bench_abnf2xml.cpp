@@ -1,21 +1,25 @@
 // The grammar converter on a generated grammar of 2,000 rules, beside
 // parsing the XML it produces with pugixml alone.
 //
-//   build-bench/bench/bench_abnf2xml [--benchmark_filter=REGEX]
+//   build-bench/bench/bench_abnf2xml [--rounds=N]
 //
 //   convert = abnf2xml's work on the grammar's bytes in memory: decode,
 //             parse, check the references, write the XML form
 //   parse   = pugixml parsing the produced XML
-// The end of the output gives the ratio of the two medians. Freed memory
-// stays with the process (as in a steady state), so the figures show the
-// work rather than the kernel handing out fresh pages for each run.
+// The converter runs as a program of its own, once per grammar, so each
+// timed run is the first one of a fresh child process of this bench, with
+// the allocator settings the program has (none of its own); the two
+// alternate round by round. The end gives min, median and max of each and
+// the ratio of the medians.
 #include "Abnf2Xml.h"
+#include "alternating.h"
 
-#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QProcess>
 #include <pugixml.hpp>
 
 #include <cstdio>
-#include <malloc.h>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,60 +52,56 @@ const std::string& producedXml() {
   return xml;
 }
 
-void BM_Convert(benchmark::State& state) {
-  for (auto _ : state) {
-    abnf2xml::Conversion result = abnf2xml::convertAbnf(grammar());
-    if (!result.ok) state.SkipWithError(result.message.c_str());
-    benchmark::DoNotOptimize(result.xml.data());
+// The child: one timed run of `measure` on data built beforehand; prints
+// its seconds, or fails.
+int oneRun(const char* measure) {
+  if (std::strcmp(measure, "convert") == 0) {
+    const std::string& text = grammar();
+    abnf2xml::Conversion result;
+    const double seconds = bench::timed([&] { result = abnf2xml::convertAbnf(text); });
+    if (!result.ok) {
+      std::fprintf(stderr, "%s\n", result.message.c_str());
+      return 1;
+    }
+    std::printf("%.9f\n", seconds);
+    return 0;
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(grammar().size()));
-}
-
-void BM_ParseProduced(benchmark::State& state) {
   const std::string& xml = producedXml();
-  for (auto _ : state) {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed) state.SkipWithError(parsed.description());
-    benchmark::DoNotOptimize(doc.first_child());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
+  pugi::xml_document doc;
+  pugi::xml_parse_result parsed;
+  const double seconds = bench::timed([&] { parsed = doc.load_buffer(xml.data(), xml.size()); });
+  if (!parsed) return 1;
+  std::printf("%.9f\n", seconds);
+  return 0;
 }
 
-BENCHMARK(BM_Convert)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ParseProduced)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
-// Keeps the medians to print their ratio after the run.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.aggregate_name == "median") medians_.push_back({run.run_name.function_name, run.GetAdjustedRealTime()});
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    double convert = 0, parse = 0;
-    for (const auto& [name, time] : medians_) (name == "BM_Convert" ? convert : parse) = time;
-    std::printf("\ngrammar: %d rules, %zu bytes in, %zu bytes of XML out\n", kRules, grammar().size(),
-                producedXml().size());
-    if (convert > 0 && parse > 0)
-      std::printf("median convert %.2f ms, pugixml parse %.2f ms: convert / parse = %.1f\n", convert, parse,
-                  convert / parse);
-  }
-
-private:
-  std::vector<std::pair<std::string, double>> medians_;
-};
+double inFreshProcess(const char* measure) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), {QString("--one-run=") + measure});
+  if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) return -1;
+  bool ok = false;
+  const double seconds = child.readAllStandardOutput().trimmed().toDouble(&ok);
+  return ok ? seconds : -1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  if (argc == 2 && std::strncmp(argv[1], "--one-run=", 10) == 0) return oneRun(argv[1] + 10);
+  QCoreApplication app(argc, argv);
+  const int roundCount = bench::roundsArgument(argc, argv, 9);
   benchmark::Initialize(&argc, argv);
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::vector<bench::Contender> measures = {
+      {"convert_2000_rules", [] { return inFreshProcess("convert"); }, {}},
+      {"pugixml_parse_of_its_xml", [] { return inFreshProcess("parse"); }, {}},
+  };
+  if (!bench::runAlternating(measures, roundCount)) return 1;
+  bench::registerTimes(measures);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::printf("\ngrammar: %d rules, %zu bytes in, %zu bytes of XML out; %d alternating rounds, each the first run of\n"
+              "a fresh process:\n",
+              kRules, grammar().size(), producedXml().size(), roundCount);
+  bench::printSpreads(measures);
   return 0;
 }
