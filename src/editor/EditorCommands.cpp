@@ -4,6 +4,7 @@
 #include "platform/codeeditor.h"
 #include "platform/codeeditorcommands.h"
 #include "platform/errorstep.h"
+#include "platform/menuitems.h"
 
 #include <QAction>
 #include <QMenu>
@@ -127,9 +128,7 @@ void EditorCommands::ClearBookmarks() {
 EditorMenuItems EditorCommands::addMenuItems(QMenu* edit, QMenu* view, QMenu* options, QMenu* file, QObject* owner) {
   auto item = [owner](QMenu* menu, const char* name, const char* caption, void (EditorCommands::*command)(),
                       EditorCommands* self, const QKeySequence& shortcut = {}) {
-    auto* action = new QAction(QString::fromLatin1(caption), owner);
-    action->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    QAction* action = newNamedItem(owner, name, QString::fromLatin1(caption), shortcut);
     if (menu) menu->addAction(action);
     QObject::connect(action, &QAction::triggered, owner, [self, command] { (self->*command)(); });
     return action;

@@ -5,6 +5,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "platform/menuitems.h"
 #include "platform/process.h"
 #include "platform/recordset.h"
 #include "remote/LocalMirror.h"
@@ -76,9 +77,7 @@ frmFileChangeHistory::frmFileChangeHistory(ServerFiles* files) : files_(files ? 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
   auto item = [&](const char* name, const QString& caption, const QKeySequence& key, auto handler) {
-    QAction* a = file->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!key.isEmpty()) a->setShortcut(key);
+    QAction* a = addNamedItem(file, name, caption, key);
     connect(a, &QAction::triggered, this, handler);
     return a;
   };

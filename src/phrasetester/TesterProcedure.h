@@ -5,15 +5,9 @@
 
 namespace vxa::phrasetester {
 
-inline ProcedureName testerProcedure(const QString& name) {
-  return {name, QStringLiteral("Form"), QStringLiteral("frmPlayPhrase")};
-}
-inline ProcedureName testerProcedure(const QString& name, const QString& prefix) {
-  return {name, QStringLiteral("Form"), QStringLiteral("frmPlayPhrase"), prefix};
-}
-// For the tester's own files, whose procedure names are literals.
 inline ProcedureName testerProcedure(const char* name, const char* prefix = "Error ") {
-  return testerProcedure(QString::fromLatin1(name), QString::fromLatin1(prefix));
+  return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("frmPlayPhrase"),
+          QString::fromLatin1(prefix)};
 }
 
 }  // namespace vxa::phrasetester

@@ -17,9 +17,6 @@
 
 namespace vxa::phrasetester {
 
-namespace {
-}  // namespace
-
 void frmPlayPhrase::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   Form_Resize();

@@ -3,6 +3,7 @@
 #include "platform/errorstep.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "platform/menuitems.h"
 #include "platform/recordset.h"
 #include "shell/ProcedureNames.h"
 #include "shell/ProgramVariables.h"
@@ -65,8 +66,7 @@ ToDoList::ToDoList(ToDoHost& host, const ToDoWidgets& widgets)
   mnuPopupTodoItems_ = new QMenu(window);
   mnuPopupTodoItems_->setObjectName(QStringLiteral("mnuPopupTodoItems"));
   auto item = [&](const char* name, const QString& caption, void (ToDoList::*handler)()) {
-    QAction* a = mnuPopupTodoItems_->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
+    QAction* a = addNamedItem(mnuPopupTodoItems_, name, caption);
     QObject::connect(a, &QAction::triggered, context_.get(), [this, handler] { (this->*handler)(); });
     return a;
   };
