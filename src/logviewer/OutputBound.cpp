@@ -12,10 +12,9 @@ AppendPlan planAppend(int paneLength, qsizetype incoming) {
   qsizetype length = paneLength;
   qsizetype cut = 0;
   for (qsizetype left = incoming; left > 0;) {
-    if (length > kPaneLimit) {
-      length -= kPaneCutLength;
-      cut += kPaneCutLength;
-    }
+    const int stepCut = cutBeforeAppend(static_cast<int>(length));
+    length -= stepCut;
+    cut += stepCut;
     const qsizetype piece = std::min<qsizetype>(left, kPaneCutLength);
     length += piece;
     left -= piece;
