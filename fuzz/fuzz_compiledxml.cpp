@@ -13,6 +13,7 @@
 #include "support/noserverfiles.h"
 
 #include <QFileInfo>
+#include <cstring>
 
 using namespace vxa;
 
@@ -20,8 +21,7 @@ namespace {
 
 // Every name the document gives, asked back through the lookups.
 void askEveryName(const pugi::xml_document& document) {
-  static const NamedElement kinds[] = {NamedElement::State, NamedElement::StateTransitions, NamedElement::Macro,
-                                       NamedElement::Prompt, NamedElement::Phrase};
+  static const NamedElement kinds[] = {NamedElement::Macro, NamedElement::Prompt, NamedElement::Phrase};
   static const char* const elements[] = {"State", "Macro", "Prompt", "Phrase", "Transition"};
   int asked = 0;
   for (const char* element : elements) {
@@ -32,6 +32,21 @@ void askEveryName(const pugi::xml_document& document) {
       for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) attributeNumber(a);
       leadingNumber(elementText(node));
     }
+  }
+}
+
+// Every state the script holds, asked back by its name, finds the first
+// state of that name.
+void askEveryState(const CompiledStates& states) {
+  for (qsizetype i = 0; i < states.size() && i < 64; ++i) {
+    const char* utf8 = states.utf8(states[i].name);
+    const QString name = QString::fromUtf8(utf8);
+    const qsizetype found = states.find(name);
+    // A name that does not survive decoding (an encoded surrogate) is not checked.
+    if (name.toUtf8() == utf8)
+      VXA_FUZZ_CHECK(found >= 0 && found <= i && std::strcmp(states.utf8(states[found].name), utf8) == 0);
+    if (const qsizetype withTransitions = states.findWithTransitions(name); withTransitions >= 0)
+      VXA_FUZZ_CHECK(states[withTransitions].hasTransitions);
   }
 }
 
@@ -79,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   loadIntoTheLists(path, model, treeRoot);
   VXA_FUZZ_CHECK(treeRoot == model.strRootState() ||
                  lists->gridList.rows() == lists->gridList.fixedRows());
+  askEveryState(model.xmlDocScript.states());
   model.LoadPhraseServerXMLData(path, false);
   model.LoadPhraseServerXMLData(path, true);
   for (pugi::xml_node macro = firstElementNamed(model.xmlDocScript, "Macro"); macro; macro = macro.next_sibling("Macro"))

@@ -29,9 +29,7 @@ struct NamedQuery {
 };
 
 NamedQuery& queryFor(NamedElement kind) {
-  thread_local std::array<NamedQuery, 5> queries{
-      NamedQuery("Script/States/State[@name = $name]"),
-      NamedQuery("Script/States/State[@name = $name]/Transitions"),
+  thread_local std::array<NamedQuery, 3> queries{
       NamedQuery("Script/Macros/Macro[@name = $name]"),
       NamedQuery("Script/Prompts/Prompt[@name = $name]"),
       NamedQuery("Script/Phrases/Phrase[@name = $name]"),

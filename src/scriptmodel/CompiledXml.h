@@ -54,13 +54,12 @@ private:
 bool bParsePreparedXml(pugi::xml_document& document, const char* text, size_t size);
 
 // The element lookups by name. Each compares the name attribute with the
-// whole name, exactly.
+// whole name, exactly. The states of a script are looked up in its
+// CompiledStates instead.
 enum class NamedElement {
-  State,             // Script/States/State
-  StateTransitions,  // Script/States/State/Transitions
-  Macro,             // Script/Macros/Macro
-  Prompt,            // Script/Prompts/Prompt
-  Phrase,            // Script/Phrases/Phrase
+  Macro,   // Script/Macros/Macro
+  Prompt,  // Script/Prompts/Prompt
+  Phrase,  // Script/Phrases/Phrase
 };
 pugi::xml_node findNamedElement(const pugi::xml_document& document, NamedElement kind, const QString& strName);
 

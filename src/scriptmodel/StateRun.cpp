@@ -68,7 +68,6 @@ public:
     while (i < text_.size() && isSpace(text_[i])) ++i;
     return i;
   }
-  size_t size() const { return text_.size(); }
 
 private:
   size_t past(size_t found, size_t length) const { return found == kNone ? kNone : found + length; }
@@ -77,7 +76,8 @@ private:
 
 // The first State start tag in document order, or kNone.
 size_t firstStateTag(const MarkupScanner& scan, std::string_view text) {
-  for (size_t i = text.find('<'); i != kNone; i = i == kNone ? kNone : text.find('<', i)) {
+  // A skip that finds no end gives kNone, and the search from there finds nothing.
+  for (size_t i = text.find('<'); i != kNone; i = text.find('<', i)) {
     if (scan.isStateStartTag(i)) return i;
     if (scan.isDeclaration(i)) return kNone;
     if (scan.at(i, "<!--")) {

@@ -1,4 +1,6 @@
 #include "scriptmodel/CompiledXml.h"
+
+#include "scriptmodel/CompiledScript.h"
 #include "support/localserverfiles.h"
 #include "scriptmodel/samplecompiler.h"
 #include "shell/Module1Helpers.h"
@@ -66,7 +68,11 @@ TEST(CompiledXml, FileBytesLoadAsTheirDecodedText) {
     file.close();
     pugi::xml_document document;
     ASSERT_TRUE(bLoadCompiledXml(document, path)) << c.bytes.toHex().toStdString();
-    EXPECT_TRUE(findNamedElement(document, NamedElement::State, c.name)) << c.bytes.toHex().toStdString();
+    EXPECT_EQ(QString::fromUtf8(firstElementNamed(document, "State").attribute("name").value()), c.name)
+        << c.bytes.toHex().toStdString();
+    CompiledScript script;
+    ASSERT_TRUE(bLoadCompiledXml(script, path)) << c.bytes.toHex().toStdString();
+    EXPECT_GE(script.states().find(c.name), 0) << c.bytes.toHex().toStdString();
   }
 }
 
@@ -109,7 +115,7 @@ TEST(CompiledXml, NamesWithQuotesAreFoundExactly) {
     const QByteArray utf8 = name.toUtf8();
     pugi::xml_node state = states.append_child("State");
     state.append_attribute("name") = utf8.constData();
-    state.append_child("Transitions").append_attribute("owner") = utf8.constData();
+    state.append_child("Transitions");
     macros.append_child("Macro").append_attribute("name") = utf8.constData();
     prompts.append_child("Prompt").append_attribute("name") = utf8.constData();
     phrases.append_child("Phrase").append_attribute("name") = utf8.constData();
@@ -118,21 +124,30 @@ TEST(CompiledXml, NamesWithQuotesAreFoundExactly) {
   built.save(text);
   pugi::xml_document document;
   ASSERT_TRUE(bParseCompiledXml(document, QString::fromStdString(text.str())));
+  // The states are looked up in the script's own store.
+  CompiledScript compiled;
+  ASSERT_TRUE(bParseCompiledXml(compiled, QString::fromStdString(text.str())));
+  const CompiledStates& held = compiled.states();
 
-  for (NamedElement kind : {NamedElement::State, NamedElement::Macro, NamedElement::Prompt, NamedElement::Phrase})
+  for (NamedElement kind : {NamedElement::Macro, NamedElement::Prompt, NamedElement::Phrase})
     for (const QString& name : names) {
       const pugi::xml_node found = findNamedElement(document, kind, name);
       ASSERT_TRUE(found) << name.toStdString();
       EXPECT_EQ(QString::fromUtf8(found.attribute("name").value()), name);
     }
-  EXPECT_EQ(QString::fromUtf8(findNamedElement(document, NamedElement::StateTransitions, QStringLiteral("O'Brien"))
-                                  .attribute("owner")
-                                  .value()),
-            QStringLiteral("O'Brien"));
+  for (const QString& name : names) {
+    const qsizetype found = held.find(name);
+    ASSERT_GE(found, 0) << name.toStdString();
+    EXPECT_EQ(held.text(held[found].name), name);
+    EXPECT_EQ(held.findWithTransitions(name), found) << name.toStdString();
+  }
 
   for (const QString& probe : {QStringLiteral("x' or '1'='1"), QStringLiteral("x\" or \"1\"=\"1"),
-                               QStringLiteral("plain"), QStringLiteral("O'Brien "), QString()})
-    EXPECT_FALSE(findNamedElement(document, NamedElement::State, probe)) << probe.toStdString();
+                               QStringLiteral("plain"), QStringLiteral("O'Brien "), QString()}) {
+    for (NamedElement kind : {NamedElement::Macro, NamedElement::Prompt, NamedElement::Phrase})
+      EXPECT_FALSE(findNamedElement(document, kind, probe)) << probe.toStdString();
+    EXPECT_EQ(held.find(probe), -1) << probe.toStdString();
+  }
 }
 
 TEST(CompiledXml, LeadingNumber) {
