@@ -5,6 +5,7 @@
 #include "platform/hostkeys.h"
 #include "platform/interaction.h"
 #include "platform/lazywindow.h"
+#include "platform/menuitems.h"
 #include "platform/sftpclient.h"
 #include "platform/sshclient.h"
 #include "remote/ConnectionSettings.h"
@@ -103,10 +104,8 @@ ServerShell::ServerShell() : client_(std::make_unique<SshClient>()) {
 
   mnuView_ = menuBar()->addMenu(QStringLiteral("View"));
   mnuView_->setObjectName(QStringLiteral("mnuView"));
-  mnuRemoteFileExplorer_ = mnuView_->addAction(QStringLiteral("Remote File Explorer"));
-  mnuRemoteFileExplorer_->setObjectName(QStringLiteral("mnuRemoteFileExplorer"));
-  mnuClearSSH_ = mnuView_->addAction(QStringLiteral("Clear SSH Output"));
-  mnuClearSSH_->setObjectName(QStringLiteral("mnuClearSSH"));
+  mnuRemoteFileExplorer_ = addNamedItem(mnuView_, "mnuRemoteFileExplorer", QStringLiteral("Remote File Explorer"));
+  mnuClearSSH_ = addNamedItem(mnuView_, "mnuClearSSH", QStringLiteral("Clear SSH Output"));
 
   connect(SendBtn_, &QPushButton::clicked, this, &ServerShell::SendBtn_Click);
   connect(txtInput_, &QLineEdit::returnPressed, this, &ServerShell::SendBtn_Click);

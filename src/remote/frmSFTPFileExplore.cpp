@@ -17,6 +17,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "platform/menuitems.h"
 #include "platform/sftpclient.h"
 #include "shell/ProgramVariables.h"
 #include "shell/DocumentTypes.h"
@@ -128,8 +129,8 @@ frmSFTPFileExplore::frmSFTPFileExplore() {
   mnuPopup_ = new QMenu(this);
   mnuPopup_->setObjectName(QStringLiteral("mnuPopup"));
   const auto popupItem = [this](const char* name, const QString& caption, void (frmSFTPFileExplore::*handler)()) {
-    QAction* item = mnuPopup_->addAction(caption, this, handler);
-    item->setObjectName(QString::fromLatin1(name));
+    QAction* item = addNamedItem(mnuPopup_, name, caption);
+    connect(item, &QAction::triggered, this, handler);
     return item;
   };
   mnuPopupEditLocally_ = popupItem("mnuPopupEditLocally", QStringLiteral("Edit Locally"),
