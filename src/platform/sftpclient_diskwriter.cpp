@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,7 +57,10 @@ void SftpDiskWriter::finish() {
 }
 
 bool SftpDiskWriter::flushToDisk(Target& target) {
-  return target.file.flush() && ::fdatasync(target.file.handle()) == 0;
+  if (!target.file.flush()) return false;
+  if (::fdatasync(target.file.handle()) == 0) return true;
+  target.syncError = errno;
+  return false;
 }
 
 void SftpDiskWriter::run() {
@@ -115,7 +119,10 @@ void SftpDiskWriter::runSyncer() {
     lock.unlock();
     // The kernel reports a lost write-back to one sync only, so a later
     // sync could succeed over it: the download fails now.
-    if (::fdatasync(handle) != 0) target.failed = true;
+    if (::fdatasync(handle) != 0) {
+      target.syncError = errno;
+      target.failed = true;
+    }
     lock.lock();
     syncing_ = nullptr;
     workDone_.notify_all();

@@ -45,6 +45,9 @@ public:
     QSaveFile& file;
     // Set by the writer when a write failed; the file's later blocks are dropped.
     std::atomic<bool> failed = false;
+    // The system's error of a failed sync, which the file's own error text
+    // does not hold; 0 when none failed.
+    std::atomic<int> syncError = 0;
     quint64 written = 0;       // by the writer only
     quint64 handedToDisk = 0;  // by the writer only
     quint64 syncAsked = 0;     // by the writer only

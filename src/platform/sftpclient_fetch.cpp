@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -294,9 +295,10 @@ private:
 
   void localFailure(File& file) {
     writer_.finish();  // the file's error is the writer's to set until then
+    const int syncError = file.disk.syncError;
+    const QString reason = syncError != 0 ? QString::fromLocal8Bit(std::strerror(syncError)) : file.local.errorString();
     fail(file, RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the local file %3 cannot be written (%4)")
-                                                    .arg(kAction, file.target.remotePath, file.target.localPath,
-                                                         file.local.errorString())));
+                                                    .arg(kAction, file.target.remotePath, file.target.localPath, reason)));
   }
 
   QString pathOfAnyPending() const {

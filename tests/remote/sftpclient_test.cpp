@@ -10,10 +10,30 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace vxa;
+
+namespace {
+// A disk that loses a write-back is reported by the sync alone; no test
+// disk here can do that, so this executable's own fdatasync stands in for
+// the system's and fails with this error while it is set.
+std::atomic<int> failingSyncError = 0;
+}  // namespace
+
+extern "C" int fdatasync(int fd) {
+  if (const int error = failingSyncError.load()) {
+    errno = error;
+    return -1;
+  }
+  return int(::syscall(SYS_fdatasync, fd));
+}
 
 namespace {
 
@@ -222,6 +242,26 @@ TEST_F(SftpClientTest, FailedDownloadKeepsTheLocalCopy) {
   EXPECT_FALSE(sftp.isActive());
   EXPECT_EQ(readAll(localPath("copy.txt")), "good copy");
   EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList({"copy.txt"}));
+}
+
+// Bytes that never reached the disk are no download: the old copy stays,
+// nothing is left beside it, and the report gives the system's reason.
+TEST_F(SftpClientTest, ASyncThatFailsFailsTheDownloadAndKeepsTheOldCopy) {
+  writeAll(base + "/new.txt", "new copy");
+  writeAll(localPath("copy.txt"), "good copy");
+  {
+    failingSyncError = EIO;
+    auto restore = qScopeGuard([] { failingSyncError = 0; });
+    const QList<SftpFetchResult> results = sftp.downloadAll({{base + "/new.txt", localPath("copy.txt")}});
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].error, sftperror::kFailed);
+    EXPECT_TRUE(results[0].description.contains(QString::fromLocal8Bit(std::strerror(EIO))))
+        << results[0].description.toStdString();
+  }
+  EXPECT_EQ(readAll(localPath("copy.txt")), "good copy");
+  EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"copy.txt"}));
+  sftp.download(base + "/new.txt", localPath("copy.txt"));
+  EXPECT_EQ(readAll(localPath("copy.txt")), "new copy");
 }
 
 // Many files at once, every size around the read blocks, with a missing
