@@ -14,14 +14,8 @@ const QString kSection = QStringLiteral("Settings");
 const ProcedureName kLoad{QStringLiteral("LoadSettings"), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
 const ProcedureName kSave{QStringLiteral("SaveSettings"), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
 
-// The stored text as a whole number; a value that is not one is the
-// runtime's type mismatch.
-int numberOf(const QString& text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  if (!ok || value < -2147483648.0 || value > 2147483647.0) throw RuntimeError(errnum::kTypeMismatch);
-  return static_cast<int>(std::lround(value));
-}
+// The stored text as a whole number.
+int numberOf(const QString& text) { return static_cast<int>(std::lround(settingAsNumber(text))); }
 
 void readNumber(const char* key, int* value) {
   runStep(kLoad, [&] {

@@ -1,6 +1,7 @@
 #include "phrasetester/PhraseProgram.h"
 
 #include "phrasetester/NumberText.h"
+#include "platform/errorstep.h"
 #include "platform/interaction.h"
 #include "platform/scriptengine.h"
 #include "shell/modCommon.h"
@@ -106,11 +107,13 @@ QString strFetchPhrasePath(const pugi::xml_document* phraseXml, const pugi::xml_
   if (!node) node = phraseNode(commonPhraseXml, strPhraseName);
   if (!node) return {};
   const QString line = QString::fromUtf8(node.attribute("line").value());
-  if (!isPlainNumber(line)) {
+  // A number past a line number's range names no line either.
+  const double number = isPlainNumber(line) ? line.toDouble() : 0;
+  if (!isPlainNumber(line) || !fitsInLong(number)) {
     msgBox(kNoLineText);
     return {};
   }
-  *lLineNo = static_cast<int>(line.toDouble());
+  *lLineNo = static_cast<int>(number);
   return QString::fromUtf8(node.attribute("file").value());
 }
 

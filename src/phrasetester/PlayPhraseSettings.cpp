@@ -38,11 +38,7 @@ void readFlag(const char* key, bool& value) {
 QString configuredWavePlayer() { return stored("WavePlayer", kDefaultWavePlayer); }
 
 double storedNumber(const QString& section, const char* key, double current) {
-  bool ok = false;
-  const double value =
-      GetSetting(kSettingsApp, section, QString::fromLatin1(key), numberText(current)).trimmed().toDouble(&ok);
-  if (!ok) throw RuntimeError(errnum::kTypeMismatch);
-  return value;
+  return settingAsNumber(GetSetting(kSettingsApp, section, QString::fromLatin1(key), numberText(current)));
 }
 
 PlayPhraseSettings readPlayPhraseSettings(const PlayPhraseSettings& current) {

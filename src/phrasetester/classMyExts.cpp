@@ -258,7 +258,7 @@ int classMyExts::GetPropLong(const QString& strPropName, double lDefault) {
     for (;;) {
       const auto fromBag = [&] {
         const double value = roundHalfEven(bag.lGetPropLong(strPropName));
-        if (value < INT_MIN || value > INT_MAX) throw RuntimeError(errnum::kOverflow);
+        if (!fitsInLong(value)) throw RuntimeError(errnum::kOverflow);
         result = static_cast<int>(value);
       };
       if (answeredWithoutAsking(strPropName, fromBag)) return;

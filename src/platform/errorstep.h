@@ -28,6 +28,10 @@ inline constexpr int kInvalidPropertyValue = 380;
 inline constexpr int kGridSubscript = 381;  // the grid's own "Subscript out of range"
 }  // namespace errnum
 
+// Whether a number fits the runtime's Long, a whole number of 32 bits, so
+// that it can become an int; a NaN does not.
+inline bool fitsInLong(double value) { return value >= -2147483648.0 && value <= 2147483647.0; }
+
 // The runtime's description of one of those numbers ("Type mismatch" for
 // 13); "" for any other.
 QString runtimeErrorText(int number);

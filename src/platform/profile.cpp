@@ -26,4 +26,11 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
   if (settings.status() != QSettings::NoError) throw RuntimeError(errnum::kPathFileAccess);
 }
 
+double settingAsNumber(const QString& text) {
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  if (!ok || !fitsInLong(value)) throw RuntimeError(errnum::kTypeMismatch);
+  return value;
+}
+
 }  // namespace vxa

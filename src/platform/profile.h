@@ -11,4 +11,9 @@ QString GetSetting(const QString& appName, const QString& section, const QString
 // Throws RuntimeError(75, "Path/File access error") when the file cannot be written.
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
 
+// A stored setting's text as a number. Text that is not a number, or a
+// number no window position, size or count can hold (not finite, or past a
+// whole number's range), is the runtime's type mismatch.
+double settingAsNumber(const QString& text);
+
 }  // namespace vxa

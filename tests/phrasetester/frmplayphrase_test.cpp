@@ -351,18 +351,21 @@ TEST_F(PlayPhraseWindow, ADamagedSettingCostsOnlyItsOwnValue) {
   SaveSetting(kSettingsApp, kSettingsSection, "Width", "wide");
   SaveSetting(kSettingsApp, kSettingsSection, "Debug", "maybe");
   SaveSetting(kSettingsApp, kSettingsSection, "HorSplitter", "4100");
+  SaveSetting(kSettingsApp, kSettingsSection, "VerSplitter", "1e20");
   SaveSetting(kSettingsApp, kSettingsSection, "AudioNone", "true");
   PlayPhraseSettings current;
   current.geometry = {1, 2, 3000, 4000};
   current.options.debug = true;
+  current.verSplitter = 2790;
   const PlayPhraseSettings read = readPlayPhraseSettings(current);
   EXPECT_EQ(read.geometry, current.geometry);
   EXPECT_TRUE(read.options.debug);
   EXPECT_EQ(read.horSplitter, 4100);
+  EXPECT_EQ(read.verSplitter, 2790);
   EXPECT_TRUE(read.options.playbackNone);
   EXPECT_EQ(read.wavePlayer, kDefaultWavePlayer);
   const QString mismatch = "Error 13 (Type mismatch) in procedure LoadSettings of Form frmPlayPhrase";
-  EXPECT_EQ(seam_->messages(), QStringList({mismatch, mismatch}));
+  EXPECT_EQ(seam_->messages(), QStringList({mismatch, mismatch, mismatch}));
 }
 
 // The date dialog starts from the last choice made with OK; closed without

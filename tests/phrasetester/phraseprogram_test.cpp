@@ -60,14 +60,17 @@ TEST(PhraseProgram, MacrosAreReplacedWhereTheyStandAsWords) {
 TEST(PhraseProgram, PhraseLookupTakesTheNameAsData) {
   pugi::xml_document doc;
   doc.load_string("<Script><Phrases><Phrase name=\"WELCOME\" file=\"/a.ps\" line=\"4\"/>"
-                  "<Phrase name=\"Bad\" file=\"/b.ps\" line=\"x\"/></Phrases></Script>");
+                  "<Phrase name=\"Bad\" file=\"/b.ps\" line=\"x\"/>"
+                  "<Phrase name=\"Far\" file=\"/c.ps\" line=\"1e20\"/></Phrases></Script>");
   test::ScopedScriptedInteraction seam;
   int line = 0;
   EXPECT_EQ(strFetchPhrasePath(&doc, nullptr, "welcome", &line), "/a.ps");
   EXPECT_EQ(line, 4);
   EXPECT_EQ(strFetchPhrasePath(&doc, nullptr, "x' or '1'='1", &line), "");
   EXPECT_EQ(strFetchPhrasePath(&doc, nullptr, "Bad", &line), "");
-  EXPECT_EQ(seam->messages(), QStringList({kNoLineText}));
+  EXPECT_EQ(strFetchPhrasePath(&doc, nullptr, "Far", &line), "");
+  EXPECT_EQ(line, 4);
+  EXPECT_EQ(seam->messages(), QStringList({kNoLineText, kNoLineText}));
 }
 
 TEST(PhraseProgram, AFunctionNamedLikeAPhraseLeavesThePhraseItsCode) {

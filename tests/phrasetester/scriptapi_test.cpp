@@ -3,6 +3,7 @@
 #include "support/scriptedinteraction.h"
 
 #include <QFileInfo>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -116,6 +117,12 @@ TEST_F(ScriptApi, PropertyRequestsAskOnceAndFillTheBag) {
   EXPECT_EQ(seam->messages(), QStringList({"Balance: ", "Invalid input for GetPropLong", "Balance: ", "Caller: ",
                                           "Shipped: Yes=TRUE, No=False"}));
   EXPECT_TRUE(seam->allAnswersUsed());
+
+  // A number no Long holds, a NaN among them, is an overflow: the answer is 0.
+  host.bag().AddProp("Huge", 1e21, "LONG");
+  host.bag().AddProp("NotANumber", std::nan(""), "LONG");
+  EXPECT_EQ(host.engine().eval("GetPropLong('Huge')").toInt(), 0);
+  EXPECT_EQ(host.engine().eval("GetPropLong('NotANumber')").toInt(), 0);
 
   host.bag().AddProp("Word", "yes", "BOOLEAN");
   host.bag().AddProp("Word", "yes", "BOOLEAN");
