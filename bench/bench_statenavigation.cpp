@@ -1,7 +1,7 @@
 // The state tree and the unused-states report on the generated 5,000-state
 // conversation, each beside loading the model it reads.
 //
-//   build-bench/bench/bench_statenavigation [--benchmark_filter=REGEX]
+//   build-bench/bench/bench_statenavigation [--rounds=N]
 //
 //   Load         = LoadTreeDataFromXML: read, prepare and parse the file, fill
 //                  the state list; the tree is not built
@@ -12,8 +12,11 @@
 //   UnusedStates = the "Find Unused States" window filled: every state of the
 //                  list against every state's transitions, written as the
 //                  coloured report
+// The three alternate round by round in one running program, as they run in
+// the IDE; the end gives min, median and max of each and the ratios of the
+// load's median to the others'.
+#include "alternating.h"
 #include "generatedconversation.h"
-#include "medianreporter.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "scriptmodel/RelatedFiles.h"
@@ -73,20 +76,19 @@ Loaded& loaded() {
   return l;
 }
 
-void Load(benchmark::State& state) {
+// Each measure is one timed run that checks its own result: seconds, or -1
+// when the work was incomplete.
+double Load() {
   Loaded& l = loaded();
-  for (auto _ : state) {
-    l.load();
-    benchmark::DoNotOptimize(l.gridList.rows());
-  }
-  if (l.gridList.rows() != kStates + 1) state.SkipWithError("the load is incomplete");
+  const double seconds = bench::timed([&] { l.load(); });
+  return l.gridList.rows() == kStates + 1 ? seconds : -1;
 }
 
-void FullTree(benchmark::State& state) {
+double FullTree() {
   Loaded& l = loaded();
   l.load();
   int nodes = 0;
-  for (auto _ : state) {
+  const double seconds = bench::timed([&] {
     vxa::StateTree tree(l.model.xmlDocScript);
     tree.ConstructNewTree(l.model.strRootState());
     QSet<QString> unfolded{tree.topLevelItem(0)->text(0)};
@@ -103,29 +105,27 @@ void FullTree(benchmark::State& state) {
       node->setExpanded(true);
       for (int i = 0; i < node->childCount(); ++i) waiting.push_back(node->child(i));
     }
-    benchmark::DoNotOptimize(nodes);
-  }
-  if (nodes != 1 + kStates * bench::kTransitionsPerState)
-    state.SkipWithError(("the tree is incomplete: " + std::to_string(nodes) + " nodes").c_str());
-  state.SetLabel(std::to_string(nodes) + " nodes");
+  });
+  if (nodes == 1 + kStates * bench::kTransitionsPerState) return seconds;
+  std::fprintf(stderr, "the tree is incomplete: %d nodes\n", nodes);
+  return -1;
 }
 
-void UnusedStates(benchmark::State& state) {
+double UnusedStates() {
   Loaded& l = loaded();
   l.load();
   QStringList names;
   for (int row = 1; row < l.gridList.rows(); ++row) names << l.gridList.text(row, vxa::statelist::kState);
   NoWindow host;
   qsizetype length = 0;
-  for (auto _ : state) {
+  const double seconds = bench::timed([&] {
     vxa::frmStateReferencesList window(l.model.xmlDocScript, names, host);
     window.bCheckAllStates = true;
     window.Form_Load();
     length = window.txtOutput()->document()->characterCount();
-    benchmark::DoNotOptimize(length);
-  }
+  });
   // Every state is reached by the four states before it.
-  if (length < kStates * 60) state.SkipWithError("the report is incomplete");
+  return length >= kStates * 60 ? seconds : -1;
 }
 
 // The report window answers its own messages through the seam; a bench has
@@ -151,24 +151,16 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   vxa::setInteraction(std::make_shared<Silent>());
 
-  std::vector<char*> args{argv, argv + argc};
-  std::string repetitions = "--benchmark_repetitions=5";
-  std::string aggregates = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions.data(), aggregates.data()});
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  benchmark::RegisterBenchmark("Load", Load)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("FullTree", FullTree)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("UnusedStates", UnusedStates)->Unit(benchmark::kMillisecond);
-  bench::MedianKeeper reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int roundCount = bench::roundsArgument(argc, argv, 9);
+  benchmark::Initialize(&argc, argv);
+  std::vector<bench::Contender> measures = {
+      {"Load", &Load, {}}, {"FullTree", &FullTree, {}}, {"UnusedStates", &UnusedStates, {}}};
+  if (!bench::runAlternating(measures, roundCount)) return 1;
+  bench::registerTimes(measures);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  const auto load = reporter.medians.find("Load");
-  if (load == reporter.medians.end()) return 0;
-  std::printf("\nmedians        ms   /load\n");
-  for (const char* name : {"Load", "FullTree", "UnusedStates"})
-    if (const auto it = reporter.medians.find(name); it != reporter.medians.end())
-      std::printf("%-12s %7.2f %6.2fx\n", name, it->second, it->second / load->second);
+  std::printf("\n%d alternating rounds in one running program, %d states:\n", roundCount, kStates);
+  bench::printSpreads(measures);
   return 0;
 }
