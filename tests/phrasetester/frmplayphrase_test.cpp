@@ -23,7 +23,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
 
 using namespace vxa;
 using namespace vxa::phrasetester;
@@ -38,10 +42,12 @@ const QStringList kPhraseServer = {
     // A body whose braces close early: its middle would run at top level.
     "Breakout = JavaScript", "  }; ranAtLoad = 1; function Other() {", "<end>",
     "Pause = JavaScript", "  FunctionBreak();", "<end>",
+    "Speaker = JavaScript", "  for (var i = 0; i < turns; ++i) AddTTS('turn ' + i);", "  myLog('finished');", "<end>",
 };
 const StateEntry kSum{"Function", {}, "Sum", "/p.ps", "11"};
 const StateEntry kBreakout{"PlayPhrase", "Breakout", "Breakout", {}, {}};
 const StateEntry kPause{"PlayPhrase", "Pause", "Pause", {}, {}};
+const StateEntry kSpeaker{"PlayPhrase", "Speaker", "Speaker", {}, {}};
 
 class PlayPhraseWindow : public ::testing::Test {
 protected:
@@ -50,7 +56,8 @@ protected:
     doc_.load_string("<Script><Phrases><Phrase name=\"Hello\" file=\"/p.ps\" line=\"2\"/>"
                      "<Phrase name=\"Spin\" file=\"/p.ps\" line=\"6\"/>"
                      "<Phrase name=\"Breakout\" file=\"/p.ps\" line=\"16\"/>"
-                     "<Phrase name=\"Pause\" file=\"/p.ps\" line=\"19\"/></Phrases></Script>");
+                     "<Phrase name=\"Pause\" file=\"/p.ps\" line=\"19\"/>"
+                     "<Phrase name=\"Speaker\" file=\"/p.ps\" line=\"22\"/></Phrases></Script>");
     phraseLanguage_.loadFile(VXA_SOURCE_DIR "/resources/program/Phrase.lng");
   }
   void TearDown() override { qunsetenv("VXA_PROGRAM_FOLDER"); }
@@ -80,6 +87,15 @@ protected:
   }
 
   QString outputOf(frmPlayPhrase& w) { return test::txtOutput(w).toPlainText(); }
+
+  // Puts a stand-in for the speech program into the program folder.
+  void fakeVoicelet(const QByteArray& script) {
+    QFile voicelet(program_.path() + "/" + kVoiceletName);
+    ASSERT_TRUE(voicelet.open(QIODevice::WriteOnly));
+    voicelet.write("#!/bin/sh\n" + script + "\n");
+    voicelet.close();
+    voicelet.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
 
   QTemporaryDir program_, settings_;
   test::ScopedStoreFolder store_{settings_.path()};
@@ -133,6 +149,46 @@ TEST_F(PlayPhraseWindow, AnEndlessLoopIsStoppedByTheTimeLimit) {
   EXPECT_TRUE(outputOf(*w).startsWith(kScriptErrorPrefix + "The script ran longer than its time limit"))
       << outputOf(*w).toStdString();
   EXPECT_TRUE(test::toolButton(*w, "RunFunction").isEnabled());
+}
+
+// A loop of host calls that wait for the speech program: the limit counts
+// the run's time across the calls, so the loop ends at the limit, with the
+// speech program's time counted.
+TEST_F(PlayPhraseWindow, AHostCallLoopIsStoppedByTheTimeLimit) {
+  fakeVoicelet("exec sleep 0.1");
+  auto w = open(true, {kSpeaker});
+  w->tester().engine().executeStatement("var turns = 40");  // 4 s of speech
+  w->tester().engine().setTimeLimit(500);
+  test::gridPhrases(*w).select(3, 0);
+  w->mnuRunFunction_Click();
+  EXPECT_TRUE(outputOf(*w).contains(kScriptErrorPrefix + "The script ran longer than its time limit"))
+      << outputOf(*w).toStdString();
+  EXPECT_FALSE(outputOf(*w).contains("finished"));
+}
+
+// Stop (Escape) is obeyed while a host call waits for the speech program:
+// the program is ended, the run says it was stopped and nothing more runs.
+TEST_F(PlayPhraseWindow, StopEndsARunThatWaitsForTheSpeechProgram) {
+  const QString pidFile = program_.path() + "/voicelet.pid";
+  fakeVoicelet("echo $$ > '" + pidFile.toUtf8() + "'\nexec sleep 5");
+  auto w = open(true, {kSpeaker});
+  w->tester().engine().executeStatement("var turns = 2");
+  w->tester().engine().setTimeLimit(60000);
+  test::gridPhrases(*w).select(3, 0);
+  QAction& stop = test::menuItem(*w, "mnuStopRun");
+  EXPECT_EQ(stop.shortcut(), QKeySequence(Qt::Key_Escape));
+  QTimer::singleShot(500, w.get(), [&stop] { stop.trigger(); });
+  w->mnuRunFunction_Click();
+  EXPECT_TRUE(outputOf(*w).contains(kScriptErrorPrefix + "The script was stopped")) << outputOf(*w).toStdString();
+  EXPECT_FALSE(outputOf(*w).contains("turn 1"));
+  EXPECT_FALSE(outputOf(*w).contains("finished"));
+  QFile pid(pidFile);
+  ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+  errno = 0;
+  EXPECT_EQ(::kill(pid_t(pid.readAll().trimmed().toLongLong()), 0), -1);  // the speech program is gone
+  EXPECT_EQ(errno, ESRCH);
+  EXPECT_TRUE(test::toolButton(*w, "RunFunction").isEnabled());
+  EXPECT_FALSE(stop.isEnabled());
 }
 
 TEST_F(PlayPhraseWindow, OneBusyStateWhileAQuestionWaits) {
