@@ -11,10 +11,17 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/profile.h"
+#include "support/editorpoints.h"
 #include "support/scriptedinteraction.h"
 #include "testerparts.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QFileInfo>
@@ -28,6 +35,11 @@
 
 #include <cerrno>
 #include <csignal>
+
+// Qt's own entry for a key that may be a shortcut, as its test library
+// uses it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
 
 using namespace vxa;
 using namespace vxa::phrasetester;
@@ -87,6 +99,14 @@ protected:
   }
 
   QString outputOf(frmPlayPhrase& w) { return test::txtOutput(w).toPlainText(); }
+
+  // A key as the window system delivers it: the shortcuts first, then the
+  // press to the widget with the focus when no shortcut took it.
+  static void pressKey(QWidget& focus, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    if (qt_sendShortcutOverrideEvent(&focus, 0, key, modifiers, text, false, 1)) return;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(&focus, &press);
+  }
 
   // Puts a stand-in for the speech program into the program folder.
   void fakeVoicelet(const QByteArray& script) {
@@ -341,10 +361,148 @@ TEST_F(PlayPhraseWindow, SplittersDragAndTheWindowKeepsItsSmallestSize) {
   mouse(horizontal, QEvent::MouseButtonRelease, {5, 40});
   EXPECT_NEAR(test::txtOutput(*w).y(), codeTop + 40, 2);
 
+  // Dragged far below the window, the lower splitter stops above the
+  // bottom; the window does not grow (off the screen).
+  const QSize size = w->size();
+  mouse(horizontal, QEvent::MouseButtonPress, {5, 1});
+  mouse(horizontal, QEvent::MouseMove, {5, 3000});
+  mouse(horizontal, QEvent::MouseMove, {5, 6000});
+  mouse(horizontal, QEvent::MouseButtonRelease, {5, 6000});
+  EXPECT_EQ(w->size(), size);
+  EXPECT_LT(test::txtOutput(*w).y(), w->height());
+
   w->resize(100, 100);
   QCoreApplication::processEvents();
   EXPECT_GE(w->width(), twipsToPixels(9400));
   EXPECT_GE(w->height(), twipsToPixels(5000));
+}
+
+// File > Exit chosen from the menu closes the window whatever has the
+// focus; its key Ctrl+X typed in the code pane cuts there instead.
+TEST_F(PlayPhraseWindow, ExitFromTheMenuExitsAndCtrlXInTheCodePaneCuts) {
+  auto w = open();
+  CodeEditor& pane = test::txtCode(*w);
+  auto focusPaneWithSelection = [&] {
+    w->show();
+    w->activateWindow();
+    QCoreApplication::processEvents();
+    pane.setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pane.hasFocus());
+    pane.setSelection({0, 0, 0, 2});  // "//"
+  };
+  focusPaneWithSelection();
+  const QString text = pane.text();
+  pressKey(pane, Qt::Key_X, Qt::ControlModifier, "\x18");
+  EXPECT_EQ(pane.text(), text.mid(2));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->loaded());
+
+  seam_->answerMessage(Answer::Yes, kExitQuestion);  // the cut is an edit not pushed
+  focusPaneWithSelection();
+  test::menuItem(*w, "mnuExit").trigger();  // as a click on the item does
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_FALSE(w->loaded());
+  EXPECT_TRUE(seam_->allAnswersUsed());
+}
+
+// Edits given up with "all edits will be lost" stay lost: the next opening
+// lists the conversation's code and has nothing to ask about.
+TEST_F(PlayPhraseWindow, EditsLostAtCloseDoNotComeBackAtTheNextOpening) {
+  auto w = open();
+  test::txtCode(*w).setText("function Hello() { myLog('edited'); }", true);
+  test::toolButton(*w, "Save").trigger();
+  ASSERT_TRUE(w->bEditsMadeToPhrases());
+  w->show();
+  seam_->answerMessage(Answer::Yes, kExitQuestion);
+  w->close();
+  ASSERT_FALSE(w->loaded());
+  EXPECT_TRUE(seam_->allAnswersUsed());
+
+  w->Form_Load();  // no "replace all edits?" question
+  EXPECT_FALSE(w->bEditsMadeToPhrases());
+  EXPECT_FALSE(test::toolButton(*w, "Save").isEnabled());
+  EXPECT_FALSE(test::txtCode(*w).text().contains("edited"));
+  w->mnuRunFunction_Click();
+  EXPECT_EQ(outputOf(*w), "<b>Hello</b>\n");
+  EXPECT_TRUE(seam_->allAnswersUsed());
+}
+
+// A tester opened with no conversation takes the one opened later at its
+// next response-file action or reload; one opened with a conversation keeps
+// it until it is opened again.
+TEST_F(PlayPhraseWindow, ATesterOpenedWithoutAConversationTakesTheOneOpenedLater) {
+  scriptPath_.clear();
+  auto saving = open();
+  scriptPath_ = "/opt/tui/Menu.vxa";
+  seam_->answerInput(QString("default.txt"));
+  saving->cmdSavePropBag_Click();
+  EXPECT_EQ(saving->strCurrentConversationName, "Menu");
+  EXPECT_TRUE(QFileInfo::exists(program_.path() + "/ResponseScripts/ENU/Menu/Hello/default.txt"));
+  EXPECT_EQ(seam_->messages(), QStringList{"File name"});  // nothing refused
+
+  scriptPath_.clear();
+  auto reloading = open();
+  scriptPath_ = "/opt/tui/Menu.vxa";
+  language_ = "FRA";
+  test::toolButton(*reloading, "Reload").trigger();
+  EXPECT_EQ(reloading->strCurrentConversationName, "Menu");
+  EXPECT_EQ(reloading->strResponseScriptRoot, program_.path() + "/ResponseScripts/FRA/");
+  scriptPath_ = "/opt/tui/Other.vxa";
+  test::toolButton(*reloading, "Reload").trigger();
+  EXPECT_EQ(reloading->strCurrentConversationName, "Menu");
+  EXPECT_TRUE(seam_->allAnswersUsed());
+}
+
+// A right press as the window system delivers it: the press, then the
+// request for a context menu at the same point. Only the tester's menu
+// opens, not the editor component's own on top of it.
+TEST_F(PlayPhraseWindow, ARightPressInTheCodePaneOpensTheTestersMenuAlone) {
+  auto w = open();
+  w->show();
+  CodeEditor& pane = test::txtCode(*w);
+  QWidget* area = pane.viewport();
+  const QPoint at = test::pointOfCharacter(pane, 1, 2);
+  const QPointF global = area->mapToGlobal(QPointF(at));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(area, &press);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, at, global.toPoint());
+  QApplication::sendEvent(area, &request);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(area, &release);
+
+  QStringList shown;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible()) {
+      shown << menu->objectName();
+      menu->hide();
+    }
+  EXPECT_EQ(shown, QStringList{"mnuPopupCodePage"});
+}
+
+// At the design size every key of the toolbar is in view as a picture,
+// none behind the overflow arrow, and each button is named by its hint.
+TEST_F(PlayPhraseWindow, EveryToolbarKeyIsAPictureInViewAtTheDesignSize) {
+  auto w = open();
+  w->resize(twipsToPixels(15915), twipsToPixels(9075));
+  w->show();
+  QCoreApplication::processEvents();
+  auto* toolbar = w->findChild<QToolBar*>("Toolbar1");
+  ASSERT_TRUE(toolbar);
+  QStringList keys;
+  for (QAction* action : toolbar->actions()) {
+    if (action->isSeparator()) continue;
+    keys << action->objectName();
+    EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+    QWidget* button = toolbar->widgetForAction(action);
+    ASSERT_TRUE(button) << action->objectName().toStdString();
+    EXPECT_TRUE(button->isVisible()) << action->objectName().toStdString();
+    EXPECT_EQ(button->accessibleName(), action->toolTip());
+  }
+  EXPECT_EQ(keys.size(), 15);
+  EXPECT_TRUE(keys.contains("tbrReload"));
+  if (auto* more = toolbar->findChild<QToolButton*>("qt_toolbar_ext_button")) EXPECT_FALSE(more->isVisible());
+  EXPECT_EQ(test::toolButton(*w, "RunFunction").toolTip(), "Run current function");
 }
 
 // "1,2" is two numbers, each its own argument; a text is one string.
@@ -481,7 +639,8 @@ TEST(PlayPhraseLayoutTable, DraggedSplitters) {
       {3000, 15915, 150, 3150, 3150},    // follows the pointer
       {1500, 15915, 150, 2000, 2000},    // below 2000: back to 2000
       {13800, 15915, 10, 13415, 13810},  // too near the far edge (2500 / 2000)
-      {3000, 9075, 40000, 32767, 32767}, // held to 16 bits
+      {3000, 9075, 40000, 32767, 7075},  // never below 2000 above the bottom: the window keeps its height
+      {3000, 60000, 40000, 32767, 32767},  // held to 16 bits
   };
   for (const Case& c : cases) {
     EXPECT_EQ(draggedVerticalSplitter(c.position, c.extent, c.offset), c.vertical) << c.position;
