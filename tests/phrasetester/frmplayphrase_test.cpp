@@ -12,12 +12,11 @@
 #include "platform/grid.h"
 #include "platform/profile.h"
 #include "support/editorpoints.h"
+#include "support/rightpress.h"
 #include "support/scriptedinteraction.h"
 #include "testerparts.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolBar>
@@ -454,29 +453,18 @@ TEST_F(PlayPhraseWindow, ATesterOpenedWithoutAConversationTakesTheOneOpenedLater
   EXPECT_TRUE(seam_->allAnswersUsed());
 }
 
-// A right press as the window system delivers it: the press, then the
-// request for a context menu at the same point. Only the tester's menu
-// opens, not the editor component's own on top of it.
+// A right press in the code pane opens the tester's menu alone, not the
+// editor component's own on top of it.
 TEST_F(PlayPhraseWindow, ARightPressInTheCodePaneOpensTheTestersMenuAlone) {
   auto w = open();
   w->show();
   CodeEditor& pane = test::txtCode(*w);
-  QWidget* area = pane.viewport();
-  const QPoint at = test::pointOfCharacter(pane, 1, 2);
-  const QPointF global = area->mapToGlobal(QPointF(at));
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-  QApplication::sendEvent(area, &press);
-  QContextMenuEvent request(QContextMenuEvent::Mouse, at, global.toPoint());
-  QApplication::sendEvent(area, &request);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(area, &release);
-
+  test::rightPress(pane, test::pointOfCharacter(pane, 1, 2));
   QStringList shown;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible()) {
-      shown << menu->objectName();
-      menu->hide();
-    }
+  for (QMenu* menu : test::visibleMenus()) {
+    shown << menu->objectName();
+    menu->hide();
+  }
   EXPECT_EQ(shown, QStringList{"mnuPopupCodePage"});
 }
 
