@@ -17,6 +17,7 @@
 #include "testerparts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolBar>
@@ -385,14 +386,21 @@ TEST_F(PlayPhraseWindow, ExitFromTheMenuExitsAndCtrlXInTheCodePaneCuts) {
     w->show();
     w->activateWindow();
     QCoreApplication::processEvents();
-    pane.setFocus();
+    // A click in the pane gives it the focus.
+    const QPoint at = test::pointOfCharacter(pane, 0, 1);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, QPointF(at), pane.viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(pane.viewport(), &click);
+    }
     QCoreApplication::processEvents();
     ASSERT_TRUE(pane.hasFocus());
     pane.setSelection({0, 0, 0, 2});  // "//"
   };
   focusPaneWithSelection();
   const QString text = pane.text();
-  pressKey(pane, Qt::Key_X, Qt::ControlModifier, "\x18");
+  ASSERT_TRUE(QApplication::focusWidget());
+  pressKey(*QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier, "\x18");
   EXPECT_EQ(pane.text(), text.mid(2));
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->loaded());
