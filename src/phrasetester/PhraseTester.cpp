@@ -114,6 +114,7 @@ void PhraseTester::runPhase(const ProgramEntry& entry, bool* cancelled) {
     return;
   }
   for (const ScriptProcedure& proc : engine_.procedures()) {
+    if (stopRequested_) return;
     if (proc.name.compare(entry.name, Qt::CaseInsensitive) != 0) continue;
     try {
       if (proc.numArgs == 0) {
