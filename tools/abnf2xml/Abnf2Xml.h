@@ -16,9 +16,11 @@ struct Conversion {
   std::string message;  // when not ok
 };
 
-// The largest grammar read: far above any hand-written one, low enough that
-// a stray file cannot make the converter take the machine's memory.
-inline constexpr size_t kMaxGrammarBytes = size_t(32) << 20;
+// The largest grammar read: far above any hand-written one or a generated
+// list of some hundred thousand names, low enough that the densest grammar
+// of this size converts well within the IDE's 60 s and 1 GiB (bench_abnf2xml
+// measures it).
+inline constexpr size_t kMaxGrammarBytes = size_t(4) << 20;
 
 // The bytes of an ABNF grammar in their XML form, or the first fault.
 Conversion convertAbnf(const std::string& bytes);
