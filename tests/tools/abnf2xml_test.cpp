@@ -130,7 +130,7 @@ const Malformed kMalformed[] = {
     {"rule_name_middle_dot_first", "#ABNF 1.0;\n$\xc2\xb7" "a = x;\n", 2, 1, "must start with a letter or '_'"},
     {"reference_name_times_sign", "#ABNF 1.0;\n$a = x;\n$b = y $a\xc3\x97" "b;\n", 3, 8, "holds '\xc3\x97'"},
     {"root_name_times_sign", "#ABNF 1.0;\nroot $a\xc3\x97;\n$a = x;\n", 2, 6, "holds '\xc3\x97'"},
-    {"meta_name_with_blank", "#ABNF 1.0;\nmeta \"my name\" is \"x\";\n", 2, 6, "meta name 'my name' holds U+0020"},
+    {"meta_name_with_blank", "#ABNF 1.0;\nmeta \"my name\" is \"x\";\n", 2, 6, "meta name holds U+0020"},
     {"http_equiv_name_with_slash", "#ABNF 1.0;\nhttp-equiv 'Content/Type' is 'x';\n", 2, 12, "holds '/' (U+002F)"},
 };
 

@@ -254,7 +254,7 @@ private:
       if (name.empty()) fail(at, "the " + keyword + " name may not be empty");
       // The XML form keeps it as a name token.
       if (const char32_t bad = firstNonNameChar(name))
-        fail(nameAt, "the " + keyword + " name '" + utf8(name) + "' holds " + describeCharacter(bad) +
+        fail(nameAt, "the " + keyword + " name holds " + describeCharacter(bad) +
                          ", which the XML form cannot hold in a name");
       entry.name = utf8(name);
       skipBlanks();
