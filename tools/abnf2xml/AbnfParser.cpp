@@ -124,7 +124,7 @@ private:
     const char32_t c = in_.peek();
     if (c == U'\n' || c == U'\r') return "the end of the line";
     if (c < 0x20) return "the control character " + std::to_string(unsigned(c));
-    return "'" + utf8(c) + "'";
+    return quotedCharacter(c);
   }
 
   // Blanks and comments.

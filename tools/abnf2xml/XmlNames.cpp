@@ -31,10 +31,17 @@ std::string codePointName(char32_t c) {
   return code;
 }
 
+std::string quotedCharacter(char32_t c) {
+  std::string quoted(1, '\'');
+  quoted += utf8(c);
+  quoted += '\'';
+  return quoted;
+}
+
 std::string describeCharacter(char32_t c) {
   const std::string code = codePointName(c);
   if (c <= 0x20 || c == 0x7F || c == 0x85 || c == 0xA0 || c == 0x2028 || c == 0x2029) return code;
-  return "'" + utf8(c) + "' (" + code + ")";
+  return quotedCharacter(c) + " (" + code + ")";
 }
 
 }  // namespace abnf2xml

@@ -16,6 +16,9 @@ char32_t firstNonNameChar(const std::u32string& text);
 // "U+00D7".
 std::string codePointName(char32_t c);
 
+// "'x'".
+std::string quotedCharacter(char32_t c);
+
 // A character named for a one-line report: "'x' (U+0078)", or only the code
 // point for a blank or a control character, which would not show.
 std::string describeCharacter(char32_t c);
