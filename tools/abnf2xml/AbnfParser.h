@@ -14,7 +14,9 @@ namespace abnf2xml {
 // given twice or after the first rule, a rule defined twice or empty, a
 // reference to a rule the grammar does not define, a root that names no
 // rule, a token of a DTMF grammar that is not a key, a repeat whose upper
-// bound is below its lower one, a probability above 1.
+// bound is below its lower one, a probability above 1, a language
+// attachment that is not a language code up to the next blank or delimiter,
+// a rule name or a meta or http-equiv name the XML form cannot hold.
 Grammar parseAbnf(const std::u32string& text);
 
 }  // namespace abnf2xml
