@@ -62,6 +62,7 @@ QLabel* buddyLabel(QWidget* parent, const char* name, const QString& text, QWidg
 // The width, in twips, that shows the control's caption whole: its own
 // width when the caption fits, else that width plus what the caption lacks.
 double captionWidthTwips(QAbstractButton* control) {
+  control->ensurePolished();
   QStyleOptionButton option;
   option.initFrom(control);
   option.text = control->text();
