@@ -8,14 +8,17 @@
 //   convert = abnf2xml's work on the grammar's bytes in memory: decode,
 //             parse, check the references, write the XML form
 //   parse   = pugixml parsing the produced XML
-//   largest = the converter on kMaxGrammarBytes of one shape repeated: the
-//             IDE gives it 60 s and the machine should not lose 1 GiB to it
+//   largest = the converter on one shape repeated up to the largest grammar
+//             it accepts (kMaxGrammarBytes, or kMaxExpansions for the dense
+//             shapes): the IDE gives it 60 s and the machine should not lose
+//             1 GiB to it
 // The converter runs as a program of its own, once per grammar, so each
 // timed run is the first one of a fresh child process of this bench, with
 // the allocator settings the program has (none of its own); the measures
 // alternate round by round. The end gives min, median and max of each, the
 // ratio of the first two medians, and each largest grammar's peak memory.
 #include "Abnf2Xml.h"
+#include "AbnfParser.h"
 #include "alternating.h"
 
 #include <QCoreApplication>
@@ -24,6 +27,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -60,22 +64,27 @@ const std::string& producedXml() {
 }
 
 // The shapes that give the converter the most to hold per byte of input:
-// each unit is repeated up to the largest grammar the converter accepts.
+// each unit is repeated up to the largest grammar the converter accepts,
+// by its bytes or by the expansions it counts (cost, per unit).
 struct DenseShape {
   const char* name;
   const char* unit;
+  size_t cost;
 };
 const DenseShape kDenseShapes[] = {
-    {"alternatives", "|a"},
-    {"optionals", "[a]"},
-    {"grouped_alternatives", "(a|b)"},
-    {"tagged_names", "|Main Street {out=\"MAIN\";}"},
+    {"alternatives", "|a", 2},
+    {"optionals", "[a]", 4},
+    {"grouped_alternatives", "(a|b)", 6},
+    {"repeats", " a<2>", 3},
+    {"tagged_names", "|Main Street {out=\"MAIN\";}", 4},
 };
 
-std::string largestGrammar(const char* unit) {
-  const std::string head = "#ABNF 1.0;\n$a = x";
+std::string largestGrammar(const DenseShape& shape) {
+  const std::string head = "#ABNF 1.0;\n$a = x";  // counts five expansions
   const std::string tail = ";\n";
-  const size_t units = (abnf2xml::kMaxGrammarBytes - head.size() - tail.size()) / std::strlen(unit);
+  const size_t units = std::min((abnf2xml::kMaxGrammarBytes - head.size() - tail.size()) / std::strlen(shape.unit),
+                                (abnf2xml::kMaxExpansions - 5) / shape.cost);
+  const char* unit = shape.unit;
   std::string text = head;
   text.reserve(abnf2xml::kMaxGrammarBytes);
   for (size_t i = 0; i < units; ++i) text += unit;
@@ -93,7 +102,7 @@ long peakKibibytes() {
 int oneRun(const char* measure) {
   for (const DenseShape& shape : kDenseShapes) {
     if (std::string("largest_") + shape.name != measure) continue;
-    const std::string text = largestGrammar(shape.unit);
+    const std::string text = largestGrammar(shape);
     abnf2xml::Conversion result;
     const double seconds = bench::timed([&] { result = abnf2xml::convertAbnf(text); });
     if (!result.ok) {
@@ -163,8 +172,8 @@ int main(int argc, char** argv) {
               "a fresh process:\n",
               kRules, grammar().size(), producedXml().size(), roundCount);
   bench::printSpreads(measures);
-  std::printf("\nlargest grammars: %zu bytes each; peak memory of the converting process:\n",
-              abnf2xml::kMaxGrammarBytes);
+  std::printf("\nlargest grammars (at most %zu bytes or %zu expansions); peak memory of the converting process:\n",
+              abnf2xml::kMaxGrammarBytes, abnf2xml::kMaxExpansions);
   for (const auto& [measure, mebibytes] : peaks()) {
     const bench::Spread s = bench::spreadOf(mebibytes);
     std::printf("  %-44s min %9.1f MiB median %9.1f MiB max %9.1f MiB\n", qPrintable(measure), s.min, s.median,

@@ -160,9 +160,22 @@ TEST_F(ConverterTest, Utf16FaultsAreRefusedAtTheirPlace) {
 }
 
 TEST_F(ConverterTest, AnOversizedGrammarIsRefused) {
-  const QByteArray grammar = "#ABNF 1.0;\n$a = yes;\n" + QByteArray(4 << 20, ' ');
+  const QByteArray grammar = "#ABNF 1.0;\n$a = yes;\n" + QByteArray(16 << 20, ' ');
   const std::string report = converted(grammar);
-  EXPECT_EQ(report.rfind("exit 1: ABNFTemp.abnf: line 1, column 1: the grammar is larger than 4 MiB", 0), 0u) << report;
+  EXPECT_EQ(report.rfind("exit 1: ABNFTemp.abnf: line 1, column 1: the grammar is larger than 16 MiB", 0), 0u) << report;
+}
+
+// Within the byte limit, a grammar dense enough to outgrow the converter's
+// time and memory is refused where it passes its bound of expansions: the
+// rule counts five (two for its definition, its alternatives, its sequence
+// and "x"), so the 3,999,996th tag is one too many.
+TEST_F(ConverterTest, AGrammarOfTooManyExpansionsIsRefusedWhereItPassesTheBound) {
+  const QByteArray grammar = "#ABNF 1.0;\n$a = x" + QByteArray("{}").repeated(3999996) + ";\n";
+  const std::string report = converted(grammar);
+  EXPECT_EQ(report.rfind("exit 1: ABNFTemp.abnf: line 2, column 7999997: the grammar holds more than 4000000 "
+                         "expansions", 0),
+            0u)
+      << report.substr(0, 200);
 }
 
 // Names the XML form holds convert as they stand, letters past ASCII too.

@@ -16,11 +16,10 @@ struct Conversion {
   std::string message;  // when not ok
 };
 
-// The largest grammar read: far above any hand-written one or a generated
-// list of some hundred thousand names, low enough that the densest grammar
-// of this size converts well within the IDE's 60 s and 1 GiB (bench_abnf2xml
-// measures it).
-inline constexpr size_t kMaxGrammarBytes = size_t(4) << 20;
+// The largest grammar read: far above any hand-written one and room for a
+// generated list of some hundred thousand names with their tags. What the
+// densest grammar costs is bound by its expansions (kMaxExpansions).
+inline constexpr size_t kMaxGrammarBytes = size_t(16) << 20;
 
 // The bytes of an ABNF grammar in their XML form, or the first fault.
 Conversion convertAbnf(const std::string& bytes);

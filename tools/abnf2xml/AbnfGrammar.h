@@ -51,6 +51,7 @@ struct Expansion {
   const std::string& weight() const { return extras_ ? extras_->weight : none(); }
   const std::string& repeat() const { return extras_ ? extras_->repeat : none(); }
   const std::string& repeatProb() const { return extras_ ? extras_->repeatProb : none(); }
+  bool hasAttachments() const { return extras_ != nullptr; }
   // For setting them.
   Attachments& attach() {
     if (!extras_) extras_ = std::make_unique<Attachments>();

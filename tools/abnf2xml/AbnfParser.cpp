@@ -118,6 +118,17 @@ public:
 private:
   [[noreturn]] void fail(Position at, const std::string& message) { throw AbnfError(at, message); }
 
+  // What a grammar costs to convert grows with its expansions more than
+  // with its bytes, so their number is bound as well. Attachments and the
+  // record of a reference cost memory too and count as expansions.
+  void counted(Position at, size_t cost = 1) {
+    expansions_ += cost;
+    if (expansions_ > kMaxExpansions)
+      fail(at, "the grammar holds more than " + std::to_string(kMaxExpansions) +
+                   " expansions (tokens, references, tags, groups and alternatives), more than converts within "
+                   "the IDE's time and memory limits");
+  }
+
   // What stands at the cursor, named so that the report stays one line.
   std::string found() const {
     if (in_.atEnd()) return "the end of the file";
@@ -326,6 +337,7 @@ private:
     Rule rule;
     rule.at = in_.position();
     rule.scope = scope;
+    counted(rule.at, 2);
     if (in_.peek() != U'$') fail(rule.at, "expected a rule name after the scope, found " + found());
     in_.take();
     rule.name = ruleName(rule.at);
@@ -350,6 +362,7 @@ private:
     Expansion alts;
     alts.kind = Expansion::Kind::Alternatives;
     alts.at = in_.position();
+    counted(alts.at);
     for (;;) {
       alts.children.push_back(alternative());
       skipBlanks();
@@ -363,7 +376,8 @@ private:
     Expansion seq;
     seq.kind = Expansion::Kind::Sequence;
     seq.at = in_.position();
-    if (in_.peek() == U'/') seq.attach().weight = slashNumber("weight");
+    counted(seq.at);
+    if (in_.peek() == U'/') attachments(seq).weight = slashNumber("weight");
     for (;;) {
       skipBlanks();
       const char32_t c = in_.peek();
@@ -405,6 +419,7 @@ private:
   Expansion subexpansion() {
     Expansion e;
     e.at = in_.position();
+    counted(e.at);
     const char32_t c = in_.peek();
     switch (c) {
       case U'$':
@@ -469,16 +484,16 @@ private:
       e.text = uri("the grammar URI");
       if (in_.peek() == U'~') {
         in_.take();
-        e.attach().mediaType = uri("the media type");
+        attachments(e).mediaType = uri("the media type");
       }
       // A URI of only a fragment names a rule of this grammar, so the rule
       // must be here as for $name.
-      if (!e.text.empty() && e.text[0] == '#') references_.emplace_back(e.text.substr(1), e.at);
+      if (!e.text.empty() && e.text[0] == '#') recordReference(e.text.substr(1), e.at);
     } else {
       e.text = ruleName(e.at);
       const bool special = e.text == "NULL" || e.text == "VOID" || e.text == "GARBAGE";
       e.kind = special ? Expansion::Kind::SpecialRef : Expansion::Kind::RuleRef;
-      if (!special) references_.emplace_back(e.text, e.at);
+      if (!special) recordReference(e.text, e.at);
     }
     language(e);
   }
@@ -502,7 +517,7 @@ private:
     while (isTokenChar(in_.peek())) code += utf8(in_.take());
     if (!isLanguageCode(code)) fail(at, "expected a language code such as en-US after '!', found " +
                                             (code.empty() ? found() : "'" + code + "'"));
-    e.attach().language = code;
+    attachments(e).language = code;
   }
 
   // {text} or {!{text}!}; the text as written.
@@ -517,6 +532,16 @@ private:
       text += utf8(in_.take());
     }
     return text;
+  }
+
+  Attachments& attachments(Expansion& e) {
+    if (!e.hasAttachments()) counted(e.at, 2);
+    return e.attach();
+  }
+
+  void recordReference(const std::string& name, Position at) {
+    counted(at);
+    references_.emplace_back(name, at);
   }
 
   // '/' number '/', the number as written.
@@ -553,7 +578,7 @@ private:
     };
     const std::string low = count("lower");
     if (low.empty()) fail(in_.position(), "expected a repeat count after '<', found " + found());
-    std::string& repeat = e.attach().repeat;
+    std::string& repeat = attachments(e).repeat;
     repeat = low;
     skipBlanks();
     if (in_.peek() == U'-') {
@@ -567,7 +592,7 @@ private:
     }
     if (in_.peek() == U'/') {
       const Position probAt = in_.position();
-      std::string& probability = e.attach().repeatProb;
+      std::string& probability = attachments(e).repeatProb;
       probability = slashNumber("repeat probability");
       if (std::strtod(probability.c_str(), nullptr) > 1.0)
         fail(probAt, "a repeat probability must lie between 0 and 1");
@@ -591,6 +616,7 @@ private:
   Position rootAt_;
   std::vector<std::string> examples_;
   int depth_ = 0;
+  size_t expansions_ = 0;
 };
 
 }  // namespace
