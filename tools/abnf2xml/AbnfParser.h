@@ -10,11 +10,12 @@
 
 namespace abnf2xml {
 
-// The most expansions a grammar may hold (an attachment such as a repeat or
-// a language counting as two, a rule reference and a rule as two more): each costs up to
-// some 150 bytes while the grammar is converted, so this many keep the
-// densest grammar well within the IDE's 1 GiB and 60 s (bench_abnf2xml
-// measures it); a list of half a million names with a tag each stays below.
+// The most expansions a grammar may hold, where an attachment (a weight, a
+// repeat, a language, a media type) and a rule count two more and a rule
+// reference one more: each costs up to some 150 bytes while the grammar is
+// converted, so this many keep the densest grammar well within the IDE's
+// 1 GiB and 60 s (bench_abnf2xml measures it), while a list of some 900,000
+// names with a tag each stays below it.
 inline constexpr size_t kMaxExpansions = 4'000'000;
 
 // Throws AbnfError at the first fault: a header not at the very start or
