@@ -103,10 +103,14 @@ private:
   void createMenus();
   void connectClient();
   void ConnectToServer();
+  // Output is waiting: read now, or in a moment during a flood.
   void ClientSocket1_DataArrival();
+  // Reads what the session has, for a slice of time at most.
+  void receivePass();
   // Received output reaches the pane in one update per frame at most: the
-  // receive loop queues it, a timer shows it.
-  void schedulePaneUpdate();
+  // receive loop queues it, a timer shows it, sooner once the output has
+  // gone quiet (see nextUpdateDelay).
+  void schedulePaneUpdate(bool streaming);
   void showPendingOutput();
   // Empties the pane, with the output that waited for it.
   void clearOutput();
@@ -173,6 +177,11 @@ private:
   PendingOutput pending_;
   QByteArray received_;
   QTimer* paneTimer_ = nullptr;
+  // Runs out when the session has sent nothing for kQuietMilliseconds.
+  QTimer* quietTimer_ = nullptr;
+  // The read that waits for more of a flood, and what the last pass took.
+  QTimer* floodReadTimer_ = nullptr;
+  qsizetype lastPassBytes_ = 0;
   QElapsedTimer sinceUpdate_;
   qint64 updateCost_ = 0;
   // When the session last sent something, and whether it has since it opened.

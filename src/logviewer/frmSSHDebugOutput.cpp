@@ -41,10 +41,13 @@ void frmSSHDebug::myLog(const QString& strString) {
   });
 }
 
-void frmSSHDebug::schedulePaneUpdate() {
-  if (pending_.isEmpty() || paneTimer_->isActive()) return;
-  paneTimer_->start(nextUpdateDelay(sinceUpdate_.isValid() ? sinceUpdate_.elapsed() : kLongestRestMilliseconds,
-                                    updateCost_));
+void frmSSHDebug::schedulePaneUpdate(bool streaming) {
+  if (pending_.isEmpty()) return;
+  const int delay = nextUpdateDelay(sinceUpdate_.isValid() ? sinceUpdate_.elapsed() : kLongestRestMilliseconds,
+                                    updateCost_, streaming);
+  // An update already due sooner stays as it is.
+  if (paneTimer_->isActive() && paneTimer_->remainingTime() <= delay) return;
+  paneTimer_->start(delay);
 }
 
 void frmSSHDebug::showPendingOutput() {

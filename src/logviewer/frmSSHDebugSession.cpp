@@ -31,6 +31,13 @@ constexpr int kPasswordAuthentication = 2;
 // never holds it.
 constexpr int kReceiveSliceMilliseconds = 30;
 
+// While a flood streams in, output announced right after a receive pass
+// is read a moment later: the session would otherwise be woken for every
+// packet, and each wake-up costs more than the packet. A pass that took
+// this much marks a flood; a log of a few lines is read at once.
+constexpr qsizetype kFloodPassBytes = 32 * 1024;
+constexpr int kFloodReadDelayMilliseconds = 2;
+
 // A fresh shell has greeted once its output has been quiet this long; it is
 // not waited for longer than the cap.
 constexpr int kGreetingQuietMilliseconds = 300;
@@ -71,6 +78,15 @@ void frmSSHDebug::connectClient() {
   paneTimer_->setSingleShot(true);
   paneTimer_->setTimerType(Qt::PreciseTimer);
   connect(paneTimer_, &QTimer::timeout, this, &frmSSHDebug::showPendingOutput);
+  quietTimer_ = new QTimer(this);
+  quietTimer_->setSingleShot(true);
+  quietTimer_->setInterval(kQuietMilliseconds);
+  connect(quietTimer_, &QTimer::timeout, this, [this] { schedulePaneUpdate(false); });
+  floodReadTimer_ = new QTimer(this);
+  floodReadTimer_->setSingleShot(true);
+  floodReadTimer_->setTimerType(Qt::PreciseTimer);
+  floodReadTimer_->setInterval(kFloodReadDelayMilliseconds);
+  connect(floodReadTimer_, &QTimer::timeout, this, &frmSSHDebug::receivePass);
   reconnectTimer_ = new QTimer(this);
   setReconnectSchedule(kReconnectAttempts, kReconnectDelayMilliseconds);
   reconnectTimer_->setSingleShot(true);
@@ -155,9 +171,19 @@ void frmSSHDebug::waitForShell(int quietMilliseconds, int capMilliseconds) {
 }
 
 void frmSSHDebug::ClientSocket1_DataArrival() {
+  if (floodReadTimer_->isActive()) return;  // the pass that reads it is due
+  if (lastPassBytes_ >= kFloodPassBytes) {
+    floodReadTimer_->start();
+    return;
+  }
+  receivePass();
+}
+
+void frmSSHDebug::receivePass() {
   if (!client_->isActive() || Receiving) return;
   Receiving = true;
   bool more = false;
+  lastPassBytes_ = 0;
   // What arrives waits, undecoded, for the pane's next update; the pane
   // shows it in one edit, never line by line.
   // An error ends the loop without a message; the guard is always cleared so
@@ -168,6 +194,7 @@ void frmSSHDebug::ClientSocket1_DataArrival() {
     for (;;) {
       received_.resize(0);
       if (client_->receiveBytes(received_) == 0) break;
+      lastPassBytes_ += received_.size();
       outputSeen_ = true;
       lastOutput_.restart();
       if (probing_) probeReply_ += received_;
@@ -181,11 +208,12 @@ void frmSSHDebug::ClientSocket1_DataArrival() {
       }
     }
   });
-  schedulePaneUpdate();
+  if (!pending_.isEmpty()) quietTimer_->start();
+  schedulePaneUpdate(true);
   Receiving = false;
   // Output may still wait in the session: the loop goes on once pending
   // window events have run.
-  if (more) QTimer::singleShot(0, this, &frmSSHDebug::ClientSocket1_DataArrival);
+  if (more) QTimer::singleShot(0, this, &frmSSHDebug::receivePass);
 }
 
 QString frmSSHDebug::serverName() {

@@ -131,17 +131,21 @@ TEST(OutputBound, LineEndsAreCountedInEveryByte) {
   }
 }
 
-TEST(OutputBound, UpdatesComeAFrameApartAndRestTwiceTheLastOnesCost) {
-  struct Case { qint64 since; qint64 cost; int delay; };
+TEST(OutputBound, UpdatesComeAFrameApartAndRestSixTimesTheLastOnesCostWhileOutputStreams) {
+  struct Case { qint64 since; qint64 cost; bool streaming; int delay; };
   const Case cases[] = {
-      {1000, 0, kFrameMilliseconds},   // a quiet log: a frame
-      {0, 5, kFrameMilliseconds},      // a cheap update: still a frame
-      {0, 40, 80},                     // a flood: twice the last update
-      {30, 40, 50},                    // ...counted from its end
-      {200, 40, kFrameMilliseconds},   // ...and over by now
-      {0, 5000, kLongestRestMilliseconds},
+      {1000, 0, true, kFrameMilliseconds},  // a slow log: a frame
+      {0, 2, true, kFrameMilliseconds},     // a cheap update: still a frame
+      {0, 40, true, 240},                   // a flood: six times the last update
+      {30, 40, true, 210},                  // ...counted from its end
+      {300, 40, true, kFrameMilliseconds},  // ...and over by now
+      {0, 40, false, 80},                   // gone quiet: twice the last update
+      {30, 40, false, 50},
+      {0, 5000, true, kLongestRestMilliseconds},
+      {0, 5000, false, kLongestRestMilliseconds},
   };
-  for (const Case& c : cases) EXPECT_EQ(nextUpdateDelay(c.since, c.cost), c.delay) << c.since << " " << c.cost;
+  for (const Case& c : cases)
+    EXPECT_EQ(nextUpdateDelay(c.since, c.cost, c.streaming), c.delay) << c.since << " " << c.cost << " " << c.streaming;
 }
 
 TEST(PendingOutput, DecodesAcrossPiecesAndKeepsAHalfCharacterForLater) {
