@@ -111,6 +111,7 @@ private:
   // receive loop queues it, a timer shows it, sooner once the output has
   // gone quiet (see nextUpdateDelay).
   void schedulePaneUpdate(bool streaming);
+  void outputWentQuiet();
   void showPendingOutput();
   // Empties the pane, with the output that waited for it.
   void clearOutput();

@@ -50,6 +50,14 @@ void frmSSHDebug::schedulePaneUpdate(bool streaming) {
   paneTimer_->start(delay);
 }
 
+void frmSSHDebug::outputWentQuiet() {
+  // A pane update also leaves the session unread for a while: the output is
+  // quiet only when nothing waits in the session now.
+  if (Receiving) return;
+  receivePass();
+  if (lastPassBytes_ == 0) schedulePaneUpdate(false);
+}
+
 void frmSSHDebug::showPendingOutput() {
   paneTimer_->stop();
   if (pending_.isEmpty()) return;

@@ -81,7 +81,7 @@ void frmSSHDebug::connectClient() {
   quietTimer_ = new QTimer(this);
   quietTimer_->setSingleShot(true);
   quietTimer_->setInterval(kQuietMilliseconds);
-  connect(quietTimer_, &QTimer::timeout, this, [this] { schedulePaneUpdate(false); });
+  connect(quietTimer_, &QTimer::timeout, this, &frmSSHDebug::outputWentQuiet);
   floodReadTimer_ = new QTimer(this);
   floodReadTimer_->setSingleShot(true);
   floodReadTimer_->setTimerType(Qt::PreciseTimer);
@@ -208,7 +208,7 @@ void frmSSHDebug::receivePass() {
       }
     }
   });
-  if (!pending_.isEmpty()) quietTimer_->start();
+  if (lastPassBytes_ > 0) quietTimer_->start();
   schedulePaneUpdate(true);
   Receiving = false;
   // Output may still wait in the session: the loop goes on once pending
