@@ -112,6 +112,7 @@ private:
   // gone quiet (see nextUpdateDelay).
   void schedulePaneUpdate(bool streaming);
   void outputWentQuiet();
+  void updatePane();
   void showPendingOutput();
   // Empties the pane, with the output that waited for it.
   void clearOutput();

@@ -58,6 +58,14 @@ void frmSSHDebug::outputWentQuiet() {
   if (lastPassBytes_ == 0) schedulePaneUpdate(false);
 }
 
+void frmSSHDebug::updatePane() {
+  // Whatever waits in the session is taken first: the pane shows the newest
+  // output, and the server, whose sending window a read opens again, goes
+  // on sending while the pane is busy.
+  if (!Receiving) receivePass();
+  showPendingOutput();
+}
+
 void frmSSHDebug::showPendingOutput() {
   paneTimer_->stop();
   if (pending_.isEmpty()) return;

@@ -77,7 +77,7 @@ void frmSSHDebug::connectClient() {
   paneTimer_ = new QTimer(this);
   paneTimer_->setSingleShot(true);
   paneTimer_->setTimerType(Qt::PreciseTimer);
-  connect(paneTimer_, &QTimer::timeout, this, &frmSSHDebug::showPendingOutput);
+  connect(paneTimer_, &QTimer::timeout, this, &frmSSHDebug::updatePane);
   quietTimer_ = new QTimer(this);
   quietTimer_->setSingleShot(true);
   quietTimer_->setInterval(kQuietMilliseconds);
