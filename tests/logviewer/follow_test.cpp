@@ -217,6 +217,17 @@ TEST_F(TailwickFollowTest, AfterTheServerRestartsTheLinesWrittenMeanwhileAppearO
   EXPECT_EQ(pane().toPlainText().count(kResumedMarker), 1);
   EXPECT_FALSE(pane().toPlainText().contains("tail -c")) << "the resumed follow adds only the file";
   EXPECT_EQ(seam->messages().size(), 1) << "only the first-contact question";
+
+  // Switching logs stops the resumed tail as it stops any other.
+  auto resumedTailRuns = [] {
+    QProcess pgrep;
+    pgrep.start("pgrep", {"-f", "^tail -s 0.1 -c \\+[0-9]+ -f$"});
+    pgrep.waitForFinished(10000);
+    return pgrep.exitCode() == 0;
+  };
+  ASSERT_TRUE(test::waitFor(resumedTailRuns));
+  window->findChild<QAction*>("mnu_out_OSSserver")->trigger();
+  EXPECT_TRUE(test::waitFor([&] { return !resumedTailRuns(); }));
 }
 
 // While the server is down, the log is rotated or cut short: the follow goes
