@@ -55,10 +55,10 @@ bool JavaScriptCheck::bJavaScriptGood(QString& strCode, QString& strErrorDescrip
   engineError_ = {};
   codeAdded_ = false;
   if (strCode.isEmpty()) return true;
-  // Without an entry to run the code is only parsed; with one, adding it
-  // parses it first.
+  // Without an entry to run the code is only parsed, as a function's body
+  // may hold a return; with one, adding it parses it first.
   if (strFunctionName.isEmpty()) {
-    const auto error = checkProgram(strCode).error;
+    const auto error = checkFunctionBody(strCode).error;
     return error ? fail(*error, 0, strCode, strErrorDescription, lErrorLine) : true;
   }
 

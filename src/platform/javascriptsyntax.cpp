@@ -88,40 +88,51 @@ bool plainDeclaration(const AST::FunctionDeclaration* f) {
   return !f->isGenerator && !f->isArrowFunction && !f->typeAnnotation && plainParameters(f->formals);
 }
 
-enum class Rule { Program, OneFunction };
+enum class Rule { Program, OneFunction, Body };
+
+// The program's top-level function declarations; with the one-function
+// rule, the refusal of anything else.
+std::optional<ScriptError> listFunctions(AST::Program* program, const QString& code, Rule rule,
+                                         QList<DeclaredFunction>& functions) {
+  const AST::Node* stray = nullptr;
+  int declarations = 0;
+  for (AST::StatementList* item = program ? program->statements : nullptr; item; item = item->next) {
+    AST::Node* statement = item->statement;
+    if (AST::cast<AST::EmptyStatement*>(statement)) continue;
+    auto* function = AST::cast<AST::FunctionDeclaration*>(statement);
+    if (function) {
+      const qsizetype from = function->functionToken.offset;
+      functions.append({function->name.toString(), code.mid(from, function->rbraceToken.end() - from)});
+    }
+    if (!stray && (!function || ++declarations > 1 || !plainDeclaration(function))) stray = statement;
+  }
+  if (rule != Rule::OneFunction || (!stray && declarations == 1)) return std::nullopt;
+  const int line = stray ? int(stray->firstSourceLocation().startLine) : 0;
+  return ScriptError{kScriptErrorSyntax, kNotOneFunctionText, {}, line};
+}
 
 JavaScriptSyntax check(const QString& code, int firstLine, Rule rule) {
   JavaScriptSyntax result;
+  // A body is read the way the engine reads a function's body on its own:
+  // inside a function expression that must end where the text ends, its
+  // opening on the body's first line so the lines keep their numbers.
+  const QString text = rule == Rule::Body ? QStringLiteral("function (){") + code + QStringLiteral("\n}") : code;
   Engine engine;
   Lexer lexer(&engine);
-  lexer.setCode(code, firstLine, false);
+  lexer.setCode(text, firstLine, false);
   Parser parser(&engine);
-  AST::Program* program = parser.parseProgram() ? AST::cast<AST::Program*>(parser.rootNode()) : nullptr;
-  if (!program) {
+  const bool parsed = rule == Rule::Body ? parser.parseExpression() : parser.parseProgram();
+  AST::Node* root = parsed ? parser.rootNode() : nullptr;
+  if (!parsed || (rule == Rule::Body && !AST::cast<AST::FunctionExpression*>(root))) {
     result.error = ScriptError{kScriptErrorSyntax, parser.errorMessage(), {}, parser.errorLineNumber()};
-  } else {
-    const AST::Node* stray = nullptr;
-    int declarations = 0;
-    for (AST::StatementList* item = program->statements; item; item = item->next) {
-      AST::Node* statement = item->statement;
-      if (AST::cast<AST::EmptyStatement*>(statement)) continue;
-      auto* function = AST::cast<AST::FunctionDeclaration*>(statement);
-      if (function) {
-        const qsizetype from = function->functionToken.offset;
-        result.functions.append(
-            {function->name.toString(), code.mid(from, function->rbraceToken.end() - from)});
-      }
-      if (rule == Rule::OneFunction && !stray && (!function || ++declarations > 1 || !plainDeclaration(function)))
-        stray = statement;
-    }
-    if (rule == Rule::OneFunction && (stray || declarations == 0)) {
-      const int line = stray ? int(stray->firstSourceLocation().startLine) : 0;
-      result.error = ScriptError{kScriptErrorSyntax, kNotOneFunctionText, {}, line};
-    } else {
-      CompileLimits limits;
-      program->accept(&limits);
-      result.error = limits.error;
-    }
+    if (result.error->description.isEmpty()) result.error->description = QStringLiteral("Syntax error");
+  } else if (rule != Rule::Body) {
+    result.error = listFunctions(AST::cast<AST::Program*>(root), code, rule, result.functions);
+  }
+  if (!result.error && root) {
+    CompileLimits limits;
+    root->accept(&limits);
+    result.error = limits.error;
   }
   if (result.error) {
     result.functions.clear();
@@ -137,5 +148,7 @@ JavaScriptSyntax checkProgram(const QString& code, int firstLine) { return check
 JavaScriptSyntax checkFunctionDeclaration(const QString& code, int firstLine) {
   return check(code, firstLine, Rule::OneFunction);
 }
+
+JavaScriptSyntax checkFunctionBody(const QString& body, int firstLine) { return check(body, firstLine, Rule::Body); }
 
 }  // namespace vxa

@@ -1,8 +1,9 @@
 #pragma once
 // JavaScript judged by the script engine's own parser, without compiling or
-// running any of it: whether a piece of code parses as a program, whether it
-// is exactly one plain function declaration, and whether it holds a
-// construct the engine cannot compile without running out of stack. Every
+// running any of it: whether a piece of code parses as a program or as a
+// function's body, whether it is exactly one plain function declaration,
+// and whether it holds a construct the engine cannot compile without
+// running out of stack. Every
 // check of code goes through here, and the engine is only handed code that
 // passed.
 #include "platform/scriptengine.h"
@@ -49,5 +50,11 @@ JavaScriptSyntax checkProgram(const QString& code, int firstLine = 1);
 // (empty statements and comments aside): not a generator, with plain
 // identifiers for parameters, so that loading it only defines the function.
 JavaScriptSyntax checkFunctionDeclaration(const QString& code, int firstLine = 1);
+
+// Parses code as the body of a function: it may return, and it must stand
+// alone as one body (braces that close early are an error at their line).
+// Nothing of it is compiled; a body that passes still needs its own
+// declaration before the engine may see it.
+JavaScriptSyntax checkFunctionBody(const QString& body, int firstLine = 1);
 
 }  // namespace vxa

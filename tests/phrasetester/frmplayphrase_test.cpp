@@ -10,6 +10,7 @@
 #include "platform/codeeditor.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/javascriptsyntax.h"
 #include "platform/profile.h"
 #include "support/scriptedinteraction.h"
 #include "testerparts.h"
@@ -21,6 +22,7 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -38,10 +40,28 @@ const QStringList kPhraseServer = {
     // A body whose braces close early: its middle would run at top level.
     "Breakout = JavaScript", "  }; ranAtLoad = 1; function Other() {", "<end>",
     "Pause = JavaScript", "  FunctionBreak();", "<end>",
+    // File lines 22 to 25: a syntax error on line 24.
+    "Broken = JavaScript", "  var ok = 1;", "  var = 1;", "<end>",
+    // 26 to 28: a regular expression too deep for the engine to compile.
+    "Deep = JavaScript", "  var r = /" + QString("(").repeated(60000) + "a" + QString(")").repeated(60000) + "/;",
+    "<end>",
+    // 29 to 33: replaces the parser's Function wherever this body is
+    // evaluated to find its error's line.
+    "Replacer = JavaScript", "  });", "  function Function(a, b) { return function () {}; }", "  (function () {",
+    "<end>",
+    // 34 to 38: closes early around a statement that would run at load.
+    "Runner = JavaScript", "  }", "  DumpText('marker');", "  function More() {", "<end>",
+    // 39 to 41: a function with a syntax error on line 40.
+    "function Bad(n) {", "  var = n;", "}",
 };
 const StateEntry kSum{"Function", {}, "Sum", "/p.ps", "11"};
 const StateEntry kBreakout{"PlayPhrase", "Breakout", "Breakout", {}, {}};
 const StateEntry kPause{"PlayPhrase", "Pause", "Pause", {}, {}};
+const StateEntry kBroken{"PlayPhrase", "Broken", "Broken", {}, {}};
+const StateEntry kDeep{"PlayPhrase", "Deep", "Deep", {}, {}};
+const StateEntry kReplacer{"PlayPhrase", "Replacer", "Replacer", {}, {}};
+const StateEntry kRunner{"PlayPhrase", "Runner", "Runner", {}, {}};
+const StateEntry kBad{"Function", {}, "Bad", "/p.ps", "37"};
 
 class PlayPhraseWindow : public ::testing::Test {
 protected:
@@ -50,7 +70,11 @@ protected:
     doc_.load_string("<Script><Phrases><Phrase name=\"Hello\" file=\"/p.ps\" line=\"2\"/>"
                      "<Phrase name=\"Spin\" file=\"/p.ps\" line=\"6\"/>"
                      "<Phrase name=\"Breakout\" file=\"/p.ps\" line=\"16\"/>"
-                     "<Phrase name=\"Pause\" file=\"/p.ps\" line=\"19\"/></Phrases></Script>");
+                     "<Phrase name=\"Pause\" file=\"/p.ps\" line=\"19\"/>"
+                     "<Phrase name=\"Broken\" file=\"/p.ps\" line=\"22\"/>"
+                     "<Phrase name=\"Deep\" file=\"/p.ps\" line=\"26\"/>"
+                     "<Phrase name=\"Replacer\" file=\"/p.ps\" line=\"29\"/>"
+                     "<Phrase name=\"Runner\" file=\"/p.ps\" line=\"34\"/></Phrases></Script>");
     phraseLanguage_.loadFile(VXA_SOURCE_DIR "/resources/program/Phrase.lng");
   }
   void TearDown() override { qunsetenv("VXA_PROGRAM_FOLDER"); }
@@ -184,6 +208,44 @@ TEST_F(PlayPhraseWindow, APhraseWhoseBracesCloseEarlyIsReportedAndNeverRun) {
   EXPECT_TRUE(outputOf(*w).contains("[ERROR] Breakout was not loaded: ")) << outputOf(*w).toStdString();
   w->mnuRunFunction_Click();
   EXPECT_TRUE(outputOf(*w).contains("<b>Hello</b>"));
+}
+
+// A phrase that defines a function named Function, and one whose braces
+// close around a statement, are refused on their syntax tree: nothing of
+// either runs, and the phrases after them are judged as before.
+TEST_F(PlayPhraseWindow, APhraseDefiningFunctionRunsNothingAndLaterPhrasesAreStillJudged) {
+  auto w = open(true, {kReplacer, kRunner, kBroken});
+  EXPECT_FALSE(outputOf(*w).contains("marker")) << outputOf(*w).toStdString();
+  EXPECT_EQ(w->tester().engine().eval("typeof More").toString(), "undefined");
+  for (const char* name : {"Replacer", "Runner", "Broken"})
+    EXPECT_TRUE(outputOf(*w).contains(QString("[ERROR] %1 was not loaded: ").arg(name))) << name;
+  w->mnuRunFunction_Click();
+  EXPECT_TRUE(outputOf(*w).contains("<b>Hello</b>"));
+}
+
+// A regular expression nested too deep for the engine's compiler is the
+// phrase's syntax error at its line, not a crash of the IDE.
+TEST_F(PlayPhraseWindow, ARegularExpressionTooDeepToCompileIsReportedAtItsLine) {
+  auto w = open(true, {kDeep});
+  EXPECT_TRUE(outputOf(*w).contains("[ERROR] Deep was not loaded: " + kRegExpTooDeepText + " on line 27"))
+      << outputOf(*w).left(300).toStdString();
+  EXPECT_EQ(entries(*w), QStringList({"Hello", "Spin", "Deep"}));
+}
+
+// The load note names the line of the file, with or without the entry
+// notices the tester puts into each function.
+TEST_F(PlayPhraseWindow, TheLoadNoteNamesTheFileLineOfTheError) {
+  auto w = open(true, {kBroken, kBad});
+  for (bool notices : {false, true}) {
+    test::txtOutput(*w).clear();
+    test::menuItem(*w, "mnuInsertEntryNotices").setChecked(notices);
+    test::toolButton(*w, "Reload").trigger();
+    const QString output = outputOf(*w);
+    EXPECT_TRUE(output.contains(QRegularExpression("\\[ERROR\\] Broken was not loaded: .* on line 24\n")))
+        << notices << output.toStdString();
+    EXPECT_TRUE(output.contains(QRegularExpression("\\[ERROR\\] Bad was not loaded: .* on line 40\n")))
+        << notices << output.toStdString();
+  }
 }
 
 // The key puts the pane's code into the engine: the entry counts as edited,
