@@ -50,7 +50,7 @@ const QStringList kPhraseServer = {
     "Replacer = JavaScript", "  });", "  function Function(a, b) { return function () {}; }", "  (function () {",
     "<end>",
     // 34 to 38: closes early around a statement that would run at load.
-    "Runner = JavaScript", "  }", "  DumpText('marker');", "  function More() {", "<end>",
+    "Runner = JavaScript", "  }", "  ranAtLoad = 'Runner';", "  function More() {", "<end>",
     // 39 to 41: a function with a syntax error on line 40.
     "function Bad(n) {", "  var = n;", "}",
 };
@@ -215,7 +215,7 @@ TEST_F(PlayPhraseWindow, APhraseWhoseBracesCloseEarlyIsReportedAndNeverRun) {
 // either runs, and the phrases after them are judged as before.
 TEST_F(PlayPhraseWindow, APhraseDefiningFunctionRunsNothingAndLaterPhrasesAreStillJudged) {
   auto w = open(true, {kReplacer, kRunner, kBroken});
-  EXPECT_FALSE(outputOf(*w).contains("marker")) << outputOf(*w).toStdString();
+  EXPECT_EQ(w->tester().engine().eval("typeof ranAtLoad").toString(), "undefined");
   EXPECT_EQ(w->tester().engine().eval("typeof More").toString(), "undefined");
   for (const char* name : {"Replacer", "Runner", "Broken"})
     EXPECT_TRUE(outputOf(*w).contains(QString("[ERROR] %1 was not loaded: ").arg(name))) << name;
