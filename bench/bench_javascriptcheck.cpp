@@ -19,13 +19,12 @@
 #include "compile/JavaScriptBlocks.h"
 #include "phrasetester/PhraseTester.h"
 #include "phrasetester/frmPlayPhrase.h"
-#include "platform/interaction.h"
+#include "support/scriptedinteraction.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -45,24 +44,13 @@ QStringList phraseServerLines() {
   return lines;
 }
 
-class Answers : public vxa::Interaction {
-public:
-  vxa::Answer message(const vxa::MessageRequest&) override { return vxa::Answer::OK; }
-  std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString folder(const QString&, const QString&) override { return {}; }
-  std::optional<QColor> colour(const QColor&, const QString&) override { return std::nullopt; }
-  bool choosePrinter(QPrinter&, QWidget*) override { return false; }
-  void showModal(QWidget*) override {}
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  vxa::setInteraction(std::make_shared<Answers>());
+  // Nothing here asks the user anything: a question fails the run.
+  vxa::test::ScopedScriptedInteraction seam;
   const int rounds = bench::roundsArgument(argc, argv, 9);
 
   const QStringList lines = phraseServerLines();
