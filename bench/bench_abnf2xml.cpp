@@ -1,25 +1,36 @@
 // The grammar converter on a generated grammar of 2,000 rules, beside
-// parsing the XML it produces with pugixml alone.
+// parsing the XML it produces with pugixml alone; and the converter on the
+// largest grammar it accepts, in the shapes that cost it most, with the
+// peak memory of the process.
 //
 //   build-bench/bench/bench_abnf2xml [--rounds=N]
 //
 //   convert = abnf2xml's work on the grammar's bytes in memory: decode,
 //             parse, check the references, write the XML form
 //   parse   = pugixml parsing the produced XML
+//   largest = the converter on one shape repeated up to the largest grammar
+//             it accepts (kMaxGrammarBytes, or kMaxExpansions for the dense
+//             shapes): the IDE gives it 60 s and the machine should not lose
+//             1 GiB to it
 // The converter runs as a program of its own, once per grammar, so each
 // timed run is the first one of a fresh child process of this bench, with
-// the allocator settings the program has (none of its own); the two
-// alternate round by round. The end gives min, median and max of each and
-// the ratio of the medians.
+// the allocator settings the program has (none of its own); the measures
+// alternate round by round. The end gives min, median and max of each, the
+// ratio of the first two medians, and each largest grammar's peak memory.
 #include "Abnf2Xml.h"
+#include "AbnfParser.h"
 #include "alternating.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <pugixml.hpp>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,9 +63,55 @@ const std::string& producedXml() {
   return xml;
 }
 
+// The shapes that give the converter the most to hold per byte of input:
+// each unit is repeated up to the largest grammar the converter accepts,
+// by its bytes or by the expansions it counts (cost, per unit).
+struct DenseShape {
+  const char* name;
+  const char* unit;
+  size_t cost;
+};
+const DenseShape kDenseShapes[] = {
+    {"alternatives", "|a", 2},
+    {"optionals", "[a]", 4},
+    {"grouped_alternatives", "(a|b)", 6},
+    {"repeats", " a<2>", 3},
+    {"tagged_names", "|Main Street {out=\"MAIN\";}", 4},
+};
+
+std::string largestGrammar(const DenseShape& shape) {
+  const std::string head = "#ABNF 1.0;\n$a = x";  // counts five expansions
+  const std::string tail = ";\n";
+  const size_t units = std::min((abnf2xml::kMaxGrammarBytes - head.size() - tail.size()) / std::strlen(shape.unit),
+                                (abnf2xml::kMaxExpansions - 5) / shape.cost);
+  const char* unit = shape.unit;
+  std::string text = head;
+  text.reserve(abnf2xml::kMaxGrammarBytes);
+  for (size_t i = 0; i < units; ++i) text += unit;
+  return text + tail;
+}
+
+long peakKibibytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
 // The child: one timed run of `measure` on data built beforehand; prints
-// its seconds, or fails.
+// its seconds (and, for the largest grammars, the peak memory), or fails.
 int oneRun(const char* measure) {
+  for (const DenseShape& shape : kDenseShapes) {
+    if (std::string("largest_") + shape.name != measure) continue;
+    const std::string text = largestGrammar(shape);
+    abnf2xml::Conversion result;
+    const double seconds = bench::timed([&] { result = abnf2xml::convertAbnf(text); });
+    if (!result.ok) {
+      std::fprintf(stderr, "%s\n", result.message.c_str());
+      return 1;
+    }
+    std::printf("%.9f %ld\n", seconds, peakKibibytes());
+    return 0;
+  }
   if (std::strcmp(measure, "convert") == 0) {
     const std::string& text = grammar();
     abnf2xml::Conversion result;
@@ -75,12 +132,20 @@ int oneRun(const char* measure) {
   return 0;
 }
 
-double inFreshProcess(const char* measure) {
+// The peak memory of each largest-grammar run, by measure.
+std::map<QString, std::vector<double>>& peaks() {
+  static std::map<QString, std::vector<double>> byMeasure;
+  return byMeasure;
+}
+
+double inFreshProcess(const QString& measure) {
   QProcess child;
-  child.start(QCoreApplication::applicationFilePath(), {QString("--one-run=") + measure});
+  child.start(QCoreApplication::applicationFilePath(), {"--one-run=" + measure});
   if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) return -1;
+  const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
   bool ok = false;
-  const double seconds = child.readAllStandardOutput().trimmed().toDouble(&ok);
+  const double seconds = fields.value(0).toDouble(&ok);
+  if (fields.size() > 1) peaks()[measure].push_back(fields[1].toDouble() / 1024);
   return ok ? seconds : -1;
 }
 
@@ -95,6 +160,10 @@ int main(int argc, char** argv) {
       {"convert_2000_rules", [] { return inFreshProcess("convert"); }, {}},
       {"pugixml_parse_of_its_xml", [] { return inFreshProcess("parse"); }, {}},
   };
+  for (const DenseShape& shape : kDenseShapes) {
+    const QString measure = QString("largest_") + shape.name;
+    measures.push_back({measure, [measure] { return inFreshProcess(measure); }, {}});
+  }
   if (!bench::runAlternating(measures, roundCount)) return 1;
   bench::registerTimes(measures);
   benchmark::RunSpecifiedBenchmarks();
@@ -103,5 +172,12 @@ int main(int argc, char** argv) {
               "a fresh process:\n",
               kRules, grammar().size(), producedXml().size(), roundCount);
   bench::printSpreads(measures);
+  std::printf("\nlargest grammars (at most %zu bytes or %zu expansions); peak memory of the converting process:\n",
+              abnf2xml::kMaxGrammarBytes, abnf2xml::kMaxExpansions);
+  for (const auto& [measure, mebibytes] : peaks()) {
+    const bench::Spread s = bench::spreadOf(mebibytes);
+    std::printf("  %-44s min %9.1f MiB median %9.1f MiB max %9.1f MiB\n", qPrintable(measure), s.min, s.median,
+                s.max);
+  }
   return 0;
 }

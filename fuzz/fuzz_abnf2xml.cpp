@@ -1,10 +1,16 @@
 // The ABNF grammar converter on any bytes: it either gives a well-formed
-// grammar document whose local references all name one of its rules, or a
-// fault placed on a line and column of the input with a one-line reason
-// (the error report the IDE reads is that one line).
+// grammar document whose local references all name one of its rules and
+// that the grammar schema accepts in what the converter decides (rule ids
+// are XML names without '.', ':' or '-', meta names are name tokens,
+// languages are language codes, no element deeper than XML readers accept),
+// or a fault placed on a line and column of the input with a one-line
+// reason (the error report the IDE reads is that one line).
 #include "fuzzsupport.h"
 
 #include "Abnf2Xml.h"
+#include "AbnfSource.h"
+#include "SrgsXmlWriter.h"
+#include "XmlNames.h"
 
 #include <pugixml.hpp>
 #include <set>
@@ -12,13 +18,62 @@
 
 namespace {
 
+std::u32string characters(const char* utf8Text) { return abnf2xml::decodeSource(utf8Text); }
+
+bool isRuleId(const char* value) {
+  const std::u32string id = characters(value);
+  if (id.empty() || !abnf2xml::isXmlNameStartChar(id[0])) return false;
+  for (const char32_t c : id)
+    if (!abnf2xml::isXmlNameChar(c) || c == U'.' || c == U':' || c == U'-') return false;
+  return true;
+}
+
+bool isNameToken(const char* value) {
+  const std::u32string name = characters(value);
+  return !name.empty() && abnf2xml::firstNonNameChar(name) == 0;
+}
+
+// [a-zA-Z]{1,8}(-[a-zA-Z0-9]{1,8})*
+bool isLanguage(const std::string& code) {
+  size_t run = 0;
+  for (size_t i = 0; i <= code.size(); ++i) {
+    if (i == code.size() || code[i] == '-') {
+      if (run == 0 || run > 8) return false;
+      run = 0;
+      continue;
+    }
+    const char c = code[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool first = code.find('-') > i;
+    if (!letter && (first || !(c >= '0' && c <= '9'))) return false;
+    ++run;
+  }
+  return true;
+}
+
+void checkNodes(const pugi::xml_node& node, int depth) {
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() != pugi::node_element) continue;
+    VXA_FUZZ_CHECK(depth + 1 <= abnf2xml::kMaxXmlDepth);
+    if (const pugi::xml_attribute lang = child.attribute("xml:lang")) VXA_FUZZ_CHECK(isLanguage(lang.value()));
+    checkNodes(child, depth + 1);
+  }
+}
+
 void checkDocument(const std::string& xml) {
   pugi::xml_document doc;
   VXA_FUZZ_CHECK(doc.load_buffer(xml.data(), xml.size()));
   const pugi::xml_node grammar = doc.child("grammar");
   VXA_FUZZ_CHECK(grammar);
+  checkNodes(doc, 0);
+  for (pugi::xml_node meta : grammar.children("meta"))
+    VXA_FUZZ_CHECK(isNameToken(meta.attribute("name") ? meta.attribute("name").value()
+                                                       : meta.attribute("http-equiv").value()));
   std::set<std::string> rules;
-  for (pugi::xml_node rule : grammar.children("rule")) VXA_FUZZ_CHECK(rules.insert(rule.attribute("id").value()).second);
+  for (pugi::xml_node rule : grammar.children("rule")) {
+    VXA_FUZZ_CHECK(isRuleId(rule.attribute("id").value()));
+    VXA_FUZZ_CHECK(rules.insert(rule.attribute("id").value()).second);
+  }
   for (const pugi::xpath_node& ref : doc.select_nodes("//ruleref[starts-with(@uri, '#')]"))
     VXA_FUZZ_CHECK(rules.count(ref.node().attribute("uri").value() + 1));
   if (const pugi::xml_attribute root = grammar.attribute("root")) VXA_FUZZ_CHECK(rules.count(root.value()));

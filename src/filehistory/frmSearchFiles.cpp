@@ -2,6 +2,7 @@
 
 #include "filehistory/NamedButton.h"
 #include "filehistory/SearchSettings.h"
+#include "filehistory/SearchWindowLayout.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 
 namespace vxa {
 namespace {
@@ -57,6 +59,27 @@ QLabel* buddyLabel(QWidget* parent, const char* name, const QString& text, QWidg
   return label;
 }
 
+// The width, in twips, that shows the control's caption whole: its own
+// width when the caption fits, else that width plus what the caption lacks.
+double captionWidthTwips(QAbstractButton* control) {
+  control->ensurePolished();
+  QStyleOptionButton option;
+  option.initFrom(control);
+  option.text = control->text();
+  QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+  int frame = 0;
+  if (qobject_cast<QCheckBox*>(control)) {
+    contents = QStyle::SE_CheckBoxContents;
+  } else if (qobject_cast<QRadioButton*>(control)) {
+    contents = QStyle::SE_RadioButtonContents;
+  } else {
+    frame = 2 * control->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, control);
+  }
+  const int room = control->style()->subElementRect(contents, &option, control).width() - frame;
+  const int text = control->fontMetrics().horizontalAdvance(QString(control->text()).remove(QLatin1Char('&')));
+  return pixelsToTwips(control->width() + std::max(0, text - room));
+}
+
 // The text field refuses what a terminal would act on even inside quotes.
 void refuseControlCharacters(const QString& text) {
   if (containsControlCharacter(text)) throw RuntimeError(kErrUnsafeShellText, controlCharacterRefusalText(text));
@@ -77,6 +100,9 @@ frmSearchFiles::frmSearchFiles(SearchWindowHost host) : host_(std::move(host)) {
   setAccessibleName(windowTitle());
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   setAttribute(Qt::WA_DeleteOnClose);
+  QFont designFont = font();
+  designFont.setPointSizeF(8.25);
+  setFont(designFont);
 
   txtSearchString_ = editableCombo(this, "txtSearchString", QStringLiteral("Search string:"));
   labelSearchString_ = buddyLabel(this, "labelSearchString", QStringLiteral("Search string:"), txtSearchString_);
@@ -132,6 +158,8 @@ frmSearchFiles::frmSearchFiles(SearchWindowHost host) : host_(std::move(host)) {
   setGeometryTwips(cmdShowInNotepad_, {4050, 6570, 1515, 405});
   setGeometryTwips(cmdEditLocally_, {5640, 6570, 1305, 405});
   setGeometryTwips(cmdExit_, {10020, 6570, 945, 405});
+  fitCaptions();
+  setMinimumSize(twipsToPixels(kSearchWindowMinWidth), twipsToPixels(kSearchWindowMinHeight));
   resize(twipsToPixels(10995), twipsToPixels(6990));
 
   connect(cmdSearch_, &QPushButton::clicked, this, &frmSearchFiles::cmdSearch_Click);
@@ -151,6 +179,33 @@ frmSearchFiles::frmSearchFiles(SearchWindowHost host) : host_(std::move(host)) {
 }
 
 frmSearchFiles::~frmSearchFiles() = default;
+
+// Captions show whole in the font the desktop gives: a check box or option
+// grows to the right, and a button of the bottom row too, the buttons
+// after it moving along.
+void frmSearchFiles::fitCaptions() {
+  for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{
+           chkSearchOpenTabsOnly_, chkIncludeSubdirectories_, optShowInSeperateForm_, optShowTextOnMainForm_}) {
+    TwipsRect place = geometryTwips(box);
+    place.width = captionWidthTwips(box);
+    setGeometryTwips(box, place);
+  }
+  const QList<QPushButton*> row = {cmdSearch_, cmdPreview_, cmdLoadFile_, cmdShowInNotepad_, cmdEditLocally_};
+  QList<RowPlace> design;
+  QList<double> needed;
+  for (QPushButton* button : row) {
+    const TwipsRect place = geometryTwips(button);
+    design.append({place.left, place.width});
+    needed.append(captionWidthTwips(button));
+  }
+  const QList<RowPlace> placed = fitRow(design, needed);
+  for (qsizetype i = 0; i < row.size(); ++i) {
+    TwipsRect place = geometryTwips(row[i]);
+    place.left = placed[i].left;
+    place.width = placed[i].width;
+    setGeometryTwips(row[i], place);
+  }
+}
 
 void frmSearchFiles::LoadUpTasks() {
   LoadPosition();
@@ -416,26 +471,24 @@ void frmSearchFiles::LoadPosition() {
 void frmSearchFiles::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (isMinimized()) return;
-  const TwipsRect outer = geometryTwips(this);
-  const int width = std::max(8340, qRound(outer.width));
-  const int height = std::max(4125, qRound(outer.height));
-  auto place = [](QWidget* w, std::optional<int> left, std::optional<int> top, std::optional<int> wdt,
-                  std::optional<int> hgt) {
+  const TwipsRect window = geometryTwips(this);
+  const SearchWindowLayout layout = searchWindowLayout(window.width, window.height);
+  auto place = [](QWidget* w, std::optional<double> left, std::optional<double> top, std::optional<double> width,
+                  std::optional<double> height) {
     TwipsRect r = geometryTwips(w);
     if (left) r.left = *left;
     if (top) r.top = *top;
-    if (wdt) r.width = *wdt;
-    if (hgt) r.height = *hgt;
+    if (width) r.width = *width;
+    if (height) r.height = *height;
     setGeometryTwips(w, r);
   };
-  const int buttonTop = height - 825;
-  place(cmdExit_, width - 1100, buttonTop, {}, {});
+  place(cmdExit_, layout.exitLeft, layout.buttonTop, {}, {});
   for (QPushButton* b : {cmdSearch_, cmdPreview_, cmdLoadFile_, cmdShowInNotepad_, cmdEditLocally_})
-    place(b, {}, buttonTop, {}, {});
-  place(cmdBrowse_, width - 945, {}, {}, {});
-  place(gridList_, {}, {}, width - 150, height - 3210);
-  place(txtSearchString_, {}, {}, width - 2400, {});
-  place(txtDirectoryPath_, {}, {}, width - 2400, {});
+    place(b, {}, layout.buttonTop, {}, {});
+  place(cmdBrowse_, layout.browseLeft, {}, {}, {});
+  place(gridList_, {}, {}, layout.gridWidth, layout.gridHeight);
+  place(txtSearchString_, {}, {}, layout.boxWidth, {});
+  place(txtDirectoryPath_, {}, {}, layout.boxWidth, {});
 }
 
 void frmSearchFiles::closeEvent(QCloseEvent* event) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -94,6 +95,7 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  void fitCaptions();
   void LoadUpTasks();
   void LoadPosition();
   void AddMatchToTree(const SearchHit& hit);

@@ -22,6 +22,8 @@ namespace vxa::phrasetester {
 CodePaneMenu::CodePaneMenu(QWidget& window, CodeEditor& code, const ScriptModel* model, ServerFiles* files,
                            PhraseTester& tester, std::function<void()> paste)
     : QObject(&window), code_(code), model_(model), files_(files), tester_(tester) {
+  // The press opens the tester's menu; the editor's own would open on top.
+  code_.setBuiltInContextMenu(false);
   mnuPopupCodePage_ = new QMenu(&window);
   mnuPopupCodePage_->setObjectName(QStringLiteral("mnuPopupCodePage"));
   auto item = [this](const char* name, const char* caption, const std::function<void()>& command) {

@@ -13,23 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJSEngine>
 #include <QStandardPaths>
 
 namespace vxa::phrasetester {
-
-namespace {
-
-// Starts a helper and waits for it with a limit; false when it cannot start.
-bool runTool(const QString& program, const QStringList& arguments) {
-  try {
-    const qint64 pid = startProgram(program, arguments);
-    waitForProcess(pid, kToolTimeLimitMs);
-    return true;
-  } catch (const RuntimeError&) {
-    return false;
-  }
-}
-}  // namespace
 
 PhraseTester::PhraseTester(Grid& gridProps, TesterServices services)
     : services_(std::move(services)),
@@ -59,8 +46,28 @@ QDateTime PhraseTester::askDate(const QString& caption) {
   return services_.askDate ? services_.askDate(caption) : QDateTime::currentDateTime();
 }
 
+bool PhraseTester::runTool(const QString& program, const QStringList& arguments) {
+  try {
+    const qint64 pid = startProgram(services_.programFolder + u'/' + program, arguments);
+    // The window stays live so Stop is seen; the run's time limit firing
+    // meanwhile ends the wait as well.
+    return waitForProcessWhile(pid, kToolTimeLimitMs, [this] {
+      doEvents();
+      return !stopRequested_ && !engine_.jsEngine().isInterrupted();
+    });
+  } catch (const RuntimeError&) {
+    return false;
+  }
+}
+
+void PhraseTester::stop() {
+  if (running_) stopRequested_ = true;
+  engine_.interrupt();
+}
+
 bool PhraseTester::renderSpeech(const QString& text, const QString& wavePath) {
-  runTool(services_.programFolder + u'/' + kVoiceletName, voiceletArguments(text));
+  // A render cut short leaves no half-written wave to be queued.
+  if (!runTool(kVoiceletName, voiceletArguments(text))) QFile::remove(wavePath);
   return QFileInfo(wavePath).isFile();
 }
 
@@ -107,6 +114,7 @@ void PhraseTester::runPhase(const ProgramEntry& entry, bool* cancelled) {
     return;
   }
   for (const ScriptProcedure& proc : engine_.procedures()) {
+    if (stopRequested_) return;
     if (proc.name.compare(entry.name, Qt::CaseInsensitive) != 0) continue;
     try {
       if (proc.numArgs == 0) {
@@ -141,6 +149,7 @@ QStringList PhraseTester::joinInputs() {
 
 PhraseTester::RunEnd PhraseTester::play(const ProgramEntry& entry, bool noPlayback) {
   running_ = true;
+  stopRequested_ = false;
   struct Done {
     bool& flag;
     ~Done() { flag = false; }
@@ -154,12 +163,15 @@ PhraseTester::RunEnd PhraseTester::play(const ProgramEntry& entry, bool noPlayba
   bool cancelled = false;
   runPhase(entry, &cancelled);
   if (cancelled) return RunEnd::Cancelled;
+  // A stopped run has ended: nothing is joined or played.
+  if (stopRequested_) return RunEnd::Stopped;
   if (noPlayback) return RunEnd::NoPlayback;
   if (bResponseTestMode) return RunEnd::ResponseTest;
 
   const QStringList inputs = joinInputs();
   if (exts_->bDebug) exts_->myLog(QStringLiteral("[DEBUG] tmpWAV path=") + joined_, kBlack);
-  runTool(services_.programFolder + u'/' + kSplicewellName, splicewellArguments(inputs, joined_));
+  runTool(kSplicewellName, splicewellArguments(inputs, joined_));
+  if (stopRequested_) return RunEnd::Stopped;
   if (!isWaveFile(joined_)) {
     exts_->myLog(kNoWaveText, kBlack);
     return RunEnd::NoWave;

@@ -53,15 +53,16 @@ public:
   // the program's phrase language becomes the tester's.
   ProgramResult load(const ProgramInputs& inputs);
 
-  enum class RunEnd { Cancelled, NoPlayback, ResponseTest, Played, NoWave };
+  enum class RunEnd { Cancelled, Stopped, NoPlayback, ResponseTest, Played, NoWave };
   // Runs one entry, then joins the queued waves and plays them unless
   // noPlayback. The run is one busy state; see busy().
   RunEnd play(const ProgramEntry& entry, bool noPlayback);
   // The path the last run joined into ("" before the first).
   const QString& joinedWave() const { return joined_; }
   bool busy() const { return running_ || engine_.busy(); }
-  // Stops a running call at once.
-  void stop() { engine_.interrupt(); }
+  // Stops a run at once, also while it waits for an outside program (which
+  // is ended); the run logs that it was stopped and plays nothing.
+  void stop();
   // Hands a checked wave to the wave player setting; tells the user when the
   // player cannot be started.
   void playWave(const QString& wave);
@@ -87,6 +88,9 @@ public:
 
 private:
   void runPhase(const ProgramEntry& entry, bool* cancelled);
+  // Starts a helper of the program folder and waits for it with a limit;
+  // false when it could not start or the wait was stopped.
+  bool runTool(const QString& program, const QStringList& arguments);
   QStringList joinInputs();
   void logScriptError();
 
@@ -98,6 +102,7 @@ private:
   QList<ProgramEntry> entries_;
   QString joined_;
   bool running_ = false;
+  bool stopRequested_ = false;
 };
 
 }  // namespace vxa::phrasetester

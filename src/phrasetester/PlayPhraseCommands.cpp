@@ -2,6 +2,7 @@
 
 #include "editor/EditorCommands.h"
 #include "editor/ToolbarCommands.h"
+#include "editor/ToolbarImages.h"
 #include "phrasetester/PhraseTester.h"
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/codeeditor.h"
@@ -10,6 +11,7 @@
 #include "phrasetester/TesterProcedure.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -82,16 +84,12 @@ void PlayPhraseCommands::buildMenus() {
   connect(items_.mnuRunPhraseResponseTest, &QAction::triggered, this,
           [this] { window_.mnuRunPhraseResponseTest_Click(); });
   file->addSeparator();
-  // Ctrl+X is Exit everywhere but in the code pane, where it cuts.
+  // Ctrl+X is Exit everywhere but in the code pane, where the key cuts (see
+  // eventFilter); the item chosen from the menu always exits.
   items_.mnuExit = addNamedItem(file, "mnuExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_X));
   items_.mnuExit->setShortcutContext(Qt::WindowShortcut);
-  connect(items_.mnuExit, &QAction::triggered, this, [this] {
-    if (code_.hasFocus()) {
-      code_.cut();
-      return;
-    }
-    window_.close();
-  });
+  code_.installEventFilter(this);
+  connect(items_.mnuExit, &QAction::triggered, this, [this] { window_.close(); });
 
   // The Edit menu's items run the editing commands of the toolbar keys.
   QMenu* edit = window_.menuBar()->addMenu(QStringLiteral("Edit"));
@@ -162,19 +160,29 @@ void PlayPhraseCommands::buildToolbar() {
       {"RunFunction", "Run current function", &PlayPhraseCommands::runFunction, &PlayPhraseTools::RunFunction},
       {"Reload", "Reload functions", &PlayPhraseCommands::reload, &PlayPhraseTools::Reload},
   };
+  // Pictures, as the main window's toolbar shows them, so every key fits
+  // at the window's design size; the hint is each button's name.
   QToolBar* toolbar = window_.addToolBar(QStringLiteral("Toolbar1"));
   toolbar->setObjectName(QStringLiteral("Toolbar1"));
+  toolbar->setIconSize(QSize(16, 16));
+  toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  toolbar->setMovable(false);
+  toolbar->setFloatable(false);
   for (const Button& b : buttons) {
     if (!b.key) {
       toolbar->addSeparator();
       continue;
     }
     const QString key = QString::fromLatin1(b.key), hint = QString::fromLatin1(b.hint);
-    QAction* tool = toolbar->addAction(key);
+    QAction* tool = toolbar->addAction(toolbarImage(key), hint);
     tool->setObjectName(QStringLiteral("tbr") + key);
     tool->setToolTip(hint);
     tool->setStatusTip(hint);
     tool->setWhatsThis(hint);
+    if (QWidget* button = toolbar->widgetForAction(tool)) {
+      button->setObjectName(QStringLiteral("tbr") + key);
+      button->setAccessibleName(hint);
+    }
     const std::function<void()> command =
         b.own ? std::function<void()>([this, own = b.own] { (this->*own)(); }) : editingCommand(key);
     connect(tool, &QAction::triggered, this, [this, command] { Toolbar1_ButtonClick(command); });
@@ -182,6 +190,17 @@ void PlayPhraseCommands::buildToolbar() {
   }
   tools_.Save->setEnabled(false);
   tools_.ToggleLineNumbers->setCheckable(true);
+}
+
+bool PlayPhraseCommands::eventFilter(QObject* watched, QEvent* event) {
+  // The pane claims Exit's key before the shortcut is looked for, so the
+  // key press reaches the editor, which cuts.
+  if (watched == &code_ && event->type() == QEvent::ShortcutOverride &&
+      QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) == items_.mnuExit->shortcut()) {
+    event->accept();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 std::function<void()> PlayPhraseCommands::editingCommand(const QString& key) {

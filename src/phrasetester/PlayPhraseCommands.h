@@ -60,6 +60,7 @@ public:
   void paste();
 
 private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void buildMenus();
   void buildToolbar();
   void setBusy(bool on);

@@ -49,7 +49,10 @@ int dragged(int position, int extent, int offset, int keepFromFarEdge) {
 int draggedVerticalSplitter(int left, int windowWidth, int offsetX) { return dragged(left, windowWidth, offsetX, 2500); }
 
 int draggedHorizontalSplitter(int top, int windowHeight, int offsetY) {
-  return dragged(top, windowHeight, offsetY, 2000);
+  // Lower than 2000 above the bottom, the layout would make the window taller
+  // to keep the lower panes, and a drag past the bottom would carry the
+  // window off the screen; the splitter stops there instead.
+  return std::min(dragged(top, windowHeight, offsetY, 2000), windowHeight - 2000);
 }
 
 }  // namespace vxa::phrasetester

@@ -32,7 +32,8 @@ PlayPhraseLayout layoutPlayPhrase(const PlayPhraseSizes& sizes);
 // Where a dragged splitter goes before the layout's own limits: from its
 // position, the window's extent across it (width for the vertical
 // splitter, height for the horizontal one) and the pointer's offset inside
-// the splitter. Held to a signed 16-bit number.
+// the splitter. Held to a signed 16-bit number; the horizontal splitter
+// also to 2000 above the bottom, so a drag never makes the window taller.
 int draggedVerticalSplitter(int left, int windowWidth, int offsetX);
 int draggedHorizontalSplitter(int top, int windowHeight, int offsetY);
 

@@ -222,10 +222,9 @@ bool classMyExts::AddTTS(const QString& strString, bool) {
     const QString rendered = host_.programFolder() + u'/' + kVoiceletOutputName;
     // A failed render must never leave the previous call's speech behind.
     QFile::remove(rendered);
-    {
-      ScriptEngine::WatchdogPause pause(host_.engine());
-      host_.renderSpeech(strString, rendered);
-    }
+    // The render is the run's own work, not the user's time: it counts
+    // towards the time limit, which ends it together with the run.
+    host_.renderSpeech(strString, rendered);
     if (QFileInfo(rendered).isFile()) {
       QFile::remove(wave);
       QFile::copy(rendered, wave);

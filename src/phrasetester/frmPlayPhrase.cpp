@@ -139,14 +139,7 @@ void frmPlayPhrase::Form_Load() {
   loaded_ = true;
   runStep(testerProcedure("Form_Load"), [&] {
     tester_->bResponseTestMode = false;
-    // What is open now, not what was open when the window was made.
-    const PlayPhraseConversation open = context_.conversation ? context_.conversation() : PlayPhraseConversation();
-    const QFileInfo script(open.scriptPath);
-    QString name = open.scriptPath.isEmpty() ? QString() : script.fileName();
-    if (!name.isEmpty() && !script.suffix().isEmpty())
-      name.remove(u'.' + script.suffix(), Qt::CaseInsensitive);
-    strCurrentConversationName = name;
-    strResponseScriptRoot = programFolder() + QStringLiteral("/ResponseScripts/") + open.language + u'/';
+    readConversation();
   });
   runStep(testerProcedure("Form_Load"), [&] { LoadSettings(); });
   runStep(testerProcedure("Form_Load"), [&] {
@@ -155,6 +148,20 @@ void frmPlayPhrase::Form_Load() {
   });
   runStep(testerProcedure("Form_Load"), [&] { tester_->bag().ClearProps(); });
   runStep(testerProcedure("Form_Load"), [&] { commands_->whileBusy([this] { LoadAllPhrases(); }); });
+}
+
+void frmPlayPhrase::readConversation() {
+  // What is open now, not what was open when the window was made.
+  const PlayPhraseConversation open = context_.conversation ? context_.conversation() : PlayPhraseConversation();
+  const QFileInfo script(open.scriptPath);
+  QString name = open.scriptPath.isEmpty() ? QString() : script.fileName();
+  if (!name.isEmpty() && !script.suffix().isEmpty()) name.remove(u'.' + script.suffix(), Qt::CaseInsensitive);
+  strCurrentConversationName = name;
+  strResponseScriptRoot = programFolder() + QStringLiteral("/ResponseScripts/") + open.language + u'/';
+}
+
+void frmPlayPhrase::takeConversationIfNone() {
+  if (strCurrentConversationName.isEmpty()) readConversation();
 }
 
 void frmPlayPhrase::myLog(const QString& strString, qint64 lColor) { tester_->exts().myLog(strString, lColor); }
@@ -168,6 +175,7 @@ bool frmPlayPhrase::bEditsMadeToPhrases() const {
 
 void frmPlayPhrase::LoadAllPhrases() {
   if (bEditsMadeToPhrases() && msgBox(kReloadQuestion, Buttons::YesNo) == Answer::No) return;
+  takeConversationIfNone();
   gridPhrases_->setRows(1);
   ProgramInputs inputs = context_.programInputs ? context_.programInputs() : ProgramInputs();
   inputs.parseOnly = checkOnly_;
@@ -308,6 +316,12 @@ bool frmPlayPhrase::Form_Unload() {
   const bool pending = commands_->saveEnabled();
   if ((bEditsMadeToPhrases() || pending) && msgBox(kExitQuestion, Buttons::YesNo) == Answer::No) return false;
   SaveSettings();
+  // The edits go with the window, as the question said: the next load
+  // starts from the conversation and has nothing to ask about.
+  tester_->engine().reset();
+  gridPhrases_->setRows(1);
+  txtCode_->setText(QString());
+  commands_->setSaveEnabled(false);
   return true;
 }
 

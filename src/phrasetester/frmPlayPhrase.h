@@ -109,6 +109,12 @@ protected:
 
 private:
   void buildControls();
+  // strCurrentConversationName and strResponseScriptRoot from the
+  // conversation open now.
+  void readConversation();
+  // A tester loaded while no conversation was open takes the one open now;
+  // one loaded with a conversation keeps it until the next load.
+  void takeConversationIfNone();
   PlayPhraseSettings currentSettings() const;
   void LoadSettings();
   void SaveSettings();

@@ -55,6 +55,7 @@ void frmPlayPhrase::cmdSavePropBag_Click() {
                                       offered)
                                .value_or(QString());
     if (answer.isEmpty()) return;
+    takeConversationIfNone();
     const QString phrase = currentEntryName();
     const auto folder = responsePhraseFolder(strResponseScriptRoot, strCurrentConversationName, phrase);
     if (!folder) {
@@ -122,6 +123,7 @@ void frmPlayPhrase::LoadResponsesFromFile(const QString& strPath) {
 void frmPlayPhrase::cmdLoadPropBag_Click() {
   runStep(testerProcedure("cmdLoadPropBag_Click"), [&] {
     if (gridPhrases_->row() < 1) return;
+    takeConversationIfNone();
     const QPoint corner = txtOutput_->mapToGlobal(QPoint(0, 0));
     const QString path =
         chooseResponseFile(corner, strResponseScriptRoot, strCurrentConversationName, currentEntryName());
@@ -130,6 +132,7 @@ void frmPlayPhrase::cmdLoadPropBag_Click() {
 }
 
 void frmPlayPhrase::loadDefaultResponses() {
+  takeConversationIfNone();
   const auto folder = responsePhraseFolder(strResponseScriptRoot, strCurrentConversationName, currentEntryName());
   if (!folder) return;
   const QString path = *folder + u'/' + kDefaultResponseName;
@@ -162,6 +165,7 @@ void frmPlayPhrase::mnuRunPhraseResponseTest_Click() {
     progress.clearStatus();
     progress.appendStatus(kResponseTestStart);
 
+    takeConversationIfNone();
     ResponseTestSteps steps;
     steps.root = strResponseScriptRoot;
     steps.conversation = strCurrentConversationName;

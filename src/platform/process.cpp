@@ -2,9 +2,11 @@
 
 #include "platform/errorstep.h"
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QUrl>
+#include <algorithm>
 #include <map>
 
 namespace vxa {
@@ -52,6 +54,21 @@ public:
     return true;
   }
 
+  std::optional<bool> running(qint64 processId) override {
+    auto found = children().find(processId);
+    return found != children().end() && found->second->state() != QProcess::NotRunning;
+  }
+
+  void end(qint64 processId) override {
+    auto found = children().find(processId);
+    if (found == children().end()) return;
+    QProcess* process = found->second;
+    children().erase(found);
+    process->kill();
+    process->waitForFinished();
+    delete process;
+  }
+
   bool openDocument(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 private:
@@ -87,6 +104,25 @@ qint64 startDetachedProgram(const QString& program, const QStringList& arguments
 }
 
 bool waitForProcess(qint64 processId, int milliseconds) { return processStarter().wait(processId, milliseconds); }
+
+bool waitForProcessWhile(qint64 processId, int milliseconds, const std::function<bool()>& keepWaiting) {
+  constexpr qint64 kStepMilliseconds = 50;
+  ProcessStarter& starter = processStarter();
+  if (!starter.running(processId).has_value()) return starter.wait(processId, milliseconds);
+  const QDeadlineTimer deadline = milliseconds < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                   : QDeadlineTimer(milliseconds);
+  while (starter.running(processId).value_or(false)) {
+    if (!keepWaiting()) {
+      starter.end(processId);
+      return false;
+    }
+    if (deadline.hasExpired()) return true;
+    const qint64 left = deadline.isForever() ? kStepMilliseconds : deadline.remainingTime();
+    starter.wait(processId, int(std::min(kStepMilliseconds, left)));
+  }
+  starter.wait(processId, 0);  // releases the id of a program that ended
+  return true;
+}
 
 bool openDocument(const QString& path) { return processStarter().openDocument(path); }
 

@@ -5,7 +5,9 @@
 // which tests replace to see what would have been started.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace vxa {
 
@@ -20,6 +22,12 @@ public:
   virtual qint64 startDetached(const QString& program, const QStringList& arguments) = 0;
   // See waitForProcess.
   virtual bool wait(qint64 processId, int milliseconds) = 0;
+  // Whether a child started by start() still runs (false for an id it does
+  // not know); nothing when the starter cannot tell, and a stepped wait is
+  // then one plain wait().
+  virtual std::optional<bool> running(qint64 processId) { return (void)processId, std::nullopt; }
+  // Ends a child started by start() at once and releases its id.
+  virtual void end(qint64 processId) { (void)processId; }
   // Opens a local file with the desktop's default application.
   virtual bool openDocument(const QString& path) = 0;
 };
@@ -36,6 +44,11 @@ qint64 startDetachedProgram(const QString& program, const QStringList& arguments
 // time ran out; false when the wait cannot be made: the id names no child
 // started here, or one already waited to its end (its id is then released).
 bool waitForProcess(qint64 processId, int milliseconds);
+// The same wait in short steps, asking keepWaiting between them (it may
+// process pending events, so a Stop command is seen). When keepWaiting says
+// no, the program is ended and the result is false; otherwise true once the
+// program ended or the time ran out.
+bool waitForProcessWhile(qint64 processId, int milliseconds, const std::function<bool()>& keepWaiting);
 bool openDocument(const QString& path);
 
 }  // namespace vxa

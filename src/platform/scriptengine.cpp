@@ -18,8 +18,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Interrupts the engine when an armed deadline passes. One thread per
-// engine; it sleeps until a deadline is armed.
+// Interrupts the engine when an armed call has used up its time limit. One
+// thread per engine; it sleeps until a deadline is armed. The limit counts
+// the call's own time: a pause stops the clock and resuming goes on with
+// what was left, so a loop whose every turn pauses (a question, a host
+// call) still reaches the limit.
 class Watchdog {
 public:
   explicit Watchdog(QJSEngine* engine) : engine_(engine), thread_([this] { loop(); }) {}
@@ -34,8 +37,8 @@ public:
   void arm(int milliseconds) {
     {
       std::lock_guard lock(mutex_);
-      limit_ = std::chrono::milliseconds(milliseconds);
-      deadline_ = Clock::now() + limit_;
+      left_ = std::chrono::milliseconds(milliseconds);
+      deadline_ = Clock::now() + left_;
       armed_ = true;
       fired_ = false;
     }
@@ -45,15 +48,14 @@ public:
     std::lock_guard lock(mutex_);
     armed_ = false;
   }
-  // A pause holds the clock; resuming gives the call its whole limit again.
   void pause() {
     std::lock_guard lock(mutex_);
-    ++paused_;
+    if (paused_++ == 0) left_ = deadline_ - Clock::now();
   }
   void resume() {
     {
       std::lock_guard lock(mutex_);
-      if (paused_ > 0 && --paused_ == 0) deadline_ = Clock::now() + limit_;
+      if (paused_ > 0 && --paused_ == 0) deadline_ = Clock::now() + left_;
     }
     wake_.notify_all();
   }
@@ -81,7 +83,7 @@ private:
   std::condition_variable wake_;
   bool quit_ = false, armed_ = false;
   int paused_ = 0;
-  std::chrono::milliseconds limit_{0};
+  Clock::duration left_{0};  // what the call had left when the pause began
   Clock::time_point deadline_;
   std::atomic<bool> fired_{false};
   std::thread thread_;

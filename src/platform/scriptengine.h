@@ -5,9 +5,9 @@
 //
 // A run never goes on for ever: a watchdog thread interrupts the engine when
 // a top-level call outlives the time limit, and interrupt() stops it at once.
-// While the program waits for the user or an outside program (a question
-// asked from inside a call), the caller holds a WatchdogPause so the wait is
-// not counted.
+// While the program waits for the user (a question asked from inside a
+// call), the caller holds a WatchdogPause so the wait is not counted; the
+// clock goes on from where it stopped, it does not start again.
 #include <QJSValue>
 #include <QList>
 #include <QString>

@@ -17,14 +17,12 @@
 #include "shell/ProgramVariables.h"
 #include "shell/frmTextView.h"
 #include "support/editorpoints.h"
+#include "support/rightpress.h"
 #include "support/recordingcompilerunner.h"
 #include "support/scriptedinteraction.h"
 
 #include <QStatusBar>
 #include <QAction>
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QMouseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -171,19 +169,8 @@ TEST_F(EditorPanesTest, AnOpenedDocumentShowsItsCaretAndPathAtOnce) {
 // request for a context menu at the same point.
 TEST_F(EditorPanesTest, ARightPressOpensTheWindowsContextMenuAlone) {
   CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
-  QWidget* area = script.viewport();
-  const QPoint at = test::pointOfCharacter(script, 12, 1);
-  const QPointF global = area->mapToGlobal(QPointF(at));
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-  QApplication::sendEvent(area, &press);
-  QContextMenuEvent request(QContextMenuEvent::Mouse, at, global.toPoint());
-  QApplication::sendEvent(area, &request);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(area, &release);
-
-  QList<QMenu*> shown;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible()) shown << menu;
+  test::rightPress(script, test::pointOfCharacter(script, 12, 1));
+  const QList<QMenu*> shown = test::visibleMenus();
   QMenu* codePage = form->editing().contextMenu.menu().mnuPopupCodePage;
   EXPECT_EQ(shown, QList<QMenu*>{codePage});
   codePage->hide();

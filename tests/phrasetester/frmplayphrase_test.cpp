@@ -12,10 +12,17 @@
 #include "platform/grid.h"
 #include "platform/javascriptsyntax.h"
 #include "platform/profile.h"
+#include "support/editorpoints.h"
+#include "support/rightpress.h"
 #include "support/scriptedinteraction.h"
 #include "testerparts.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QFileInfo>
@@ -25,7 +32,16 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+
+// Qt's own entry for a key that may be a shortcut, as its test library
+// uses it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
 
 using namespace vxa;
 using namespace vxa::phrasetester;
@@ -40,28 +56,30 @@ const QStringList kPhraseServer = {
     // A body whose braces close early: its middle would run at top level.
     "Breakout = JavaScript", "  }; ranAtLoad = 1; function Other() {", "<end>",
     "Pause = JavaScript", "  FunctionBreak();", "<end>",
-    // File lines 22 to 25: a syntax error on line 24.
+    "Speaker = JavaScript", "  for (var i = 0; i < turns; ++i) AddTTS('turn ' + i);", "  myLog('finished');", "<end>",
+    // File lines 26 to 29: a syntax error on line 28.
     "Broken = JavaScript", "  var ok = 1;", "  var = 1;", "<end>",
-    // 26 to 28: a regular expression too deep for the engine to compile.
+    // 30 to 32: a regular expression too deep for the engine to compile.
     "Deep = JavaScript", "  var r = /" + QString("(").repeated(60000) + "a" + QString(")").repeated(60000) + "/;",
     "<end>",
-    // 29 to 33: replaces the parser's Function wherever this body is
+    // 33 to 37: replaces the parser's Function wherever this body is
     // evaluated to find its error's line.
     "Replacer = JavaScript", "  });", "  function Function(a, b) { return function () {}; }", "  (function () {",
     "<end>",
-    // 34 to 38: closes early around a statement that would run at load.
+    // 38 to 42: closes early around a statement that would run at load.
     "Runner = JavaScript", "  }", "  ranAtLoad = 'Runner';", "  function More() {", "<end>",
-    // 39 to 41: a function with a syntax error on line 40.
+    // 43 to 45: a function with a syntax error on line 44.
     "function Bad(n) {", "  var = n;", "}",
 };
 const StateEntry kSum{"Function", {}, "Sum", "/p.ps", "11"};
 const StateEntry kBreakout{"PlayPhrase", "Breakout", "Breakout", {}, {}};
 const StateEntry kPause{"PlayPhrase", "Pause", "Pause", {}, {}};
+const StateEntry kSpeaker{"PlayPhrase", "Speaker", "Speaker", {}, {}};
 const StateEntry kBroken{"PlayPhrase", "Broken", "Broken", {}, {}};
 const StateEntry kDeep{"PlayPhrase", "Deep", "Deep", {}, {}};
 const StateEntry kReplacer{"PlayPhrase", "Replacer", "Replacer", {}, {}};
 const StateEntry kRunner{"PlayPhrase", "Runner", "Runner", {}, {}};
-const StateEntry kBad{"Function", {}, "Bad", "/p.ps", "37"};
+const StateEntry kBad{"Function", {}, "Bad", "/p.ps", "41"};
 
 class PlayPhraseWindow : public ::testing::Test {
 protected:
@@ -71,10 +89,11 @@ protected:
                      "<Phrase name=\"Spin\" file=\"/p.ps\" line=\"6\"/>"
                      "<Phrase name=\"Breakout\" file=\"/p.ps\" line=\"16\"/>"
                      "<Phrase name=\"Pause\" file=\"/p.ps\" line=\"19\"/>"
-                     "<Phrase name=\"Broken\" file=\"/p.ps\" line=\"22\"/>"
-                     "<Phrase name=\"Deep\" file=\"/p.ps\" line=\"26\"/>"
-                     "<Phrase name=\"Replacer\" file=\"/p.ps\" line=\"29\"/>"
-                     "<Phrase name=\"Runner\" file=\"/p.ps\" line=\"34\"/></Phrases></Script>");
+                     "<Phrase name=\"Speaker\" file=\"/p.ps\" line=\"22\"/>"
+                     "<Phrase name=\"Broken\" file=\"/p.ps\" line=\"26\"/>"
+                     "<Phrase name=\"Deep\" file=\"/p.ps\" line=\"30\"/>"
+                     "<Phrase name=\"Replacer\" file=\"/p.ps\" line=\"33\"/>"
+                     "<Phrase name=\"Runner\" file=\"/p.ps\" line=\"38\"/></Phrases></Script>");
     phraseLanguage_.loadFile(VXA_SOURCE_DIR "/resources/program/Phrase.lng");
   }
   void TearDown() override { qunsetenv("VXA_PROGRAM_FOLDER"); }
@@ -104,6 +123,23 @@ protected:
   }
 
   QString outputOf(frmPlayPhrase& w) { return test::txtOutput(w).toPlainText(); }
+
+  // A key as the window system delivers it: the shortcuts first, then the
+  // press to the widget with the focus when no shortcut took it.
+  static void pressKey(QWidget& focus, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    if (qt_sendShortcutOverrideEvent(&focus, 0, key, modifiers, text, false, 1)) return;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(&focus, &press);
+  }
+
+  // Puts a stand-in for the speech program into the program folder.
+  void fakeVoicelet(const QByteArray& script) {
+    QFile voicelet(program_.path() + "/" + kVoiceletName);
+    ASSERT_TRUE(voicelet.open(QIODevice::WriteOnly));
+    voicelet.write("#!/bin/sh\n" + script + "\n");
+    voicelet.close();
+    voicelet.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
 
   QTemporaryDir program_, settings_;
   test::ScopedStoreFolder store_{settings_.path()};
@@ -157,6 +193,46 @@ TEST_F(PlayPhraseWindow, AnEndlessLoopIsStoppedByTheTimeLimit) {
   EXPECT_TRUE(outputOf(*w).startsWith(kScriptErrorPrefix + "The script ran longer than its time limit"))
       << outputOf(*w).toStdString();
   EXPECT_TRUE(test::toolButton(*w, "RunFunction").isEnabled());
+}
+
+// A loop of host calls that wait for the speech program: the limit counts
+// the run's time across the calls, so the loop ends at the limit, with the
+// speech program's time counted.
+TEST_F(PlayPhraseWindow, AHostCallLoopIsStoppedByTheTimeLimit) {
+  fakeVoicelet("exec sleep 0.1");
+  auto w = open(true, {kSpeaker});
+  w->tester().engine().executeStatement("var turns = 40");  // 4 s of speech
+  w->tester().engine().setTimeLimit(500);
+  test::gridPhrases(*w).select(3, 0);
+  w->mnuRunFunction_Click();
+  EXPECT_TRUE(outputOf(*w).contains(kScriptErrorPrefix + "The script ran longer than its time limit"))
+      << outputOf(*w).toStdString();
+  EXPECT_FALSE(outputOf(*w).contains("finished"));
+}
+
+// Stop (Escape) is obeyed while a host call waits for the speech program:
+// the program is ended, the run says it was stopped and nothing more runs.
+TEST_F(PlayPhraseWindow, StopEndsARunThatWaitsForTheSpeechProgram) {
+  const QString pidFile = program_.path() + "/voicelet.pid";
+  fakeVoicelet("echo $$ > '" + pidFile.toUtf8() + "'\nexec sleep 5");
+  auto w = open(true, {kSpeaker});
+  w->tester().engine().executeStatement("var turns = 2");
+  w->tester().engine().setTimeLimit(60000);
+  test::gridPhrases(*w).select(3, 0);
+  QAction& stop = test::menuItem(*w, "mnuStopRun");
+  EXPECT_EQ(stop.shortcut(), QKeySequence(Qt::Key_Escape));
+  QTimer::singleShot(500, w.get(), [&stop] { stop.trigger(); });
+  w->mnuRunFunction_Click();
+  EXPECT_TRUE(outputOf(*w).contains(kScriptErrorPrefix + "The script was stopped")) << outputOf(*w).toStdString();
+  EXPECT_FALSE(outputOf(*w).contains("turn 1"));
+  EXPECT_FALSE(outputOf(*w).contains("finished"));
+  QFile pid(pidFile);
+  ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+  errno = 0;
+  EXPECT_EQ(::kill(pid_t(pid.readAll().trimmed().toLongLong()), 0), -1);  // the speech program is gone
+  EXPECT_EQ(errno, ESRCH);
+  EXPECT_TRUE(test::toolButton(*w, "RunFunction").isEnabled());
+  EXPECT_FALSE(stop.isEnabled());
 }
 
 TEST_F(PlayPhraseWindow, OneBusyStateWhileAQuestionWaits) {
@@ -227,7 +303,7 @@ TEST_F(PlayPhraseWindow, APhraseDefiningFunctionRunsNothingAndLaterPhrasesAreSti
 // phrase's syntax error at its line, not a crash of the IDE.
 TEST_F(PlayPhraseWindow, ARegularExpressionTooDeepToCompileIsReportedAtItsLine) {
   auto w = open(true, {kDeep});
-  EXPECT_TRUE(outputOf(*w).contains("[ERROR] Deep was not loaded: " + kRegExpTooDeepText + " on line 27"))
+  EXPECT_TRUE(outputOf(*w).contains("[ERROR] Deep was not loaded: " + kRegExpTooDeepText + " on line 31"))
       << outputOf(*w).left(300).toStdString();
   EXPECT_EQ(entries(*w), QStringList({"Hello", "Spin", "Deep"}));
 }
@@ -241,9 +317,9 @@ TEST_F(PlayPhraseWindow, TheLoadNoteNamesTheFileLineOfTheError) {
     test::menuItem(*w, "mnuInsertEntryNotices").setChecked(notices);
     test::toolButton(*w, "Reload").trigger();
     const QString output = outputOf(*w);
-    EXPECT_TRUE(output.contains(QRegularExpression("\\[ERROR\\] Broken was not loaded: .* on line 24\n")))
+    EXPECT_TRUE(output.contains(QRegularExpression("\\[ERROR\\] Broken was not loaded: .* on line 28\n")))
         << notices << output.toStdString();
-    EXPECT_TRUE(output.contains(QRegularExpression("\\[ERROR\\] Bad was not loaded: .* on line 40\n")))
+    EXPECT_TRUE(output.contains(QRegularExpression("\\[ERROR\\] Bad was not loaded: .* on line 44\n")))
         << notices << output.toStdString();
   }
 }
@@ -347,10 +423,144 @@ TEST_F(PlayPhraseWindow, SplittersDragAndTheWindowKeepsItsSmallestSize) {
   mouse(horizontal, QEvent::MouseButtonRelease, {5, 40});
   EXPECT_NEAR(test::txtOutput(*w).y(), codeTop + 40, 2);
 
+  // Dragged far below the window, the lower splitter stops above the
+  // bottom; the window does not grow (off the screen).
+  const QSize size = w->size();
+  mouse(horizontal, QEvent::MouseButtonPress, {5, 1});
+  mouse(horizontal, QEvent::MouseMove, {5, 3000});
+  mouse(horizontal, QEvent::MouseMove, {5, 6000});
+  mouse(horizontal, QEvent::MouseButtonRelease, {5, 6000});
+  EXPECT_EQ(w->size(), size);
+  EXPECT_LT(test::txtOutput(*w).y(), w->height());
+
   w->resize(100, 100);
   QCoreApplication::processEvents();
   EXPECT_GE(w->width(), twipsToPixels(9400));
   EXPECT_GE(w->height(), twipsToPixels(5000));
+}
+
+// File > Exit chosen from the menu closes the window whatever has the
+// focus; its key Ctrl+X typed in the code pane cuts there instead.
+TEST_F(PlayPhraseWindow, ExitFromTheMenuExitsAndCtrlXInTheCodePaneCuts) {
+  auto w = open();
+  CodeEditor& pane = test::txtCode(*w);
+  auto focusPaneWithSelection = [&] {
+    w->show();
+    w->activateWindow();
+    QCoreApplication::processEvents();
+    // A click in the pane gives it the focus.
+    const QPoint at = test::pointOfCharacter(pane, 0, 1);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, QPointF(at), pane.viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(pane.viewport(), &click);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pane.hasFocus());
+    pane.setSelection({0, 0, 0, 2});  // "//"
+  };
+  focusPaneWithSelection();
+  const QString text = pane.text();
+  ASSERT_TRUE(QApplication::focusWidget());
+  pressKey(*QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier, "\x18");
+  EXPECT_EQ(pane.text(), text.mid(2));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->loaded());
+
+  seam_->answerMessage(Answer::Yes, kExitQuestion);  // the cut is an edit not pushed
+  focusPaneWithSelection();
+  test::menuItem(*w, "mnuExit").trigger();  // as a click on the item does
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_FALSE(w->loaded());
+  EXPECT_TRUE(seam_->allAnswersUsed());
+}
+
+// Edits given up with "all edits will be lost" stay lost: the next opening
+// lists the conversation's code and has nothing to ask about.
+TEST_F(PlayPhraseWindow, EditsLostAtCloseDoNotComeBackAtTheNextOpening) {
+  auto w = open();
+  test::txtCode(*w).setText("function Hello() { myLog('edited'); }", true);
+  test::toolButton(*w, "Save").trigger();
+  ASSERT_TRUE(w->bEditsMadeToPhrases());
+  w->show();
+  seam_->answerMessage(Answer::Yes, kExitQuestion);
+  w->close();
+  ASSERT_FALSE(w->loaded());
+  EXPECT_TRUE(seam_->allAnswersUsed());
+
+  w->Form_Load();  // no "replace all edits?" question
+  EXPECT_FALSE(w->bEditsMadeToPhrases());
+  EXPECT_FALSE(test::toolButton(*w, "Save").isEnabled());
+  EXPECT_FALSE(test::txtCode(*w).text().contains("edited"));
+  w->mnuRunFunction_Click();
+  EXPECT_EQ(outputOf(*w), "<b>Hello</b>\n");
+  EXPECT_TRUE(seam_->allAnswersUsed());
+}
+
+// A tester opened with no conversation takes the one opened later at its
+// next response-file action or reload; one opened with a conversation keeps
+// it until it is opened again.
+TEST_F(PlayPhraseWindow, ATesterOpenedWithoutAConversationTakesTheOneOpenedLater) {
+  scriptPath_.clear();
+  auto saving = open();
+  scriptPath_ = "/opt/tui/Menu.vxa";
+  seam_->answerInput(QString("default.txt"));
+  saving->cmdSavePropBag_Click();
+  EXPECT_EQ(saving->strCurrentConversationName, "Menu");
+  EXPECT_TRUE(QFileInfo::exists(program_.path() + "/ResponseScripts/ENU/Menu/Hello/default.txt"));
+  EXPECT_EQ(seam_->messages(), QStringList{"File name"});  // nothing refused
+
+  scriptPath_.clear();
+  auto reloading = open();
+  scriptPath_ = "/opt/tui/Menu.vxa";
+  language_ = "FRA";
+  test::toolButton(*reloading, "Reload").trigger();
+  EXPECT_EQ(reloading->strCurrentConversationName, "Menu");
+  EXPECT_EQ(reloading->strResponseScriptRoot, program_.path() + "/ResponseScripts/FRA/");
+  scriptPath_ = "/opt/tui/Other.vxa";
+  test::toolButton(*reloading, "Reload").trigger();
+  EXPECT_EQ(reloading->strCurrentConversationName, "Menu");
+  EXPECT_TRUE(seam_->allAnswersUsed());
+}
+
+// A right press in the code pane opens the tester's menu alone, not the
+// editor component's own on top of it.
+TEST_F(PlayPhraseWindow, ARightPressInTheCodePaneOpensTheTestersMenuAlone) {
+  auto w = open();
+  w->show();
+  CodeEditor& pane = test::txtCode(*w);
+  test::rightPress(pane, test::pointOfCharacter(pane, 1, 2));
+  QStringList shown;
+  for (QMenu* menu : test::visibleMenus()) {
+    shown << menu->objectName();
+    menu->hide();
+  }
+  EXPECT_EQ(shown, QStringList{"mnuPopupCodePage"});
+}
+
+// At the design size every key of the toolbar is in view as a picture,
+// none behind the overflow arrow, and each button is named by its hint.
+TEST_F(PlayPhraseWindow, EveryToolbarKeyIsAPictureInViewAtTheDesignSize) {
+  auto w = open();
+  w->resize(twipsToPixels(15915), twipsToPixels(9075));
+  w->show();
+  QCoreApplication::processEvents();
+  auto* toolbar = w->findChild<QToolBar*>("Toolbar1");
+  ASSERT_TRUE(toolbar);
+  QStringList keys;
+  for (QAction* action : toolbar->actions()) {
+    if (action->isSeparator()) continue;
+    keys << action->objectName();
+    EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+    QWidget* button = toolbar->widgetForAction(action);
+    ASSERT_TRUE(button) << action->objectName().toStdString();
+    EXPECT_TRUE(button->isVisible()) << action->objectName().toStdString();
+    EXPECT_EQ(button->accessibleName(), action->toolTip());
+  }
+  EXPECT_EQ(keys.size(), 15);
+  EXPECT_TRUE(keys.contains("tbrReload"));
+  if (auto* more = toolbar->findChild<QToolButton*>("qt_toolbar_ext_button")) EXPECT_FALSE(more->isVisible());
+  EXPECT_EQ(test::toolButton(*w, "RunFunction").toolTip(), "Run current function");
 }
 
 // "1,2" is two numbers, each its own argument; a text is one string.
@@ -487,7 +697,8 @@ TEST(PlayPhraseLayoutTable, DraggedSplitters) {
       {3000, 15915, 150, 3150, 3150},    // follows the pointer
       {1500, 15915, 150, 2000, 2000},    // below 2000: back to 2000
       {13800, 15915, 10, 13415, 13810},  // too near the far edge (2500 / 2000)
-      {3000, 9075, 40000, 32767, 32767}, // held to 16 bits
+      {3000, 9075, 40000, 32767, 7075},  // never below 2000 above the bottom: the window keeps its height
+      {3000, 60000, 40000, 32767, 32767},  // held to 16 bits
   };
   for (const Case& c : cases) {
     EXPECT_EQ(draggedVerticalSplitter(c.position, c.extent, c.offset), c.vertical) << c.position;

@@ -3,8 +3,12 @@
 #include "platform/process.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
 
 using namespace vxa;
 
@@ -30,6 +34,25 @@ TEST(Process, AProgramThatCannotStartIsFileNotFound) {
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.number(), 53);
   }
+}
+
+// The stepped wait asks between its steps; a "no" ends the program at once
+// and releases it, an ended program is waited to its end.
+TEST(Process, AStoppedWaitEndsTheProgram) {
+  const qint64 sleeper = startProgram("sleep", {"30"});
+  int asked = 0;
+  EXPECT_FALSE(waitForProcessWhile(sleeper, -1, [&] { return ++asked < 3; }));
+  EXPECT_EQ(asked, 3);
+  errno = 0;
+  EXPECT_EQ(::kill(pid_t(sleeper), 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+  EXPECT_FALSE(waitForProcess(sleeper, 0));  // released
+
+  QTemporaryDir dir;
+  const qint64 copy = startProgram("cp", {"/dev/null", dir.path() + "/empty"});
+  EXPECT_TRUE(waitForProcessWhile(copy, -1, [] { return true; }));
+  EXPECT_TRUE(QFileInfo::exists(dir.path() + "/empty"));
+  EXPECT_FALSE(waitForProcess(copy, 0));
 }
 
 // Tests put their own starter in place and see what would be started.

@@ -146,9 +146,10 @@ class Waiter : public QObject {
 public:
   ScriptEngine* engine = nullptr;
   bool stop = false;
+  unsigned long milliseconds = 400;
   Q_INVOKABLE void Wait() {
     ScriptEngine::WatchdogPause pause(*engine);
-    QThread::msleep(400);
+    QThread::msleep(milliseconds);
     if (stop) engine->interrupt();
   }
 };
@@ -169,6 +170,34 @@ TEST(ScriptEngine, WaitsArePausedAndStopInterrupts) {
     ADD_FAILURE() << "returned";
   } catch (const ScriptFailure& f) {
     EXPECT_EQ(f.error().description, "The script was stopped");
+  }
+}
+
+// The limit counts the call's own time: each pause stops the clock and the
+// call goes on with what it had left, so a loop that waits on every turn
+// is still stopped once its own time adds up to the limit.
+TEST(ScriptEngine, PausesStopTheClockWithoutResettingIt) {
+  ScriptEngine engine;
+  Waiter waiter;
+  waiter.engine = &engine;
+  waiter.milliseconds = 10;
+  engine.addObject("W", &waiter, true);
+  engine.setTimeLimit(250);
+  // 100 turns of 20 ms own time: 2 s in all, far past the limit, while no
+  // stretch between two pauses comes near it.
+  ASSERT_TRUE(engine.addCode("function Turns() {\n"
+                             "  for (var i = 0; i < 100; ++i) {\n"
+                             "    Wait();\n"
+                             "    var start = Date.now(); while (Date.now() - start < 20) {}\n"
+                             "  }\n"
+                             "  return 'finished';\n"
+                             "}"));
+  try {
+    engine.run("Turns");
+    ADD_FAILURE() << "ran every turn";
+  } catch (const ScriptFailure& f) {
+    EXPECT_EQ(f.error().number, kScriptErrorStopped);
+    EXPECT_TRUE(f.error().description.contains("time limit")) << f.error().description.toStdString();
   }
 }
 

@@ -116,6 +116,22 @@ const Malformed kMalformed[] = {
     {"utf8_bom_against_header", "\xEF\xBB\xBF#ABNF 1.0 ISO-8859-1;\n$a = yes;\n", 1, 11, "UTF-8 byte-order mark"},
     {"not_ascii", "#ABNF 1.0 US-ASCII;\n$a = caf\xe9;\n", 2, 9, "E9 is not a US-ASCII character"},
     {"unclosed_uri", "#ABNF 1.0;\n$a = $<http://x/y.grxml;\n", 2, 7, "not closed by '>'"},
+    // A language attachment runs to a blank or a delimiter, whole.
+    {"language_into_token", "#ABNF 1.0;\n$a = oui!en_US merci;\n", 2, 10, "found 'en_US'"},
+    {"language_list", "#ABNF 1.0;\n$a = non!de,ja;\n", 2, 10, "found 'de,ja'"},
+    {"language_full_stop", "#ABNF 1.0;\n$a = oui!fr.;\n", 2, 10, "found 'fr.'"},
+    {"group_language_into_token", "#ABNF 1.0;\n$a = (x)!fr,y;\n", 2, 10, "found 'fr,y'"},
+    {"reference_language_into_token", "#ABNF 1.0;\n$a = $NULL!en_GB;\n", 2, 12, "found 'en_GB'"},
+    // Names the XML form cannot hold: a rule id is an XML name without '.',
+    // ':' or '-', a meta or http-equiv name an XML name token.
+    {"rule_name_times_sign", "#ABNF 1.0;\n$a\xc3\x97" "b = x;\n", 2, 1, "holds '\xc3\x97' (U+00D7)"},
+    {"rule_name_en_dash", "#ABNF 1.0;\npublic $ticket\xe2\x80\x93type = x;\n", 2, 8, "holds '\xe2\x80\x93' (U+2013)"},
+    {"rule_name_no_break_space", "#ABNF 1.0;\n$a\xc2\xa0= x;\n", 2, 1, "holds U+00A0"},
+    {"rule_name_middle_dot_first", "#ABNF 1.0;\n$\xc2\xb7" "a = x;\n", 2, 1, "must start with a letter or '_'"},
+    {"reference_name_times_sign", "#ABNF 1.0;\n$a = x;\n$b = y $a\xc3\x97" "b;\n", 3, 8, "holds '\xc3\x97'"},
+    {"root_name_times_sign", "#ABNF 1.0;\nroot $a\xc3\x97;\n$a = x;\n", 2, 6, "holds '\xc3\x97'"},
+    {"meta_name_with_blank", "#ABNF 1.0;\nmeta \"my name\" is \"x\";\n", 2, 6, "meta name holds U+0020"},
+    {"http_equiv_name_with_slash", "#ABNF 1.0;\nhttp-equiv 'Content/Type' is 'x';\n", 2, 12, "holds '/' (U+002F)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Abnf2Xml, Refuses, ::testing::ValuesIn(kMalformed),
@@ -144,8 +160,60 @@ TEST_F(ConverterTest, Utf16FaultsAreRefusedAtTheirPlace) {
 }
 
 TEST_F(ConverterTest, AnOversizedGrammarIsRefused) {
-  const QByteArray grammar = "#ABNF 1.0;\n$a = yes;\n" + QByteArray(32 << 20, ' ');
-  EXPECT_EQ(converted(grammar), "exit 1: ABNFTemp.abnf: line 1, column 1: the grammar is larger than 32 MiB\n");
+  const QByteArray grammar = "#ABNF 1.0;\n$a = yes;\n" + QByteArray(16 << 20, ' ');
+  const std::string report = converted(grammar);
+  EXPECT_EQ(report.rfind("exit 1: ABNFTemp.abnf: line 1, column 1: the grammar is larger than 16 MiB", 0), 0u) << report;
+}
+
+// Within the byte limit, a grammar dense enough to outgrow the converter's
+// time and memory is refused where it passes its bound of expansions: the
+// rule counts five (two for its definition, its alternatives, its sequence
+// and "x"), so the 3,999,996th tag is one too many.
+TEST_F(ConverterTest, AGrammarOfTooManyExpansionsIsRefusedWhereItPassesTheBound) {
+  const QByteArray grammar = "#ABNF 1.0;\n$a = x" + QByteArray("{}").repeated(3999996) + ";\n";
+  const std::string report = converted(grammar);
+  EXPECT_EQ(report.rfind("exit 1: ABNFTemp.abnf: line 2, column 7999997: the grammar holds more than 4000000 "
+                         "expansions", 0),
+            0u)
+      << report.substr(0, 200);
+}
+
+// Names the XML form holds convert as they stand, letters past ASCII too.
+TEST_F(ConverterTest, NamesTheXmlFormHoldsConvert) {
+  const char* grammar = "#ABNF 1.0;\nroot $caf\xc3\xa9;\nmeta 'dc.creator:x-1' is 'me';\n"
+                        "http-equiv \"Content-Type\" is 'text/plain';\n"
+                        "public $caf\xc3\xa9 = oui!fr | $_st\xc3\xa4" "dte!de;\n$_st\xc3\xa4" "dte = Bern;\n";
+  const std::string expected =
+      "<?xml version=\"1.0\"?><grammar xmlns=\"http://www.w3.org/2001/06/grammar\" version=\"1.0\" "
+      "root=\"caf\xc3\xa9\"><meta name=\"dc.creator:x-1\" content=\"me\"/>"
+      "<meta http-equiv=\"Content-Type\" content=\"text/plain\"/>"
+      "<rule id=\"caf\xc3\xa9\" scope=\"public\"><one-of><item><token xml:lang=\"fr\">oui</token></item>"
+      "<item><item xml:lang=\"de\"><ruleref uri=\"#_st\xc3\xa4" "dte\"/></item></item></one-of></rule>"
+      "<rule id=\"_st\xc3\xa4" "dte\" scope=\"private\">Bern</rule></grammar>";
+  EXPECT_EQ(converted(grammar), canonicalXml(QByteArray::fromStdString(expected), "expected"));
+}
+
+// Each "[...]<2>" writes two XML levels (the repeat's item and the optional
+// item). The grammar and rule elements take two, so 127 such levels reach
+// the 256 that XML readers accept and one more is refused at its '['.
+TEST_F(ConverterTest, NestingIsBoundByTheXmlLevelsWritten) {
+  auto nested = [](int levels) {
+    return "#ABNF 1.0;\n$a = " + QByteArray(levels, '[') + "x" + QByteArray(levels, ']').replace("]", "]<2>") + ";\n";
+  };
+  writeBytes(path("ok.abnf"), nested(127));
+  ASSERT_EQ(runConverter({path("ok.abnf"), path("ok.grxml")}), 0);
+  pugi::xml_document doc;
+  const QByteArray xml = readBytes(path("ok.grxml"));
+  ASSERT_TRUE(doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size())));
+  int depth = 0;
+  for (pugi::xml_node node = doc.first_child(); node; node = node.last_child())
+    if (node.type() == pugi::node_element) ++depth;
+  EXPECT_EQ(depth, 256);
+
+  const std::string report = converted(nested(128));
+  EXPECT_EQ(report.rfind("exit 1: ABNFTemp.abnf: line 2, column 133: the expansion is nested more than 256 levels", 0),
+            0u)
+      << report;
 }
 
 TEST_F(ConverterTest, DeepNestingIsRefusedRatherThanExhaustingTheStack) {

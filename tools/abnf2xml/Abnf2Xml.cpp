@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace abnf2xml {
@@ -16,12 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Reads one byte past the largest grammar at most: enough to refuse a
+// larger file without holding all of it.
 bool readFile(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  bytes = buffer.str();
+  bytes.resize(kMaxGrammarBytes + 1);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
   return !in.bad();
 }
 
@@ -57,8 +58,12 @@ Conversion convertAbnf(const std::string& bytes) {
   Conversion result;
   try {
     if (bytes.size() > kMaxGrammarBytes)
-      throw AbnfError({}, "the grammar is larger than " + std::to_string(kMaxGrammarBytes >> 20) + " MiB");
-    result.xml = writeSrgsXml(parseAbnf(decodeSource(bytes)));
+      throw AbnfError({}, "the grammar is larger than " + std::to_string(kMaxGrammarBytes >> 20) +
+                              " MiB, the most that converts within the IDE's time and memory limits");
+    // One stage at a time, each one's input released before the next
+    // stage's output grows.
+    Grammar grammar = parseAbnf(decodeSource(bytes));
+    result.xml = writeSrgsXml(std::move(grammar));
     result.ok = true;
   } catch (const AbnfError& error) {
     result.at = error.at();

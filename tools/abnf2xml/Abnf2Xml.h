@@ -16,9 +16,10 @@ struct Conversion {
   std::string message;  // when not ok
 };
 
-// The largest grammar read: far above any hand-written one, low enough that
-// a stray file cannot make the converter take the machine's memory.
-inline constexpr size_t kMaxGrammarBytes = size_t(32) << 20;
+// The largest grammar read: far above any hand-written one and room for a
+// generated list of some hundred thousand names with their tags. What the
+// densest grammar costs is bound by its expansions (kMaxExpansions).
+inline constexpr size_t kMaxGrammarBytes = size_t(16) << 20;
 
 // The bytes of an ABNF grammar in their XML form, or the first fault.
 Conversion convertAbnf(const std::string& bytes);

@@ -4,6 +4,7 @@
 // order, each rule an expansion tree. Numbers (weights, repeat counts and
 // probabilities) keep the spelling they had in the source, which the XML
 // form accepts as it stands.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,18 @@ struct Position {
   int column = 1;
 };
 
+// What an expansion may carry besides its kind and text. Most expansions
+// carry none of it, so it lives apart and a large grammar's tree stays small.
+struct Attachments {
+  std::string mediaType;   // of an external reference
+  std::string language;    // !xx-YY attached to a token, a reference or a group
+  std::string weight;      // /w/ before an alternative
+  std::string repeat;      // <m>, <m-n>, <m-> as "m", "m-n", "m-"
+  std::string repeatProb;  // /p/ inside the repeat operator
+};
+
 struct Expansion {
-  enum class Kind {
+  enum class Kind : unsigned char {
     Token,         // text (blanks normalised); quoted when written "..."
     RuleRef,       // text is the rule name ($name)
     ExternalRef,   // text is the URI ($<uri> or $<uri#rule>), mediaType optional
@@ -29,15 +40,30 @@ struct Expansion {
     Sequence,      // children are the sequence elements
   };
   Kind kind = Kind::Sequence;
+  bool quoted = false;
   Position at;
   std::string text;
-  std::string mediaType;
-  bool quoted = false;
-  std::string language;    // !xx-YY attached to a token, a reference or a group
-  std::string weight;      // /w/ before an alternative
-  std::string repeat;      // <m>, <m-n>, <m-> as "m", "m-n", "m-"
-  std::string repeatProb;  // /p/ inside the repeat operator
   std::vector<Expansion> children;
+
+  // The attachments, "" for each one not given.
+  const std::string& mediaType() const { return extras_ ? extras_->mediaType : none(); }
+  const std::string& language() const { return extras_ ? extras_->language : none(); }
+  const std::string& weight() const { return extras_ ? extras_->weight : none(); }
+  const std::string& repeat() const { return extras_ ? extras_->repeat : none(); }
+  const std::string& repeatProb() const { return extras_ ? extras_->repeatProb : none(); }
+  bool hasAttachments() const { return extras_ != nullptr; }
+  // For setting them.
+  Attachments& attach() {
+    if (!extras_) extras_ = std::make_unique<Attachments>();
+    return *extras_;
+  }
+
+private:
+  static const std::string& none() {
+    static const std::string empty;
+    return empty;
+  }
+  std::unique_ptr<Attachments> extras_;
 };
 
 struct Rule {

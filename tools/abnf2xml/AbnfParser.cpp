@@ -1,6 +1,8 @@
 #include "AbnfParser.h"
 
 #include "AbnfSource.h"
+#include "SrgsXmlWriter.h"
+#include "XmlNames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,8 +25,9 @@ bool isTokenChar(char32_t c) {
   return true;
 }
 
-// XML name characters as far as a rule name uses them; '.', ':' and '-'
-// are read so that a name holding them can be refused by name.
+// What is read as a rule name: ASCII name characters, '.', ':' and '-', and
+// every character past ASCII, so that a name holding one the XML form cannot
+// hold is refused whole rather than cut short.
 bool isNameStart(char32_t c) { return isAsciiLetter(c) || c == U'_' || c >= 0x80; }
 bool isNameChar(char32_t c) {
   return isNameStart(c) || isDigit(c) || c == U'.' || c == U':' || c == U'-';
@@ -115,13 +118,24 @@ public:
 private:
   [[noreturn]] void fail(Position at, const std::string& message) { throw AbnfError(at, message); }
 
+  // What a grammar costs to convert grows with its expansions more than
+  // with its bytes, so their number is bound as well. Attachments and the
+  // record of a reference cost memory too and count as expansions.
+  void counted(Position at, size_t cost = 1) {
+    expansions_ += cost;
+    if (expansions_ > kMaxExpansions)
+      fail(at, "the grammar holds more than " + std::to_string(kMaxExpansions) +
+                   " expansions (tokens, references, tags, groups and alternatives), more than converts within "
+                   "the IDE's time and memory limits");
+  }
+
   // What stands at the cursor, named so that the report stays one line.
   std::string found() const {
     if (in_.atEnd()) return "the end of the file";
     const char32_t c = in_.peek();
     if (c == U'\n' || c == U'\r') return "the end of the line";
     if (c < 0x20) return "the control character " + std::to_string(unsigned(c));
-    return "'" + utf8(c) + "'";
+    return quotedCharacter(c);
   }
 
   // Blanks and comments.
@@ -246,8 +260,14 @@ private:
       grammar_.header.push_back(std::move(entry));
     } else {  // meta, http-equiv
       HeaderEntry entry{keyword == "meta" ? HeaderEntry::Kind::Meta : HeaderEntry::Kind::HttpEquiv, {}, {}};
-      entry.name = utf8(quoted("the " + keyword + " name", true));
-      if (entry.name.empty()) fail(at, "the " + keyword + " name may not be empty");
+      const Position nameAt = in_.position();
+      const std::u32string name = quoted("the " + keyword + " name", true);
+      if (name.empty()) fail(at, "the " + keyword + " name may not be empty");
+      // The XML form keeps it as a name token.
+      if (const char32_t bad = firstNonNameChar(name))
+        fail(nameAt, "the " + keyword + " name holds " + describeCharacter(bad) +
+                         ", which the XML form cannot hold in a name");
+      entry.name = utf8(name);
       skipBlanks();
       if (peekWord() != "is") fail(in_.position(), "expected 'is' after the " + keyword + " name, found " + found());
       takeWord();
@@ -295,12 +315,20 @@ private:
     std::string name;
     if (!isNameStart(in_.peek())) fail(in_.position(), "expected a rule name after '$', found " + found());
     bool punctuation = false;
+    char32_t notInXml = 0;
+    const bool startsRight = isXmlNameStartChar(in_.peek());
     while (isNameChar(in_.peek())) {
       const char32_t c = in_.take();
       punctuation = punctuation || c == U'.' || c == U':' || c == U'-';
+      if (!notInXml && !isXmlNameChar(c)) notInXml = c;
       name += utf8(c);
     }
     if (punctuation) fail(at, "the rule name $" + name + " may not contain '.', ':' or '-'");
+    // The rule's id in the XML form is an XML name.
+    if (notInXml)
+      fail(at, "the rule name $" + name + " holds " + describeCharacter(notInXml) +
+                   ", which the XML form cannot hold in a rule id");
+    if (!startsRight) fail(at, "the rule name $" + name + " must start with a letter or '_'");
     return name;
   }
 
@@ -309,6 +337,7 @@ private:
     Rule rule;
     rule.at = in_.position();
     rule.scope = scope;
+    counted(rule.at, 2);
     if (in_.peek() != U'$') fail(rule.at, "expected a rule name after the scope, found " + found());
     in_.take();
     rule.name = ruleName(rule.at);
@@ -333,6 +362,7 @@ private:
     Expansion alts;
     alts.kind = Expansion::Kind::Alternatives;
     alts.at = in_.position();
+    counted(alts.at);
     for (;;) {
       alts.children.push_back(alternative());
       skipBlanks();
@@ -346,7 +376,8 @@ private:
     Expansion seq;
     seq.kind = Expansion::Kind::Sequence;
     seq.at = in_.position();
-    if (in_.peek() == U'/') seq.weight = slashNumber("weight");
+    counted(seq.at);
+    if (in_.peek() == U'/') attachments(seq).weight = slashNumber("weight");
     for (;;) {
       skipBlanks();
       const char32_t c = in_.peek();
@@ -388,6 +419,7 @@ private:
   Expansion subexpansion() {
     Expansion e;
     e.at = in_.position();
+    counted(e.at);
     const char32_t c = in_.peek();
     switch (c) {
       case U'$':
@@ -412,8 +444,10 @@ private:
         const char32_t close = optional ? U']' : U')';
         in_.take();
         e.kind = optional ? Expansion::Kind::Optional : Expansion::Kind::Group;
-        // Each level costs stack in the reader and the writer.
-        if (++depth_ > kMaxDepth) fail(e.at, "groups are nested more than " + std::to_string(kMaxDepth) + " deep");
+        // Each group writes at least one XML level, so past this many the
+        // writer would refuse the grammar anyway; stopping here keeps the
+        // reader's stack small.
+        if (++depth_ > kMaxXmlDepth) fail(e.at, tooDeepMessage());
         skipBlanks();
         if (in_.peek() == close) {
           if (optional) fail(e.at, "an optional expansion may not be empty");
@@ -450,16 +484,16 @@ private:
       e.text = uri("the grammar URI");
       if (in_.peek() == U'~') {
         in_.take();
-        e.mediaType = uri("the media type");
+        attachments(e).mediaType = uri("the media type");
       }
       // A URI of only a fragment names a rule of this grammar, so the rule
       // must be here as for $name.
-      if (!e.text.empty() && e.text[0] == '#') references_.emplace_back(e.text.substr(1), e.at);
+      if (!e.text.empty() && e.text[0] == '#') recordReference(e.text.substr(1), e.at);
     } else {
       e.text = ruleName(e.at);
       const bool special = e.text == "NULL" || e.text == "VOID" || e.text == "GARBAGE";
       e.kind = special ? Expansion::Kind::SpecialRef : Expansion::Kind::RuleRef;
-      if (!special) references_.emplace_back(e.text, e.at);
+      if (!special) recordReference(e.text, e.at);
     }
     language(e);
   }
@@ -472,16 +506,18 @@ private:
       fail(e.at, "a token of a DTMF grammar must be one key (0-9, *, #, A-D), found '" + e.text + "'");
   }
 
+  // The attachment runs to the next blank or delimiter, so "oui!en_US" is
+  // refused whole instead of becoming "oui" in English and a token "_US".
   void language(Expansion& e) {
     skipBlanks();
     if (in_.peek() != U'!') return;
     in_.take();
     const Position at = in_.position();
     std::string code;
-    while (isAsciiLetter(in_.peek()) || isDigit(in_.peek()) || in_.peek() == U'-') code += char(in_.take());
+    while (isTokenChar(in_.peek())) code += utf8(in_.take());
     if (!isLanguageCode(code)) fail(at, "expected a language code such as en-US after '!', found " +
                                             (code.empty() ? found() : "'" + code + "'"));
-    e.language = code;
+    attachments(e).language = code;
   }
 
   // {text} or {!{text}!}; the text as written.
@@ -496,6 +532,16 @@ private:
       text += utf8(in_.take());
     }
     return text;
+  }
+
+  Attachments& attachments(Expansion& e) {
+    if (!e.hasAttachments()) counted(e.at, 2);
+    return e.attach();
+  }
+
+  void recordReference(const std::string& name, Position at) {
+    counted(at);
+    references_.emplace_back(name, at);
   }
 
   // '/' number '/', the number as written.
@@ -532,21 +578,23 @@ private:
     };
     const std::string low = count("lower");
     if (low.empty()) fail(in_.position(), "expected a repeat count after '<', found " + found());
-    e.repeat = low;
+    std::string& repeat = attachments(e).repeat;
+    repeat = low;
     skipBlanks();
     if (in_.peek() == U'-') {
       in_.take();
       skipBlanks();
       const std::string high = count("upper");
-      e.repeat += "-" + high;
+      repeat += "-" + high;
       if (!high.empty() && std::stol(high) < std::stol(low))
-        fail(at, "the repeat <" + e.repeat + "> has its upper bound below its lower bound");
+        fail(at, "the repeat <" + repeat + "> has its upper bound below its lower bound");
       skipBlanks();
     }
     if (in_.peek() == U'/') {
       const Position probAt = in_.position();
-      e.repeatProb = slashNumber("repeat probability");
-      if (std::strtod(e.repeatProb.c_str(), nullptr) > 1.0)
+      std::string& probability = attachments(e).repeatProb;
+      probability = slashNumber("repeat probability");
+      if (std::strtod(probability.c_str(), nullptr) > 1.0)
         fail(probAt, "a repeat probability must lie between 0 and 1");
       skipBlanks();
     }
@@ -567,8 +615,8 @@ private:
   std::vector<std::pair<std::string, Position>> references_;
   Position rootAt_;
   std::vector<std::string> examples_;
-  static constexpr int kMaxDepth = 256;
   int depth_ = 0;
+  size_t expansions_ = 0;
 };
 
 }  // namespace

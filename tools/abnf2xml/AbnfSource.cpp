@@ -1,5 +1,7 @@
 #include "AbnfSource.h"
 
+#include "XmlNames.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -54,12 +56,6 @@ bool allowedInXml(char32_t c) {
   if (c < 0x20) return false;
   if (c >= 0xD800 && c <= 0xDFFF) return false;
   return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
-}
-
-std::string codePointName(char32_t c) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
-  return name;
 }
 
 void append(std::u32string& text, char32_t c) {

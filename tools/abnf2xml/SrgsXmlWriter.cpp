@@ -1,205 +1,319 @@
 #include "SrgsXmlWriter.h"
 
-#include <pugixml.hpp>
+#include "AbnfSource.h"
+
+#include <optional>
+#include <vector>
 
 namespace abnf2xml {
 namespace {
 
 using Kind = Expansion::Kind;
 
-void setIfGiven(pugi::xml_node node, const char* attribute, const std::string& value) {
-  if (!value.empty()) node.append_attribute(attribute) = value.c_str();
-}
-
-// The saved document straight into one string (a string stream would copy
-// it over and over while it grows).
-class StringSink : public pugi::xml_writer {
+// Writes the document's text as it goes, without building a tree of it:
+// the text is the only copy of the document held. An element's attributes
+// follow its opening at once, before any of its content. Elements holding
+// only elements are laid out one child a line; once an element holds text,
+// the rest of it stays on the line, so no blank is added to its words.
+class XmlText {
 public:
-  explicit StringSink(std::string& out) : out_(out) {}
-  void write(const void* data, size_t size) override { out_.append(static_cast<const char*>(data), size); }
+  explicit XmlText(std::string& out) : out_(out) {}
+
+  void open(const char* name, Position at) {
+    if (static_cast<int>(open_.size()) >= kMaxXmlDepth) throw AbnfError(at, tooDeepMessage());
+    if (!open_.empty()) {
+      Open& parent = open_.back();
+      endStartTag(parent);
+      parent.holdsElements = true;
+      if (!parent.holdsText) newLine(open_.size());
+    }
+    out_ += '<';
+    out_ += name;
+    open_.push_back({name});
+  }
+
+  void attribute(const char* name, const std::string& value) {
+    out_ += ' ';
+    out_ += name;
+    out_ += "=\"";
+    escaped(value, true);
+    out_ += '"';
+  }
+
+  void text(const std::string& value) {
+    Open& element = open_.back();
+    endStartTag(element);
+    element.holdsText = true;
+    escaped(value, false);
+  }
+
+  void close() {
+    const Open element = open_.back();
+    open_.pop_back();
+    if (!element.startTagEnded) {
+      out_ += "/>";
+      return;
+    }
+    if (element.holdsElements && !element.holdsText) newLine(open_.size());
+    out_ += "</";
+    out_ += element.name;
+    out_ += '>';
+  }
 
 private:
+  struct Open {
+    const char* name;
+    bool startTagEnded = false;
+    bool holdsText = false;
+    bool holdsElements = false;
+  };
+
+  void endStartTag(Open& element) {
+    if (element.startTagEnded) return;
+    out_ += '>';
+    element.startTagEnded = true;
+  }
+
+  void newLine(size_t depth) {
+    out_ += '\n';
+    out_.append(2 * depth, ' ');
+  }
+
+  // In an attribute, line ends and tabs are written as references, which
+  // keeps them from being read back as blanks.
+  void escaped(const std::string& value, bool inAttribute) {
+    for (const char c : value) {
+      switch (c) {
+        case '&': out_ += "&amp;"; break;
+        case '<': out_ += "&lt;"; break;
+        case '>': out_ += "&gt;"; break;
+        case '"': out_ += inAttribute ? "&quot;" : "\""; break;
+        case '\t': out_ += inAttribute ? "&#9;" : "\t"; break;
+        case '\n': out_ += inAttribute ? "&#10;" : "\n"; break;
+        case '\r': out_ += inAttribute ? "&#13;" : "\r"; break;
+        default: out_ += c;
+      }
+    }
+  }
+
   std::string& out_;
+  std::vector<Open> open_;
+};
+
+// An element open for the life of the object.
+class Element {
+public:
+  Element(XmlText& out, const char* name, Position at) : out_(out) { out_.open(name, at); }
+  ~Element() { out_.close(); }
+  Element(const Element&) = delete;
+  Element& operator=(const Element&) = delete;
+
+  void attribute(const char* name, const std::string& value) { out_.attribute(name, value); }
+  void attributeIfGiven(const char* name, const std::string& value) {
+    if (!value.empty()) out_.attribute(name, value);
+  }
+
+private:
+  XmlText& out_;
 };
 
 class Writer {
 public:
+  explicit Writer(XmlText& out) : out_(out) {}
+
   // Every element of a sequence, in order. Plain tokens next to each other
-  // share one text node, so the blanks between them survive.
-  void sequence(const Expansion& seq, pugi::xml_node parent) {
+  // share one text, so the blanks between them survive; a blank also
+  // parts words from an element beside them, as in the source.
+  void sequence(const Expansion& seq) {
     std::string words;
-    auto flushWords = [&] {
-      if (words.empty()) return;
-      parent.append_child(pugi::node_pcdata).set_value(words.c_str());
-      words.clear();
-    };
+    bool afterElement = false;
     for (const Expansion& element : seq.children) {
       if (isPlainToken(element)) {
-        if (!words.empty()) words += ' ';
+        if (!words.empty() || afterElement) words += ' ';
         words += element.text;
         continue;
       }
-      flushWords();
-      sequenceElement(element, parent);
+      if (!words.empty()) {
+        out_.text(words + ' ');
+        words.clear();
+      }
+      sequenceElement(element);
+      afterElement = true;
     }
-    flushWords();
+    if (!words.empty()) out_.text(words);
   }
 
   // Alternatives: a one-of of weighted items, or a lone sequence inline.
-  void alternatives(const Expansion& alts, pugi::xml_node parent, const std::string& language = {}) {
-    if (alts.children.size() == 1 && alts.children.front().weight.empty() && language.empty()) {
-      sequence(alts.children.front(), parent);
+  void alternatives(const Expansion& alts, const std::string& language = {}) {
+    if (alts.children.size() == 1 && alts.children.front().weight().empty() && language.empty()) {
+      sequence(alts.children.front());
       return;
     }
-    pugi::xml_node oneOf = parent.append_child("one-of");
-    setIfGiven(oneOf, "xml:lang", language);
+    Element oneOf(out_, "one-of", alts.at);
+    oneOf.attributeIfGiven("xml:lang", language);
     for (const Expansion& alternative : alts.children) {
-      pugi::xml_node item = oneOf.append_child("item");
-      setIfGiven(item, "weight", alternative.weight);
-      sequence(alternative, item);
+      Element item(out_, "item", alternative.at);
+      item.attributeIfGiven("weight", alternative.weight());
+      sequence(alternative);
     }
   }
 
 private:
   // A token with blanks inside needs a token element to stay one token.
   static bool isWord(const Expansion& e) {
-    return e.kind == Kind::Token && e.language.empty() && e.text.find(' ') == std::string::npos;
+    return e.kind == Kind::Token && e.language().empty() && e.text.find(' ') == std::string::npos;
   }
-  static bool isPlainToken(const Expansion& e) { return isWord(e) && e.repeat.empty(); }
+  static bool isPlainToken(const Expansion& e) { return isWord(e) && e.repeat().empty(); }
 
-  // A reference in a language of its own is an item in that language.
-  static pugi::xml_node refParent(const Expansion& e, pugi::xml_node parent) {
-    if (e.language.empty()) return parent;
-    pugi::xml_node item = parent.append_child("item");
-    item.append_attribute("xml:lang") = e.language.c_str();
-    return item;
-  }
-
-  void sequenceElement(const Expansion& e, pugi::xml_node parent) {
-    if (e.repeat.empty()) {
-      bare(e, parent);
+  void sequenceElement(const Expansion& e) {
+    if (e.repeat().empty()) {
+      bare(e);
       return;
     }
-    pugi::xml_node item = parent.append_child("item");
-    item.append_attribute("repeat") = e.repeat.c_str();
-    setIfGiven(item, "repeat-prob", e.repeatProb);
+    Element item(out_, "item", e.at);
+    item.attribute("repeat", e.repeat());
+    item.attributeIfGiven("repeat-prob", e.repeatProb());
     // A repeated group is that item itself; anything else goes inside it.
     if (e.kind == Kind::Group) {
-      setIfGiven(item, "xml:lang", e.language);
-      if (!e.children.empty()) alternatives(e.children.front(), item);
+      item.attributeIfGiven("xml:lang", e.language());
+      if (!e.children.empty()) alternatives(e.children.front());
     } else {
-      bare(e, item);
+      bare(e);
     }
   }
 
-  void bare(const Expansion& e, pugi::xml_node parent) {
+  // A reference in a language of its own is an item in that language.
+  void reference(const Expansion& e, const char* attribute, const std::string& value) {
+    std::optional<Element> inLanguage;
+    if (!e.language().empty()) {
+      inLanguage.emplace(out_, "item", e.at);
+      inLanguage->attribute("xml:lang", e.language());
+    }
+    Element ref(out_, "ruleref", e.at);
+    ref.attribute(attribute, value);
+    ref.attributeIfGiven("type", e.mediaType());
+  }
+
+  void bare(const Expansion& e) {
     switch (e.kind) {
       case Kind::Token: {
         if (isWord(e)) {
-          parent.append_child(pugi::node_pcdata).set_value(e.text.c_str());
+          out_.text(e.text);
           return;
         }
-        pugi::xml_node token = parent.append_child("token");
-        setIfGiven(token, "xml:lang", e.language);
-        token.text().set(e.text.c_str());
+        Element token(out_, "token", e.at);
+        token.attributeIfGiven("xml:lang", e.language());
+        out_.text(e.text);
         return;
       }
       case Kind::RuleRef:
-        refParent(e, parent).append_child("ruleref").append_attribute("uri") = ("#" + e.text).c_str();
+        reference(e, "uri", "#" + e.text);
         return;
-      case Kind::ExternalRef: {
-        pugi::xml_node ref = refParent(e, parent).append_child("ruleref");
-        ref.append_attribute("uri") = e.text.c_str();
-        setIfGiven(ref, "type", e.mediaType);
+      case Kind::ExternalRef:
+        reference(e, "uri", e.text);
+        return;
+      case Kind::SpecialRef:
+        reference(e, "special", e.text);
+        return;
+      case Kind::Tag: {
+        Element tag(out_, "tag", e.at);
+        out_.text(e.text);
         return;
       }
-      case Kind::SpecialRef:
-        refParent(e, parent).append_child("ruleref").append_attribute("special") = e.text.c_str();
-        return;
-      case Kind::Tag:
-        parent.append_child("tag").text().set(e.text.c_str());
-        return;
       case Kind::Group:
-        group(e, parent);
+        group(e);
         return;
       case Kind::Optional: {
-        pugi::xml_node item = parent.append_child("item");
-        item.append_attribute("repeat") = "0-1";
-        setIfGiven(item, "xml:lang", e.language);
-        alternatives(e.children.front(), item);
+        Element item(out_, "item", e.at);
+        item.attribute("repeat", "0-1");
+        item.attributeIfGiven("xml:lang", e.language());
+        alternatives(e.children.front());
         return;
       }
       case Kind::Alternatives:
-        alternatives(e, parent);
+        alternatives(e);
         return;
       case Kind::Sequence:
-        sequence(e, parent);
+        sequence(e);
         return;
     }
   }
 
   // "(a | b)" is the one-of itself; "(a b)" and "()" an item.
-  void group(const Expansion& e, pugi::xml_node parent) {
+  void group(const Expansion& e) {
     if (!e.children.empty() && e.children.front().children.size() > 1) {
-      alternatives(e.children.front(), parent, e.language);
+      alternatives(e.children.front(), e.language());
       return;
     }
-    pugi::xml_node item = parent.append_child("item");
-    setIfGiven(item, "xml:lang", e.language);
-    if (!e.children.empty()) alternatives(e.children.front(), item);
+    Element item(out_, "item", e.at);
+    item.attributeIfGiven("xml:lang", e.language());
+    if (!e.children.empty()) alternatives(e.children.front());
   }
+
+  XmlText& out_;
 };
 
-}  // namespace
-
-std::string writeSrgsXml(const Grammar& grammar) {
-  pugi::xml_document doc;
-  pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
-  declaration.append_attribute("version") = "1.0";
-  declaration.append_attribute("encoding") = "UTF-8";
-
-  pugi::xml_node root = doc.append_child("grammar");
-  root.append_attribute("xmlns") = kSrgsNamespace;
-  root.append_attribute("version") = "1.0";
-  setIfGiven(root, "xml:lang", grammar.language);
-  setIfGiven(root, "mode", grammar.mode);
-  setIfGiven(root, "root", grammar.root);
-  setIfGiven(root, "tag-format", grammar.tagFormat);
-  setIfGiven(root, "xml:base", grammar.base);
-
+void header(Element& root, XmlText& out, const Grammar& grammar) {
+  root.attribute("xmlns", kSrgsNamespace);
+  root.attribute("version", "1.0");
+  root.attributeIfGiven("xml:lang", grammar.language);
+  root.attributeIfGiven("mode", grammar.mode);
+  root.attributeIfGiven("root", grammar.root);
+  root.attributeIfGiven("tag-format", grammar.tagFormat);
+  root.attributeIfGiven("xml:base", grammar.base);
   for (const HeaderEntry& entry : grammar.header) {
     switch (entry.kind) {
       case HeaderEntry::Kind::Lexicon: {
-        pugi::xml_node lexicon = root.append_child("lexicon");
-        lexicon.append_attribute("uri") = entry.name.c_str();
-        setIfGiven(lexicon, "type", entry.content);
+        Element lexicon(out, "lexicon", {});
+        lexicon.attribute("uri", entry.name);
+        lexicon.attributeIfGiven("type", entry.content);
         break;
       }
       case HeaderEntry::Kind::Meta:
       case HeaderEntry::Kind::HttpEquiv: {
-        pugi::xml_node meta = root.append_child("meta");
-        meta.append_attribute(entry.kind == HeaderEntry::Kind::Meta ? "name" : "http-equiv") = entry.name.c_str();
-        meta.append_attribute("content") = entry.content.c_str();
+        Element meta(out, "meta", {});
+        meta.attribute(entry.kind == HeaderEntry::Kind::Meta ? "name" : "http-equiv", entry.name);
+        meta.attribute("content", entry.content);
         break;
       }
-      case HeaderEntry::Kind::Tag:
-        root.append_child("tag").text().set(entry.name.c_str());
+      case HeaderEntry::Kind::Tag: {
+        Element tag(out, "tag", {});
+        out.text(entry.name);
         break;
+      }
     }
   }
+}
 
-  Writer writer;
-  for (const Rule& rule : grammar.rules) {
-    pugi::xml_node node = root.append_child("rule");
-    node.append_attribute("id") = rule.name.c_str();
-    node.append_attribute("scope") = rule.scope == Rule::Scope::Public ? "public" : "private";
-    for (const std::string& example : rule.examples) node.append_child("example").text().set(example.c_str());
-    writer.alternatives(rule.expansion, node);
+}  // namespace
+
+std::string tooDeepMessage() {
+  return "the expansion is nested more than " + std::to_string(kMaxXmlDepth) +
+         " levels deep in its XML form, deeper than XML readers accept";
+}
+
+std::string writeSrgsXml(Grammar grammar) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  XmlText xml(out);
+  {
+    Element root(xml, "grammar", {});
+    header(root, xml, grammar);
+    Writer writer(xml);
+    for (Rule& rule : grammar.rules) {
+      {
+        Element node(xml, "rule", rule.at);
+        node.attribute("id", rule.name);
+        node.attribute("scope", rule.scope == Rule::Scope::Public ? "public" : "private");
+        for (const std::string& example : rule.examples) {
+          Element phrase(xml, "example", rule.at);
+          xml.text(example);
+        }
+        writer.alternatives(rule.expansion);
+      }
+      rule.expansion = Expansion();
+    }
   }
-
-  std::string out;
-  StringSink sink(out);
-  doc.save(sink, "  ", pugi::format_indent, pugi::encoding_utf8);
+  out += '\n';
   return out;
 }
 

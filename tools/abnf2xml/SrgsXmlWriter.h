@@ -13,7 +13,15 @@ namespace abnf2xml {
 
 inline constexpr const char* kSrgsNamespace = "http://www.w3.org/2001/06/grammar";
 
-// The document as UTF-8 text with an XML declaration, LF line ends.
-std::string writeSrgsXml(const Grammar& grammar);
+// The deepest element the document may hold, the grammar element being
+// level 1: common XML parsers refuse a document nested deeper than this.
+inline constexpr int kMaxXmlDepth = 256;
+std::string tooDeepMessage();
+
+// The document as UTF-8 text with an XML declaration, LF line ends. Each
+// rule's expansion is released once written, so the tree and the text are
+// not both held whole. Throws AbnfError, at the expansion, when one would be
+// written deeper than kMaxXmlDepth.
+std::string writeSrgsXml(Grammar grammar);
 
 }  // namespace abnf2xml

@@ -1,0 +1,31 @@
+#include "filehistory/SearchWindowLayout.h"
+
+#include <algorithm>
+
+namespace vxa {
+
+SearchWindowLayout searchWindowLayout(double windowWidth, double windowHeight) {
+  const double width = std::max(windowWidth, kSearchWindowMinWidth);
+  const double height = std::max(windowHeight, kSearchWindowMinHeight);
+  SearchWindowLayout out;
+  out.exitLeft = width - 1100;
+  out.buttonTop = height - 825;
+  out.browseLeft = width - 945;
+  out.gridWidth = width - 150;
+  out.gridHeight = height - 3210;
+  out.boxWidth = width - 2400;
+  return out;
+}
+
+QList<RowPlace> fitRow(const QList<RowPlace>& design, const QList<double>& needed) {
+  QList<RowPlace> placed;
+  double shift = 0;
+  for (qsizetype i = 0; i < design.size(); ++i) {
+    const double width = std::max(design[i].width, needed.value(i));
+    placed.append({design[i].left + shift, width});
+    shift += width - design[i].width;
+  }
+  return placed;
+}
+
+}  // namespace vxa

@@ -1,0 +1,34 @@
+#pragma once
+// Where the search window's controls go when it is resized (twips).
+#include <QList>
+
+namespace vxa {
+
+// The window is not made smaller than this: below it the grid and the
+// bottom row of buttons would no longer show.
+constexpr double kSearchWindowMinWidth = 8340;
+constexpr double kSearchWindowMinHeight = 4125;
+
+struct SearchWindowLayout {
+  double exitLeft = 0;
+  double buttonTop = 0;  // every button of the bottom row
+  double browseLeft = 0;
+  double gridWidth = 0;
+  double gridHeight = 0;
+  double boxWidth = 0;  // the search box and the folder box
+  bool operator==(const SearchWindowLayout&) const = default;
+};
+
+SearchWindowLayout searchWindowLayout(double windowWidth, double windowHeight);
+
+// Controls side by side in a row, left to right.
+struct RowPlace {
+  double left = 0, width = 0;
+  bool operator==(const RowPlace&) const = default;
+};
+// Each control keeps its design width unless its caption needs more; then
+// it grows to the right and the controls after it move along, keeping the
+// gaps between them. needed holds each control's width for its caption.
+QList<RowPlace> fitRow(const QList<RowPlace>& design, const QList<double>& needed);
+
+}  // namespace vxa
