@@ -23,14 +23,17 @@
 // (glibc's defaults: the program sets none), so the figures include what
 // the program pays for memory, not a tuned allocator's figures.
 //
-// Idle memory comes first: the resident memory of a process that holds the
-// main window's lists, model and tree empty, beside one that has loaded the
-// largest conversation as the window does (load, function rows, sort, tree
-// from the root state) and then loaded it again, as after a second compile:
-// the steady phase, with whatever the first load left the allocator
-// holding. Each figure is a fresh process, empty and loaded in turn, round
-// after round; the difference over the states gives KiB a state, with the
-// first load's figure beside it.
+// Idle memory comes first: the resident memory of a process that shows the
+// main window's side of a compile (the state list, the tree and the file
+// lists shown, the script open in its editor with the script language)
+// empty, beside one that has opened the largest conversation and compiled
+// it again 10 times, each compile's load run as the window runs it (load,
+// tree, word lists, function rows, sort) and the window then drawn and left
+// idle a moment. The figures are taken after the first compile and after
+// the 1st, 3rd and 10th recompile, each with whatever the loads before it
+// left the allocator holding. Each round is a fresh process, empty and
+// loaded in turn; the difference over the states gives KiB a state, beside
+// the goal of at most 1 KiB a state after any number of recompiles.
 #include "alternating.h"
 #include "generatedconversation.h"
 #include "platform/grid.h"
@@ -41,11 +44,16 @@
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/ScriptModel.h"
 #include "scriptmodel/StateList.h"
-
 #include "scriptmodel/StateTree.h"
+#include "scriptmodel/WordLists.h"
+#include "platform/codeeditor.h"
+#include "platform/codeeditorlanguage.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -148,14 +156,30 @@ void Fill(benchmark::State& state, const Conversation& c, MainWindowLists& lists
   if (!complete(lists, c, false)) state.SkipWithError("the load is incomplete");
 }
 
-// As the main window runs it once a compile has filled the model; the
-// window also starts its tree from the root state.
-void loadAsTheWindowDoes(MainWindowLists& lists, const QString& xmlPath, vxa::StateTree* tree = nullptr) {
+// What the main window has besides the lists: the tree, the script's
+// editor and the languages whose word lists a compile refills.
+struct WindowParts {
+  vxa::StateTree& tree;
+  vxa::EditorLanguage& lang;
+  vxa::EditorLanguage& phraseLang;
+  vxa::CodeEditor& editor;
+};
+
+// As the main window runs it once a compile has filled the model: the tree
+// from the root state, the macro word lists, the function rows of the open
+// editor, the state word lists, the sort.
+void loadAsTheWindowDoes(MainWindowLists& lists, const QString& xmlPath, WindowParts* parts = nullptr) {
   vxa::Grid& gridList = lists.gridList;
-  lists.model.LoadTreeDataFromXML(xmlPath, {gridList, lists.related, kScriptPath, [tree](const QString& root) {
-                                              if (tree) tree->ConstructNewTree(root);
+  lists.model.LoadTreeDataFromXML(xmlPath, {gridList, lists.related, kScriptPath, [parts](const QString& root) {
+                                              if (parts) parts->tree.ConstructNewTree(root);
                                             }});
-  vxa::LoadFunctionCalls(gridList, {});
+  QList<vxa::OpenEditor> editors;
+  if (parts) {
+    vxa::AddMacroLinks(lists.model.xmlDocScript, parts->lang, parts->phraseLang);
+    editors.append({&parts->editor, kScriptPath});
+  }
+  vxa::LoadFunctionCalls(gridList, editors);
+  if (parts) vxa::AddStateLinks(gridList, parts->lang, parts->phraseLang);
   if (gridList.cols() > 0 && gridList.rows() > gridList.fixedRows()) gridList.sort(0);
   gridList.setRedraw(true);
 }
@@ -209,33 +233,95 @@ std::string loadAverage() {
 // --- Idle memory, a process for each figure ---------------------------------------------------
 
 constexpr const char* kMemoryChild = "--memory-child=";
+// The compiles after the first whose idle memory is printed.
+constexpr int kRecompilesShown[] = {1, 3, 10};
 
-// The child's side: the window's lists, model and tree, empty or with the
-// conversation at `xmlPath` loaded twice; prints the resident KiB (after
-// the first load too).
-int memoryChild(const QString& mirror, const QString& xmlPath) {
-  MainWindowLists lists(mirror);
-  vxa::StateTree tree(lists.model.xmlDocScript);
-  QCoreApplication::processEvents();
+// The script's source as the editor of tab 1 holds it: a state of seven
+// lines where the compiled file says it is.
+QString scriptSource(int states) {
+  QString text = QStringLiteral("// generated\n\n");
+  for (int i = 0; i < states; ++i) {
+    text += stateName(i) + QStringLiteral(" = PlayPhrase\n{\n    Tones = 0\n    next = Event0, ") +
+            stateName((i + 1) % states) + QStringLiteral("\n    next = Event1, ") + stateName((i + 2) % states) +
+            QStringLiteral("\n}\n\n");
+  }
+  return text;
+}
+
+// The main window's side of a compile as the user sees it: the state list,
+// the tree and the file lists shown, the script open in its editor with the
+// script language, whose word lists a compile refills.
+struct ShownWindow {
+  QWidget window;
+  MainWindowLists lists;
+  vxa::StateTree tree{lists.model.xmlDocScript};
+  vxa::EditorLanguage lang, phraseLang;
+  vxa::CodeEditor editor;
+  ShownWindow(const QString& mirror, int states) : lists(mirror) {
+    lang.loadFile(QStringLiteral(VXA_SOURCE_DIR "/resources/program/VXA.lng"));
+    phraseLang.loadFile(QStringLiteral(VXA_SOURCE_DIR "/resources/program/Phrase.lng"));
+    auto* layout = new QGridLayout(&window);
+    layout->addWidget(&lists.gridList, 0, 0);
+    layout->addWidget(&tree, 0, 1);
+    layout->addWidget(&lists.inherited, 1, 0);
+    layout->addWidget(&lists.included, 1, 1);
+    layout->addWidget(&editor, 0, 2, 2, 1);
+    window.resize(1400, 900);
+    editor.setLanguage(&lang);
+    if (states > 0) {
+      // As an open reads the file: no undo step holds the text twice.
+      editor.setText(scriptSource(states));
+      editor.clearUndo();
+    }
+    window.show();
+    settle();
+  }
+  // A compile's load, as the main window runs it after the compile run:
+  // the state list, the tree, the word lists, the function rows and the
+  // sort; then the window draws and goes idle.
+  void compile(const QString& xmlPath) {
+    WindowParts parts{tree, lang, phraseLang, editor};
+    loadAsTheWindowDoes(lists, xmlPath, &parts);
+    settle();
+  }
+  // Draws what changed and idles a moment, as a window does between a
+  // user's commands.
+  static void settle() {
+    QEventLoop idle;
+    QTimer::singleShot(50, &idle, &QEventLoop::quit);
+    idle.exec();
+  }
+};
+
+// The child's side: the shown window empty, or with the conversation at
+// `xmlPath` opened and compiled again and again; prints the resident KiB
+// after the first compile and after the later ones of kRecompilesShown.
+int memoryChild(const QString& mirror, const QString& xmlPath, int states) {
+  ShownWindow shown(mirror, xmlPath.isEmpty() ? 0 : states);
   if (xmlPath.isEmpty()) {
     std::printf("empty %ld\n", residentKiB());
     return 0;
   }
-  loadAsTheWindowDoes(lists, xmlPath, &tree);
-  QCoreApplication::processEvents();
-  const long first = residentKiB();
-  loadAsTheWindowDoes(lists, xmlPath, &tree);
-  QCoreApplication::processEvents();
-  std::printf("first %ld steady %ld rows %d\n", first, residentKiB(), lists.gridList.rows());
+  shown.compile(xmlPath);
+  std::printf("first %ld", residentKiB());
+  for (int recompile = 1; recompile <= kRecompilesShown[std::size(kRecompilesShown) - 1]; ++recompile) {
+    shown.compile(xmlPath);
+    if (std::find(std::begin(kRecompilesShown), std::end(kRecompilesShown), recompile) != std::end(kRecompilesShown))
+      std::printf(" recompile%d %ld", recompile, residentKiB());
+  }
+  std::printf(" rows %d\n", shown.lists.gridList.rows());
   return 0;
 }
 
 // The numbers a child printed after each of the words, or none when it failed.
-std::vector<long> childFigures(const QString& xmlPath, const QString& mirror, const std::vector<std::string>& words) {
+std::vector<long> childFigures(const QString& xmlPath, int states, const QString& mirror,
+                               const std::vector<std::string>& words) {
   QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   child.start(QCoreApplication::applicationFilePath(),
-              {QString::fromLatin1(kMemoryChild) + xmlPath, QStringLiteral("--mirror=") + mirror});
-  if (!child.waitForFinished(300000) || child.exitCode() != 0) return {};
+              {QString::fromLatin1(kMemoryChild) + xmlPath, QStringLiteral("--mirror=") + mirror,
+               QStringLiteral("--states=%1").arg(states)});
+  if (!child.waitForFinished(600000) || child.exitCode() != 0) return {};
   const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
   std::vector<long> figures;
   for (const std::string& word : words) {
@@ -247,28 +333,36 @@ std::vector<long> childFigures(const QString& xmlPath, const QString& mirror, co
 }
 
 // Empty and loaded processes in turn; prints KiB a state after the first
-// load and after the reload, min / median / max over the rounds.
+// compile and after later ones, min / median / max over the rounds, beside
+// the goal.
 void measureIdleMemory(const Conversation& c, const QString& mirror, int rounds) {
-  std::vector<double> empty, first, steady;
+  std::vector<std::string> words{"first"};
+  for (const int recompile : kRecompilesShown) words.push_back("recompile" + std::to_string(recompile));
+  words.push_back("rows");
+  std::vector<double> empty;
+  std::vector<std::vector<double>> perState(words.size() - 1);
   for (int round = 0; round < rounds; ++round) {
-    const std::vector<long> none = childFigures(QString(), mirror, {"empty"});
-    const std::vector<long> loaded = childFigures(c.xmlPath, mirror, {"first", "steady", "rows"});
-    if (none.empty() || loaded.empty() || loaded[2] != c.states + 1) {
+    const std::vector<long> none = childFigures(QString(), c.states, mirror, {"empty"});
+    const std::vector<long> loaded = childFigures(c.xmlPath, c.states, mirror, words);
+    if (none.empty() || loaded.empty() || loaded.back() != c.states + 1) {
       std::fprintf(stderr, "idle memory: a measuring process failed\n");
       return;
     }
     empty.push_back(double(none[0]));
-    first.push_back(double(loaded[0] - none[0]) / c.states);
-    steady.push_back(double(loaded[1] - none[0]) / c.states);
+    for (size_t i = 0; i < perState.size(); ++i) perState[i].push_back(double(loaded[i] - none[0]) / c.states);
   }
-  const bench::Spread e = bench::spreadOf(empty), f = bench::spreadOf(first), s = bench::spreadOf(steady);
-  std::printf("idle memory, %d states, %d alternating rounds of fresh processes (load average %s):\n", c.states,
-              rounds, loadAverage().c_str());
-  std::printf("  empty lists and tree:        %8.0f %8.0f %8.0f KiB (min / median / max)\n", e.min, e.median, e.max);
-  std::printf("  loaded, steady (a reload):   %8.2f %8.2f %8.2f KiB a state above the empty window\n", s.min, s.median,
-              s.max);
-  std::printf("  loaded, first load:          %8.2f %8.2f %8.2f KiB a state above the empty window\n\n", f.min, f.median,
-              f.max);
+  const bench::Spread e = bench::spreadOf(empty);
+  std::printf("idle memory, %d states, the lists, tree and script editor shown, %d alternating rounds of fresh\n"
+              "processes, empty window and loaded window in turn (load average %s):\n",
+              c.states, rounds, loadAverage().c_str());
+  std::printf("  empty window:          %8.0f %8.0f %8.0f KiB (min / median / max)\n", e.min, e.median, e.max);
+  for (size_t i = 0; i < perState.size(); ++i) {
+    const bench::Spread s = bench::spreadOf(perState[i]);
+    const std::string label = i == 0 ? std::string("after the first compile") : "after " + std::to_string(kRecompilesShown[i - 1]) + " recompile" + (kRecompilesShown[i - 1] > 1 ? "s" : "");
+    std::printf("  %-26s %8.2f %8.2f %8.2f KiB a state above the empty window (goal <= 1.00)\n", label.c_str(), s.min,
+                s.median, s.max);
+  }
+  std::printf("\n");
 }
 
 std::string nameOf(const char* measure, int states) { return std::string(measure) + "/" + std::to_string(states); }
@@ -295,6 +389,7 @@ int main(int argc, char** argv) {
   std::vector<char*> args{argv[0]};
   int memoryRounds = -1;  // as many as the timed rounds
   QString childXml, childMirror;
+  int childStates = 0;
   bool child = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -303,6 +398,8 @@ int main(int argc, char** argv) {
       childXml = QString::fromStdString(arg.substr(std::strlen(kMemoryChild)));
     } else if (arg.rfind("--mirror=", 0) == 0) {
       childMirror = QString::fromStdString(arg.substr(9));
+    } else if (arg.rfind("--states=", 0) == 0) {
+      childStates = std::stoi(arg.substr(9));
     } else if (arg.rfind("--memory-rounds=", 0) == 0) {
       memoryRounds = std::max(0, std::stoi(arg.substr(16)));
     } else if (arg.rfind("--rounds=", 0) == 0)
@@ -312,7 +409,7 @@ int main(int argc, char** argv) {
     else
       args.push_back(argv[i]);
   }
-  if (child) return memoryChild(childMirror, childXml);
+  if (child) return memoryChild(childMirror, childXml, childStates);
   int count = int(args.size());
   benchmark::Initialize(&count, args.data());
 
