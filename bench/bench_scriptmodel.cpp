@@ -252,6 +252,7 @@ QString scriptSource(int states) {
 // the tree and the file lists shown, the script open in its editor with the
 // script language, whose word lists a compile refills.
 struct ShownWindow {
+  QTemporaryDir sourceDir;
   QWidget window;
   MainWindowLists lists;
   vxa::StateTree tree{lists.model.xmlDocScript};
@@ -269,9 +270,11 @@ struct ShownWindow {
     window.resize(1400, 900);
     editor.setLanguage(&lang);
     if (states > 0) {
-      // As an open reads the file: no undo step holds the text twice.
-      editor.setText(scriptSource(states));
-      editor.clearUndo();
+      // Opened from its file, as the window opens a script.
+      QFile file(sourceDir.filePath(QStringLiteral("Big.vxa")));
+      if (file.open(QIODevice::WriteOnly)) file.write(scriptSource(states).toUtf8());
+      file.close();
+      editor.loadFile(file.fileName());
     }
     window.show();
     settle();
