@@ -35,6 +35,7 @@
 // loaded in turn; the difference over the states gives KiB a state, beside
 // the goal of at most 1 KiB a state after any number of recompiles.
 #include "alternating.h"
+#include "idlememory.h"
 #include "generatedconversation.h"
 #include "platform/grid.h"
 #include "remote/LocalMirror.h"
@@ -73,18 +74,7 @@ namespace {
 using bench::kScriptPath;
 using bench::NoServer;
 
-// State names as authors write them, in an order that is not the sorted
-// one (the list is sorted after the load, and that sort must do real work):
-// a verb and a noun picked by a scramble of the number, in mixed case, and
-// the number to keep them apart.
-QString stateName(int i) {
-  static const char* const verbs[] = {"Play", "ask", "Check", "confirm", "Get", "Transfer", "Say", "Lookup"};
-  static const char* const nouns[] = {"Greeting", "account", "Balance", "PIN", "menu", "Agent", "Date", "Amount"};
-  const unsigned scramble = unsigned(i) * 2654435761u;
-  return QStringLiteral("%1%2_%3")
-      .arg(QLatin1String(verbs[(scramble >> 8) % 8]), QLatin1String(nouns[(scramble >> 16) % 8]))
-      .arg((scramble >> 4) % 100000u * 7 + unsigned(i) % 7);
-}
+using bench::authoredStateName;
 
 // One compiled conversation of a size, as bytes and as the file the load reads.
 struct Conversation {
@@ -94,7 +84,7 @@ struct Conversation {
   QByteArray bytes;
   explicit Conversation(int n) : states(n) {
     xmlPath = dir.filePath(QStringLiteral("XMLConvCompile.XML"));
-    bytes = bench::compiledConversation(n, stateName);
+    bytes = bench::compiledConversation(n, authoredStateName);
     QFile file(xmlPath);
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
@@ -141,7 +131,7 @@ bool complete(MainWindowLists& lists, const Conversation& c, bool sorted) {
   const vxa::Grid& grid = lists.gridList;
   if (grid.rows() != c.states + 1 || lists.inherited.rows() != 1 || !lists.model.xmlDocScript.child("Script"))
     return false;
-  if (!sorted) return grid.text(c.states, vxa::statelist::kState) == stateName(c.states - 1);
+  if (!sorted) return grid.text(c.states, vxa::statelist::kState) == authoredStateName(c.states - 1);
   const int col = grid.colIndex(vxa::statelist::kState);
   for (int row = 2; row < grid.rows(); ++row)
     if (grid.textMatrix(row - 1, col).compare(grid.textMatrix(row, col), Qt::CaseInsensitive) > 0) return false;
@@ -214,39 +204,9 @@ bench::Spread RunKeeper::spread(const std::string& name) const {
   return found == times.end() ? bench::Spread{} : bench::spreadOf(found->second);
 }
 
-// The process's resident memory in KiB.
-long residentKiB() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return -1;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
-}
-
-// The machine's load averages, printed beside each figure.
-std::string loadAverage() {
-  QFile file(QStringLiteral("/proc/loadavg"));
-  if (!file.open(QIODevice::ReadOnly)) return "?";
-  const QList<QByteArray> fields = file.readAll().split(' ');
-  return fields.size() >= 3 ? (fields[0] + " " + fields[1] + " " + fields[2]).toStdString() : "?";
-}
-
 // --- Idle memory, a process for each figure ---------------------------------------------------
 
 constexpr const char* kMemoryChild = "--memory-child=";
-// The compiles after the first whose idle memory is printed.
-constexpr int kRecompilesShown[] = {1, 3, 10};
-
-// The script's source as the editor of tab 1 holds it: a state of seven
-// lines where the compiled file says it is.
-QString scriptSource(int states) {
-  QString text = QStringLiteral("// generated\n\n");
-  for (int i = 0; i < states; ++i) {
-    text += stateName(i) + QStringLiteral(" = PlayPhrase\n{\n    Tones = 0\n    next = Event0, ") +
-            stateName((i + 1) % states) + QStringLiteral("\n    next = Event1, ") + stateName((i + 2) % states) +
-            QStringLiteral("\n}\n\n");
-  }
-  return text;
-}
 
 // The main window's side of a compile as the user sees it: the state list,
 // the tree and the file lists shown, the script open in its editor with the
@@ -272,7 +232,7 @@ struct ShownWindow {
     if (states > 0) {
       // Opened from its file, as the window opens a script.
       QFile file(sourceDir.filePath(QStringLiteral("Big.vxa")));
-      if (file.open(QIODevice::WriteOnly)) file.write(scriptSource(states).toUtf8());
+      if (file.open(QIODevice::WriteOnly)) file.write(bench::conversationSource(states));
       file.close();
       editor.loadFile(file.fileName());
     }
@@ -297,75 +257,25 @@ struct ShownWindow {
 };
 
 // The child's side: the shown window empty, or with the conversation at
-// `xmlPath` opened and compiled again and again; prints the resident KiB
-// after the first compile and after the later ones of kRecompilesShown.
+// `xmlPath` opened and compiled again and again.
 int memoryChild(const QString& mirror, const QString& xmlPath, int states) {
   ShownWindow shown(mirror, xmlPath.isEmpty() ? 0 : states);
   if (xmlPath.isEmpty()) {
-    std::printf("empty %ld\n", residentKiB());
+    bench::printEmptyFigure();
     return 0;
   }
   shown.compile(xmlPath);
-  std::printf("first %ld", residentKiB());
-  for (int recompile = 1; recompile <= kRecompilesShown[std::size(kRecompilesShown) - 1]; ++recompile) {
-    shown.compile(xmlPath);
-    if (std::find(std::begin(kRecompilesShown), std::end(kRecompilesShown), recompile) != std::end(kRecompilesShown))
-      std::printf(" recompile%d %ld", recompile, residentKiB());
-  }
-  std::printf(" rows %d\n", shown.lists.gridList.rows());
+  bench::printRecompileFigures([&] { shown.compile(xmlPath); }, [&] { return shown.lists.gridList.rows(); });
   return 0;
 }
 
-// The numbers a child printed after each of the words, or none when it failed.
-std::vector<long> childFigures(const QString& xmlPath, int states, const QString& mirror,
-                               const std::vector<std::string>& words) {
-  QProcess child;
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(QCoreApplication::applicationFilePath(),
-              {QString::fromLatin1(kMemoryChild) + xmlPath, QStringLiteral("--mirror=") + mirror,
-               QStringLiteral("--states=%1").arg(states)});
-  if (!child.waitForFinished(600000) || child.exitCode() != 0) return {};
-  const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
-  std::vector<long> figures;
-  for (const std::string& word : words) {
-    const qsizetype at = fields.indexOf(QByteArray::fromStdString(word));
-    if (at < 0 || at + 1 >= fields.size()) return {};
-    figures.push_back(fields[at + 1].toLong());
-  }
-  return figures;
-}
-
-// Empty and loaded processes in turn; prints KiB a state after the first
-// compile and after later ones, min / median / max over the rounds, beside
-// the goal.
 void measureIdleMemory(const Conversation& c, const QString& mirror, int rounds) {
-  std::vector<std::string> words{"first"};
-  for (const int recompile : kRecompilesShown) words.push_back("recompile" + std::to_string(recompile));
-  words.push_back("rows");
-  std::vector<double> empty;
-  std::vector<std::vector<double>> perState(words.size() - 1);
-  for (int round = 0; round < rounds; ++round) {
-    const std::vector<long> none = childFigures(QString(), c.states, mirror, {"empty"});
-    const std::vector<long> loaded = childFigures(c.xmlPath, c.states, mirror, words);
-    if (none.empty() || loaded.empty() || loaded.back() != c.states + 1) {
-      std::fprintf(stderr, "idle memory: a measuring process failed\n");
-      return;
-    }
-    empty.push_back(double(none[0]));
-    for (size_t i = 0; i < perState.size(); ++i) perState[i].push_back(double(loaded[i] - none[0]) / c.states);
-  }
-  const bench::Spread e = bench::spreadOf(empty);
-  std::printf("idle memory, %d states, the lists, tree and script editor shown, %d alternating rounds of fresh\n"
-              "processes, empty window and loaded window in turn (load average %s):\n",
-              c.states, rounds, loadAverage().c_str());
-  std::printf("  empty window:          %8.0f %8.0f %8.0f KiB (min / median / max)\n", e.min, e.median, e.max);
-  for (size_t i = 0; i < perState.size(); ++i) {
-    const bench::Spread s = bench::spreadOf(perState[i]);
-    const std::string label = i == 0 ? std::string("after the first compile") : "after " + std::to_string(kRecompilesShown[i - 1]) + " recompile" + (kRecompilesShown[i - 1] > 1 ? "s" : "");
-    std::printf("  %-26s %8.2f %8.2f %8.2f KiB a state above the empty window (goal <= 1.00)\n", label.c_str(), s.min,
-                s.median, s.max);
-  }
-  std::printf("\n");
+  const auto arguments = [&](const QString& xmlPath) {
+    return QStringList{QString::fromLatin1(kMemoryChild) + xmlPath, QStringLiteral("--mirror=") + mirror,
+                       QStringLiteral("--states=%1").arg(c.states)};
+  };
+  bench::measureIdleMemory(arguments(QString()), arguments(c.xmlPath), c.states, rounds,
+                           "the lists, tree and script editor shown", "after the first compile");
 }
 
 std::string nameOf(const char* measure, int states) { return std::string(measure) + "/" + std::to_string(states); }
@@ -450,7 +360,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\nsteady phase, %d alternating rounds: min / median / max (ms), load average %s\n", rounds,
-              loadAverage().c_str());
+              bench::loadAverage().c_str());
   std::printf("%7s %-13s %26s %26s %26s %26s %26s %12s\n", "states", "", "parse", "read", "script", "fill", "load",
               "load/state");
   for (const int states : sizes) {
