@@ -12,10 +12,19 @@ namespace {
 
 using namespace QQmlJS;
 
-// The deepest nesting of groups in a regular expression's pattern; escaped
-// parentheses and those in a character class open none.
-int groupNesting(QStringView pattern) {
-  int depth = 0, deepest = 0;
+// The shape of a regular expression's groups: how deep they nest and how
+// many carry a quantifier. Escaped parentheses and those in a character
+// class open none.
+struct RegExpGroups {
+  int deepest = 0;
+  int quantified = 0;
+};
+
+bool isQuantifier(QChar c) { return c == u'*' || c == u'+' || c == u'?' || c == u'{'; }
+
+RegExpGroups regExpGroups(QStringView pattern) {
+  RegExpGroups groups;
+  int depth = 0;
   bool inClass = false;
   for (qsizetype i = 0; i < pattern.size(); ++i) {
     const QChar c = pattern[i];
@@ -26,12 +35,20 @@ int groupNesting(QStringView pattern) {
     } else if (c == u'[') {
       inClass = true;
     } else if (c == u'(') {
-      deepest = std::max(deepest, ++depth);
+      groups.deepest = std::max(groups.deepest, ++depth);
     } else if (c == u')') {
       depth = std::max(depth - 1, 0);
+      if (i + 1 < pattern.size() && isQuantifier(pattern[i + 1])) ++groups.quantified;
     }
   }
-  return deepest;
+  return groups;
+}
+
+std::optional<QString> regExpLimitPassed(QStringView pattern) {
+  const RegExpGroups groups = regExpGroups(pattern);
+  if (groups.deepest > kMaxRegExpNesting) return kRegExpTooDeepText;
+  if (groups.quantified > kMaxRegExpQuantifiedGroups) return kRegExpTooManyRepeatsText;
+  return std::nullopt;
 }
 
 // Walks the whole tree for what the engine cannot compile. The walk stops
@@ -46,8 +63,9 @@ public:
     return !error;
   }
   bool visit(AST::RegExpLiteral* literal) override {
-    if (!error && groupNesting(literal->pattern) > kMaxRegExpNesting)
-      error = ScriptError{kScriptErrorSyntax, kRegExpTooDeepText, {}, int(literal->literalToken.startLine)};
+    if (error) return false;
+    if (const auto limit = regExpLimitPassed(literal->pattern))
+      error = ScriptError{kScriptErrorSyntax, *limit, {}, int(literal->literalToken.startLine)};
     return false;
   }
   void throwRecursionDepthError() override {

@@ -21,10 +21,16 @@ namespace vxa {
 // take seconds and hundreds of megabytes to compile. Real patterns nest a
 // handful of levels.
 inline constexpr int kMaxRegExpNesting = 100;
+// Most groups with a quantifier in one literal, side by side or nested. A
+// match backtracks through them on the machine stack and smashes it from
+// about 190 such groups on; real patterns hold a few.
+inline constexpr int kMaxRegExpQuantifiedGroups = 100;
 
 inline const QString kNotOneFunctionText = QStringLiteral("The code is not one function declaration");
 inline const QString kRegExpTooDeepText =
     QStringLiteral("Regular expression nested deeper than %1 groups").arg(kMaxRegExpNesting);
+inline const QString kRegExpTooManyRepeatsText =
+    QStringLiteral("Regular expression with more than %1 repeated groups").arg(kMaxRegExpQuantifiedGroups);
 inline const QString kTooDeepText = QStringLiteral("Maximum statement or expression depth exceeded");
 
 // A top-level function declaration and its source text, from "function" to

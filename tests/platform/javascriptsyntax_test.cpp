@@ -24,6 +24,10 @@ TEST(JavaScriptSyntax, ErrorsAndRefusalsNameTheLineInThePiecesNumbering) {
       {"var n = 1;\n  if ( n > 0 {\n  n++;\n}", "", 11, "  if ( n > 0 {"},  // the parser's own wording
       {"var ok = " + nestedRegExp(kMaxRegExpNesting, "*") + ";", "", 0, ""},
       {"var r = /[(((]\\(\\(/;\nvar s = /(a)(b)(c)/;", "", 0, ""},  // classes and escapes open no group
+      // Repeated groups side by side: a match recurses through every one.
+      {"var ok = /" + QString("(a|b)*").repeated(kMaxRegExpQuantifiedGroups) + "(c)(d)/;", "", 0, ""},
+      {"\nvar r = /" + QString("(a|b){1,2}").repeated(kMaxRegExpQuantifiedGroups + 1) + "/;",
+       kRegExpTooManyRepeatsText, 11, ""},
       {"var a = 1;\r\nvar r = " + nestedRegExp(kMaxRegExpNesting + 1) + ";\r\n", kRegExpTooDeepText, 11,
        "var r = " + nestedRegExp(kMaxRegExpNesting + 1) + ";"},
       {"\n\nvar x = " + QString("(").repeated(60000) + "1" + QString(")").repeated(60000) + ";", kTooDeepText, 12,
