@@ -23,6 +23,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -68,6 +69,21 @@ struct SftpFetchResult {
   int error = 0;
   QString description;
   bool ok() const { return error == 0; }
+};
+
+// A folder's listing in a batch: its entries as list() gives them, or, with
+// error set, the number and text list() would have thrown for it.
+struct SftpListing {
+  QList<SftpEntry> entries;
+  int error = 0;
+  QString description;
+  bool ok() const { return error == 0; }
+};
+
+// What a batch of fetches and listings brought, in the order asked.
+struct SftpBatchResult {
+  QList<SftpFetchResult> files;
+  QList<SftpListing> folders;
 };
 
 class SftpClient : public QObject {
@@ -152,6 +168,12 @@ public:
   // whole fetch reuses, and written to their files on a thread of their
   // own while the next replies arrive.
   QList<SftpFetchResult> downloadAll(const QList<SftpFetch>& files, const Progress& progress = {});
+  // downloadAll and list() of several folders in one go: each folder's open
+  // goes out with the files' opens and its reads with theirs, so a few
+  // small files and folders cost the two round trips of one. A folder that
+  // cannot be listed leaves the rest alone; a session that breaks throws.
+  SftpBatchResult fetchAndList(const QList<SftpFetch>& files, const QStringList& folders,
+                               const Progress& progress = {});
 
   // Off, uploads replace their target as they do on a server without the
   // POSIX rename (the way tests reach that path on a server that has it).
@@ -181,8 +203,8 @@ private:
   friend class Request;
   class MultiFetch;
   friend class MultiFetch;
-  QList<SftpFetchResult> fetchPipelined(const QList<SftpFetch>& files, const Progress& progress,
-                                        bool reportSize = false);
+  SftpBatchResult fetchPipelined(const QList<SftpFetch>& files, const QStringList& folders,
+                                 const Progress& progress, bool reportSize = false);
 
   struct UploadTarget;
 

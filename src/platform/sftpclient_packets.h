@@ -3,7 +3,12 @@
 // waiting for each answer: packet types, and the big-endian numbers and
 // length-prefixed strings their bodies are made of.
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
+
+namespace vxa {
+struct SftpEntry;
+}
 
 namespace vxa::sftppacket {
 
@@ -22,6 +27,10 @@ constexpr quint8 kHandle = 102;
 constexpr quint8 kData = 103;
 constexpr quint8 kName = 104;
 constexpr quint8 kAttrs = 105;
+
+// The names of a listing's reply (name, long name, attributes) appended as
+// entries; false when the reply does not parse.
+bool namesInto(const QByteArray& body, QList<SftpEntry>& entries);
 
 constexpr quint32 kOpenForReading = 0x01;
 constexpr quint32 kAttrSize = 0x01;
