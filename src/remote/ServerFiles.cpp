@@ -3,7 +3,10 @@
 #include "remote/ProgramSftpService.h"
 #include "remote/SftpTransfers.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <optional>
 
 namespace vxa {
 namespace {
@@ -34,6 +37,64 @@ MirrorFetchPlan planMirrorFetch(ServerFiles& files, const QStringList& serverPat
   }
   return plan;
 }
+
+// The requests of a read-ahead not sent yet, and its answers not taken yet.
+class MirrorReadAhead {
+public:
+  void want(ServerFiles& files, const QStringList& folders, const QStringList& paths) {
+    for (const QString& folder : folders)
+      if (!listings_.contains(folder) && !unsentFolders_.contains(folder)) unsentFolders_ << folder;
+    for (const QString& path : paths) {
+      const QString local = files.strGetLocalPathFromRemotePath(path);
+      // A file the mirror has is never fetched for it.
+      if (local.isEmpty() || QFileInfo::exists(local) || heldCopies_.contains(path)) continue;
+      if (std::none_of(unsentFiles_.begin(), unsentFiles_.end(), [&](const SftpFetch& f) { return f.remotePath == path; }))
+        unsentFiles_ << SftpFetch{path, local};
+    }
+  }
+  bool hasUnsent() const { return !unsentFolders_.isEmpty() || !unsentFiles_.isEmpty(); }
+  // Puts the unsent requests into a batch, after what it holds already.
+  void send(SftpTransfers::Batch& batch) {
+    sentFoldersFrom_ = batch.folders.size();
+    sentFilesFrom_ = batch.held.size();
+    batch.folders += std::exchange(unsentFolders_, {});
+    batch.held += std::exchange(unsentFiles_, {});
+  }
+  // Keeps the answers to what send() put into the batch.
+  void keep(const SftpTransfers::Batch& batch, const SftpTransfers::BatchOutcome& outcome) {
+    for (qsizetype i = sentFoldersFrom_; i < batch.folders.size() && i < outcome.folders.size(); ++i)
+      listings_.insert(batch.folders[i], outcome.folders[i]);
+    for (qsizetype i = sentFilesFrom_; i < batch.held.size() && i < outcome.heldCopies.size(); ++i)
+      if (!outcome.heldCopies[i].isEmpty()) heldCopies_.insert(batch.held[i].remotePath, outcome.heldCopies[i]);
+  }
+  std::optional<SftpListing> takeListing(const QString& folder) {
+    const auto found = listings_.constFind(folder);
+    if (found == listings_.constEnd()) return std::nullopt;
+    SftpListing listing = *found;
+    listings_.erase(found);
+    return listing;
+  }
+  // The held copy of a server file, now no longer held; "" when none.
+  QString takeHeldCopy(const QString& path) {
+    const QString copy = heldCopies_.take(path);
+    return QFileInfo::exists(copy) ? copy : QString();
+  }
+  void forget() {
+    for (const QString& copy : std::as_const(heldCopies_)) QFile::remove(copy);
+    heldCopies_.clear();
+    listings_.clear();
+    unsentFolders_.clear();
+    unsentFiles_.clear();
+  }
+
+private:
+  QStringList unsentFolders_;
+  QList<SftpFetch> unsentFiles_;
+  qsizetype sentFoldersFrom_ = 0;
+  qsizetype sentFilesFrom_ = 0;
+  QHash<QString, SftpListing> listings_;
+  QHash<QString, QString> heldCopies_;  // server path to its copy beside its mirror copy
+};
 
 class SftpServiceFiles : public ServerFiles {
 public:
@@ -71,21 +132,58 @@ public:
   QString strGetRemotePathFromLocalPath(const QString& strLocalPath) override {
     return serverMirror().strGetRemotePathFromLocalPath(strLocalPath);
   }
-  QList<SftpEntry> listFolder(const QString& strFolder) override { return sftpService().SftpClient().list(strFolder); }
-  void FlushLocalFiles() override { serverMirror().FlushLocalFiles(); }
+  QList<SftpEntry> listFolder(const QString& strFolder) override {
+    // What is read ahead goes with this listing; a failed batch leaves the
+    // listing to be asked alone, which reports as a listing does.
+    if (readAhead_.hasUnsent()) {
+      SftpTransfers::Batch batch;
+      readAhead_.want(*this, {strFolder}, {});
+      readAhead_.send(batch);
+      readAhead_.keep(batch, sftpTransfers().copyBatchRemoteToLocal(batch, true));
+    }
+    if (const std::optional<SftpListing> listing = readAhead_.takeListing(strFolder)) {
+      if (!listing->ok()) throw RuntimeError(listing->error, listing->description);
+      return listing->entries;
+    }
+    return sftpService().SftpClient().list(strFolder);
+  }
+  void FlushLocalFiles() override {
+    readAhead_.forget();
+    serverMirror().FlushLocalFiles();
+  }
 
   QList<MirrorFetch> fetchSeveralIntoMirror(const QStringList& serverPaths) override {
     MirrorFetchPlan plan = planMirrorFetch(*this, serverPaths);
+    // Copies read ahead are put in place as the fetch would have put them.
+    for (qsizetype i = plan.wanted.size() - 1; i >= 0; --i) {
+      const QString copy = readAhead_.takeHeldCopy(plan.wanted[i].remotePath);
+      if (copy.isEmpty()) continue;
+      if (sftpTransfers().putInPlace(copy, plan.wanted[i].localPath))
+        plan.outcomes[plan.wantedAt[i]] = MirrorFetch::Fetched;
+      plan.wanted.removeAt(i);
+      plan.wantedAt.removeAt(i);
+    }
     if (plan.wanted.isEmpty() || !sftpService().SftpClient().reconnectIfDropped()) return plan.outcomes;
-    const QList<SftpTransfers::CopyOutcome> copied = sftpTransfers().copyFilesRemoteToLocal(plan.wanted, true);
-    for (qsizetype i = 0; i < copied.size() && i < plan.wantedAt.size(); ++i) {
+    SftpTransfers::Batch batch{plan.wanted, {}, {}};
+    readAhead_.send(batch);
+    const SftpTransfers::BatchOutcome copied = sftpTransfers().copyBatchRemoteToLocal(batch, true);
+    readAhead_.keep(batch, copied);
+    for (qsizetype i = 0; i < copied.files.size() && i < plan.wantedAt.size(); ++i) {
       using Copy = SftpTransfers::CopyOutcome;
-      plan.outcomes[plan.wantedAt[i]] = copied[i] == Copy::Copied    ? MirrorFetch::Fetched
-                                        : copied[i] == Copy::Missing ? MirrorFetch::Missing
-                                                                     : MirrorFetch::Failed;
+      plan.outcomes[plan.wantedAt[i]] = copied.files[i] == Copy::Copied    ? MirrorFetch::Fetched
+                                        : copied.files[i] == Copy::Missing ? MirrorFetch::Missing
+                                                                           : MirrorFetch::Failed;
     }
     return plan.outcomes;
   }
+
+  void readAhead(const QStringList& folders, const QStringList& files) override {
+    readAhead_.want(*this, folders, files);
+  }
+  void forgetReadAhead() override { readAhead_.forget(); }
+
+private:
+  MirrorReadAhead readAhead_;
 };
 
 }  // namespace
@@ -102,6 +200,10 @@ QList<ServerFiles::MirrorFetch> ServerFiles::fetchSeveralIntoMirror(const QStrin
   }
   return plan.outcomes;
 }
+
+void ServerFiles::readAhead(const QStringList&, const QStringList&) {}
+
+void ServerFiles::forgetReadAhead() {}
 
 ServerFiles& sftpServerFiles() {
   static SftpServiceFiles files;
