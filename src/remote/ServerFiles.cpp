@@ -1,11 +1,10 @@
 #include "remote/ServerFiles.h"
 
+#include "remote/MirrorReadAhead.h"
 #include "remote/ProgramSftpService.h"
 #include "remote/SftpTransfers.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <optional>
 
 namespace vxa {
@@ -37,64 +36,6 @@ MirrorFetchPlan planMirrorFetch(ServerFiles& files, const QStringList& serverPat
   }
   return plan;
 }
-
-// The requests of a read-ahead not sent yet, and its answers not taken yet.
-class MirrorReadAhead {
-public:
-  void want(ServerFiles& files, const QStringList& folders, const QStringList& paths) {
-    for (const QString& folder : folders)
-      if (!listings_.contains(folder) && !unsentFolders_.contains(folder)) unsentFolders_ << folder;
-    for (const QString& path : paths) {
-      const QString local = files.strGetLocalPathFromRemotePath(path);
-      // A file the mirror has is never fetched for it.
-      if (local.isEmpty() || QFileInfo::exists(local) || heldCopies_.contains(path)) continue;
-      if (std::none_of(unsentFiles_.begin(), unsentFiles_.end(), [&](const SftpFetch& f) { return f.remotePath == path; }))
-        unsentFiles_ << SftpFetch{path, local};
-    }
-  }
-  bool hasUnsent() const { return !unsentFolders_.isEmpty() || !unsentFiles_.isEmpty(); }
-  // Puts the unsent requests into a batch, after what it holds already.
-  void send(SftpTransfers::Batch& batch) {
-    sentFoldersFrom_ = batch.folders.size();
-    sentFilesFrom_ = batch.held.size();
-    batch.folders += std::exchange(unsentFolders_, {});
-    batch.held += std::exchange(unsentFiles_, {});
-  }
-  // Keeps the answers to what send() put into the batch.
-  void keep(const SftpTransfers::Batch& batch, const SftpTransfers::BatchOutcome& outcome) {
-    for (qsizetype i = sentFoldersFrom_; i < batch.folders.size() && i < outcome.folders.size(); ++i)
-      listings_.insert(batch.folders[i], outcome.folders[i]);
-    for (qsizetype i = sentFilesFrom_; i < batch.held.size() && i < outcome.heldCopies.size(); ++i)
-      if (!outcome.heldCopies[i].isEmpty()) heldCopies_.insert(batch.held[i].remotePath, outcome.heldCopies[i]);
-  }
-  std::optional<SftpListing> takeListing(const QString& folder) {
-    const auto found = listings_.constFind(folder);
-    if (found == listings_.constEnd()) return std::nullopt;
-    SftpListing listing = *found;
-    listings_.erase(found);
-    return listing;
-  }
-  // The held copy of a server file, now no longer held; "" when none.
-  QString takeHeldCopy(const QString& path) {
-    const QString copy = heldCopies_.take(path);
-    return QFileInfo::exists(copy) ? copy : QString();
-  }
-  void forget() {
-    for (const QString& copy : std::as_const(heldCopies_)) QFile::remove(copy);
-    heldCopies_.clear();
-    listings_.clear();
-    unsentFolders_.clear();
-    unsentFiles_.clear();
-  }
-
-private:
-  QStringList unsentFolders_;
-  QList<SftpFetch> unsentFiles_;
-  qsizetype sentFoldersFrom_ = 0;
-  qsizetype sentFilesFrom_ = 0;
-  QHash<QString, SftpListing> listings_;
-  QHash<QString, QString> heldCopies_;  // server path to its copy beside its mirror copy
-};
 
 class SftpServiceFiles : public ServerFiles {
 public:
