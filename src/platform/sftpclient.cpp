@@ -407,6 +407,11 @@ QByteArray SftpClient::openFolder(const QString& folder, const QString& action) 
   return handle;
 }
 
+SftpListing SftpClient::listWithAbsolutePath(const QString& folder) {
+  Request request(*this, Request::Replies::ReadHere);
+  return fetchPipelined({}, {folder}, {}, false, true).folders.value(0);
+}
+
 bool SftpClient::folderExists(const QString& path) {
   if (path.isEmpty()) return false;
   try {

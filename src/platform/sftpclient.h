@@ -77,6 +77,9 @@ struct SftpListing {
   QList<SftpEntry> entries;
   int error = 0;
   QString description;
+  // Where the absolute form of the folder's path was asked for with the
+  // listing: that form, "" when the server could not resolve the path.
+  QString absolutePath;
   bool ok() const { return error == 0; }
 };
 
@@ -131,6 +134,10 @@ public:
   bool folderExists(const QString& path);
   // The absolute form of a path, with "." and ".." resolved by the server.
   QString absolutePath(const QString& path);
+  // absolutePath() of a folder and list() of it, asked together so the
+  // listing waits for no answer of the other: what list() would throw is
+  // in the listing's error; only a session that breaks throws.
+  SftpListing listWithAbsolutePath(const QString& folder);
 
   void mkdir(const QString& path, quint32 mode = 0777);  // the server applies its umask
   void rmdir(const QString& path);
@@ -204,7 +211,7 @@ private:
   class MultiFetch;
   friend class MultiFetch;
   SftpBatchResult fetchPipelined(const QList<SftpFetch>& files, const QStringList& folders,
-                                 const Progress& progress, bool reportSize = false);
+                                 const Progress& progress, bool reportSize = false, bool resolveFolders = false);
 
   struct UploadTarget;
 

@@ -25,10 +25,17 @@ using namespace sftppacket;
 class SftpClient::MultiFetch {
 public:
   MultiFetch(SftpClient& client, const QList<SftpFetch>& files, const QStringList& folders, const Progress& progress,
-             bool reportSize)
-      : client_(client), progress_(progress), reportSize_(reportSize && files.size() == 1), writer_(kReadBlock) {
+             bool reportSize, bool resolveFolders)
+      : client_(client),
+        progress_(progress),
+        reportSize_(reportSize && files.size() == 1),
+        resolveFolders_(resolveFolders),
+        writer_(kReadBlock) {
     for (const SftpFetch& file : files) files_.push_back(std::make_unique<File>(file));
-    for (const QString& folder : folders) folders_.push_back(Folder{folder});
+    for (const QString& folder : folders) {
+      folders_.emplace_back();
+      folders_.back().path = folder;
+    }
   }
 
   SftpBatchResult run() {
@@ -55,7 +62,10 @@ public:
     for (const auto& entry : pending_) client_.owedReplies_.push_back(entry.first);
     SftpBatchResult results;
     for (const auto& file : files_) results.files << file->result;
-    for (Folder& folder : folders_) results.folders << std::move(folder.listing);
+    for (Folder& folder : folders_) {
+      folder.listing.absolutePath = folder.absolutePath;
+      results.folders << std::move(folder.listing);
+    }
     return results;
   }
 
@@ -73,7 +83,7 @@ private:
 
   // Open to Close are a file's requests (file indexes files_), the others
   // a folder's (file indexes folders_).
-  enum class Kind { Open, Fstat, Read, Close, OpenFolder, ReadFolder, CloseFolder };
+  enum class Kind { Open, Fstat, Read, Close, OpenFolder, ReadFolder, CloseFolder, ResolveFolder };
   struct Pending {
     size_t file;
     Kind kind;
@@ -108,6 +118,7 @@ private:
     bool atEnd = false;
     bool closeSent = false;
     int readsOut = 0;
+    QString absolutePath;
     SftpListing listing;
   };
 
@@ -134,6 +145,19 @@ private:
     QByteArray rest;
     appendString(rest, folders_[i].path.toUtf8());
     send(i, Kind::OpenFolder, kOpendir, rest);
+    if (resolveFolders_) send(i, Kind::ResolveFolder, kRealpath, rest);
+  }
+
+  // The absolute path is the one name of the reply; a refusal leaves it "".
+  void resolved(size_t i, const Reply& reply) {
+    Folder& folder = folders_[i];
+    if (reply.type != kName) {
+      client_.statusOf(reply, kListAction, folder.path);  // any other reply breaks the session
+      return;
+    }
+    QList<SftpEntry> names;
+    if (!namesInto(reply.body, names) || names.size() != 1) client_.outOfStep(kListAction, folder.path);
+    folder.absolutePath = names.first().name;
   }
 
   void readFolder(size_t i) {
@@ -173,7 +197,7 @@ private:
   void failFolder(size_t i, const RuntimeError& error) {
     Folder& folder = folders_[i];
     folder.finished = true;
-    folder.listing = {{}, error.number(), error.description()};
+    folder.listing = {{}, error.number(), error.description(), QString()};
     closeFolder(i);
   }
 
@@ -240,6 +264,7 @@ private:
         return;  // a handle only read has nothing left to report at its close
       case Kind::OpenFolder: return folderOpened(request.file, reply);
       case Kind::ReadFolder: return namesArrived(request.file, reply);
+      case Kind::ResolveFolder: return resolved(request.file, reply);
     }
   }
 
@@ -426,6 +451,7 @@ private:
   SftpClient& client_;
   const Progress& progress_;
   const bool reportSize_;  // one file: progress totals are its size
+  const bool resolveFolders_;
   std::vector<std::unique_ptr<File>> files_;
   std::vector<Folder> folders_;
   // After the files: it is stopped before they go.
@@ -437,8 +463,8 @@ private:
 };
 
 SftpBatchResult SftpClient::fetchPipelined(const QList<SftpFetch>& files, const QStringList& folders,
-                                           const Progress& progress, bool reportSize) {
-  return MultiFetch(*this, files, folders, progress, reportSize).run();
+                                           const Progress& progress, bool reportSize, bool resolveFolders) {
+  return MultiFetch(*this, files, folders, progress, reportSize, resolveFolders).run();
 }
 
 }  // namespace vxa

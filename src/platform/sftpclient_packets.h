@@ -20,6 +20,7 @@ constexpr quint8 kWrite = 6;
 constexpr quint8 kFstat = 8;
 constexpr quint8 kOpendir = 11;
 constexpr quint8 kReaddir = 12;
+constexpr quint8 kRealpath = 16;
 constexpr quint8 kStat = 17;
 constexpr quint8 kExtended = 200;
 constexpr quint8 kStatus = 101;

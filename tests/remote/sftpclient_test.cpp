@@ -132,6 +132,13 @@ TEST_F(SftpClientTest, FileAndFolderPrimitives) {
   sftp.rename(file, folder + "/b.txt");
   EXPECT_FALSE(sftp.exists(file));
   EXPECT_EQ(sftp.absolutePath(base + "/sub/../sub/./b.txt"), folder + "/b.txt");
+  // A folder's absolute path asked for with its listing.
+  const SftpListing resolved = sftp.listWithAbsolutePath(base + "/sub/../sub/.");
+  EXPECT_EQ(resolved.absolutePath, folder);
+  EXPECT_EQ(resolved.entries.size(), 3);  // ".", "..", "b.txt"
+  const SftpListing missing = sftp.listWithAbsolutePath(base + "/none");
+  EXPECT_EQ(missing.error, sftperror::kNotFound);
+  EXPECT_TRUE(missing.entries.isEmpty());
   sftp.remove(folder + "/b.txt");
   sftp.rmdir(folder);
   EXPECT_FALSE(QFileInfo::exists(folder));
