@@ -10,6 +10,14 @@ function(vxa_library name)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
+# Every test has a time limit, so a test that hangs fails the run instead of
+# stopping it. The longest test takes about ten seconds on an idle machine;
+# the limits leave room for a loaded CI machine and for the sanitized tree,
+# which runs two to three times slower. Remote tests wait on the test server,
+# which some of them stop and restart.
+set(VXA_TEST_TIMEOUT 120 CACHE STRING "Seconds a local test may run")
+set(VXA_REMOTE_TEST_TIMEOUT 300 CACHE STRING "Seconds a test against the test server may run")
+
 # One GoogleTest executable per tests/ folder, named test_<folder>.
 function(vxa_test_folder folder)
   cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
@@ -30,9 +38,11 @@ function(vxa_test_folder folder)
     VXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VXA_BUILD_PROGRAM_DIR="${VXA_PROGRAM_DIR}")
   set(_props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(ARG_LABEL)
-    list(APPEND _props LABELS ${ARG_LABEL})
+    list(APPEND _props LABELS ${ARG_LABEL} TIMEOUT ${VXA_REMOTE_TEST_TIMEOUT})
     # Remote tests share the one test server (and may restart it).
     list(APPEND _props RESOURCE_LOCK testserver)
+  else()
+    list(APPEND _props TIMEOUT ${VXA_TEST_TIMEOUT})
   endif()
   gtest_discover_tests(${_exe}
     DISCOVERY_MODE PRE_TEST

@@ -5,6 +5,7 @@
 #include "compile/JavaScriptBlocks.h"
 #include "compile/JavaScriptSyntaxCheck.h"
 #include "editor/EditorTabStrip.h"
+#include "phrasetester/PhraseProgram.h"
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
@@ -76,6 +77,8 @@ TEST_F(JavaScriptSyntaxCheckTest, ListsTheSyntaxErrorAtItsFileAndLineAndRunsNoth
                            "JsCheckObjectExpected_ENU.ps"})
     openSample(name);
   openTab("spin.js", "while (1);\nranByTheCheck = 1;\n");
+  // The tester of this fixture has no conversation to take phrases from.
+  seam_->answerMessage(Answer::OK, phrasetester::kNoPhrasesText);
   check();
   ASSERT_EQ(gridError_.rows(), 1);
   EXPECT_TRUE(gridError_.text(0, errorgrid::kDescription).startsWith(kJavaScriptPrefix));

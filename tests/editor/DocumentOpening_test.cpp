@@ -1,5 +1,6 @@
-// Opening a document: the steps run in their fixed order, and a step that
-// fails is reported once and does not keep the later steps from running.
+// Opening a document: whichever step fails, the user gets the document in
+// tab 1 and a window in the state a successful open leaves, but for what
+// the failed step itself does, and one message for the failure.
 #include "editor/DocumentOpening.h"
 
 #include "editor/EditorTabStrip.h"
@@ -17,64 +18,126 @@ using namespace vxa;
 
 namespace {
 
-class RecordingOpenHost : public OpenHost {
-public:
-  QStringList calls;
-  QString failing;  // the call that throws, as a step of the open would
+// What the user sees of the parts of the main window that opening asks for.
+struct ShownWindow {
+  bool backHasSomewhereToGo = true;
+  bool extraTabsOpen = false;
+  bool phraseTabShown = true;
+  bool phraseLanguagesEnabled = true;
+  bool navigationTreeMenuEnabled = false;
+  bool statesCompiled = false;
+  bool functionRowsListed = false;
+  bool stateLinksShown = false;
+  bool laidOut = false;
+  QString title;
+  bool operator==(const ShownWindow&) const = default;
+};
 
-  void resetJumpHistory() override { record("resetJumpHistory"); }
-  void closeExtraTabs() override { record("closeExtraTabs"); }
-  void openExtraTabs() override { record("openExtraTabs"); }
-  void removePhraseTab() override { record("removePhraseTab"); }
+std::ostream& operator<<(std::ostream& out, const ShownWindow& w) {
+  return out << "{back " << w.backHasSomewhereToGo << ", extra tabs " << w.extraTabsOpen << ", phrase tab "
+             << w.phraseTabShown << ", phrase languages " << w.phraseLanguagesEnabled << ", tree menu "
+             << w.navigationTreeMenuEnabled << ", compiled " << w.statesCompiled << ", function rows "
+             << w.functionRowsListed << ", state links " << w.stateLinksShown << ", laid out " << w.laidOut
+             << ", title \"" << w.title.toStdString() << "\"}";
+}
+
+// A window whose part named `failing` raises an error when opening asks it
+// for something, as a step of the open may.
+class ShowingOpenHost : public OpenHost {
+public:
+  ShownWindow shown;
+  QString failing;
+
+  void resetJumpHistory() override { change("resetJumpHistory", [&] { shown.backHasSomewhereToGo = false; }); }
+  void closeExtraTabs() override { shown.extraTabsOpen = false; }
+  void openExtraTabs() override { shown.extraTabsOpen = true; }
+  void removePhraseTab() override { change("removePhraseTab", [&] { shown.phraseTabShown = false; }); }
   bool fullPathInTitle() override { return false; }
-  void setDocumentTitle(const QString&) override { record("setDocumentTitle"); }
-  void disablePhraseLanguages() override { record("disablePhraseLanguages"); }
+  void setDocumentTitle(const QString& title) override { change("setDocumentTitle", [&] { shown.title = title; }); }
+  void disablePhraseLanguages() override {
+    change("disablePhraseLanguages", [&] { shown.phraseLanguagesEnabled = false; });
+  }
   EditorLanguage* languageFor(LanguageKind) const override { return nullptr; }
-  void setNavigationTreeMenuEnabled(bool enabled) override { record(enabled ? "treeMenuOn" : "treeMenuOff"); }
-  void hideStateSplitter() override { record("hideStateSplitter"); }
+  void setNavigationTreeMenuEnabled(bool enabled) override { shown.navigationTreeMenuEnabled = enabled; }
+  void hideStateSplitter() override {}
   void setCurrentFileKind(int) override {}
-  void clearStateTree() override { record("clearStateTree"); }
-  void compileCurrentScript() override { record("compile"); }
-  void loadFunctionCalls() override { record("loadFunctionCalls"); }
-  void addStateLinks() override { record("addStateLinks"); }
-  void relayout() override { record("relayout"); }
-  void CheckSave() override { record("CheckSave"); }
-  void updateUndoRedoButtons() override { record("updateUndoRedoButtons"); }
+  void clearStateTree() override {}
+  void compileCurrentScript() override { change("compile", [&] { shown.statesCompiled = true; }); }
+  void loadFunctionCalls() override { change("loadFunctionCalls", [&] { shown.functionRowsListed = true; }); }
+  void addStateLinks() override { change("addStateLinks", [&] { shown.stateLinksShown = true; }); }
+  void relayout() override { change("relayout", [&] { shown.laidOut = true; }); }
+  void CheckSave() override {}
+  void updateUndoRedoButtons() override {}
 
 private:
-  void record(const QString& call) {
-    calls << call;
-    if (call == failing) throw RuntimeError(13, QStringLiteral("Type mismatch"));
+  void change(const char* part, const std::function<void()>& effect) {
+    if (failing == QLatin1String(part)) throw RuntimeError(13, QStringLiteral("Type mismatch"));
+    effect();
   }
 };
 
+ShownWindow afterTheOpen() {
+  ShownWindow w;
+  w.backHasSomewhereToGo = false;
+  w.extraTabsOpen = true;
+  w.phraseTabShown = false;
+  w.phraseLanguagesEnabled = false;
+  w.navigationTreeMenuEnabled = true;
+  w.statesCompiled = true;
+  w.functionRowsListed = true;
+  w.stateLinksShown = true;
+  w.laidOut = true;
+  w.title = QStringLiteral("VXA Studio Quindle - Main.vxa");
+  return w;
+}
+
 }  // namespace
 
-TEST(DocumentOpening, StepsRunInOrderAndAFailedStepStopsNothingAfterIt) {
+TEST(DocumentOpening, AFailedStepLeavesEverythingElseTheUserSeesAsAfterAGoodOpen) {
   QTemporaryDir server;
   QDir(server.path()).mkpath("tui");
-  QFile script(server.path() + "/tui/Main.vxa");
-  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-  script.write("Main = JavaState\r\n{\r\n}\r\n");
-  script.close();
-
+  QFile file(server.path() + "/tui/Main.vxa");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("Main = JavaState\r\n{\r\n}\r\n");
+  file.close();
   test::LocalServerFiles files(server.path());
-  EditorTabStrip tabs;
-  CodeEditor scriptEditor, phraseEditor;
-  tabs.addTab(QStringLiteral("TAB1"), QString(), 1, &scriptEditor, TabDocument::Script);
-  Grid included, inherited, states;
-  RecordingOpenHost host;
-  DocumentOpening opening({tabs, scriptEditor, phraseEditor, included, inherited, states}, files, host);
-  test::ScopedScriptedInteraction seam;
 
-  host.failing = "compile";
-  opening.LoadUpFile("/tui/Main.vxa");
+  const ShownWindow good = afterTheOpen();
+  struct Case {
+    const char* failing;
+    // What the user misses: the failed step's own part, as it was before.
+    std::function<void(ShownWindow&)> missing;
+  };
+  const ShownWindow before;
+  const std::vector<Case> cases{
+      {"", [](ShownWindow&) {}},
+      {"resetJumpHistory", [&](ShownWindow& w) { w.backHasSomewhereToGo = before.backHasSomewhereToGo; }},
+      {"removePhraseTab", [&](ShownWindow& w) { w.phraseTabShown = before.phraseTabShown; }},
+      {"setDocumentTitle", [&](ShownWindow& w) { w.title = before.title; }},
+      {"disablePhraseLanguages", [&](ShownWindow& w) { w.phraseLanguagesEnabled = before.phraseLanguagesEnabled; }},
+      {"compile", [&](ShownWindow& w) { w.statesCompiled = before.statesCompiled; }},
+      {"loadFunctionCalls", [&](ShownWindow& w) { w.functionRowsListed = before.functionRowsListed; }},
+      {"addStateLinks", [&](ShownWindow& w) { w.stateLinksShown = before.stateLinksShown; }},
+      {"relayout", [&](ShownWindow& w) { w.laidOut = before.laidOut; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    EditorTabStrip tabs;
+    CodeEditor scriptEditor, phraseEditor;
+    tabs.addTab(QStringLiteral("TAB1"), QString(), 1, &scriptEditor, TabDocument::Script);
+    Grid included, inherited, states;
+    ShowingOpenHost host;
+    host.failing = QString::fromLatin1(c.failing);
+    DocumentOpening opening({tabs, scriptEditor, phraseEditor, included, inherited, states}, files, host);
+    test::ScopedScriptedInteraction seam;
+    if (*c.failing) seam->answerMessage(Answer::OK, "(error):13 (Type mismatch) in procedure LoadUpFile of Form Form1");
 
-  const QStringList expected{"resetJumpHistory", "closeExtraTabs",    "removePhraseTab", "setDocumentTitle",
-                             "disablePhraseLanguages", "treeMenuOn", "compile",         "openExtraTabs",
-                             "loadFunctionCalls",  "addStateLinks",   "relayout"};
-  EXPECT_EQ(host.calls, expected);
-  EXPECT_EQ(scriptEditor.text(), "Main = JavaState\r\n{\r\n}\r\n");
-  EXPECT_EQ(tabs.caption(1), "Main.vxa");
-  EXPECT_EQ(seam->messages(), QStringList{"(error):13 (Type mismatch) in procedure LoadUpFile of Form Form1"});
+    opening.LoadUpFile("/tui/Main.vxa");
+
+    ShownWindow expected = good;
+    c.missing(expected);
+    EXPECT_EQ(host.shown, expected);
+    EXPECT_EQ(scriptEditor.text(), "Main = JavaState\r\n{\r\n}\r\n");
+    EXPECT_EQ(tabs.caption(1), "Main.vxa");
+  }
 }

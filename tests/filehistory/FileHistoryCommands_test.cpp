@@ -233,6 +233,8 @@ TEST_F(FileHistoryCommandsTest, TheArchiveDialogsAreModalOverTheMainWindow) {
   });
   commands->mnuFileArchiveOptions()->trigger();
 
+  // The file has no working copy: the viewer says so and still shows.
+  seam->answerMessageThat(Answer::OK, testing::EndsWith("/LocalRoot/srv/tui/Nowhere.vxa - file could not be found."));
   seam->answerForm([&](QWidget* form) {
     auto* viewer = dynamic_cast<frmViewFileArchives*>(form);
     ASSERT_NE(viewer, nullptr);

@@ -10,6 +10,7 @@
 #include "shell/RegistryAPI.h"
 #include "support/scriptedinteraction.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,7 +58,8 @@ TEST_F(TailwickConnPropsTest, WithoutAKeyItIsCreatedAndTheHostIsAskedFor) {
   EXPECT_EQ(dialog.txtPort()->text(), "22");
   EXPECT_FALSE(dialog.txtPort()->isReadOnly());
   dialog.show();
-  test::waitFor([] { return false; }, 50);
+  // A dialog that confirms itself does so by a call it posts when shown.
+  QCoreApplication::sendPostedEvents();
   EXPECT_EQ(dialog.focusWidget(), dialog.txtHost());
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_FALSE(dialog.Executed);
@@ -79,11 +81,11 @@ TEST_F(TailwickConnPropsTest, CompleteSettingsAreReadAsStoredAndConfirmThemselve
 TEST_F(TailwickConnPropsTest, StoredPortZeroIsRefusedByTheDialogsOwnOk) {
   storeComplete(0);
   tailwick::frmSSHConnProps dialog;
+  seam->answerMessage(Answer::OK, "You must provide a port number on the remote Sombreline server to use.");
   dialog.show();
-  test::waitFor([] { return false; }, 100);
+  ASSERT_TRUE(test::waitFor([&] { return seam->allAnswersUsed(); }, 5000)) << "its own OK refuses the port";
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_FALSE(dialog.Executed);
-  EXPECT_EQ(seam->messages(), QStringList{"You must provide a port number on the remote Sombreline server to use."});
 }
 
 TEST_F(TailwickConnPropsTest, SavingWritesOnlyFilledBoxesAndAlwaysTheProtectedPassword) {

@@ -42,6 +42,12 @@ using namespace vxa;
 
 namespace {
 
+// What a save whose upload failed tells the user.
+QString notUploadedText(const QString& serverPath) {
+  return serverPath + " could not be uploaded to the server.  The text is kept in the editor and in the local "
+                      "copy, and the file stays marked as changed.";
+}
+
 const QString kTui = "/opt/quarnel/sombreline/share/tui/";
 const QString kDiscardText =
     "There are pending changes in one of the open files.  Discard changes and open new file?";
@@ -320,6 +326,7 @@ TEST_F(DocumentsTest, SaveAllReportsWhetherEverythingWasSaved) {
   // A failed upload anywhere makes the answer false; the rest are saved.
   server.failUploads = true;
   edit(form->editing().extras.codeMaxBonus(0));
+  seam->answerMessage(Answer::OK, notUploadedText(kTui + "Inc.vxh"));
   EXPECT_FALSE(form->editing().saving.SaveAll(true));
   EXPECT_TRUE(form->editing().extras.codeMaxBonus(0)->modified());
 }
@@ -569,6 +576,7 @@ TEST_F(DocumentsTest, ExitKeepsRunningWhenAnAcceptedSaveFails) {
   EXPECT_FALSE(form->close());
   ASSERT_TRUE(form->findChild<QTimer*>("timeShutdown")->isActive());
   seam->answerMessage(Answer::Yes, "Save pending changes?");
+  seam->answerMessage(Answer::OK, notUploadedText(kTui + "Main.vxa"));
   QMetaObject::invokeMethod(form->findChild<QTimer*>("timeShutdown"), "timeout", Qt::DirectConnection);
   EXPECT_FALSE(form->findChild<QTimer*>("timeShutdown")->isActive());
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());

@@ -501,7 +501,9 @@ TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
 }
 
 // Each subsystem adds its own items to the window's menus: together they
-// stand where users know them, whatever order the subsystems install in.
+// stand where users know them. The window installs the subsystems in one
+// fixed order, which this pins; several of them append to the Edit and
+// Options menus, so another order would move their items.
 TEST_F(Form1Test, TheSubsystemsItemsStandInTheirPlacesInTheMenus) {
   auto form = std::make_unique<Form1>(server, compiler);
   auto names = [](const QMenu* menu) {

@@ -241,6 +241,8 @@ TEST_F(PlayPhraseWindow, OneBusyStateWhileAQuestionWaits) {
   test::gridPhrases(*w).select(3, 0);
   bool sawDisabled = false;
   bool closeRefused = false;
+  // The close tried while the keys are grey is refused with a word.
+  seam_->answerMessage(Answer::OK, kBusyText);
   seam_->answerInput(QString("21"));  // "Enter params for function"
   // The run asks for the arguments while busy: nothing else may start.
   QObject::connect(&test::toolButton(*w, "Reload"), &QAction::changed, w.get(), [&] {

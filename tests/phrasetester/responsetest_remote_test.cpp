@@ -102,8 +102,9 @@ protected:
     ASSERT_TRUE(seam_->allAnswersUsed());
   }
   QStringList runTest(frmPlayPhrase& w) {
+    seam_->answerMessage(Answer::OK, kResponseTestComplete);
     w.mnuRunPhraseResponseTest_Click();
-    EXPECT_EQ(seam_->messages().last(), kResponseTestComplete);
+    EXPECT_TRUE(seam_->allAnswersUsed());
     EXPECT_FALSE(w.tester().bResponseTestMode);
     QStringList log = splash().statusText().split("\r\n");
     log.removeAll(QString());

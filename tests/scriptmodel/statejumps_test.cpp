@@ -223,11 +223,14 @@ TEST_F(StateJumpsTest, TreeNodesAndEditorWordsJumpAndAnyStateStartsANewTree) {
   EXPECT_EQ(jumps_.strSelectedStateName(), "");  // no node selected in the new tree
 
   // A word naming a state selects its row; any other names a conversation.
+  // Welcome plays a phrase that no phrase server of this test holds.
   host_.listShowing = true;
   server({"Orders.vxa"});
+  seam_->answerMessage(Answer::OK, kPhraseLineMissingText);
   jumps_.mnuPopupJumpToThisState_Click("WELCOME");
   EXPECT_EQ(gridList_.row(), 1);
   EXPECT_EQ(host_.positions.last().state, "Welcome");
+  seam_->answerMessage(Answer::OK, kPhraseLineMissingText);
   jumps_.mnuPopupJumpToThisState_Click("welcome");  // the current row: jumps again
   EXPECT_EQ(host_.positions.last().state, "Welcome");
   jumps_.mnuPopupJumpToThisState_Click("Ord");

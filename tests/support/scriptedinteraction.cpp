@@ -2,11 +2,15 @@
 
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace vxa::test {
 
 void ScriptedInteraction::answerMessage(Answer answer, const QString& expectedText) {
-  answers_.push_back(MessageAnswer{answer, expectedText});
+  answers_.push_back(MessageAnswer{answer, expectedText, std::nullopt});
+}
+void ScriptedInteraction::answerMessageThat(Answer answer, testing::Matcher<const std::string&> text) {
+  answers_.push_back(MessageAnswer{answer, QString(), std::move(text)});
 }
 void ScriptedInteraction::answerInput(std::optional<QString> answer) {
   answers_.push_back(InputAnswer{std::move(answer)});
@@ -25,6 +29,11 @@ ScriptedInteraction::~ScriptedInteraction() { expectAllAnswersUsed(); }
 QString ScriptedInteraction::describe(const Scripted& answer) {
   struct Describe {
     QString operator()(const MessageAnswer& a) const {
+      if (a.matcher) {
+        std::ostringstream described;
+        a.matcher->DescribeTo(&described);
+        return QStringLiteral("an answer to a message box whose text ") + QString::fromStdString(described.str());
+      }
       return a.expectedText.isEmpty() ? QStringLiteral("an answer to a message box")
                                       : QStringLiteral("an answer to the message box \"%1\"").arg(a.expectedText);
     }
@@ -40,14 +49,18 @@ QString ScriptedInteraction::describe(const Scripted& answer) {
 }
 
 void ScriptedInteraction::expectAllAnswersUsed() {
-  if (answers_.empty()) return;
   QStringList unasked;
   for (const Scripted& answer : answers_) unasked << describe(answer);
   answers_.clear();
-  // An assertion that ended the test early leaves its later answers unasked:
-  // that failure is the one to read.
+  const QStringList unread = unread_;
+  unread_.clear();
+  // An assertion that ended the test early leaves its later answers unasked
+  // and its notices unread: that failure is the one to read.
   if (testing::Test::HasFatalFailure()) return;
-  ADD_FAILURE() << "scripted but never asked for: " << unasked.join(QStringLiteral("; ")).toStdString();
+  if (!unasked.isEmpty())
+    ADD_FAILURE() << "scripted but never asked for: " << unasked.join(QStringLiteral("; ")).toStdString();
+  if (!unread.isEmpty())
+    ADD_FAILURE() << "message box that nobody scripted or read: " << unread.join(QStringLiteral(" | ")).toStdString();
 }
 
 void ScriptedInteraction::clear() {
@@ -72,10 +85,14 @@ Answer ScriptedInteraction::message(const MessageRequest& request) {
   messages_ << request.text;
   titles_ << request.title;
   bool scripted = !answers_.empty() && std::holds_alternative<MessageAnswer>(answers_.front());
-  if (!scripted && request.buttons == Buttons::OK && acknowledgeNotices_) return Answer::OK;
+  if (!scripted && request.buttons == Buttons::OK && !requireScripted_) {
+    if (!acknowledgeNotices_) unread_ << request.text;
+    return Answer::OK;
+  }
   auto answer = take<MessageAnswer>(QStringLiteral("message box: ") + request.text);
   if (!answer) return request.buttons == Buttons::OK ? Answer::OK : Answer::Cancel;
   if (!answer->expectedText.isEmpty()) EXPECT_EQ(request.text.toStdString(), answer->expectedText.toStdString());
+  if (answer->matcher) EXPECT_THAT(request.text.toStdString(), *answer->matcher);
   return answer->answer;
 }
 
@@ -117,14 +134,14 @@ void ScriptedInteraction::showModal(QWidget* form) {
 }
 
 ScopedScriptedInteraction::ScopedScriptedInteraction()
-    : seam_(std::make_shared<ScriptedInteraction>()) {
+    : seam_(std::make_shared<ScriptedInteraction>()), previous_(installedInteraction()) {
   setInteraction(seam_);
 }
 ScopedScriptedInteraction::~ScopedScriptedInteraction() {
   // Checked here, not only when the last holder lets the fake go, so the
   // failure belongs to the test that scripted the answers.
   seam_->expectAllAnswersUsed();
-  setInteraction(nullptr);
+  setInteraction(previous_);
 }
 
 }  // namespace vxa::test

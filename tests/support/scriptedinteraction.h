@@ -3,11 +3,15 @@
 // expects to be asked for, in order; every text shown is recorded; a prompt
 // nobody scripted fails the test, and so does an answer nobody asked for by
 // the time the fake goes away or is cleared: a question that silently stops
-// appearing is a change of behaviour, not a detail.
+// appearing is a change of behaviour, not a detail. An OK-only notice is
+// expected when it was scripted (answerMessage) or when the test reads it
+// (messages()) before the step ends; one that nobody scripted or read fails
+// the test, so an error message that nobody expected cannot pass unseen.
 #include "platform/interaction.h"
 #include "support/qtprinters.h"
 
 #include <QStringList>
+#include <gmock/gmock.h>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -29,21 +33,34 @@ public:
 
   // Queue answers. A message expectation may name the text it expects.
   void answerMessage(Answer answer, const QString& expectedText = QString());
+  // For a message whose text holds parts the test cannot know exactly (a
+  // system's error description, a scratch path): the text must match.
+  void answerMessageThat(Answer answer, testing::Matcher<const std::string&> text);
   void answerInput(std::optional<QString> answer);
   void answerFile(const QString& path);
   void answerColour(std::optional<QColor> colour);
   void answerForm(FormScript script);
   void answerPrinter(PrinterScript script);
-  // OK-only message boxes that no test scripted are recorded and answered
-  // OK when this is on (the default); a question always needs a script.
+  // Off by default. On, OK-only notices nobody scripted are answered OK and
+  // need not be read: only for a step whose notices the test does not care
+  // about and cannot know; turn it off again after that step. A question
+  // always needs a script.
   void setAcknowledgeNotices(bool on) { acknowledgeNotices_ = on; }
+  // Every notice must be scripted; reading it afterwards is not enough.
+  void requireScriptedNotices() { requireScripted_ = true; }
 
-  const QStringList& messages() const { return messages_; }
+  // Every text shown so far; reading them counts as expecting the notices
+  // among them.
+  const QStringList& messages() const {
+    unread_.clear();
+    return messages_;
+  }
   const QStringList& titles() const { return titles_; }
   QStringList formsShown() const { return forms_; }
   bool allAnswersUsed() const { return answers_.empty(); }
   // Fails the running test for every queued answer that was never asked
-  // for, then forgets them. Runs by itself when the fake is destroyed.
+  // for and every notice nobody scripted or read, then forgets them. Runs
+  // by itself when the fake is destroyed.
   void expectAllAnswersUsed();
   // Starts the next step of a test: forgets what was shown, after failing
   // the test for answers the step left unasked.
@@ -60,7 +77,11 @@ public:
   void showModal(QWidget* form) override;
 
 private:
-  struct MessageAnswer { Answer answer; QString expectedText; };
+  struct MessageAnswer {
+    Answer answer;
+    QString expectedText;
+    std::optional<testing::Matcher<const std::string&>> matcher;
+  };
   struct InputAnswer { std::optional<QString> answer; };
   struct FileAnswer { QString path; };
   struct ColourAnswer { std::optional<QColor> colour; };
@@ -74,11 +95,16 @@ private:
   QStringList messages_;
   QStringList titles_;
   QStringList forms_;
-  bool acknowledgeNotices_ = true;
+  bool acknowledgeNotices_ = false;
+  bool requireScripted_ = false;
+  // Notices answered without a script that the test has not read yet.
+  mutable QStringList unread_;
 };
 
 // Installs a fresh scripted seam for the lifetime of the object and restores
-// the previous one after.
+// the previous one after (every test program starts with a scripted seam
+// that nothing is scripted on, so a box outside any scope fails the test
+// instead of waiting for a user who never comes).
 class ScopedScriptedInteraction {
 public:
   ScopedScriptedInteraction();
@@ -88,6 +114,7 @@ public:
 
 private:
   std::shared_ptr<ScriptedInteraction> seam_;
+  std::shared_ptr<Interaction> previous_;
 };
 
 }  // namespace vxa::test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/forms.h"
+#include "support/scriptedinteraction.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -22,6 +23,11 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("VXA_REGISTRY_DIR"))
     qputenv("VXA_REGISTRY_DIR", (scratch.path() + "/registry").toLocal8Bit());
   QApplication app(argc, argv);
+  // A message box or dialog that no test scripted fails that test; the
+  // real dialogs would wait offscreen for a click that never comes.
+  auto unscripted = std::make_shared<vxa::test::ScriptedInteraction>();
+  unscripted->requireScriptedNotices();
+  vxa::setInteraction(unscripted);
   // A test that reaches the immediate end of the process sees an exception.
   vxa::setProcessEndHandler([](int code) { throw vxa::ProcessEnded{code}; });
   return RUN_ALL_TESTS();

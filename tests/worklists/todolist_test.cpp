@@ -98,12 +98,19 @@ TEST_F(ToDoListTest, ListsTheItemsOfTheOpenFilesOrAllItems) {
   insertItem({"other", kTui + "Other.vxa"});
   insertItem({"gone", kTui + "Gone.vxa"});
   insertItem({"no path", QVariant()});
+  // Listing an item looks for its file on the server, and names the ones
+  // that are not there: the server tells names apart by case.
+  const QStringList missing{kTui.toUpper() + "MAIN.VXA", kTui + "Main.vx", kTui + "Gone.vxa"};
+  auto notFound = [](const QString& path) { return "could not find remote file: " + path; };
+  seam->answerMessage(Answer::OK, notFound(missing[0]));
   toDo().LoadToDoItems();
   EXPECT_EQ(column(grid(), "Title"), (QStringList{"global", "main", "main in capitals", "no path"}));
   EXPECT_EQ(grid().row(), 1);
   EXPECT_EQ(fileNameBox().text(), "(global)");
   EXPECT_EQ(descriptionBox().toPlainText(), "about global");
 
+  // Listing every item names the three missing files.
+  for (const QString& path : missing) seam->answerMessage(Answer::OK, notFound(path));
   form->findChild<QCheckBox*>("chkToDoShowAll")->click();
   EXPECT_EQ(column(grid(), "Title"),
             (QStringList{"global", "main", "main in capitals", "part of main", "other", "gone", "no path"}));
@@ -119,7 +126,17 @@ TEST_F(ToDoListTest, ListsTheItemsOfTheOpenFilesOrAllItems) {
   EXPECT_FALSE(grid().colHidden(grid().colIndex("FileName")));
   EXPECT_TRUE(grid().colHidden(grid().colIndex("Index")));
 
-  // Both check boxes come back at the next start.
+  EXPECT_TRUE(seam->allAnswersUsed());
+
+  // Both check boxes come back at the next start. The window lists every
+  // item as it comes up, and again each time the file is opened (by the
+  // start and by the fixture), where a listing names the missing files in
+  // one message.
+  for (const QString& path : missing) seam->answerMessage(Answer::OK, notFound(path));
+  const QString gathered = "3 messages of this kind:\r\n\r\n" + notFound(missing[0]) + "\r\n" +
+                           notFound(missing[1]) + "\r\n" + notFound(missing[2]);
+  seam->answerMessage(Answer::OK, gathered);
+  seam->answerMessage(Answer::OK, gathered);
   form->SaveSettings();
   form.reset();
   startWindow(true);
