@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(TailwickConnPropsTest, WithoutAKeyItIsCreatedAndTheHostIsAskedFor) {
-  tailwick::frmSSHConnProps dialog;
+  tailwick::frmSSHConnProps dialog{[] {}};
   EXPECT_TRUE(bRegKeyExists(HKEY_LOCAL_MACHINE, kConnectionSettingsKey));
   EXPECT_EQ(dialog.txtHost()->text(), "");
   EXPECT_EQ(dialog.txtPort()->text(), "22");
@@ -65,7 +65,7 @@ TEST_F(TailwickConnPropsTest, WithoutAKeyItIsCreatedAndTheHostIsAskedFor) {
 
 TEST_F(TailwickConnPropsTest, CompleteSettingsAreReadAsStoredAndConfirmThemselves) {
   storeComplete();
-  tailwick::frmSSHConnProps dialog;
+  tailwick::frmSSHConnProps dialog{[] {}};
   EXPECT_EQ(dialog.txtHost()->text(), "logs.example");
   EXPECT_EQ(dialog.txtPort()->text(), "2222");
   EXPECT_EQ(dialog.txtUsername()->text(), "operator");
@@ -78,7 +78,7 @@ TEST_F(TailwickConnPropsTest, CompleteSettingsAreReadAsStoredAndConfirmThemselve
 
 TEST_F(TailwickConnPropsTest, StoredPortZeroIsRefusedByTheDialogsOwnOk) {
   storeComplete(0);
-  tailwick::frmSSHConnProps dialog;
+  tailwick::frmSSHConnProps dialog{[] {}};
   dialog.show();
   test::waitFor([] { return false; }, 100);
   EXPECT_TRUE(dialog.isVisible());
@@ -89,7 +89,7 @@ TEST_F(TailwickConnPropsTest, StoredPortZeroIsRefusedByTheDialogsOwnOk) {
 TEST_F(TailwickConnPropsTest, SavingWritesOnlyFilledBoxesAndAlwaysTheProtectedPassword) {
   storeComplete();
   store("Bookmarks", "/opt,/var");
-  tailwick::frmSSHConnProps dialog;
+  tailwick::frmSSHConnProps dialog{[] {}};
   dialog.txtUsername()->clear();
   dialog.txtPort()->setText("2200");
   dialog.txtPassword()->clear();
@@ -102,9 +102,8 @@ TEST_F(TailwickConnPropsTest, SavingWritesOnlyFilledBoxesAndAlwaysTheProtectedPa
 }
 
 TEST_F(TailwickConnPropsTest, CancelEndsTheProgramAndTheCloseBoxOnlyCloses) {
-  tailwick::frmSSHConnProps dialog;
   int ended = 0;
-  dialog.cancelled = [&] { ++ended; };
+  tailwick::frmSSHConnProps dialog{[&] { ++ended; }};
   dialog.show();
   dialog.close();
   EXPECT_FALSE(dialog.Executed);
