@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 namespace vxa::tailwick {
 namespace {
@@ -26,7 +27,8 @@ void store(const char* name, int type, const QVariant& value) {
 
 }  // namespace
 
-frmSSHConnProps::frmSSHConnProps() : vxa::frmSSHConnProps(WithoutLoad{}) {
+frmSSHConnProps::frmSSHConnProps(RequiredCallback<void()> cancelled)
+    : vxa::frmSSHConnProps(WithoutLoad{}), cancelled_(std::move(cancelled)) {
   setPortEditable(true);
   connect(btnCancel(), &QPushButton::clicked, this, &frmSSHConnProps::cancel);
   Form_Load();
@@ -107,7 +109,7 @@ void frmSSHConnProps::reject() {
 }
 
 void frmSSHConnProps::cancel() {
-  if (cancelled) cancelled();
+  cancelled_();
 }
 
 }  // namespace vxa::tailwick

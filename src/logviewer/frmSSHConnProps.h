@@ -4,20 +4,17 @@
 // (port and user name as stored, the bookmarks left alone), and a dialog
 // that confirms itself when every box is filled, so a viewer started after
 // the IDE connects without asking.
+#include "platform/requiredcallback.h"
 #include "remote/frmSSHConnProps.h"
-
-#include <functional>
 
 namespace vxa::tailwick {
 
 class frmSSHConnProps : public vxa::frmSSHConnProps {
   Q_OBJECT
 public:
-  frmSSHConnProps();
-
   // Cancel and Esc end the program, wherever the dialog was opened; the
-  // main window sets what ending means. The close box only closes.
-  std::function<void()> cancelled;
+  // main window says what ending means. The close box only closes.
+  explicit frmSSHConnProps(RequiredCallback<void()> cancelled);
 
   void LoadSSHSettings();
   void SaveSSHSettings();
@@ -31,6 +28,8 @@ private:
   void Form_Load();
   void Form_Activate();
   void cancel();
+
+  RequiredCallback<void()> cancelled_;
 };
 
 }  // namespace vxa::tailwick

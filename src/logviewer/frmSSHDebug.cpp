@@ -143,9 +143,8 @@ void frmSSHDebug::createMenus() {
 
 frmSSHConnProps& frmSSHDebug::connectionDialog() {
   if (!connProps_) {
-    connProps_ = new frmSSHConnProps;
+    connProps_ = new frmSSHConnProps([this] { myFinalExit(this, true); });
     connProps_->setParent(this, connProps_->windowFlags());
-    connProps_->cancelled = [this] { myFinalExit(this, true); };
   }
   return *connProps_;
 }

@@ -52,11 +52,12 @@ QString CodePaneMenu::pressedPromptPath(QString* word) const {
 void CodePaneMenu::CodeViewMouseMove(int x, int y) {
   runStep(testerProcedure("CodeViewMouseMove", "(error):"), [&] {
     const QString word = code_.wordAt(code_.positionFromPoint(QPoint(x, y)));
-    HoverLookups lookups;
-    if (model_) {
-      lookups.macro = [this](const QString& w) { return strFetchMacro(*model_, w); };
-      if (files_) lookups.promptPath = [this](const QString& w) { return strFetchPrompt(*model_, *files_, w); };
-    }
+    // Without a compiled conversation no word has a macro or a prompt behind it.
+    const HoverLookups lookups{
+        .macro = [this](const QString& w) { return model_ ? strFetchMacro(*model_, w) : QString(); },
+        .promptPath = [this](const QString& w) {
+          return model_ && files_ ? strFetchPrompt(*model_, *files_, w) : QString();
+        }};
     QString hint;
     if (hoverText(word, lastHoverWord_, lookups, &hint)) code_.setToolTip(hint);
   });

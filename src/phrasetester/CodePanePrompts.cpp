@@ -8,8 +8,8 @@ bool hoverText(const QString& word, QString& lastWord, const HoverLookups& looku
   lastWord = word;
   for (const QChar c : QStringLiteral("\\/'\"><"))
     if (word.contains(c)) return false;
-  QString text = lookups.macro ? lookups.macro(word) : QString();
-  if (text.isEmpty() && lookups.promptPath) text = lookups.promptPath(word);
+  QString text = lookups.macro(word);
+  if (text.isEmpty()) text = lookups.promptPath(word);
   *hint = text.remove(u'\t');
   return true;
 }

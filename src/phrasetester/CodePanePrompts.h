@@ -2,8 +2,9 @@
 // What the tester's code pane says about the word under the mouse: the hover
 // text (a macro's value, else a prompt's wave path) and the texts of the
 // context menu's prompt commands.
+#include "platform/requiredcallback.h"
+
 #include <QString>
-#include <functional>
 
 namespace vxa::phrasetester {
 
@@ -19,8 +20,8 @@ inline const QString kCouldNotFindFile = QStringLiteral("Could not find file=");
 // the new hint, tabs removed ("" when neither lookup knows the word).
 // lastWord is updated as the steps say.
 struct HoverLookups {
-  std::function<QString(const QString&)> macro;
-  std::function<QString(const QString&)> promptPath;
+  RequiredCallback<QString(const QString&)> macro;
+  RequiredCallback<QString(const QString&)> promptPath;
 };
 bool hoverText(const QString& word, QString& lastWord, const HoverLookups& lookups, QString* hint);
 

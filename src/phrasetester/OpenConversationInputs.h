@@ -3,6 +3,7 @@
 // the state list's rows, the compiled phrase documents, the editors' text
 // (which may hold edits not yet saved) and the server's header.
 #include "phrasetester/PhraseProgram.h"
+#include "platform/requiredcallback.h"
 
 namespace vxa {
 
@@ -18,7 +19,7 @@ struct OpenConversation {
   ServerFiles* files = nullptr;
   QString language;
   // The lines of the editor holding a server path; nothing when none does.
-  std::function<std::optional<QStringList>(const QString& serverPath)> editorLines;
+  RequiredCallback<std::optional<QStringList>(const QString& serverPath)> editorLines;
 };
 
 ProgramInputs programInputsOf(const OpenConversation& open);

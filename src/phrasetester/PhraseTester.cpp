@@ -26,7 +26,7 @@ PhraseTester::PhraseTester(Grid& gridProps, TesterServices services)
 PhraseTester::~PhraseTester() = default;
 
 void PhraseTester::writeOutput(const QString& text, qint64 colour) {
-  if (services_.output) services_.output(text, colour);
+  services_.output(text, colour);
 }
 
 QString PhraseTester::fetchPrompt(const QString& name, QString* wording) {
@@ -43,7 +43,7 @@ QString PhraseTester::promptWording(const QString& serverPath) {
 }
 
 QDateTime PhraseTester::askDate(const QString& caption) {
-  return services_.askDate ? services_.askDate(caption) : QDateTime::currentDateTime();
+  return services_.askDate(caption);
 }
 
 bool PhraseTester::runTool(const QString& program, const QStringList& arguments) {
@@ -159,7 +159,7 @@ PhraseTester::RunEnd PhraseTester::play(const ProgramEntry& entry, bool noPlayba
   doEvents();
   joined_ = FindAvailableWAVFileName();
   queue_.clear();
-  if (services_.clearOutput) services_.clearOutput();
+  services_.clearOutput();
   bool cancelled = false;
   runPhase(entry, &cancelled);
   if (cancelled) return RunEnd::Cancelled;

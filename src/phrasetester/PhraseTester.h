@@ -7,6 +7,7 @@
 #include "phrasetester/PhraseTesterHost.h"
 #include "phrasetester/PropertyBag.h"
 #include "phrasetester/classMyExts.h"
+#include "platform/requiredcallback.h"
 #include "platform/scriptengine.h"
 
 #include <functional>
@@ -32,10 +33,10 @@ struct TesterServices {
   const ScriptModel* model = nullptr;
   QString programFolder;
   QString language = kDefaultPhraseLanguage;
-  std::function<QDateTime(const QString& caption)> askDate;
-  std::function<void(const QString& text, qint64 colour)> output;
-  std::function<void()> clearOutput;
-  std::function<void()> immediateWindow;
+  RequiredCallback<QDateTime(const QString& caption)> askDate;
+  RequiredCallback<void(const QString& text, qint64 colour)> output;
+  RequiredCallback<void()> clearOutput;
+  RequiredCallback<void()> immediateWindow;
 };
 
 class PhraseTester : public PhraseTesterHost {
@@ -83,7 +84,7 @@ public:
   QString programFolder() const override { return services_.programFolder; }
   bool renderSpeech(const QString& text, const QString& wavePath) override;
   void breakIntoImmediateMode() override {
-    if (services_.immediateWindow) services_.immediateWindow();
+    services_.immediateWindow();
   }
 
 private:

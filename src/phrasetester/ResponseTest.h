@@ -3,9 +3,10 @@
 // response file of its folder, with the bag loaded from that file and no
 // questions asked, and the output pane is compared with the file's ".OUT"
 // partner. The window supplies the steps; the run decides what is logged.
+#include "platform/requiredcallback.h"
+
 #include <QList>
 #include <QString>
-#include <functional>
 
 namespace vxa::phrasetester {
 
@@ -29,15 +30,15 @@ struct ResponseTestSteps {
   QString root;          // ends in "/"
   QString conversation;
   QList<ResponseTestPhrase> phrases;  // phrase rows only, in list order
-  std::function<void(int row)> selectRow;
+  RequiredCallback<void(int row)> selectRow;
   // Empties the bag and loads a response file into it.
-  std::function<void(const QString& responsePath)> loadResponses;
+  RequiredCallback<void(const QString& responsePath)> loadResponses;
   // Runs the selected phrase as the play command does.
-  std::function<void()> play;
-  std::function<QString()> output;
+  RequiredCallback<void()> play;
+  RequiredCallback<QString()> output;
   // Appends one line to the progress log.
-  std::function<void(const QString& line)> log;
-  std::function<void()> processEvents;
+  RequiredCallback<void(const QString& line)> log;
+  RequiredCallback<void()> processEvents;
 };
 
 struct ResponseTestCount {

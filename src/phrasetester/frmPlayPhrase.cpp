@@ -35,25 +35,28 @@ frmPlayPhrase::frmPlayPhrase(PlayPhraseContext context, QWidget* parent)
   setObjectName(QStringLiteral("frmPlayPhrase"));
   setWindowTitle(QStringLiteral("Play Phrase"));
   buildControls();
-  TesterServices services;
-  services.files = context_.files;
-  services.model = context_.model;
-  services.programFolder = programFolder();
-  services.askDate = [this](const QString& caption) { return frmGetDateTime_.ask(caption); };
-  services.output = [this](const QString& t, qint64 c) {
-    // The pane gets plain text only: phrase data is never read as markup.
-    txtOutput_->moveCursor(QTextCursor::End);
-    QTextCharFormat format;
-    format.setForeground(windowsColour(c));
-    QTextCursor cursor = txtOutput_->textCursor();
-    cursor.insertText(t + QStringLiteral("\r\n"), format);
-    txtOutput_->moveCursor(QTextCursor::End);
-    txtOutput_->ensureCursorVisible();
-  };
-  services.clearOutput = [this] { txtOutput_->clear(); };
-  services.immediateWindow = [this] {
-    showImmediateWindow(tester_->engine(), [this](const QString& line) { myLog(line, kBlack); }, phraseLanguage());
-  };
+  TesterServices services{
+      .files = context_.files,
+      .model = context_.model,
+      .programFolder = programFolder(),
+      .askDate = [this](const QString& caption) { return frmGetDateTime_.ask(caption); },
+      .output =
+          [this](const QString& t, qint64 c) {
+            // The pane gets plain text only: phrase data is never read as markup.
+            txtOutput_->moveCursor(QTextCursor::End);
+            QTextCharFormat format;
+            format.setForeground(windowsColour(c));
+            QTextCursor cursor = txtOutput_->textCursor();
+            cursor.insertText(t + QStringLiteral("\r\n"), format);
+            txtOutput_->moveCursor(QTextCursor::End);
+            txtOutput_->ensureCursorVisible();
+          },
+      .clearOutput = [this] { txtOutput_->clear(); },
+      .immediateWindow =
+          [this] {
+            showImmediateWindow(tester_->engine(), [this](const QString& line) { myLog(line, kBlack); },
+                                phraseLanguage());
+          }};
   tester_ = std::make_unique<PhraseTester>(*gridProps_, services);
   check_ = std::make_unique<JavaScriptCheck>(tester_->engine(), tester_->exts());
   const QList<QPushButton*> bagButtons{cmdClearPropBag_, cmdLoadPropBag_, cmdSavePropBag_};

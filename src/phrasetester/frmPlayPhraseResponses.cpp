@@ -166,22 +166,23 @@ void frmPlayPhrase::mnuRunPhraseResponseTest_Click() {
     progress.appendStatus(kResponseTestStart);
 
     takeConversationIfNone();
-    ResponseTestSteps steps;
-    steps.root = strResponseScriptRoot;
-    steps.conversation = strCurrentConversationName;
+    QList<ResponseTestPhrase> phrases;
     for (int row = 1; row < gridPhrases_->rows(); ++row)
       if (gridPhrases_->cellChecked(row, gridPhrases_->colIndex(kPhrase)) == GridCheck::Checked)
-        steps.phrases.append({row, gridPhrases_->text(row, kName)});
-    steps.selectRow = [this](int row) { gridPhrases_->select(row, 0); };
-    steps.loadResponses = [this](const QString& path) {
-      tester_->bag().ClearProps();
-      LoadResponsesFromFile(path);
-    };
-    steps.play = [this] { cmdPlay(); };
-    steps.output = [this] { return outputText(); };
-    steps.log = [&progress](const QString& line) { progress.appendStatus(line); };
-    steps.processEvents = [] { doEvents(); };
-    runResponseTests(steps);
+        phrases.append({row, gridPhrases_->text(row, kName)});
+    runResponseTests({.root = strResponseScriptRoot,
+                      .conversation = strCurrentConversationName,
+                      .phrases = phrases,
+                      .selectRow = [this](int row) { gridPhrases_->select(row, 0); },
+                      .loadResponses =
+                          [this](const QString& path) {
+                            tester_->bag().ClearProps();
+                            LoadResponsesFromFile(path);
+                          },
+                      .play = [this] { cmdPlay(); },
+                      .output = [this] { return outputText(); },
+                      .log = [&progress](const QString& line) { progress.appendStatus(line); },
+                      .processEvents = [] { doEvents(); }});
   });
   if (ran) msgBox(kResponseTestComplete);
 }

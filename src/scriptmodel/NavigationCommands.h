@@ -4,11 +4,11 @@
 // the File menu's tree export, and the answers the jumps ask for
 // (StateNavigationHost). The editor tabs and the open document belong to
 // layers above this one: the window hands in what they do.
+#include "platform/requiredcallback.h"
 #include "scriptmodel/StateNavigationHost.h"
 #include "shell/Workbench.h"
 
 #include <QObject>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -29,14 +29,14 @@ struct NavigationParts {
   // The tree export goes before this File menu item.
   QAction& exportBefore;
   // What the window and its documents do.
-  std::function<int(QString& path, int& line, const QString& state, const CodeViewOptions& options)> positionCodeView;
-  std::function<int()> tabCount;
-  std::function<void(int tab)> selectTab;
-  std::function<void(int panel, const QString& text)> setStatusPanel;
-  std::function<bool()> stateListShowing;
-  std::function<void()> showTreePage;
-  std::function<bool()> anyEditorModified;
-  std::function<void(const QString& serverPath)> loadUpFile;
+  RequiredCallback<int(QString& path, int& line, const QString& state, const CodeViewOptions& options)> positionCodeView;
+  RequiredCallback<int()> tabCount;
+  RequiredCallback<void(int tab)> selectTab;
+  RequiredCallback<void(int panel, const QString& text)> setStatusPanel;
+  RequiredCallback<bool()> stateListShowing;
+  RequiredCallback<void()> showTreePage;
+  RequiredCallback<bool()> anyEditorModified;
+  RequiredCallback<void(const QString& serverPath)> loadUpFile;
 };
 
 class NavigationCommands : public QObject, public StateNavigationHost {

@@ -191,7 +191,7 @@ void ScriptModel::LoadTreeDataFromXML(const QString& strPath, StateListTargets t
     });
     runStep(where, [&] { targets.related.finishListLayout(); });
   }
-  if (targets.ConstructNewTree) targets.ConstructNewTree(root);
+  targets.ConstructNewTree(root);
 }
 
 void ScriptModel::LoadPhraseServerXMLData(const QString& strPath, bool bCommon) {

@@ -5,6 +5,7 @@
 // The main window owns one; the lookups, jumps, tree and phrase tester read
 // its documents. An empty document is a valid one: every lookup in it finds
 // nothing.
+#include "platform/requiredcallback.h"
 #include "scriptmodel/CompiledScript.h"
 
 #include <QString>
@@ -37,7 +38,7 @@ struct StateListTargets {
   // apart by it.
   QString strCurrentScriptPath;
   // Starts the state tree from the root state's name (empty when unknown).
-  std::function<void(const QString& strRootState)> ConstructNewTree;
+  RequiredCallback<void(const QString& strRootState)> ConstructNewTree;
 };
 
 class ScriptModel {

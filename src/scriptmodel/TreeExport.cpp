@@ -79,7 +79,7 @@ void ExportTreeViewToFile(const TreeExportRequest& request) {
     if (!file.commit()) throw RuntimeError(errnum::kPathFileAccess);
   });
   if (!written) return;
-  if (msgBox(kExportDoneText, Buttons::YesNo) == Answer::Yes && request.showFile) request.showFile(path);
+  if (msgBox(kExportDoneText, Buttons::YesNo) == Answer::Yes) request.showFile(path);
 }
 
 }  // namespace vxa

@@ -1,8 +1,9 @@
 #pragma once
 // "Export tree view to file": the state tree, as far as the author has
 // unfolded it, written as indented text.
+#include "platform/requiredcallback.h"
+
 #include <QString>
-#include <functional>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -33,7 +34,7 @@ struct TreeExportRequest {
   int iTabCount = 0;  // editor tabs: fewer than 2 means nothing was compiled
   QString strCurrentScriptPath;
   // Shows a written file to the user.
-  std::function<void(const QString& path)> showFile;
+  RequiredCallback<void(const QString& path)> showFile;
 };
 
 // The command: asks for the file (offering <script name>_TreeOutput_.TXT),

@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(TailwickConnPropsTest, WithoutAKeyItIsCreatedAndTheHostIsAskedFor) {
-  tailwick::frmSSHConnProps dialog;
+  tailwick::frmSSHConnProps dialog{[] {}};
   EXPECT_TRUE(bRegKeyExists(HKEY_LOCAL_MACHINE, kConnectionSettingsKey));
   EXPECT_EQ(dialog.txtHost()->text(), "");
   EXPECT_EQ(dialog.txtPort()->text(), "22");
@@ -67,7 +67,7 @@ TEST_F(TailwickConnPropsTest, WithoutAKeyItIsCreatedAndTheHostIsAskedFor) {
 
 TEST_F(TailwickConnPropsTest, CompleteSettingsAreReadAsStoredAndConfirmThemselves) {
   storeComplete();
-  tailwick::frmSSHConnProps dialog;
+  tailwick::frmSSHConnProps dialog{[] {}};
   EXPECT_EQ(dialog.txtHost()->text(), "logs.example");
   EXPECT_EQ(dialog.txtPort()->text(), "2222");
   EXPECT_EQ(dialog.txtUsername()->text(), "operator");
@@ -80,7 +80,7 @@ TEST_F(TailwickConnPropsTest, CompleteSettingsAreReadAsStoredAndConfirmThemselve
 
 TEST_F(TailwickConnPropsTest, StoredPortZeroIsRefusedByTheDialogsOwnOk) {
   storeComplete(0);
-  tailwick::frmSSHConnProps dialog;
+  tailwick::frmSSHConnProps dialog{[] {}};
   seam->answerMessage(Answer::OK, "You must provide a port number on the remote Sombreline server to use.");
   dialog.show();
   ASSERT_TRUE(test::waitFor([&] { return seam->allAnswersUsed(); }, 5000)) << "its own OK refuses the port";
@@ -91,7 +91,7 @@ TEST_F(TailwickConnPropsTest, StoredPortZeroIsRefusedByTheDialogsOwnOk) {
 TEST_F(TailwickConnPropsTest, SavingWritesOnlyFilledBoxesAndAlwaysTheProtectedPassword) {
   storeComplete();
   store("Bookmarks", "/opt,/var");
-  tailwick::frmSSHConnProps dialog;
+  tailwick::frmSSHConnProps dialog{[] {}};
   dialog.txtUsername()->clear();
   dialog.txtPort()->setText("2200");
   dialog.txtPassword()->clear();
@@ -104,9 +104,8 @@ TEST_F(TailwickConnPropsTest, SavingWritesOnlyFilledBoxesAndAlwaysTheProtectedPa
 }
 
 TEST_F(TailwickConnPropsTest, CancelEndsTheProgramAndTheCloseBoxOnlyCloses) {
-  tailwick::frmSSHConnProps dialog;
   int ended = 0;
-  dialog.cancelled = [&] { ++ended; };
+  tailwick::frmSSHConnProps dialog{[&] { ++ended; }};
   dialog.show();
   dialog.close();
   EXPECT_FALSE(dialog.Executed);

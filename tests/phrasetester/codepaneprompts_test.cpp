@@ -8,12 +8,13 @@ namespace {
 
 TEST(CodePanePrompts, HoverLooksEachNewWordUpOnce) {
   int lookups = 0;
-  HoverLookups l;
-  l.macro = [&](const QString& w) {
-    ++lookups;
-    return w == "COMPANY" ? QString("Quarnel\tTelecom") : QString();
-  };
-  l.promptPath = [&](const QString& w) { return w == "Welcome" ? QString("/p/Welcome.wav") : QString(); };
+  const HoverLookups l{.macro = [&](const QString& w) {
+                         ++lookups;
+                         return w == "COMPANY" ? QString("Quarnel\tTelecom") : QString();
+                       },
+                       .promptPath = [&](const QString& w) {
+                         return w == "Welcome" ? QString("/p/Welcome.wav") : QString();
+                       }};
   struct Case {
     const char* word;
     bool changes;

@@ -88,16 +88,17 @@ protected:
     setProcessStarter(recorder_);
 
     setUpPropertyBagColumns(props_);
-    TesterServices services;
-    services.files = &sftpServerFiles();
-    services.model = &model_;
     // The tools run from the built program folder and write into it.
     savedProgramFolder_ = qgetenv("VXA_PROGRAM_FOLDER");
     qputenv("VXA_PROGRAM_FOLDER", VXA_BUILD_PROGRAM_DIR);
-    services.programFolder = QStringLiteral(VXA_BUILD_PROGRAM_DIR);
-    services.output = [this](const QString& t, qint64 c) { output_ << QPair<QString, qint64>(t, c); };
-    services.clearOutput = [this] { output_.clear(); };
-    tester_ = std::make_unique<PhraseTester>(props_, services);
+    tester_ = std::make_unique<PhraseTester>(
+        props_, TesterServices{.files = &sftpServerFiles(),
+                               .model = &model_,
+                               .programFolder = QStringLiteral(VXA_BUILD_PROGRAM_DIR),
+                               .askDate = [](const QString&) { return QDateTime::currentDateTime(); },
+                               .output = [this](const QString& t, qint64 c) { output_ << QPair<QString, qint64>(t, c); },
+                               .clearOutput = [this] { output_.clear(); },
+                               .immediateWindow = [] {}});
 
     ProgramInputs inputs;
     inputs.phraseXml = &model_.xmlDocPhrase;
