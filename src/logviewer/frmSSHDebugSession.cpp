@@ -38,6 +38,12 @@ constexpr int kReceiveSliceMilliseconds = 30;
 constexpr qsizetype kFloodPassBytes = 32 * 1024;
 constexpr int kFloodReadDelayMilliseconds = 2;
 
+// How far the server may send ahead of what the viewer has read: enough for
+// a flood to go on arriving while the pane is busy with an update, instead
+// of the server stopping (and the log's writer's output piling up behind
+// tail) once libssh's smaller window is used up.
+constexpr quint32 kReceiveWindowBytes = 8 * 1024 * 1024;
+
 // A fresh shell has greeted once its output has been quiet this long; it is
 // not waited for longer than the cap.
 constexpr int kGreetingQuietMilliseconds = 300;
@@ -59,6 +65,7 @@ void frmSSHDebug::connectClient() {
   // These lines run on into whatever the pane holds: no line end is added.
   // While the viewer reconnects by itself they are not shown: the marker
   // line says what happened.
+  client_->setReceiveWindow(kReceiveWindowBytes);
   connect(client_.get(), &SshClient::outputReady, this, &frmSSHDebug::ClientSocket1_DataArrival);
   connect(client_.get(), &SshClient::authenticated, this, [this] {
     if (!reconnecting_) myLog(QStringLiteral("Authenticated"));

@@ -258,6 +258,8 @@ bool SshClient::startShell() {
   timer_ = new QTimer(this);
   connect(timer_, &QTimer::timeout, this, &SshClient::service);
   timer_->start(kServiceMilliseconds);
+  // The first read opens the caller's window.
+  readSinceWindowOpened_ = receiveWindow_;
   state_ = State::Active;
   return true;
 }
@@ -316,19 +318,39 @@ QString SshClient::receive() {
 qsizetype SshClient::receiveBytes(QByteArray& sink) {
   if (channel_ == nullptr) return 0;
   const qsizetype start = sink.size();
-  for (int stream : {0, 1}) {
-    for (;;) {
-      // Read into the sink's own storage: no buffer in between.
-      const qsizetype at = sink.size();
-      sink.resize(at + kReadChunk);
-      const int n = ssh_channel_read_nonblocking(channel_, sink.data() + at, kReadChunk, stream);
-      sink.resize(at + std::max(n, 0));
-      if (n <= 0) break;
+  for (int stream : {0, 1})
+    while (readInto(sink, stream) > 0) {
     }
-  }
   announced_ = 0;
   if (notifier_) notifier_->setEnabled(true);
   return sink.size() - start;
+}
+
+// One read of what waits in the session, into the sink's own storage (no
+// buffer in between). libssh opens the server's window as far as a read
+// asks for, less what waits unread; so with a window of the caller's, once
+// half of it has been read, one read asks for all of it and the server may
+// send that much ahead again. Asking so only then keeps the window messages
+// few.
+int SshClient::readInto(QByteArray& sink, int stream) {
+  const bool openWindow = stream == 0 && receiveWindow_ > 0 && readSinceWindowOpened_ >= receiveWindow_ / 2;
+  const uint32_t count = openWindow ? receiveWindow_ : kReadChunk;
+  const qsizetype at = sink.size();
+  int n = 0;
+  if (openWindow) {
+    // Read only when something waits, as the non-blocking read does; the
+    // session is non-blocking, so the read does not wait either.
+    if (ssh_channel_poll(channel_, stream) <= 0) return 0;
+    sink.resize(at + count);
+    n = ssh_channel_read(channel_, sink.data() + at, count, stream);
+    if (n > 0) readSinceWindowOpened_ = 0;
+  } else {
+    sink.resize(at + count);
+    n = ssh_channel_read_nonblocking(channel_, sink.data() + at, count, stream);
+  }
+  sink.resize(at + std::max(n, 0));
+  if (n > 0 && stream == 0) readSinceWindowOpened_ += n;
+  return n;
 }
 
 void SshClient::waitForOutput(int milliseconds) {

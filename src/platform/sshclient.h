@@ -101,6 +101,16 @@ public:
   // be lost to the decoder.
   qsizetype receiveBytes(QByteArray& sink);
 
+  // How much output the server may send ahead of what has been read; 0
+  // (the default) leaves libssh's own, about 1.2 MB. A reader that takes
+  // the output in bursts, with long pauses of its own in between, sets more,
+  // so that the server goes on sending meanwhile instead of stopping once
+  // the smaller window is used up. Takes effect with the next reads.
+  void setReceiveWindow(quint32 bytes) {
+    receiveWindow_ = bytes;
+    readSinceWindowOpened_ = bytes;
+  }
+
   // Waits up to `milliseconds` for the server to send something and takes it
   // in, so outputReady() comes as soon as output arrives instead of at the
   // next event-loop turn. Callers that wait for an answer loop on this and
@@ -142,6 +152,7 @@ private:
   void flushPending();
   void lose(const QString& reason);
   void teardown();
+  int readInto(QByteArray& sink, int stream);
 
   State state_ = State::Closed;
   bool cancel_ = false;
@@ -152,6 +163,10 @@ private:
   QTimer* timer_ = nullptr;
   QByteArray pendingOut_;
   qint64 announced_ = 0;
+  quint32 receiveWindow_ = 0;
+  // Output read since the server's window was last opened to receiveWindow_
+  // (receiveWindow_ itself when the next read is to open it).
+  qint64 readSinceWindowOpened_ = 0;
   // Counts outputReady() signals, so a wait can tell one came.
   quint64 announcements_ = 0;
   QStringDecoder decoder_{QStringDecoder::Utf8};

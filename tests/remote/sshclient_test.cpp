@@ -2,6 +2,7 @@
 #include "remote/testserver_env.h"
 #include "support/shortertimelimits.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -119,5 +120,41 @@ TEST_F(SshClientTest, EndOfSessionIsReportedAndEndsWaits) {
     EXPECT_EQ(shell.closeReason(), reasons.value(0)) << c.what;
     EXPECT_FALSE(shell.send("echo again\n")) << c.what;
     output.clear();
+  }
+}
+
+TEST_F(SshClientTest, LongOutputComesWholeAndInOrderWhateverTheWindow) {
+  // A reader that pauses between its reads, as a busy window does: the
+  // server must wait for it or go on, never drop or repeat a byte.
+  struct Case {
+    const char* what;
+    quint32 window;
+  } cases[] = {
+      {"libssh's window", 0},
+      {"a window opened again and again", 512 * 1024},
+      {"a window larger than the output", 16 * 1024 * 1024},
+  };
+  constexpr int kNumbers = 400000;
+  QByteArray expected;
+  for (int i = 1; i <= kNumbers; ++i) expected += QByteArray::number(i) + "\r\n";
+  for (const Case& c : cases) {
+    SshClient shell;
+    shell.setReceiveWindow(c.window);
+    QByteArray received;
+    QObject::connect(&shell, &SshClient::outputReady, [&] {
+      shell.receiveBytes(received);
+      QThread::msleep(5);
+    });
+    ASSERT_TRUE(shell.open(endpoint(), test::trustFirstContact)) << c.what;
+    ASSERT_TRUE(test::waitFor([&] { return received.endsWith("]# "); })) << c.what;
+    received.clear();
+    ASSERT_TRUE(shell.send(QString("seq 1 %1\n").arg(kNumbers))) << c.what;
+    const QByteArray last = "\r\n" + QByteArray::number(kNumbers) + "\r\n";
+    ASSERT_TRUE(test::waitFor([&] { return received.contains(last) && received.endsWith("]# "); }, 60000))
+        << c.what << ": " << received.size() << " bytes";
+    const qsizetype start = received.indexOf("\r\n1\r\n") + 2;
+    ASSERT_GE(start, 2) << c.what;
+    EXPECT_EQ(received.mid(start, expected.size()), expected) << c.what;
+    EXPECT_FALSE(received.sliced(start + expected.size()).contains('\n')) << c.what << ": only the prompt follows";
   }
 }
