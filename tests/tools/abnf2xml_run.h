@@ -27,10 +27,15 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
+// The grammars at the converter's bounds take seconds on their own and
+// several times that in a sanitized build on a busy machine; a hang still
+// fails here, before the test's own time limit.
+inline constexpr int kConverterWaitMs = 100000;
+
 inline int runConverter(const QStringList& arguments) {
   QProcess process;
   process.start(kProgram, arguments);
-  if (!process.waitForFinished(30000)) return -1;
+  if (!process.waitForFinished(kConverterWaitMs)) return -1;
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
