@@ -127,6 +127,7 @@ TEST_F(JavaScriptSyntaxCheckTest, APhraseDefiningFunctionLeavesTheLaterChecksAsT
   openTab("Replacer_ENU.ps", "[Phrases]\r\nReplacer = JavaScript\r\n  });\r\n"
                              "  function Function(a, b) { return function () {}; }\r\n  (function () {\r\n<end>\r\n");
   openTab("broken.js", "var n = 1;\nif ( n > 0 {\n");
+  seam_->answerMessage(Answer::OK, phrasetester::kNoPhrasesText);
   check();
   ASSERT_EQ(gridError_.rows(), 2);
   EXPECT_EQ(gridError_.text(0, errorgrid::kFileName), kServerTui + "Replacer_ENU.ps");
@@ -141,6 +142,7 @@ TEST_F(JavaScriptSyntaxCheckTest, ARegularExpressionTooDeepToCompileIsListedAtIt
   const QString deep = "/" + QString("(").repeated(60000) + "a" + QString(")").repeated(60000) + "/";
   openTab("deep.js", "var a = 1;\n\nvar r = " + deep + ";\n");
   openTab("Deep_ENU.ps", "[Phrases]\r\nDeep = JavaScript\r\n  AddPrompt(" + deep + ".source);\r\n<end>\r\n");
+  seam_->answerMessage(Answer::OK, phrasetester::kNoPhrasesText);
   check();
   ASSERT_EQ(gridError_.rows(), 2);
   for (int row = 0; row < 2; ++row) {
