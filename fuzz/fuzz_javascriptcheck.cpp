@@ -11,20 +11,18 @@
 #include "platform/javascriptsyntax.h"
 
 #include <QJSEngine>
-#include <memory>
 
 using namespace vxa;
 
 namespace {
 
-// One engine for many inputs, made anew now and then so that what the
-// definitions hold does not pile up.
+// A fresh engine for every load. The engine keeps what a definition holds
+// in its own mapped heap, which the leak check cannot scan, so an engine
+// kept across inputs would have its live objects reported as leaks.
 void load(const QString& declaration) {
-  static std::unique_ptr<QJSEngine> engine;
-  static int loads = 0;
-  if (!engine || ++loads % 500 == 0) engine = std::make_unique<QJSEngine>();
-  engine->evaluate(declaration);
-  if (engine->hasError()) engine->catchError();
+  QJSEngine engine;
+  engine.evaluate(declaration);
+  if (engine.hasError()) engine.catchError();
 }
 
 }  // namespace
