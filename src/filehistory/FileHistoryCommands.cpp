@@ -5,6 +5,7 @@
 #include "filehistory/frmViewFileArchives.h"
 #include "platform/codeeditor.h"
 #include "platform/interaction.h"
+#include "platform/menuitems.h"
 #include "shell/Workbench.h"
 
 #include <QAction>
@@ -29,12 +30,22 @@ std::unique_ptr<FileHistoryCommands> installFileHistoryCommands(const Workbench&
   auto commands = std::make_unique<FileHistoryCommands>(host, bench.menus.edit, bench.menus.options);
   FileHistoryCommands* c = commands.get();
   QObject::connect(&searchPopupItem, &QAction::triggered, &bench.window, [c] { c->showSearchAcrossFiles(); });
-  auto showHistory = [files = &bench.files] { showFileChangeHistory(*files); };
-  if (QAction* history = bench.menus.file.findChild<QAction*>(QStringLiteral("mnuFileChangeHistory")))
-    QObject::connect(history, &QAction::triggered, &bench.window, showHistory);
+  c->addHistoryItem(bench);
   bench.setToolbarCommand(QStringLiteral("FileSearch"), [c] { c->showSearchAcrossFiles(); });
-  bench.setToolbarCommand(QStringLiteral("FileHistory"), showHistory);
+  bench.setToolbarCommand(QStringLiteral("FileHistory"), [files = &bench.files] { showFileChangeHistory(*files); });
   return commands;
+}
+
+void FileHistoryCommands::addHistoryItem(const Workbench& bench) {
+  mnuFileChangeHistory_ = newNamedItem(&bench.menus.file, "mnuFileChangeHistory",
+                                       QStringLiteral("View file change history"), QKeySequence(Qt::Key_F12));
+  bench.menus.file.insertAction(&bench.places.logViewer, mnuFileChangeHistory_);
+  QObject::connect(mnuFileChangeHistory_, &QAction::triggered, &bench.window,
+                   [files = &bench.files] { showFileChangeHistory(*files); });
+}
+
+void FileHistoryCommands::setHistoryEnabled(bool enabled) {
+  if (mnuFileChangeHistory_) mnuFileChangeHistory_->setEnabled(enabled);
 }
 
 FileHistoryCommands::~FileHistoryCommands() { delete searchWindow_.data(); }

@@ -48,6 +48,8 @@ public:
   virtual ServerFiles& serverFiles() = 0;
 };
 
+struct Workbench;
+
 class FileHistoryCommands {
 public:
   FileHistoryCommands(FileHistoryHost& host, QMenu& edit, QMenu& options);
@@ -71,6 +73,12 @@ public:
   void viewFileArchives(const QString& serverPath);
   void mnuFileArchiveOptions_Click();
 
+  // --- File change history ---------------------------------------------------------------
+  // The File menu's "View file change history", before the log viewer's item.
+  void addHistoryItem(const Workbench& bench);
+  // Start-up offers the history only when its database opened.
+  void setHistoryEnabled(bool enabled);
+
   QAction* mnuFindInFiles() const { return mnuFindInFiles_; }
   QAction* mnuFileArchiveOptions() const { return mnuFileArchiveOptions_; }
 
@@ -78,10 +86,9 @@ private:
   FileHistoryHost& host_;
   QAction* mnuFindInFiles_;
   QAction* mnuFileArchiveOptions_;
+  QAction* mnuFileChangeHistory_ = nullptr;
   QPointer<frmSearchFiles> searchWindow_;
 };
-
-struct Workbench;
 
 // Adds the commands to the window's menus, the editors' context-menu item
 // that opens the search, the File menu's "View file change history" and

@@ -19,6 +19,7 @@
 #include "scriptmodel/NavigationCommands.h"
 #include "scriptmodel/ScriptModel.h"
 #include "shell/StartupPorts.h"
+#include "shell/ViewOptions.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -54,7 +55,7 @@ class ServerFiles;
 class SplitterBar;
 class StateTree;
 class cTooltip;
-struct EditingLinks;
+struct EditingParts;
 struct EditorDisplayTargets;
 struct LayoutInputs;
 struct MainWindowLayout;
@@ -129,7 +130,10 @@ public:
   void UpdateLineNumberSetting();
   void UpdateBookmarkSetting();
 
-  // --- View options: each flips its check mark, then applies it -------------------------------
+  // The switches of the View and Options menus.
+  ViewOptions& viewOptions() { return *viewOptions_; }
+
+  // --- View options: each flips its option, then the window follows it ---------------------------
   void mnuShowFullPathInTitle_Click();
   void mnuShowLineNumbers_Click();
   void mnuShowMacroExpansions_Click();
@@ -160,12 +164,19 @@ private:
   Workbench workbench();
   void createToolbarAndStatusBar();
   void createPanes();
-  QAction* addCheckItem(QMenu* menu, const char* name, const QString& caption, bool checked,
-                        void (Form1::*handler)());
-  // The grammar compile compares the common grammar file against its copy.
-  void includedFileFetched(const QString& strLocalPath);
-  // What the editing side is told of the window and the subsystems above it.
-  EditingLinks editingLinks();
+  // A checkable item bound to its option; `apply` makes the window follow
+  // the item's change (none when others read the option when they need it).
+  QAction* addViewItem(QMenu* menu, const char* name, const QString& caption, ViewOptions::Option option,
+                       void (Form1::*apply)());
+  void applyFullPathInTitle();
+  void applyMacroExpansions();
+  void applyNavigationTree();
+  void applyMacrosOnSeparateForm();
+  void applyStayOnTop();
+  // What the editing side works on beside the workbench.
+  EditingParts editingParts();
+  // The window's own panes follow what happens to the documents.
+  void followDocuments(Editing& e);
   // The toolbar keys and guarded menu items of the window's own commands.
   void connectWindowCommands();
 
@@ -186,6 +197,7 @@ private:
   void setWindowTwips(double left, double top, double width, double height);
 
   ServerFiles& files_;
+  ViewOptions* viewOptions_;
   std::unique_ptr<Editing> editing_;
   std::unique_ptr<WorkLists> workLists_;
   std::unique_ptr<FileHistoryCommands> fileHistory_;
@@ -204,10 +216,10 @@ private:
   // True while the shutdown timer's tick runs the exit procedure.
   bool shutdownRunning_ = false;
   QMenu *mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_, *mnuHelp_;
-  QAction *mnuFileChangeHistory_, *mnuShowGraph_, *mnuViewArchives_, *mnuExit_;
+  QAction *mnuCreateNewConversation_, *mnuTailwick_, *mnuShowGraph_, *mnuViewArchives_, *mnuExit_;
   QAction *mnuViewToolbar_, *mnuViewStatusbar_, *mnuShowLineNumbers_, *mnuUseBookmarks_,
       *mnuShowNavigationTree_, *mnuShowMacroToolTips_, *mnuShowMacroExpansions_,
-      *mnuViewMacrosOnSeperateForm_, *mnuAlwaysShowPhraseServerCode_, *mnuShowErrorFile_, *mnuLockFile_;
+      *mnuViewMacrosOnSeperateForm_, *mnuAlwaysShowPhraseServerCode_, *mnuShowErrorFile_;
   QAction *mnuShowFullPathInTitle_, *mnuStayOnTop_;
   QTimer* timeShutdown_;
 

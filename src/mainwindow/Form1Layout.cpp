@@ -70,12 +70,12 @@ LayoutInputs Form1::layoutInputs() const {
   in.toolbarHeight = twips(Toolbar1_->sizeHint().height());
   in.statusBarHeight = twips(StatusBar1_->sizeHint().height());
   in.explorerHeaderHeight = tabExplore_->headerHeightTwips();
-  in.viewToolbar = mnuViewToolbar_->isChecked();
-  in.viewStatusbar = mnuViewStatusbar_->isChecked();
-  in.navigationTreeEnabled = mnuShowNavigationTree_->isEnabled();
-  in.navigationTreeChecked = mnuShowNavigationTree_->isChecked();
-  in.showMacroExpansions = mnuShowMacroExpansions_->isChecked();
-  in.viewMacrosOnSeparateForm = mnuViewMacrosOnSeperateForm_->isChecked();
+  in.viewToolbar = viewOptions_->value(ViewOptions::Toolbar);
+  in.viewStatusbar = viewOptions_->value(ViewOptions::StatusBar);
+  in.navigationTreeEnabled = viewOptions_->offered(ViewOptions::NavigationTree);
+  in.navigationTreeChecked = viewOptions_->value(ViewOptions::NavigationTree);
+  in.showMacroExpansions = viewOptions_->value(ViewOptions::MacroExpansions);
+  in.viewMacrosOnSeparateForm = viewOptions_->value(ViewOptions::MacrosOnSeparateForm);
   in.searchWindowVisible = fileHistory_ && fileHistory_->searchWindowVisible();
   in.searchPreviewOnMainForm = fileHistory_ && fileHistory_->searchPreviewOnMainForm();
   in.errorCount = programVariables().iErrorCount;
@@ -121,7 +121,7 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
   });
   step([&] {
     if (out.showErrorFileEnabled) mnuShowErrorFile_->setEnabled(*out.showErrorFileEnabled);
-    if (out.navigationTreeEnabled) mnuShowNavigationTree_->setEnabled(*out.navigationTreeEnabled);
+    if (out.navigationTreeEnabled) viewOptions_->setOffered(ViewOptions::NavigationTree, *out.navigationTreeEnabled);
   });
   step([&] {
     tabExplore_->setVisible(out.explorerVisible);
@@ -131,7 +131,7 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
   splitterHor_ = out.splitterHor;
   step([&] { placeTwips(imgSplitter_Vertical_, out.verticalSplitter); });
   step([&] { placeTwips(imgSplitter_Hor_, out.horizontalSplitter); });
-  step([&] { mnuViewMacrosOnSeperateForm_->setEnabled(out.viewMacrosOnSeparateFormEnabled); });
+  step([&] { viewOptions_->setOffered(ViewOptions::MacrosOnSeparateForm, out.viewMacrosOnSeparateFormEnabled); });
   step([&] {
     macroEditor_->setVisible(out.macroPaneVisible);
     gridError_->setVisible(out.errorGridVisible);

@@ -2,6 +2,8 @@
 // fails is reported once and does not keep the later steps from running.
 #include "editor/DocumentOpening.h"
 
+#include "editor/Documents.h"
+
 #include "editor/EditorTabStrip.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
@@ -25,21 +27,27 @@ public:
   void resetJumpHistory() override { record("resetJumpHistory"); }
   void closeExtraTabs() override { record("closeExtraTabs"); }
   void openExtraTabs() override { record("openExtraTabs"); }
-  void removePhraseTab() override { record("removePhraseTab"); }
   bool fullPathInTitle() override { return false; }
   void setDocumentTitle(const QString&) override { record("setDocumentTitle"); }
-  void disablePhraseLanguages() override { record("disablePhraseLanguages"); }
   EditorLanguage* languageFor(LanguageKind) const override { return nullptr; }
   void setNavigationTreeMenuEnabled(bool enabled) override { record(enabled ? "treeMenuOn" : "treeMenuOff"); }
-  void hideStateSplitter() override { record("hideStateSplitter"); }
   void setCurrentFileKind(int) override {}
-  void clearStateTree() override { record("clearStateTree"); }
-  void compileCurrentScript() override { record("compile"); }
-  void loadFunctionCalls() override { record("loadFunctionCalls"); }
-  void addStateLinks() override { record("addStateLinks"); }
-  void relayout() override { record("relayout"); }
   void CheckSave() override { record("CheckSave"); }
   void updateUndoRedoButtons() override { record("updateUndoRedoButtons"); }
+
+  // What the open announces is recorded among the host's calls.
+  void follow(Documents& documents) {
+    auto on = [&](auto signal, const char* call) {
+      QObject::connect(&documents, signal, [this, call] { record(QString::fromLatin1(call)); });
+    };
+    on(&Documents::phraseServerClosing, "removePhraseTab");
+    on(&Documents::phraseServerCleared, "disablePhraseLanguages");
+    on(&Documents::statesCleared, "clearStateTree");
+    on(&Documents::statesHidden, "hideStateSplitter");
+    on(&Documents::scriptOpened, "compile");
+    on(&Documents::includesOpened, "includesOpened");
+    on(&Documents::openFinished, "relayout");
+  }
 
 private:
   void record(const QString& call) {
@@ -64,7 +72,9 @@ TEST(DocumentOpening, StepsRunInOrderAndAFailedStepStopsNothingAfterIt) {
   tabs.addTab(QStringLiteral("TAB1"), QString(), 1, &scriptEditor, TabDocument::Script);
   Grid included, inherited, states;
   RecordingOpenHost host;
-  DocumentOpening opening({tabs, scriptEditor, phraseEditor, included, inherited, states}, files, host);
+  Documents documents;
+  host.follow(documents);
+  DocumentOpening opening({tabs, scriptEditor, phraseEditor, included, inherited, states}, files, host, documents);
   test::ScopedScriptedInteraction seam;
 
   host.failing = "compile";
@@ -72,7 +82,7 @@ TEST(DocumentOpening, StepsRunInOrderAndAFailedStepStopsNothingAfterIt) {
 
   const QStringList expected{"resetJumpHistory", "closeExtraTabs",    "removePhraseTab", "setDocumentTitle",
                              "disablePhraseLanguages", "treeMenuOn", "compile",         "openExtraTabs",
-                             "loadFunctionCalls",  "addStateLinks",   "relayout"};
+                             "includesOpened",     "relayout"};
   EXPECT_EQ(host.calls, expected);
   EXPECT_EQ(scriptEditor.text(), "Main = JavaState\r\n{\r\n}\r\n");
   EXPECT_EQ(tabs.caption(1), "Main.vxa");
