@@ -36,6 +36,7 @@
 #include "shell/ViewOptions.h"
 #include "shell/Workbench.h"
 #include "shell/frmTextView.h"
+#include "worklists/ToDoPage.h"
 #include "worklists/WorkLists.h"
 
 #include <QCheckBox>
@@ -122,14 +123,16 @@ Form1::Form1(ServerFiles& files, CompileRunner& compiler)
   connectWindowCommands();
   compile_->runOneAtATime(e.busy);
   workLists_ = installWorkListCommands(
-      e, {{gridToDo_, txtTodoDescription_, txtToDoFileName_, chkToDoShowAll_, chkToDoShowFileNameInGrid_,
-           cmdToDoAdd_, cmdToDoPurge_},
+      e, {toDoPage_.widgets,
           *navigation_->mnuAddToDoForState(), navigation_->jumps(), [this] { return lang_; },
           [this] { return tabExplore_->showsStates(); }});
   // The option dialogs of the shell and the compile follow the templates.
   addApplicationOptionsItem(*mnuOptions_, *this);
   addCompilerOptionsItem(*mnuOptions_, *this);
   fileHistory_ = installFileHistoryCommands(bench, e.codeJumps, *e.contextMenu.menu().mnuPopupSearchAcrossfiles);
+  // The archive viewer keeps the toolbar's one-at-a-time rule from its menu item too.
+  FileHistoryCommands& history = *fileHistory_;
+  e.guardCommand(history.mnuViewArchives(), [&history] { history.mnuViewArchives_Click(); });
   installPromptCommands(e, model_);
 
   timeShutdown_ = new QTimer(this);
@@ -164,9 +167,8 @@ void Form1::createMenus() {
   mnuTailwick_ = addLogViewerItem(*mnuFile_);
   mnuShowGraph_ = addNamedItem(mnuFile_, "mnuShowGraph", QStringLiteral("Show graph of current conversation"));
   mnuShowGraph_->setEnabled(false);
-  mnuViewArchives_ = addNamedItem(mnuFile_, "mnuViewArchives", QStringLiteral("View archives for current file"));
-  connect(mnuViewArchives_, &QAction::triggered, this, &Form1::mnuViewArchives_Click);
-  mnuFile_->addSeparator();
+  // The file history adds "View archives for current file" here.
+  mnuToolsEnd_ = mnuFile_->addSeparator();
   mnuExit_ = addNamedItem(mnuFile_, "mnuExit", QStringLiteral("Exit"));
   connect(mnuExit_, &QAction::triggered, this, &Form1::mnuExit_Click);
 
@@ -267,18 +269,7 @@ void Form1::createPanes() {
   gridList_ = named(new Grid(tabExplore_), "gridList");
   setUpStateListColumns(*gridList_);
   gridTree_ = new StateTree(model_.xmlDocScript, tabExplore_);
-  gridToDo_ = named(new Grid(tabExplore_), "gridToDo");
-  cmdToDoAdd_ = named(new QPushButton(QStringLiteral("Add"), tabExplore_), "cmdToDoAdd");
-  cmdToDoPurge_ = named(new QPushButton(QStringLiteral("Purge"), tabExplore_), "cmdToDoPurge");
-  txtTodoDescription_ = named(new QPlainTextEdit(tabExplore_), "txtTodoDescription");
-  txtTodoDescription_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  lblToDoFileName_ = named(new QLabel(QStringLiteral("FileName:"), tabExplore_), "lblToDoFileName");
-  txtToDoFileName_ = named(new QLineEdit(tabExplore_), "txtToDoFileName");
-  txtToDoFileName_->setReadOnly(true);
-  lblToDoFileName_->setBuddy(txtToDoFileName_);
-  chkToDoShowAll_ = named(new QCheckBox(QStringLiteral("Show all to-do items"), tabExplore_), "chkToDoShowAll");
-  chkToDoShowFileNameInGrid_ =
-      named(new QCheckBox(QStringLiteral("Show file name in grid"), tabExplore_), "chkToDoShowFileNameInGrid");
+  toDoPage_ = createToDoPage(tabExplore_);
   lblInheritedStates_ = named(new QLabel(QStringLiteral("Inherited States:"), tabExplore_), "lblInheritedStates");
   gridInheritedStates_ = named(new Grid(tabExplore_), "gridInheritedStates");
   lblInheritedStates_->setBuddy(gridInheritedStates_);
@@ -290,13 +281,6 @@ void Form1::createPanes() {
 
   // Design positions of the explorer's controls that the layout does not set.
   struct Design { QWidget* widget; double left, top, width, height; } design[] = {
-      {cmdToDoAdd_, 120, 0, 585, 315},
-      {cmdToDoPurge_, 720, 0, 585, 315},
-      {txtTodoDescription_, 80, 0, 2240, 1245},
-      {lblToDoFileName_, 150, 0, 855, 165},
-      {txtToDoFileName_, 80, 0, 2240, 285},
-      {chkToDoShowAll_, 90, 0, 1725, 225},
-      {chkToDoShowFileNameInGrid_, 90, 0, 1845, 225},
       {lblInheritedStates_, 120, 420, 1500, 195},
       {gridInheritedStates_, 60, 630, 2240, 2475},
       {lblIncludedStates_, 120, 3240, 1500, 195},
@@ -314,7 +298,7 @@ void Form1::createPanes() {
 Workbench Form1::workbench() {
   return {*this,
           {*mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_},
-          {*mnuCreateNewConversation_, *mnuTailwick_, *mnuExit_},
+          {*mnuCreateNewConversation_, *mnuTailwick_, *mnuToolsEnd_, *mnuExit_},
           *Toolbar1_,
           *StatusBar1_,
           *tabNewCodeView_,
@@ -335,13 +319,9 @@ void Form1::connectWindowCommands() {
   const std::pair<const char*, std::function<void()>> keys[] = {
       {"ToggleLineNumbers", [this] { mnuShowLineNumbers_Click(); }},
       {"StayOnTop", [this] { mnuStayOnTop_Click(); }},
-      {"ViewArchives", [this] { mnuViewArchives_Click(); }},
       {"Tailwick", [] { startLogViewer(); }},
   };
   for (const auto& [key, command] : keys) editing_->toolbar.setCommand(QString::fromLatin1(key), command);
-  // The archive viewer keeps the toolbar's one-at-a-time rule from its menu item too.
-  disconnect(mnuViewArchives_, &QAction::triggered, this, &Form1::mnuViewArchives_Click);
-  editing_->guardCommand(mnuViewArchives_, [this] { mnuViewArchives_Click(); });
 }
 
 EditingParts Form1::editingParts() {

@@ -20,6 +20,7 @@
 #include "scriptmodel/ScriptModel.h"
 #include "shell/StartupPorts.h"
 #include "shell/ViewOptions.h"
+#include "worklists/ToDoPage.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -95,6 +96,8 @@ public:
   Editing& editing() { return *editing_; }
   // The to-do list, code templates and favorites.
   WorkLists& workLists() { return *workLists_; }
+  // The search across files, the archives and the file change history.
+  FileHistoryCommands& fileHistory() { return *fileHistory_; }
 
   // --- Script model and compile -------------------------------------------------------
   // The compiled documents (xmlDocScript, xmlDocPhrase, xmlDocCommonPhrase)
@@ -144,7 +147,6 @@ public:
   void mnuUseBookmarks_Click();
   void mnuViewMacrosOnSeperateForm_Click();
   void mnuStayOnTop_Click();
-  void mnuViewArchives_Click();
 
   // --- MainFormPort ---------------------------------------------------------------------------------
   QWidget* widget() override { return this; }
@@ -216,7 +218,7 @@ private:
   // True while the shutdown timer's tick runs the exit procedure.
   bool shutdownRunning_ = false;
   QMenu *mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_, *mnuHelp_;
-  QAction *mnuCreateNewConversation_, *mnuTailwick_, *mnuShowGraph_, *mnuViewArchives_, *mnuExit_;
+  QAction *mnuCreateNewConversation_, *mnuTailwick_, *mnuShowGraph_, *mnuToolsEnd_, *mnuExit_;
   QAction *mnuViewToolbar_, *mnuViewStatusbar_, *mnuShowLineNumbers_, *mnuUseBookmarks_,
       *mnuShowNavigationTree_, *mnuShowMacroToolTips_, *mnuShowMacroExpansions_,
       *mnuViewMacrosOnSeperateForm_, *mnuAlwaysShowPhraseServerCode_, *mnuShowErrorFile_;
@@ -232,12 +234,10 @@ private:
   CodeEditor* macroEditor_;
   ExplorerPane* tabExplore_;
   StateTree* gridTree_;
-  Grid *gridList_, *gridToDo_, *gridInheritedStates_, *gridIncludedFiles_, *gridError_;
-  QPlainTextEdit* txtTodoDescription_;
-  QLineEdit* txtToDoFileName_;
-  QLabel *lblToDoFileName_, *lblInheritedStates_, *lblIncludedStates_;
-  QCheckBox *chkToDoShowAll_, *chkToDoShowFileNameInGrid_;
-  QPushButton *cmdToDoAdd_, *cmdToDoPurge_;
+  Grid *gridList_, *gridInheritedStates_, *gridIncludedFiles_, *gridError_;
+  // The to-do list makes its page's controls; the window lays them out.
+  ToDoPage toDoPage_;
+  QLabel *lblInheritedStates_, *lblIncludedStates_;
   SplitterBar* imgSplitter_Vertical_;
   SplitterBar* imgSplitter_Hor_;
   double splitterVertical_;

@@ -76,8 +76,8 @@ MainWindowSettings Form1::currentSettings() const {
   s.showStatusBar = viewOptions_->value(ViewOptions::StatusBar);
   s.tabView = tabExplore_->Tab();
   s.showFullPathInTitle = viewOptions_->value(ViewOptions::FullPathInTitle);
-  s.toDoShowAllValues = chkToDoShowAll_->isChecked() ? 1 : 0;
-  s.toDoShowFileNameInGrid = chkToDoShowFileNameInGrid_->isChecked() ? 1 : 0;
+  s.toDoShowAllValues = toDoPage_.widgets.chkToDoShowAll->isChecked() ? 1 : 0;
+  s.toDoShowFileNameInGrid = toDoPage_.widgets.chkToDoShowFileNameInGrid->isChecked() ? 1 : 0;
   s.lastOpenFile = programVariables().strCurrentScriptPath;
   return s;
 }
@@ -127,8 +127,8 @@ void Form1::LoadSettings() {
   step([&] { viewOptions_->setValue(ViewOptions::FullPathInTitle, s.showFullPathInTitle); });
   // Changing a box runs its click handling (the to-do list reloads, the
   // file-name column shows or hides).
-  step([&] { setCheckValue(chkToDoShowAll_, s.toDoShowAllValues); });
-  step([&] { setCheckValue(chkToDoShowFileNameInGrid_, s.toDoShowFileNameInGrid); });
+  step([&] { setCheckValue(toDoPage_.widgets.chkToDoShowAll, s.toDoShowAllValues); });
+  step([&] { setCheckValue(toDoPage_.widgets.chkToDoShowFileNameInGrid, s.toDoShowFileNameInGrid); });
   step([&] { tabExplore_Click(0); });
   UpdateBookmarkSetting();
   UpdateLineNumberSetting();

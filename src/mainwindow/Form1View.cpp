@@ -1,6 +1,6 @@
-// Form1: what the window does when a view option changes, "Stay on top" and
-// "View archives for current file". The options themselves are held by
-// ViewOptions, which the menu items show and set.
+// Form1: what the window does when a view option changes, and "Stay on top".
+// The options themselves are held by ViewOptions, which the menu items show
+// and set.
 #include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
@@ -112,23 +112,6 @@ void Form1::applyStayOnTop() {
   const bool wasVisible = isVisible();
   setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
   if (wasVisible) show();
-}
-
-void Form1::mnuViewArchives_Click() {
-  const ProcedureName where = mainWindowProcedure(QStringLiteral("mnuViewArchives_Click"));
-  runStep(where, [&] {
-    const int tab = tabNewCodeView_->selectedTab();
-    if (tab == -1) return;
-    const TabDocument document = tabNewCodeView_->document(tab);
-    if (document == TabDocument::Script && programVariables().strCurrentScriptPath.isEmpty()) {
-      msgBox(QStringLiteral("No file currently loaded to check archives for"));
-      return;
-    }
-    // Unsaved changes are saved (and archived) first, so the archive shows them.
-    const CodeEditor* editor = editing_->activeEditor();
-    if (editor && editor->modified()) editing_->saving.saveTab(tab, true);
-    fileHistory_->viewFileArchives(tabNewCodeView_->serverPath(tab));
-  });
 }
 
 }  // namespace vxa

@@ -42,6 +42,8 @@ struct WorkbenchPlaces {
   QAction& conversations;
   // The log viewer's item.
   QAction& logViewer;
+  // The separator that ends the conversation tools.
+  QAction& toolsEnd;
   // "Exit", always last.
   QAction& exit;
 };
