@@ -285,10 +285,15 @@ int main(int argc, char** argv) {
   auto median = [](const std::vector<double>& v) { return bench::spreadOf(v).median; };
   std::printf("start-up medians (ms): to the connection dialog %.1f, to the picker %.1f, the open %.1f\n",
               median(toDialog), median(toPicker), median(toOpen));
-  // The goals of the open and the start, as ratios of the medians.
+  // The goals of the open and the start, as ratios of the medians, each
+  // beside its goal and with what it is measured against.
   const double leastOpen = median(opens[1].seconds);
-  std::printf("open after a pick / open least: %.2fx\n", median(opens[0].seconds) / leastOpen);
-  std::printf("start-up / (two logins + open least): %.2fx\n",
+  std::printf("open after a pick / open least (three compiles on exec channels, each compile's files "
+              "fetched at once on an open SFTP session): %.2fx (goal <= 1.30x)\n",
+              median(opens[0].seconds) / leastOpen);
+  std::printf("open after a pick / OpenSSH (ssh shell and sftp gets, timed from the first compile): %.2fx\n",
+              median(opens[0].seconds) / median(opens[2].seconds));
+  std::printf("start-up / (two logins + open least): %.2fx (goal <= 1.30x)\n",
               median(startUp[0].seconds) / (median(startUp[1].seconds) + leastOpen));
   bench::registerTimes(startUp);
   bench::registerTimes(opens);

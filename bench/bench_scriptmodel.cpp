@@ -23,15 +23,19 @@
 // (glibc's defaults: the program sets none), so the figures include what
 // the program pays for memory, not a tuned allocator's figures.
 //
-// Idle memory comes first: the resident memory of a process that holds the
-// main window's lists, model and tree empty, beside one that has loaded the
-// largest conversation as the window does (load, function rows, sort, tree
-// from the root state) and then loaded it again, as after a second compile:
-// the steady phase, with whatever the first load left the allocator
-// holding. Each figure is a fresh process, empty and loaded in turn, round
-// after round; the difference over the states gives KiB a state, with the
-// first load's figure beside it.
+// Idle memory comes first: the resident memory of a process that shows the
+// main window's side of a compile (the state list, the tree and the file
+// lists shown, the script open in its editor with the script language)
+// empty, beside one that has opened the largest conversation and compiled
+// it again 10 times, each compile's load run as the window runs it (load,
+// tree, word lists, function rows, sort) and the window then drawn and left
+// idle a moment. The figures are taken after the first compile and after
+// the 1st, 3rd and 10th recompile, each with whatever the loads before it
+// left the allocator holding. Each round is a fresh process, empty and
+// loaded in turn; the difference over the states gives KiB a state, beside
+// the goal of at most 1 KiB a state after any number of recompiles.
 #include "alternating.h"
+#include "idlememory.h"
 #include "generatedconversation.h"
 #include "platform/grid.h"
 #include "remote/LocalMirror.h"
@@ -41,11 +45,16 @@
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/ScriptModel.h"
 #include "scriptmodel/StateList.h"
-
 #include "scriptmodel/StateTree.h"
+#include "scriptmodel/WordLists.h"
+#include "platform/codeeditor.h"
+#include "platform/codeeditorlanguage.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -65,18 +74,7 @@ namespace {
 using bench::kScriptPath;
 using bench::NoServer;
 
-// State names as authors write them, in an order that is not the sorted
-// one (the list is sorted after the load, and that sort must do real work):
-// a verb and a noun picked by a scramble of the number, in mixed case, and
-// the number to keep them apart.
-QString stateName(int i) {
-  static const char* const verbs[] = {"Play", "ask", "Check", "confirm", "Get", "Transfer", "Say", "Lookup"};
-  static const char* const nouns[] = {"Greeting", "account", "Balance", "PIN", "menu", "Agent", "Date", "Amount"};
-  const unsigned scramble = unsigned(i) * 2654435761u;
-  return QStringLiteral("%1%2_%3")
-      .arg(QLatin1String(verbs[(scramble >> 8) % 8]), QLatin1String(nouns[(scramble >> 16) % 8]))
-      .arg((scramble >> 4) % 100000u * 7 + unsigned(i) % 7);
-}
+using bench::authoredStateName;
 
 // One compiled conversation of a size, as bytes and as the file the load reads.
 struct Conversation {
@@ -86,7 +84,7 @@ struct Conversation {
   QByteArray bytes;
   explicit Conversation(int n) : states(n) {
     xmlPath = dir.filePath(QStringLiteral("XMLConvCompile.XML"));
-    bytes = bench::compiledConversation(n, stateName);
+    bytes = bench::compiledConversation(n, authoredStateName);
     QFile file(xmlPath);
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
@@ -133,7 +131,7 @@ bool complete(MainWindowLists& lists, const Conversation& c, bool sorted) {
   const vxa::Grid& grid = lists.gridList;
   if (grid.rows() != c.states + 1 || lists.inherited.rows() != 1 || !lists.model.xmlDocScript.child("Script"))
     return false;
-  if (!sorted) return grid.text(c.states, vxa::statelist::kState) == stateName(c.states - 1);
+  if (!sorted) return grid.text(c.states, vxa::statelist::kState) == authoredStateName(c.states - 1);
   const int col = grid.colIndex(vxa::statelist::kState);
   for (int row = 2; row < grid.rows(); ++row)
     if (grid.textMatrix(row - 1, col).compare(grid.textMatrix(row, col), Qt::CaseInsensitive) > 0) return false;
@@ -148,14 +146,30 @@ void Fill(benchmark::State& state, const Conversation& c, MainWindowLists& lists
   if (!complete(lists, c, false)) state.SkipWithError("the load is incomplete");
 }
 
-// As the main window runs it once a compile has filled the model; the
-// window also starts its tree from the root state.
-void loadAsTheWindowDoes(MainWindowLists& lists, const QString& xmlPath, vxa::StateTree* tree = nullptr) {
+// What the main window has besides the lists: the tree, the script's
+// editor and the languages whose word lists a compile refills.
+struct WindowParts {
+  vxa::StateTree& tree;
+  vxa::EditorLanguage& lang;
+  vxa::EditorLanguage& phraseLang;
+  vxa::CodeEditor& editor;
+};
+
+// As the main window runs it once a compile has filled the model: the tree
+// from the root state, the macro word lists, the function rows of the open
+// editor, the state word lists, the sort.
+void loadAsTheWindowDoes(MainWindowLists& lists, const QString& xmlPath, WindowParts* parts = nullptr) {
   vxa::Grid& gridList = lists.gridList;
-  lists.model.LoadTreeDataFromXML(xmlPath, {gridList, lists.related, kScriptPath, [tree](const QString& root) {
-                                              if (tree) tree->ConstructNewTree(root);
+  lists.model.LoadTreeDataFromXML(xmlPath, {gridList, lists.related, kScriptPath, [parts](const QString& root) {
+                                              if (parts) parts->tree.ConstructNewTree(root);
                                             }});
-  vxa::LoadFunctionCalls(gridList, {});
+  QList<vxa::OpenEditor> editors;
+  if (parts) {
+    vxa::AddMacroLinks(lists.model.xmlDocScript, parts->lang, parts->phraseLang);
+    editors.append({&parts->editor, kScriptPath});
+  }
+  vxa::LoadFunctionCalls(gridList, editors);
+  if (parts) vxa::AddStateLinks(gridList, parts->lang, parts->phraseLang);
   if (gridList.cols() > 0 && gridList.rows() > gridList.fixedRows()) gridList.sort(0);
   gridList.setRedraw(true);
 }
@@ -190,85 +204,78 @@ bench::Spread RunKeeper::spread(const std::string& name) const {
   return found == times.end() ? bench::Spread{} : bench::spreadOf(found->second);
 }
 
-// The process's resident memory in KiB.
-long residentKiB() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return -1;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
-}
-
-// The machine's load averages, printed beside each figure.
-std::string loadAverage() {
-  QFile file(QStringLiteral("/proc/loadavg"));
-  if (!file.open(QIODevice::ReadOnly)) return "?";
-  const QList<QByteArray> fields = file.readAll().split(' ');
-  return fields.size() >= 3 ? (fields[0] + " " + fields[1] + " " + fields[2]).toStdString() : "?";
-}
-
 // --- Idle memory, a process for each figure ---------------------------------------------------
 
 constexpr const char* kMemoryChild = "--memory-child=";
 
-// The child's side: the window's lists, model and tree, empty or with the
-// conversation at `xmlPath` loaded twice; prints the resident KiB (after
-// the first load too).
-int memoryChild(const QString& mirror, const QString& xmlPath) {
-  MainWindowLists lists(mirror);
-  vxa::StateTree tree(lists.model.xmlDocScript);
-  QCoreApplication::processEvents();
+// The main window's side of a compile as the user sees it: the state list,
+// the tree and the file lists shown, the script open in its editor with the
+// script language, whose word lists a compile refills.
+struct ShownWindow {
+  QTemporaryDir sourceDir;
+  QWidget window;
+  MainWindowLists lists;
+  vxa::StateTree tree{lists.model.xmlDocScript};
+  vxa::EditorLanguage lang, phraseLang;
+  vxa::CodeEditor editor;
+  ShownWindow(const QString& mirror, int states) : lists(mirror) {
+    lang.loadFile(QStringLiteral(VXA_SOURCE_DIR "/resources/program/VXA.lng"));
+    phraseLang.loadFile(QStringLiteral(VXA_SOURCE_DIR "/resources/program/Phrase.lng"));
+    auto* layout = new QGridLayout(&window);
+    layout->addWidget(&lists.gridList, 0, 0);
+    layout->addWidget(&tree, 0, 1);
+    layout->addWidget(&lists.inherited, 1, 0);
+    layout->addWidget(&lists.included, 1, 1);
+    layout->addWidget(&editor, 0, 2, 2, 1);
+    window.resize(1400, 900);
+    editor.setLanguage(&lang);
+    if (states > 0) {
+      // Opened from its file, as the window opens a script.
+      QFile file(sourceDir.filePath(QStringLiteral("Big.vxa")));
+      if (file.open(QIODevice::WriteOnly)) file.write(bench::conversationSource(states));
+      file.close();
+      editor.loadFile(file.fileName());
+    }
+    window.show();
+    settle();
+  }
+  // A compile's load, as the main window runs it after the compile run:
+  // the state list, the tree, the word lists, the function rows and the
+  // sort; then the window draws and goes idle.
+  void compile(const QString& xmlPath) {
+    WindowParts parts{tree, lang, phraseLang, editor};
+    loadAsTheWindowDoes(lists, xmlPath, &parts);
+    settle();
+  }
+  // Draws what changed and idles a moment, as a window does between a
+  // user's commands.
+  static void settle() {
+    QEventLoop idle;
+    QTimer::singleShot(50, &idle, &QEventLoop::quit);
+    idle.exec();
+  }
+};
+
+// The child's side: the shown window empty, or with the conversation at
+// `xmlPath` opened and compiled again and again.
+int memoryChild(const QString& mirror, const QString& xmlPath, int states) {
+  ShownWindow shown(mirror, xmlPath.isEmpty() ? 0 : states);
   if (xmlPath.isEmpty()) {
-    std::printf("empty %ld\n", residentKiB());
+    bench::printEmptyFigure();
     return 0;
   }
-  loadAsTheWindowDoes(lists, xmlPath, &tree);
-  QCoreApplication::processEvents();
-  const long first = residentKiB();
-  loadAsTheWindowDoes(lists, xmlPath, &tree);
-  QCoreApplication::processEvents();
-  std::printf("first %ld steady %ld rows %d\n", first, residentKiB(), lists.gridList.rows());
+  shown.compile(xmlPath);
+  bench::printRecompileFigures([&] { shown.compile(xmlPath); }, [&] { return shown.lists.gridList.rows(); });
   return 0;
 }
 
-// The numbers a child printed after each of the words, or none when it failed.
-std::vector<long> childFigures(const QString& xmlPath, const QString& mirror, const std::vector<std::string>& words) {
-  QProcess child;
-  child.start(QCoreApplication::applicationFilePath(),
-              {QString::fromLatin1(kMemoryChild) + xmlPath, QStringLiteral("--mirror=") + mirror});
-  if (!child.waitForFinished(300000) || child.exitCode() != 0) return {};
-  const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
-  std::vector<long> figures;
-  for (const std::string& word : words) {
-    const qsizetype at = fields.indexOf(QByteArray::fromStdString(word));
-    if (at < 0 || at + 1 >= fields.size()) return {};
-    figures.push_back(fields[at + 1].toLong());
-  }
-  return figures;
-}
-
-// Empty and loaded processes in turn; prints KiB a state after the first
-// load and after the reload, min / median / max over the rounds.
 void measureIdleMemory(const Conversation& c, const QString& mirror, int rounds) {
-  std::vector<double> empty, first, steady;
-  for (int round = 0; round < rounds; ++round) {
-    const std::vector<long> none = childFigures(QString(), mirror, {"empty"});
-    const std::vector<long> loaded = childFigures(c.xmlPath, mirror, {"first", "steady", "rows"});
-    if (none.empty() || loaded.empty() || loaded[2] != c.states + 1) {
-      std::fprintf(stderr, "idle memory: a measuring process failed\n");
-      return;
-    }
-    empty.push_back(double(none[0]));
-    first.push_back(double(loaded[0] - none[0]) / c.states);
-    steady.push_back(double(loaded[1] - none[0]) / c.states);
-  }
-  const bench::Spread e = bench::spreadOf(empty), f = bench::spreadOf(first), s = bench::spreadOf(steady);
-  std::printf("idle memory, %d states, %d alternating rounds of fresh processes (load average %s):\n", c.states,
-              rounds, loadAverage().c_str());
-  std::printf("  empty lists and tree:        %8.0f %8.0f %8.0f KiB (min / median / max)\n", e.min, e.median, e.max);
-  std::printf("  loaded, steady (a reload):   %8.2f %8.2f %8.2f KiB a state above the empty window\n", s.min, s.median,
-              s.max);
-  std::printf("  loaded, first load:          %8.2f %8.2f %8.2f KiB a state above the empty window\n\n", f.min, f.median,
-              f.max);
+  const auto arguments = [&](const QString& xmlPath) {
+    return QStringList{QString::fromLatin1(kMemoryChild) + xmlPath, QStringLiteral("--mirror=") + mirror,
+                       QStringLiteral("--states=%1").arg(c.states)};
+  };
+  bench::measureIdleMemory(arguments(QString()), arguments(c.xmlPath), c.states, rounds,
+                           "the lists, tree and script editor shown", "after the first compile");
 }
 
 std::string nameOf(const char* measure, int states) { return std::string(measure) + "/" + std::to_string(states); }
@@ -295,6 +302,7 @@ int main(int argc, char** argv) {
   std::vector<char*> args{argv[0]};
   int memoryRounds = -1;  // as many as the timed rounds
   QString childXml, childMirror;
+  int childStates = 0;
   bool child = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -303,6 +311,8 @@ int main(int argc, char** argv) {
       childXml = QString::fromStdString(arg.substr(std::strlen(kMemoryChild)));
     } else if (arg.rfind("--mirror=", 0) == 0) {
       childMirror = QString::fromStdString(arg.substr(9));
+    } else if (arg.rfind("--states=", 0) == 0) {
+      childStates = std::stoi(arg.substr(9));
     } else if (arg.rfind("--memory-rounds=", 0) == 0) {
       memoryRounds = std::max(0, std::stoi(arg.substr(16)));
     } else if (arg.rfind("--rounds=", 0) == 0)
@@ -312,7 +322,7 @@ int main(int argc, char** argv) {
     else
       args.push_back(argv[i]);
   }
-  if (child) return memoryChild(childMirror, childXml);
+  if (child) return memoryChild(childMirror, childXml, childStates);
   int count = int(args.size());
   benchmark::Initialize(&count, args.data());
 
@@ -350,7 +360,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\nsteady phase, %d alternating rounds: min / median / max (ms), load average %s\n", rounds,
-              loadAverage().c_str());
+              bench::loadAverage().c_str());
   std::printf("%7s %-13s %26s %26s %26s %26s %26s %12s\n", "states", "", "parse", "read", "script", "fill", "load",
               "load/state");
   for (const int states : sizes) {

@@ -1,24 +1,26 @@
 // How fast Tailwick follows a log that grows as fast as the server can
-// write it, beside OpenSSH's `ssh host tail -f log > /dev/null`, and how much
-// memory its pane takes once it holds as much as its bound lets it.
+// write it, beside a plain reader, OpenSSH's
+// `ssh host tail -f log | head -c N > /dev/null`, and how much memory its
+// pane takes once it holds as much as its bound lets it.
 //
-//   testserver/with-server build/bench/bench_tailwick [--rounds=N] [--lines=N] [--pty-reference]
+//   testserver/with-server build/bench/bench_tailwick [--rounds=N] [--lines=N]
 //
 // Each round, for each side in turn (so a slow spell of the machine falls on
-// both alike), a fresh follower starts on a fresh log, each in a fresh
-// process on its own connection: OpenSSH as a new `ssh`, Tailwick as a new
-// window with its own session in a child process of this bench (a warm
-// process would hide what the allocator costs the first time). Once it shows
-// the log's first line, 1,000,000 lines (or --lines) of 100 bytes are
-// appended on the server's side (`yes | head`), and the round is timed from
-// the writer's start until the last byte has arrived: for ssh, in its output
-// (read and thrown away, as `> /dev/null` would); for Tailwick, in its pane.
-// Both wait for events as a program at rest does, not by spinning. The end
-// prints min, median and max of each side, their ratio, the CPU time a
-// Tailwick round took and its peak memory (which --lines=3000000 shows to
-// stay where a million lines leave it). --pty-reference adds a third side,
-// `ssh -tt host tail -f log`: the server's path Tailwick's shell takes, a
-// terminal, on which the server sends the same bytes in smaller pieces.
+// all alike), a fresh follower starts on a fresh log, each in a fresh
+// process on its own connection: the plain reader as a shell pipeline typed
+// as a user would, Tailwick as a new window with its own session in a child
+// process of this bench (a warm process would hide what the allocator costs
+// the first time). Once it shows the log's first line, 1,000,000 lines (or
+// --lines) of 100 bytes are appended on the server's side (`yes | head`),
+// and the round is timed from the writer's start until the last byte has
+// arrived: for the reader, when head has read it; for Tailwick, in its
+// pane. Both wait for events as a program at rest does, not by spinning.
+// A third side, `ssh -tt host tail -f log | head -c N`, runs tail on a
+// terminal: the server's path Tailwick's shell takes, on which the server
+// sends the same lines, each with a CR, in smaller pieces. The end prints
+// min, median and max of each side, Tailwick's ratio to each reference, the
+// CPU time a Tailwick round took and its peak memory (which --lines=3000000
+// shows to stay where a million lines leave it).
 #include "alternating.h"
 #include "opensshlogin.h"
 #include "logviewer/LogFollowing.h"
@@ -44,7 +46,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -62,8 +66,10 @@ struct Setup {
   qint64 paneChars = 0;
   qint64 aboveIdleKiB = 0;
   qint64 peakKiB = 0;
-  // The CPU seconds of each Tailwick round, timed as its seconds are.
+  // The CPU seconds of each Tailwick round, timed as its seconds are, and
+  // the part of them the system spent for it.
   std::vector<double> cpuSeconds;
+  std::vector<double> systemSeconds;
 };
 const char kChildSwitch[] = "--one-tailwick-round";
 Setup* setup = nullptr;
@@ -111,13 +117,17 @@ void startWriter(QProcess& writer, const QString& log) {
   writer.start("sh", {"-c", "yes \"$1\" | head -n \"$2\" >> \"$0\"", log, kLine, QString::number(lineCount)});
 }
 
-// The process's CPU time so far, user and system, in seconds.
-double cpuSecondsSoFar() {
+// The process's CPU time so far, user and system, and the system part, in seconds.
+struct CpuTime {
+  double total = 0, system = 0;
+};
+CpuTime cpuSecondsSoFar() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  const double user = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
+  const double system = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+  return {user + system, system};
 }
-
 // Runs the event loop until `done` holds; false after ten minutes. It sleeps
 // until an event comes, as the program's own loop does; a timer wakes it now
 // and then to look at the clock.
@@ -149,12 +159,14 @@ double tailwickRound() {
   const qint64 before = pane.linesReceived();
   QProcess writer;
   QElapsedTimer clock;
-  const double cpuBefore = cpuSecondsSoFar();
+  const CpuTime cpuBefore = cpuSecondsSoFar();
   clock.start();
   startWriter(writer, log);
   const bool all = pumpUntil([&] { return pane.linesReceived() - before >= lineCount; });
   const double seconds = clock.nsecsElapsed() / 1e9;
-  setup->cpuSeconds.push_back(cpuSecondsSoFar() - cpuBefore);
+  const CpuTime cpuAfter = cpuSecondsSoFar();
+  setup->cpuSeconds.push_back(cpuAfter.total - cpuBefore.total);
+  setup->systemSeconds.push_back(cpuAfter.system - cpuBefore.system);
   writer.waitForFinished();
   const bool exact = pane.linesReceived() - before == lineCount && pane.toPlainText().endsWith(kLine + '\n');
   setup->paneChars = pane.length();
@@ -165,35 +177,50 @@ double tailwickRound() {
   return all && exact ? seconds : -1;
 }
 
-// One round of `ssh host tail -f log > /dev/null`, a fresh process on its own
-// connection: seconds from the writer's start until the last byte, or -1.
-// With `terminal`, the server runs tail on a terminal (ssh -tt).
+// One round of a plain reader, `ssh host tail -f log | head -c N > /dev/null`,
+// run by a shell as a user would type it: a fresh ssh on its own connection
+// each round, its output going through a pipe to head and nowhere else.
+// Seconds from the writer's start until head has read the last byte, or -1.
+// The shell says when the log's first line has come (head reads exactly
+// that line first, so it takes nothing of what follows) and when head is
+// done; those two words are all this bench reads of it. With `terminal`,
+// the server runs tail on a terminal (ssh -tt), which ends each line with
+// CR LF.
 double opensshRound(bool terminal) {
   const QString log = freshLog("bench_openssh.log");
-  QProcess ssh;
-  ssh.setProcessEnvironment(bench::askpassEnvironment(setup->scratch.path(), setup->endpoint.password));
-  qint64 lines = 0;
-  QObject::connect(&ssh, &QProcess::readyReadStandardOutput, [&] {
-    const QByteArray bytes = ssh.readAllStandardOutput();
-    lines += std::count(bytes.begin(), bytes.end(), '\n');
-  });
-  ssh.start("ssh", bench::connectionOptions(setup->endpoint, setup->scratch.path()) +
-                      (terminal ? QStringList{"-tt"} : QStringList()) +
-                      QStringList{setup->endpoint.user + "@" + setup->endpoint.host,
-                                  "tail -f -- " + vxa::shellQuote(log)});
+  const qint64 lineEnd = terminal ? 2 : 1;
+  const qint64 firstLine = 5 + lineEnd;  // "ready"
+  const qint64 timedBytes = lineCount * (99 + lineEnd);
+  QProcess reader;
+  reader.setProcessEnvironment(bench::askpassEnvironment(setup->scratch.path(), setup->endpoint.password));
+  // Its own process group, so the ssh that head leaves behind ends with it.
+  reader.setChildProcessModifier([] { ::setsid(); });
+  const QStringList ssh = bench::connectionOptions(setup->endpoint, setup->scratch.path()) +
+                          (terminal ? QStringList{"-tt"} : QStringList()) +
+                          QStringList{setup->endpoint.user + "@" + setup->endpoint.host, "tail -f -- " + vxa::shellQuote(log)};
+  reader.start("sh", QStringList{"-c",
+                                 "ssh \"$@\" | { head -c " + QString::number(firstLine) + " > /dev/null; echo ready; head -c " +
+                                     QString::number(timedBytes) + " > /dev/null; echo done; }",
+                                 "sh"} +
+                         ssh);
+  QByteArray said;
+  QObject::connect(&reader, &QProcess::readyReadStandardOutput, [&] { said += reader.readAllStandardOutput(); });
   double seconds = -1;
-  if (pumpUntil([&] { return lines >= 1; })) {
+  if (pumpUntil([&] { return said.contains("ready\n") || reader.state() == QProcess::NotRunning; }) &&
+      said.contains("ready\n")) {
     QProcess writer;
     QElapsedTimer clock;
     clock.start();
     startWriter(writer, log);
-    if (pumpUntil([&] { return lines - 1 >= lineCount; })) seconds = clock.nsecsElapsed() / 1e9;
+    if (pumpUntil([&] { return said.contains("done\n") || reader.state() == QProcess::NotRunning; }) &&
+        said.contains("done\n"))
+      seconds = clock.nsecsElapsed() / 1e9;
     writer.waitForFinished();
   }
-  ssh.kill();
-  ssh.waitForFinished();
+  if (reader.processId() > 0) ::kill(-static_cast<pid_t>(reader.processId()), SIGTERM);
+  reader.waitForFinished();
   QFile::remove(log);
-  if (seconds < 0) std::fprintf(stderr, "ssh did not show every line\n");
+  if (seconds < 0) std::fprintf(stderr, "ssh | head did not read every line\n");
   return seconds;
 }
 
@@ -207,14 +234,16 @@ bool prepareChild() {
 }
 
 // Prints the child round's seconds, the pane's length, the memory above the
-// idle window at peak and the peak, in KiB, and the round's CPU seconds.
+// idle window at peak and the peak, in KiB, and the round's CPU seconds and
+// their system part.
 int childRound() {
   if (!prepareChild()) return 1;
   const double seconds = tailwickRound();
   if (seconds < 0) return 1;
   const qint64 peak = statusKiB("VmHWM:");
-  std::printf("%.9f %lld %lld %lld %.3f\n", seconds, static_cast<long long>(setup->paneChars),
-              static_cast<long long>(peak - setup->baselineKiB), static_cast<long long>(peak), setup->cpuSeconds.back());
+  std::printf("%.9f %lld %lld %lld %.3f %.3f\n", seconds, static_cast<long long>(setup->paneChars),
+              static_cast<long long>(peak - setup->baselineKiB), static_cast<long long>(peak), setup->cpuSeconds.back(),
+              setup->systemSeconds.back());
   return 0;
 }
 
@@ -226,11 +255,12 @@ double tailwickInFreshProcess() {
     return -1;
   }
   const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-  if (figures.size() != 5) return -1;
+  if (figures.size() != 6) return -1;
   setup->paneChars = figures[1].toLongLong();
   setup->aboveIdleKiB = std::max(setup->aboveIdleKiB, figures[2].toLongLong());
   setup->peakKiB = std::max(setup->peakKiB, figures[3].toLongLong());
   setup->cpuSeconds.push_back(figures[4].toDouble());
+  setup->systemSeconds.push_back(figures[5].toDouble());
   return figures[0].toDouble();
 }
 
@@ -265,23 +295,30 @@ int main(int argc, char** argv) {
   // Tailwick first, so the closing ratios are Tailwick's time over each reference's.
   std::vector<bench::Contender> followers = {
       {"follow_lines/tailwick_to_its_pane", &tailwickInFreshProcess, {}},
-      {"follow_lines/ssh_host_tail_-f_log", [] { return opensshRound(false); }, {}},
+      {"follow_lines/ssh_tail_-f_|_head_-c_N", [] { return opensshRound(false); }, {}},
+      {"follow_lines/ssh_-tt_tail_-f_|_head_-c_N", [] { return opensshRound(true); }, {}},
   };
-  bool ptyReference = false;
-  for (int i = 1; i < argc; ++i) ptyReference = ptyReference || std::strcmp(argv[i], "--pty-reference") == 0;
-  if (ptyReference) followers.push_back({"follow_lines/ssh_-tt_host_tail_-f_log", [] { return opensshRound(true); }, {}});
   if (!bench::runAlternating(followers, roundCount)) return 1;
   bench::registerTimes(followers, lineCount * 100);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  std::printf("\n%d alternating rounds, %lld lines of 100 bytes, timed to the last byte (ssh's output read and\n"
-              "thrown away, as > /dev/null would; -tt: tail on a terminal, the server's path Tailwick's shell takes):\n",
+  std::printf("\n%d alternating rounds, %lld lines of 100 bytes, each timed from the writer's start to the last byte:\n"
+              "  tailwick: the real window on its own session, until its pane shows the last line;\n"
+              "  ssh | head: the plain reader, `ssh host tail -f log | head -c N > /dev/null` run by sh, a fresh ssh\n"
+              "    each round on its own connection, until head has read the last byte (the reference of the goal);\n"
+              "  ssh -tt | head: the same with tail on a terminal, the server's path Tailwick's shell takes\n"
+              "    (the terminal adds a CR to each line and sends the bytes in smaller pieces).\n",
               roundCount, static_cast<long long>(lineCount));
   bench::printSpreads(followers);
+  std::printf("  goal: Tailwick at most 1.50x the plain reader (ssh | head); here %.2fx\n",
+              bench::spreadOf(followers[0].seconds).median / bench::spreadOf(followers[1].seconds).median);
   const bench::Spread cpu = bench::spreadOf(setup->cpuSeconds);
+  const bench::Spread system = bench::spreadOf(setup->systemSeconds);
   std::printf("  Tailwick's CPU time in a round       min %7.3f s  median %7.3f s  max %7.3f s\n", cpu.min, cpu.median,
               cpu.max);
+  std::printf("    of which the system's              min %7.3f s  median %7.3f s  max %7.3f s\n", system.min,
+              system.median, system.max);
   std::printf("  pane: %lld characters; memory above the idle window at peak: %.1f MiB (peak RSS %.1f MiB)\n",
               static_cast<long long>(setup->paneChars), setup->aboveIdleKiB / 1024.0, setup->peakKiB / 1024.0);
   return 0;

@@ -43,6 +43,29 @@ inline QByteArray compiledConversation(int states = kStates, QString (*name)(int
   return xml;
 }
 
+// State names as authors write them, in an order that is not the sorted
+// one (a list sorted after a load must do real work): a verb and a noun
+// picked by a scramble of the number, in mixed case, and the number to keep
+// them apart.
+inline QString authoredStateName(int i) {
+  static const char* const verbs[] = {"Play", "ask", "Check", "confirm", "Get", "Transfer", "Say", "Lookup"};
+  static const char* const nouns[] = {"Greeting", "account", "Balance", "PIN", "menu", "Agent", "Date", "Amount"};
+  const unsigned scramble = unsigned(i) * 2654435761u;
+  return QStringLiteral("%1%2_%3")
+      .arg(QLatin1String(verbs[(scramble >> 8) % 8]), QLatin1String(nouns[(scramble >> 16) % 8]))
+      .arg((scramble >> 4) % 100000u * 7 + unsigned(i) % 7);
+}
+
+// The source of a conversation of that many states as an author writes it,
+// seven lines a state, each leading to the two after it.
+inline QByteArray conversationSource(int states, QString (*name)(int) = authoredStateName) {
+  QString text = QStringLiteral("// generated\n[Conversation]\nRootState = %1\nPhraseServer = MainMenu\n\n").arg(name(0));
+  for (int i = 0; i < states; ++i)
+    text += name(i) + QStringLiteral(" = PlayPhrase\n{\n    Tones = 0\n    next = Event0, ") + name((i + 1) % states) +
+            QStringLiteral("\n    next = Event1, ") + name((i + 2) % states) + QStringLiteral("\n}\n\n");
+  return text.toUtf8();
+}
+
 // No server: files are "missing", the mirror mapping is the real one.
 class NoServer : public vxa::test::NoServerFiles {
 public:

@@ -311,15 +311,23 @@ void CompileCommands::mnuCheckJavaScriptSyntax_Click() {
 }
 
 void CompileCommands::GetXML() {
-  CompiledXmlViewHost host;
-  const CodeEditor* active = activeEditor(bench_.tabs);
-  host.bUnsavedEdits = active && active->modified() && !(busy_ && busy_->busy());
-  host.saveActiveFile = [this] { parts_.saving.SaveFile(true); };
-  host.strCurrentScriptPath = [] { return programVariables().strCurrentScriptPath; };
-  host.CheckScriptSyntax = [this] { CheckScriptSyntax(); };
-  // The compile result is shown in the program's own read-only text view,
-  // never handed to the desktop.
-  host.showReadOnly = [](const QString& path) { showFileInTextView(path, {}); };
+  class Host : public CompiledXmlViewHost {
+  public:
+    explicit Host(CompileCommands& commands) : commands_(commands) {}
+    bool bUnsavedEdits() override {
+      const CodeEditor* active = activeEditor(commands_.bench_.tabs);
+      return active && active->modified() && !(commands_.busy_ && commands_.busy_->busy());
+    }
+    void saveActiveFile() override { commands_.parts_.saving.SaveFile(true); }
+    QString strCurrentScriptPath() override { return programVariables().strCurrentScriptPath; }
+    void CheckScriptSyntax() override { commands_.CheckScriptSyntax(); }
+    // The compile result is shown in the program's own read-only text view,
+    // never handed to the desktop.
+    void showReadOnly(const QString& path) override { showFileInTextView(path, {}); }
+
+  private:
+    CompileCommands& commands_;
+  } host(*this);
   vxa::GetXML(host);
 }
 

@@ -8,6 +8,7 @@
 #include "compile/FullSyntaxCheck.h"
 #include "compile/JavaScriptSyntaxCheck.h"
 #include "compile/ScriptCompile.h"
+#include "platform/requiredcallback.h"
 #include "scriptmodel/CodeViewOptions.h"
 #include "shell/Workbench.h"
 
@@ -59,10 +60,10 @@ struct CompileParts {
   QWidget& stateSplitter;
   // What only the window does: its layout, the extra tabs with what they
   // bring, the status bar, and the jump to a file and line.
-  std::function<void()> relayout;
-  std::function<void()> openExtraTabs;
-  std::function<void(int panel, const QString& text)> setStatusPanel;
-  std::function<int(QString& path, int& line, const QString& state, const CodeViewOptions& options)> positionCodeView;
+  RequiredCallback<void()> relayout;
+  RequiredCallback<void()> openExtraTabs;
+  RequiredCallback<void(int panel, const QString& text)> setStatusPanel;
+  RequiredCallback<int(QString& path, int& line, const QString& state, const CodeViewOptions& options)> positionCodeView;
   // What happens to the documents: an opened script is compiled.
   Documents& documents;
 };

@@ -9,10 +9,10 @@
 
 namespace vxa {
 
-void GetXML(const CompiledXmlViewHost& host) {
+void GetXML(CompiledXmlViewHost& host) {
   const ProcedureName where = mainWindowProcedure(QStringLiteral("GetXML"));
   runStep(where, [&] {
-    if (host.bUnsavedEdits) host.saveActiveFile();
+    if (host.bUnsavedEdits()) host.saveActiveFile();
   });
   if (host.strCurrentScriptPath().isEmpty()) {
     msgBox(kNoScriptFileLoadedText);

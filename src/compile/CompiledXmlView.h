@@ -2,7 +2,6 @@
 // "Show raw XML for script": the open conversation is recompiled and the
 // fresh compiled XML is shown, never the result of an earlier compile.
 #include <QString>
-#include <functional>
 
 namespace vxa {
 
@@ -11,19 +10,21 @@ inline const QString kXmlNotGeneratedText =
     QStringLiteral("XML could not be generated, check the syntax of the script.");
 
 // What the command asks of the main window.
-struct CompiledXmlViewHost {
+class CompiledXmlViewHost {
+public:
+  virtual ~CompiledXmlViewHost() = default;
   // The active editor has unsaved changes and a save may start now (no
   // other document command is running): what the Save button shows.
-  bool bUnsavedEdits = false;
+  virtual bool bUnsavedEdits() = 0;
   // SaveFile with archiving for the active tab.
-  std::function<void()> saveActiveFile;
-  std::function<QString()> strCurrentScriptPath;
+  virtual void saveActiveFile() = 0;
+  virtual QString strCurrentScriptPath() = 0;
   // The full check: saves, compiles on the server, fetches the XML.
-  std::function<void()> CheckScriptSyntax;
+  virtual void CheckScriptSyntax() = 0;
   // Shows a local file read-only.
-  std::function<void(const QString& path)> showReadOnly;
+  virtual void showReadOnly(const QString& path) = 0;
 };
 
-void GetXML(const CompiledXmlViewHost& host);
+void GetXML(CompiledXmlViewHost& host);
 
 }  // namespace vxa

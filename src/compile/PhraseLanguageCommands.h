@@ -4,11 +4,11 @@
 // phrase language and recompiles; the rule lives in PhraseLanguage.h, this
 // class answers what the switch asks for (PhraseLanguageHost).
 #include "compile/PhraseLanguage.h"
+#include "platform/requiredcallback.h"
 #include "shell/Workbench.h"
 
 #include <QList>
 #include <QObject>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -27,7 +27,7 @@ struct PhraseLanguageParts {
   // The menu goes before this View menu item.
   QAction& before;
   // The window's marks and buttons that follow the editors' modified state.
-  std::function<void()> refreshModifiedState;
+  RequiredCallback<void()> refreshModifiedState;
   // No phrase language is offered while no phrase server is open.
   Documents& documents;
 };

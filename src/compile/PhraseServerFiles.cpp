@@ -9,6 +9,9 @@
 #include "scriptmodel/CompiledXml.h"
 #include "shell/ProcedureNames.h"
 
+#include <QFile>
+#include <QXmlStreamReader>
+
 namespace vxa {
 namespace {
 
@@ -19,6 +22,18 @@ ProcedureName inForm1(const char* procedure) {
 // A phrase server's name is its prefix and six characters: the language
 // code, a separator and the extension "ps".
 constexpr int kNameBeyondPrefix = 6;
+// A shorter root name searches nothing.
+constexpr int kLeastRootName = 3;
+
+// The root name as the compiled script's first element gives it, read
+// without loading the document; "" when it does not.
+QString rootNameAtTopOf(const QString& strCompiledXmlPath) {
+  QFile file(strCompiledXmlPath);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  QXmlStreamReader reader(&file);
+  if (!reader.readNextStartElement() || reader.name() != u"Script") return QString();
+  return reader.attributes().value(QLatin1String("PhraseServer")).toString();
+}
 
 }  // namespace
 
@@ -69,7 +84,7 @@ PhraseServerDiscovery FetchPhraseServerFiles(ServerFiles& files, const pugi::xml
   runStep(inForm1("FetchPhraseServerFiles"),
           [&] { rootName = requiredAttribute(xmlDocScript.child("Script"), "PhraseServer"); });
   const QString prefix = rootName + u'_';
-  if (prefix.size() < 4) return found;
+  if (rootName.size() < kLeastRootName) return found;
 
   found.bSearched = true;
   FindFileName(files, remoteParentFolderName(strCurrentScriptPath), prefix, kPhraseServerExtension,
@@ -77,6 +92,15 @@ PhraseServerDiscovery FetchPhraseServerFiles(ServerFiles& files, const pugi::xml
   if (found.arrPhraseServerFiles.isEmpty() && !strConversationRoot.isEmpty())
     FindFileName(files, strConversationRoot, prefix, kPhraseServerExtension, found.arrPhraseServerFiles);
   return found;
+}
+
+LikelyPhraseServerFiles likelyPhraseServerFiles(const QString& strCompiledXmlPath, const QString& strCurrentScriptPath,
+                                                const QString& strLanguage) {
+  const QString rootName = rootNameAtTopOf(strCompiledXmlPath);
+  if (rootName.size() < kLeastRootName) return {};
+  const QString folder = remoteParentFolderName(strCurrentScriptPath);
+  const QString phrase = folder + u'/' + rootName + u'_' + strPhraseLanguage(strLanguage) + u'.' + kPhraseServerExtension;
+  return {{folder}, {phrase, strCommonPhraseServerPath(phrase, strLanguage)}};
 }
 
 QString strSelectPhraseServerLanguage(const QStringList& arrPhraseServerFiles, const QString& strLanguage) {

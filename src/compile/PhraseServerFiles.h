@@ -42,6 +42,19 @@ PhraseServerDiscovery FetchPhraseServerFiles(ServerFiles& files, const pugi::xml
                                              const QString& strCurrentScriptPath,
                                              const QString& strConversationRoot);
 
+// What a discovery after a compile will most likely ask the server for,
+// named from the compiled script's file before it is loaded: the script's
+// folder to list, and in it the phrase server of the language, named by
+// the root name exactly, and its common phrase server. Only worth reading
+// ahead: the search decides. Nothing when the root name is too short to
+// search for.
+struct LikelyPhraseServerFiles {
+  QStringList folders;
+  QStringList files;
+};
+LikelyPhraseServerFiles likelyPhraseServerFiles(const QString& strCompiledXmlPath, const QString& strCurrentScriptPath,
+                                                const QString& strLanguage);
+
 // The file to open for a language: the only one; else the first of that
 // language; else the first "ENU" one; else the first. "" for an empty list.
 QString strSelectPhraseServerLanguage(const QStringList& arrPhraseServerFiles, const QString& strLanguage);

@@ -19,6 +19,7 @@
 #include "shell/ProcedureNames.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace vxa {
 namespace {
@@ -111,8 +112,10 @@ ScriptCompileOutcome CompileCurrentScript(CompileJob& job) {
   runStep(kWhere, [&] { deleteCompileWorkFile(compileWorkFilePath(kXMLPhraseCompileXml)); });
   runStep(kWhere, [&] { deleteCompileWorkFile(xmlPath); });
   job.vars.iErrorCount = 0;
-  // What an earlier run learnt of the server's files is no answer now.
+  // What an earlier run learnt of the server's files is no answer now, and
+  // nothing this run reads ahead outlives it.
   job.related.forgetServerAnswers();
+  const auto forgetReadAhead = qScopeGuard([&] { job.files.forgetReadAhead(); });
   QString keptState;
   runStep(kWhere, [&] { keptState = selectedStateName(job.gridList); });
 
@@ -143,6 +146,13 @@ ScriptCompileOutcome CompileCurrentScript(CompileJob& job) {
   }
 
   if (QFileInfo(xmlPath).isFile()) {
+    // The phrase server's listing and files ride with the model's fetches
+    // of inherited files instead of each waiting its turn after them.
+    runStep(kWhere, [&] {
+      const LikelyPhraseServerFiles likely =
+          likelyPhraseServerFiles(xmlPath, job.vars.strCurrentScriptPath, job.vars.strLanguage);
+      job.files.readAhead(likely.folders, likely.files);
+    });
     job.related.setCurrentDocuments(job.vars.strCurrentScriptPath, job.vars.strCurrentPhrasePath);
     runStep(kWhere, [&] {
       job.model.LoadTreeDataFromXML(

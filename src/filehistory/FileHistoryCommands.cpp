@@ -71,7 +71,7 @@ void FileHistoryCommands::setHistoryEnabled(bool enabled) {
 FileHistoryCommands::~FileHistoryCommands() { delete searchWindow_.data(); }
 
 void FileHistoryCommands::showSearchAcrossFiles() {
-  if (!searchWindow_) searchWindow_ = new frmSearchFiles(searchWindowHost());
+  if (!searchWindow_) searchWindow_ = new frmSearchFiles(*this);
   searchWindow_->show();
   searchWindow_->raise();
   searchWindow_->activateWindow();
@@ -87,43 +87,33 @@ void FileHistoryCommands::closeSearchWindow() {
   if (searchWindow_ && !searchWindow_->isVisible()) searchWindow_->deleteLater();
 }
 
-SearchWindowHost FileHistoryCommands::searchWindowHost() {
-  SearchWindowHost host;
-  host.openFilePaths = [this] { return host_.openFilePaths(); };
-  host.activeFilePath = [this] { return host_.activeFilePath(); };
-  // A selection within one line is the search text; otherwise the word at
-  // the last press (the context menu's "Search across files" is the usual
-  // way in, and its right press put the caret there).
-  host.defaultSearchText = [this] {
-    CodeEditor* editor = host_.activeEditor();
-    if (!editor) return QString();
-    const EditorRange range = editor->selection();
-    if (range.startLine == range.endLine && !editor->selectedText().isEmpty()) return editor->selectedText();
-    return editor->wordAt(editor->positionFromPoint(host_.lastPress()));
-  };
-  // The jump selects the line after the one it is given.
-  host.showLine = [this](const QString& serverPath, int line) { host_.positionCodeView(serverPath, line - 1); };
-  host.openRemoteFile = [this](const QString& serverPath) { return host_.openRemoteFile(serverPath); };
-  host.mainFormPreview = [this](const QString& serverPath) {
-    CodeEditor* pane = host_.showMacroPane();
-    host_.setStatusPanel(1, QStringLiteral("File search"));
-    host_.setStatusPanel(2, serverPath);
-    return pane;
-  };
-  host.relayout = [this] { host_.relayout(); };
-  host.refreshStatusBar = [this] { host_.refreshStatusBar(); };
-  host.files = &host_.serverFiles();
-  return host;
+// A selection within one line is the search text; otherwise the word at the
+// last press (the context menu's "Search across files" is the usual way in,
+// and its right press put the caret there).
+QString FileHistoryCommands::defaultSearchText() {
+  CodeEditor* editor = host_.activeEditor();
+  if (!editor) return QString();
+  const EditorRange range = editor->selection();
+  if (range.startLine == range.endLine && !editor->selectedText().isEmpty()) return editor->selectedText();
+  return editor->wordAt(editor->positionFromPoint(host_.lastPress()));
+}
+
+// The jump selects the line after the one it is given.
+void FileHistoryCommands::showLine(const QString& serverPath, int line) { host_.positionCodeView(serverPath, line - 1); }
+
+CodeEditor* FileHistoryCommands::mainFormPreview(const QString& serverPath) {
+  CodeEditor* pane = host_.showMacroPane();
+  host_.setStatusPanel(1, QStringLiteral("File search"));
+  host_.setStatusPanel(2, serverPath);
+  return pane;
+}
+
+bool FileHistoryCommands::reloadActiveEditor(const QString& workingCopy) {
+  return reloadEditorFromWorkingCopy(host_.activeEditor(), workingCopy);
 }
 
 void FileHistoryCommands::viewFileArchives(const QString& serverPath) {
-  ArchiveViewerHost archives;
-  archives.reloadActiveEditor = [this](const QString& workingCopy) {
-    return reloadEditorFromWorkingCopy(host_.activeEditor(), workingCopy);
-  };
-  archives.saveActiveEditor = [this] { return host_.saveActiveEditor(); };
-  archives.files = &host_.serverFiles();
-  frmViewFileArchives viewer(archives, host_.window());
+  frmViewFileArchives viewer(*this, host_.window());
   viewer.strFilePath = serverPath;
   viewer.Form_Load();
   interaction().showModal(&viewer);

@@ -5,6 +5,7 @@
 // and "File archive options" at the end of the Options menu. What they need
 // of the main window comes through FileHistoryHost.
 #include "filehistory/frmSearchFiles.h"
+#include "filehistory/frmViewFileArchives.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -50,11 +51,13 @@ public:
 
 struct Workbench;
 
-class FileHistoryCommands {
+// It answers what its search window and archive viewer ask from what the
+// main window tells it.
+class FileHistoryCommands : public SearchWindowHost, public ArchiveViewerHost {
 public:
   FileHistoryCommands(FileHistoryHost& host, QMenu& edit, QMenu& options);
   // The search window works for this main window only and goes with it.
-  ~FileHistoryCommands();
+  ~FileHistoryCommands() override;
 
   // --- Search across files ---------------------------------------------------------------
   // Shows the search window, modeless, or brings the open one to the front.
@@ -66,7 +69,7 @@ public:
   // Drops a search window that is no longer shown.
   void closeSearchWindow();
   // What the search window is told of the main window.
-  SearchWindowHost searchWindowHost();
+  SearchWindowHost& searchWindowHost() { return *this; }
 
   // --- Archives -------------------------------------------------------------------------
   // Shows the archive viewer, modal, for a server file.
@@ -87,6 +90,21 @@ public:
   QAction* mnuFileArchiveOptions() const { return mnuFileArchiveOptions_; }
   // The window runs it one at a time with its other document commands.
   QAction* mnuViewArchives() const { return mnuViewArchives_; }
+
+  // --- SearchWindowHost ------------------------------------------------------------------
+  QStringList openFilePaths() override { return host_.openFilePaths(); }
+  QString activeFilePath() override { return host_.activeFilePath(); }
+  QString defaultSearchText() override;
+  void showLine(const QString& serverPath, int line) override;
+  bool openRemoteFile(const QString& serverPath) override { return host_.openRemoteFile(serverPath); }
+  CodeEditor* mainFormPreview(const QString& serverPath) override;
+  void relayout() override { host_.relayout(); }
+  void refreshStatusBar() override { host_.refreshStatusBar(); }
+  ServerFiles& files() override { return host_.serverFiles(); }
+
+  // --- ArchiveViewerHost -----------------------------------------------------------------
+  bool reloadActiveEditor(const QString& workingCopy) override;
+  bool saveActiveEditor() override { return host_.saveActiveEditor(); }
 
 private:
   FileHistoryHost& host_;

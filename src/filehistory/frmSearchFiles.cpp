@@ -94,7 +94,7 @@ PreviewPlacement previewPlacement(int hitLine, int lineCount) {
   return {std::min(1, lineCount - 1), hitLine};
 }
 
-frmSearchFiles::frmSearchFiles(SearchWindowHost host) : host_(std::move(host)) {
+frmSearchFiles::frmSearchFiles(SearchWindowHost& host) : host_(host) {
   setObjectName(QStringLiteral("frmSearchFiles"));
   setWindowTitle(QStringLiteral("File Search"));
   setAccessibleName(windowTitle());
@@ -267,7 +267,7 @@ void frmSearchFiles::cmdSearch_Click() {
       SearchOpenTabs();
     } else {
       const QList<SearchHit> hits =
-          SearchFiles(*host_.files, {folder, searchPatterns(cmbFileExtension_->currentText()), text,
+          SearchFiles(host_.files(), {folder, searchPatterns(cmbFileExtension_->currentText()), text,
                                      chkIncludeSubdirectories_->isChecked()});
       for (const SearchHit& hit : hits) AddMatchToTree(hit);
     }
@@ -291,7 +291,7 @@ void frmSearchFiles::SearchOpenTabs() {
   const QString text = txtSearchString_->currentText();
   for (const QString& path : host_.openFilePaths()) {
     if (path.isEmpty()) continue;
-    for (const SearchHit& hit : searchLocalCopy(path, host_.files->strGetLocalPathFromRemotePath(path), text))
+    for (const SearchHit& hit : searchLocalCopy(path, host_.files().strGetLocalPathFromRemotePath(path), text))
       AddMatchToTree(hit);
   }
 }
@@ -317,7 +317,7 @@ bool frmSearchFiles::currentHit(QString& path, int& line) const {
 }
 
 bool frmSearchFiles::remoteFileThere(const QString& path) {
-  if (host_.files->bRemoteFileExists(path)) return true;
+  if (host_.files().bRemoteFileExists(path)) return true;
   msgBox(kMissingOnServer + path);
   return false;
 }
@@ -351,7 +351,7 @@ void frmSearchFiles::moveCode() {
 }
 
 void frmSearchFiles::preview(const QString& serverPath, int line) {
-  const QString local = host_.files->strOpenRemoteFileLocally(serverPath, false, true);
+  const QString local = host_.files().strOpenRemoteFileLocally(serverPath, false, true);
   sleepMs(500);
   CodeEditor* editor = nullptr;
   if (optShowInSeperateForm_->isChecked()) {
@@ -387,7 +387,7 @@ void frmSearchFiles::editCopy(bool bForceNotepad) {
     QString path;
     int line = 0;
     if (!currentHit(path, line) || !remoteFileThere(path)) return;
-    host_.files->EditRemoteFile(path, bForceNotepad);
+    host_.files().EditRemoteFile(path, bForceNotepad);
   });
 }
 

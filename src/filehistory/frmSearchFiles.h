@@ -3,12 +3,11 @@
 // in what the editor tabs hold, lists the hits and works on one: in the
 // open-tabs mode a click shows it in its tab; after a remote search a hit can
 // be previewed, loaded as the main document or opened outside the program.
-// The main window wires what the window needs of it through SearchWindowHost.
+// What the window needs of the main window comes through SearchWindowHost.
 #include "filehistory/RemoteSearch.h"
 #include "remote/ServerFiles.h"
 
 #include <QWidget>
-#include <functional>
 
 class QAbstractButton;
 class QCheckBox;
@@ -22,31 +21,31 @@ namespace vxa {
 class CodeEditor;
 class Grid;
 
-struct SearchWindowHost {
+class SearchWindowHost {
+public:
+  virtual ~SearchWindowHost() = default;
   // The server paths of the open documents: script, phrase server, then the
   // extra tabs in index order ("" for an empty one).
-  std::function<QStringList()> openFilePaths = [] { return QStringList(); };
+  virtual QStringList openFilePaths() = 0;
   // The server path of the active editor's document.
-  std::function<QString()> activeFilePath = [] { return QString(); };
+  virtual QString activeFilePath() = 0;
   // The text the search starts with; "" leaves the recent one.
-  std::function<QString()> defaultSearchText = [] { return QString(); };
+  virtual QString defaultSearchText() = 0;
   // Shows the server file's 0-based line in its tab (opening one if needed).
-  std::function<void(const QString& serverPath, int line)> showLine = [](const QString&, int) {};
+  virtual void showLine(const QString& serverPath, int line) = 0;
   // Opens the file as the main document the usual way, asking about
   // unsaved edits first; false when the user kept the edits instead.
-  std::function<bool(const QString& serverPath)> openRemoteFile = [](const QString&) { return false; };
+  virtual bool openRemoteFile(const QString& serverPath) = 0;
   // The main window's macro pane as the preview, shown with the path in the
   // status bar; null when there is none.
-  std::function<CodeEditor*(const QString& serverPath)> mainFormPreview = [](const QString&) {
-    return static_cast<CodeEditor*>(nullptr);
-  };
+  virtual CodeEditor* mainFormPreview(const QString& serverPath) = 0;
   // The main window lays itself out anew (the preview pane comes and goes).
-  std::function<void()> relayout = [] {};
+  virtual void relayout() = 0;
   // The status bar shows the active editor's caret and file again, in place
   // of a preview's.
-  std::function<void()> refreshStatusBar = [] {};
+  virtual void refreshStatusBar() = 0;
   // Where the search runs and the hits are fetched from.
-  ServerFiles* files = &sftpServerFiles();
+  virtual ServerFiles& files() = 0;
 };
 
 // The first visible line and the selected line of a preview of a hit on
@@ -60,7 +59,8 @@ PreviewPlacement previewPlacement(int hitLine, int lineCount);
 class frmSearchFiles : public QWidget {
 
 public:
-  explicit frmSearchFiles(SearchWindowHost host);
+  // The host outlives the window.
+  explicit frmSearchFiles(SearchWindowHost& host);
   ~frmSearchFiles() override;
 
   // --- Controls (by their fixed objectName) ---------------------------------------
@@ -110,7 +110,7 @@ private:
   void setResultButtonsEnabled(bool enabled);
   void recordRecent();
 
-  SearchWindowHost host_;
+  SearchWindowHost& host_;
   bool searching_ = false;
   QComboBox *txtSearchString_, *cmbFileExtension_, *txtDirectoryPath_;
   QCheckBox *chkSearchOpenTabsOnly_, *chkIncludeSubdirectories_;

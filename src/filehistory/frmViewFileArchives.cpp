@@ -93,8 +93,8 @@ frmArchiveCompare::frmArchiveCompare(const QString& masterPath, const QString& a
   resize(twipsToPixels(14000), twipsToPixels(8000));
 }
 
-frmViewFileArchives::frmViewFileArchives(ArchiveViewerHost host, QWidget* parent)
-    : QDialog(parent), host_(std::move(host)) {
+frmViewFileArchives::frmViewFileArchives(ArchiveViewerHost& host, QWidget* parent)
+    : QDialog(parent), host_(host) {
   setObjectName(QStringLiteral("frmViewFileArchives"));
   setWindowTitle(QStringLiteral("VXA Stuido Quindle - File Archives"));
   setAccessibleName(windowTitle());
@@ -146,7 +146,7 @@ void frmViewFileArchives::Form_Load() {
       msgBox(QStringLiteral("No primary file found to compare against"));
       return;
     }
-    strFilePath = host_.files->strGetLocalPathFromRemotePath(strFilePath);
+    strFilePath = host_.files().strGetLocalPathFromRemotePath(strFilePath);
     const QFileInfo working(strFilePath);
     if (strFilePath.isEmpty() || !working.isFile()) {
       msgBox(strFilePath + QStringLiteral(" - file could not be found."));

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QDialog>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -21,20 +20,22 @@ class Grid;
 // is no editor.
 bool reloadEditorFromWorkingCopy(CodeEditor* editor, const QString& workingCopy);
 
-struct ArchiveViewerHost {
+class ArchiveViewerHost {
+public:
+  virtual ~ArchiveViewerHost() = default;
   // Reloads the active editor from the working copy, caret at the start;
   // false (after its own message) when that failed.
-  std::function<bool(const QString& workingCopy)> reloadActiveEditor = [](const QString&) { return false; };
+  virtual bool reloadActiveEditor(const QString& workingCopy) = 0;
   // SaveFile with archiving for the active editor; false when not saved and
   // uploaded.
-  std::function<bool()> saveActiveEditor = [] { return false; };
+  virtual bool saveActiveEditor() = 0;
   // Whose mirror holds the working copy.
-  ServerFiles* files = &sftpServerFiles();
+  virtual ServerFiles& files() = 0;
 };
 
 class frmViewFileArchives : public QDialog {
 public:
-  explicit frmViewFileArchives(ArchiveViewerHost host, QWidget* parent = nullptr);
+  explicit frmViewFileArchives(ArchiveViewerHost& host, QWidget* parent = nullptr);
 
   // The opener sets the server path; loading turns it into the working copy.
   QString strFilePath;
@@ -60,7 +61,7 @@ private:
   // Reload then save, stopping at the first step that fails.
   bool reloadAndSave();
 
-  ArchiveViewerHost host_;
+  ArchiveViewerHost& host_;
   QDateTime remembered_;
   QLabel *lblMasterFilePath_, *lblMasterFileName_;
   QPushButton *cmdCompareFiles_, *cmdRevertToPreviousVersion_, *cmdExit_;

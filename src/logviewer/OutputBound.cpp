@@ -25,8 +25,9 @@ AppendPlan planAppend(int paneLength, qsizetype incoming) {
   return plan;
 }
 
-int nextUpdateDelay(qint64 sinceLastUpdate, qint64 lastUpdateCost) {
-  const qint64 rest = std::min<qint64>(kRestPerUpdate * lastUpdateCost, kLongestRestMilliseconds);
+int nextUpdateDelay(qint64 sinceLastUpdate, qint64 lastUpdateCost, bool streaming) {
+  const qint64 restPerUpdate = streaming ? kRestWhileStreaming : kRestWhenQuiet;
+  const qint64 rest = std::min<qint64>(restPerUpdate * lastUpdateCost, kLongestRestMilliseconds);
   return static_cast<int>(std::max<qint64>(kFrameMilliseconds, rest - sinceLastUpdate));
 }
 

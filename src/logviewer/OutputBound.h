@@ -41,16 +41,22 @@ struct PassedOver {
 };
 
 // Received output reaches the pane at most once a frame. While it streams
-// in, the pane rests after each update for twice as long as that update
-// took (half a second at most), so showing takes at most a third of the
-// time and receiving keeps up with the rest.
+// in, the pane rests after each update for six times as long as that
+// update took (half a second at most), so showing takes at most a seventh
+// of the time and receiving keeps up with the rest. Once the output has
+// been quiet for kQuietMilliseconds, a rest of twice the cost is enough:
+// the end of a burst comes into view soon, and a log that comes in bursts
+// still leaves receiving two thirds of the time.
 constexpr int kFrameMilliseconds = 16;
-constexpr int kRestPerUpdate = 2;
+constexpr int kRestWhileStreaming = 6;
+constexpr int kRestWhenQuiet = 2;
+constexpr int kQuietMilliseconds = 25;
 constexpr int kLongestRestMilliseconds = 500;
 
 // How long to wait before the next update, when the last one ended
-// `sinceLastUpdate` ms ago and took `lastUpdateCost` ms.
-int nextUpdateDelay(qint64 sinceLastUpdate, qint64 lastUpdateCost);
+// `sinceLastUpdate` ms ago and took `lastUpdateCost` ms, while output
+// streams in or once it has gone quiet.
+int nextUpdateDelay(qint64 sinceLastUpdate, qint64 lastUpdateCost, bool streaming);
 
 // What a reader sees: the first visible character and the selection.
 struct PaneView {

@@ -46,7 +46,9 @@ ReceivedText PendingOutput::take() {
   // A character begun before the gap does not go on after it.
   if (passedOver_.any) decoder_.resetState();
   ReceivedText taken{decoder_.decode(bytes_), passedOver_};
-  bytes_.clear();
+  // Emptied, not freed: a flood refills it at once, and fresh memory costs a
+  // page fault for every page.
+  bytes_.resize(0);
   passedOver_ = {};
   return taken;
 }

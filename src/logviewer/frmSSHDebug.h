@@ -61,6 +61,9 @@ public:
   // On the way out: stops the running command and ends the session, so
   // nothing of this viewer keeps running on the server.
   void endSession();
+  // How often and how far apart a lost connection is tried again. Tests
+  // shorten it.
+  void setReconnectSchedule(int attempts, int delayMilliseconds);
 
   // Menu commands.
   void mnuConnectToNewServer_Click();
@@ -100,10 +103,16 @@ private:
   void createMenus();
   void connectClient();
   void ConnectToServer();
+  // Output is waiting: read now, or in a moment during a flood.
   void ClientSocket1_DataArrival();
+  // Reads what the session has, for a slice of time at most.
+  void receivePass();
   // Received output reaches the pane in one update per frame at most: the
-  // receive loop queues it, a timer shows it.
-  void schedulePaneUpdate();
+  // receive loop queues it, a timer shows it, sooner once the output has
+  // gone quiet (see nextUpdateDelay).
+  void schedulePaneUpdate(bool streaming);
+  void outputWentQuiet();
+  void updatePane();
   void showPendingOutput();
   // Empties the pane, with the output that waited for it.
   void clearOutput();
@@ -122,7 +131,7 @@ private:
   // asked where that follow will begin in the file; the output then tells
   // how far the pane has got.
   void startFollowing(const QString& file);
-  qint64 probeStartOffset(const QString& file);
+  FollowStart probeStartOffset(const QString& file);
   // The server and login the dialog's fields name, to tell whether a new
   // connection goes back to the server of the running follow.
   QString serverName();
@@ -135,6 +144,11 @@ private:
   // the first byte not shown.
   void prepareResume();
   void resumeFollowing();
+  void showResumeMarker(ResumeOutcome outcome);
+  // A line of its own in the pane, after everything received so far.
+  void showMarker(const QString& marker);
+  // The status bar's message ("" clears it); the bar appears with the first.
+  void showStatus(const QString& text);
   // What Launch would follow now.
   QString launchCommand() const;
 
@@ -147,6 +161,9 @@ private:
   // once the next connection is up.
   QString followServer_;
   QString resumeWith_;
+  // Whether the resume goes on by position, its marker waiting for the
+  // server's verdict on the file.
+  bool resumeByPosition_ = false;
   // The reply of a position probe, gathered while one runs.
   bool probing_ = false;
   QByteArray probeReply_;  // raw: a character may be split across two reads
@@ -154,12 +171,19 @@ private:
   // under way (its connection messages are not shown; the marker says it).
   QTimer* reconnectTimer_ = nullptr;
   int reconnectAttempts_ = 0;
+  int reconnectAttemptLimit_ = 0;
+  bool statusBarShown_ = false;
   bool reconnecting_ = false;
   // Output received and not yet shown, the buffer each read goes into, the
   // timer of the next pane update, when the last one ended and what it cost.
   PendingOutput pending_;
   QByteArray received_;
   QTimer* paneTimer_ = nullptr;
+  // Runs out when the session has sent nothing for kQuietMilliseconds.
+  QTimer* quietTimer_ = nullptr;
+  // The read that waits for more of a flood, and what the last pass took.
+  QTimer* floodReadTimer_ = nullptr;
+  qsizetype lastPassBytes_ = 0;
   QElapsedTimer sinceUpdate_;
   qint64 updateCost_ = 0;
   // When the session last sent something, and whether it has since it opened.

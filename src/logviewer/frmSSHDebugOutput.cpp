@@ -41,10 +41,29 @@ void frmSSHDebug::myLog(const QString& strString) {
   });
 }
 
-void frmSSHDebug::schedulePaneUpdate() {
-  if (pending_.isEmpty() || paneTimer_->isActive()) return;
-  paneTimer_->start(nextUpdateDelay(sinceUpdate_.isValid() ? sinceUpdate_.elapsed() : kLongestRestMilliseconds,
-                                    updateCost_));
+void frmSSHDebug::schedulePaneUpdate(bool streaming) {
+  if (pending_.isEmpty()) return;
+  const int delay = nextUpdateDelay(sinceUpdate_.isValid() ? sinceUpdate_.elapsed() : kLongestRestMilliseconds,
+                                    updateCost_, streaming);
+  // An update already due sooner stays as it is.
+  if (paneTimer_->isActive() && paneTimer_->remainingTime() <= delay) return;
+  paneTimer_->start(delay);
+}
+
+void frmSSHDebug::outputWentQuiet() {
+  // A pane update also leaves the session unread for a while: the output is
+  // quiet only when nothing waits in the session now.
+  if (Receiving) return;
+  receivePass();
+  if (lastPassBytes_ == 0) schedulePaneUpdate(false);
+}
+
+void frmSSHDebug::updatePane() {
+  // Whatever waits in the session is taken first: the pane shows the newest
+  // output, and the server, whose sending window a read opens again, goes
+  // on sending while the pane is busy.
+  if (!Receiving) receivePass();
+  showPendingOutput();
 }
 
 void frmSSHDebug::showPendingOutput() {

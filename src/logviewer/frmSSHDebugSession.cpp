@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -29,6 +30,13 @@ constexpr int kPasswordAuthentication = 2;
 // The receive loop gives the window its turn after this long, so a fast log
 // never holds it.
 constexpr int kReceiveSliceMilliseconds = 30;
+
+// While a flood streams in, output announced right after a receive pass
+// is read a moment later: the session would otherwise be woken for every
+// packet, and each wake-up costs more than the packet. A pass that took
+// this much marks a flood; a log of a few lines is read at once.
+constexpr qsizetype kFloodPassBytes = 32 * 1024;
+constexpr int kFloodReadDelayMilliseconds = 2;
 
 // A fresh shell has greeted once its output has been quiet this long; it is
 // not waited for longer than the cap.
@@ -69,8 +77,18 @@ void frmSSHDebug::connectClient() {
   paneTimer_ = new QTimer(this);
   paneTimer_->setSingleShot(true);
   paneTimer_->setTimerType(Qt::PreciseTimer);
-  connect(paneTimer_, &QTimer::timeout, this, &frmSSHDebug::showPendingOutput);
+  connect(paneTimer_, &QTimer::timeout, this, &frmSSHDebug::updatePane);
+  quietTimer_ = new QTimer(this);
+  quietTimer_->setSingleShot(true);
+  quietTimer_->setInterval(kQuietMilliseconds);
+  connect(quietTimer_, &QTimer::timeout, this, &frmSSHDebug::outputWentQuiet);
+  floodReadTimer_ = new QTimer(this);
+  floodReadTimer_->setSingleShot(true);
+  floodReadTimer_->setTimerType(Qt::PreciseTimer);
+  floodReadTimer_->setInterval(kFloodReadDelayMilliseconds);
+  connect(floodReadTimer_, &QTimer::timeout, this, &frmSSHDebug::receivePass);
   reconnectTimer_ = new QTimer(this);
+  setReconnectSchedule(kReconnectAttempts, kReconnectDelayMilliseconds);
   reconnectTimer_->setSingleShot(true);
   connect(reconnectTimer_, &QTimer::timeout, this, &frmSSHDebug::reconnectByItself);
 }
@@ -153,9 +171,19 @@ void frmSSHDebug::waitForShell(int quietMilliseconds, int capMilliseconds) {
 }
 
 void frmSSHDebug::ClientSocket1_DataArrival() {
+  if (floodReadTimer_->isActive()) return;  // the pass that reads it is due
+  if (lastPassBytes_ >= kFloodPassBytes) {
+    floodReadTimer_->start();
+    return;
+  }
+  receivePass();
+}
+
+void frmSSHDebug::receivePass() {
   if (!client_->isActive() || Receiving) return;
   Receiving = true;
   bool more = false;
+  lastPassBytes_ = 0;
   // What arrives waits, undecoded, for the pane's next update; the pane
   // shows it in one edit, never line by line.
   // An error ends the loop without a message; the guard is always cleared so
@@ -166,21 +194,26 @@ void frmSSHDebug::ClientSocket1_DataArrival() {
     for (;;) {
       received_.resize(0);
       if (client_->receiveBytes(received_) == 0) break;
+      lastPassBytes_ += received_.size();
       outputSeen_ = true;
       lastOutput_.restart();
       if (probing_) probeReply_ += received_;
-      pending_.append(QByteArrayView(received_).sliced(position_.take(received_)));
+      const QByteArrayView shown = position_.take(received_);
+      // A resumed follow says what it found before its first line.
+      if (const std::optional<ResumeOutcome> outcome = position_.takeOutcome()) showResumeMarker(*outcome);
+      pending_.append(shown);
       if (clock.elapsed() >= kReceiveSliceMilliseconds) {
         more = true;
         break;
       }
     }
   });
-  schedulePaneUpdate();
+  if (lastPassBytes_ > 0) quietTimer_->start();
+  schedulePaneUpdate(true);
   Receiving = false;
   // Output may still wait in the session: the loop goes on once pending
   // window events have run.
-  if (more) QTimer::singleShot(0, this, &frmSSHDebug::ClientSocket1_DataArrival);
+  if (more) QTimer::singleShot(0, this, &frmSSHDebug::receivePass);
 }
 
 QString frmSSHDebug::serverName() {
@@ -193,13 +226,12 @@ void frmSSHDebug::startFollowing(const QString& file) {
   followedFile_ = file;
   followCommand_ = txtInput_->text();
   followServer_ = serverName();
-  const qint64 start = file.isEmpty() ? -1 : probeStartOffset(file);
-  position_.start(followCommand_, start, false);
+  position_.start(followCommand_, file.isEmpty() ? FollowStart{} : probeStartOffset(file), false);
 }
 
-qint64 frmSSHDebug::probeStartOffset(const QString& file) {
-  if (!client_->isActive()) return -1;
-  std::optional<qint64> offset;
+FollowStart frmSSHDebug::probeStartOffset(const QString& file) {
+  if (!client_->isActive()) return {};
+  std::optional<FollowStart> offset;
   probeReply_.clear();
   probing_ = true;
   runSilently([&] {
@@ -217,20 +249,20 @@ qint64 frmSSHDebug::probeStartOffset(const QString& file) {
   });
   probing_ = false;
   probeReply_.clear();
-  return offset.value_or(-1);
+  return offset.value_or(FollowStart{});
 }
 
 void frmSSHDebug::connectionLost() {
   if (followCommand_.isEmpty() || reconnecting_) return;
   reconnectAttempts_ = 0;
-  reconnectTimer_->start(kReconnectDelayMilliseconds);
+  reconnectTimer_->start();
 }
 
 void frmSSHDebug::reconnectByItself() {
   if (client_->isActive() || reconnecting_) return;
   // The user is choosing a server: that connection comes first.
   if (connProps_ && connProps_->isVisible()) {
-    reconnectTimer_->start(kReconnectDelayMilliseconds);
+    reconnectTimer_->start();
     return;
   }
   ++reconnectAttempts_;
@@ -242,32 +274,68 @@ void frmSSHDebug::reconnectByItself() {
   reconnecting_ = false;
   if (client_->isActive()) {
     resumeFollowing();
-  } else if (reconnectAttempts_ < kReconnectAttempts) {
-    reconnectTimer_->start(kReconnectDelayMilliseconds);
+  } else if (reconnectAttempts_ < reconnectAttemptLimit_) {
+    reconnectTimer_->start();
+  } else {
+    // Nothing will happen by itself any more: the reader is told, in the
+    // pane where the log stops and below it, and how to go on.
+    const QString gaveUp = reconnectGaveUpText(reconnectAttemptLimit_);
+    showMarker(QStringLiteral("--- ") + gaveUp + QStringLiteral(" ---"));
+    showStatus(gaveUp);
   }
 }
 
+void frmSSHDebug::setReconnectSchedule(int attempts, int delayMilliseconds) {
+  reconnectAttemptLimit_ = attempts;
+  reconnectTimer_->setInterval(delayMilliseconds);
+}
+
 void frmSSHDebug::prepareResume() {
-  if (position_.resumable() && !followedFile_.isEmpty()) {
-    const qint64 next = position_.nextOffset();
-    resumeWith_ = resumeCommand(followedFile_, next);
-    position_.start(resumeWith_, next, true);
+  resumeByPosition_ = position_.resumable() && !followedFile_.isEmpty();
+  if (resumeByPosition_) {
+    const ResumePoint point = position_.resumePoint();
+    resumeWith_ = resumeCommand(followedFile_, point);
+    position_.resume(resumeWith_, point);
   } else {
     resumeWith_ = followCommand_;
-    position_.start(resumeWith_, -1, true);
+    position_.start(resumeWith_, {}, true);
   }
 }
 
 void frmSSHDebug::resumeFollowing() {
   followServer_ = serverName();
+  showStatus(QString());
   runStep(where("resumeFollowing"), [&] {
-    // The marker stands on a line of its own where the gap was.
-    showPendingOutput();
-    const bool atLineStart = txtOutput_->document()->lastBlock().text().isEmpty();
-    myLog((atLineStart ? QString() : QStringLiteral("\n")) +
-          (position_.resumable() ? kResumedMarker : kRestartedMarker) + QLatin1Char('\n'));
+    // By position, the server says first whether the file is still the one
+    // that was followed; the marker waits for that answer.
+    if (!resumeByPosition_) showMarker(kRestartedMarker);
     sendToSession(resumeWith_ + QStringLiteral("\r"));
   });
+}
+
+void frmSSHDebug::showResumeMarker(ResumeOutcome outcome) {
+  switch (outcome) {
+    case ResumeOutcome::SameFile: showMarker(kResumedMarker); break;
+    case ResumeOutcome::NewFile: showMarker(kReplacedMarker); break;
+    case ResumeOutcome::Unknown: showMarker(kRestartedMarker); break;
+  }
+}
+
+void frmSSHDebug::showMarker(const QString& marker) {
+  // The marker stands on a line of its own where the gap was.
+  showPendingOutput();
+  const bool atLineStart = txtOutput_->document()->lastBlock().text().isEmpty();
+  myLog((atLineStart ? QString() : QStringLiteral("\n")) + marker + QLatin1Char('\n'));
+}
+
+void frmSSHDebug::showStatus(const QString& text) {
+  if (text.isEmpty() && !statusBarShown_) return;
+  if (!statusBarShown_) {
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    statusBar()->setAccessibleName(QStringLiteral("Connection status"));
+    statusBarShown_ = true;
+  }
+  statusBar()->showMessage(text);
 }
 
 void frmSSHDebug::endSession() {
@@ -339,6 +407,7 @@ void frmSSHDebug::mnuConnectToNewServer_Click() {
     doEvents();
     sleepMs(500);
     if (client_->isActive()) {
+      showStatus(QString());
       if (sameLog) {
         resumeFollowing();
         return;

@@ -1,6 +1,7 @@
 #include "phrasetester/JavaScriptCheck.h"
 
 #include "phrasetester/classMyExts.h"
+#include "platform/javascriptsyntax.h"
 #include "shell/modCommon.h"
 
 #include <QRegularExpression>
@@ -31,12 +32,6 @@ QString undefinedName(const QString& description) {
 
 JavaScriptCheck::JavaScriptCheck(ScriptEngine& tester, classMyExts& exts) : tester_(tester), exts_(exts) {}
 
-std::optional<ScriptError> JavaScriptCheck::syntaxError(const QString& code) {
-  auto error = tester_.functionBodyError(code);
-  if (error) error->source = codeLine(code, error->line);
-  return error;
-}
-
 bool JavaScriptCheck::fail(ScriptError error, int declaredLines, const QString& code, QString& description,
                            int& line) {
   // Lines the check put in front are not the caller's: a failure on a line
@@ -60,8 +55,12 @@ bool JavaScriptCheck::bJavaScriptGood(QString& strCode, QString& strErrorDescrip
   engineError_ = {};
   codeAdded_ = false;
   if (strCode.isEmpty()) return true;
-  if (const auto error = syntaxError(strCode)) return fail(*error, 0, strCode, strErrorDescription, lErrorLine);
-  if (strFunctionName.isEmpty()) return true;
+  // Without an entry to run the code is only parsed, as a function's body
+  // may hold a return; with one, adding it parses it first.
+  if (strFunctionName.isEmpty()) {
+    const auto error = checkFunctionBody(strCode).error;
+    return error ? fail(*error, 0, strCode, strErrorDescription, lErrorLine) : true;
+  }
 
   int declared = 0;
   for (int retries = 0;;) {

@@ -1,10 +1,9 @@
 #pragma once
 // The JavaScript check the tester lends to the main window and uses for its
-// own "JavaScript" key. Code is first parsed as the body of a function that
-// is never called, apart from the program: a syntax check that runs none of
-// the code, so a phrase server's top-level loop
-// cannot hold the IDE. Only when an entry of the tester is named is the
-// code added to the tester's program and that entry run once, under the
+// own "JavaScript" key. Without an entry named, code is only parsed: nothing
+// of it is compiled or run, so no text in it can reach the engine. Only
+// when an entry of the tester is named is the code added to the tester's
+// program (which parses it first) and that entry run once, under the
 // engine's time limit, with the script object silent.
 #include "platform/scriptengine.h"
 
@@ -37,7 +36,6 @@ public:
   bool codeAdded() const { return codeAdded_; }
 
 private:
-  std::optional<ScriptError> syntaxError(const QString& code);
   bool fail(ScriptError error, int declaredLines, const QString& code, QString& description, int& line);
 
   ScriptEngine& tester_;

@@ -3,6 +3,7 @@
 #include "phrasetester/NumberText.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "platform/javascriptsyntax.h"
 #include "platform/scriptengine.h"
 #include "shell/modCommon.h"
 
@@ -21,19 +22,37 @@ bool listed(const QList<ProgramEntry>& entries, const QString& name) {
   return false;
 }
 
+// Where a piece of code stands in its file: its first line's number there
+// and, with an entry notice, the line of the brace the notice's two lines
+// follow (they stand in no file).
+struct CodePlace {
+  int firstLine = 1;
+  int noticeAfter = 0;
+};
+
+CodePlace placeOf(const QString& code, int firstLine, bool notice) {
+  if (!notice) return {firstLine, 0};
+  return {firstLine, firstLine + int(code.left(code.indexOf(u'{')).count(u'\n'))};
+}
+
+int fileLine(const CodePlace& place, int line) {
+  if (place.noticeAfter <= 0 || line <= place.noticeAfter) return line;
+  return line > place.noticeAfter + 2 ? line - 2 : place.noticeAfter;
+}
+
 // Adds one phrase's or function's code, or only checks it; a piece that is
 // not one function declaration is noted and left out.
 void addDeclaration(ScriptEngine& engine, const ProgramInputs& in, ProgramResult& result, const QString& name,
-                    const QString& code, const QString& fileName, int firstLine) {
+                    const QString& code, const QString& fileName, const CodePlace& place) {
   std::optional<ScriptError> error;
   if (in.parseOnly) {
-    error = engine.functionDeclarationError(code, firstLine);
-  } else if (!engine.addFunction(code, fileName, firstLine)) {
+    error = checkFunctionDeclaration(code, place.firstLine).error;
+  } else if (!engine.addFunction(code, fileName, place.firstLine)) {
     error = engine.lastError();
   }
   if (!error) return;
   QString note = QStringLiteral("[ERROR] ") + name + QStringLiteral(" was not loaded: ") + error->description;
-  if (error->line > 0) note += QStringLiteral(" on line ") + QString::number(error->line);
+  if (error->line > 0) note += QStringLiteral(" on line ") + QString::number(fileLine(place, error->line));
   result.notes.append({255, note});
 }
 
@@ -118,7 +137,7 @@ QString strFetchPhrasePath(const pugi::xml_document* phraseXml, const pugi::xml_
 }
 
 QString strGetPlayPhraseCode(const QStringList& lines, int lLineNo, const QString& strStateName,
-                             const std::function<QString(const QString&)>& expand) {
+                             const std::function<QString(const QString&)>& expand, int* firstCodeLine) {
   const int last = int(lines.size()) - 1;
   const int from = std::min(lLineNo, last);
   int start = -1;
@@ -139,6 +158,7 @@ QString strGetPlayPhraseCode(const QStringList& lines, int lLineNo, const QStrin
     if (start < 0) start = lLineNo;
   }
   QString text = QStringLiteral("function ") + strStateName + QStringLiteral("()") + kCrLf + u'{' + kCrLf;
+  if (firstCodeLine) *firstCodeLine = std::max(start + 1, 1);
   for (int i = std::max(start + 1, 1); i <= last; ++i) {
     if (StripStringsAndComments(leadingTrimmed(lines[i])).contains(QStringLiteral("<end>"), Qt::CaseInsensitive))
       return text + u'}';
@@ -200,9 +220,12 @@ ProgramResult assembleProgram(ScriptEngine& engine, const ProgramInputs& in) {
       if (path.isEmpty()) continue;
       const auto lines = in.editorLines ? in.editorLines(path) : std::nullopt;
       if (!lines) continue;
-      QString code = strGetPlayPhraseCode(*lines, line, row.phraseID, expand);
+      int firstCodeLine = 0;
+      QString code = strGetPlayPhraseCode(*lines, line, row.phraseID, expand, &firstCodeLine);
       if (in.insertEntryNotices) code = strAddBreakCode(code, row.phraseID);
-      addDeclaration(engine, in, result, row.phraseID, code, path, line + 1);
+      // The code's third line is the file's line firstCodeLine + 1 (from 1).
+      addDeclaration(engine, in, result, row.phraseID, code, path,
+                     placeOf(code, firstCodeLine - 1, in.insertEntryNotices));
     } else if (row.type.compare(QStringLiteral("Function"), Qt::CaseInsensitive) == 0) {
       // A function named like a listed phrase would replace the phrase's
       // code in the engine; the phrase keeps it in either mode.
@@ -222,7 +245,8 @@ ProgramResult assembleProgram(ScriptEngine& engine, const ProgramInputs& in) {
       const int lineNumber = static_cast<int>(leadingNumber(row.lineNumber));
       QString code = strGetFunctionCode(*lines, lineNumber, expand);
       if (in.insertEntryNotices) code = strAddBreakCode(code, row.state);
-      addDeclaration(engine, in, result, row.state, code, row.fileName, lineNumber + 2);
+      addDeclaration(engine, in, result, row.state, code, row.fileName,
+                     placeOf(code, lineNumber + 2, in.insertEntryNotices));
     }
   }
   return result;

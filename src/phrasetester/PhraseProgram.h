@@ -81,8 +81,10 @@ QString strExpandMacros(const QString& strCodeLine, const QStringList& macroName
 // name enters the query as an XPath variable.
 QString strFetchPhrasePath(const pugi::xml_document* phraseXml, const pugi::xml_document* commonPhraseXml,
                            const QString& strPhraseName, int* lLineNo);
+// firstCodeLine, when given, gets the editor index (from 0) of the line
+// that follows the function's opening brace in the code.
 QString strGetPlayPhraseCode(const QStringList& lines, int lLineNo, const QString& strStateName,
-                             const std::function<QString(const QString&)>& expand);
+                             const std::function<QString(const QString&)>& expand, int* firstCodeLine = nullptr);
 QString strGetFunctionCode(const QStringList& lines, int lineNumber,
                            const std::function<QString(const QString&)>& expand);
 

@@ -1,9 +1,10 @@
 #include "platform/scriptengine.h"
 
+#include "platform/javascriptsyntax.h"
+
 #include <QJSEngine>
 #include <QMetaMethod>
 #include <QObject>
-#include <QRegularExpression>
 
 #include <atomic>
 #include <chrono>
@@ -94,96 +95,7 @@ struct Piece {
   QStringList lines;
 };
 
-// Skips a string literal or comment starting at i; returns the index after
-// it, or i when none starts there.
-qsizetype skipLiteral(const QString& code, qsizetype i) {
-  const QChar c = code[i];
-  if (c == u'"' || c == u'\'' || c == u'`') {
-    for (qsizetype j = i + 1; j < code.size(); ++j) {
-      if (code[j] == u'\\') {
-        ++j;
-      } else if (code[j] == c) {
-        return j + 1;
-      }
-    }
-    return code.size();
-  }
-  if (c == u'/' && i + 1 < code.size()) {
-    if (code[i + 1] == u'/') {
-      const qsizetype end = code.indexOf(u'\n', i);
-      return end < 0 ? code.size() : end;
-    }
-    if (code[i + 1] == u'*') {
-      const qsizetype end = code.indexOf(QStringLiteral("*/"), i + 2);
-      return end < 0 ? code.size() : end + 2;
-    }
-  }
-  return i;
-}
-
-bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
-
-// True when the text from `from` on holds only blanks and comments.
-bool onlyBlanksAndComments(const QString& code, qsizetype from) {
-  for (qsizetype i = from; i < code.size();) {
-    if (code[i].isSpace()) {
-      ++i;
-      continue;
-    }
-    const qsizetype after = code[i] == u'/' ? skipLiteral(code, i) : i;
-    if (after == i) return false;
-    i = after;
-  }
-  return true;
-}
-
-const QString kNotOneFunctionText = QStringLiteral("The code is not one function declaration");
-
-// What a declaration gives: the text to evaluate, or why it was refused.
-struct CheckedDeclaration {
-  std::optional<QString> text;
-  ScriptError error;
-};
-
 }  // namespace
-
-QList<DeclaredFunction> declaredFunctions(const QString& code) {
-  QList<DeclaredFunction> found;
-  int depth = 0;
-  qsizetype start = -1;
-  QString name;
-  for (qsizetype i = 0; i < code.size();) {
-    const qsizetype after = skipLiteral(code, i);
-    if (after != i) {
-      i = after;
-      continue;
-    }
-    const QChar c = code[i];
-    if (c == u'{') {
-      ++depth;
-    } else if (c == u'}') {
-      if (--depth == 0 && start >= 0) {
-        found.append({name, code.mid(start, i + 1 - start)});
-        start = -1;
-      }
-      depth = std::max(depth, 0);
-    } else if (depth == 0 && start < 0 && code.mid(i, 8) == QLatin1String("function") &&
-               (i == 0 || !isNameChar(code[i - 1])) && i + 8 < code.size() && !isNameChar(code[i + 8])) {
-      qsizetype j = i + 8;
-      while (j < code.size() && code[j].isSpace()) ++j;
-      qsizetype k = j;
-      while (k < code.size() && isNameChar(code[k])) ++k;
-      if (k > j) {
-        start = i;
-        name = code.mid(j, k - j);
-      }
-      i = k;
-      continue;
-    }
-    ++i;
-  }
-  return found;
-}
 
 int scriptErrorNumber(const QString& errorName) {
   if (errorName == QLatin1String("ReferenceError")) return kScriptErrorUndefinedName;
@@ -194,9 +106,6 @@ int scriptErrorNumber(const QString& errorName) {
 
 struct ScriptEngine::Impl {
   std::unique_ptr<QJSEngine> engine;
-  // Parses code for the syntax checks. Nothing of the program lives in it,
-  // so whatever a check's parse declares cannot touch the program.
-  std::unique_ptr<QJSEngine> parser;
   std::unique_ptr<Watchdog> watchdog;
   QList<Piece> pieces;
   QStringList order;                     // function names, first definition first
@@ -281,6 +190,34 @@ struct ScriptEngine::Impl {
     return result;
   }
 
+  // Evaluates code that passed its syntax check; a refusal is kept as the
+  // error and the engine never sees the code.
+  bool load(const JavaScriptSyntax& syntax, const QString& code, const QString& fileName, int firstLine) {
+    if (syntax.error) {
+      error = *syntax.error;
+      return false;
+    }
+    pieces.append({fileName, firstLine, code.split(u'\n')});
+    try {
+      guarded([&] { return engine->evaluate(code, fileName, firstLine); });
+    } catch (const ScriptFailure&) {
+      pieces.removeLast();
+      return false;
+    }
+    for (const DeclaredFunction& f : syntax.functions) {
+      if (!order.contains(f.name)) order.append(f.name);
+      sources.insert(f.name, f.source);
+    }
+    return true;
+  }
+
+  void refuseUnchecked(const QString& code) {
+    if (auto refused = checkProgram(code).error) {
+      error = *refused;
+      throw ScriptFailure(*refused);
+    }
+  }
+
   void leave() {
     if (--depth == 0) {
       watchdog->disarm();
@@ -297,101 +234,11 @@ void ScriptEngine::reset() { d->create(); }
 QJSEngine& ScriptEngine::jsEngine() { return *d->engine; }
 
 bool ScriptEngine::addCode(const QString& code, const QString& fileName, int firstLine) {
-  d->pieces.append({fileName, firstLine, code.split(u'\n')});
-  try {
-    d->guarded([&] { return d->engine->evaluate(code, fileName, firstLine); });
-  } catch (const ScriptFailure&) {
-    d->pieces.removeLast();
-    return false;
-  }
-  for (const DeclaredFunction& f : declaredFunctions(code)) {
-    if (!d->order.contains(f.name)) d->order.append(f.name);
-    d->sources.insert(f.name, f.source);
-  }
-  return true;
+  return d->load(checkProgram(code, firstLine), code, fileName, firstLine);
 }
-
-namespace {
-
-// The header "function name(a, b)" with a plain parameter list: no
-// defaults, comments or patterns, so the list means the same wherever it
-// is put.
-const QRegularExpression& declarationHeader() {
-  static const QRegularExpression header(QStringLiteral(R"(^\s*function\s+[\w$]+\s*\(([\w$,\s]*)\)\s*$)"),
-                                         QRegularExpression::UseUnicodePropertiesOption);
-  return header;
-}
-
-CheckedDeclaration checkDeclaration(ScriptEngine& engine, const QString& code, int firstLine) {
-  CheckedDeclaration checked;
-  checked.error = {kScriptErrorSyntax, kNotOneFunctionText, {}, 0};
-  const qsizetype open = code.indexOf(u'{');
-  const QRegularExpressionMatch header = open < 0 ? QRegularExpressionMatch() : declarationHeader().match(code.left(open));
-  if (!header.hasMatch()) return checked;
-  const QString parameters = header.captured(1);
-  const int openLine = int(code.left(open).count(u'\n'));
-  bool first = true;
-  // The closing brace is the last one followed by only blanks and comments
-  // whose body parses; a brace inside a trailing comment is tried first.
-  for (qsizetype close = code.lastIndexOf(u'}'); close > open; close = code.lastIndexOf(u'}', close - 1)) {
-    if (!onlyBlanksAndComments(code, close + 1)) break;
-    const QString body = code.mid(open + 1, close - open - 1);
-    const auto error = engine.functionBodyError(body, parameters);
-    if (!error) {
-      // Exactly the form that was parsed: the closing brace on a line of
-      // its own, so a line comment at the body's end cannot hide it.
-      checked.text = code.left(close) + (body.endsWith(u'\n') ? QStringLiteral("}") : QStringLiteral("\n}"));
-      return checked;
-    }
-    if (first) {
-      checked.error = *error;
-      if (error->line > 0) checked.error.line = firstLine + openLine + error->line - 1;
-      first = false;
-    }
-  }
-  return checked;
-}
-
-}  // namespace
 
 bool ScriptEngine::addFunction(const QString& code, const QString& fileName, int firstLine) {
-  const CheckedDeclaration checked = checkDeclaration(*this, code, firstLine);
-  if (!checked.text) {
-    d->error = checked.error;
-    return false;
-  }
-  return addCode(*checked.text, fileName, firstLine);
-}
-
-std::optional<ScriptError> ScriptEngine::functionDeclarationError(const QString& code, int firstLine) {
-  const CheckedDeclaration checked = checkDeclaration(*this, code, firstLine);
-  if (checked.text) return std::nullopt;
-  return checked.error;
-}
-
-std::optional<ScriptError> ScriptEngine::functionBodyError(const QString& body, const QString& parameters) {
-  if (!d->parser) d->parser = std::make_unique<QJSEngine>();
-  QJSEngine& js = *d->parser;
-  // The Function constructor parses the list and the body on their own, so
-  // no text in them can close the function early; it runs none of it.
-  QJSValueList arguments;
-  if (!parameters.trimmed().isEmpty()) arguments << QJSValue(parameters);
-  arguments << QJSValue(body);
-  const QJSValue parsed = js.globalObject().property(QStringLiteral("Function")).callAsConstructor(arguments);
-  if (js.hasError()) js.catchError();
-  if (!parsed.isError()) return std::nullopt;
-  ScriptError error{kScriptErrorSyntax, parsed.property(QStringLiteral("message")).toString(), {}, 0};
-  // The constructor names no line. The same body inside a function
-  // expression on the first line gives it; whatever parses there ends at
-  // the leading throw before any of it runs.
-  QJSValue located = js.evaluate(QStringLiteral("throw 0; (function(") + parameters + QStringLiteral("){") + body +
-                                 QStringLiteral("\n})"));
-  if (js.hasError()) located = js.catchError();
-  if (located.isError() && located.property(QStringLiteral("name")).toString() == QLatin1String("SyntaxError")) {
-    error.description = located.property(QStringLiteral("message")).toString();
-    error.line = located.property(QStringLiteral("lineNumber")).toInt();
-  }
-  return error;
+  return d->load(checkFunctionDeclaration(code, firstLine), code, fileName, firstLine);
 }
 
 void ScriptEngine::addObject(const QString& name, QObject* object, bool globalMembers) {
@@ -427,6 +274,7 @@ QList<ScriptProcedure> ScriptEngine::procedures() const {
 QString ScriptEngine::functionSource(const QString& name) const { return d->sources.value(name); }
 
 QJSValue ScriptEngine::eval(const QString& expression) {
+  d->refuseUnchecked(expression);
   return d->guarded([&] { return d->engine->evaluate(expression); });
 }
 
@@ -441,6 +289,7 @@ QJSValue ScriptEngine::run(const QString& name, const QJSValueList& arguments) {
 }
 
 void ScriptEngine::executeStatement(const QString& statement) {
+  d->refuseUnchecked(statement);
   d->guarded([&] { return d->engine->evaluate(statement); });
 }
 

@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <optional>
 
 class QJSEngine;
 class QObject;
@@ -60,22 +59,14 @@ public:
   // Discards every piece of code and every object added.
   void reset();
   // Adds one piece of code; its line numbers start at firstLine. False when
-  // the engine rejects it (the error is kept); the program is then as before.
+  // it is refused (the error is kept); the program is then as before. Code
+  // that does not pass the syntax check (javascriptsyntax.h) is refused
+  // before the engine sees it.
   bool addCode(const QString& code, const QString& fileName = QString(), int firstLine = 1);
-  // Adds code that must be exactly one function declaration: "function",
-  // its name, a plain parameter list and a body that stands alone as one
-  // function body, with only blanks and comments after it. Anything else
-  // (a body whose braces close early, say) is rejected as a syntax error and
-  // none of it is evaluated.
+  // Adds code that must be exactly one plain function declaration; anything
+  // else (a body whose braces close early, say) is refused as a syntax error
+  // and none of it is evaluated.
   bool addFunction(const QString& code, const QString& fileName = QString(), int firstLine = 1);
-  // The same test without adding anything: the error addFunction would
-  // give, nothing when the code would be added. Evaluates nothing.
-  std::optional<ScriptError> functionDeclarationError(const QString& code, int firstLine = 1);
-  // Parses a function body with its parameter list on its own, as a
-  // function's body; runs none of it. The syntax error, its line counted in
-  // the body (0 when the body parses inside a function but does not stand
-  // alone), or nothing when it parses.
-  std::optional<ScriptError> functionBodyError(const QString& body, const QString& parameters = QString());
   // Makes a QObject known under a name; with globalMembers its invokable
   // methods and properties can be called by their bare names too. The object
   // is not owned.
@@ -92,6 +83,8 @@ public:
   // The source text of a function as it was loaded ("" when unknown).
   QString functionSource(const QString& name) const;
 
+  // Text that does not pass the syntax check is refused with a
+  // ScriptFailure before the engine sees it.
   QJSValue eval(const QString& expression);
   QJSValue run(const QString& name, const QJSValueList& arguments = {});
   void executeStatement(const QString& statement);
@@ -121,15 +114,6 @@ private:
   struct Impl;
   std::unique_ptr<Impl> d;
 };
-
-// The top-level function declarations of a piece of code, with their source
-// text (from "function" to the closing brace), in order. Strings, regular
-// comments and nested braces are skipped over.
-struct DeclaredFunction {
-  QString name;
-  QString source;
-};
-QList<DeclaredFunction> declaredFunctions(const QString& code);
 
 // The classic engine's number for a thrown error of the given type name.
 int scriptErrorNumber(const QString& errorName);

@@ -89,21 +89,6 @@ void attributesInto(sftppacket::BodyReader& reader, SftpEntry& entry) {
     }
 }
 
-// The names of a listing's reply (name, long name, attributes) appended as
-// entries; false when the reply does not parse.
-bool namesInto(const QByteArray& body, QList<SftpEntry>& entries) {
-  sftppacket::BodyReader reader(body);
-  const quint32 count = reader.u32();
-  for (quint32 i = 0; i < count && reader.ok(); ++i) {
-    SftpEntry entry;
-    entry.name = QString::fromUtf8(reader.string());
-    reader.string();  // the long name, for people
-    attributesInto(reader, entry);
-    if (reader.ok()) entries.append(entry);
-  }
-  return reader.ok();
-}
-
 QString lastComponent(const QString& path) {
   QString trimmed = path;
   while (trimmed.size() > 1 && trimmed.endsWith('/')) trimmed.chop(1);
@@ -144,6 +129,19 @@ void forgetHandle(sftp_file file) {
 }
 
 }  // namespace
+
+bool sftppacket::namesInto(const QByteArray& body, QList<SftpEntry>& entries) {
+  sftppacket::BodyReader reader(body);
+  const quint32 count = reader.u32();
+  for (quint32 i = 0; i < count && reader.ok(); ++i) {
+    SftpEntry entry;
+    entry.name = QString::fromUtf8(reader.string());
+    reader.string();  // the long name, for people
+    attributesInto(reader, entry);
+    if (reader.ok()) entries.append(entry);
+  }
+  return reader.ok();
+}
 
 // What an upload replaces: the file itself (a link is followed) and the
 // attributes the new file must carry over.
@@ -365,53 +363,12 @@ void SftpClient::checkNotClosed(const QString& action, const QString& path) cons
 }
 
 // Framed here rather than by libssh, whose listing waits for each batch of
-// names and for the close: the next batch is asked for before the one
-// ahead of it arrives, and the close is not waited for.
+// names and for the close: it is a batch of one folder.
 QList<SftpEntry> SftpClient::list(const QString& folder) {
   Request request(*this, Request::Replies::ReadHere);
-  const QString action = QStringLiteral("Cannot list");
-  const QByteArray handle = openFolder(folder, action);
-  QByteArray handleArgument;
-  appendString(handleArgument, handle);
-
-  constexpr size_t kReadsInFlight = 2;
-  std::deque<quint32> inFlight;
-  // Runs as an error unwinds too: the replies still on the way are read
-  // and dropped, and the handle is given back.
-  auto finish = qScopeGuard([&] {
-    try {
-      for (; !inFlight.empty() && !closeRequested_; inFlight.pop_front()) readReply(action, folder);
-      if (!closeRequested_) closeWithoutWaiting(handle, action, folder);
-    } catch (const RuntimeError&) {
-      // The session broke: the error already on its way says so.
-    }
-  });
-  QList<SftpEntry> entries;
-  bool atEnd = false;
-  while (!atEnd || !inFlight.empty()) {
-    // The next pair goes out once the last pair is answered, not as each
-    // reply comes: a folder whose names fit one reply then ends with the
-    // pair's second answer instead of waiting for a third read, and a
-    // larger one still gets two replies a round trip.
-    if (!atEnd && inFlight.empty())
-      for (size_t i = 0; i < kReadsInFlight; ++i)
-        inFlight.push_back(sendRequest(kReaddir, handleArgument, action, folder));
-    const Reply reply = readReply(action, folder);
-    // The server answers in order; any other id is not ours to read.
-    if (reply.id != inFlight.front()) outOfStep(action, folder);
-    inFlight.pop_front();
-    if (reply.type == kName) {
-      if (!namesInto(reply.body, entries)) outOfStep(action, folder);
-      continue;
-    }
-    const StatusReply status = statusOf(reply, action, folder);
-    atEnd = true;
-    if (status.status != SSH_FX_EOF) {
-      throwIfRefused(status, action, folder);
-      outOfStep(action, folder);
-    }
-  }
-  return entries;
+  const SftpListing listing = fetchPipelined({}, {folder}, {}).folders.value(0);
+  if (!listing.ok()) throw RuntimeError(listing.error, listing.description);
+  return listing.entries;
 }
 
 // Framed here, like list(), so it need not wait for the replies owed to
@@ -448,6 +405,11 @@ QByteArray SftpClient::openFolder(const QString& folder, const QString& action) 
   QByteArray handle;
   if (!stringAt(answerOf(id, kHandle, action, folder).body, 0, handle)) outOfStep(action, folder);
   return handle;
+}
+
+SftpListing SftpClient::listWithAbsolutePath(const QString& folder) {
+  Request request(*this, Request::Replies::ReadHere);
+  return fetchPipelined({}, {folder}, {}, false, true).folders.value(0);
 }
 
 bool SftpClient::folderExists(const QString& path) {
@@ -524,13 +486,19 @@ void SftpClient::createFile(const QString& path, quint32 mode) {
 void SftpClient::download(const QString& remotePath, const QString& localPath,
                           const Progress& progress) {
   Request request(*this, Request::Replies::ReadHere);
-  const SftpFetchResult result = fetchPipelined({{remotePath, localPath}}, progress, true).value(0);
+  const SftpFetchResult result = fetchPipelined({{remotePath, localPath}}, {}, progress, true).files.value(0);
   if (!result.ok()) throw RuntimeError(result.error, result.description);
 }
 
 QList<SftpFetchResult> SftpClient::downloadAll(const QList<SftpFetch>& files, const Progress& progress) {
   Request request(*this, Request::Replies::ReadHere);
-  return fetchPipelined(files, progress);
+  return fetchPipelined(files, {}, progress).files;
+}
+
+SftpBatchResult SftpClient::fetchAndList(const QList<SftpFetch>& files, const QStringList& folders,
+                                         const Progress& progress) {
+  Request request(*this, Request::Replies::ReadHere);
+  return fetchPipelined(files, folders, progress);
 }
 
 void SftpClient::upload(const QString& localPath, const QString& remotePath, const Progress& progress) {

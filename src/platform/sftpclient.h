@@ -23,6 +23,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -70,6 +71,24 @@ struct SftpFetchResult {
   bool ok() const { return error == 0; }
 };
 
+// A folder's listing in a batch: its entries as list() gives them, or, with
+// error set, the number and text list() would have thrown for it.
+struct SftpListing {
+  QList<SftpEntry> entries;
+  int error = 0;
+  QString description;
+  // Where the absolute form of the folder's path was asked for with the
+  // listing: that form, "" when the server could not resolve the path.
+  QString absolutePath;
+  bool ok() const { return error == 0; }
+};
+
+// What a batch of fetches and listings brought, in the order asked.
+struct SftpBatchResult {
+  QList<SftpFetchResult> files;
+  QList<SftpListing> folders;
+};
+
 class SftpClient : public QObject {
   Q_OBJECT
 public:
@@ -115,6 +134,10 @@ public:
   bool folderExists(const QString& path);
   // The absolute form of a path, with "." and ".." resolved by the server.
   QString absolutePath(const QString& path);
+  // absolutePath() of a folder and list() of it, asked together so the
+  // listing waits for no answer of the other: what list() would throw is
+  // in the listing's error; only a session that breaks throws.
+  SftpListing listWithAbsolutePath(const QString& folder);
 
   void mkdir(const QString& path, quint32 mode = 0777);  // the server applies its umask
   void rmdir(const QString& path);
@@ -152,6 +175,12 @@ public:
   // whole fetch reuses, and written to their files on a thread of their
   // own while the next replies arrive.
   QList<SftpFetchResult> downloadAll(const QList<SftpFetch>& files, const Progress& progress = {});
+  // downloadAll and list() of several folders in one go: each folder's open
+  // goes out with the files' opens and its reads with theirs, so a few
+  // small files and folders cost the two round trips of one. A folder that
+  // cannot be listed leaves the rest alone; a session that breaks throws.
+  SftpBatchResult fetchAndList(const QList<SftpFetch>& files, const QStringList& folders,
+                               const Progress& progress = {});
 
   // Off, uploads replace their target as they do on a server without the
   // POSIX rename (the way tests reach that path on a server that has it).
@@ -181,8 +210,8 @@ private:
   friend class Request;
   class MultiFetch;
   friend class MultiFetch;
-  QList<SftpFetchResult> fetchPipelined(const QList<SftpFetch>& files, const Progress& progress,
-                                        bool reportSize = false);
+  SftpBatchResult fetchPipelined(const QList<SftpFetch>& files, const QStringList& folders,
+                                 const Progress& progress, bool reportSize = false, bool resolveFolders = false);
 
   struct UploadTarget;
 

@@ -1,7 +1,8 @@
-// Fetching several files in one go. Over a link with a long round trip a
-// fetch is decided by how often it waits, not by its bytes: the requests of
-// all files travel together and every reply is matched to its request by
-// its id, so nothing waits for an answer it does not need yet.
+// Fetching several files and listing several folders in one go. Over a link
+// with a long round trip a fetch is decided by how often it waits, not by
+// its bytes: the requests of all files and folders travel together and
+// every reply is matched to its request by its id, so nothing waits for an
+// answer it does not need yet.
 #include "platform/sftpclient.h"
 #include "platform/sftpclient_diskwriter.h"
 #include "platform/sftpclient_packets.h"
@@ -23,20 +24,30 @@ using namespace sftppacket;
 
 class SftpClient::MultiFetch {
 public:
-  MultiFetch(SftpClient& client, const QList<SftpFetch>& files, const Progress& progress, bool reportSize)
-      : client_(client), progress_(progress), reportSize_(reportSize && files.size() == 1), writer_(kReadBlock) {
+  MultiFetch(SftpClient& client, const QList<SftpFetch>& files, const QStringList& folders, const Progress& progress,
+             bool reportSize, bool resolveFolders)
+      : client_(client),
+        progress_(progress),
+        reportSize_(reportSize && files.size() == 1),
+        resolveFolders_(resolveFolders),
+        writer_(kReadBlock) {
     for (const SftpFetch& file : files) files_.push_back(std::make_unique<File>(file));
+    for (const QString& folder : folders) {
+      folders_.emplace_back();
+      folders_.back().path = folder;
+    }
   }
 
-  QList<SftpFetchResult> run() {
+  SftpBatchResult run() {
     // Leaving early (a broken session, a throwing callback, close()): the
     // replies still on the way are read and dropped and the handles
     // closed, so the next request meets none of them.
     auto drain = qScopeGuard([this] { drainAfterError(); });
     for (size_t i = 0; i < files_.size(); ++i) open(i);
+    for (size_t i = 0; i < folders_.size(); ++i) openFolder(i);
     // The closes' replies are not waited for: the client drops them as they come.
     while (pending_.size() > closesOut_) {
-      const ReplyHead head = client_.readReplyHead(kAction, pathOfAnyPending());
+      const ReplyHead head = client_.readReplyHead(actionOfAnyPending(), pathOfAnyPending());
       const auto found = pending_.find(head.id);
       if (found != pending_.end() && found->second.kind == Kind::Read && head.type == kData) {
         const Pending request = found->second;
@@ -44,13 +55,17 @@ public:
         --files_[request.file]->readsOut;
         dataArrived(request, head);
       } else {
-        take(client_.readReplyRest(head, kAction, pathOfAnyPending()));
+        take(client_.readReplyRest(head, actionOfAnyPending(), pathOfAnyPending()));
       }
     }
     drain.dismiss();
     for (const auto& entry : pending_) client_.owedReplies_.push_back(entry.first);
-    QList<SftpFetchResult> results;
-    for (const auto& file : files_) results << file->result;
+    SftpBatchResult results;
+    for (const auto& file : files_) results.files << file->result;
+    for (Folder& folder : folders_) {
+      folder.listing.absolutePath = folder.absolutePath;
+      results.folders << std::move(folder.listing);
+    }
     return results;
   }
 
@@ -60,8 +75,15 @@ private:
   static constexpr quint32 kLeastReadBlock = 16 * 1024;
   static constexpr quint64 kNoEnd = std::numeric_limits<quint64>::max();
   inline static const QString kAction = QStringLiteral("Cannot download");
+  inline static const QString kListAction = QStringLiteral("Cannot list");
+  // Name replies asked for at a time: a folder whose names fit one reply
+  // ends with the pair's second answer instead of waiting for a third read,
+  // and a larger one still gets two replies a round trip.
+  static constexpr int kFolderReadsInFlight = 2;
 
-  enum class Kind { Open, Fstat, Read, Close };
+  // Open to Close are a file's requests (file indexes files_), the others
+  // a folder's (file indexes folders_).
+  enum class Kind { Open, Fstat, Read, Close, OpenFolder, ReadFolder, CloseFolder, ResolveFolder };
   struct Pending {
     size_t file;
     Kind kind;
@@ -89,19 +111,104 @@ private:
     std::map<quint64, Early> early;
     SftpFetchResult result;
   };
+  struct Folder {
+    QString path;
+    QByteArray handle;
+    bool finished = false;  // listed to its end, or failed: later replies are dropped
+    bool atEnd = false;
+    bool closeSent = false;
+    int readsOut = 0;
+    QString absolutePath;
+    SftpListing listing;
+  };
+
+  static bool isFolderKind(Kind kind) { return kind >= Kind::OpenFolder; }
 
   quint32 send(size_t file, Kind kind, quint8 type, const QByteArray& rest, quint64 offset = 0, quint32 length = 0) {
-    const quint32 id = client_.sendRequest(type, rest, kAction, files_[file]->target.remotePath);
+    const quint32 id = isFolderKind(kind) ? client_.sendRequest(type, rest, kListAction, folders_[file].path)
+                                          : client_.sendRequest(type, rest, kAction, files_[file]->target.remotePath);
     pending_[id] = {file, kind, offset, length};
-    if (kind == Kind::Close) ++closesOut_;
+    if (kind == Kind::Close || kind == Kind::CloseFolder) ++closesOut_;
     return id;
   }
 
-  QByteArray handleArgument(const File& file) const {
+  static QByteArray handleArgument(const QByteArray& handle) {
     QByteArray rest;
-    appendString(rest, file.handle);
+    appendString(rest, handle);
     return rest;
   }
+  static QByteArray handleArgument(const File& file) { return handleArgument(file.handle); }
+
+  // --- Folders: open, names two replies at a time, close without waiting.
+
+  void openFolder(size_t i) {
+    QByteArray rest;
+    appendString(rest, folders_[i].path.toUtf8());
+    send(i, Kind::OpenFolder, kOpendir, rest);
+    if (resolveFolders_) send(i, Kind::ResolveFolder, kRealpath, rest);
+  }
+
+  // The absolute path is the one name of the reply; a refusal leaves it "".
+  void resolved(size_t i, const Reply& reply) {
+    Folder& folder = folders_[i];
+    if (reply.type != kName) {
+      client_.statusOf(reply, kListAction, folder.path);  // any other reply breaks the session
+      return;
+    }
+    QList<SftpEntry> names;
+    if (!namesInto(reply.body, names) || names.size() != 1) client_.outOfStep(kListAction, folder.path);
+    folder.absolutePath = names.first().name;
+  }
+
+  void readFolder(size_t i) {
+    Folder& folder = folders_[i];
+    for (int n = 0; n < kFolderReadsInFlight; ++n) send(i, Kind::ReadFolder, kReaddir, handleArgument(folder.handle));
+    folder.readsOut += kFolderReadsInFlight;
+  }
+
+  void folderOpened(size_t i, const Reply& reply) {
+    Folder& folder = folders_[i];
+    if (reply.type != kHandle || !stringAt(reply.body, 0, folder.handle)) {
+      folder.handle.clear();
+      return failFolder(i, client_.refusal(client_.statusOf(reply, kListAction, folder.path), kListAction, folder.path));
+    }
+    readFolder(i);
+  }
+
+  // The server answers a folder's reads in order: names until a status,
+  // "end of folder" or a refusal.
+  void namesArrived(size_t i, const Reply& reply) {
+    Folder& folder = folders_[i];
+    --folder.readsOut;
+    if (folder.finished) return;
+    if (reply.type == kName) {
+      if (!namesInto(reply.body, folder.listing.entries)) client_.outOfStep(kListAction, folder.path);
+    } else {
+      const StatusReply status = client_.statusOf(reply, kListAction, folder.path);
+      if (status.status != SSH_FX_EOF) return failFolder(i, client_.refusal(status, kListAction, folder.path));
+      folder.atEnd = true;
+    }
+    if (folder.readsOut > 0) return;
+    if (!folder.atEnd) return readFolder(i);
+    folder.finished = true;
+    closeFolder(i);
+  }
+
+  void failFolder(size_t i, const RuntimeError& error) {
+    Folder& folder = folders_[i];
+    folder.finished = true;
+    folder.listing = {{}, error.number(), error.description(), QString()};
+    closeFolder(i);
+  }
+
+  void closeFolder(size_t i) {
+    Folder& folder = folders_[i];
+    if (folder.handle.isEmpty() || folder.closeSent) return;
+    folder.closeSent = true;
+    send(i, Kind::CloseFolder, kClose, handleArgument(folder.handle));
+  }
+
+  // --- Files.
 
   void open(size_t i) {
     File& file = *files_[i];
@@ -142,19 +249,22 @@ private:
   void take(const Reply& reply) {
     const auto found = pending_.find(reply.id);
     if (found == pending_.end())
-      client_.outOfStep(kAction, pathOfAnyPending());
+      client_.outOfStep(actionOfAnyPending(), pathOfAnyPending());
     const Pending request = found->second;
     pending_.erase(found);
-    File& file = *files_[request.file];
     switch (request.kind) {
       case Kind::Open: return opened(request.file, reply);
       case Kind::Fstat: return sized(request.file, reply);
       case Kind::Read:
-        --file.readsOut;
+        --files_[request.file]->readsOut;
         return endOrRefusalArrived(request, reply);
       case Kind::Close:
+      case Kind::CloseFolder:
         --closesOut_;
-        return;  // a file only read has nothing left to report at its close
+        return;  // a handle only read has nothing left to report at its close
+      case Kind::OpenFolder: return folderOpened(request.file, reply);
+      case Kind::ReadFolder: return namesArrived(request.file, reply);
+      case Kind::ResolveFolder: return resolved(request.file, reply);
     }
   }
 
@@ -301,8 +411,15 @@ private:
                                                     .arg(kAction, file.target.remotePath, file.target.localPath, reason)));
   }
 
-  QString pathOfAnyPending() const {
-    return pending_.empty() ? QString() : files_[pending_.begin()->second.file]->target.remotePath;
+  QString pathOf(const Pending& request) const {
+    return isFolderKind(request.kind) ? folders_[request.file].path : files_[request.file]->target.remotePath;
+  }
+
+  QString pathOfAnyPending() const { return pending_.empty() ? QString() : pathOf(pending_.begin()->second); }
+  // What a broken session is reported as: a listing when only folders are
+  // asked for.
+  const QString& actionOfAnyPending() const {
+    return !pending_.empty() && isFolderKind(pending_.begin()->second.kind) ? kListAction : kAction;
   }
 
   void drainAfterError() {
@@ -311,16 +428,20 @@ private:
     try {
       if (client_.closeRequested_) return;
       for (size_t i = 0; i < files_.size(); ++i) closeHandle(i);
+      for (size_t i = 0; i < folders_.size(); ++i) closeFolder(i);
       while (!pending_.empty() && !client_.closeRequested_) {
-        const Reply reply = client_.readReply(kAction, pathOfAnyPending());
+        const Reply reply = client_.readReply(actionOfAnyPending(), pathOfAnyPending());
         const auto found = pending_.find(reply.id);
         if (found == pending_.end()) return;  // out of step: the session cannot be trusted further
         const Pending request = found->second;
         pending_.erase(found);
-        // A file opened after the error: its handle is given back too.
+        // A file or folder opened after the error: its handle is given back too.
         if (request.kind == Kind::Open && reply.type == kHandle &&
             stringAt(reply.body, 0, files_[request.file]->handle))
           closeHandle(request.file);
+        if (request.kind == Kind::OpenFolder && reply.type == kHandle &&
+            stringAt(reply.body, 0, folders_[request.file].handle))
+          closeFolder(request.file);
       }
     } catch (const RuntimeError&) {
       // The session broke: the error already on its way says so.
@@ -330,7 +451,9 @@ private:
   SftpClient& client_;
   const Progress& progress_;
   const bool reportSize_;  // one file: progress totals are its size
+  const bool resolveFolders_;
   std::vector<std::unique_ptr<File>> files_;
+  std::vector<Folder> folders_;
   // After the files: it is stopped before they go.
   SftpDiskWriter writer_;
   quint32 readBlock_ = kReadBlock;
@@ -339,9 +462,9 @@ private:
   qint64 bytesDone_ = 0;
 };
 
-QList<SftpFetchResult> SftpClient::fetchPipelined(const QList<SftpFetch>& files, const Progress& progress,
-                                                  bool reportSize) {
-  return MultiFetch(*this, files, progress, reportSize).run();
+SftpBatchResult SftpClient::fetchPipelined(const QList<SftpFetch>& files, const QStringList& folders,
+                                           const Progress& progress, bool reportSize, bool resolveFolders) {
+  return MultiFetch(*this, files, folders, progress, reportSize, resolveFolders).run();
 }
 
 }  // namespace vxa

@@ -3,7 +3,12 @@
 // waiting for each answer: packet types, and the big-endian numbers and
 // length-prefixed strings their bodies are made of.
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
+
+namespace vxa {
+struct SftpEntry;
+}
 
 namespace vxa::sftppacket {
 
@@ -15,6 +20,7 @@ constexpr quint8 kWrite = 6;
 constexpr quint8 kFstat = 8;
 constexpr quint8 kOpendir = 11;
 constexpr quint8 kReaddir = 12;
+constexpr quint8 kRealpath = 16;
 constexpr quint8 kStat = 17;
 constexpr quint8 kExtended = 200;
 constexpr quint8 kStatus = 101;
@@ -22,6 +28,10 @@ constexpr quint8 kHandle = 102;
 constexpr quint8 kData = 103;
 constexpr quint8 kName = 104;
 constexpr quint8 kAttrs = 105;
+
+// The names of a listing's reply (name, long name, attributes) appended as
+// entries; false when the reply does not parse.
+bool namesInto(const QByteArray& body, QList<SftpEntry>& entries);
 
 constexpr quint32 kOpenForReading = 0x01;
 constexpr quint32 kAttrSize = 0x01;

@@ -28,22 +28,22 @@ ProcedureName procedure(const char* name) {
 
 }  // namespace
 
-QString strWordUnderLastPress(const PromptHost& host) {
+QString strWordUnderLastPress(PromptHost& host) {
   CodeEditor* editor = host.activeEditor();
   if (!editor) return QString();
   return editor->wordAt(editor->positionFromPoint(host.lastPress()));
 }
 
-void mnuPopupFetchPromptText_Click(const PromptHost& host) {
+void mnuPopupFetchPromptText_Click(PromptHost& host) {
   runStep(procedure("mnuPopupFetchPromptText_Click"), [&] {
     const QString word = strWordUnderLastPress(host);
     const QString wave = host.promptWave(word);
-    const QString wording = wave.isEmpty() ? QString() : strFetchPromptWording(*host.files, wave);
+    const QString wording = wave.isEmpty() ? QString() : strFetchPromptWording(host.files(), wave);
     msgBox(phrasetester::fetchPromptText(word, wave, wording));
   });
 }
 
-void mnuPopupPlayWavFile_Click(const PromptHost& host) {
+void mnuPopupPlayWavFile_Click(PromptHost& host) {
   runStep(procedure("mnuPopupPlayWavFile_Click"), [&] {
     const QString word = strWordUnderLastPress(host);
     const QString wave = host.promptWave(word);
@@ -53,7 +53,7 @@ void mnuPopupPlayWavFile_Click(const PromptHost& host) {
     }
     // A mirror copy that is already there plays without a transfer; the
     // path came from the server, so only a wave goes to the player.
-    const QString local = host.files->strOpenRemoteFileLocally(wave, false, false);
+    const QString local = host.files().strOpenRemoteFileLocally(wave, false, false);
     if (local.isEmpty() || !QFileInfo(local).isFile()) {
       msgBox(phrasetester::kWaveNotCopied + wave);
       return;
@@ -68,7 +68,7 @@ void mnuPopupPlayWavFile_Click(const PromptHost& host) {
 
 void mnuPopupEditPromptFile_Click() { msgBox(kComingSoonText); }
 
-void mnuViewRawPromptINI_Click(const PromptHost& host) {
+void mnuViewRawPromptINI_Click(PromptHost& host) {
   runStep(procedure("mnuViewRawPromptINI_Click"), [&] {
     const QString wave = host.promptWave(strWordUnderLastPress(host));
     if (wave.isEmpty()) {
@@ -79,7 +79,7 @@ void mnuViewRawPromptINI_Click(const PromptHost& host) {
     const QDir viewing(appPath(kViewingCopyFolderName));
     for (const QString& name : viewing.entryList(QDir::Files | QDir::Hidden))
       if (name.compare(kPromptListName, Qt::CaseInsensitive) == 0) QFile::remove(viewing.filePath(name));
-    host.files->EditRemoteFile(strPromptListPath(wave), true);
+    host.files().EditRemoteFile(strPromptListPath(wave), true);
   });
 }
 

@@ -6,16 +6,16 @@
 
 namespace vxa {
 
-struct PromptHost;
+class PromptHost;
 
 inline const QString kComingSoonText = QStringLiteral("coming soon...");
 
-void mnuPopupFetchPromptText_Click(const PromptHost& host);
-void mnuPopupPlayWavFile_Click(const PromptHost& host);
+void mnuPopupFetchPromptText_Click(PromptHost& host);
+void mnuPopupPlayWavFile_Click(PromptHost& host);
 void mnuPopupEditPromptFile_Click();
-void mnuViewRawPromptINI_Click(const PromptHost& host);
+void mnuViewRawPromptINI_Click(PromptHost& host);
 
 // The word under the last press in the active editor ("" without one).
-QString strWordUnderLastPress(const PromptHost& host);
+QString strWordUnderLastPress(PromptHost& host);
 
 }  // namespace vxa

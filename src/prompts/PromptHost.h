@@ -1,13 +1,12 @@
 #pragma once
 // What the prompt commands and windows need of the main window: its editors,
 // the point of the last mouse press in them, the compiled phrase server, the
-// prompt lookup and the server's files. The main window fills it in when it
+// prompt lookup and the server's files. The main window answers it when it
 // wires the commands.
 #include "remote/ServerFiles.h"
 
 #include <QPoint>
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -16,21 +15,23 @@ namespace vxa {
 class CodeEditor;
 class ScriptModel;
 
-struct PromptHost {
-  std::function<QWidget*()> mainWindow = [] { return static_cast<QWidget*>(nullptr); };
+class PromptHost {
+public:
+  virtual ~PromptHost() = default;
+  virtual QWidget* mainWindow() = 0;
   // The editor of the selected tab; nullptr when there is none.
-  std::function<CodeEditor*()> activeEditor = [] { return static_cast<CodeEditor*>(nullptr); };
+  virtual CodeEditor* activeEditor() = 0;
   // Whether the selected tab shows a phrase-server file.
-  std::function<bool()> activeEditorHoldsPhraseFile = [] { return false; };
+  virtual bool activeEditorHoldsPhraseFile() = 0;
   // The last mouse press in any editor, in pixels of that editor.
-  std::function<QPoint()> lastPress = [] { return QPoint(); };
+  virtual QPoint lastPress() = 0;
   // The compiled documents; the prompt windows read the phrase server's.
-  std::function<const ScriptModel*()> model = [] { return static_cast<const ScriptModel*>(nullptr); };
+  virtual const ScriptModel* model() = 0;
   // The wave path of the prompt a word names (the script model's lookup in
   // the phrase server, then the common one); "" when it names none.
-  std::function<QString(const QString& word)> promptWave = [](const QString&) { return QString(); };
+  virtual QString promptWave(const QString& word) = 0;
   // Where the waves and prompt lists are fetched from and sent to.
-  ServerFiles* files = &sftpServerFiles();
+  virtual ServerFiles& files() = 0;
 };
 
 }  // namespace vxa

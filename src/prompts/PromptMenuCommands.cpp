@@ -11,32 +11,37 @@
 namespace vxa {
 namespace {
 
-// What the prompt commands and windows are told of the main window.
-PromptHost promptHost(Editing& editing, const ScriptModel& model) {
-  PromptHost host;
-  Editing* e = &editing;
-  host.mainWindow = [e] { return static_cast<QWidget*>(&e->bench.window); };
-  host.activeEditor = [e] { return e->activeEditor(); };
-  host.activeEditorHoldsPhraseFile = [e] { return e->hover.bIsPhraseFile(e->selectedTab()); };
-  host.lastPress = [e] { return e->contextMenu.lastPress(); };
-  host.model = [m = &model] { return m; };
-  host.promptWave = [e](const QString& word) { return e->strFetchPrompt(word, nullptr, false); };
-  host.files = &e->bench.files;
-  return host;
-}
+// What the prompt commands and windows are told of the main window. It
+// lives as long as the window, so the insert-prompt window may keep it.
+class EditingPromptHost : public QObject, public PromptHost {
+public:
+  EditingPromptHost(Editing& editing, const ScriptModel& model)
+      : QObject(&editing.bench.window), editing_(editing), model_(model) {}
+
+  QWidget* mainWindow() override { return &editing_.bench.window; }
+  CodeEditor* activeEditor() override { return editing_.activeEditor(); }
+  bool activeEditorHoldsPhraseFile() override { return editing_.hover.bIsPhraseFile(editing_.selectedTab()); }
+  QPoint lastPress() override { return editing_.contextMenu.lastPress(); }
+  const ScriptModel* model() override { return &model_; }
+  QString promptWave(const QString& word) override { return editing_.strFetchPrompt(word, nullptr, false); }
+  ServerFiles& files() override { return editing_.bench.files; }
+
+private:
+  Editing& editing_;
+  const ScriptModel& model_;
+};
 
 }  // namespace
 
 void installPromptCommands(Editing& editing, const ScriptModel& model) {
   const CodePageMenu& m = editing.contextMenu.menu();
-  QObject* owner = &editing.bench.window;
-  auto host = [e = &editing, mod = &model] { return promptHost(*e, *mod); };
-  auto entry = [owner](QAction* item, auto command) { QObject::connect(item, &QAction::triggered, owner, command); };
-  entry(m.mnuPopupFetchPromptText, [host] { mnuPopupFetchPromptText_Click(host()); });
-  entry(m.mnuPopupPlayWavFile, [host] { mnuPopupPlayWavFile_Click(host()); });
+  auto* host = new EditingPromptHost(editing, model);
+  auto entry = [host](QAction* item, auto command) { QObject::connect(item, &QAction::triggered, host, command); };
+  entry(m.mnuPopupFetchPromptText, [host] { mnuPopupFetchPromptText_Click(*host); });
+  entry(m.mnuPopupPlayWavFile, [host] { mnuPopupPlayWavFile_Click(*host); });
   entry(m.mnuPopupEditPromptFile, [] { mnuPopupEditPromptFile_Click(); });
-  entry(m.mnuViewRawPromptINI, [host] { mnuViewRawPromptINI_Click(host()); });
-  entry(m.mnuPopupInsertWavFile, [host] { showInsertPrompt(host()); });
+  entry(m.mnuViewRawPromptINI, [host] { mnuViewRawPromptINI_Click(*host); });
+  entry(m.mnuPopupInsertWavFile, [host] { showInsertPrompt(*host); });
 }
 
 }  // namespace vxa

@@ -53,8 +53,8 @@ Box* labelled(QGridLayout* grid, int row, QWidget* parent, const char* name, con
 
 }  // namespace
 
-frmCreateNewPrompt::frmCreateNewPrompt(CreatePromptContext context, QWidget* parent)
-    : QDialog(parent), context_(std::move(context)) {
+frmCreateNewPrompt::frmCreateNewPrompt(CreatePromptContext context, PromptNamesInUse namesInUse, QWidget* parent)
+    : QDialog(parent), context_(std::move(context)), namesInUse_(std::move(namesInUse)) {
   setObjectName(QStringLiteral("frmCreateNewPrompt"));
   setWindowTitle(kCreatePromptCaption);
   setSizeGripEnabled(true);
@@ -183,7 +183,7 @@ void frmCreateNewPrompt::cmdSave_Click() {
       msgBox(kNoWaveYetText);
       return;
     }
-    if (CheckForDuplicatePromptName(name) || context_.namesInUse().contains(name)) {
+    if (CheckForDuplicatePromptName(name) || namesInUse_().contains(name)) {
       msgBox(kReadableNameInUseText);
       return;
     }

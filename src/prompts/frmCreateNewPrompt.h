@@ -38,15 +38,16 @@ struct CreatePromptContext {
   QString programFolder;  // where the text-to-speech program lives and writes
   // Where the prompt folder and its list are made and listed.
   ServerFiles* files = &sftpServerFiles();
-  // Readable names the phrase server's text gives already (its [Prompts]
-  // lines, also those not compiled yet).
-  std::function<QStringList()> namesInUse = [] { return QStringList(); };
 };
+
+// Readable names the phrase server's text gives already (its [Prompts]
+// lines, also those not compiled yet); read when the author saves.
+using PromptNamesInUse = std::function<QStringList()>;
 
 class frmCreateNewPrompt : public QDialog {
   Q_OBJECT
 public:
-  explicit frmCreateNewPrompt(CreatePromptContext context, QWidget* parent = nullptr);
+  frmCreateNewPrompt(CreatePromptContext context, PromptNamesInUse namesInUse, QWidget* parent = nullptr);
 
   // Results, read by the caller after the modal show.
   QString strFullPromptPath;
@@ -77,6 +78,7 @@ private:
   bool CheckForDuplicatePromptName(const QString& name) const;
 
   CreatePromptContext context_;
+  PromptNamesInUse namesInUse_;
   QLineEdit* txtReadableName_;
   QLineEdit* txtWavFileName_;
   QLineEdit* txtFullWAVPath_;

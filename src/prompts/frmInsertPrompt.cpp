@@ -52,8 +52,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 
 }  // namespace
 
-frmInsertPrompt::frmInsertPrompt(PromptHost host, QWidget* parent)
-    : QWidget(parent, Qt::Tool), host_(std::move(host)) {
+frmInsertPrompt::frmInsertPrompt(PromptHost& host, QWidget* parent)
+    : QWidget(parent, Qt::Tool), host_(host) {
   setObjectName(QStringLiteral("frmInsertPrompt"));
   setWindowTitle(kInsertPromptCaption);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -105,7 +105,7 @@ void frmInsertPrompt::PopulateExistingPromptInfo() {
     const QString name = QString::fromUtf8(prompt.attribute("name").value()).trimmed();
     if (name.isEmpty()) continue;
     const QString wave = QString::fromUtf8(prompt.attribute("wavefile").value()).trimmed();
-    gridPrompts_->addRow({wave, name, strFetchPromptWording(*host_.files, wave)});
+    gridPrompts_->addRow({wave, name, strFetchPromptWording(host_.files(), wave)});
   }
   gridPrompts_->autoSize(1, 2);
 }
@@ -149,12 +149,12 @@ void frmInsertPrompt::cmdCreateNew_Click() {
     context.promptRoot = programVariables().strPromptRoot;
     context.codecFolder = programVariables().strCodecFolder;
     context.programFolder = programFolder();
-    context.files = host_.files;
-    context.namesInUse = [this] {
+    context.files = &host_.files();
+    auto namesInUse = [this] {
       CodeEditor* editor = host_.activeEditor();
       return editor ? prompts::promptsSectionNamesOf(*editor) : QStringList();
     };
-    frmCreateNewPrompt dialog(context, host_.mainWindow());
+    frmCreateNewPrompt dialog(context, namesInUse, host_.mainWindow());
     const bool ready = dialog.Form_Load();
     if (ready) interaction().showModal(&dialog);
     if (!ready || dialog.bCancel) return;
@@ -166,7 +166,7 @@ void frmInsertPrompt::cmdCreateNew_Click() {
     const int pressedLine = editor->positionFromPoint(host_.lastPress()).line;
     const prompts::NewPrompt prompt{dialog.strReadableName, dialog.strPromptText, dialog.strFullPromptPath,
                                     dialog.strLocalPromptPath};
-    if (!prompts::bPutNewPromptOnServer(*host_.files, prompt)) return;
+    if (!prompts::bPutNewPromptOnServer(host_.files(), prompt)) return;
     prompts::addNewPromptToEditor(*editor, pressedLine, prompt);
     close();
   });
@@ -181,13 +181,13 @@ void frmInsertPrompt::cmdPlayPrompt_Click() {
       msgBox(kNoWavePathText);
       return;
     }
-    const QString local = host_.files->strGetLocalPathFromRemotePath(wave);
+    const QString local = host_.files().strGetLocalPathFromRemotePath(wave);
     if (local.isEmpty()) {
       msgBox(kPathOutsideMirrorText + wave);
       return;
     }
     if (!QFileInfo::exists(local)) {
-      if (!host_.files->myCopyFileRemoteToLocal(wave, local, false, true)) {
+      if (!host_.files().myCopyFileRemoteToLocal(wave, local, false, true)) {
         msgBox(QStringLiteral("Copy failure.\r\nLocal file=") + local + QStringLiteral("\r\nRemote file=") + wave);
         return;
       }
@@ -264,7 +264,7 @@ void frmInsertPrompt::LoadFormPosition() {
   setGeometryTwips(this, at);
 }
 
-frmInsertPrompt& showInsertPrompt(const PromptHost& host) {
+frmInsertPrompt& showInsertPrompt(PromptHost& host) {
   QPointer<frmInsertPrompt>& window = openWindow();
   if (!window) {
     window = new frmInsertPrompt(host, host.mainWindow());

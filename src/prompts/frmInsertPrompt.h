@@ -33,7 +33,8 @@ inline const QString kPromptText = QStringLiteral("PromptText");
 class frmInsertPrompt : public QWidget {
   Q_OBJECT
 public:
-  explicit frmInsertPrompt(PromptHost host, QWidget* parent = nullptr);
+  // The host outlives the window.
+  explicit frmInsertPrompt(PromptHost& host, QWidget* parent = nullptr);
 
   // Places the window (its stored position, else beside the main window)
   // and fills the grid from the compiled phrase server.
@@ -61,7 +62,7 @@ private:
   void SaveFormPosition();
   void LoadFormPosition();
 
-  PromptHost host_;
+  PromptHost& host_;
   Grid* gridPrompts_;
   QPushButton* cmdInsert_;
   QPushButton* cmdCreateNew_;
@@ -71,7 +72,7 @@ private:
 };
 
 // Shows the one window, modeless; an open one is only brought up.
-frmInsertPrompt& showInsertPrompt(const PromptHost& host);
+frmInsertPrompt& showInsertPrompt(PromptHost& host);
 // The open window, or nullptr.
 frmInsertPrompt* insertPromptWindow();
 

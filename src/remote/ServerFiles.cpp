@@ -1,9 +1,11 @@
 #include "remote/ServerFiles.h"
 
+#include "remote/MirrorReadAhead.h"
 #include "remote/ProgramSftpService.h"
 #include "remote/SftpTransfers.h"
 
 #include <QFileInfo>
+#include <optional>
 
 namespace vxa {
 namespace {
@@ -71,21 +73,58 @@ public:
   QString strGetRemotePathFromLocalPath(const QString& strLocalPath) override {
     return serverMirror().strGetRemotePathFromLocalPath(strLocalPath);
   }
-  QList<SftpEntry> listFolder(const QString& strFolder) override { return sftpService().SftpClient().list(strFolder); }
-  void FlushLocalFiles() override { serverMirror().FlushLocalFiles(); }
+  QList<SftpEntry> listFolder(const QString& strFolder) override {
+    // What is read ahead goes with this listing; a failed batch leaves the
+    // listing to be asked alone, which reports as a listing does.
+    if (readAhead_.hasUnsent()) {
+      SftpTransfers::Batch batch;
+      readAhead_.want(*this, {strFolder}, {});
+      readAhead_.send(batch);
+      readAhead_.keep(batch, sftpTransfers().copyBatchRemoteToLocal(batch, true));
+    }
+    if (const std::optional<SftpListing> listing = readAhead_.takeListing(strFolder)) {
+      if (!listing->ok()) throw RuntimeError(listing->error, listing->description);
+      return listing->entries;
+    }
+    return sftpService().SftpClient().list(strFolder);
+  }
+  void FlushLocalFiles() override {
+    readAhead_.forget();
+    serverMirror().FlushLocalFiles();
+  }
 
   QList<MirrorFetch> fetchSeveralIntoMirror(const QStringList& serverPaths) override {
     MirrorFetchPlan plan = planMirrorFetch(*this, serverPaths);
+    // Copies read ahead are put in place as the fetch would have put them.
+    for (qsizetype i = plan.wanted.size() - 1; i >= 0; --i) {
+      const QString copy = readAhead_.takeHeldCopy(plan.wanted[i].remotePath);
+      if (copy.isEmpty()) continue;
+      if (sftpTransfers().putInPlace(copy, plan.wanted[i].localPath))
+        plan.outcomes[plan.wantedAt[i]] = MirrorFetch::Fetched;
+      plan.wanted.removeAt(i);
+      plan.wantedAt.removeAt(i);
+    }
     if (plan.wanted.isEmpty() || !sftpService().SftpClient().reconnectIfDropped()) return plan.outcomes;
-    const QList<SftpTransfers::CopyOutcome> copied = sftpTransfers().copyFilesRemoteToLocal(plan.wanted, true);
-    for (qsizetype i = 0; i < copied.size() && i < plan.wantedAt.size(); ++i) {
+    SftpTransfers::Batch batch{plan.wanted, {}, {}};
+    readAhead_.send(batch);
+    const SftpTransfers::BatchOutcome copied = sftpTransfers().copyBatchRemoteToLocal(batch, true);
+    readAhead_.keep(batch, copied);
+    for (qsizetype i = 0; i < copied.files.size() && i < plan.wantedAt.size(); ++i) {
       using Copy = SftpTransfers::CopyOutcome;
-      plan.outcomes[plan.wantedAt[i]] = copied[i] == Copy::Copied    ? MirrorFetch::Fetched
-                                        : copied[i] == Copy::Missing ? MirrorFetch::Missing
-                                                                     : MirrorFetch::Failed;
+      plan.outcomes[plan.wantedAt[i]] = copied.files[i] == Copy::Copied    ? MirrorFetch::Fetched
+                                        : copied.files[i] == Copy::Missing ? MirrorFetch::Missing
+                                                                           : MirrorFetch::Failed;
     }
     return plan.outcomes;
   }
+
+  void readAhead(const QStringList& folders, const QStringList& files) override {
+    readAhead_.want(*this, folders, files);
+  }
+  void forgetReadAhead() override { readAhead_.forget(); }
+
+private:
+  MirrorReadAhead readAhead_;
 };
 
 }  // namespace
@@ -102,6 +141,10 @@ QList<ServerFiles::MirrorFetch> ServerFiles::fetchSeveralIntoMirror(const QStrin
   }
   return plan.outcomes;
 }
+
+void ServerFiles::readAhead(const QStringList&, const QStringList&) {}
+
+void ServerFiles::forgetReadAhead() {}
 
 ServerFiles& sftpServerFiles() {
   static SftpServiceFiles files;

@@ -57,6 +57,18 @@ public:
   // other failures are shown as the single fetch shows them, and a path
   // that would leave the mirror fails. This default fetches one at a time.
   virtual QList<MirrorFetch> fetchSeveralIntoMirror(const QStringList& serverPaths);
+
+  // Read-ahead for a step that is about to list these folders and fetch
+  // some of these files into the mirror: their requests ride with the next
+  // fetch of several (or the next listing), so they cost no round trips of
+  // their own. listFolder then gives such a folder's listing in hand, once;
+  // fetchSeveralIntoMirror takes such a file's copy in hand as though it
+  // fetched it then, when the mirror has no copy of it. A copy is held
+  // apart from the mirror until it is taken, so a file that is never asked
+  // for never enters the mirror; forgetReadAhead drops what was not taken.
+  // This default reads nothing ahead.
+  virtual void readAhead(const QStringList& folders, const QStringList& files);
+  virtual void forgetReadAhead();
 };
 
 // The program's SFTP service behind this interface.

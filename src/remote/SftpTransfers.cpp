@@ -144,8 +144,26 @@ bool SftpTransfers::copyRemoteToLocal(const QString& strOptRemotePath, const QSt
 
 QList<SftpTransfers::CopyOutcome> SftpTransfers::copyFilesRemoteToLocal(const QList<SftpFetch>& files,
                                                                        bool bUnixToDos) {
+  return copyBatchRemoteToLocal({files, {}, {}}, bUnixToDos).files;
+}
+
+std::optional<StepFailure> SftpTransfers::readyForPlace(const QString& fetched, const QString& local,
+                                                        bool bUnixToDos) {
+  std::optional<StepFailure> failure;
+  if (bUnixToDos) failure = failureOfStep([&] { convertFileUnixToDos(fetched); });
+  const bool intoMirror = !serverPathFromMirrorPath(mirror_.mirrorRoot(), local).isEmpty();
+  if (!failure && intoMirror && !QFile::setPermissions(fetched, kMirrorFilePermissions))
+    failure = permissionDeniedError();
+  if (failure) QFile::remove(fetched);
+  return failure;
+}
+
+SftpTransfers::BatchOutcome SftpTransfers::copyBatchRemoteToLocal(const Batch& batch, bool bUnixToDos) {
   SftpLog& log = service_.log();
-  QList<CopyOutcome> outcomes(files.size(), CopyOutcome::Failed);
+  const QList<SftpFetch>& files = batch.files;
+  BatchOutcome outcome;
+  outcome.files = QList<CopyOutcome>(files.size(), CopyOutcome::Failed);
+  outcome.heldCopies = QStringList(batch.held.size(), QString());
   // The server's files arrive under temporary names and replace the local
   // copies only once they are whole and converted, so a failed transfer
   // leaves a good copy where it was.
@@ -162,34 +180,51 @@ QList<SftpTransfers::CopyOutcome> SftpTransfers::copyFilesRemoteToLocal(const QL
     }
     incoming << SftpFetch{file.remotePath, temporaryNameBeside(file.localPath)};
   }
+  // A held file makes no folder: one whose folder is missing is not asked for.
+  QList<qsizetype> heldAt;
+  for (qsizetype i = 0; i < batch.held.size(); ++i) {
+    const SftpFetch& file = batch.held[i];
+    if (!QFileInfo(QFileInfo(file.localPath).absolutePath()).isDir()) continue;
+    heldAt << i;
+    incoming << SftpFetch{file.remotePath, temporaryNameBeside(file.localPath)};
+  }
   // The fetch returns when the files are whole: nothing to wait for before
   // or after it.
-  QList<SftpFetchResult> results;
+  SftpBatchResult results;
   const auto fetchFailure = failureOfStep([&] {
-    results = service_.SftpClient().downloadAll(incoming, [](qint64, qint64) { doEvents(); });
+    results = service_.SftpClient().fetchAndList(incoming, batch.folders, [](qint64, qint64) { doEvents(); });
   });
   doEvents();
+  if (!fetchFailure) {
+    outcome.folders = results.folders;
+    for (qsizetype n = 0; n < heldAt.size(); ++n) {
+      const qsizetype at = files.size() + n;
+      const QString& fetched = incoming[at].localPath;
+      if (results.files[at].ok() && !readyForPlace(fetched, batch.held[heldAt[n]].localPath, bUnixToDos))
+        outcome.heldCopies[heldAt[n]] = fetched;
+      else
+        QFile::remove(fetched);
+    }
+  }
   for (qsizetype i = 0; i < files.size(); ++i) {
     const QString& remote = files[i].remotePath;
     const QString& local = files[i].localPath;
+    const QString& fetched = incoming[i].localPath;
     std::optional<StepFailure> failure;
     if (fetchFailure) {
       // The session failed them all: said once.
       if (i > 0) continue;
       failure = fetchFailure;
-    } else if (results[i].error == sftperror::kNotFound) {
+    } else if (results.files[i].error == sftperror::kNotFound) {
       // Nothing of a file the server lacks stays here, not even its folders.
       removeEmptyFolders(QFileInfo(local).absolutePath(), madeFolders[i]);
-      outcomes[i] = CopyOutcome::Missing;
+      outcome.files[i] = CopyOutcome::Missing;
       continue;
-    } else if (!results[i].ok()) {
-      failure = StepFailure{results[i].error, results[i].description};
+    } else if (!results.files[i].ok()) {
+      failure = StepFailure{results.files[i].error, results.files[i].description};
+    } else {
+      failure = readyForPlace(fetched, local, bUnixToDos);
     }
-    const QString& fetched = incoming[i].localPath;
-    const bool intoMirror = !serverPathFromMirrorPath(mirror_.mirrorRoot(), local).isEmpty();
-    if (!failure && bUnixToDos) failure = failureOfStep([&] { convertFileUnixToDos(fetched); });
-    if (!failure && intoMirror && !QFile::setPermissions(fetched, kMirrorFilePermissions))
-      failure = permissionDeniedError();
     if (failure) {
       QFile::remove(fetched);
       const QString text = QStringLiteral("Error %1 (%2) in procedure myCopyRemoteToLocal.")
@@ -201,16 +236,18 @@ QList<SftpTransfers::CopyOutcome> SftpTransfers::copyFilesRemoteToLocal(const QL
       msgBox(text);
       continue;
     }
-    // rename(2) replaces the old copy in one step, a read-only one included.
-    if (::rename(QFile::encodeName(fetched).constData(), QFile::encodeName(local).constData()) != 0) {
-      QFile::remove(fetched);
-      log.myLog(QStringLiteral("Could not delete local file=") + local);
-      msgBox(QStringLiteral("Error - could not overwrite local file=") + local);
-      continue;
-    }
-    outcomes[i] = CopyOutcome::Copied;
+    if (putInPlace(fetched, local)) outcome.files[i] = CopyOutcome::Copied;
   }
-  return outcomes;
+  return outcome;
+}
+
+bool SftpTransfers::putInPlace(const QString& fetched, const QString& local) {
+  // rename(2) replaces the old copy in one step, a read-only one included.
+  if (::rename(QFile::encodeName(fetched).constData(), QFile::encodeName(local).constData()) == 0) return true;
+  QFile::remove(fetched);
+  service_.log().myLog(QStringLiteral("Could not delete local file=") + local);
+  msgBox(QStringLiteral("Error - could not overwrite local file=") + local);
+  return false;
 }
 
 void SftpTransfers::CreateLocalFolder(const QString& strLocalPath) {

@@ -3,15 +3,19 @@
 // and downloads with line-end conversion, fetches into the mirror, viewing
 // copies, whole folders. A download replaces the local file only once it is
 // whole; an upload stamps the file history while start-up has it on.
+#include "platform/errorstep.h"
+#include "platform/sftpclient.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace vxa {
 
 class ServerMirror;
 class SftpService;
-struct SftpFetch;
 
 class SftpTransfers {
 public:
@@ -32,6 +36,25 @@ public:
   // shown as myCopyFileRemoteToLocal shows it.
   enum class CopyOutcome { Copied, Missing, Failed };
   QList<CopyOutcome> copyFilesRemoteToLocal(const QList<SftpFetch>& files, bool bUnixToDos = true);
+  // copyFilesRemoteToLocal with more riding along in the same round trips:
+  // folders listed, and files held back. A held file arrives and is
+  // converted like the others, but under a temporary name beside its local
+  // path, for putInPlace to move there later; it makes no folder, and any
+  // failure of it is silent (its copy is then "").
+  struct Batch {
+    QList<SftpFetch> files;
+    QList<SftpFetch> held;
+    QStringList folders;
+  };
+  struct BatchOutcome {
+    QList<CopyOutcome> files;
+    QStringList heldCopies;
+    QList<SftpListing> folders;  // empty when the session failed the batch
+  };
+  BatchOutcome copyBatchRemoteToLocal(const Batch& batch, bool bUnixToDos = true);
+  // Moves a fetched copy over its local path in one step; false (after a
+  // message) when it cannot, and the fetched copy is gone either way.
+  bool putInPlace(const QString& fetched, const QString& local);
   // Creates a local folder with every missing level.
   void CreateLocalFolder(const QString& strLocalPath);
 
@@ -49,6 +72,9 @@ public:
   void CopyRemoteFolderLocal(const QString& strRemoteFolder, const QString& strLocalFolder, bool bSubDirectories);
 
 private:
+  // Converts a fetched copy and gives it the mirror's permissions; on a
+  // failure the copy is removed.
+  std::optional<StepFailure> readyForPlace(const QString& fetched, const QString& local, bool bUnixToDos);
   // myCopyFileRemoteToLocal with the caller's text for a file the server lacks.
   bool copyRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath, bool bUnixToDos,
                          bool bForce, const QString& missingText);

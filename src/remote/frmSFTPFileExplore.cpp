@@ -248,12 +248,17 @@ void frmSFTPFileExplore::ListRemoteFolder() {
     if (txtRemotePath_->currentText().compare(kNotConnected, Qt::CaseInsensitive) == 0)
       txtRemotePath_->setEditText(QStringLiteral("/"));
   });
+  // The folder's absolute path comes with its listing, in the same round
+  // trip: the folder as typed is the folder its absolute path names. A path
+  // the server cannot resolve is taken as typed, so that it is reported as
+  // missing below rather than leaving the old folder in place.
+  SftpListing listing;
   runSilently([&] {
     const QString typed = txtRemotePath_->currentText();
-    // A path the server cannot resolve is taken as typed, so that it is
-    // reported as missing below rather than leaving the old folder in place.
-    if (!runSilently([&] { strCurrentRemoteFolder_ = sftp.SftpClient().absolutePath(typed); }))
-      strCurrentRemoteFolder_ = typed;
+    strCurrentRemoteFolder_ = typed;
+    const auto failure = failureOfStep([&] { listing = sftp.SftpClient().listWithAbsolutePath(typed); });
+    if (failure) listing = {{}, failure->number, failure->description, QString()};
+    if (!listing.absolutePath.isEmpty()) strCurrentRemoteFolder_ = listing.absolutePath;
   });
   QList<RemoteListingRow> rows;
   runSilently([&] {
@@ -261,10 +266,9 @@ void frmSFTPFileExplore::ListRemoteFolder() {
     // The listing itself tells whether the folder is there, without a look
     // of its own first. A broken session tells nothing: the look follows
     // then (and brings the session back).
-    QList<SftpEntry> entries;
-    const auto failure = failureOfStep([&] { entries = client.list(strCurrentRemoteFolder_); });
-    if (failure) {
-      if (folderCannotBeListed(failure->number) || !sftp.bRemoteFolderExists(strCurrentRemoteFolder_)) {
+    QList<SftpEntry> entries = listing.entries;
+    if (!listing.ok()) {
+      if (folderCannotBeListed(listing.error) || !sftp.bRemoteFolderExists(strCurrentRemoteFolder_)) {
         Hourglass::notice(QStringLiteral("That folder could not be found"));
         strCurrentRemoteFolder_ = QStringLiteral("/");
         txtRemotePath_->setEditText(strCurrentRemoteFolder_);

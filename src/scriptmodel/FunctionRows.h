@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace vxa {
 
@@ -17,6 +18,8 @@ struct FunctionDefinition {
   int lineIndex = 0;  // counted from 0
 };
 QList<FunctionDefinition> functionDefinitions(const QStringList& lines);
+// The same over `lineCount` lines read one at a time by `lineAt`.
+QList<FunctionDefinition> functionDefinitions(int lineCount, const std::function<QString(int)>& lineAt);
 
 // An open editor tab: its editor and the server path of its file.
 struct OpenEditor {

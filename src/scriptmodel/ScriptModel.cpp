@@ -7,6 +7,7 @@
 #include "remote/ServerPaths.h"
 #include "scriptmodel/CompiledScript.h"
 #include "scriptmodel/CompiledXml.h"
+#include "scriptmodel/FreedMemory.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/StateList.h"
 #include "shell/ProcedureNames.h"
@@ -147,6 +148,9 @@ void ScriptModel::LoadTreeDataFromXML(const QString& strPath, StateListTargets t
   // A state without its attributes is reported once per attribute, and a
   // state of a missing file once per file: one message per kind at the end.
   MessageGathering notices;
+  // The rows and the script this load replaces are dropped whatever it
+  // comes to.
+  releaseFreedMemoryWhenIdle();
   Grid& gridList = targets.gridList;
   runStep(where, [&] {
     gridList.setRows(gridList.fixedRows());

@@ -6,6 +6,8 @@
 // containers, connects them to its own objects and answers its own host
 // questions, so the window is not the adapter between all of them.
 // The window owns every part and outlives the commands.
+#include "platform/requiredcallback.h"
+
 #include <QString>
 #include <functional>
 
@@ -69,9 +71,9 @@ struct Workbench {
   // Hands a toolbar key its command: the subsystem that owns the command
   // installs it beside its menu items, and the toolbar's one click handler
   // finds it by the key.
-  std::function<void(const QString& key, std::function<void()> command)> setToolbarCommand;
+  RequiredCallback<void(const QString& key, std::function<void()> command)> setToolbarCommand;
   // Lays the window out again, after a pane was shown or hidden.
-  std::function<void()> relayout;
+  RequiredCallback<void()> relayout;
 };
 
 }  // namespace vxa

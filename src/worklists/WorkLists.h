@@ -2,11 +2,11 @@
 // The to-do list, the code templates and the favorites in the main window:
 // installWorkListCommands wires their menus and buttons and answers what
 // they ask of the window through the editing side and the state jumps.
+#include "platform/requiredcallback.h"
 #include "worklists/CodeTemplateCommands.h"
 #include "worklists/ToDoHost.h"
 #include "worklists/ToDoList.h"
 
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -25,9 +25,9 @@ struct WorkListLinks {
   QAction& addToDoForState;
   StateJumps& jumps;
   // The language the template manager colours templates in.
-  std::function<EditorLanguage*()> scriptLanguage;
+  RequiredCallback<EditorLanguage*()> scriptLanguage;
   // Whether the explorer shows the state list or the tree.
-  std::function<bool()> explorerShowsStates;
+  RequiredCallback<bool()> explorerShowsStates;
 };
 
 class WorkLists : public ToDoHost, public CodeTemplateHost {

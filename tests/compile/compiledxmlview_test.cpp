@@ -26,30 +26,31 @@ QByteArray readFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class CompiledXmlViewTest : public ::testing::Test {
+// The test is the main window: it records the steps asked of it.
+class CompiledXmlViewTest : public ::testing::Test, public CompiledXmlViewHost {
 protected:
-  void SetUp() override {
-    QFile::remove(xmlPath);
-    host.saveActiveFile = [this] { steps << "save"; };
-    host.strCurrentScriptPath = [this] { return script; };
-    host.CheckScriptSyntax = [this] {
-      steps << (QFileInfo::exists(xmlPath) ? "compile over an old result" : "compile");
-      if (!compiledXml.isEmpty()) writeFile(xmlPath, compiledXml);
-    };
-    host.showReadOnly = [this](const QString& path) { steps << "show " + readFile(path); };
+  void SetUp() override { QFile::remove(xmlPath); }
+  bool bUnsavedEdits() override { return unsavedEdits; }
+  void saveActiveFile() override { steps << "save"; }
+  QString strCurrentScriptPath() override { return script; }
+  void CheckScriptSyntax() override {
+    steps << (QFileInfo::exists(xmlPath) ? "compile over an old result" : "compile");
+    if (!compiledXml.isEmpty()) writeFile(xmlPath, compiledXml);
   }
+  void showReadOnly(const QString& path) override { steps << "show " + readFile(path); }
   void TearDown() override { QFile::remove(xmlPath); }
 
   test::ScopedScriptedInteraction seam;
   const QString xmlPath = compileWorkFilePath(kXMLConvCompileXml);
-  CompiledXmlViewHost host;
+  CompiledXmlViewHost& host = *this;
+  bool unsavedEdits = false;
   QString script = "/opt/quarnel/sombreline/share/tui/MainMenu.vxa";
   QByteArray compiledXml;
   QStringList steps;
 };
 
 TEST_F(CompiledXmlViewTest, EditsAreSavedFirstAndOnlyTheFreshXmlIsShown) {
-  host.bUnsavedEdits = true;
+  unsavedEdits = true;
   writeFile(xmlPath, "<old/>");
   compiledXml = "<fresh/>";
   GetXML(host);
@@ -57,7 +58,7 @@ TEST_F(CompiledXmlViewTest, EditsAreSavedFirstAndOnlyTheFreshXmlIsShown) {
 
   // A script that does not compile: its message, never the earlier XML.
   steps.clear();
-  host.bUnsavedEdits = false;
+  unsavedEdits = false;
   compiledXml.clear();
   GetXML(host);
   EXPECT_EQ(steps, QStringList{"compile"});
@@ -65,7 +66,7 @@ TEST_F(CompiledXmlViewTest, EditsAreSavedFirstAndOnlyTheFreshXmlIsShown) {
 }
 
 TEST_F(CompiledXmlViewTest, WithoutAScriptTheEditsAreStillSavedAndNothingIsCompiled) {
-  host.bUnsavedEdits = true;
+  unsavedEdits = true;
   script.clear();
   GetXML(host);
   EXPECT_EQ(steps, QStringList{"save"});

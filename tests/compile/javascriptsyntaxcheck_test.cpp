@@ -8,6 +8,7 @@
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
+#include "platform/javascriptsyntax.h"
 #include "support/scriptedinteraction.h"
 
 #include <QFile>
@@ -114,6 +115,36 @@ TEST_F(JavaScriptSyntaxCheckTest, LoadingThePhrasesRunsNoneOfTheirCode) {
   check();
   EXPECT_EQ(seenByProbe, "undefined");
   EXPECT_EQ(seam_->messages().last(), kNoJavaScriptErrorText);
+}
+
+// A phrase body that would define a function named Function, were it ever
+// evaluated to find its error's line, changes nothing for the checks after
+// it: the next tab's error is still listed.
+TEST_F(JavaScriptSyntaxCheckTest, APhraseDefiningFunctionLeavesTheLaterChecksAsTheyWere) {
+  openTab("Replacer_ENU.ps", "[Phrases]\r\nReplacer = JavaScript\r\n  });\r\n"
+                             "  function Function(a, b) { return function () {}; }\r\n  (function () {\r\n<end>\r\n");
+  openTab("broken.js", "var n = 1;\nif ( n > 0 {\n");
+  check();
+  ASSERT_EQ(gridError_.rows(), 2);
+  EXPECT_EQ(gridError_.text(0, errorgrid::kFileName), kServerTui + "Replacer_ENU.ps");
+  EXPECT_EQ(gridError_.text(0, errorgrid::kLineNumber).trimmed(), "2");
+  EXPECT_EQ(gridError_.text(1, errorgrid::kFileName), kServerTui + "broken.js");
+  EXPECT_EQ(gridError_.text(1, errorgrid::kLineNumber).trimmed(), "1");
+}
+
+// A regular expression nested too deep for the engine's compiler is listed
+// at its line in a .js tab and in a block, and the check goes on.
+TEST_F(JavaScriptSyntaxCheckTest, ARegularExpressionTooDeepToCompileIsListedAtItsLine) {
+  const QString deep = "/" + QString("(").repeated(60000) + "a" + QString(")").repeated(60000) + "/";
+  openTab("deep.js", "var a = 1;\n\nvar r = " + deep + ";\n");
+  openTab("Deep_ENU.ps", "[Phrases]\r\nDeep = JavaScript\r\n  AddPrompt(" + deep + ".source);\r\n<end>\r\n");
+  check();
+  ASSERT_EQ(gridError_.rows(), 2);
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_TRUE(gridError_.text(row, errorgrid::kDescription).startsWith(kJavaScriptPrefix + kRegExpTooDeepText))
+        << row;
+    EXPECT_EQ(gridError_.text(row, errorgrid::kLineNumber).trimmed(), "2") << row;
+  }
 }
 
 TEST_F(JavaScriptSyntaxCheckTest, CleanTabsEmptyAndHideTheGrid) {

@@ -5,6 +5,7 @@
 #include "support/localserverfiles.h"
 #include "support/scriptedinteraction.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,6 +41,36 @@ TEST(PhraseServerFiles, SelectionByLanguage) {
   EXPECT_FALSE(items[0].checked);
   EXPECT_EQ(items[1].code, "enu");
   EXPECT_TRUE(items[1].checked);
+}
+
+// The guess read ahead of the discovery names the files the discovery and
+// the selection give for the usual layout, and nothing where no search runs.
+TEST(PhraseServerFiles, LikelyFilesComeFromTheTopOfTheCompiledScript) {
+  QTemporaryDir dir;
+  const QString xml = dir.filePath("compiled.xml");
+  struct Case {
+    const char* top;
+    const char* language;
+    QStringList folders, files;
+  } cases[] = {
+      {"<?xml version=\"1.0\"?>\n<Script Name=\"x\" PhraseServer=\"MainMenu\"><State/></Script>", "ENU",
+       {"/t/tui"}, {"/t/tui/MainMenu_ENU.ps", "/t/tui/Common_ENU.ps"}},
+      {"<Script PhraseServer='Orders'/>", "deu", {"/t/tui"}, {"/t/tui/Orders_deu.ps", "/t/tui/Common_deu.ps"}},
+      {"<Script PhraseServer=\"ab\"/>", "ENU", {}, {}},
+      {"<Script Name=\"x\"/>", "ENU", {}, {}},
+      {"<Other PhraseServer=\"MainMenu\"/>", "ENU", {}, {}},
+      {"not xml", "ENU", {}, {}},
+  };
+  for (const Case& c : cases) {
+    QFile file(xml);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.top);
+    file.close();
+    const LikelyPhraseServerFiles likely = likelyPhraseServerFiles(xml, "/t/tui/MainMenu.vxa", c.language);
+    EXPECT_EQ(likely.folders, c.folders) << c.top;
+    EXPECT_EQ(likely.files, c.files) << c.top;
+  }
+  EXPECT_TRUE(likelyPhraseServerFiles(dir.filePath("none.xml"), "/t/tui/MainMenu.vxa", "ENU").files.isEmpty());
 }
 
 TEST(PhraseLanguage, OnlyThreeLetterCodesReachServerPaths) {

@@ -56,7 +56,7 @@ TEST(CompareToolArgumentsTest, WordsSplitFirstThenPathsSubstitutedWhole) {
 
 namespace {
 
-class ArchiveViewerTest : public testing::Test {
+class ArchiveViewerTest : public testing::Test, public ArchiveViewerHost {
 protected:
   void SetUp() override {
     CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
@@ -91,25 +91,27 @@ protected:
   }
   // A viewer whose editor reload and save are recorded; the save archives
   // the working copy as the ordinary save does.
-  ArchiveViewerHost host(bool reloadWorks = true) {
-    ArchiveViewerHost h;
-    h.reloadActiveEditor = [this, reloadWorks](const QString& path) {
-      reloaded << path;
-      return reloadWorks;
-    };
-    h.saveActiveEditor = [this] {
-      UpdateFileArchiveInfo(workingCopy_);
-      ++saves;
-      return true;
-    };
-    return h;
+  ArchiveViewerHost& host(bool reloadWorks = true) {
+    reloadWorks_ = reloadWorks;
+    return *this;
   }
+  bool reloadActiveEditor(const QString& workingCopy) override {
+    reloaded << workingCopy;
+    return reloadWorks_;
+  }
+  bool saveActiveEditor() override {
+    UpdateFileArchiveInfo(workingCopy_);
+    ++saves;
+    return true;
+  }
+  ServerFiles& files() override { return sftpServerFiles(); }
 
   QTemporaryDir scratch_;
   const QString serverPath_ = "/opt/quarnel/sombreline/share/tui/ArchiveViewer.vxa";
   QString workingCopy_;
   QStringList reloaded;
   int saves = 0;
+  bool reloadWorks_ = true;
   test::ScopedScriptedInteraction seam_;
 };
 

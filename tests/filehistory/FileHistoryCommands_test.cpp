@@ -116,7 +116,7 @@ TEST_F(FileHistoryCommandsTest, TheSearchStartsWithTheOneLineSelectionElseTheWor
 }
 
 TEST_F(FileHistoryCommandsTest, AHitIsShownAtItsLineAndPreviewedInTheMacroPane) {
-  SearchWindowHost host = commands->searchWindowHost();
+  SearchWindowHost& host = commands->searchWindowHost();
   // The window's jump selects the line after the one it is given.
   host.showLine("/srv/tui/Inc.vxh", 5);
   host.showLine("/srv/tui/Inc.vxh", 0);

@@ -1,6 +1,7 @@
 // The remote search against the test server: its hits are exactly those of
 // a local grep over the same files, and hostile text runs nothing.
 #include "filehistory/RemoteSearch.h"
+#include "filehistory/fakesearchwindowhost.h"
 #include "filehistory/frmSearchFiles.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
@@ -108,13 +109,14 @@ TEST_F(RemoteSearchTest, MissingFolderAndEmptyTextAreTold) {
 }
 
 TEST_F(RemoteSearchTest, WindowListsRemoteHitsAndDoubleClickShowsTheLine) {
-  QString shownPath;
-  int shownLine = -1;
-  SearchWindowHost host;
-  host.showLine = [&](const QString& path, int line) {
-    shownPath = path;
-    shownLine = line;
-  };
+  struct : test::FakeSearchWindowHost {
+    QString shownPath;
+    int shownLine = -1;
+    void showLine(const QString& path, int line) override {
+      shownPath = path;
+      shownLine = line;
+    }
+  } host;
   frmSearchFiles window(host);
   window.chkSearchOpenTabsOnly()->setChecked(false);
   window.txtSearchString()->setCurrentText("deep");
@@ -131,8 +133,8 @@ TEST_F(RemoteSearchTest, WindowListsRemoteHitsAndDoubleClickShowsTheLine) {
   EXPECT_TRUE(window.cmdSearch()->isEnabled()) << "enabled again once the search is over";
   window.findChild<Grid*>("gridList")->select(1, 0);
   window.gridList_DblClick();
-  EXPECT_EQ(shownPath, root + "/sub/Deep.vxa");
-  EXPECT_EQ(shownLine, 0);
+  EXPECT_EQ(host.shownPath, root + "/sub/Deep.vxa");
+  EXPECT_EQ(host.shownLine, 0);
 }
 
 // fgrep's NUL after the file name keeps a name with colons whole: the hit is
@@ -144,12 +146,14 @@ TEST_F(RemoteSearchTest, WindowNamesAFileWithColonsAndKeepsItsHitsWhenTheOpenIsC
   write("colons/a.vxa", "no hit here\n");
   write("colons/a.vxa:9:x.vxa", "one\ntwo\n  ( = ) ;\n");
   write("colons/t:ui.vxa", "say ( = ) ;x\n");
-  QStringList opening;
-  SearchWindowHost host;
-  host.openRemoteFile = [&](const QString& path) {
-    opening << path;
-    return msgBox("Discard the unsaved edits?", Buttons::OKCancel) == Answer::OK;
-  };
+  struct : test::FakeSearchWindowHost {
+    QStringList opening;
+    bool openRemoteFile(const QString& path) override {
+      opening << path;
+      return msgBox("Discard the unsaved edits?", Buttons::OKCancel) == Answer::OK;
+    }
+  } host;
+  const QStringList& opening = host.opening;
   QPointer<frmSearchFiles> window = new frmSearchFiles(host);
   window->show();
   window->chkSearchOpenTabsOnly()->setChecked(false);

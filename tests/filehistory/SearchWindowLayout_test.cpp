@@ -1,6 +1,7 @@
 // The search window's size: where its controls go as it is resized, the
 // smallest size it keeps, and captions that show whole at the opening size.
 #include "filehistory/SearchWindowLayout.h"
+#include "filehistory/fakesearchwindowhost.h"
 #include "filehistory/frmSearchFiles.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -75,7 +76,8 @@ int captionRoom(QWidget* w) {
 }  // namespace
 
 TEST(SearchWindowSize, CaptionsShowWholeAtTheOpeningSize) {
-  frmSearchFiles window{SearchWindowHost()};
+  test::FakeSearchWindowHost host;
+  frmSearchFiles window{host};
   window.show();
   int captions = 0;
   for (QWidget* w : window.findChildren<QWidget*>()) {
@@ -89,7 +91,8 @@ TEST(SearchWindowSize, CaptionsShowWholeAtTheOpeningSize) {
 }
 
 TEST(SearchWindowSize, KeepsItsSmallestSizeWithEveryControlInside) {
-  frmSearchFiles window{SearchWindowHost()};
+  test::FakeSearchWindowHost host;
+  frmSearchFiles window{host};
   window.show();
   window.resize(200, 150);
   const QSize smallest(twipsToPixels(kSearchWindowMinWidth), twipsToPixels(kSearchWindowMinHeight));

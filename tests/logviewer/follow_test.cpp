@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTextBlock>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -215,6 +217,122 @@ TEST_F(TailwickFollowTest, AfterTheServerRestartsTheLinesWrittenMeanwhileAppearO
   EXPECT_EQ(pane().toPlainText().count(kResumedMarker), 1);
   EXPECT_FALSE(pane().toPlainText().contains("tail -c")) << "the resumed follow adds only the file";
   EXPECT_EQ(seam->messages().size(), 1) << "only the first-contact question";
+
+  // Switching logs stops the resumed tail as it stops any other.
+  auto resumedTailRuns = [] {
+    QProcess pgrep;
+    pgrep.start("pgrep", {"-f", "^tail -s 0.1 -c \\+[0-9]+ -f$"});
+    pgrep.waitForFinished(10000);
+    return pgrep.exitCode() == 0;
+  };
+  ASSERT_TRUE(test::waitFor(resumedTailRuns));
+  window->findChild<QAction*>("mnu_out_OSSserver")->trigger();
+  EXPECT_TRUE(test::waitFor([&] { return !resumedTailRuns(); }));
+}
+
+// While the server is down, the log is rotated or cut short: the follow goes
+// on from the new log's start behind a marker that says lines may be
+// missing, never from the old position in the middle of a new line.
+TEST_F(TailwickFollowTest, ALogReplacedOrTruncatedDuringAnOutageIsFollowedFromItsStartWithAnHonestMarker) {
+  struct Case {
+    const char* what;
+    // Changes the log while the server is down; 1..40 were shown.
+    std::function<void(const QString& log)> change;
+    QList<int> after;  // the numbers shown below the marker
+  };
+  const Case cases[] = {
+      {"rotated, the new log longer than the old position",
+       [](const QString& log) {
+         QFile::remove(log + ".1");
+         ASSERT_TRUE(QFile::rename(log, log + ".1"));
+         appendToLog(log, numbered(5001, 5600));
+       },
+       range(5001, 5600)},
+      {"truncated, shorter than the old position",
+       [](const QString& log) {
+         ASSERT_TRUE(QFile::resize(log, 0));
+         appendToLog(log, numbered(3001, 3005));
+       },
+       range(3001, 3005)},
+      {"truncated and written again beyond the old position",
+       [](const QString& log) {
+         ASSERT_TRUE(QFile::resize(log, 0));
+         appendToLog(log, numbered(7001, 7100));
+       },
+       range(7001, 7100)},
+  };
+  bool firstContact = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString log = freshLog("tailwick_replaced.log");
+    appendToLog(log, numbered(1, 30));
+    start(log, std::exchange(firstContact, false));
+    ASSERT_TRUE(paneShows("line 30\n"));
+    appendToLog(log, numbered(31, 40));
+    ASSERT_TRUE(paneShows("line 40\n"));
+
+    ASSERT_TRUE(test::controlTestServer("stop"));
+    ASSERT_TRUE(test::waitFor([&] { return !window->Client().isActive(); }));
+    c.change(log);
+    ASSERT_TRUE(test::controlTestServer("start"));
+    const QString last = QString("line %1\n").arg(c.after.last());
+    ASSERT_TRUE(paneShows(last, 60000)) << pane().toPlainText().right(300).toStdString();
+
+    const QString shown = pane().toPlainText();
+    EXPECT_EQ(shown.count(kReplacedMarker), 1) << shown.right(300).toStdString();
+    EXPECT_FALSE(shown.contains(kResumedMarker));
+    // Every line whole: the lines shown before the outage, the marker, the
+    // new log from its first line.
+    const QStringList lines = shown.split('\n');
+    const qsizetype marker = lines.indexOf(kReplacedMarker);
+    ASSERT_GE(marker, 0);
+    EXPECT_TRUE(lines.last().isEmpty());
+    for (const QString& line : lines.sliced(marker + 1, lines.size() - marker - 2))
+      EXPECT_TRUE(QRegularExpression("^line \\d+$").match(line).hasMatch()) << line.toStdString();
+    EXPECT_EQ(numbersShown(), range(21, 40) + c.after);
+
+    // The new log is the one followed from now on, by position too.
+    ASSERT_TRUE(test::controlTestServer("stop"));
+    ASSERT_TRUE(test::waitFor([&] { return !window->Client().isActive(); }));
+    appendToLog(log, numbered(9001, 9003));
+    ASSERT_TRUE(test::controlTestServer("start"));
+    ASSERT_TRUE(paneShows("line 9003\n", 60000)) << pane().toPlainText().right(300).toStdString();
+    EXPECT_EQ(pane().toPlainText().count(kResumedMarker), 1);
+    EXPECT_EQ(numbersShown(), range(21, 40) + c.after + range(9001, 9003));
+    window.reset();
+  }
+  EXPECT_EQ(seam->messages().size(), 1) << "only the first-contact question";
+}
+
+// When the server stays away, the tries to reconnect end; the reader learns
+// it where the log stops and in the status bar, with the way to go on.
+TEST_F(TailwickFollowTest, WhenReconnectingGivesUpThePaneAndTheStatusBarSaySo) {
+  const QString log = freshLog("tailwick_gaveup.log");
+  start(log);
+  appendToLog(log, numbered(1, 5));
+  ASSERT_TRUE(paneShows("line 5\n"));
+  window->setReconnectSchedule(3, 100);
+
+  ASSERT_TRUE(test::controlTestServer("stop"));
+  const QString gaveUp = reconnectGaveUpText(3);
+  const bool said = paneShows("--- " + gaveUp + " ---\n", 30000);
+  ASSERT_TRUE(test::controlTestServer("start"));
+  ASSERT_TRUE(said) << pane().toPlainText().right(300).toStdString();
+  EXPECT_TRUE(gaveUp.contains("Connect to new server"));
+  auto* status = window->findChild<QStatusBar*>("statusBar");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->currentMessage(), gaveUp);
+  EXPECT_FALSE(status->accessibleName().isEmpty());
+
+  // Connecting again by hand clears it.
+  seam->clear();
+  seam->answerForm([&](QWidget* form) {
+    form->findChild<QLineEdit*>("txtHost")->setText(endpoint().host);
+    form->findChild<QPushButton*>("btnOK")->click();
+  });
+  window->mnuConnectToNewServer_Click();
+  EXPECT_TRUE(window->Client().isActive());
+  EXPECT_EQ(status->currentMessage(), "");
 }
 
 TEST_F(TailwickFollowTest, ConnectingAgainToTheSameLogKeepsWhatArrivedMeanwhile) {

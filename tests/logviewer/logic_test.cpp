@@ -11,7 +11,12 @@
 #include "logviewer/TailwickSettings.h"
 #include "platform/errorstep.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace vxa;
 using namespace vxa::tailwick;
@@ -126,17 +131,21 @@ TEST(OutputBound, LineEndsAreCountedInEveryByte) {
   }
 }
 
-TEST(OutputBound, UpdatesComeAFrameApartAndRestTwiceTheLastOnesCost) {
-  struct Case { qint64 since; qint64 cost; int delay; };
+TEST(OutputBound, UpdatesComeAFrameApartAndRestSixTimesTheLastOnesCostWhileOutputStreams) {
+  struct Case { qint64 since; qint64 cost; bool streaming; int delay; };
   const Case cases[] = {
-      {1000, 0, kFrameMilliseconds},   // a quiet log: a frame
-      {0, 5, kFrameMilliseconds},      // a cheap update: still a frame
-      {0, 40, 80},                     // a flood: twice the last update
-      {30, 40, 50},                    // ...counted from its end
-      {200, 40, kFrameMilliseconds},   // ...and over by now
-      {0, 5000, kLongestRestMilliseconds},
+      {1000, 0, true, kFrameMilliseconds},  // a slow log: a frame
+      {0, 2, true, kFrameMilliseconds},     // a cheap update: still a frame
+      {0, 40, true, 240},                   // a flood: six times the last update
+      {30, 40, true, 210},                  // ...counted from its end
+      {300, 40, true, kFrameMilliseconds},  // ...and over by now
+      {0, 40, false, 80},                   // gone quiet: twice the last update
+      {30, 40, false, 50},
+      {0, 5000, true, kLongestRestMilliseconds},
+      {0, 5000, false, kLongestRestMilliseconds},
   };
-  for (const Case& c : cases) EXPECT_EQ(nextUpdateDelay(c.since, c.cost), c.delay) << c.since << " " << c.cost;
+  for (const Case& c : cases)
+    EXPECT_EQ(nextUpdateDelay(c.since, c.cost, c.streaming), c.delay) << c.since << " " << c.cost << " " << c.streaming;
 }
 
 TEST(PendingOutput, DecodesAcrossPiecesAndKeepsAHalfCharacterForLater) {
@@ -196,27 +205,117 @@ TEST(PendingOutput, AFloodKeepsBoundedMemoryAndItsNewestLinesInOrder) {
   EXPECT_EQ(first + lines.size() - 2, kLines);
 }
 
-TEST(FollowPosition, ProbeAndResumeCommandsQuoteThePathOnce) {
-  EXPECT_EQ(resumeCommand("/var/log/it's.log", 0), "tail -c +1 -F -- '/var/log/it'\\''s.log'");
-  EXPECT_EQ(resumeCommand("-x", 41), "tail -c +42 -F -- '-x'");
+TEST(FollowPosition, ProbeQuotesThePathOnceAndItsReplyIsNotItsEcho) {
   EXPECT_EQ(positionProbeCommand("/a b"),
-            "if [ -f '/a b' ]; then echo \"@tailwick-offset:$(( $(wc -c < '/a b') - $(tail -n 10 '/a b' | wc -c) ))\"; "
-            "else echo @tailwick-offset:none; fi");
+            "if [ -f '/a b' ]; then echo \"@tailwick-offset:$(( $(wc -c < '/a b') - $(tail -n 10 '/a b' | wc -c) )) "
+            "$(stat -L -c '%d %i' '/a b')\"; else echo @tailwick-offset:none; fi");
   EXPECT_THROW(positionProbeCommand("/a\nb"), RuntimeError);
-  EXPECT_THROW(resumeCommand("/a\x03", 1), RuntimeError);
+  EXPECT_THROW(resumeCommand("/a\x03", {1, {}, false}), RuntimeError);
   EXPECT_EQ(singleFileOf(logItems()[0]), "/var/opt/quarnel/sombreline/log/out_TlCsMgr.txt");
   EXPECT_EQ(singleFileOf(logItems()[2]), "");
 
-  struct Reply { QString output; std::optional<qint64> offset; };
+  struct Reply { QString output; std::optional<qint64> offset; std::optional<FileIdentity> identity; };
   const Reply replies[] = {
       // The echo of the probe is not its reply.
-      {"if [ -f '/a' ]; then echo \"@tailwick-offset:$(( $(wc -c < '/a')", std::nullopt},
-      {"...; else echo @tailwick-offset:none; fi\r\n", std::nullopt},
-      {"echo ...\r\n@tailwick-offset:1234\r\n[root@h ~]# ", 1234},
-      {"echo ...\r\n@tailwick-offset:none\r\n[root@h ~]# ", -1},
-      {"@tailwick-offset:12", std::nullopt},
+      {"if [ -f '/a' ]; then echo \"@tailwick-offset:$(( $(wc -c < '/a')", std::nullopt, std::nullopt},
+      {"...; else echo @tailwick-offset:none; fi\r\n", std::nullopt, std::nullopt},
+      {"echo ...\r\n@tailwick-offset:1234 2049 77\r\n[root@h ~]# ", 1234, FileIdentity{2049, 77}},
+      {"echo ...\r\n@tailwick-offset:none\r\n[root@h ~]# ", -1, std::nullopt},
+      {"@tailwick-offset:12 1 2", std::nullopt, std::nullopt},
   };
-  for (const Reply& r : replies) EXPECT_EQ(positionFromProbeReply(r.output), r.offset) << r.output.toStdString();
+  for (const Reply& r : replies) {
+    const std::optional<FollowStart> start = positionFromProbeReply(r.output);
+    ASSERT_EQ(start.has_value(), r.offset.has_value()) << r.output.toStdString();
+    if (!start) continue;
+    EXPECT_EQ(start->offset, *r.offset);
+    EXPECT_EQ(start->identity, r.identity);
+  }
+}
+
+// The resume command run by a local shell on a real file: which file it
+// follows and from where, and that it says so first.
+TEST(FollowPosition, ResumeCommandChecksTheFileItFollows) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // A name the shell must take as one word.
+  const QString log = dir.filePath("it's a log");
+  auto write = [](const QString& path, const QByteArray& text, QIODevice::OpenMode mode) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(mode));
+    file.write(text);
+  };
+  auto identityOf = [](const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return FileIdentity{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
+  };
+  // Runs it for a moment (the tail never ends by itself) and returns what it printed.
+  auto run = [](const QString& command) {
+    QProcess shell;
+    shell.start("timeout", {"0.5", "bash", "-c", command});
+    shell.waitForFinished(10000);
+    return shell.readAllStandardOutput();
+  };
+  const QByteArray shown = "one\ntwo\n";  // the 8 bytes shown before the outage
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    QByteArray verdict;  // the first line, less the new file's identity
+    QByteArray follows;
+  };
+  const Case cases[] = {
+      {"appended", [&] { write(log, "three\n", QIODevice::Append); }, "@tailwick-resume:same", "three\n"},
+      {"unchanged", [] {}, "@tailwick-resume:same", ""},
+      {"rotated",
+       [&] {
+         QFile::rename(log, log + ".1");
+         write(log, "new one\nnew two\n", QIODevice::WriteOnly);
+       },
+       "@tailwick-resume:new", "new one\nnew two\n"},
+      {"truncated", [&] { write(log, "x\n", QIODevice::WriteOnly | QIODevice::Truncate); }, "@tailwick-resume:new",
+       "x\n"},
+      {"truncated and written again beyond the position",
+       [&] { write(log, "abcdefghijk\n", QIODevice::WriteOnly | QIODevice::Truncate); }, "@tailwick-resume:new",
+       "abcdefghijk\n"},
+      {"gone", [&] { QFile::remove(log); }, "@tailwick-resume:new", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(log + ".1");
+    write(log, shown, QIODevice::WriteOnly | QIODevice::Truncate);
+    const FileIdentity before = identityOf(log);
+    c.change();
+    const QByteArray output = run(resumeCommand(log, {shown.size(), before, true}));
+    const qsizetype lineEnd = output.indexOf('\n');
+    ASSERT_GE(lineEnd, 0) << output.toStdString();
+    const std::optional<ResumeVerdict> verdict = resumeVerdictFromLine(output.first(lineEnd));
+    ASSERT_TRUE(verdict) << output.toStdString();
+    EXPECT_TRUE(output.startsWith(c.verdict)) << output.toStdString();
+    if (!verdict->sameFile && QFile::exists(log)) EXPECT_EQ(verdict->identity, identityOf(log));
+    EXPECT_EQ(output.mid(lineEnd + 1), c.follows);
+  }
+}
+
+TEST(FollowPosition, ResumeVerdictIsReadFromItsOwnLineOnly) {
+  struct Case { QByteArray line; std::optional<bool> same; std::optional<FileIdentity> identity; };
+  const Case cases[] = {
+      {"@tailwick-resume:same\r", true, std::nullopt},
+      {"@tailwick-resume:new 2049 77\r", false, FileIdentity{2049, 77}},
+      {"@tailwick-resume:new \r", false, std::nullopt},
+      {"@tailwick-resume:new", false, std::nullopt},
+      // The echo of the command, or anything else, is no verdict.
+      {"if [ -e 'x' ]; then { if stat ...; then echo \"@tailwick-resume:\"same; fi", std::nullopt, std::nullopt},
+      {"bash: x: No such file or directory\r", std::nullopt, std::nullopt},
+      {"@tailwick-resume:samex", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<ResumeVerdict> verdict = resumeVerdictFromLine(c.line);
+    ASSERT_EQ(verdict.has_value(), c.same.has_value()) << c.line.toStdString();
+    if (!verdict) continue;
+    EXPECT_EQ(verdict->sameFile, *c.same);
+    EXPECT_EQ(verdict->identity, c.identity);
+  }
 }
 
 TEST(FollowPosition, CountsTheFilesBytesBehindTheTerminalsText) {
@@ -237,34 +336,79 @@ TEST(FollowPosition, CountsTheFilesBytesBehindTheTerminalsText) {
 }
 
 // The part of a piece that FollowPosition lets through to the pane.
-static QByteArray shownOf(FollowPosition& position, const QByteArray& piece) { return piece.mid(position.take(piece)); }
+static QByteArray shownOf(FollowPosition& position, const QByteArray& piece) { return position.take(piece).toByteArray(); }
 
 TEST(FollowPosition, FileBytesStartAfterTheEchoOfTheCommand) {
   const QString command = "tail -c +101 -F -- '/l\u00e9'";
   const QByteArray echo = command.toUtf8();
+  const FileIdentity file{1, 2};
   // Shown: everything, as the shell sent it. Counted: the file only.
   FollowPosition shown;
-  shown.start(command, 100, false);
+  shown.start(command, {100, file}, false);
   EXPECT_EQ(shownOf(shown, "[root@h ~]# tail -c +101 -F"), "[root@h ~]# tail -c +101 -F");
   EXPECT_EQ(shownOf(shown, " -- '/l\xC3\xA9'\r"), " -- '/l\xC3\xA9'\r");
   EXPECT_EQ(shownOf(shown, "\nline 1\r\nli"), "\nline 1\r\nli");
-  EXPECT_EQ(shown.nextOffset(), 109);
+  EXPECT_EQ(shown.resumePoint().offset, 109);
+  EXPECT_FALSE(shown.resumePoint().afterLineEnd) << "a line was shown in part";
+  EXPECT_FALSE(shown.takeOutcome()) << "a follow that was not resumed has no verdict";
   // Resumed: nothing before the file's bytes is shown, also when the echo
   // is split between pieces.
   FollowPosition hidden;
-  hidden.start(command, 100, true);
+  hidden.start(command, {100, file}, true);
   EXPECT_EQ(shownOf(hidden, "Last login: today\r\n[root@h ~]# "), "");
   EXPECT_EQ(shownOf(hidden, echo.left(10)), "");
   EXPECT_EQ(shownOf(hidden, echo.mid(10) + "\r\nline 2\r\n"), "line 2\r\n");
   EXPECT_EQ(shownOf(hidden, "line 3\r\n"), "line 3\r\n");
   EXPECT_TRUE(hidden.resumable());
-  EXPECT_EQ(hidden.nextOffset(), 114);
-  // Without a known start the follow cannot be resumed.
+  EXPECT_EQ(hidden.resumePoint().offset, 114);
+  EXPECT_TRUE(hidden.resumePoint().afterLineEnd);
+  EXPECT_EQ(hidden.resumePoint().identity, file);
+  // Without a known start, or without the file's identity, the follow
+  // cannot be resumed.
   FollowPosition unknown;
-  unknown.start(command, -1, false);
+  unknown.start(command, {-1, file}, false);
+  EXPECT_FALSE(unknown.resumable());
+  unknown.start(command, {100, std::nullopt}, false);
   EXPECT_FALSE(unknown.resumable());
   unknown.stop();
   EXPECT_EQ(shownOf(unknown, "x"), "x");
+}
+
+TEST(FollowPosition, AResumeShowsNothingUntilItsVerdictAndCountsFromWhereItSays) {
+  const QString command = "go on";
+  const ResumePoint point{100, {1, 2}, true};
+  struct Case {
+    QByteArray verdictLine;
+    std::optional<ResumeOutcome> outcome;
+    QByteArray shown;  // of the piece after the verdict's start
+    bool resumable;
+    qint64 next;  // offset after "line 9\r\n"
+    FileIdentity identity;
+  };
+  const Case cases[] = {
+      {"@tailwick-resume:same\r\n", ResumeOutcome::SameFile, "line 9\r\n", true, 107, {1, 2}},
+      {"@tailwick-resume:new 3 4\r\n", ResumeOutcome::NewFile, "line 9\r\n", true, 7, {3, 4}},
+      // Waiting for a file to appear: nothing to check it by later.
+      {"@tailwick-resume:new\r\n", ResumeOutcome::NewFile, "line 9\r\n", false, 0, {}},
+      // Not understood: shown as it came, and no position claimed.
+      {"bash: oops\r\n", ResumeOutcome::Unknown, "bash: oops\r\nline 9\r\n", false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.verdictLine.toStdString());
+    FollowPosition position;
+    position.resume(command, point);
+    EXPECT_TRUE(position.resumable()) << "an outage before the verdict resumes from the same point";
+    EXPECT_EQ(position.resumePoint().offset, 100);
+    EXPECT_EQ(shownOf(position, "[root@h ~]# go on\r\n" + c.verdictLine.left(5)), "");
+    EXPECT_FALSE(position.takeOutcome());
+    EXPECT_EQ(shownOf(position, c.verdictLine.mid(5) + "line 9\r\n"), c.shown);
+    EXPECT_EQ(position.takeOutcome(), c.outcome);
+    EXPECT_FALSE(position.takeOutcome()) << "told once";
+    EXPECT_EQ(position.resumable(), c.resumable);
+    if (!c.resumable) continue;
+    EXPECT_EQ(position.resumePoint().offset, c.next);
+    EXPECT_EQ(position.resumePoint().identity, c.identity);
+  }
 }
 
 TEST(TailwickLayout, WindowsSpringBackAndTheirControlFollows) {

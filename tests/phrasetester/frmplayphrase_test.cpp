@@ -10,6 +10,7 @@
 #include "platform/codeeditor.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/javascriptsyntax.h"
 #include "platform/profile.h"
 #include "support/editorpoints.h"
 #include "support/rightpress.h"
@@ -28,6 +29,7 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -55,11 +57,29 @@ const QStringList kPhraseServer = {
     "Breakout = JavaScript", "  }; ranAtLoad = 1; function Other() {", "<end>",
     "Pause = JavaScript", "  FunctionBreak();", "<end>",
     "Speaker = JavaScript", "  for (var i = 0; i < turns; ++i) AddTTS('turn ' + i);", "  myLog('finished');", "<end>",
+    // File lines 26 to 29: a syntax error on line 28.
+    "Broken = JavaScript", "  var ok = 1;", "  var = 1;", "<end>",
+    // 30 to 32: a regular expression too deep for the engine to compile.
+    "Deep = JavaScript", "  var r = /" + QString("(").repeated(60000) + "a" + QString(")").repeated(60000) + "/;",
+    "<end>",
+    // 33 to 37: replaces the parser's Function wherever this body is
+    // evaluated to find its error's line.
+    "Replacer = JavaScript", "  });", "  function Function(a, b) { return function () {}; }", "  (function () {",
+    "<end>",
+    // 38 to 42: closes early around a statement that would run at load.
+    "Runner = JavaScript", "  }", "  ranAtLoad = 'Runner';", "  function More() {", "<end>",
+    // 43 to 45: a function with a syntax error on line 44.
+    "function Bad(n) {", "  var = n;", "}",
 };
 const StateEntry kSum{"Function", {}, "Sum", "/p.ps", "11"};
 const StateEntry kBreakout{"PlayPhrase", "Breakout", "Breakout", {}, {}};
 const StateEntry kPause{"PlayPhrase", "Pause", "Pause", {}, {}};
 const StateEntry kSpeaker{"PlayPhrase", "Speaker", "Speaker", {}, {}};
+const StateEntry kBroken{"PlayPhrase", "Broken", "Broken", {}, {}};
+const StateEntry kDeep{"PlayPhrase", "Deep", "Deep", {}, {}};
+const StateEntry kReplacer{"PlayPhrase", "Replacer", "Replacer", {}, {}};
+const StateEntry kRunner{"PlayPhrase", "Runner", "Runner", {}, {}};
+const StateEntry kBad{"Function", {}, "Bad", "/p.ps", "41"};
 
 class PlayPhraseWindow : public ::testing::Test {
 protected:
@@ -69,7 +89,11 @@ protected:
                      "<Phrase name=\"Spin\" file=\"/p.ps\" line=\"6\"/>"
                      "<Phrase name=\"Breakout\" file=\"/p.ps\" line=\"16\"/>"
                      "<Phrase name=\"Pause\" file=\"/p.ps\" line=\"19\"/>"
-                     "<Phrase name=\"Speaker\" file=\"/p.ps\" line=\"22\"/></Phrases></Script>");
+                     "<Phrase name=\"Speaker\" file=\"/p.ps\" line=\"22\"/>"
+                     "<Phrase name=\"Broken\" file=\"/p.ps\" line=\"26\"/>"
+                     "<Phrase name=\"Deep\" file=\"/p.ps\" line=\"30\"/>"
+                     "<Phrase name=\"Replacer\" file=\"/p.ps\" line=\"33\"/>"
+                     "<Phrase name=\"Runner\" file=\"/p.ps\" line=\"38\"/></Phrases></Script>");
     phraseLanguage_.loadFile(VXA_SOURCE_DIR "/resources/program/Phrase.lng");
   }
   void TearDown() override { qunsetenv("VXA_PROGRAM_FOLDER"); }
@@ -260,6 +284,44 @@ TEST_F(PlayPhraseWindow, APhraseWhoseBracesCloseEarlyIsReportedAndNeverRun) {
   EXPECT_TRUE(outputOf(*w).contains("[ERROR] Breakout was not loaded: ")) << outputOf(*w).toStdString();
   w->mnuRunFunction_Click();
   EXPECT_TRUE(outputOf(*w).contains("<b>Hello</b>"));
+}
+
+// A phrase that defines a function named Function, and one whose braces
+// close around a statement, are refused on their syntax tree: nothing of
+// either runs, and the phrases after them are judged as before.
+TEST_F(PlayPhraseWindow, APhraseDefiningFunctionRunsNothingAndLaterPhrasesAreStillJudged) {
+  auto w = open(true, {kReplacer, kRunner, kBroken});
+  EXPECT_EQ(w->tester().engine().eval("typeof ranAtLoad").toString(), "undefined");
+  EXPECT_EQ(w->tester().engine().eval("typeof More").toString(), "undefined");
+  for (const char* name : {"Replacer", "Runner", "Broken"})
+    EXPECT_TRUE(outputOf(*w).contains(QString("[ERROR] %1 was not loaded: ").arg(name))) << name;
+  w->mnuRunFunction_Click();
+  EXPECT_TRUE(outputOf(*w).contains("<b>Hello</b>"));
+}
+
+// A regular expression nested too deep for the engine's compiler is the
+// phrase's syntax error at its line, not a crash of the IDE.
+TEST_F(PlayPhraseWindow, ARegularExpressionTooDeepToCompileIsReportedAtItsLine) {
+  auto w = open(true, {kDeep});
+  EXPECT_TRUE(outputOf(*w).contains("[ERROR] Deep was not loaded: " + kRegExpTooDeepText + " on line 31"))
+      << outputOf(*w).left(300).toStdString();
+  EXPECT_EQ(entries(*w), QStringList({"Hello", "Spin", "Deep"}));
+}
+
+// The load note names the line of the file, with or without the entry
+// notices the tester puts into each function.
+TEST_F(PlayPhraseWindow, TheLoadNoteNamesTheFileLineOfTheError) {
+  auto w = open(true, {kBroken, kBad});
+  for (bool notices : {false, true}) {
+    test::txtOutput(*w).clear();
+    test::menuItem(*w, "mnuInsertEntryNotices").setChecked(notices);
+    test::toolButton(*w, "Reload").trigger();
+    const QString output = outputOf(*w);
+    EXPECT_TRUE(output.contains(QRegularExpression("\\[ERROR\\] Broken was not loaded: .* on line 28\n")))
+        << notices << output.toStdString();
+    EXPECT_TRUE(output.contains(QRegularExpression("\\[ERROR\\] Bad was not loaded: .* on line 44\n")))
+        << notices << output.toStdString();
+  }
 }
 
 // The key puts the pane's code into the engine: the entry counts as edited,

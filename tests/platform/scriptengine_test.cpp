@@ -1,5 +1,7 @@
 #include "platform/scriptengine.h"
 
+#include "platform/javascriptsyntax.h"
+
 #include <QObject>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -66,7 +68,7 @@ TEST(ScriptEngine, AFunctionDeclarationIsCheckedBeforeAnyOfItIsEvaluated) {
   };
   for (const Case& c : cases) {
     ScriptEngine engine;
-    EXPECT_EQ(!engine.functionDeclarationError(c.code, 1), c.added) << c.code;
+    EXPECT_EQ(!checkFunctionDeclaration(c.code).error, c.added) << c.code;
     EXPECT_TRUE(engine.procedures().isEmpty()) << c.code;  // the check adds nothing
     EXPECT_EQ(engine.addFunction(c.code, "piece.js"), c.added) << c.code;
     EXPECT_EQ(engine.eval("typeof ran").toString(), "undefined") << c.code;

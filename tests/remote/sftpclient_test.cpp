@@ -132,6 +132,13 @@ TEST_F(SftpClientTest, FileAndFolderPrimitives) {
   sftp.rename(file, folder + "/b.txt");
   EXPECT_FALSE(sftp.exists(file));
   EXPECT_EQ(sftp.absolutePath(base + "/sub/../sub/./b.txt"), folder + "/b.txt");
+  // A folder's absolute path asked for with its listing.
+  const SftpListing resolved = sftp.listWithAbsolutePath(base + "/sub/../sub/.");
+  EXPECT_EQ(resolved.absolutePath, folder);
+  EXPECT_EQ(resolved.entries.size(), 3);  // ".", "..", "b.txt"
+  const SftpListing missing = sftp.listWithAbsolutePath(base + "/none");
+  EXPECT_EQ(missing.error, sftperror::kNotFound);
+  EXPECT_TRUE(missing.entries.isEmpty());
   sftp.remove(folder + "/b.txt");
   sftp.rmdir(folder);
   EXPECT_FALSE(QFileInfo::exists(folder));
@@ -322,6 +329,52 @@ TEST_F(SftpClientTest, FetchOfSeveralFilesKeepsEveryByteAndFailsEachAlone) {
             }),
             sftperror::kNotConnected);
   EXPECT_EQ(readAll(localPath("kept.txt")), "good copy");
+}
+
+// Folders listed in the same batch as files: each listing is what list()
+// gives (a folder of several name replies included), each folder that
+// cannot be listed fails alone with list()'s error, the files arrive as
+// downloadAll brings them, and the session is in step afterwards.
+TEST_F(SftpClientTest, BatchListsFoldersBesideItsFetchesAsListAndDownloadDo) {
+  sftp.mkdir(base + "/many");
+  sftp.mkdir(base + "/empty");
+  for (int i = 0; i < 250; ++i) writeAll(base + QStringLiteral("/many/n%1.ps").arg(i, 3, 10, QChar('0')), "x");
+  writeAll(base + "/a.txt", "text of a");
+  const QStringList folders = {base + "/many", base + "/none", base + "/empty", base + "/a.txt"};
+
+  const SftpBatchResult batch = sftp.fetchAndList(
+      {{base + "/a.txt", localPath("a.txt")}, {base + "/missing", localPath("missing")}}, folders);
+  ASSERT_EQ(batch.files.size(), 2);
+  EXPECT_TRUE(batch.files[0].ok()) << batch.files[0].description.toStdString();
+  EXPECT_EQ(readAll(localPath("a.txt")), "text of a");
+  EXPECT_EQ(batch.files[1].error, sftperror::kNotFound);
+  ASSERT_EQ(batch.folders.size(), folders.size());
+  for (qsizetype i = 0; i < folders.size(); ++i) {
+    const SftpListing& listing = batch.folders[i];
+    RuntimeError thrown(0, QString());
+    QList<SftpEntry> listed;
+    try {
+      listed = sftp.list(folders[i]);
+    } catch (const RuntimeError& e) {
+      thrown = e;
+    }
+    EXPECT_EQ(listing.error, thrown.number()) << folders[i].toStdString();
+    EXPECT_EQ(listing.description, thrown.description()) << folders[i].toStdString();
+    QStringList names, namesListed;
+    for (const SftpEntry& entry : listing.entries) names << entry.name + (entry.isFolder ? "/" : "");
+    for (const SftpEntry& entry : listed) namesListed << entry.name + (entry.isFolder ? "/" : "");
+    EXPECT_EQ(names, namesListed) << folders[i].toStdString();
+  }
+  QStringList many;
+  for (const SftpEntry& entry : batch.folders[0].entries) many << entry.name;
+  many.sort();
+  EXPECT_EQ(many, QDir(base + "/many").entryList(QDir::AllEntries | QDir::Hidden, QDir::Name));
+  EXPECT_EQ(many.size(), 252);
+  EXPECT_EQ(batch.folders[1].error, sftperror::kNotFound);
+  EXPECT_TRUE(batch.folders[1].description.contains(base + "/none"));
+  EXPECT_EQ(batch.folders[2].entries.size(), 2);
+  EXPECT_FALSE(batch.folders[3].ok());
+  EXPECT_EQ(sftp.list(base + "/empty").size(), 2);  // the session is still in step
 }
 
 TEST_F(SftpClientTest, SecondRequestDuringATransferIsRefused) {

@@ -4,7 +4,9 @@
 
 #include "platform/clock.h"
 #include "platform/recordset.h"
+#include "remote/ServerFiles.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -172,6 +174,51 @@ TEST_F(Transfers, AFailedUploadIsReportedAndStampsNothing) {
   for (const QString& m : seam_->messages())
     EXPECT_TRUE(m.startsWith("Error ") && m.endsWith(") in procedure myCopyFileLocalToRemote of Form frmSFTPDebug"))
         << m.toStdString();
+}
+
+// What is read ahead rides with the next fetch and is then given from
+// hand, as it was when it came: a listing once, a file only when a fetch
+// asks for it, and nothing of it enters the mirror before; what is never
+// taken leaves nothing behind.
+TEST_F(Transfers, ReadAheadRidesWithTheNextFetchAndEntersTheMirrorOnlyWhenAskedFor) {
+  ServerFiles& files = sftpServerFiles();
+  auto forget = qScopeGuard([&] { files.forgetReadAhead(); });
+  for (const char* name : {"a.vxa", "b.ps", "c.ps", "sub/d.ps"}) writeFile(server(name), QByteArray(name) + "\n");
+  const auto mirrorOf = [&](const QString& name) { return files.strGetLocalPathFromRemotePath(server(name)); };
+  const auto mirrorFolder = [&] {
+    return QDir(QFileInfo(mirrorOf("a.vxa")).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  };
+  using Fetch = ServerFiles::MirrorFetch;
+
+  files.readAhead({serverDir_}, {server("b.ps"), server("c.ps"), server("none.ps")});
+  EXPECT_EQ(files.fetchSeveralIntoMirror({server("a.vxa")}), QList<Fetch>{Fetch::Fetched});
+  EXPECT_FALSE(QFileInfo::exists(mirrorOf("b.ps")));
+  // Changes on the server after the ride are not in what was read ahead.
+  writeFile(server("b.ps"), "b, later\n");
+  writeFile(server("c.ps"), "c, later\n");
+  writeFile(server("e.ps"), "e\n");
+  auto names = [](const QList<SftpEntry>& entries) {
+    QStringList list;
+    for (const SftpEntry& entry : entries) list << entry.name;
+    list.sort();
+    return list;
+  };
+  EXPECT_EQ(names(files.listFolder(serverDir_)), QStringList({".", "..", "a.vxa", "b.ps", "c.ps", "sub"}));
+  EXPECT_EQ(names(files.listFolder(serverDir_)), QStringList({".", "..", "a.vxa", "b.ps", "c.ps", "e.ps", "sub"}));
+
+  EXPECT_EQ(files.fetchSeveralIntoMirror({server("b.ps"), server("sub/d.ps")}), QList<Fetch>({Fetch::Fetched, Fetch::Fetched}));
+  EXPECT_EQ(readAll(mirrorOf("b.ps")), "b.ps\r\n");
+  EXPECT_EQ(readAll(mirrorOf("sub/d.ps")), "sub/d.ps\r\n");
+  // c.ps waits, hidden, beside its mirror copy's place.
+  EXPECT_FALSE(QFileInfo::exists(mirrorOf("c.ps")));
+  EXPECT_EQ(mirrorFolder().size(), 4);
+  EXPECT_TRUE(mirrorFolder().value(0).startsWith(".c.ps.")) << mirrorFolder().join(' ').toStdString();
+
+  files.forgetReadAhead();
+  EXPECT_EQ(mirrorFolder(), QStringList({"a.vxa", "b.ps", "sub"}));
+  EXPECT_EQ(files.fetchSeveralIntoMirror({server("c.ps")}), QList<Fetch>{Fetch::Fetched});
+  EXPECT_EQ(readAll(mirrorOf("c.ps")), "c, later\r\n");
+  EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join(" | ").toStdString();
 }
 
 }  // namespace

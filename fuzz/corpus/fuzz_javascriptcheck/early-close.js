@@ -1,0 +1,4 @@
+function Breakout()
+{
+  }; ranAtLoad = 1; function Other() {
+}

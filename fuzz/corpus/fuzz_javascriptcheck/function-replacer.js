@@ -1,0 +1,6 @@
+function Replacer()
+{
+  });
+  function Function(a, b) { return function () {}; }
+  (function () {
+}

@@ -1,0 +1,1 @@
+function F(a, b = 1, [c], ...d) { return a; }
