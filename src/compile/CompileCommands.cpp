@@ -8,6 +8,7 @@
 #include "compile/GraphTool.h"
 #include "editor/ActiveEditor.h"
 #include "editor/DocumentSaving.h"
+#include "editor/Documents.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraFiles.h"
 #include "editor/ExtraTabs.h"
@@ -27,6 +28,7 @@
 #include "scriptmodel/StateTree.h"
 #include "scriptmodel/WordLists.h"
 #include "shell/ProgramVariables.h"
+#include "shell/ViewOptions.h"
 #include "shell/frmSplash.h"
 #include "shell/frmTextView.h"
 
@@ -136,8 +138,8 @@ void CompileCommands::showErrorGrid(bool bShow) {
 }
 
 void CompileCommands::setNavigationTreeAvailable(bool bAvailable) {
-  parts_.showNavigationTree.setEnabled(bAvailable);
-  parts_.stateSplitter.setVisible(bAvailable && parts_.showNavigationTree.isChecked());
+  bench_.view.setOffered(ViewOptions::NavigationTree, bAvailable);
+  parts_.stateSplitter.setVisible(bAvailable && bench_.view.value(ViewOptions::NavigationTree));
 }
 
 void CompileCommands::ConstructNewTree(const QString& strRootState) { parts_.tree.ConstructNewTree(strRootState); }
@@ -332,7 +334,18 @@ void CompileCommands::GetXML() {
 void CompileCommands::mnuShowGraph_Click() { ShowGraph(programVariables().strGraphToolPath, programFolder()); }
 
 std::unique_ptr<CompileCommands> installCompileCommands(const Workbench& bench, const CompileParts& parts) {
-  return std::make_unique<CompileCommands>(bench, parts);
+  auto commands = std::make_unique<CompileCommands>(bench, parts);
+  CompileCommands* c = commands.get();
+  // A new document takes the phrase tab of the one before away; a script
+  // is compiled as it opens, and once its files are in their tabs their
+  // functions and states join the lists and word lists.
+  QObject::connect(&parts.documents, &Documents::phraseServerClosing, c, &CompileCommands::removePhraseTab);
+  QObject::connect(&parts.documents, &Documents::scriptOpened, c, &CompileCommands::CompileCurrentScript);
+  QObject::connect(&parts.documents, &Documents::includesOpened, c, [c] {
+    c->LoadFunctionCalls();
+    c->AddStateLinks();
+  });
+  return commands;
 }
 
 }  // namespace vxa

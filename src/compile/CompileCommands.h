@@ -23,6 +23,8 @@ class QWidget;
 
 namespace vxa {
 
+class Documents;
+
 class CommandBusyGuard;
 class CompileRunner;
 class DocumentSaving;
@@ -54,7 +56,6 @@ struct CompileParts {
   EditorLanguage* const& phraseLanguage;
   // The window's items that follow a compile's result.
   QAction& showErrorFile;
-  QAction& showNavigationTree;
   QAction& showGraph;
   QWidget& stateSplitter;
   // What only the window does: its layout, the extra tabs with what they
@@ -63,6 +64,8 @@ struct CompileParts {
   RequiredCallback<void()> openExtraTabs;
   RequiredCallback<void(int panel, const QString& text)> setStatusPanel;
   RequiredCallback<int(QString& path, int& line, const QString& state, const CodeViewOptions& options)> positionCodeView;
+  // What happens to the documents: an opened script is compiled.
+  Documents& documents;
 };
 
 class CompileCommands : public QObject, public CompileHost, public SyntaxCheckHost, public JavaScriptCheckHost {

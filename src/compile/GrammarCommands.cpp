@@ -1,12 +1,16 @@
 #include "compile/GrammarCommands.h"
 
+
 #include "compile/CompileAllOpenABNFFiles.h"
+#include "compile/GrammarFiles.h"
 #include "compile/GrammarJob.h"
 #include "compile/LoadABNFGrammarFiles.h"
 #include "editor/DocumentSaving.h"
+#include "editor/Documents.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraTabs.h"
 #include "editor/OpenFileLookup.h"
+#include "platform/errorstep.h"
 #include "remote/ServerFiles.h"
 #include "remote/ServerShell.h"
 #include "shell/frmSplash.h"
@@ -82,7 +86,11 @@ void GrammarCommands::runServerCommand(const QString& strCommand, int lMaxSecond
 void GrammarCommands::showTextFile(const QString& strLocalPath) { showFileInTextView(strLocalPath, {}); }
 
 std::unique_ptr<GrammarCommands> installGrammarCommands(const Workbench& bench, const GrammarParts& parts) {
-  return std::make_unique<GrammarCommands>(bench, parts);
+  auto commands = std::make_unique<GrammarCommands>(bench, parts);
+  // A reference that cannot be renewed only costs the automatic recompile.
+  QObject::connect(&parts.documents, &Documents::includeFetched, commands.get(),
+                   [](const QString& local) { runSilently([&] { renewCompareReference(local); }); });
+  return commands;
 }
 
 }  // namespace vxa

@@ -14,6 +14,8 @@ class QAction;
 
 namespace vxa {
 
+class Documents;
+
 class DocumentSaving;
 class ExtraTabs;
 class RelatedFiles;
@@ -25,6 +27,8 @@ struct GrammarParts {
   // The File menu's Exit: the command goes above the separator before it,
   // with the file commands.
   QAction& exit;
+  // An included file fetched renews the common grammar's compare copy.
+  Documents& documents;
 };
 
 class GrammarCommands : public QObject, public GrammarHost {

@@ -1,5 +1,7 @@
 #include "compile/PhraseLanguageCommands.h"
 
+#include "editor/Documents.h"
+
 #include "compile/CompileCommands.h"
 #include "compile/PhraseServerFiles.h"
 #include "editor/ActiveEditor.h"
@@ -29,6 +31,7 @@ PhraseLanguageCommands::PhraseLanguageCommands(const Workbench& bench, const Phr
   bench.menus.view.insertMenu(&parts.before, mnuPhraseLanguages_);
   addPhraseLanguageItem(0)->setText(QStringLiteral("PhaseLanguageList"));
   setEnabled(false);
+  connect(&parts.documents, &Documents::phraseServerCleared, this, [this] { setEnabled(false); });
   connect(&parts.compile, &CompileCommands::phraseServersFound, this,
           &PhraseLanguageCommands::ConstructMenuOfAvailablePhraseServerLanguages);
   connect(&parts.compile, &CompileCommands::phraseServerOpened, this, [this] { setEnabled(true); });

@@ -16,6 +16,8 @@ class QMenu;
 
 namespace vxa {
 
+class Documents;
+
 class CompileCommands;
 class ExtraTabs;
 
@@ -26,6 +28,8 @@ struct PhraseLanguageParts {
   QAction& before;
   // The window's marks and buttons that follow the editors' modified state.
   RequiredCallback<void()> refreshModifiedState;
+  // No phrase language is offered while no phrase server is open.
+  Documents& documents;
 };
 
 class PhraseLanguageCommands : public QObject, public PhraseLanguageHost {

@@ -92,4 +92,9 @@ void frmCompilerOptions::done(int result) {
   QDialog::done(result);
 }
 
+void addCompilerOptionsItem(QMenu& options, QWidget& window) {
+  addOptionDialogItem(options, window, "mnuCompilerOptions", QStringLiteral("Compiler options"),
+                      [](QWidget* parent) { return new frmCompilerOptions(parent); });
+}
+
 }  // namespace vxa

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QMenu;
 class QPushButton;
 
 namespace vxa {
@@ -31,5 +32,8 @@ private:
       *chkCompilerSkipGrammarChecks_;
   QPushButton* cmdExit_;
 };
+
+// The Options menu's "Compiler options".
+void addCompilerOptionsItem(QMenu& options, QWidget& window);
 
 }  // namespace vxa

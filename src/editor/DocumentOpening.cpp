@@ -1,5 +1,7 @@
 #include "editor/DocumentOpening.h"
 
+#include "editor/Documents.h"
+
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraFiles.h"
 #include "editor/MainWindowSteps.h"
@@ -63,7 +65,7 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
   step([&] { local = files_.strOpenRemoteFileLocally(g.strCurrentScriptPath, false, true); });
   step([&] { g.iErrorCount = 0; });
   host_.closeExtraTabs();
-  step([&] { host_.removePhraseTab(); });
+  step([&] { emit documents_.phraseServerClosing(); });
   step([&] {
     views_.includedFiles.setRows(views_.includedFiles.fixedRows());
     views_.inheritedStates.setRows(views_.inheritedStates.fixedRows());
@@ -74,8 +76,8 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
   step([&] { host_.setDocumentTitle(openedFileTitle(host_.fullPathInTitle(), strFileName, localName)); });
   step([&] { views_.tabs.setCaption(1, localName); });
   step([&] {
-    // The compile enables the phrase languages again once tab 2 is back.
-    host_.disablePhraseLanguages();
+    // The compile offers the phrase languages again once tab 2 is back.
+    emit documents_.phraseServerCleared();
     g.strCurrentPhrasePath.clear();
     script.setLanguage(host_.languageFor(LanguageKind::Script));
   });
@@ -83,8 +85,8 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
   if (local.isEmpty() || !QFileInfo::exists(local)) {
     // Nothing fetched: the editor keeps the text it had.
     step([&] { host_.setNavigationTreeMenuEnabled(false); });
-    step([&] { host_.hideStateSplitter(); });
-    step([&] { host_.relayout(); });
+    step([&] { emit documents_.statesHidden(); });
+    step([&] { emit documents_.openFinished(); });
     unloadSplash();
     return;
   }
@@ -107,13 +109,13 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
     case FileKind::Other:
       // No model belongs to such a file: the state views are emptied and
       // hidden, and nothing is compiled.
-      step([&] { host_.clearStateTree(); });
+      step([&] { emit documents_.statesCleared(); });
       step([&] { views_.stateList.setRows(views_.stateList.fixedRows()); });
       step([&] {
         host_.setNavigationTreeMenuEnabled(false);
-        host_.hideStateSplitter();
+        emit documents_.statesHidden();
       });
-      step([&] { host_.relayout(); });
+      step([&] { emit documents_.openFinished(); });
       step([&] {
         script.loadFile(local);
         script.setCaretPosition(0, 0);
@@ -131,18 +133,17 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
   });
   // A script of 10 characters or fewer is opened without a compile.
   step([&] {
-    if (kind > 0 && script.text().size() > 10) host_.compileCurrentScript();
+    if (kind > 0 && script.text().size() > 10) emit documents_.scriptOpened();
   });
   host_.openExtraTabs();
-  step([&] { host_.loadFunctionCalls(); });
-  step([&] { host_.addStateLinks(); });
+  step([&] { emit documents_.includesOpened(); });
   step([&] {
     // The grid's own ascending sort, by its first column (the state name).
     Grid& list = views_.stateList;
     if (list.cols() > 0 && list.rows() > list.fixedRows()) list.sort(0);
     list.setRedraw(true);
   });
-  step([&] { host_.relayout(); });
+  step([&] { emit documents_.openFinished(); });
   unloadSplash();
 }
 

@@ -11,13 +11,15 @@
 namespace vxa {
 
 class CodeEditor;
+class Documents;
 class EditorLanguage;
 class EditorTabStrip;
 class Grid;
 class ServerFiles;
 
-// What opening asks of the main window: its menus, its panes and the
-// work of other subsystems (the compile, the extra tabs, the state list).
+// What opening asks of the editing side: the Back history, the extra tabs,
+// the title, the languages and the modified marks. What others do about an
+// open they do on its announcements (Documents).
 class OpenHost {
 public:
   virtual ~OpenHost() = default;
@@ -25,20 +27,12 @@ public:
   virtual void resetJumpHistory() = 0;
   virtual void closeExtraTabs() = 0;
   virtual void openExtraTabs() = 0;
-  virtual void removePhraseTab() = 0;
   virtual bool fullPathInTitle() = 0;
   virtual void setDocumentTitle(const QString& title) = 0;
-  virtual void disablePhraseLanguages() = 0;
   // The editor language of a kind (the extra tabs ask the same).
   virtual EditorLanguage* languageFor(LanguageKind kind) const = 0;
   virtual void setNavigationTreeMenuEnabled(bool enabled) = 0;
-  virtual void hideStateSplitter() = 0;
   virtual void setCurrentFileKind(int kind) = 0;
-  virtual void clearStateTree() = 0;
-  virtual void compileCurrentScript() = 0;
-  virtual void loadFunctionCalls() = 0;
-  virtual void addStateLinks() = 0;
-  virtual void relayout() = 0;
   // The tab marks, the Save button and Undo/Redo follow the editors again.
   virtual void CheckSave() = 0;
   virtual void updateUndoRedoButtons() = 0;
@@ -56,8 +50,8 @@ struct OpeningViews {
 
 class DocumentOpening {
 public:
-  DocumentOpening(const OpeningViews& views, ServerFiles& files, OpenHost& host)
-      : views_(views), files_(files), host_(host) {}
+  DocumentOpening(const OpeningViews& views, ServerFiles& files, OpenHost& host, Documents& documents)
+      : views_(views), files_(files), host_(host), documents_(documents) {}
 
   // Opens a server file in tab 1 (never asks about unsaved edits: callers
   // do). Closes tab 2 and the extra tabs; a conversation script is compiled.
@@ -69,6 +63,7 @@ private:
   OpeningViews views_;
   ServerFiles& files_;
   OpenHost& host_;
+  Documents& documents_;
 };
 
 }  // namespace vxa

@@ -6,13 +6,11 @@
 #include "editor/EditorTabStrip.h"
 #include "editor/MainWindowSteps.h"
 #include "editor/OpenFileLookup.h"
-#include "filehistory/frmFileChangeHistory.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "scriptmodel/PromptLookup.h"
 #include "scriptmodel/RelatedFiles.h"
-#include "shell/ProgramVariables.h"
-#include "shell/cTooltip.h"
+#include "shell/ViewOptions.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -23,33 +21,36 @@
 namespace vxa {
 namespace {
 
-bool checked(QMenu& menu, const char* name) {
-  const QAction* item = windowItem(menu, name);
-  return item && item->isChecked();
-}
-
-ExtraTabsParts extraTabsParts(const Workbench& bench, const EditingLinks& links) {
-  return {bench.tabs, bench.script, bench.phrase, *bench.script.parentWidget(), bench.menus.windows, links.factory,
+ExtraTabsParts extraTabsParts(const Workbench& bench, const EditingParts& parts) {
+  return {bench.tabs, bench.script, bench.phrase, *bench.script.parentWidget(), bench.menus.windows, parts.factory,
           bench.files};
 }
 
 }  // namespace
 
-QAction* windowItem(QMenu& menu, const char* name) { return menu.findChild<QAction*>(QString::fromLatin1(name)); }
+EditorLanguage* EditorLanguages::of(LanguageKind kind) const {
+  switch (kind) {
+    case LanguageKind::Phrase: return phrase;
+    case LanguageKind::Xml: return xml;
+    case LanguageKind::Gsl: return gsl;
+    case LanguageKind::Script: break;
+  }
+  return script;
+}
 
-Editing::Editing(const Workbench& workbench, EditingLinks editingLinks)
-    : links(std::move(editingLinks)),
+Editing::Editing(const Workbench& workbench, const EditingParts& editingParts)
+    : parts(editingParts),
       bench(workbench),
-      contextMenu(static_cast<EditorPaneHost&>(*this), hover, &bench.window),
-      back(jumpHistory, *this),
+      contextMenu(panes, hover, &bench.window),
+      back(jumpHistory, codeJumps),
       busy(&bench.window),
       toolbar(commands, busy),
       files(*this),
-      extras(extraTabsParts(bench, links), *this),
-      saving(bench.tabs, bench.script, bench.phrase, bench.files, *this),
-      opening(OpeningViews{bench.tabs, bench.script, bench.phrase, links.includedFiles, links.inheritedStates,
-                           links.stateList},
-              bench.files, *this) {
+      extras(extraTabsParts(bench, parts), documentHosts),
+      saving(bench.tabs, bench.script, bench.phrase, bench.files, documentHosts),
+      opening(OpeningViews{bench.tabs, bench.script, bench.phrase, parts.includedFiles, parts.inheritedStates,
+                           parts.stateList},
+              bench.files, documentHosts, documents) {
   QObject::connect(&bench.tabs, &EditorTabStrip::switched, &bench.window, [this] { tabNewCodeView_Switched(); });
   // The spare extra editor was connected as the extra tabs made it.
   connectEditor(&bench.script);
@@ -64,13 +65,13 @@ Editing::~Editing() = default;
 
 void Editing::connectEditor(CodeEditor* editor) {
   // An editor made after a lock is locked too.
-  editor->setReadOnly(checked(bench.menus.view, "mnuLockFile"));
+  editor->setReadOnly(bench.view.value(ViewOptions::LockFile));
   // Every change of a main-window editor refreshes the marks and buttons.
   QObject::connect(editor, &CodeEditor::changed, &bench.window, [this] {
     CheckSave();
     UpdateUndoRedoButtons();
   });
-  connectEditorPane(editor, {*this, status, contextMenu, hover, &bench.window});
+  connectEditorPane(editor, {panes, status, contextMenu, hover, &bench.window});
 }
 
 void Editing::guardCommand(QAction* item, std::function<void()> command) {
@@ -98,6 +99,10 @@ void Editing::UpdateUndoRedoButtons() {
 
 void Editing::setStatusPanel(int panel, const QString& text) { vxa::setStatusPanel(bench.statusBar, panel, text); }
 
+QString Editing::strFetchPrompt(const QString& name, QString* wording, bool bGetText) {
+  return vxa::strFetchPrompt(parts.model, bench.files, name, wording, nullptr, bGetText);
+}
+
 void Editing::tabNewCodeView_Switched() {
   // Before the window is shown at start-up nothing is switched.
   if (!bench.window.isVisible()) return;
@@ -109,116 +114,27 @@ void Editing::tabNewCodeView_Switched() {
 }
 
 void Editing::OpenBonusFiles() {
-  extras.OpenBonusFiles(listedPathsOf(links.inheritedStates), listedPathsOf(links.includedFiles));
-  if (extraTabsOpened) extraTabsOpened();
-}
-
-// --- Status bar -------------------------------------------------------------------------------
-
-int Editing::extraIndexOf(const CodeEditor* editor) {
-  for (int i = 0; i < extras.codeMaxBonusCount(); ++i)
-    if (extras.codeMaxBonus(i) == editor) return i;
-  return -1;
-}
-
-QString Editing::scriptPath() { return programVariables().strCurrentScriptPath; }
-QString Editing::phrasePath() { return programVariables().strCurrentPhrasePath; }
-
-// --- Hovers and the context menu ------------------------------------------------------------------
-
-bool Editing::isPhraseTab(int tab) { return tab >= 1 && tab == bench.tabs.phraseTab(); }
-
-QString Editing::extraTabPath(int tab) {
-  const EditorTabStrip& tabs = bench.tabs;
-  if (tab < 1 || tab > tabs.tabCount() || tabs.document(tab) != TabDocument::Extra) return QString();
-  return tabs.serverPath(tab);
-}
-
-QString Editing::strFetchMacro(const QString& name) { return vxa::strFetchMacro(links.model, name); }
-
-QString Editing::strFetchPrompt(const QString& name, QString* wording, bool bGetText) {
-  return vxa::strFetchPrompt(links.model, bench.files, name, wording, nullptr, bGetText);
-}
-
-bool Editing::showMacroToolTips() { return checked(bench.menus.view, "mnuShowMacroToolTips"); }
-bool Editing::showMacroExpansions() { return checked(bench.menus.view, "mnuShowMacroExpansions"); }
-bool Editing::useBookmarks() { return checked(bench.menus.view, "mnuUseBookmarks"); }
-
-void Editing::setToolText(CodeEditor* editor, const QString& text) { links.tooltip().setToolText(editor, text); }
-
-// --- Back ----------------------------------------------------------------------------------------
-
-void Editing::showTabLine(int tab, int line) {
-  // The line before the target is passed, so the first line is reached by -1.
-  QString noPath;
-  int lineBefore = line - 1;
-  PositionCodeView(noPath, lineBefore, QString(), {.tab = tab, .addJumpHistory = false});
-}
-
-void Editing::setBackEnabled(bool enabled) {
-  if (files.mnuBack) files.mnuBack->setEnabled(enabled);
-  if (QAction* button = toolbarButton(bench.toolbar, QStringLiteral("Back"))) button->setEnabled(enabled);
-}
-
-// --- Saving and opening ---------------------------------------------------------------------------------
-
-void Editing::scriptSavedAs(const QString& serverPath, const QString& fileName) {
-  bench.tabs.setCaption(1, fileName);
-  bench.window.setWindowTitle(openedFileTitle(fullPathInTitle(), serverPath, fileName));
-}
-
-bool Editing::fullPathInTitle() { return checked(bench.menus.options, "mnuShowFullPathInTitle"); }
-
-void Editing::setDocumentTitle(const QString& title) { bench.window.setWindowTitle(title); }
-
-void Editing::setNavigationTreeMenuEnabled(bool enabled) {
-  if (QAction* item = windowItem(bench.menus.view, "mnuShowNavigationTree")) item->setEnabled(enabled);
-}
-
-void Editing::includedFileFetched(const QString& strLocalPath) {
-  if (links.includedFileFetched) links.includedFileFetched(strLocalPath);
-}
-
-// --- The search across files, the archives and the history -------------------------------------------------
-
-QWidget* Editing::window() { return &bench.window; }
-QStringList Editing::openFilePaths() { return openServerPaths(bench.tabs); }
-QString Editing::activeFilePath() { return strGetActiveFilePath(bench.tabs); }
-
-void Editing::positionCodeView(const QString& serverPath, int lineBefore) {
-  QString path = serverPath;
-  PositionCodeView(path, lineBefore);
-}
-
-// The open replaces every edited document or, when the user cancels its
-// question, leaves them all as they were, still marked.
-bool Editing::openRemoteFile(const QString& serverPath) {
-  files.OpenRemoteFile(serverPath);
-  return !bAnyEditorModified();
+  extras.OpenBonusFiles(listedPathsOf(parts.inheritedStates), listedPathsOf(parts.includedFiles));
+  emit documents.extraTabsOpened();
 }
 
 CodeEditor* Editing::showMacroPane() {
   bench.macro.setVisible(true);
-  links.showHorizontalSplitter();
-  links.relayout();
+  bench.macroSplitter.setVisible(true);
+  bench.relayout();
   return &bench.macro;
 }
 
 // --- Install ---------------------------------------------------------------------------------------
 
-std::unique_ptr<Editing> installFileCommands(const Workbench& bench, EditingLinks links) {
-  auto editing = std::make_unique<Editing>(bench, std::move(links));
-  QAction* exitItem = windowItem(bench.menus.file, "mnuExit");
-  editing->files.addMenuItems(*exitItem);
+std::unique_ptr<Editing> installFileCommands(const Workbench& bench, const EditingParts& parts) {
+  auto editing = std::make_unique<Editing>(bench, parts);
+  editing->files.addMenuItems();
   return editing;
 }
 
 void installEditingCommands(Editing& editing) {
   Workbench& bench = editing.bench;
-  // The jump takes the word under the right press that opened the menu.
-  QObject::connect(editing.contextMenu.menu().mnuPopupJumpToThisState, &QAction::triggered, &bench.window,
-                   [&editing] { editing.links.jumpToState(editing.contextMenu.pressedWord()); });
-
   // Print stands before the "Recent" submenu, the other items at the end of
   // their menus.
   editing.menuItems =

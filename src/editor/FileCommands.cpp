@@ -13,6 +13,7 @@
 #include "shell/ProgramVariables.h"
 #include "shell/RecentFiles.h"
 #include "shell/ProcedureNames.h"
+#include "shell/ViewOptions.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -43,8 +44,9 @@ QString menuCaption(const QString& text) {
 
 }  // namespace
 
-void FileCommands::addMenuItems(QAction& exitItem) {
+void FileCommands::addMenuItems() {
   Workbench& bench = editing_.bench;
+  QAction& exitItem = bench.places.exit;
   QMenu& file = bench.menus.file;
   QObject* owner = &bench.window;
   QAction* first = file.actions().value(0);
@@ -81,16 +83,15 @@ void FileCommands::addMenuItems(QAction& exitItem) {
   bench.menus.edit.addAction(mnuBack);
   QObject::connect(mnuBack, &QAction::triggered, owner, [this] { editing_.back.JumpBack(); });
 
-  // The lock's handler flips the mark itself; the flip the menu made is
-  // taken back first.
-  QAction* lock = lockItem();
-  QObject::connect(lock, &QAction::triggered, owner, [this, lock](bool nowChecked) {
-    lock->setChecked(!nowChecked);
-    mnuLockFile_Click();
-  });
-  // Whoever sets the mark (the command, the stored settings), the editors
+  mnuLockFile = addNamedItem(&bench.menus.view, "mnuLockFile", QStringLiteral("Lock file for changes"));
+  bench.view.bind(ViewOptions::LockFile, *mnuLockFile);
+  // The item has flipped the lock by the time it is triggered.
+  QObject::connect(mnuLockFile, &QAction::triggered, owner, [this] { lockTaken(); });
+  // Whoever changes the lock (the command, the stored settings), the editors
   // follow it, so the mark never shows a lock the editors do not have.
-  QObject::connect(lock, &QAction::toggled, owner, [this] { applyLockFileMark(); });
+  QObject::connect(&bench.view, &ViewOptions::changed, owner, [this](ViewOptions::Option option) {
+    if (option == ViewOptions::LockFile) applyLockFileMark();
+  });
 
   // The newest main window keeps the "Recent" submenu in step with the list.
   setFileHistoryChangedHandler([self = QPointer<QObject>(owner), this] {
@@ -107,8 +108,6 @@ QAction* FileCommands::addRecentItem(int index) {
   mnuRecentFileList << item;
   return item;
 }
-
-QAction* FileCommands::lockItem() { return windowItem(editing_.bench.menus.view, "mnuLockFile"); }
 
 QString FileCommands::pickRemoteFile(const QString& startFolder) {
   frmSFTPFileExplore& picker = sftpFileExplore();
@@ -158,14 +157,17 @@ void FileCommands::mnuRecentFileList_Click(int index) {
 }
 
 void FileCommands::applyLockFileMark() {
-  applyFileLock(editing_.extras.allTabEditors(), lockItem()->isChecked());
+  applyFileLock(editing_.extras.allTabEditors(), editing_.bench.view.value(ViewOptions::LockFile));
 }
 
 void FileCommands::mnuLockFile_Click() {
-  QAction* lock = lockItem();
-  // The editors follow the mark as it changes (applyLockFileMark).
-  lock->setChecked(!lock->isChecked());
-  if (!lock->isChecked()) return;
+  // The editors follow the option as it changes (applyLockFileMark).
+  editing_.bench.view.flip(ViewOptions::LockFile);
+  lockTaken();
+}
+
+void FileCommands::lockTaken() {
+  if (!editing_.bench.view.value(ViewOptions::LockFile)) return;
   forgetUndoForLock(editing_.extras.allTabEditors());
   editing_.UpdateUndoRedoButtons();
   editing_.CheckSave();

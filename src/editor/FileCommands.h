@@ -16,12 +16,12 @@ class FileCommands {
 public:
   explicit FileCommands(Editing& editing) : editing_(editing) {}
 
-  // Open and save lead the File menu, "Recent" stands just before Exit and
-  // Back leads the Edit menu.
-  void addMenuItems(QAction& exitItem);
+  // Open and save lead the File menu, "Recent" stands just before Exit,
+  // Back leads the Edit menu and the lock ends the View menu.
+  void addMenuItems();
 
   QAction *mnuOpenFile = nullptr, *mnuNewFile = nullptr, *mnuQuickView = nullptr, *mnuSave = nullptr,
-          *mnuSaveAs = nullptr, *mnuSaveAll = nullptr, *mnuBack = nullptr;
+          *mnuSaveAs = nullptr, *mnuSaveAll = nullptr, *mnuBack = nullptr, *mnuLockFile = nullptr;
   // The "Recent" submenu; item i of mnuRecentFileList carries its server
   // path as the property "Tag" ("" for the "(none)" item).
   QMenu* mnuRecent = nullptr;
@@ -31,8 +31,9 @@ public:
   void mnuNewFile_Click();
   void mnuQuickView_Click();
   void mnuRecentFileList_Click(int index);
+  // Flips the lock; a new lock also forgets the editors' undo.
   void mnuLockFile_Click();
-  // Every editor takes the read-only state the "Lock file" mark shows.
+  // Every editor takes the read-only state of the lock option.
   void applyLockFileMark();
   // Rebuilds the "Recent" submenu from the recent-files list.
   void LoadFileHistory();
@@ -50,8 +51,8 @@ private:
   QString pickRemoteFile(const QString& startFolder);
   bool confirmDiscardForOpen();
   QAction* addRecentItem(int index);
-  // The View menu's "Lock file for changes", which the window made.
-  QAction* lockItem();
+  // What a new lock does beyond the editors following it.
+  void lockTaken();
 
   Editing& editing_;
 };

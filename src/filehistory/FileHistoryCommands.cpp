@@ -5,6 +5,9 @@
 #include "filehistory/frmViewFileArchives.h"
 #include "platform/codeeditor.h"
 #include "platform/interaction.h"
+#include "platform/errorstep.h"
+#include "platform/menuitems.h"
+#include "shell/ProcedureNames.h"
 #include "shell/Workbench.h"
 
 #include <QAction>
@@ -29,12 +32,40 @@ std::unique_ptr<FileHistoryCommands> installFileHistoryCommands(const Workbench&
   auto commands = std::make_unique<FileHistoryCommands>(host, bench.menus.edit, bench.menus.options);
   FileHistoryCommands* c = commands.get();
   QObject::connect(&searchPopupItem, &QAction::triggered, &bench.window, [c] { c->showSearchAcrossFiles(); });
-  auto showHistory = [files = &bench.files] { showFileChangeHistory(*files); };
-  if (QAction* history = bench.menus.file.findChild<QAction*>(QStringLiteral("mnuFileChangeHistory")))
-    QObject::connect(history, &QAction::triggered, &bench.window, showHistory);
+  c->addFileItems(bench);
   bench.setToolbarCommand(QStringLiteral("FileSearch"), [c] { c->showSearchAcrossFiles(); });
-  bench.setToolbarCommand(QStringLiteral("FileHistory"), showHistory);
+  bench.setToolbarCommand(QStringLiteral("FileHistory"), [files = &bench.files] { showFileChangeHistory(*files); });
   return commands;
+}
+
+void FileHistoryCommands::addFileItems(const Workbench& bench) {
+  mnuFileChangeHistory_ = newNamedItem(&bench.menus.file, "mnuFileChangeHistory",
+                                       QStringLiteral("View file change history"), QKeySequence(Qt::Key_F12));
+  bench.menus.file.insertAction(&bench.places.logViewer, mnuFileChangeHistory_);
+  QObject::connect(mnuFileChangeHistory_, &QAction::triggered, &bench.window,
+                   [files = &bench.files] { showFileChangeHistory(*files); });
+  mnuViewArchives_ =
+      newNamedItem(&bench.menus.file, "mnuViewArchives", QStringLiteral("View archives for current file"));
+  bench.menus.file.insertAction(&bench.places.toolsEnd, mnuViewArchives_);
+  bench.setToolbarCommand(QStringLiteral("ViewArchives"), [this] { mnuViewArchives_Click(); });
+}
+
+void FileHistoryCommands::mnuViewArchives_Click() {
+  runStep(mainWindowProcedure(QStringLiteral("mnuViewArchives_Click")), [&] {
+    // The script's tab holds no path until a file is opened.
+    const QString path = host_.activeFilePath();
+    if (path.isEmpty()) {
+      msgBox(QStringLiteral("No file currently loaded to check archives for"));
+      return;
+    }
+    const CodeEditor* editor = host_.activeEditor();
+    if (editor && editor->modified()) host_.saveActiveEditor();
+    viewFileArchives(path);
+  });
+}
+
+void FileHistoryCommands::setHistoryEnabled(bool enabled) {
+  if (mnuFileChangeHistory_) mnuFileChangeHistory_->setEnabled(enabled);
 }
 
 FileHistoryCommands::~FileHistoryCommands() { delete searchWindow_.data(); }

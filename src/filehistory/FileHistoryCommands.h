@@ -49,6 +49,8 @@ public:
   virtual ServerFiles& serverFiles() = 0;
 };
 
+struct Workbench;
+
 // It answers what its search window and archive viewer ask from what the
 // main window tells it.
 class FileHistoryCommands : public SearchWindowHost, public ArchiveViewerHost {
@@ -72,10 +74,22 @@ public:
   // --- Archives -------------------------------------------------------------------------
   // Shows the archive viewer, modal, for a server file.
   void viewFileArchives(const QString& serverPath);
+  // "View archives for current file": the active document's archive, its
+  // unsaved edits saved (and archived) first, so the archive shows them.
+  void mnuViewArchives_Click();
   void mnuFileArchiveOptions_Click();
+
+  // --- File change history ---------------------------------------------------------------
+  // The File menu's "View file change history", before the log viewer's
+  // item, and "View archives for current file", last of the tools.
+  void addFileItems(const Workbench& bench);
+  // Start-up offers the history only when its database opened.
+  void setHistoryEnabled(bool enabled);
 
   QAction* mnuFindInFiles() const { return mnuFindInFiles_; }
   QAction* mnuFileArchiveOptions() const { return mnuFileArchiveOptions_; }
+  // The window runs it one at a time with its other document commands.
+  QAction* mnuViewArchives() const { return mnuViewArchives_; }
 
   // --- SearchWindowHost ------------------------------------------------------------------
   QStringList openFilePaths() override { return host_.openFilePaths(); }
@@ -96,14 +110,15 @@ private:
   FileHistoryHost& host_;
   QAction* mnuFindInFiles_;
   QAction* mnuFileArchiveOptions_;
+  QAction* mnuFileChangeHistory_ = nullptr;
+  QAction* mnuViewArchives_ = nullptr;
   QPointer<frmSearchFiles> searchWindow_;
 };
 
-struct Workbench;
-
 // Adds the commands to the window's menus, the editors' context-menu item
 // that opens the search, the File menu's "View file change history" and
-// their toolbar keys; the window keeps what this returns.
+// "View archives for current file", and their toolbar keys; the window
+// keeps what this returns.
 std::unique_ptr<FileHistoryCommands> installFileHistoryCommands(const Workbench& bench, FileHistoryHost& host,
                                                                 QAction& searchPopupItem);
 

@@ -8,7 +8,7 @@
 #include "editor/Editing.h"
 #include "editor/ToolbarCommands.h"
 #include "filehistory/FileHistoryCommands.h"
-#include "mainwindow/Form1OptionDialogs.h"
+#include "compile/frmCompilerOptions.h"
 #include "prompts/PromptMenuCommands.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/ImageLists.h"
@@ -32,8 +32,11 @@
 #include "shell/ProgramVariables.h"
 #include "shell/Module1.h"
 #include "shell/cTooltip.h"
+#include "shell/frmApplicationOptions.h"
+#include "shell/ViewOptions.h"
 #include "shell/Workbench.h"
 #include "shell/frmTextView.h"
+#include "worklists/ToDoPage.h"
 #include "worklists/WorkLists.h"
 
 #include <QCheckBox>
@@ -72,33 +75,40 @@ Form1::Form1(ServerFiles& files, CompileRunner& compiler)
 
   client_ = new QWidget(this);
   setCentralWidget(client_);
+  viewOptions_ = new ViewOptions(this);
+  viewOptions_->setObjectName(QStringLiteral("viewOptions"));
+  for (ViewOptions::Option on : {ViewOptions::Toolbar, ViewOptions::StatusBar, ViewOptions::Bookmarks,
+                                 ViewOptions::NavigationTree, ViewOptions::MacroToolTips, ViewOptions::FullPathInTitle})
+    viewOptions_->setValue(on, true);
+  // Separate macro windows are offered only while expansions are shown.
+  viewOptions_->setOffered(ViewOptions::MacrosOnSeparateForm, false);
   createMenus();
   createToolbarAndStatusBar();
   createPanes();
   // The subsystems bring their own commands; the window hands in what
   // only it has. The order keeps their items where users know them.
   const Workbench bench = workbench();
-  editing_ = installFileCommands(bench, editingLinks());
+  editing_ = installFileCommands(bench, editingParts());
   Editing& e = *editing_;
   auto positionCodeView = [&e](QString& path, int& line, const QString& state, const CodeViewOptions& options) {
     return e.PositionCodeView(path, line, state, options);
   };
   auto setStatus = [&e](int panel, const QString& text) { e.setStatusPanel(panel, text); };
   grammars_ = installGrammarCommands(
-      bench, {.extras = e.extras, .saving = e.saving, .related = *related_, .exit = *mnuExit_});
+      bench, {.extras = e.extras, .saving = e.saving, .related = *related_, .exit = *mnuExit_, .documents = e.documents});
   tester_ = phrasetester::installTesterCommands(
       bench, {.stateList = *gridList_, .model = model_, .phraseLanguage = PhraseLang_});
   compile_ = installCompileCommands(
       bench, {.model = model_, .related = *related_, .stateList = *gridList_, .tree = *gridTree_,
               .compiler = compiler, .extras = e.extras, .saving = e.saving, .grammars = *grammars_,
               .tester = *tester_, .scriptLanguage = lang_, .phraseLanguage = PhraseLang_,
-              .showErrorFile = *mnuShowErrorFile_, .showNavigationTree = *mnuShowNavigationTree_,
+              .showErrorFile = *mnuShowErrorFile_,
               .showGraph = *mnuShowGraph_, .stateSplitter = *imgSplitter_Vertical_,
               .relayout = [this] { Form_Resize(); }, .openExtraTabs = [&e] { e.OpenBonusFiles(); },
-              .setStatusPanel = setStatus, .positionCodeView = positionCodeView});
+              .setStatusPanel = setStatus, .positionCodeView = positionCodeView, .documents = e.documents});
   phraseLanguages_ = installPhraseLanguageCommands(
       bench, {.compile = *compile_, .extras = e.extras, .before = *mnuShowErrorFile_,
-              .refreshModifiedState = [&e] { e.CheckSave(); e.UpdateUndoRedoButtons(); }});
+              .refreshModifiedState = [&e] { e.CheckSave(); e.UpdateUndoRedoButtons(); }, .documents = e.documents});
   navigation_ = installNavigationCommands(
       bench, {.model = model_, .stateList = *gridList_, .tree = *gridTree_,
               .alwaysShowPhraseServerCode = *mnuAlwaysShowPhraseServerCode_, .exportBefore = *compile_->mnuShowXML(),
@@ -109,15 +119,20 @@ Form1::Form1(ServerFiles& files, CompileRunner& compiler)
               .anyEditorModified = [&e] { return e.bAnyEditorModified(); },
               .loadUpFile = [&e](const QString& path) { e.opening.LoadUpFile(path); }});
   installEditingCommands(e);
+  followDocuments(e);
   connectWindowCommands();
   compile_->runOneAtATime(e.busy);
   workLists_ = installWorkListCommands(
-      e, {{gridToDo_, txtTodoDescription_, txtToDoFileName_, chkToDoShowAll_, chkToDoShowFileNameInGrid_,
-           cmdToDoAdd_, cmdToDoPurge_},
+      e, {toDoPage_.widgets,
           *navigation_->mnuAddToDoForState(), navigation_->jumps(), [this] { return lang_; },
           [this] { return tabExplore_->showsStates(); }});
-  wireOptionDialogs(*this);
-  fileHistory_ = installFileHistoryCommands(bench, e, *e.contextMenu.menu().mnuPopupSearchAcrossfiles);
+  // The option dialogs of the shell and the compile follow the templates.
+  addApplicationOptionsItem(*mnuOptions_, *this);
+  addCompilerOptionsItem(*mnuOptions_, *this);
+  fileHistory_ = installFileHistoryCommands(bench, e.codeJumps, *e.contextMenu.menu().mnuPopupSearchAcrossfiles);
+  // The archive viewer keeps the toolbar's one-at-a-time rule from its menu item too.
+  FileHistoryCommands& history = *fileHistory_;
+  e.guardCommand(history.mnuViewArchives(), [&history] { history.mnuViewArchives_Click(); });
   installPromptCommands(e, model_);
 
   timeShutdown_ = new QTimer(this);
@@ -136,72 +151,64 @@ Form1::Form1(ServerFiles& files, CompileRunner& compiler)
 
 Form1::~Form1() = default;
 
-QAction* Form1::addCheckItem(QMenu* menu, const char* name, const QString& caption, bool checked,
-                             void (Form1::*handler)()) {
+QAction* Form1::addViewItem(QMenu* menu, const char* name, const QString& caption, ViewOptions::Option option,
+                            void (Form1::*apply)()) {
   QAction* item = addNamedItem(menu, name, caption);
-  item->setCheckable(true);
-  item->setChecked(checked);
-  // The handlers flip the mark themselves, as their callers in code expect;
-  // the flip the menu already made is taken back first.
-  connect(item, &QAction::triggered, this, [this, item, handler](bool nowChecked) {
-    item->setChecked(!nowChecked);
-    (this->*handler)();
-  });
+  viewOptions_->bind(option, *item);
+  // The item has set the option by the time it is triggered; the window
+  // follows it.
+  if (apply) connect(item, &QAction::triggered, this, [this, apply] { (this->*apply)(); });
   return item;
 }
 
 void Form1::createMenus() {
   mnuFile_ = named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
-  addConversationEntryPoints(*mnuFile_, [this] { return tabNewCodeView_->tabCount(); });
-  mnuFileChangeHistory_ = addNamedItem(mnuFile_, "mnuFileChangeHistory", QStringLiteral("View file change history"));
-  mnuFileChangeHistory_->setShortcut(QKeySequence(Qt::Key_F12));
-  addLogViewerItem(*mnuFile_);
+  mnuCreateNewConversation_ = addConversationEntryPoints(*mnuFile_, [this] { return tabNewCodeView_->tabCount(); });
+  mnuTailwick_ = addLogViewerItem(*mnuFile_);
   mnuShowGraph_ = addNamedItem(mnuFile_, "mnuShowGraph", QStringLiteral("Show graph of current conversation"));
   mnuShowGraph_->setEnabled(false);
-  mnuViewArchives_ = addNamedItem(mnuFile_, "mnuViewArchives", QStringLiteral("View archives for current file"));
-  connect(mnuViewArchives_, &QAction::triggered, this, &Form1::mnuViewArchives_Click);
-  mnuFile_->addSeparator();
+  // The file history adds "View archives for current file" here.
+  mnuToolsEnd_ = mnuFile_->addSeparator();
   mnuExit_ = addNamedItem(mnuFile_, "mnuExit", QStringLiteral("Exit"));
   connect(mnuExit_, &QAction::triggered, this, &Form1::mnuExit_Click);
 
   mnuEdit_ = named(menuBar()->addMenu(QStringLiteral("&Edit")), "mnuEdit");
 
   mnuView_ = named(menuBar()->addMenu(QStringLiteral("&View")), "mnuView");
-  mnuViewToolbar_ = addCheckItem(mnuView_, "mnuViewToolbar", QStringLiteral("Toolbar"), true, &Form1::mnuViewToolbar_Click);
+  using O = ViewOptions;
+  mnuViewToolbar_ = addViewItem(mnuView_, "mnuViewToolbar", QStringLiteral("Toolbar"), O::Toolbar, &Form1::Form_Resize);
   mnuViewStatusbar_ =
-      addCheckItem(mnuView_, "mnuViewStatusbar", QStringLiteral("Status bar"), true, &Form1::mnuViewStatusbar_Click);
+      addViewItem(mnuView_, "mnuViewStatusbar", QStringLiteral("Status bar"), O::StatusBar, &Form1::Form_Resize);
   mnuView_->addSeparator();
-  mnuShowLineNumbers_ = addCheckItem(mnuView_, "mnuShowLineNumbers", QStringLiteral("Line numbers"), false,
-                                     &Form1::mnuShowLineNumbers_Click);
+  mnuShowLineNumbers_ = addViewItem(mnuView_, "mnuShowLineNumbers", QStringLiteral("Line numbers"), O::LineNumbers,
+                                    &Form1::UpdateLineNumberSetting);
   mnuUseBookmarks_ =
-      addCheckItem(mnuView_, "mnuUseBookmarks", QStringLiteral("Bookmarks"), true, &Form1::mnuUseBookmarks_Click);
-  mnuShowNavigationTree_ = addCheckItem(mnuView_, "mnuShowNavigationTree", QStringLiteral("Navigation tree"), true,
-                                        &Form1::mnuShowNavigationTree_Click);
-  mnuShowMacroToolTips_ = addCheckItem(mnuView_, "mnuShowMacroToolTips", QStringLiteral("Show macros in tool tip"),
-                                       true, &Form1::mnuShowMacroToolTips_Click);
+      addViewItem(mnuView_, "mnuUseBookmarks", QStringLiteral("Bookmarks"), O::Bookmarks, &Form1::UpdateBookmarkSetting);
+  mnuShowNavigationTree_ = addViewItem(mnuView_, "mnuShowNavigationTree", QStringLiteral("Navigation tree"),
+                                       O::NavigationTree, &Form1::applyNavigationTree);
+  mnuShowMacroToolTips_ = addViewItem(mnuView_, "mnuShowMacroToolTips", QStringLiteral("Show macros in tool tip"),
+                                      O::MacroToolTips, nullptr);
   mnuShowMacroExpansions_ =
-      addCheckItem(mnuView_, "mnuShowMacroExpansions", QStringLiteral("Show macro expansions in window"), false,
-                   &Form1::mnuShowMacroExpansions_Click);
+      addViewItem(mnuView_, "mnuShowMacroExpansions", QStringLiteral("Show macro expansions in window"),
+                  O::MacroExpansions, &Form1::applyMacroExpansions);
   mnuViewMacrosOnSeperateForm_ =
-      addCheckItem(mnuView_, "mnuViewMacrosOnSeperateForm", QStringLiteral("Show macro expansions on separate form"),
-                   false, &Form1::mnuViewMacrosOnSeperateForm_Click);
-  mnuViewMacrosOnSeperateForm_->setEnabled(false);
-  // Toggled by the state navigation, which owns its handler.
-  mnuAlwaysShowPhraseServerCode_ =
-      addNamedItem(mnuView_, "mnuAlwaysShowPhraseServerCode", QStringLiteral("Always show phrase code for PlayPhrase states"));
-  mnuAlwaysShowPhraseServerCode_->setCheckable(true);
+      addViewItem(mnuView_, "mnuViewMacrosOnSeperateForm", QStringLiteral("Show macro expansions on separate form"),
+                  O::MacrosOnSeparateForm, &Form1::applyMacrosOnSeparateForm);
+  // The state navigation owns what the item does.
+  mnuAlwaysShowPhraseServerCode_ = addViewItem(mnuView_, "mnuAlwaysShowPhraseServerCode",
+                                               QStringLiteral("Always show phrase code for PlayPhrase states"),
+                                               O::PhraseCodeAlways, nullptr);
   mnuShowErrorFile_ = addNamedItem(mnuView_, "mnuShowErrorFile", QStringLiteral("Show raw error output file"));
   mnuShowErrorFile_->setEnabled(false);
   mnuView_->addSeparator();
-  // The lock command belongs to the file commands; the layout clears its mark.
-  mnuLockFile_ = addNamedItem(mnuView_, "mnuLockFile", QStringLiteral("Lock file for changes"));
-  mnuLockFile_->setCheckable(true);
+  // The file commands add the lock here.
 
   mnuOptions_ = named(menuBar()->addMenu(QStringLiteral("&Options")), "mnuOptions");
   mnuShowFullPathInTitle_ =
-      addCheckItem(mnuOptions_, "mnuShowFullPathInTitle", QStringLiteral("Show full path in application title"), true,
-                   &Form1::mnuShowFullPathInTitle_Click);
-  mnuStayOnTop_ = addCheckItem(mnuOptions_, "mnuStayOnTop", QStringLiteral("Stay on top"), false, &Form1::mnuStayOnTop_Click);
+      addViewItem(mnuOptions_, "mnuShowFullPathInTitle", QStringLiteral("Show full path in application title"),
+                  O::FullPathInTitle, &Form1::applyFullPathInTitle);
+  mnuStayOnTop_ =
+      addViewItem(mnuOptions_, "mnuStayOnTop", QStringLiteral("Stay on top"), O::StayOnTop, &Form1::applyStayOnTop);
 
   mnuWindows_ = named(menuBar()->addMenu(QStringLiteral("&Windows")), "mnuWindows");
 
@@ -262,18 +269,7 @@ void Form1::createPanes() {
   gridList_ = named(new Grid(tabExplore_), "gridList");
   setUpStateListColumns(*gridList_);
   gridTree_ = new StateTree(model_.xmlDocScript, tabExplore_);
-  gridToDo_ = named(new Grid(tabExplore_), "gridToDo");
-  cmdToDoAdd_ = named(new QPushButton(QStringLiteral("Add"), tabExplore_), "cmdToDoAdd");
-  cmdToDoPurge_ = named(new QPushButton(QStringLiteral("Purge"), tabExplore_), "cmdToDoPurge");
-  txtTodoDescription_ = named(new QPlainTextEdit(tabExplore_), "txtTodoDescription");
-  txtTodoDescription_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  lblToDoFileName_ = named(new QLabel(QStringLiteral("FileName:"), tabExplore_), "lblToDoFileName");
-  txtToDoFileName_ = named(new QLineEdit(tabExplore_), "txtToDoFileName");
-  txtToDoFileName_->setReadOnly(true);
-  lblToDoFileName_->setBuddy(txtToDoFileName_);
-  chkToDoShowAll_ = named(new QCheckBox(QStringLiteral("Show all to-do items"), tabExplore_), "chkToDoShowAll");
-  chkToDoShowFileNameInGrid_ =
-      named(new QCheckBox(QStringLiteral("Show file name in grid"), tabExplore_), "chkToDoShowFileNameInGrid");
+  toDoPage_ = createToDoPage(tabExplore_);
   lblInheritedStates_ = named(new QLabel(QStringLiteral("Inherited States:"), tabExplore_), "lblInheritedStates");
   gridInheritedStates_ = named(new Grid(tabExplore_), "gridInheritedStates");
   lblInheritedStates_->setBuddy(gridInheritedStates_);
@@ -285,13 +281,6 @@ void Form1::createPanes() {
 
   // Design positions of the explorer's controls that the layout does not set.
   struct Design { QWidget* widget; double left, top, width, height; } design[] = {
-      {cmdToDoAdd_, 120, 0, 585, 315},
-      {cmdToDoPurge_, 720, 0, 585, 315},
-      {txtTodoDescription_, 80, 0, 2240, 1245},
-      {lblToDoFileName_, 150, 0, 855, 165},
-      {txtToDoFileName_, 80, 0, 2240, 285},
-      {chkToDoShowAll_, 90, 0, 1725, 225},
-      {chkToDoShowFileNameInGrid_, 90, 0, 1845, 225},
       {lblInheritedStates_, 120, 420, 1500, 195},
       {gridInheritedStates_, 60, 630, 2240, 2475},
       {lblIncludedStates_, 120, 3240, 1500, 195},
@@ -309,65 +298,51 @@ void Form1::createPanes() {
 Workbench Form1::workbench() {
   return {*this,
           {*mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_},
+          {*mnuCreateNewConversation_, *mnuTailwick_, *mnuToolsEnd_, *mnuExit_},
           *Toolbar1_,
           *StatusBar1_,
           *tabNewCodeView_,
           *scriptEditor_,
           *phraseEditor_,
           *macroEditor_,
+          *imgSplitter_Hor_,
           *gridError_,
           files_,
+          *viewOptions_,
           [this](const QString& key, std::function<void()> command) {
             editing_->toolbar.setCommand(key, std::move(command));
-          }};
+          },
+          [this] { Form_Resize(); }};
 }
 
 void Form1::connectWindowCommands() {
   const std::pair<const char*, std::function<void()>> keys[] = {
       {"ToggleLineNumbers", [this] { mnuShowLineNumbers_Click(); }},
       {"StayOnTop", [this] { mnuStayOnTop_Click(); }},
-      {"ViewArchives", [this] { mnuViewArchives_Click(); }},
       {"Tailwick", [] { startLogViewer(); }},
   };
   for (const auto& [key, command] : keys) editing_->toolbar.setCommand(QString::fromLatin1(key), command);
-  // The archive viewer keeps the toolbar's one-at-a-time rule from its menu item too.
-  disconnect(mnuViewArchives_, &QAction::triggered, this, &Form1::mnuViewArchives_Click);
-  editing_->guardCommand(mnuViewArchives_, [this] { mnuViewArchives_Click(); });
 }
 
-EditingLinks Form1::editingLinks() {
-  EditingLinks l{*factory_, model_, *gridIncludedFiles_, *gridInheritedStates_, *gridList_};
-  l.tooltip = [this]() -> cTooltip& { return objTooltip(); };
-  l.language = [this](LanguageKind kind) { return languageFor(kind); };
-  l.relayout = [this] { Form_Resize(); };
-  l.updateBookmarkSetting = [this] { UpdateBookmarkSetting(); };
-  l.isStateName = [this](const QString& word) { return navigation_->jumps().rowOfState(word) > 0; };
-  l.compileCurrentScript = [this] { compile_->CompileCurrentScript(); };
-  l.loadFunctionCalls = [this] { compile_->LoadFunctionCalls(); };
-  l.addStateLinks = [this] { compile_->AddStateLinks(); };
-  l.removePhraseTab = [this] { compile_->removePhraseTab(); };
-  l.clearStateTree = [this] { gridTree_->clearTree(); };
-  l.hideStateSplitter = [this] { imgSplitter_Vertical_->hide(); };
-  l.disablePhraseLanguages = [this] { phraseLanguages_->setEnabled(false); };
-  l.includedFileFetched = [this](const QString& local) { includedFileFetched(local); };
-  l.jumpToState = [this](const QString& word) { navigation_->jumps().mnuPopupJumpToThisState_Click(word); };
-  l.showHorizontalSplitter = [this] { imgSplitter_Hor_->setVisible(true); };
-  return l;
+EditingParts Form1::editingParts() {
+  return {*factory_,           model_,       *gridIncludedFiles_, *gridInheritedStates_, *gridList_, objTooltip(),
+          {lang_, PhraseLang_, XMLLang_, GSLLang_}};
 }
 
-void Form1::includedFileFetched(const QString& strLocalPath) {
-  // A reference that cannot be renewed only costs the automatic recompile.
-  runSilently([&] { renewCompareReference(strLocalPath); });
+void Form1::followDocuments(Editing& e) {
+  Documents& d = e.documents;
+  connect(&d, &Documents::statesCleared, gridTree_, &StateTree::clearTree);
+  connect(&d, &Documents::statesHidden, imgSplitter_Vertical_, &QWidget::hide);
+  connect(&d, &Documents::openFinished, this, &Form1::Form_Resize);
+  connect(&d, &Documents::extraEditorsAdded, this, &Form1::UpdateBookmarkSetting);
+  // The context menu's "Jump to this state" takes the word under the right
+  // press that opened the menu.
+  connect(e.contextMenu.menu().mnuPopupJumpToThisState, &QAction::triggered, this,
+          [this, &e] { navigation_->jumps().mnuPopupJumpToThisState_Click(e.contextMenu.pressedWord()); });
 }
 
 EditorLanguage* Form1::languageFor(LanguageKind kind) const {
-  switch (kind) {
-    case LanguageKind::Phrase: return PhraseLang_;
-    case LanguageKind::Xml: return XMLLang_;
-    case LanguageKind::Gsl: return GSLLang_;
-    case LanguageKind::Script: break;
-  }
-  return lang_;
+  return EditorLanguages{lang_, PhraseLang_, XMLLang_, GSLLang_}.of(kind);
 }
 
 cTooltip& Form1::objTooltip() {
@@ -378,7 +353,7 @@ cTooltip& Form1::objTooltip() {
   return *objTooltip_;
 }
 
-void Form1::setFileChangeHistoryEnabled(bool enabled) { mnuFileChangeHistory_->setEnabled(enabled); }
+void Form1::setFileChangeHistoryEnabled(bool enabled) { fileHistory_->setHistoryEnabled(enabled); }
 void Form1::setShowGraphEnabled(bool enabled) { mnuShowGraph_->setEnabled(enabled); }
 
 void Form1::showMainForm() {

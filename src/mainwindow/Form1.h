@@ -19,6 +19,8 @@
 #include "scriptmodel/NavigationCommands.h"
 #include "scriptmodel/ScriptModel.h"
 #include "shell/StartupPorts.h"
+#include "shell/ViewOptions.h"
+#include "worklists/ToDoPage.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -54,7 +56,7 @@ class ServerFiles;
 class SplitterBar;
 class StateTree;
 class cTooltip;
-struct EditingLinks;
+struct EditingParts;
 struct EditorDisplayTargets;
 struct LayoutInputs;
 struct MainWindowLayout;
@@ -94,6 +96,8 @@ public:
   Editing& editing() { return *editing_; }
   // The to-do list, code templates and favorites.
   WorkLists& workLists() { return *workLists_; }
+  // The search across files, the archives and the file change history.
+  FileHistoryCommands& fileHistory() { return *fileHistory_; }
 
   // --- Script model and compile -------------------------------------------------------
   // The compiled documents (xmlDocScript, xmlDocPhrase, xmlDocCommonPhrase)
@@ -129,7 +133,10 @@ public:
   void UpdateLineNumberSetting();
   void UpdateBookmarkSetting();
 
-  // --- View options: each flips its check mark, then applies it -------------------------------
+  // The switches of the View and Options menus.
+  ViewOptions& viewOptions() { return *viewOptions_; }
+
+  // --- View options: each flips its option, then the window follows it ---------------------------
   void mnuShowFullPathInTitle_Click();
   void mnuShowLineNumbers_Click();
   void mnuShowMacroExpansions_Click();
@@ -140,7 +147,6 @@ public:
   void mnuUseBookmarks_Click();
   void mnuViewMacrosOnSeperateForm_Click();
   void mnuStayOnTop_Click();
-  void mnuViewArchives_Click();
 
   // --- MainFormPort ---------------------------------------------------------------------------------
   QWidget* widget() override { return this; }
@@ -160,12 +166,19 @@ private:
   Workbench workbench();
   void createToolbarAndStatusBar();
   void createPanes();
-  QAction* addCheckItem(QMenu* menu, const char* name, const QString& caption, bool checked,
-                        void (Form1::*handler)());
-  // The grammar compile compares the common grammar file against its copy.
-  void includedFileFetched(const QString& strLocalPath);
-  // What the editing side is told of the window and the subsystems above it.
-  EditingLinks editingLinks();
+  // A checkable item bound to its option; `apply` makes the window follow
+  // the item's change (none when others read the option when they need it).
+  QAction* addViewItem(QMenu* menu, const char* name, const QString& caption, ViewOptions::Option option,
+                       void (Form1::*apply)());
+  void applyFullPathInTitle();
+  void applyMacroExpansions();
+  void applyNavigationTree();
+  void applyMacrosOnSeparateForm();
+  void applyStayOnTop();
+  // What the editing side works on beside the workbench.
+  EditingParts editingParts();
+  // The window's own panes follow what happens to the documents.
+  void followDocuments(Editing& e);
   // The toolbar keys and guarded menu items of the window's own commands.
   void connectWindowCommands();
 
@@ -186,6 +199,7 @@ private:
   void setWindowTwips(double left, double top, double width, double height);
 
   ServerFiles& files_;
+  ViewOptions* viewOptions_;
   std::unique_ptr<Editing> editing_;
   std::unique_ptr<WorkLists> workLists_;
   std::unique_ptr<FileHistoryCommands> fileHistory_;
@@ -204,10 +218,10 @@ private:
   // True while the shutdown timer's tick runs the exit procedure.
   bool shutdownRunning_ = false;
   QMenu *mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_, *mnuHelp_;
-  QAction *mnuFileChangeHistory_, *mnuShowGraph_, *mnuViewArchives_, *mnuExit_;
+  QAction *mnuCreateNewConversation_, *mnuTailwick_, *mnuShowGraph_, *mnuToolsEnd_, *mnuExit_;
   QAction *mnuViewToolbar_, *mnuViewStatusbar_, *mnuShowLineNumbers_, *mnuUseBookmarks_,
       *mnuShowNavigationTree_, *mnuShowMacroToolTips_, *mnuShowMacroExpansions_,
-      *mnuViewMacrosOnSeperateForm_, *mnuAlwaysShowPhraseServerCode_, *mnuShowErrorFile_, *mnuLockFile_;
+      *mnuViewMacrosOnSeperateForm_, *mnuAlwaysShowPhraseServerCode_, *mnuShowErrorFile_;
   QAction *mnuShowFullPathInTitle_, *mnuStayOnTop_;
   QTimer* timeShutdown_;
 
@@ -220,12 +234,10 @@ private:
   CodeEditor* macroEditor_;
   ExplorerPane* tabExplore_;
   StateTree* gridTree_;
-  Grid *gridList_, *gridToDo_, *gridInheritedStates_, *gridIncludedFiles_, *gridError_;
-  QPlainTextEdit* txtTodoDescription_;
-  QLineEdit* txtToDoFileName_;
-  QLabel *lblToDoFileName_, *lblInheritedStates_, *lblIncludedStates_;
-  QCheckBox *chkToDoShowAll_, *chkToDoShowFileNameInGrid_;
-  QPushButton *cmdToDoAdd_, *cmdToDoPurge_;
+  Grid *gridList_, *gridInheritedStates_, *gridIncludedFiles_, *gridError_;
+  // The to-do list makes its page's controls; the window lays them out.
+  ToDoPage toDoPage_;
+  QLabel *lblInheritedStates_, *lblIncludedStates_;
   SplitterBar* imgSplitter_Vertical_;
   SplitterBar* imgSplitter_Hor_;
   double splitterVertical_;

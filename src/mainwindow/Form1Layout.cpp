@@ -70,12 +70,12 @@ LayoutInputs Form1::layoutInputs() const {
   in.toolbarHeight = twips(Toolbar1_->sizeHint().height());
   in.statusBarHeight = twips(StatusBar1_->sizeHint().height());
   in.explorerHeaderHeight = tabExplore_->headerHeightTwips();
-  in.viewToolbar = mnuViewToolbar_->isChecked();
-  in.viewStatusbar = mnuViewStatusbar_->isChecked();
-  in.navigationTreeEnabled = mnuShowNavigationTree_->isEnabled();
-  in.navigationTreeChecked = mnuShowNavigationTree_->isChecked();
-  in.showMacroExpansions = mnuShowMacroExpansions_->isChecked();
-  in.viewMacrosOnSeparateForm = mnuViewMacrosOnSeperateForm_->isChecked();
+  in.viewToolbar = viewOptions_->value(ViewOptions::Toolbar);
+  in.viewStatusbar = viewOptions_->value(ViewOptions::StatusBar);
+  in.navigationTreeEnabled = viewOptions_->offered(ViewOptions::NavigationTree);
+  in.navigationTreeChecked = viewOptions_->value(ViewOptions::NavigationTree);
+  in.showMacroExpansions = viewOptions_->value(ViewOptions::MacroExpansions);
+  in.viewMacrosOnSeparateForm = viewOptions_->value(ViewOptions::MacrosOnSeparateForm);
   in.searchWindowVisible = fileHistory_ && fileHistory_->searchWindowVisible();
   in.searchPreviewOnMainForm = fileHistory_ && fileHistory_->searchPreviewOnMainForm();
   in.errorCount = programVariables().iErrorCount;
@@ -121,7 +121,7 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
   });
   step([&] {
     if (out.showErrorFileEnabled) mnuShowErrorFile_->setEnabled(*out.showErrorFileEnabled);
-    if (out.navigationTreeEnabled) mnuShowNavigationTree_->setEnabled(*out.navigationTreeEnabled);
+    if (out.navigationTreeEnabled) viewOptions_->setOffered(ViewOptions::NavigationTree, *out.navigationTreeEnabled);
   });
   step([&] {
     tabExplore_->setVisible(out.explorerVisible);
@@ -131,7 +131,7 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
   splitterHor_ = out.splitterHor;
   step([&] { placeTwips(imgSplitter_Vertical_, out.verticalSplitter); });
   step([&] { placeTwips(imgSplitter_Hor_, out.horizontalSplitter); });
-  step([&] { mnuViewMacrosOnSeperateForm_->setEnabled(out.viewMacrosOnSeparateFormEnabled); });
+  step([&] { viewOptions_->setOffered(ViewOptions::MacrosOnSeparateForm, out.viewMacrosOnSeparateFormEnabled); });
   step([&] {
     macroEditor_->setVisible(out.macroPaneVisible);
     gridError_->setVisible(out.errorGridVisible);
@@ -161,14 +161,14 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
     const std::pair<QWidget*, const PartialRect*> contents[] = {
         {gridList_, &p.gridList},
         {gridTree_, &p.gridTree},
-        {gridToDo_, &p.gridToDo},
-        {cmdToDoAdd_, &p.cmdToDoAdd},
-        {cmdToDoPurge_, &p.cmdToDoPurge},
-        {txtTodoDescription_, &p.txtTodoDescription},
-        {lblToDoFileName_, &p.lblToDoFileName},
-        {txtToDoFileName_, &p.txtToDoFileName},
-        {chkToDoShowAll_, &p.chkToDoShowAll},
-        {chkToDoShowFileNameInGrid_, &p.chkToDoShowFileNameInGrid},
+        {toDoPage_.widgets.gridToDo, &p.gridToDo},
+        {toDoPage_.widgets.cmdToDoAdd, &p.cmdToDoAdd},
+        {toDoPage_.widgets.cmdToDoPurge, &p.cmdToDoPurge},
+        {toDoPage_.widgets.txtTodoDescription, &p.txtTodoDescription},
+        {toDoPage_.lblToDoFileName, &p.lblToDoFileName},
+        {toDoPage_.widgets.txtToDoFileName, &p.txtToDoFileName},
+        {toDoPage_.widgets.chkToDoShowAll, &p.chkToDoShowAll},
+        {toDoPage_.widgets.chkToDoShowFileNameInGrid, &p.chkToDoShowFileNameInGrid},
         {gridInheritedStates_, &p.gridInheritedStates},
         {gridIncludedFiles_, &p.gridIncludedFiles},
     };
@@ -186,7 +186,7 @@ void Form1::tabExplore_Click(int) {
   const int page = tabExplore_->Tab();
   QWidget* const list[] = {gridList_};
   QWidget* const tree[] = {gridTree_};
-  QWidget* const toDo[] = {gridToDo_, txtTodoDescription_, txtToDoFileName_};
+  QWidget* const toDo[] = {toDoPage_.widgets.gridToDo, toDoPage_.widgets.txtTodoDescription, toDoPage_.widgets.txtToDoFileName};
   QWidget* const debug[] = {gridIncludedFiles_, gridInheritedStates_, lblIncludedStates_, lblInheritedStates_};
   auto setAll = [](auto& widgets, bool visible) {
     for (QWidget* w : widgets) w->setVisible(visible);
@@ -196,8 +196,8 @@ void Form1::tabExplore_Click(int) {
   setAll(toDo, page == ExplorerPane::ToDo);
   setAll(debug, page != ExplorerPane::List && page != ExplorerPane::Tree && page != ExplorerPane::ToDo);
   // The other controls of the to-do page go with their page.
-  for (QWidget* w : std::initializer_list<QWidget*>{chkToDoShowAll_, chkToDoShowFileNameInGrid_, cmdToDoAdd_,
-                                                    cmdToDoPurge_, lblToDoFileName_})
+  for (QWidget* w : std::initializer_list<QWidget*>{toDoPage_.widgets.chkToDoShowAll, toDoPage_.widgets.chkToDoShowFileNameInGrid, toDoPage_.widgets.cmdToDoAdd,
+                                                    toDoPage_.widgets.cmdToDoPurge, toDoPage_.lblToDoFileName})
     w->setVisible(page == ExplorerPane::ToDo);
 }
 

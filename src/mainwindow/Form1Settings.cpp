@@ -63,21 +63,21 @@ MainWindowSettings Form1::currentSettings() const {
   s.windowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
   s.splitterVertical = qRound(splitterVertical_);
   s.splitterHor = qRound(splitterHor_);
-  s.lineNumbers = mnuShowLineNumbers_->isChecked();
-  s.useBookmarks = mnuUseBookmarks_->isChecked();
-  s.showNavigationTree = mnuShowNavigationTree_->isChecked();
-  s.viewMacrosOnTooltip = mnuShowMacroToolTips_->isChecked();
-  s.showMacroExpansionsOnMainForm = mnuShowMacroExpansions_->isChecked();
-  s.viewMacrosOnSeperateForm = mnuViewMacrosOnSeperateForm_->isChecked();
-  s.alwaysShowPhraseServerCode = mnuAlwaysShowPhraseServerCode_->isChecked();
+  s.lineNumbers = viewOptions_->value(ViewOptions::LineNumbers);
+  s.useBookmarks = viewOptions_->value(ViewOptions::Bookmarks);
+  s.showNavigationTree = viewOptions_->value(ViewOptions::NavigationTree);
+  s.viewMacrosOnTooltip = viewOptions_->value(ViewOptions::MacroToolTips);
+  s.showMacroExpansionsOnMainForm = viewOptions_->value(ViewOptions::MacroExpansions);
+  s.viewMacrosOnSeperateForm = viewOptions_->value(ViewOptions::MacrosOnSeparateForm);
+  s.alwaysShowPhraseServerCode = viewOptions_->value(ViewOptions::PhraseCodeAlways);
   s.defaltPhraseServerLanguage = programVariables().strLanguage;
-  s.showToolbar = mnuViewToolbar_->isChecked();
-  s.lockFileForReadOnly = mnuLockFile_->isChecked();
-  s.showStatusBar = mnuViewStatusbar_->isChecked();
+  s.showToolbar = viewOptions_->value(ViewOptions::Toolbar);
+  s.lockFileForReadOnly = viewOptions_->value(ViewOptions::LockFile);
+  s.showStatusBar = viewOptions_->value(ViewOptions::StatusBar);
   s.tabView = tabExplore_->Tab();
-  s.showFullPathInTitle = mnuShowFullPathInTitle_->isChecked();
-  s.toDoShowAllValues = chkToDoShowAll_->isChecked() ? 1 : 0;
-  s.toDoShowFileNameInGrid = chkToDoShowFileNameInGrid_->isChecked() ? 1 : 0;
+  s.showFullPathInTitle = viewOptions_->value(ViewOptions::FullPathInTitle);
+  s.toDoShowAllValues = toDoPage_.widgets.chkToDoShowAll->isChecked() ? 1 : 0;
+  s.toDoShowFileNameInGrid = toDoPage_.widgets.chkToDoShowFileNameInGrid->isChecked() ? 1 : 0;
   s.lastOpenFile = programVariables().strCurrentScriptPath;
   return s;
 }
@@ -104,31 +104,31 @@ void Form1::LoadSettings() {
     placeSplitters();
   });
   step([&] {
-    mnuShowLineNumbers_->setChecked(s.lineNumbers);
-    mnuUseBookmarks_->setChecked(s.useBookmarks);
+    viewOptions_->setValue(ViewOptions::LineNumbers, s.lineNumbers);
+    viewOptions_->setValue(ViewOptions::Bookmarks, s.useBookmarks);
   });
   UpdateLineNumberSetting();
   UpdateBookmarkSetting();
   step([&] {
-    mnuShowNavigationTree_->setChecked(s.showNavigationTree);
-    mnuShowMacroToolTips_->setChecked(s.viewMacrosOnTooltip);
-    mnuShowMacroExpansions_->setChecked(s.showMacroExpansionsOnMainForm);
-    mnuViewMacrosOnSeperateForm_->setChecked(s.viewMacrosOnSeperateForm);
-    mnuAlwaysShowPhraseServerCode_->setChecked(s.alwaysShowPhraseServerCode);
+    viewOptions_->setValue(ViewOptions::NavigationTree, s.showNavigationTree);
+    viewOptions_->setValue(ViewOptions::MacroToolTips, s.viewMacrosOnTooltip);
+    viewOptions_->setValue(ViewOptions::MacroExpansions, s.showMacroExpansionsOnMainForm);
+    viewOptions_->setValue(ViewOptions::MacrosOnSeparateForm, s.viewMacrosOnSeperateForm);
+    viewOptions_->setValue(ViewOptions::PhraseCodeAlways, s.alwaysShowPhraseServerCode);
     // The language names server paths: only a language code is taken.
     g.strLanguage = strPhraseLanguage(s.defaltPhraseServerLanguage);
-    mnuViewToolbar_->setChecked(s.showToolbar);
-    mnuLockFile_->setChecked(s.lockFileForReadOnly);
-    mnuViewStatusbar_->setChecked(s.showStatusBar);
+    viewOptions_->setValue(ViewOptions::Toolbar, s.showToolbar);
+    viewOptions_->setValue(ViewOptions::LockFile, s.lockFileForReadOnly);
+    viewOptions_->setValue(ViewOptions::StatusBar, s.showStatusBar);
   });
   // A page the pane does not offer (the debug page outside debug mode) is
   // passed over without a word.
   runSilently([&] { tabExplore_->setTab(s.tabView); });
-  step([&] { mnuShowFullPathInTitle_->setChecked(s.showFullPathInTitle); });
+  step([&] { viewOptions_->setValue(ViewOptions::FullPathInTitle, s.showFullPathInTitle); });
   // Changing a box runs its click handling (the to-do list reloads, the
   // file-name column shows or hides).
-  step([&] { setCheckValue(chkToDoShowAll_, s.toDoShowAllValues); });
-  step([&] { setCheckValue(chkToDoShowFileNameInGrid_, s.toDoShowFileNameInGrid); });
+  step([&] { setCheckValue(toDoPage_.widgets.chkToDoShowAll, s.toDoShowAllValues); });
+  step([&] { setCheckValue(toDoPage_.widgets.chkToDoShowFileNameInGrid, s.toDoShowFileNameInGrid); });
   step([&] { tabExplore_Click(0); });
   UpdateBookmarkSetting();
   UpdateLineNumberSetting();

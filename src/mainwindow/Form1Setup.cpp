@@ -101,7 +101,7 @@ void Form1::LoadUpMainForm() {
     if (!reopen.isEmpty() && files_.bRemoteFileExists(reopen)) editing_->opening.LoadUpFile(reopen);
   });
   step([&] {
-    if (g.strCurrentScriptPath.isEmpty()) mnuShowNavigationTree_->setEnabled(false);
+    if (g.strCurrentScriptPath.isEmpty()) viewOptions_->setOffered(ViewOptions::NavigationTree, false);
   });
   step([&] { imgSplitter_Vertical_->hide(); });
   // Undo must not take the reopened file back to an empty editor.

@@ -1,6 +1,6 @@
-// Form1: the view options, "Stay on top" and "View archives for current
-// file". Each option's state is its menu check mark; a handler flips the
-// mark first and then applies it.
+// Form1: what the window does when a view option changes, and "Stay on top".
+// The options themselves are held by ViewOptions, which the menu items show
+// and set.
 #include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
@@ -13,35 +13,74 @@
 #include "shell/ProgramVariables.h"
 #include "shell/frmTextView.h"
 #include "shell/ProcedureNames.h"
+#include "shell/ViewOptions.h"
 
 #include <QAction>
 
 namespace vxa {
-namespace {
 
-void flip(QAction* item) { item->setChecked(!item->isChecked()); }
-
-}  // namespace
-
+// A command flips its option and the window follows; the menu items have
+// flipped it themselves by the time they reach the apply functions.
 void Form1::mnuShowFullPathInTitle_Click() {
-  flip(mnuShowFullPathInTitle_);
-  setWindowTitle(switchedFileTitle(mnuShowFullPathInTitle_->isChecked(), programVariables().strCurrentScriptPath));
+  viewOptions_->flip(ViewOptions::FullPathInTitle);
+  applyFullPathInTitle();
 }
 
 void Form1::mnuShowLineNumbers_Click() {
-  flip(mnuShowLineNumbers_);
+  viewOptions_->flip(ViewOptions::LineNumbers);
   UpdateLineNumberSetting();
 }
 
 void Form1::mnuShowMacroExpansions_Click() {
-  flip(mnuShowMacroExpansions_);
-  if (mnuShowMacroExpansions_->isChecked()) {
-    runSilently([&] { mnuViewMacrosOnSeperateForm_->setEnabled(true); });
+  viewOptions_->flip(ViewOptions::MacroExpansions);
+  applyMacroExpansions();
+}
+
+void Form1::mnuShowMacroToolTips_Click() { viewOptions_->flip(ViewOptions::MacroToolTips); }
+
+void Form1::mnuShowNavigationTree_Click() {
+  viewOptions_->flip(ViewOptions::NavigationTree);
+  applyNavigationTree();
+}
+
+void Form1::mnuViewToolbar_Click() {
+  viewOptions_->flip(ViewOptions::Toolbar);
+  Form_Resize();
+}
+
+void Form1::mnuViewStatusbar_Click() {
+  viewOptions_->flip(ViewOptions::StatusBar);
+  Form_Resize();
+}
+
+void Form1::mnuUseBookmarks_Click() {
+  viewOptions_->flip(ViewOptions::Bookmarks);
+  UpdateBookmarkSetting();
+}
+
+void Form1::mnuViewMacrosOnSeperateForm_Click() {
+  viewOptions_->flip(ViewOptions::MacrosOnSeparateForm);
+  applyMacrosOnSeparateForm();
+}
+
+void Form1::mnuStayOnTop_Click() {
+  viewOptions_->flip(ViewOptions::StayOnTop);
+  applyStayOnTop();
+}
+
+void Form1::applyFullPathInTitle() {
+  setWindowTitle(switchedFileTitle(viewOptions_->value(ViewOptions::FullPathInTitle),
+                                   programVariables().strCurrentScriptPath));
+}
+
+void Form1::applyMacroExpansions() {
+  if (viewOptions_->value(ViewOptions::MacroExpansions)) {
+    runSilently([&] { viewOptions_->setOffered(ViewOptions::MacrosOnSeparateForm, true); });
     runSilently([&] {
-      if (!mnuViewMacrosOnSeperateForm_->isChecked()) macroEditor_->show();
+      if (!viewOptions_->value(ViewOptions::MacrosOnSeparateForm)) macroEditor_->show();
     });
   } else {
-    runSilently([&] { mnuViewMacrosOnSeperateForm_->setEnabled(false); });
+    runSilently([&] { viewOptions_->setOffered(ViewOptions::MacrosOnSeparateForm, false); });
     runSilently([&] {
       macroEditor_->hide();
       imgSplitter_Hor_->hide();
@@ -51,32 +90,13 @@ void Form1::mnuShowMacroExpansions_Click() {
   runSilently([&] { Form_Resize(); });
 }
 
-void Form1::mnuShowMacroToolTips_Click() { flip(mnuShowMacroToolTips_); }
-
-void Form1::mnuShowNavigationTree_Click() {
-  flip(mnuShowNavigationTree_);
-  imgSplitter_Vertical_->setVisible(mnuShowNavigationTree_->isChecked());
+void Form1::applyNavigationTree() {
+  imgSplitter_Vertical_->setVisible(viewOptions_->value(ViewOptions::NavigationTree));
   Form_Resize();
 }
 
-void Form1::mnuViewToolbar_Click() {
-  flip(mnuViewToolbar_);
-  Form_Resize();
-}
-
-void Form1::mnuViewStatusbar_Click() {
-  flip(mnuViewStatusbar_);
-  Form_Resize();
-}
-
-void Form1::mnuUseBookmarks_Click() {
-  flip(mnuUseBookmarks_);
-  UpdateBookmarkSetting();
-}
-
-void Form1::mnuViewMacrosOnSeperateForm_Click() {
-  flip(mnuViewMacrosOnSeperateForm_);
-  if (mnuViewMacrosOnSeperateForm_->isChecked()) {
+void Form1::applyMacrosOnSeparateForm() {
+  if (viewOptions_->value(ViewOptions::MacrosOnSeparateForm)) {
     macroEditor_->hide();
   } else {
     macroEditor_->show();
@@ -85,31 +105,13 @@ void Form1::mnuViewMacrosOnSeperateForm_Click() {
   Form_Resize();
 }
 
-void Form1::mnuStayOnTop_Click() {
-  flip(mnuStayOnTop_);
-  const bool onTop = mnuStayOnTop_->isChecked();
+void Form1::applyStayOnTop() {
+  const bool onTop = viewOptions_->value(ViewOptions::StayOnTop);
   if (QAction* button = toolbarButton(*Toolbar1_, QStringLiteral("StayOnTop"))) button->setChecked(onTop);
   // Changing a window's flags hides it; it comes back where it was.
   const bool wasVisible = isVisible();
   setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
   if (wasVisible) show();
-}
-
-void Form1::mnuViewArchives_Click() {
-  const ProcedureName where = mainWindowProcedure(QStringLiteral("mnuViewArchives_Click"));
-  runStep(where, [&] {
-    const int tab = tabNewCodeView_->selectedTab();
-    if (tab == -1) return;
-    const TabDocument document = tabNewCodeView_->document(tab);
-    if (document == TabDocument::Script && programVariables().strCurrentScriptPath.isEmpty()) {
-      msgBox(QStringLiteral("No file currently loaded to check archives for"));
-      return;
-    }
-    // Unsaved changes are saved (and archived) first, so the archive shows them.
-    const CodeEditor* editor = editing_->activeEditor();
-    if (editor && editor->modified()) editing_->saving.saveTab(tab, true);
-    fileHistory_->viewFileArchives(tabNewCodeView_->serverPath(tab));
-  });
 }
 
 }  // namespace vxa

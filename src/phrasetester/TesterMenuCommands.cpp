@@ -16,7 +16,7 @@ TesterMenuCommands::TesterMenuCommands(const Workbench& bench, const TesterParts
   QMenu& file = bench.menus.file;
   auto* item = new QAction(QStringLiteral("Play Phrase Utility"), &file);
   item->setObjectName(QStringLiteral("mnuPlayPhrase"));
-  file.insertAction(file.findChild<QAction*>(QStringLiteral("mnuCreateNewConversation")), item);
+  file.insertAction(&bench.places.conversations, item);
   QObject::connect(item, &QAction::triggered, item, [this] { mnuPlayPhrase_Click(); });
   bench.setToolbarCommand(QStringLiteral("PhraseServerUtility"), [this] { mnuPlayPhrase_Click(); });
 }

@@ -39,11 +39,7 @@ StateJumps::StateJumps(StateNavigationHost& host, Grid& gridList, StateTree& gri
                    [this](QTreeWidgetItem* node) { gridTree_NodeClick(node); });
 }
 
-int StateJumps::rowOfState(const QString& strStateName) const {
-  for (int row = gridList_.fixedRows(); row < gridList_.rows(); ++row)
-    if (gridList_.text(row, kState).compare(strStateName, Qt::CaseInsensitive) == 0) return row;
-  return 0;
-}
+int StateJumps::rowOfState(const QString& strStateName) const { return stateListRow(gridList_, strStateName); }
 
 void StateJumps::showRow(int row, const QString& strPositionName, const QString& strPhraseName,
                          bool bReportMissingPhrase, bool bTrimFile) {

@@ -33,6 +33,12 @@ void setUpStateListColumns(Grid& gridList) {
   });
 }
 
+int stateListRow(const Grid& gridList, const QString& strStateName) {
+  for (int row = gridList.fixedRows(); row < gridList.rows(); ++row)
+    if (gridList.text(row, kState).compare(strStateName, Qt::CaseInsensitive) == 0) return row;
+  return 0;
+}
+
 QString strSignedNumberText(long long value) {
   // Written straight into one string: a large list makes thousands.
   char text[24] = {' '};

@@ -38,6 +38,8 @@ void setUpStateListColumns(Grid& gridList);
 
 // A line index written with a sign position: " 41" for 41, "-1" for -1.
 QString strSignedNumberText(long long value);
+// The row of the state list that names the state, in any case; 0 when none.
+int stateListRow(const Grid& gridList, const QString& strStateName);
 
 // One state as the compiled script describes it.
 struct StateRow {

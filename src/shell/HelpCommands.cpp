@@ -36,19 +36,20 @@ void addLanguageToConversation(int tabCount, const QString& scriptPath,
   msgBox(QStringLiteral("You need to have a compiling conversation to add a new language phrase file"));
 }
 
-void addConversationEntryPoints(QMenu& file, const std::function<int()>& openTabCount) {
+QAction* addConversationEntryPoints(QMenu& file, const std::function<int()>& openTabCount) {
   auto disabledItem = [&file](const char* name, const QString& caption) {
     QAction* item = addNamedItem(&file, name, caption);
     item->setEnabled(false);
     return item;
   };
-  QObject::connect(disabledItem("mnuCreateNewConversation", QStringLiteral("Create New Conversation")),
-                   &QAction::triggered, &file, [] { createNewConversationDialog()(); });
+  QAction* createNew = disabledItem("mnuCreateNewConversation", QStringLiteral("Create New Conversation"));
+  QObject::connect(createNew, &QAction::triggered, &file, [] { createNewConversationDialog()(); });
   QObject::connect(disabledItem("mnuAddNewLanguage", QStringLiteral("Add Language To Conversation")),
                    &QAction::triggered, &file, [openTabCount] {
                      addLanguageToConversation(openTabCount(), programVariables().strCurrentScriptPath,
                                                addLanguageDialog());
                    });
+  return createNew;
 }
 
 std::function<void()>& createNewConversationDialog() {

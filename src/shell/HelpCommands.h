@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QAction;
 class QMenu;
 
 namespace vxa {
@@ -45,8 +46,9 @@ void addLanguageToConversation(int tabCount, const QString& scriptPath,
 
 // The File menu's "Create New Conversation" and "Add Language To
 // Conversation", disabled: nothing enables them yet. The second asks
-// openTabCount when chosen, as addLanguageToConversation needs.
-void addConversationEntryPoints(QMenu& file, const std::function<int()>& openTabCount);
+// openTabCount when chosen, as addLanguageToConversation needs. Returns the
+// first, before which the conversation tools stand.
+QAction* addConversationEntryPoints(QMenu& file, const std::function<int()>& openTabCount);
 
 // The two conversation dialogs belong to the prompts; they install their
 // modal shows here. Until then the commands show nothing.

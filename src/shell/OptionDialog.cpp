@@ -1,5 +1,12 @@
 #include "shell/OptionDialog.h"
 
+#include "platform/interaction.h"
+#include "platform/menuitems.h"
+
+#include <QAction>
+#include <QMenu>
+#include <memory>
+
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "shell/Module1.h"
@@ -146,6 +153,15 @@ void storeOptionBox(const QCheckBox* box, const QString& valueName) {
 
 void createProductSettingsKeyIfMissing() {
   if (!bRegKeyExists(HKEY_LOCAL_MACHINE, kProductSettingsKey)) CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
+}
+
+void addOptionDialogItem(QMenu& options, QWidget& window, const char* name, const QString& caption,
+                         const std::function<QDialog*(QWidget* parent)>& makeDialog) {
+  QAction* item = addNamedItem(&options, name, caption);
+  QObject::connect(item, &QAction::triggered, &window, [&window, makeDialog] {
+    std::unique_ptr<QDialog> dialog(makeDialog(&window));
+    interaction().showModal(dialog.get());
+  });
 }
 
 }  // namespace vxa

@@ -8,8 +8,10 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 
 class QCheckBox;
+class QMenu;
 class QDialog;
 class QPushButton;
 class QWidget;
@@ -29,6 +31,11 @@ void placeOptionControls(QDialog* dialog, const QList<QPair<QWidget*, TwipsRect>
                          double heightTwips);
 // "E&xit", the default button; it closes the dialog, which then stores.
 QPushButton* optionExitButton(QDialog* dialog);
+
+// An item at the end of the Options menu that shows an option dialog,
+// modal over the window.
+void addOptionDialogItem(QMenu& options, QWidget& window, const char* name, const QString& caption,
+                         const std::function<QDialog*(QWidget* parent)>& makeDialog);
 
 // A two-state box with its objectName and, for assistive tools, its text.
 QCheckBox* optionCheckBox(QWidget* parent, const char* name, const QString& text);

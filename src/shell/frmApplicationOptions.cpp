@@ -90,4 +90,9 @@ void frmApplicationOptions::done(int result) {
   QDialog::done(result);
 }
 
+void addApplicationOptionsItem(QMenu& options, QWidget& window) {
+  addOptionDialogItem(options, window, "mnuApplicationOptions", QStringLiteral("Application options"),
+                      [](QWidget* parent) { return new frmApplicationOptions(parent); });
+}
+
 }  // namespace vxa

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QMenu;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -34,5 +35,8 @@ private:
   QPlainTextEdit* txtFileTypesToConvert_;
   QPushButton* cmdExit_;
 };
+
+// The Options menu's "Application options".
+void addApplicationOptionsItem(QMenu& options, QWidget& window);
 
 }  // namespace vxa

@@ -34,7 +34,8 @@ WorkLists::~WorkLists() = default;
 std::unique_ptr<WorkLists> installWorkListCommands(Editing& editing, WorkListLinks links) {
   auto lists = std::make_unique<WorkLists>(editing, std::move(links));
   // The to-do items follow the files the extra tabs hold.
-  editing.extraTabsOpened = [toDo = &lists->toDo()] { toDo->LoadToDoItems(); };
+  QObject::connect(&editing.documents, &Documents::extraTabsOpened, &editing.bench.window,
+                   [toDo = &lists->toDo()] { toDo->LoadToDoItems(); });
   return lists;
 }
 

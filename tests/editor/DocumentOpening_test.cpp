@@ -3,6 +3,8 @@
 // the failed step itself does, and one message for the failure.
 #include "editor/DocumentOpening.h"
 
+#include "editor/Documents.h"
+
 #include "editor/EditorTabStrip.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
@@ -41,8 +43,8 @@ std::ostream& operator<<(std::ostream& out, const ShownWindow& w) {
              << ", title \"" << w.title.toStdString() << "\"}";
 }
 
-// A window whose part named `failing` raises an error when opening asks it
-// for something, as a step of the open may.
+// A window whose part named `failing` raises an error when the open asks it
+// for something or announces what it follows, as a step of the open may.
 class ShowingOpenHost : public OpenHost {
 public:
   ShownWindow shown;
@@ -51,23 +53,29 @@ public:
   void resetJumpHistory() override { change("resetJumpHistory", [&] { shown.backHasSomewhereToGo = false; }); }
   void closeExtraTabs() override { shown.extraTabsOpen = false; }
   void openExtraTabs() override { shown.extraTabsOpen = true; }
-  void removePhraseTab() override { change("removePhraseTab", [&] { shown.phraseTabShown = false; }); }
   bool fullPathInTitle() override { return false; }
   void setDocumentTitle(const QString& title) override { change("setDocumentTitle", [&] { shown.title = title; }); }
-  void disablePhraseLanguages() override {
-    change("disablePhraseLanguages", [&] { shown.phraseLanguagesEnabled = false; });
-  }
   EditorLanguage* languageFor(LanguageKind) const override { return nullptr; }
   void setNavigationTreeMenuEnabled(bool enabled) override { shown.navigationTreeMenuEnabled = enabled; }
-  void hideStateSplitter() override {}
   void setCurrentFileKind(int) override {}
-  void clearStateTree() override {}
-  void compileCurrentScript() override { change("compile", [&] { shown.statesCompiled = true; }); }
-  void loadFunctionCalls() override { change("loadFunctionCalls", [&] { shown.functionRowsListed = true; }); }
-  void addStateLinks() override { change("addStateLinks", [&] { shown.stateLinksShown = true; }); }
-  void relayout() override { change("relayout", [&] { shown.laidOut = true; }); }
   void CheckSave() override {}
   void updateUndoRedoButtons() override {}
+
+  // The parts of the window that follow what the open announces.
+  void follow(Documents& documents) {
+    auto on = [&](auto signal, const char* part, std::function<void()> effect) {
+      QObject::connect(&documents, signal, [this, part, effect] { change(part, effect); });
+    };
+    on(&Documents::phraseServerClosing, "removePhraseTab", [this] { shown.phraseTabShown = false; });
+    on(&Documents::phraseServerCleared, "disablePhraseLanguages", [this] { shown.phraseLanguagesEnabled = false; });
+    on(&Documents::scriptOpened, "compile", [this] { shown.statesCompiled = true; });
+    on(&Documents::includesOpened, "includesOpened", [this] {
+      shown.functionRowsListed = true;
+      shown.stateLinksShown = true;
+    });
+    on(&Documents::openFinished, "relayout", [this] { shown.laidOut = true; });
+  }
+
 
 private:
   void change(const char* part, const std::function<void()>& effect) {
@@ -116,8 +124,11 @@ TEST(DocumentOpening, AFailedStepLeavesEverythingElseTheUserSeesAsAfterAGoodOpen
       {"setDocumentTitle", [&](ShownWindow& w) { w.title = before.title; }},
       {"disablePhraseLanguages", [&](ShownWindow& w) { w.phraseLanguagesEnabled = before.phraseLanguagesEnabled; }},
       {"compile", [&](ShownWindow& w) { w.statesCompiled = before.statesCompiled; }},
-      {"loadFunctionCalls", [&](ShownWindow& w) { w.functionRowsListed = before.functionRowsListed; }},
-      {"addStateLinks", [&](ShownWindow& w) { w.stateLinksShown = before.stateLinksShown; }},
+      {"includesOpened",
+       [&](ShownWindow& w) {
+         w.functionRowsListed = before.functionRowsListed;
+         w.stateLinksShown = before.stateLinksShown;
+       }},
       {"relayout", [&](ShownWindow& w) { w.laidOut = before.laidOut; }},
   };
   for (const Case& c : cases) {
@@ -128,7 +139,9 @@ TEST(DocumentOpening, AFailedStepLeavesEverythingElseTheUserSeesAsAfterAGoodOpen
     Grid included, inherited, states;
     ShowingOpenHost host;
     host.failing = QString::fromLatin1(c.failing);
-    DocumentOpening opening({tabs, scriptEditor, phraseEditor, included, inherited, states}, files, host);
+    Documents documents;
+    host.follow(documents);
+    DocumentOpening opening({tabs, scriptEditor, phraseEditor, included, inherited, states}, files, host, documents);
     test::ScopedScriptedInteraction seam;
     if (*c.failing) seam->answerMessage(Answer::OK, "(error):13 (Type mismatch) in procedure LoadUpFile of Form Form1");
 

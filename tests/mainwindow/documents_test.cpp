@@ -9,6 +9,7 @@
 #include "editor/EditorTabStrip.h"
 #include "filehistory/FileArchive.h"
 #include "filehistory/frmViewFileArchives.h"
+#include "filehistory/FileHistoryCommands.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/QuindleApp.h"
 #include "platform/codeeditor.h"
@@ -382,11 +383,11 @@ TEST_F(DocumentsTest, ViewArchivesSavesTheEditedDocumentFirst) {
 
   // Unchanged: nothing is saved, the archives are shown.
   answerViewer();
-  form->mnuViewArchives_Click();
+  form->fileHistory().mnuViewArchives_Click();
   EXPECT_TRUE(server.uploads.isEmpty());
   edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
   answerViewer();
-  form->mnuViewArchives_Click();
+  form->fileHistory().mnuViewArchives_Click();
   EXPECT_EQ(server.uploads.size(), 1);
   EXPECT_FALSE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   EXPECT_EQ(shown, (QStringList{local, local}));

@@ -20,6 +20,7 @@
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
+#include "shell/ViewOptions.h"
 #include "shell/cTooltip.h"
 #include "shell/frmTextView.h"
 #include "support/recordingcompilerunner.h"
@@ -447,7 +448,7 @@ TEST_F(Form1Test, ViewOptions) {
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxMacro")->isHidden());
 
   // Navigation tree with one tab only: checked, yet no explorer pane.
-  form->findChild<QAction*>("mnuShowNavigationTree")->setEnabled(true);
+  form->viewOptions().setOffered(ViewOptions::NavigationTree, true);
   form->findChild<QAction*>("mnuShowNavigationTree")->setChecked(false);
   form->mnuShowNavigationTree_Click();
   EXPECT_TRUE(form->findChild<QAction*>("mnuShowNavigationTree")->isChecked());
@@ -465,7 +466,7 @@ TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
   auto form = makeForm();
   form->LoadUpMainForm();
   form->findChild<EditorTabStrip*>("tabNewCodeView")->addTab("TAB2", "p.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
-  form->findChild<QAction*>("mnuShowNavigationTree")->setEnabled(true);
+  form->viewOptions().setOffered(ViewOptions::NavigationTree, true);
   form->showMainForm();
   form->resize(200, 200);
   QApplication::processEvents();

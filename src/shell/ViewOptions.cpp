@@ -1,0 +1,34 @@
+#include "shell/ViewOptions.h"
+
+#include <QAction>
+
+namespace vxa {
+
+ViewOptions::ViewOptions(QObject* parent) : QObject(parent) { offered_.fill(true); }
+
+void ViewOptions::setValue(Option option, bool on) {
+  if (values_[option] == on) return;
+  values_[option] = on;
+  emit changed(option, on);
+}
+
+void ViewOptions::setOffered(Option option, bool offered) {
+  if (offered_[option] == offered) return;
+  offered_[option] = offered;
+  emit offeredChanged(option, offered);
+}
+
+void ViewOptions::bind(Option option, QAction& item) {
+  item.setCheckable(true);
+  item.setChecked(value(option));
+  item.setEnabled(offered(option));
+  connect(&item, &QAction::toggled, this, [this, option](bool on) { setValue(option, on); });
+  connect(this, &ViewOptions::changed, &item, [option, &item](Option which, bool on) {
+    if (which == option) item.setChecked(on);
+  });
+  connect(this, &ViewOptions::offeredChanged, &item, [option, &item](Option which, bool offered) {
+    if (which == option) item.setEnabled(offered);
+  });
+}
+
+}  // namespace vxa

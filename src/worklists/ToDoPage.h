@@ -1,0 +1,19 @@
+#pragma once
+// The controls of the explorer's "To Do" page, made by the to-do list that
+// owns them: each named, at its design position, the file name's label a
+// buddy of its box. The window lays them out and shows them with the page.
+#include "worklists/ToDoList.h"
+
+class QLabel;
+class QWidget;
+
+namespace vxa {
+
+struct ToDoPage {
+  ToDoWidgets widgets;
+  QLabel* lblToDoFileName = nullptr;
+};
+
+ToDoPage createToDoPage(QWidget* explorer);
+
+}  // namespace vxa
