@@ -25,6 +25,7 @@
 // and max, the ratios of the IDE's medians to each reference's, then the
 // two goals: the open after a pick to the open's least, and the start to
 // two logins plus the open's least.
+#include "scratchprogramfolder.h"
 #include "alternating.h"
 #include "execchannel.h"
 #include "opensshlogin.h"
@@ -111,13 +112,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--relay=", 8) == 0) relayMs = std::atoi(argv[i] + 8);
   QTemporaryDir scratch;
-  for (const char* folder : {"program", "registry", "runtime"}) QDir(scratch.path()).mkpath(folder);
-  qputenv("VXA_PROGRAM_FOLDER", QFile::encodeName(scratch.path() + "/program"));
-  qputenv("VXA_REGISTRY_DIR", QFile::encodeName(scratch.path() + "/registry"));
-  qputenv("VXA_RUNTIME_DIR", QFile::encodeName(scratch.path() + "/runtime"));
-  const QDir built(QStringLiteral(VXA_BUILD_PROGRAM_DIR));
-  for (const QString& name : built.entryList(QDir::Files))
-    if (name != "VXAStudioQuindle") QFile::copy(built.filePath(name), scratch.path() + "/program/" + name);
+  bench::useScratchProgramFolder(scratch, QStringLiteral(VXA_BUILD_PROGRAM_DIR));
   QApplication app(argc, argv);
   vxa::setProcessEndHandler([](int code) { throw vxa::ProcessEnded{code}; });
   const int roundCount = bench::roundsArgument(argc, argv, 7);

@@ -103,7 +103,7 @@ struct MainWindowLists {
     vxa::setUpFileListColumns(inherited);
     vxa::setUpFileListColumns(included);
   }
-  void fill(const Conversation& c) { model.LoadTreeDataFromXML(c.xmlPath, {gridList, related, kScriptPath, {}}); }
+  void fill(const Conversation& c) { model.LoadTreeDataFromXML(c.xmlPath, {gridList, related, kScriptPath, [](const QString&) {}}); }
 };
 
 // Both parse into one document kept from run to run, as the model keeps

@@ -68,7 +68,7 @@ struct Loaded {
     vxa::setUpFileListColumns(inherited);
     vxa::setUpFileListColumns(included);
   }
-  void load() { model.LoadTreeDataFromXML(file.xmlPath, {gridList, related, bench::kScriptPath, {}}); }
+  void load() { model.LoadTreeDataFromXML(file.xmlPath, {gridList, related, bench::kScriptPath, [](const QString&) {}}); }
 };
 
 Loaded& loaded() {

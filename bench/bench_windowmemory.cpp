@@ -13,6 +13,7 @@
 // is read. Empty and loaded programs alternate, round after round; the
 // difference over the states gives KiB a state, min / median / max, beside
 // the goal of at most 1 KiB a state after any number of recompiles.
+#include "scratchprogramfolder.h"
 #include "alternating.h"
 #include "idlememory.h"
 #include "generatedconversation.h"
@@ -81,13 +82,7 @@ ScriptedInteraction::FormScript pick(bool open) {
 // and recompiled; prints its figures.
 int child(bool open, int states) {
   QTemporaryDir scratch;
-  for (const char* folder : {"program", "registry", "runtime"}) QDir(scratch.path()).mkpath(folder);
-  qputenv("VXA_PROGRAM_FOLDER", QFile::encodeName(scratch.path() + "/program"));
-  qputenv("VXA_REGISTRY_DIR", QFile::encodeName(scratch.path() + "/registry"));
-  qputenv("VXA_RUNTIME_DIR", QFile::encodeName(scratch.path() + "/runtime"));
-  const QDir built(QStringLiteral(VXA_BUILD_PROGRAM_DIR));
-  for (const QString& name : built.entryList(QDir::Files))
-    if (name != "VXAStudioQuindle") QFile::copy(built.filePath(name), scratch.path() + "/program/" + name);
+  bench::useScratchProgramFolder(scratch, QStringLiteral(VXA_BUILD_PROGRAM_DIR));
   int argc = 1;
   char name[] = "bench_windowmemory";
   char* argv[] = {name, nullptr};
