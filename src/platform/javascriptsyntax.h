@@ -3,9 +3,8 @@
 // running any of it: whether a piece of code parses as a program or as a
 // function's body, whether it is exactly one plain function declaration,
 // and whether it holds a construct the engine cannot compile without
-// running out of stack. Every
-// check of code goes through here, and the engine is only handed code that
-// passed.
+// running out of stack. Every check of code goes through here, and the
+// engine is only handed code that passed.
 #include "platform/scriptengine.h"
 
 #include <QList>
