@@ -23,8 +23,20 @@ constexpr int kStepMilliseconds = 20;
 constexpr int kServiceMilliseconds = 100;
 // The most one read takes from the session's buffer.
 constexpr uint32_t kReadChunk = 256 * 1024;
+// How much one receive takes from the socket beyond what libssh had ready,
+// and how many empty 4 KiB reads in a row end it (a packet is at most 32 KiB
+// of data, so a socket that still gives nothing after this holds no whole one).
+constexpr qsizetype kDrainBytes = 4 * 1024 * 1024;
+constexpr int kDrainEmptyReads = 64;
 
 enum class PumpEnd { Done, TimedOut, Cancelled };
+
+bool socketReadable(ssh_session session) {
+  socket_t fd = ssh_get_fd(session);
+  if (fd == SSH_INVALID_SOCKET) return false;
+  pollfd entry{fd, POLLIN, 0};
+  return ::poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN);
+}
 
 void waitForSocket(ssh_session session, int milliseconds) {
   socket_t fd = ssh_get_fd(session);
@@ -321,6 +333,19 @@ qsizetype SshClient::receiveBytes(QByteArray& sink) {
   for (int stream : {0, 1})
     while (readInto(sink, stream) > 0) {
     }
+  // libssh takes the socket 4 KiB at a time and hands out nothing of a
+  // packet until all of it is in; a read that came back empty may have
+  // taken a piece of the next one. While the socket holds more, it is taken
+  // on now: otherwise a flood would be read one packet a wake-up. The drain
+  // stops at a bound (the caller's loop gives the window its turn) and after
+  // a run of empty reads, as libssh may leave a readable socket unread.
+  int emptyReads = 0;
+  while (sink.size() - start < kDrainBytes && emptyReads < kDrainEmptyReads && socketReadable(session_)) {
+    if (readInto(sink, 0) > 0)
+      emptyReads = 0;
+    else
+      ++emptyReads;
+  }
   announced_ = 0;
   if (notifier_) notifier_->setEnabled(true);
   return sink.size() - start;
