@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -53,6 +56,12 @@ inline Spread spreadOf(std::vector<double> values) {
   return {values.front(), median, values.back()};
 }
 
+// Prints how many times b's median a's median is.
+inline void printRatioOfMedians(const Contender& a, const Contender& b) {
+  std::printf("  ratio of the medians, %s / %s: %.2fx\n", qPrintable(a.name), qPrintable(b.name),
+              spreadOf(a.seconds).median / spreadOf(b.seconds).median);
+}
+
 // Prints each contender's min, median and max in milliseconds, then the
 // ratio of the first one's median to each other one's: how every bench
 // closes, the contender under test first.
@@ -62,10 +71,21 @@ inline void printSpreads(const std::vector<Contender>& contenders) {
     std::printf("  %-44s min %9.1f ms  median %9.1f ms  max %9.1f ms\n", qPrintable(contender.name), s.min * 1e3,
                 s.median * 1e3, s.max * 1e3);
   }
-  for (size_t i = 1; i < contenders.size(); ++i)
-    std::printf("  ratio of the medians, %s / %s: %.2fx\n", qPrintable(contenders[0].name),
-                qPrintable(contenders[i].name),
-                spreadOf(contenders[0].seconds).median / spreadOf(contenders[i].seconds).median);
+  for (size_t i = 1; i < contenders.size(); ++i) printRatioOfMedians(contenders[0], contenders[i]);
+}
+
+// One timed run in a fresh process: this bench started again with
+// `arguments`, which prints the seconds its run took. -1 (after a message
+// with what the child said on stderr) when the child failed.
+inline double secondsInFreshChild(const QStringList& arguments, int timeoutMs = 300000) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), arguments);
+  bool ok = child.waitForFinished(timeoutMs) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+  const double seconds = ok ? child.readAllStandardOutput().trimmed().toDouble(&ok) : -1;
+  if (ok) return seconds;
+  std::fprintf(stderr, "the child %s failed: %s\n", qPrintable(arguments.join(u' ')),
+               child.readAllStandardError().constData());
+  return -1;
 }
 
 // Runs every contender `rounds` times in turn. False (after a message on

@@ -21,7 +21,6 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -76,15 +75,7 @@ int oneTransfer(const char* direction, const char* from, const char* to) {
 }
 
 double oursInFreshProcess(const QString& direction, const QString& from, const QString& to) {
-  QProcess child;
-  child.start(QCoreApplication::applicationFilePath(), {kChildSwitch + direction, from, to});
-  if (!child.waitForFinished(kChildTimeoutMs) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-    std::fprintf(stderr, "our %s failed: %s\n", qPrintable(direction), child.readAllStandardError().constData());
-    return -1;
-  }
-  bool ok = false;
-  const double seconds = child.readAllStandardOutput().trimmed().toDouble(&ok);
-  return ok ? seconds : -1;
+  return bench::secondsInFreshChild({kChildSwitch + direction, from, to}, kChildTimeoutMs);
 }
 
 }  // namespace
