@@ -16,8 +16,8 @@
 //   node --check             = the reference: a fresh Node.js process
 //                              checking the same function, written as one
 //                              .js file, timed from its start to its exit
-//   node --check, empty file = Node.js's start-up and exit alone, to read
-//                              the reference's figure by
+//   node --check, empty file = Node.js's start-up and exit alone: the part
+//                              of the reference's figure that checks nothing
 // Each timed run is the first one of a fresh process: for the three checks a
 // child of this bench (--one-check-round=NAME) that sets up the phrase, the
 // window and the tester untimed, times the one check and prints its seconds;
