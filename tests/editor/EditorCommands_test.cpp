@@ -140,9 +140,9 @@ TEST_F(Fixture, ReplaceStartsFromTheSelectionAndReplaceAllIsOneUndoStep) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->findChild<QComboBox*>("cmbFind")->currentText(), "a");
   dialog->findChild<QComboBox*>("cmbReplace")->setCurrentText("x");
+  seam->answerMessage(Answer::OK, QStringLiteral("3 occurrence(s) replaced."));
   dialog->findChild<QPushButton*>("cmdReplaceAll")->click();
   EXPECT_EQ(e.text(), "x = 1\nb = x\nx;\n");
-  EXPECT_TRUE(seam->messages().contains("3 occurrence(s) replaced."));
   e.undo();
   EXPECT_EQ(e.text(), "a = 1\nb = a\na;\n");
   delete dialog;

@@ -107,9 +107,9 @@ TEST_F(ExtraTabsTest, AFileIsNeverOpenTwiceUnderOneName) {
   EXPECT_EQ(tabs.serverPath(2), kTui + "a/Inc.vxh");
 
   // A file the server lacks opens nothing; its message is the service's.
+  seam->answerMessage(Answer::OK, "could not find remote file: " + kTui + "none.vxh");
   extras.OpenNewBonusTab(kTui + "none.vxh", line, true);
   EXPECT_EQ(tabs.tabCount(), 2);
-  EXPECT_EQ(seam->messages(), QStringList{"could not find remote file: " + kTui + "none.vxh"});
 }
 
 TEST_F(ExtraTabsTest, ClosingKeepsOnlyTheSpareEmptyAndDestroysTheOthers) {
@@ -147,6 +147,7 @@ TEST_F(ExtraTabsTest, IncludeListsOpenInheritedFirstAndPassOverWhatIsMissing) {
   const QStringList included{{}, kTui + "Missing.vxh", kTui + "VUICommon.abnf.txt", kTui + "g.grxml"};
 
   for (int run = 0; run < 2; ++run) {
+    seam->answerMessage(Answer::OK, "Error - could not find remote file: " + kTui + "Missing.vxh");
     extras.OpenBonusFiles({kTui + "Base.vxa"}, included);
     EXPECT_EQ(captions(tabs), QStringList({"Main.vxa", "Main_ENU.ps", "Base.vxa", "VUICommon.abnf.txt", "g.grxml"}));
     EXPECT_EQ(tabs.key(5), "TAB5");
@@ -156,7 +157,6 @@ TEST_F(ExtraTabsTest, IncludeListsOpenInheritedFirstAndPassOverWhatIsMissing) {
   EXPECT_EQ(extras.codeMaxBonus(1)->language(), languageFor(LanguageKind::Gsl));
   EXPECT_EQ(fetchedIncludes, QStringList({"VUICommon.abnf.txt", "g.grxml", "VUICommon.abnf.txt", "g.grxml"}));
   EXPECT_EQ(bookmarkUpdates, 2);
-  EXPECT_EQ(seam->messages(), QStringList(2, "Error - could not find remote file: " + kTui + "Missing.vxh"));
 
   QStringList items;
   for (QAction* item : extras.windowList().items()) items << item->text();

@@ -78,9 +78,11 @@ TEST(Toolbar, KeysGoToTheirCommands) {
   toolbar.Toolbar1_ButtonClick("ClearBookmarks");
   EXPECT_TRUE(t.editor(1).bookmarks().isEmpty());
 
+  // An unknown key is shown as it stands.
+  seam->answerMessage(Answer::OK, "save");
   toolbar.Toolbar1_ButtonClick("save");  // keys compare exactly
+  seam->answerMessage(Answer::OK, "Tailwick");
   toolbar.Toolbar1_ButtonClick("Tailwick");  // nobody answers it here
-  EXPECT_EQ(seam->messages(), QStringList({"save", "Tailwick"}));
 }
 
 TEST(Toolbar, OneDocumentCommandAtATime) {
@@ -154,14 +156,13 @@ TEST(PromptWave, OnlyAWaveInsideTheMirrorReachesThePlayer) {
 
   EXPECT_TRUE(bPlayPromptWave(root, "/p/ENU/Welcome.wav", fetch));
   EXPECT_EQ(starter->opened, QStringList{root + "/p/ENU/Welcome.wav"});
+  seam->answerMessage(Answer::OK, kNotAWaveText + "/p/ENU/prompt.ini");
   EXPECT_FALSE(bPlayPromptWave(root, "/p/ENU/prompt.ini", fetch));
+  seam->answerMessage(Answer::OK, QStringLiteral("This path lies outside the local file root: /p/../../etc/passwd"));
   EXPECT_FALSE(bPlayPromptWave(root, "/p/../../etc/passwd", fetch));
+  seam->answerMessage(Answer::OK, kWaveNotFetchedText + "/p/ENU/Missing.wav");
   EXPECT_FALSE(bPlayPromptWave(root, "/p/ENU/Missing.wav", fetch));
   EXPECT_EQ(starter->opened.size(), 1);
   EXPECT_FALSE(fetched.contains("/p/../../etc/passwd"));
-  EXPECT_EQ(seam->messages(), QStringList({kNotAWaveText + "/p/ENU/prompt.ini",
-                                           QStringLiteral("This path lies outside the local file root: ") +
-                                               "/p/../../etc/passwd",
-                                           kWaveNotFetchedText + "/p/ENU/Missing.wav"}));
   setProcessStarter(previous);
 }

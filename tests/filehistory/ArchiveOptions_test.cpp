@@ -67,8 +67,8 @@ TEST_F(ArchiveOptionsTest, OwnToolNeedsAPathAndBothPlaceholdersInAnyCase) {
     seam_->clear();
     dialog.txtPathToFileCompareTool()->setText(c.tool);
     dialog.txtFileCompareCommandLine()->setText(c.args);
+    seam_->answerMessage(Answer::OK, c.refusal);
     dialog.cmdSave_Click();
-    EXPECT_EQ(seam_->messages(), QStringList{c.refusal});
     EXPECT_EQ(stored(kPathToFileCompareToolValue, 1), QVariant()) << "a refused save stores nothing";
   }
   dialog.txtPathToFileCompareTool()->setText("/usr/bin/meld");

@@ -173,22 +173,22 @@ TEST_F(ArchiveViewerTest, RevertStopsWhenTheEditorCannotBeReloaded) {
   viewer.strFilePath = serverPath_;
   viewer.Form_Load();
   seam_->answerMessage(Answer::Yes);
+  seam_->answerMessage(Answer::OK,
+                       QStringLiteral("The restored file could not be loaded into the editor; nothing was uploaded."));
   viewer.cmdRevertToPreviousVersion_Click();
   EXPECT_EQ(saves, 0) << "the editor's unrestored text is never uploaded";
-  EXPECT_EQ(seam_->messages().last(),
-            "The restored file could not be loaded into the editor; nothing was uploaded.");
 }
 
 TEST_F(ArchiveViewerTest, MissingFileAndSingleRevisionAreTold) {
   frmViewFileArchives none(host());
+  seam_->answerMessage(Answer::OK, QStringLiteral("No primary file found to compare against"));
   none.Form_Load();
   QDir(scratch_.filePath("archives")).removeRecursively();
   save("only\n");
   frmViewFileArchives single(host());
   single.strFilePath = serverPath_;
+  seam_->answerMessage(Answer::OK, QStringLiteral("No archives found for the currently loaded file"));
   single.Form_Load();
-  EXPECT_EQ(seam_->messages(), (QStringList{"No primary file found to compare against",
-                                            "No archives found for the currently loaded file"}));
 }
 
 // The compare tool saves into the working copy while the viewer is open; the

@@ -180,9 +180,9 @@ TEST_F(FileArchiveTest, UnchangedSaveNeitherWritesNorPrunes) {
 TEST_F(FileArchiveTest, LimitOutsideSixteenBitsIsReportedAndTheDefaultKept) {
   setSetting(kMaxArchivedFilesValue, 4, 40000);
   for (int i = 1; i <= 50; ++i) writeFile(revisionFolder() + "/" + QString::number(i), "old");
+  seam_->answerMessage(Answer::OK,
+                       QStringLiteral("(error):6 (Overflow) in procedure UpdateFileArchiveInfo of Module Module1"));
   UpdateFileArchiveInfo(workingCopy_);
-  EXPECT_EQ(seam_->messages(),
-            QStringList{"(error):6 (Overflow) in procedure UpdateFileArchiveInfo of Module Module1"});
   EXPECT_EQ(folderContents(revisionFolder()).size(), 50);
   EXPECT_EQ(folderContents(revisionFolder()).value("50"), QByteArray("saved text\r\n"));
 }
@@ -191,18 +191,19 @@ TEST_F(FileArchiveTest, FailedCopyRemovesNoOldRevision) {
   setSetting(kMaxArchivedFilesValue, 4, 3);
   for (int i = 1; i <= 3; ++i) writeFile(revisionFolder() + "/" + QString::number(i), QByteArray::number(i));
   QDir().mkpath(revisionFolder() + "/4");  // the new revision's name is taken by a folder
+  seam_->answerMessage(
+      Answer::OK,
+      QStringLiteral("(error):75 (Path/File access error) in procedure UpdateFileArchiveInfo of Module Module1"));
   UpdateFileArchiveInfo(workingCopy_);
-  EXPECT_EQ(seam_->messages().size(), 1);
   EXPECT_EQ(folderContents(revisionFolder()),
             (QMap<QString, QByteArray>{{"1", "1"}, {"2", "2"}, {"3", "3"}}));
 }
 
 TEST_F(FileArchiveTest, RootThatCannotBeCreatedGivesOneMessageAndNoRevision) {
   setSetting(kPathToArchivesValue, 1, scratch_.filePath("no/such/parent"));
+  seam_->answerMessage(Answer::OK,
+                       QStringLiteral("(error):76 (Path not found) in procedure UpdateFileArchiveInfo of Module Module1"));
   UpdateFileArchiveInfo(workingCopy_);
-  ASSERT_EQ(seam_->messages().size(), 1);
-  EXPECT_TRUE(seam_->messages()[0].startsWith("(error):76 ("));
-  EXPECT_TRUE(seam_->messages()[0].endsWith(") in procedure UpdateFileArchiveInfo of Module Module1"));
   EXPECT_FALSE(QFileInfo::exists(scratch_.filePath("no")));
 }
 

@@ -74,18 +74,18 @@ TEST_F(FileChangeHistoryTest, FetchKeepsSameNamesFromTwoFoldersAndCountsOnlyArri
   test::writeTextFile(server + "/opt/tui/b/Main.vxa", "b\n");
   frmFileChangeHistory window(&files);
   window.cmdSelectAll_Click();
+  seam_->answerMessage(Answer::OK, QStringLiteral("Error - could not find remote file: /opt/tui/b/Orders.vxa"));
+  seam_->answerMessage(Answer::OK, QStringLiteral("2 files copied"));
   window.mnuCopySelected_Click();
   EXPECT_EQ(files.fetched, (QStringList{"/opt/tui/b/Main.vxa", "/opt/tui/a/Main.vxa"}));
   const QString target = frmFileChangeHistory::targetFolder();
   EXPECT_EQ(test::textOf(target + "/opt/tui/a/Main.vxa"), "a\n") << "fetched byte for byte";
   EXPECT_EQ(test::textOf(target + "/opt/tui/b/Main.vxa"), "b\n");
-  EXPECT_EQ(seam_->messages(),
-            (QStringList{"Error - could not find remote file: /opt/tui/b/Orders.vxa", "2 files copied"}));
   EXPECT_EQ(openings->opened, QStringList{target});
 
   window.cmdClearAll_Click();
+  seam_->answerMessage(Answer::OK, QStringLiteral("No files selected"));
   window.mnuCopySelected_Click();
-  EXPECT_EQ(seam_->messages().last(), "No files selected");
   EXPECT_EQ(openings->opened.size(), 1);
   setProcessStarter(previous);
 }
@@ -103,8 +103,9 @@ TEST_F(FileChangeHistoryTest, ClearOlderThanTodayThenClearAllEachInOneDelete) {
 TEST_F(FileChangeHistoryTest, FailedDeleteIsReportedNotRetried) {
   frmFileChangeHistory window;
   Database(dbPath_).execute("DROP TABLE FileHistory");  // the DELETE now fails
+  // The database's own description names the scratch file.
+  seam_->answerMessageThat(
+      Answer::OK, testing::AllOf(testing::StartsWith("Error -2147467259 ("),
+                                 testing::EndsWith(") in procedure mnuClearAllHistory_Click of Form frmFileChangeHistory")));
   window.mnuClearAllHistory_Click();
-  ASSERT_EQ(seam_->messages().size(), 1);
-  EXPECT_TRUE(seam_->messages()[0].contains("in procedure mnuClearAllHistory_Click of Form frmFileChangeHistory"))
-      << seam_->messages()[0].toStdString();
 }

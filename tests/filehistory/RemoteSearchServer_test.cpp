@@ -102,10 +102,10 @@ TEST_F(RemoteSearchTest, HostileTextIsFoundLiterallyAndRunsNothing) {
 }
 
 TEST_F(RemoteSearchTest, MissingFolderAndEmptyTextAreTold) {
+  seam->answerMessage(Answer::OK, QStringLiteral("Remote folder could not be found"));
   EXPECT_TRUE(SearchFiles(sftpServerFiles(), {root + "/none", {"*"}, "x"}).isEmpty());
+  seam->answerMessage(Answer::OK, QStringLiteral("You must enter a search string criteria"));
   EXPECT_TRUE(SearchFiles(sftpServerFiles(), {root, {"*"}, ""}).isEmpty());
-  EXPECT_EQ(seam->messages(),
-            (QStringList{"Remote folder could not be found", "You must enter a search string criteria"}));
 }
 
 TEST_F(RemoteSearchTest, WindowListsRemoteHitsAndDoubleClickShowsTheLine) {

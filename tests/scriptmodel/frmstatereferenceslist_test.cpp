@@ -104,8 +104,8 @@ TEST_F(StateReferencesWindowTest, TheReportShowsEveryListedStateWithNoneInRed) {
 }
 
 TEST_F(StateReferencesWindowTest, WithoutAStateNameTheWindowSaysSoAndStaysEmpty) {
+  seam_->answerMessage(Answer::OK, kEmptyStateNameText);
   auto window = open(QString());
-  EXPECT_EQ(seam_->messages(), QStringList{kEmptyStateNameText});
   EXPECT_EQ(window->findChild<Grid*>("gridList")->rows(), 1);
 }
 

@@ -85,10 +85,9 @@ TEST_F(PromptLookupTest, OutParametersAndWording) {
   EXPECT_TRUE(seam_->messages().isEmpty());
 
   // A prompt without a wave file is reported; the result stays empty.
+  seam_->answerMessage(Answer::OK, errorMessageText(94, "Invalid use of Null", {"strFetchPrompt", "Form", "Form1"}));
   EXPECT_EQ(fetch("NoWave", &text, &readable, false), QString());
   EXPECT_EQ(readable, "NoWave");
-  EXPECT_EQ(seam_->messages().value(0),
-            errorMessageText(94, "Invalid use of Null", {"strFetchPrompt", "Form", "Form1"}));
 }
 
 TEST_F(PromptLookupTest, WordingUsesTheMirrorCopyAndStaysInTheMirror) {

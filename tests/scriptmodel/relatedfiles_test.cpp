@@ -56,11 +56,11 @@ TEST_F(RelatedFilesTest, IncludesAreRelativeToTheIncludingFileAndNeverPassDotDot
   writeTextFile(srv("conv/sub/z.vxh"), "nothing\n");
   related_.AddInheritedFile("State", srv("conv/sub/../y.vxh"));
 
+  // A missing include is reported once, by its fetch.
+  seam_->answerMessage(Answer::OK, "Error - could not find remote file: " + srv("conv/Missing.vxh"));
   related_.LoadIncludeFiles(srv("conv/Main.vxa"));
   EXPECT_EQ(listed(included_), (QStringList{srv("conv/sub/x.vxh")}));
   EXPECT_EQ(listed(inherited_), QStringList{});
-  // A missing include is reported once, by its fetch.
-  EXPECT_EQ(seam_->messages(), QStringList{"Error - could not find remote file: " + srv("conv/Missing.vxh")});
 }
 
 TEST_F(RelatedFilesTest, GrammarReferencesListTheirSources) {
@@ -70,9 +70,9 @@ TEST_F(RelatedFilesTest, GrammarReferencesListTheirSources) {
   writeTextFile(srv("g/yes.abnf"), "x\n");
   writeTextFile(srv("g/no.grxml"), "x\n");
 
+  seam_->answerMessage(Answer::OK, "Error - could not find remote file: " + srv("g/yes.grxml"));
   related_.LoadIncludeFiles(srv("conv/Main.vxa"));
   EXPECT_EQ(listed(included_), (QStringList{srv("g/no.grxml"), srv("g/yes.abnf")}));
-  EXPECT_EQ(seam_->messages(), QStringList{"Error - could not find remote file: " + srv("g/yes.grxml")});
 }
 
 // Names that climb out of the mirror are neither fetched nor listed, and

@@ -95,6 +95,9 @@ TEST_F(ScriptModelTest, RowsFollowTheStateAttributes) {
   const QString header = dir_.filePath("srv/h.vxh");
   test::writeTextFile(header, "x\n");
   const QString script = dir_.filePath("srv/a.vxa");
+  // A missing line is reported; its cell stays empty and the row stays.
+  seam_->answerMessage(Answer::OK, errorMessageText(94, QStringLiteral("Invalid use of Null"),
+                                                    {QStringLiteral("LoadTreeDataFromXML"), "Form", "Form1"}));
   load(compiled(QStringLiteral(
            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Script RootState=\"root\"><States>"
            "<State name=\"Same\" type=\"Backend\" file=\"%1\" line=\"1\" gosub=\"\" goto=\"\" phraseid=\"\"/>"
@@ -112,11 +115,7 @@ TEST_F(ScriptModelTest, RowsFollowTheStateAttributes) {
   EXPECT_EQ(rowTexts(2), (QStringList{"ROOT", "ROOT", "RunConversation", "-1", "Next", "Sub", "ROOT", header}));
   EXPECT_EQ(colour(2), kRootStateColour);
   EXPECT_EQ(listedPaths(inherited_), QStringList{header});
-  // A missing line is reported and its cell stays empty; the row stays.
   EXPECT_EQ(rowTexts(3), (QStringList{"NoLine", "NoLine", "X", "", "", "", "NoLine", script}));
-  EXPECT_EQ(seam_->messages(),
-            QStringList{errorMessageText(94, QStringLiteral("Invalid use of Null"),
-                                         {QStringLiteral("LoadTreeDataFromXML"), "Form", "Form1"})});
 }
 
 // 300 states without attributes, each in its own missing file: one message
@@ -124,16 +123,20 @@ TEST_F(ScriptModelTest, RowsFollowTheStateAttributes) {
 TEST_F(ScriptModelTest, AFloodOfProblemsGivesOneMessagePerKind) {
   QString states;
   for (int i = 0; i < 300; ++i) states += QStringLiteral("<State name=\"S%1\" file=\"/x/Missing%1.vxh\"/>").arg(i);
+  seam_->answerMessage(Answer::OK, "1200 messages of this kind:\r\n\r\n" +
+                                       errorMessageText(94, QStringLiteral("Invalid use of Null"),
+                                                        {QStringLiteral("LoadTreeDataFromXML"), "Form", "Form1"}) +
+                                       "  (1200 times)");
+  QString missingFiles = QStringLiteral("300 messages of this kind, the first 5 of them:\r\n");
+  for (int i = 0; i < 5; ++i) missingFiles += QStringLiteral("\r\nError - could not find remote file: /x/Missing%1.vxh").arg(i);
+  seam_->answerMessage(Answer::OK, missingFiles);
   load(compiled("<Script RootState=\"S0\"><States>" + states + "</States></Script>"), QStringLiteral("/x/a.vxa"));
   EXPECT_EQ(gridList_.rows(), 301);
-  ASSERT_EQ(seam_->messages().size(), 2) << seam_->messages().join('\n').toStdString();
-  EXPECT_TRUE(seam_->messages()[0].startsWith("1200 messages of this kind:\r\n\r\nError 94 (Invalid use of Null)"));
-  EXPECT_TRUE(seam_->messages()[1].startsWith("300 messages of this kind, the first 5 of them:\r\n\r\n"
-                                              "Error - could not find remote file: /x/Missing0.vxh\r\n"));
 }
 
 TEST_F(ScriptModelTest, FailedLoadsLeaveTheHeadingAndNoTree) {
   // A previous load's rows and lists go.
+  seam_->answerMessage(Answer::OK, QStringLiteral("Error - could not find remote file: /x/o.vxa"));
   load(compiled(QStringLiteral("<Script RootState=\"R\"><States><State name=\"R\" type=\"\" file=\"/x/o.vxa\" "
                                "line=\"1\" gosub=\"\" goto=\"\"/></States></Script>")),
        QStringLiteral("/x/a.vxa"));
@@ -142,12 +145,13 @@ TEST_F(ScriptModelTest, FailedLoadsLeaveTheHeadingAndNoTree) {
   treeRoots_.clear();
 
   const QString missing = dir_.filePath("missing.xml");
+  seam_->answerMessage(Answer::OK, kBadTreeFileText + missing);
   load(missing, QStringLiteral("/x/a.vxa"));
+  seam_->answerMessage(Answer::OK, kScriptXmlFailedText);
   load(compiled(QStringLiteral("<Script/>")), QStringLiteral("/x/a.vxa"));
+  seam_->answerMessage(Answer::OK, kScriptXmlFailedText);
   load(compiled(QStringLiteral("<?xml version=\"1.0\" encoding=\"latin1\"?><Script RootState=\"R\"/>")),
        QStringLiteral("/x/a.vxa"));
-  EXPECT_EQ(seam_->messages(), (QStringList{QStringLiteral("Error - could not find remote file: /x/o.vxa"),
-                                            kBadTreeFileText + missing, kScriptXmlFailedText, kScriptXmlFailedText}));
   EXPECT_EQ(gridList_.rows(), 1);
   EXPECT_EQ(inherited_.rows() + included_.rows(), 0);
   EXPECT_TRUE(treeRoots_.isEmpty());
@@ -188,11 +192,11 @@ TEST_F(ScriptModelTest, PhraseServerLoadsReplaceOrEmptyTheirDocument) {
   EXPECT_FALSE(model_.xmlDocPhrase.first_child());
 
   const QString bad = compiled(QStringLiteral("<Script><Mac"));
+  seam_->answerMessage(Answer::OK, kCommonPhraseXmlFailedText);
   model_.LoadPhraseServerXMLData(bad, true);
+  seam_->answerMessage(Answer::OK, kBadPhraseFileText + dir_.filePath("none.xml"));
   model_.LoadPhraseServerXMLData(dir_.filePath("none.xml"), false);
   EXPECT_FALSE(model_.xmlDocCommonPhrase.first_child());
-  EXPECT_EQ(seam_->messages(),
-            (QStringList{kCommonPhraseXmlFailedText, kBadPhraseFileText + dir_.filePath("none.xml")}));
 }
 
 }  // namespace

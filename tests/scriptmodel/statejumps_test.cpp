@@ -104,8 +104,8 @@ TEST_F(StateJumpsTest, APlayPhraseRowAlsoShowsItsPhraseWhereverItIsDefined) {
 
   // Nowhere: a message, two beeps, the status text and the state's tab.
   phrases(phraseDoc(""));
+  seam_->answerMessage(Answer::OK, kPhraseLineMissingText);
   jumps_.ChangeGridList();
-  EXPECT_EQ(seam_->messages(), QStringList{kPhraseLineMissingText});
   EXPECT_EQ(host_.beeps, 2);
   EXPECT_EQ(host_.status, QStringList{"2:PlayPhrase could not be found:WelcomePhrase"});
   EXPECT_EQ(host_.selected.last(), 1);
@@ -125,13 +125,13 @@ TEST_F(StateJumpsTest, APhrasesDefinitionLineIsSelectedFromItsCompiledLine) {
     EXPECT_EQ(host_.positions.last().line, c.line) << c.name;
   }
   EXPECT_EQ(jumps_.MoveCodeToSelectedPhrase(""), 0);
+  seam_->answerMessage(Answer::OK, kPhraseLineMissingText);
   EXPECT_EQ(jumps_.MoveCodeToSelectedPhrase("Bad"), 0);
-  EXPECT_EQ(seam_->messages(), QStringList{kPhraseLineMissingText});
 
   // The phrase server's working copy is found through the mirror mapping.
   QFile::remove(files_.strGetLocalPathFromRemotePath(phrasePath_));
+  seam_->answerMessage(Answer::OK, kPhraseFileMissingText + phrasePath_);
   EXPECT_EQ(jumps_.MoveCodeToSelectedPhrase("One"), 0);
-  EXPECT_EQ(seam_->messages().last(), kPhraseFileMissingText + phrasePath_);
 }
 
 TEST(ConversationFinder, TheConversationFolderComesFirstAndVxaBeforeOtherScripts) {
@@ -160,10 +160,10 @@ TEST_F(StateJumpsTest, LoadThisConversationOpensTheGosubOrGotoScript) {
   EXPECT_EQ(host_.opened, (QStringList{host_.conversationRoot + "Orders.vxa", host_.conversationRoot + "sub/Billing.vxa"}));
 
   gridList_.select(5, 1);
+  seam_->answerMessage(Answer::OK, kNoDestinationText);
   jumps_.mnuLoadConversation_Click();
-  EXPECT_EQ(seam_->messages(), QStringList{kNoDestinationText});
+  seam_->answerMessage(Answer::OK, kDestinationMissingText + "Absent");
   jumps_.LoadConversation(QString(), "Absent");
-  EXPECT_EQ(seam_->messages().last(), kDestinationMissingText + "Absent");
   EXPECT_EQ(host_.opened.size(), 2);
 
   // From the tree: its selected node's state, found in the list.

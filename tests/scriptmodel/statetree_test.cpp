@@ -66,6 +66,7 @@ protected:
 
 TEST_F(StateTreeTest, TheRootShowsItsTransitionsInOrderWithTheirTargetsImages) {
   load(kLoops);
+  seam_->answerMessage(Answer::OK, kStateMissingText + "Nowhere");
   tree_.ConstructNewTree("Start");
   ASSERT_EQ(tree_.topLevelItemCount(), 1);
   EXPECT_EQ(root()->text(0), "Start");
@@ -78,11 +79,11 @@ TEST_F(StateTreeTest, TheRootShowsItsTransitionsInOrderWithTheirTargetsImages) {
   EXPECT_TRUE(unexpanded(root()->child(1)));
   EXPECT_EQ(root()->child(2)->childCount(), 0);
   EXPECT_EQ(root()->child(3)->childCount(), 0);
-  EXPECT_EQ(seam_->messages(), QStringList{kStateMissingText + "Nowhere"});
 }
 
 TEST_F(StateTreeTest, ALoopIsShownOnceAndNotUnfoldedAgain) {
   load(kLoops);
+  seam_->answerMessage(Answer::OK, kStateMissingText + "Nowhere");
   tree_.ConstructNewTree("Start");
   // A transition back to the state itself stops at once.
   QTreeWidgetItem* again = root()->child(1);
@@ -124,17 +125,18 @@ TEST_F(StateTreeTest, ALoopIsShownOnceAndNotUnfoldedAgain) {
 
 TEST_F(StateTreeTest, AMissingRootIsReportedAndStaysASingleNode) {
   load(kLoops);
+  seam_->answerMessage(Answer::OK, kStateMissingText + "Gone");
+  seam_->answerMessage(Answer::OK, kRootMissingText + "Gone");
   tree_.ConstructNewTree("Gone");
   ASSERT_EQ(tree_.topLevelItemCount(), 1);
   EXPECT_EQ(root()->text(0), "Gone");
   EXPECT_EQ(root()->childCount(), 0);
   EXPECT_TRUE(StateTree::imageKey(root()).isEmpty());
-  EXPECT_EQ(seam_->messages(), (QStringList{kStateMissingText + "Gone", kRootMissingText + "Gone"}));
 
   // Names are exact: another case of a state's name is not that state.
-  seam_->clear();
+  seam_->answerMessage(Answer::OK, kStateMissingText + "start");
+  seam_->answerMessage(Answer::OK, kRootMissingText + "start");
   tree_.ConstructNewTree("start");
-  EXPECT_EQ(seam_->messages().last(), kRootMissingText + "start");
 }
 
 TEST_F(StateTreeTest, ANodeStandsForTheStateAfterItsEventAndLoopsCompareWithoutCase) {

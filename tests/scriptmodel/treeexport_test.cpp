@@ -73,16 +73,16 @@ TEST_F(TreeExportTest, TheUnfoldedTreeIsWrittenAsTheExpectedText) {
 
 TEST_F(TreeExportTest, NothingIsWrittenWhenRefusedCancelledOrNotCompiled) {
   // Only the script tab: nothing was compiled.
+  seam_->answerMessage(Answer::OK, kExportNeedsCompileText);
   ExportTreeViewToFile(request(1));
-  EXPECT_EQ(seam_->messages(), QStringList{kExportNeedsCompileText});
 
   // Cancelled in the file dialog, a name too short.
   seam_->clear();
   seam_->answerFile(QString());
   ExportTreeViewToFile(request());
   seam_->answerFile("/a.t");
+  seam_->answerMessage(Answer::OK, kExportBadNameText);
   ExportTreeViewToFile(request());
-  EXPECT_EQ(seam_->messages(), QStringList{kExportBadNameText});
 
   // An existing file kept on Cancel, replaced on OK.
   const QString path = out_.filePath("old.txt");
