@@ -23,11 +23,10 @@ class QWidget;
 
 namespace vxa {
 
-class Documents;
-
 class CommandBusyGuard;
 class CompileRunner;
 class DocumentSaving;
+class Documents;
 class EditorLanguage;
 class ExtraTabs;
 class GrammarCommands;

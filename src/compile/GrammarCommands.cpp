@@ -1,6 +1,5 @@
 #include "compile/GrammarCommands.h"
 
-
 #include "compile/CompileAllOpenABNFFiles.h"
 #include "compile/GrammarFiles.h"
 #include "compile/GrammarJob.h"

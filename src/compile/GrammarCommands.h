@@ -14,9 +14,8 @@ class QAction;
 
 namespace vxa {
 
-class Documents;
-
 class DocumentSaving;
+class Documents;
 class ExtraTabs;
 class RelatedFiles;
 

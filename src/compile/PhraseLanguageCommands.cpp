@@ -1,10 +1,9 @@
 #include "compile/PhraseLanguageCommands.h"
 
-#include "editor/Documents.h"
-
 #include "compile/CompileCommands.h"
 #include "compile/PhraseServerFiles.h"
 #include "editor/ActiveEditor.h"
+#include "editor/Documents.h"
 #include "editor/ExtraTabs.h"
 #include "editor/MainWindowSteps.h"
 #include "platform/codeeditor.h"

@@ -16,9 +16,8 @@ class QMenu;
 
 namespace vxa {
 
-class Documents;
-
 class CompileCommands;
+class Documents;
 class ExtraTabs;
 
 struct PhraseLanguageParts {

@@ -1,7 +1,6 @@
 #include "editor/DocumentOpening.h"
 
 #include "editor/Documents.h"
-
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraFiles.h"
 #include "editor/MainWindowSteps.h"

@@ -90,7 +90,7 @@ void FileCommands::addMenuItems() {
   // Whoever changes the lock (the command, the stored settings), the editors
   // follow it, so the mark never shows a lock the editors do not have.
   QObject::connect(&bench.view, &ViewOptions::changed, owner, [this](ViewOptions::Option option) {
-    if (option == ViewOptions::LockFile) applyLockFileMark();
+    if (option == ViewOptions::LockFile) applyLockOption();
   });
 
   // The newest main window keeps the "Recent" submenu in step with the list.
@@ -156,14 +156,8 @@ void FileCommands::mnuRecentFileList_Click(int index) {
   editing_.opening.LoadUpFile(path);
 }
 
-void FileCommands::applyLockFileMark() {
+void FileCommands::applyLockOption() {
   applyFileLock(editing_.extras.allTabEditors(), editing_.bench.view.value(ViewOptions::LockFile));
-}
-
-void FileCommands::mnuLockFile_Click() {
-  // The editors follow the option as it changes (applyLockFileMark).
-  editing_.bench.view.flip(ViewOptions::LockFile);
-  lockTaken();
 }
 
 void FileCommands::lockTaken() {

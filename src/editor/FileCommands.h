@@ -31,10 +31,8 @@ public:
   void mnuNewFile_Click();
   void mnuQuickView_Click();
   void mnuRecentFileList_Click(int index);
-  // Flips the lock; a new lock also forgets the editors' undo.
-  void mnuLockFile_Click();
   // Every editor takes the read-only state of the lock option.
-  void applyLockFileMark();
+  void applyLockOption();
   // Rebuilds the "Recent" submenu from the recent-files list.
   void LoadFileHistory();
 

@@ -1,23 +1,21 @@
 #include "shell/OptionDialog.h"
 
-#include "platform/interaction.h"
-#include "platform/menuitems.h"
-
-#include <QAction>
-#include <QMenu>
-#include <memory>
-
 #include "platform/errorstep.h"
 #include "platform/forms.h"
+#include "platform/interaction.h"
+#include "platform/menuitems.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <limits>
+#include <memory>
 
 namespace vxa {
 namespace {
