@@ -88,6 +88,11 @@ Form1::Form1(ServerFiles& files, CompileRunner& compiler, std::span<const Instal
   // The subsystems bring their own commands; the window hands in what
   // only it has.
   for (InstallStep step : installOrder) install(step, compiler);
+  // Every editor of the tab strip shows line numbers while the option is on,
+  // whether the menu item, the toolbar button or the settings set it.
+  connect(viewOptions_, &ViewOptions::changed, this, [this](ViewOptions::Option option) {
+    if (option == ViewOptions::LineNumbers) UpdateLineNumberSetting();
+  });
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));
@@ -134,8 +139,9 @@ void Form1::createMenus() {
   mnuViewStatusbar_ =
       addViewItem(mnuView_, "mnuViewStatusbar", QStringLiteral("Status bar"), O::StatusBar, &Form1::Form_Resize);
   mnuView_->addSeparator();
-  mnuShowLineNumbers_ = addViewItem(mnuView_, "mnuShowLineNumbers", QStringLiteral("Line numbers"), O::LineNumbers,
-                                    &Form1::UpdateLineNumberSetting);
+  // The editors follow the option itself (below), whoever sets it.
+  mnuShowLineNumbers_ =
+      addViewItem(mnuView_, "mnuShowLineNumbers", QStringLiteral("Line numbers"), O::LineNumbers, nullptr);
   mnuUseBookmarks_ =
       addViewItem(mnuView_, "mnuUseBookmarks", QStringLiteral("Bookmarks"), O::Bookmarks, &Form1::UpdateBookmarkSetting);
   mnuShowNavigationTree_ = addViewItem(mnuView_, "mnuShowNavigationTree", QStringLiteral("Navigation tree"),
@@ -178,6 +184,10 @@ void Form1::createToolbarAndStatusBar() {
   Toolbar1_->setFloatable(false);
   addToolbarButtons(Toolbar1_, &toolbarImage);
   for (const char* key : {"Back", "Save", "Undo", "Redo"}) toolbarButton(*Toolbar1_, key)->setEnabled(false);
+  // The checkable buttons show and set their option as the menu items do,
+  // so a press, the item and the option never disagree.
+  viewOptions_->bind(ViewOptions::LineNumbers, *toolbarButton(*Toolbar1_, QStringLiteral("ToggleLineNumbers")));
+  viewOptions_->bind(ViewOptions::StayOnTop, *toolbarButton(*Toolbar1_, QStringLiteral("StayOnTop")));
 
   StatusBar1_ = named(new QStatusBar(client_), "StatusBar1");
   StatusBar1_->setSizeGripEnabled(false);
@@ -271,8 +281,9 @@ Workbench Form1::workbench() {
 
 void Form1::connectWindowCommands() {
   const std::pair<const char*, std::function<void()>> keys[] = {
-      {"ToggleLineNumbers", [this] { mnuShowLineNumbers_Click(); }},
-      {"StayOnTop", [this] { mnuStayOnTop_Click(); }},
+      // The button's own toggle has set its option; the editors follow it.
+      {"ToggleLineNumbers", [] {}},
+      {"StayOnTop", [this] { applyStayOnTop(); }},
       {"Tailwick", [] { startLogViewer(); }},
   };
   for (const auto& [key, command] : keys) editing_->toolbar.setCommand(QString::fromLatin1(key), command);

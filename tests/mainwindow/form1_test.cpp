@@ -38,6 +38,8 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "folderserver.h"
 #include <memory>
 
@@ -505,6 +507,36 @@ TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
 // stand where users know them. The window installs the subsystems in one
 // fixed order, which this pins; several of them append to the Edit and
 // Options menus, so another order would move their items.
+// The toolbar button, the View menu item and the option are three ways to
+// one switch: whichever is used, all show the same and the editors follow.
+TEST_F(Form1Test, TheLineNumberButtonMenuItemAndOptionStayInStep) {
+  auto form = makeForm();
+  form->LoadUpMainForm();
+  QAction* item = form->findChild<QAction*>("mnuShowLineNumbers");
+  QAction* button = toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "ToggleLineNumbers");
+  ViewOptions& options = form->viewOptions();
+  const CodeEditor* editors[] = {form->findChild<CodeEditor*>("CodeMaxVXA"),
+                                 form->findChild<CodeEditor*>("CodeMaxPhrase")};
+  ASSERT_FALSE(options.value(ViewOptions::LineNumbers));
+  struct Step { const char* how; std::function<void()> use; bool on; } steps[] = {
+      {"button pressed", [&] { button->trigger(); }, true},
+      {"button pressed again", [&] { button->trigger(); }, false},
+      {"menu item", [&] { item->trigger(); }, true},
+      {"button after the item", [&] { button->trigger(); }, false},
+      {"option set", [&] { options.setValue(ViewOptions::LineNumbers, true); }, true},
+      {"menu item after the option", [&] { item->trigger(); }, false},
+      {"option flipped", [&] { options.flip(ViewOptions::LineNumbers); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.how);
+    step.use();
+    EXPECT_EQ(options.value(ViewOptions::LineNumbers), step.on);
+    EXPECT_EQ(item->isChecked(), step.on);
+    EXPECT_EQ(button->isChecked(), step.on);
+    for (const CodeEditor* editor : editors) EXPECT_EQ(editor->lineNumbers(), step.on) << editor->objectName().toStdString();
+  }
+}
+
 TEST_F(Form1Test, TheSubsystemsItemsStandInTheirPlacesInTheMenus) {
   auto form = std::make_unique<Form1>(server, compiler);
   auto names = [](const QMenu* menu) {
