@@ -152,11 +152,11 @@ TEST_F(Form1Test, SetUpCreatesTheEditorsWithTheirLanguagesAndLimits) {
 
 TEST_F(Form1Test, AMissingLanguageFileIsReportedAndSetUpGoesOn) {
   QFile::remove(appPath("GSL.lng"));
+  // The set-up reports the file before it shows the file picker.
+  seam->answerMessage(Answer::OK, "(error):53 (File not found: " + appPath("GSL.lng") +
+                                      ") in procedure LoadUpMainForm of Form Form1");
   auto form = makeForm();
   form->LoadUpMainForm();
-  ASSERT_EQ(seam->messages().size(), 1);
-  EXPECT_TRUE(seam->messages()[0].startsWith("(error):53 (")) << seam->messages()[0].toStdString();
-  EXPECT_TRUE(seam->messages()[0].endsWith(") in procedure LoadUpMainForm of Form Form1"));
   EXPECT_EQ(form->lang()->name(), "VXA");
   EXPECT_EQ(pickerStarts.size(), 1);
 }
@@ -374,6 +374,9 @@ TEST_F(Form1Test, IncludeListsOpenInOrderAndSkipMissingFiles) {
   for (const QString& path : {kTui + "Missing.vxh", QString(), kTui + "VUICommon.abnf.txt", kTui + "Inc.vxh"})
     form->findChild<Grid*>("gridIncludedFiles")->addRow({QFileInfo(path).fileName(), path});
 
+  // Only the service's own message for the missing file, once per opening.
+  const QString missing = "Error - could not find remote file: " + kTui + "Missing.vxh";
+  seam->answerMessage(Answer::OK, missing);
   form->editing().OpenBonusFiles();
   EXPECT_EQ(captions(tabs), QStringList({"{new file}", "Main_ENU.ps", "Base.vxa", "VUICommon.abnf.txt", "Inc.vxh"}));
   EXPECT_EQ(tabs.key(5), "TAB5");
@@ -383,11 +386,10 @@ TEST_F(Form1Test, IncludeListsOpenInOrderAndSkipMissingFiles) {
   EXPECT_TRUE(QFileInfo::exists(appPath("LocalRoot" + kTui + "VUICommon.abnf.txt.temp")));
 
   // Opening again replaces the extra tabs; the mirror copies stand.
+  seam->answerMessage(Answer::OK, missing);
   form->editing().OpenBonusFiles();
   EXPECT_EQ(tabs.tabCount(), 5);
   EXPECT_EQ(form->editing().extras.codeMaxBonusCount(), 3);
-  // Only the service's own message for the missing file, once per opening.
-  EXPECT_EQ(seam->messages(), QStringList(2, "Error - could not find remote file: " + kTui + "Missing.vxh"));
 }
 
 TEST_F(Form1Test, SwitchingTabsShowsOnlyTheSelectedEditor) {
