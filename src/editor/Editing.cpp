@@ -142,12 +142,11 @@ void installEditingCommands(Editing& editing) {
   bench.menus.file.insertAction(editing.files.mnuRecent->menuAction(), editing.menuItems.mnuPrint);
   bench.menus.file.insertSeparator(editing.files.mnuRecent->menuAction());
 
-  // Every toolbar button goes through the one click handler; a checkable
-  // button's own flip is taken back first, as its command sets it.
-  QObject::connect(&bench.toolbar, &QToolBar::actionTriggered, &bench.window, [&editing](QAction* button) {
-    if (button->isCheckable()) button->setChecked(!button->isChecked());
-    editing.toolbar.Toolbar1_ButtonClick(button->objectName());
-  });
+  // Every toolbar button goes through the one click handler. A checkable
+  // button is bound to its view option, so its own toggle has set the
+  // option by the time its command runs.
+  QObject::connect(&bench.toolbar, &QToolBar::actionTriggered, &bench.window,
+                   [&editing](QAction* button) { editing.toolbar.Toolbar1_ButtonClick(button->objectName()); });
   for (const ToolbarButton& b : toolbarButtons())
     if (b.oneAtATime) editing.busy.guard(toolbarButton(bench.toolbar, QString::fromLatin1(b.key)));
 

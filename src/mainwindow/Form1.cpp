@@ -65,7 +65,7 @@ W* named(W* widget, const char* name) {
 
 Form1::Form1() : Form1(sftpServerFiles(), sshCompileRunner()) {}
 
-Form1::Form1(ServerFiles& files, CompileRunner& compiler)
+Form1::Form1(ServerFiles& files, CompileRunner& compiler, std::span<const InstallStep> installOrder)
     : files_(files),
       factory_(new EditorFactory(this)),
       splitterVertical_(layout::kDesignSplitterVertical),
@@ -86,54 +86,13 @@ Form1::Form1(ServerFiles& files, CompileRunner& compiler)
   createToolbarAndStatusBar();
   createPanes();
   // The subsystems bring their own commands; the window hands in what
-  // only it has. The order keeps their items where users know them.
-  const Workbench bench = workbench();
-  editing_ = installFileCommands(bench, editingParts());
-  Editing& e = *editing_;
-  auto positionCodeView = [&e](QString& path, int& line, const QString& state, const CodeViewOptions& options) {
-    return e.PositionCodeView(path, line, state, options);
-  };
-  auto setStatus = [&e](int panel, const QString& text) { e.setStatusPanel(panel, text); };
-  grammars_ = installGrammarCommands(
-      bench, {.extras = e.extras, .saving = e.saving, .related = *related_, .exit = *mnuExit_, .documents = e.documents});
-  tester_ = phrasetester::installTesterCommands(
-      bench, {.stateList = *gridList_, .model = model_, .phraseLanguage = PhraseLang_});
-  compile_ = installCompileCommands(
-      bench, {.model = model_, .related = *related_, .stateList = *gridList_, .tree = *gridTree_,
-              .compiler = compiler, .extras = e.extras, .saving = e.saving, .grammars = *grammars_,
-              .tester = *tester_, .scriptLanguage = lang_, .phraseLanguage = PhraseLang_,
-              .showErrorFile = *mnuShowErrorFile_,
-              .showGraph = *mnuShowGraph_, .stateSplitter = *imgSplitter_Vertical_,
-              .relayout = [this] { Form_Resize(); }, .openExtraTabs = [&e] { e.OpenBonusFiles(); },
-              .setStatusPanel = setStatus, .positionCodeView = positionCodeView, .documents = e.documents});
-  phraseLanguages_ = installPhraseLanguageCommands(
-      bench, {.compile = *compile_, .extras = e.extras, .before = *mnuShowErrorFile_,
-              .refreshModifiedState = [&e] { e.CheckSave(); e.UpdateUndoRedoButtons(); }, .documents = e.documents});
-  navigation_ = installNavigationCommands(
-      bench, {.model = model_, .stateList = *gridList_, .tree = *gridTree_,
-              .alwaysShowPhraseServerCode = *mnuAlwaysShowPhraseServerCode_, .exportBefore = *compile_->mnuShowXML(),
-              .positionCodeView = positionCodeView, .tabCount = [this] { return tabNewCodeView_->tabCount(); },
-              .selectTab = [this](int tab) { tabNewCodeView_->selectTab(tab); }, .setStatusPanel = setStatus,
-              .stateListShowing = [this] { return tabExplore_->Tab() == ExplorerPane::List; },
-              .showTreePage = [this] { tabExplore_->setTab(ExplorerPane::Tree); },
-              .anyEditorModified = [&e] { return e.bAnyEditorModified(); },
-              .loadUpFile = [&e](const QString& path) { e.opening.LoadUpFile(path); }});
-  installEditingCommands(e);
-  followDocuments(e);
-  connectWindowCommands();
-  compile_->runOneAtATime(e.busy);
-  workLists_ = installWorkListCommands(
-      e, {toDoPage_.widgets,
-          *navigation_->mnuAddToDoForState(), navigation_->jumps(), [this] { return lang_; },
-          [this] { return tabExplore_->showsStates(); }});
-  // The option dialogs of the shell and the compile follow the templates.
-  addApplicationOptionsItem(*mnuOptions_, *this);
-  addCompilerOptionsItem(*mnuOptions_, *this);
-  fileHistory_ = installFileHistoryCommands(bench, e.codeJumps, *e.contextMenu.menu().mnuPopupSearchAcrossfiles);
-  // The archive viewer keeps the toolbar's one-at-a-time rule from its menu item too.
-  FileHistoryCommands& history = *fileHistory_;
-  e.guardCommand(history.mnuViewArchives(), [&history] { history.mnuViewArchives_Click(); });
-  installPromptCommands(e, model_);
+  // only it has.
+  for (InstallStep step : installOrder) install(step, compiler);
+  // Every editor of the tab strip shows line numbers while the option is on,
+  // whether the menu item, the toolbar button or the settings set it.
+  connect(viewOptions_, &ViewOptions::changed, this, [this](ViewOptions::Option option) {
+    if (option == ViewOptions::LineNumbers) UpdateLineNumberSetting();
+  });
 
   timeShutdown_ = new QTimer(this);
   timeShutdown_->setObjectName(QStringLiteral("timeShutdown"));
@@ -180,8 +139,9 @@ void Form1::createMenus() {
   mnuViewStatusbar_ =
       addViewItem(mnuView_, "mnuViewStatusbar", QStringLiteral("Status bar"), O::StatusBar, &Form1::Form_Resize);
   mnuView_->addSeparator();
-  mnuShowLineNumbers_ = addViewItem(mnuView_, "mnuShowLineNumbers", QStringLiteral("Line numbers"), O::LineNumbers,
-                                    &Form1::UpdateLineNumberSetting);
+  // The editors follow the option itself (below), whoever sets it.
+  mnuShowLineNumbers_ =
+      addViewItem(mnuView_, "mnuShowLineNumbers", QStringLiteral("Line numbers"), O::LineNumbers, nullptr);
   mnuUseBookmarks_ =
       addViewItem(mnuView_, "mnuUseBookmarks", QStringLiteral("Bookmarks"), O::Bookmarks, &Form1::UpdateBookmarkSetting);
   mnuShowNavigationTree_ = addViewItem(mnuView_, "mnuShowNavigationTree", QStringLiteral("Navigation tree"),
@@ -224,6 +184,10 @@ void Form1::createToolbarAndStatusBar() {
   Toolbar1_->setFloatable(false);
   addToolbarButtons(Toolbar1_, &toolbarImage);
   for (const char* key : {"Back", "Save", "Undo", "Redo"}) toolbarButton(*Toolbar1_, key)->setEnabled(false);
+  // The checkable buttons show and set their option as the menu items do,
+  // so a press, the item and the option never disagree.
+  viewOptions_->bind(ViewOptions::LineNumbers, *toolbarButton(*Toolbar1_, QStringLiteral("ToggleLineNumbers")));
+  viewOptions_->bind(ViewOptions::StayOnTop, *toolbarButton(*Toolbar1_, QStringLiteral("StayOnTop")));
 
   StatusBar1_ = named(new QStatusBar(client_), "StatusBar1");
   StatusBar1_->setSizeGripEnabled(false);
@@ -317,8 +281,9 @@ Workbench Form1::workbench() {
 
 void Form1::connectWindowCommands() {
   const std::pair<const char*, std::function<void()>> keys[] = {
-      {"ToggleLineNumbers", [this] { mnuShowLineNumbers_Click(); }},
-      {"StayOnTop", [this] { mnuStayOnTop_Click(); }},
+      // The button's own toggle has set its option; the editors follow it.
+      {"ToggleLineNumbers", [] {}},
+      {"StayOnTop", [this] { applyStayOnTop(); }},
       {"Tailwick", [] { startLogViewer(); }},
   };
   for (const auto& [key, command] : keys) editing_->toolbar.setCommand(QString::fromLatin1(key), command);

@@ -24,7 +24,9 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -64,13 +66,44 @@ struct MainWindowSettings;
 struct PartialRect;
 struct Rect;
 
+// The subsystems that install their commands onto the window. Each places
+// its items against an anchor it is handed, so any order in which every step
+// comes after the steps it takes parts from gives the same menus and
+// toolbar. FileCommands comes before all but the two option items; Compile
+// takes Grammars and Tester; PhraseLanguages and Navigation take Compile;
+// WorkLists takes Navigation.
+enum class InstallStep {
+  FileCommands,
+  Grammars,
+  Tester,
+  Compile,
+  PhraseLanguages,
+  Navigation,
+  EditingCommands,
+  WorkLists,
+  ApplicationOptions,
+  CompilerOptions,
+  FileHistory,
+  Prompts,
+};
+
 class Form1 : public QMainWindow, public MainFormPort {
   Q_OBJECT
 public:
+  // The order the window installs the subsystems in.
+  static constexpr std::array kInstallOrder = {
+      InstallStep::FileCommands,    InstallStep::Grammars,           InstallStep::Tester,
+      InstallStep::Compile,         InstallStep::PhraseLanguages,    InstallStep::Navigation,
+      InstallStep::EditingCommands, InstallStep::WorkLists,          InstallStep::ApplicationOptions,
+      InstallStep::CompilerOptions, InstallStep::FileHistory,        InstallStep::Prompts,
+  };
+
   // The program's window works on the SFTP service and compiles through
-  // the SSH session; tests hand in a stand-in server and compile.
+  // the SSH session; tests hand in a stand-in server and compile. The
+  // install order is open to tests only so that they can show the menus do
+  // not depend on it; the program always uses kInstallOrder.
   Form1();
-  Form1(ServerFiles& files, CompileRunner& compiler);
+  Form1(ServerFiles& files, CompileRunner& compiler, std::span<const InstallStep> installOrder = kInstallOrder);
   ~Form1() override;
 
   // --- Menus ---------------------------------------------------------------------
@@ -164,6 +197,10 @@ private:
   void createMenus();
   // The parts every subsystem's commands install into.
   Workbench workbench();
+  // Installs one subsystem's commands with the window's parts it takes;
+  // what it adds at the end of a menu goes into its band there.
+  void install(InstallStep step, CompileRunner& compiler);
+  void installStep(InstallStep step, CompileRunner& compiler);
   void createToolbarAndStatusBar();
   void createPanes();
   // A checkable item bound to its option; `apply` makes the window follow

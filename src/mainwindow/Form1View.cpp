@@ -26,10 +26,8 @@ void Form1::mnuShowFullPathInTitle_Click() {
   applyFullPathInTitle();
 }
 
-void Form1::mnuShowLineNumbers_Click() {
-  viewOptions_->flip(ViewOptions::LineNumbers);
-  UpdateLineNumberSetting();
-}
+// The editors follow the line-number option as it changes.
+void Form1::mnuShowLineNumbers_Click() { viewOptions_->flip(ViewOptions::LineNumbers); }
 
 void Form1::mnuShowMacroExpansions_Click() {
   viewOptions_->flip(ViewOptions::MacroExpansions);
@@ -107,7 +105,6 @@ void Form1::applyMacrosOnSeparateForm() {
 
 void Form1::applyStayOnTop() {
   const bool onTop = viewOptions_->value(ViewOptions::StayOnTop);
-  if (QAction* button = toolbarButton(*Toolbar1_, QStringLiteral("StayOnTop"))) button->setChecked(onTop);
   // Changing a window's flags hides it; it comes back where it was.
   const bool wasVisible = isVisible();
   setWindowFlag(Qt::WindowStaysOnTopHint, onTop);

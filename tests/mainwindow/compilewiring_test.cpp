@@ -88,8 +88,8 @@ TEST_F(CompileWiringTest, TheLanguageMenuListsTheRecognisedLanguagesOfTheFilesFo
 
   // An item whose Tag names no language switches nothing.
   languageMenu()->actions()[0]->setProperty("Tag", "4711");
+  seam->answerMessage(Answer::OK, kNoLanguageForTagText + "4711");
   languageMenu()->actions()[0]->trigger();
-  EXPECT_EQ(seam->messages(), QStringList{kNoLanguageForTagText + "4711"});
   EXPECT_EQ(programVariables().strLanguage, "deu");
 }
 
@@ -117,10 +117,10 @@ TEST_F(CompileWiringTest, AFullCheckStopsWhenAnEditDidNotReachTheServer) {
   ASSERT_EQ(tabs.tabCount(), 2);
   form->editing().extras.codeMaxBonus(0)->insertAt("// edited\r\n", 0, 0);
 
+  seam->answerMessage(Answer::OK, kTui + "Inc.vxh could not be uploaded to the server.  The text is kept in the "
+                                         "editor and in the local copy, and the file stays marked as changed.");
   form->findChild<QAction*>("mnuCheckScriptSyntax")->trigger();
   // The edit keeps its tab and its mark; nothing was compiled.
-  ASSERT_EQ(seam->messages().size(), 1);
-  EXPECT_TRUE(seam->messages()[0].startsWith(kTui + "Inc.vxh could not be uploaded")) << seam->messages()[0].toStdString();
   ASSERT_EQ(tabs.tabCount(), 2);
   EXPECT_EQ(tabs.caption(2), "Inc.vxh *");
   EXPECT_TRUE(form->editing().extras.codeMaxBonus(0)->text().startsWith("// edited"));
@@ -169,6 +169,6 @@ TEST_F(CompileWiringTest, TheChecksWaitForARunningDocumentCommand) {
   });
   EXPECT_TRUE(seam->messages().isEmpty());
   EXPECT_TRUE(check->isEnabled());
+  seam->answerMessage(Answer::OK, kNoScriptLoadedText);
   check->trigger();
-  EXPECT_EQ(seam->messages(), QStringList{kNoScriptLoadedText});
 }

@@ -194,14 +194,14 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
 
   // A file the server lacks: the editor keeps its text; nothing recorded.
   const QStringList before = recentFilePaths();
+  // The service's own message is the only one.
+  seam->answerMessage(Answer::OK, "could not find remote file: " + kTui + "Gone.vxa");
   form->editing().opening.LoadUpFile(kTui + "Gone.vxa");
   EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "Gone.vxa");
   EXPECT_EQ(tabs().caption(1), "");
   EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->text(), "[Main]\r\n");
   EXPECT_FALSE(form->findChild<QAction*>("mnuShowNavigationTree")->isEnabled());
   EXPECT_EQ(recentFilePaths(), before);
-  // The service's own message is the only one.
-  EXPECT_EQ(seam->messages(), QStringList{"could not find remote file: " + kTui + "Gone.vxa"});
 }
 
 TEST_F(DocumentsTest, OpenCommandsAskBeforeDiscardingAndACancelledPickerKeepsTheEdits) {
@@ -266,11 +266,11 @@ TEST_F(DocumentsTest, SaveWritesArchivesUploadsAndClearsTheMarkOnlyWhenUploaded)
   // An upload that fails keeps the mark and says so.
   server.failUploads = true;
   edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
+  seam->answerMessage(Answer::OK, kTui + "Main.vxa could not be uploaded to the server.  The text is kept in the "
+                                         "editor and in the local copy, and the file stays marked as changed.");
   EXPECT_FALSE(form->editing().saving.SaveFile(true));
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
   EXPECT_EQ(tabs().caption(1), "Main.vxa *");
-  ASSERT_EQ(seam->messages().size(), 1);
-  EXPECT_TRUE(seam->messages()[0].startsWith(kTui + "Main.vxa could not be uploaded to the server."));
 }
 
 TEST_F(DocumentsTest, ReadOnlyWorkingCopyIsSavedOnlyWithLeave) {
@@ -347,14 +347,13 @@ TEST_F(DocumentsTest, SaveAndSaveAllReportAPhraseServerWithoutAPathAlike) {
       "Error, phrase server loaded but no file name registered in Form1.SaveFile().  Please report this problem.";
 
   tabs().selectTab(2);
+  seam->answerMessage(Answer::OK, missingPath);
   EXPECT_FALSE(form->editing().saving.SaveFile(true));
-  EXPECT_EQ(seam->messages(), QStringList{missingPath});
 
   // Save All says the same, keeps the phrase edits marked and still saves
   // the others.
-  seam->clear();
+  seam->answerMessage(Answer::OK, missingPath);
   EXPECT_FALSE(form->editing().saving.SaveAll(true));
-  EXPECT_EQ(seam->messages(), QStringList{missingPath});
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxPhrase")->modified());
   EXPECT_EQ(tabs().caption(2), "Main_ENU.ps *");
   EXPECT_FALSE(form->findChild<CodeEditor*>("CodeMaxVXA")->modified());
@@ -381,11 +380,15 @@ TEST_F(DocumentsTest, ViewArchivesSavesTheEditedDocumentFirst) {
   };
   form->editing().opening.LoadUpFile(kTui + "Main.vxa");
 
-  // Unchanged: nothing is saved, the archives are shown.
+  // Unchanged: nothing is saved, the archives are shown. Nothing but the
+  // viewer's own word on what it found: no archive before the save, one
+  // after it (the newest revision is the document itself).
+  seam->answerMessage(Answer::OK, "No archived files found in: " + strArchiveRoot());
   answerViewer();
   form->fileHistory().mnuViewArchives_Click();
   EXPECT_TRUE(server.uploads.isEmpty());
   edit(form->findChild<CodeEditor*>("CodeMaxVXA"));
+  seam->answerMessage(Answer::OK, "No archives found for the currently loaded file");
   answerViewer();
   form->fileHistory().mnuViewArchives_Click();
   EXPECT_EQ(server.uploads.size(), 1);
@@ -393,10 +396,6 @@ TEST_F(DocumentsTest, ViewArchivesSavesTheEditedDocumentFirst) {
   EXPECT_EQ(shown, (QStringList{local, local}));
   EXPECT_TRUE(seam->allAnswersUsed());
   EXPECT_EQ(revisionsWhenShown, (QList<int>{0, 1})) << "the edit is archived before the viewer opens";
-  // Nothing but the viewer's own word on what it found: no archive before
-  // the save, one after it (the newest revision is the document itself).
-  EXPECT_EQ(seam->messages(), (QStringList{"No archived files found in: " + strArchiveRoot(),
-                                           "No archives found for the currently loaded file"}));
 }
 
 TEST_F(DocumentsTest, SavingAScriptWithoutAFileAsksForTheServerPathAndKeepsTheText) {
@@ -408,8 +407,8 @@ TEST_F(DocumentsTest, SavingAScriptWithoutAFileAsksForTheServerPathAndKeepsTheTe
   EXPECT_FALSE(form->editing().saving.SaveFile(true));
   EXPECT_TRUE(server.uploads.isEmpty());
   seam->answerInput("New.vxa");
+  seam->answerMessage(Answer::OK, "Not a server file path: New.vxa");
   EXPECT_FALSE(form->editing().saving.SaveFile(true));
-  EXPECT_EQ(seam->messages().last(), "Not a server file path: New.vxa");
 
   writeFile(serverFile(kTui + "Taken.vxa"), "theirs\n");
   seam->answerInput(kTui + "Taken.vxa");
@@ -419,8 +418,8 @@ TEST_F(DocumentsTest, SavingAScriptWithoutAFileAsksForTheServerPathAndKeepsTheTe
 
   // Taken as typed: with blanks around it, it is no server path.
   seam->answerInput(" " + kTui + "New.vxa");
+  seam->answerMessage(Answer::OK, "Not a server file path:  " + kTui + "New.vxa");
   EXPECT_FALSE(form->editing().saving.SaveFile(true));
-  EXPECT_EQ(seam->messages().last(), "Not a server file path:  " + kTui + "New.vxa");
   seam->answerInput(kTui + "New.vxa");
   EXPECT_TRUE(form->editing().saving.SaveFile(true));
   EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->text(), typed);
@@ -611,10 +610,10 @@ TEST_F(DocumentsTest, QuickViewOpensANewTabUnlessANamesakeIsOpen) {
 
   // By name alone: the script's namesake from another folder is "open".
   answerPicker(kTui + "other/Main.vxa");
+  seam->answerMessage(Answer::OK, "That file is already open");
   form->editing().files.mnuQuickView_Click();
   EXPECT_EQ(tabs().tabCount(), 2);
   EXPECT_EQ(tabs().selectedTab(), 1);
-  EXPECT_EQ(seam->messages(), QStringList{"That file is already open"});
   EXPECT_EQ(pickerStarts, QStringList({"", "", ""}));
 }
 

@@ -38,6 +38,8 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "folderserver.h"
 #include <memory>
 
@@ -150,11 +152,11 @@ TEST_F(Form1Test, SetUpCreatesTheEditorsWithTheirLanguagesAndLimits) {
 
 TEST_F(Form1Test, AMissingLanguageFileIsReportedAndSetUpGoesOn) {
   QFile::remove(appPath("GSL.lng"));
+  // The set-up reports the file before it shows the file picker.
+  seam->answerMessage(Answer::OK, "(error):53 (File not found: " + appPath("GSL.lng") +
+                                      ") in procedure LoadUpMainForm of Form Form1");
   auto form = makeForm();
   form->LoadUpMainForm();
-  ASSERT_EQ(seam->messages().size(), 1);
-  EXPECT_TRUE(seam->messages()[0].startsWith("(error):53 (")) << seam->messages()[0].toStdString();
-  EXPECT_TRUE(seam->messages()[0].endsWith(") in procedure LoadUpMainForm of Form Form1"));
   EXPECT_EQ(form->lang()->name(), "VXA");
   EXPECT_EQ(pickerStarts.size(), 1);
 }
@@ -372,6 +374,9 @@ TEST_F(Form1Test, IncludeListsOpenInOrderAndSkipMissingFiles) {
   for (const QString& path : {kTui + "Missing.vxh", QString(), kTui + "VUICommon.abnf.txt", kTui + "Inc.vxh"})
     form->findChild<Grid*>("gridIncludedFiles")->addRow({QFileInfo(path).fileName(), path});
 
+  // Only the service's own message for the missing file, once per opening.
+  const QString missing = "Error - could not find remote file: " + kTui + "Missing.vxh";
+  seam->answerMessage(Answer::OK, missing);
   form->editing().OpenBonusFiles();
   EXPECT_EQ(captions(tabs), QStringList({"{new file}", "Main_ENU.ps", "Base.vxa", "VUICommon.abnf.txt", "Inc.vxh"}));
   EXPECT_EQ(tabs.key(5), "TAB5");
@@ -381,11 +386,10 @@ TEST_F(Form1Test, IncludeListsOpenInOrderAndSkipMissingFiles) {
   EXPECT_TRUE(QFileInfo::exists(appPath("LocalRoot" + kTui + "VUICommon.abnf.txt.temp")));
 
   // Opening again replaces the extra tabs; the mirror copies stand.
+  seam->answerMessage(Answer::OK, missing);
   form->editing().OpenBonusFiles();
   EXPECT_EQ(tabs.tabCount(), 5);
   EXPECT_EQ(form->editing().extras.codeMaxBonusCount(), 3);
-  // Only the service's own message for the missing file, once per opening.
-  EXPECT_EQ(seam->messages(), QStringList(2, "Error - could not find remote file: " + kTui + "Missing.vxh"));
 }
 
 TEST_F(Form1Test, SwitchingTabsShowsOnlyTheSelectedEditor) {
@@ -505,6 +509,36 @@ TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
 // stand where users know them. The window installs the subsystems in one
 // fixed order, which this pins; several of them append to the Edit and
 // Options menus, so another order would move their items.
+// The toolbar button, the View menu item and the option are three ways to
+// one switch: whichever is used, all show the same and the editors follow.
+TEST_F(Form1Test, TheLineNumberButtonMenuItemAndOptionStayInStep) {
+  auto form = makeForm();
+  form->LoadUpMainForm();
+  QAction* item = form->findChild<QAction*>("mnuShowLineNumbers");
+  QAction* button = toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "ToggleLineNumbers");
+  ViewOptions& options = form->viewOptions();
+  const CodeEditor* editors[] = {form->findChild<CodeEditor*>("CodeMaxVXA"),
+                                 form->findChild<CodeEditor*>("CodeMaxPhrase")};
+  ASSERT_FALSE(options.value(ViewOptions::LineNumbers));
+  struct Step { const char* how; std::function<void()> use; bool on; } steps[] = {
+      {"button pressed", [&] { button->trigger(); }, true},
+      {"button pressed again", [&] { button->trigger(); }, false},
+      {"menu item", [&] { item->trigger(); }, true},
+      {"button after the item", [&] { button->trigger(); }, false},
+      {"option set", [&] { options.setValue(ViewOptions::LineNumbers, true); }, true},
+      {"menu item after the option", [&] { item->trigger(); }, false},
+      {"option flipped", [&] { options.flip(ViewOptions::LineNumbers); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.how);
+    step.use();
+    EXPECT_EQ(options.value(ViewOptions::LineNumbers), step.on);
+    EXPECT_EQ(item->isChecked(), step.on);
+    EXPECT_EQ(button->isChecked(), step.on);
+    for (const CodeEditor* editor : editors) EXPECT_EQ(editor->lineNumbers(), step.on) << editor->objectName().toStdString();
+  }
+}
+
 TEST_F(Form1Test, TheSubsystemsItemsStandInTheirPlacesInTheMenus) {
   auto form = std::make_unique<Form1>(server, compiler);
   auto names = [](const QMenu* menu) {

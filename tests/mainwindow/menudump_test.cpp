@@ -20,6 +20,8 @@
 
 #include "folderserver.h"
 #include <memory>
+#include <span>
+#include <vector>
 
 using namespace vxa;
 
@@ -75,14 +77,22 @@ protected:
     unloadSftpFileExplore();
   }
 
-  std::unique_ptr<Form1> makeForm() {
+  std::unique_ptr<Form1> makeForm(std::span<const InstallStep> installOrder = Form1::kInstallOrder) {
     // Set-up opens nothing, so it shows the remote file picker; it is cancelled.
     seam->answerForm([](QWidget* shown) {
       auto* picker = qobject_cast<frmSFTPFileExplore*>(shown);
       ASSERT_NE(picker, nullptr);
       picker->strRemoteFile.clear();
     });
-    return std::make_unique<Form1>(server, compiler);
+    return std::make_unique<Form1>(server, compiler, installOrder);
+  }
+
+  // The menus and toolbar as made and after the set-up.
+  std::pair<QString, QString> madeAndSetUp(std::span<const InstallStep> installOrder) {
+    auto form = makeForm(installOrder);
+    const QString made = dump(*form);
+    form->LoadUpMainForm();
+    return {made, dump(*form)};
   }
 
   test::ScopedScriptedInteraction seam;
@@ -113,6 +123,36 @@ TEST_F(MenuDumpTest, MenusAndToolbarStandAsBeforeAtEachStage) {
   const QString switched = dump(*form);
   EXPECT_EQ(switched.toStdString(), kMenusAfterSwitching) << switched.toStdString();
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
+// Each subsystem anchors its items, so any order that gives every step the
+// parts it takes builds the same window.
+TEST_F(MenuDumpTest, EveryValidInstallOrderGivesTheSameMenusAndToolbar) {
+  using S = InstallStep;
+  const std::vector<std::vector<InstallStep>> orders = {
+      // The option items first, the independent steps reversed, each dependent one as late as it can be.
+      {S::CompilerOptions, S::ApplicationOptions, S::FileCommands, S::Prompts, S::FileHistory, S::EditingCommands,
+       S::Tester, S::Grammars, S::Compile, S::Navigation, S::WorkLists, S::PhraseLanguages},
+      // The editing side first, the compile chain after it, the option items last.
+      {S::FileCommands, S::EditingCommands, S::FileHistory, S::Prompts, S::Grammars, S::Tester, S::Compile,
+       S::Navigation, S::PhraseLanguages, S::WorkLists, S::ApplicationOptions, S::CompilerOptions},
+      // The editing commands last, the option items apart.
+      {S::FileCommands, S::Tester, S::Prompts, S::Grammars, S::CompilerOptions, S::Compile, S::Navigation,
+       S::WorkLists, S::FileHistory, S::PhraseLanguages, S::ApplicationOptions, S::EditingCommands},
+      // Everything the compile does not need after it.
+      {S::ApplicationOptions, S::FileCommands, S::Tester, S::Grammars, S::Compile, S::PhraseLanguages,
+       S::Navigation, S::WorkLists, S::FileHistory, S::Prompts, S::EditingCommands, S::CompilerOptions},
+  };
+  const auto [made, setUp] = madeAndSetUp(Form1::kInstallOrder);
+  for (const std::vector<InstallStep>& order : orders) {
+    QStringList steps;
+    for (InstallStep step : order) steps << QString::number(static_cast<int>(step));
+    SCOPED_TRACE("install order " + steps.join(' ').toStdString());
+    ASSERT_EQ(order.size(), Form1::kInstallOrder.size());
+    const auto [madeHere, setUpHere] = madeAndSetUp(order);
+    EXPECT_EQ(madeHere.toStdString(), made.toStdString());
+    EXPECT_EQ(setUpHere.toStdString(), setUp.toStdString());
+  }
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ TEST_F(StartupTest, SecondInstanceShowsTheTextAndEnds) {
   }
   char c;
   ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  seam->answerMessage(Answer::OK, kSingleInstanceText);
   EXPECT_THROW(Main(QString()), ProcessEnded);
-  EXPECT_EQ(seam->messages(), QStringList{kSingleInstanceText});
 
   // Once the first instance has ended, however it ended, the next start runs.
   ::kill(first, SIGKILL);
@@ -135,9 +135,8 @@ TEST_F(StartupTest, DatabasesAreCopiedFromTemplatesOnlyWhenMissing) {
 
 TEST_F(StartupTest, BothHistoryFilesMissingGivesOneMessageAndDisablesTheHistory) {
   QFile::remove(appPath(kFileHistoryTemplate));
+  seam->answerMessage(Answer::OK, kNoFileHistoryText);
   start();
-  EXPECT_EQ(seam->messages().count(kNoFileHistoryText), 1);
-  EXPECT_EQ(seam->messages().size(), 1);
   EXPECT_FALSE(form1().findChild<QAction*>("mnuFileChangeHistory")->isEnabled());
   EXPECT_FALSE(programVariables().bFileHistoryEnabled);
   EXPECT_TRUE(programVariables().strFileHistoryConnect.isEmpty());
@@ -146,9 +145,12 @@ TEST_F(StartupTest, BothHistoryFilesMissingGivesOneMessageAndDisablesTheHistory)
 
 TEST_F(StartupTest, MissingToDoTemplateIsReportedAndStartUpGoesOn) {
   QFile::remove(appPath(kToDoTemplate));
+  // The copy of the template fails, then the opening of the database it
+  // would have made.
+  seam->answerMessage(Answer::OK, "Error 53 (File not found) in procedure Main of Module Module1");
+  seam->answerMessage(Answer::OK, "Error -2147467259 (Database file not found: " + appPath("ToDo2.mdb") +
+                                      ") in procedure Main of Module Module1");
   start();
-  ASSERT_GE(seam->messages().size(), 1);
-  EXPECT_TRUE(seam->messages()[0].endsWith(") in procedure Main of Module Module1"));
   EXPECT_FALSE(programVariables().rsToDo->isOpen());
 }
 
