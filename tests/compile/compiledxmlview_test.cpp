@@ -60,17 +60,17 @@ TEST_F(CompiledXmlViewTest, EditsAreSavedFirstAndOnlyTheFreshXmlIsShown) {
   steps.clear();
   unsavedEdits = false;
   compiledXml.clear();
+  seam->answerMessage(Answer::OK, kXmlNotGeneratedText);
   GetXML(host);
   EXPECT_EQ(steps, QStringList{"compile"});
-  EXPECT_EQ(seam->messages(), QStringList{kXmlNotGeneratedText});
 }
 
 TEST_F(CompiledXmlViewTest, WithoutAScriptTheEditsAreStillSavedAndNothingIsCompiled) {
   unsavedEdits = true;
   script.clear();
+  seam->answerMessage(Answer::OK, kNoScriptFileLoadedText);
   GetXML(host);
   EXPECT_EQ(steps, QStringList{"save"});
-  EXPECT_EQ(seam->messages(), QStringList{kNoScriptFileLoadedText});
 }
 
 // Records what would have been started.
@@ -108,9 +108,9 @@ TEST(GraphTool, StartsOnlyWhenInstalledAndOnlyOnACompiledConversation) {
   EXPECT_EQ(starter->started, (QList<QStringList>{{tool, folder}}));
 
   QFile::remove(folder + "/" + kXMLConvCompileXml);
+  seam->answerMessage(Answer::OK, kGraphNeedsCompileText);
   ShowGraph(tool, folder);
   EXPECT_EQ(starter->started.size(), 1);
-  EXPECT_EQ(seam->messages(), QStringList{kGraphNeedsCompileText});
   setProcessStarter(previous);
 }
 

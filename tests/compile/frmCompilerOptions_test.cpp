@@ -111,9 +111,9 @@ TEST_F(CompilerOptionsTest, AStoredNumberNoBoxCanShowIsRefusedAndTheNextStepStil
   store(kCompilerSkipGrammarChecksValue, 4, 7);
   store(kCompilerOptionsValue, 1, "deadstates ");
   {
+    seam_->answerMessage(Answer::OK,
+                         "(error):380 (Invalid property value) in procedure Form_Load of Form frmComiplerOptions");
     frmCompilerOptions dialog;
-    EXPECT_EQ(seam_->messages(),
-              QStringList{"(error):380 (Invalid property value) in procedure Form_Load of Form frmComiplerOptions"});
     EXPECT_EQ(ticks(dialog), (QList<bool>{false, true, false, false}));
     dialog.cmdExit()->click();
   }

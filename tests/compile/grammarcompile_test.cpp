@@ -147,14 +147,13 @@ TEST_F(GrammarCompileTest, WithoutTheCommonFileOrItsReferenceNothingIsCompiled) 
   EXPECT_TRUE(seam_->messages().isEmpty());
   EXPECT_TRUE(window_.progressLines.isEmpty());
 
+  seam_->answerMessage(Answer::OK, kGrammarsNotReferencedText);
   CompileAllOpenABNFFiles(job_);
-  EXPECT_EQ(seam_->messages(), QStringList{kGrammarsNotReferencedText});
 
   window_.open(srv(kCommonGrammarFileName));
   QFile::remove(strCompareReferencePath(files_.strGetLocalPathFromRemotePath(srv(kCommonGrammarFileName))));
-  seam_->clear();
+  seam_->answerMessage(Answer::OK, kNoCompareReferenceText);
   CompileAllOpenABNFFiles(job_, true);
-  EXPECT_EQ(seam_->messages(), QStringList{kNoCompareReferenceText});
   EXPECT_EQ(window_.saves, 0);
 }
 
@@ -186,9 +185,9 @@ TEST_F(GrammarCompileTest, AConverterThatHangsIsEndedAndReported) {
   files_.strOpenRemoteFileLocally(srv(kCommonGrammarFileName), false, true);
   job_.converterTimeLimitMs = 300;
 
-  EXPECT_FALSE(CompileABNFFile(job_, srv("Yes.abnf"), srv(kCommonGrammarFileName), false));
   const QString copy = files_.strGetLocalPathFromRemotePath(srv("Yes.abnf"));
-  EXPECT_EQ(seam_->messages(), QStringList{kGrammarErrorText + copy + "\r\n" + kConverterEndedText});
+  seam_->answerMessage(Answer::OK, kGrammarErrorText + copy + "\r\n" + kConverterEndedText);
+  EXPECT_FALSE(CompileABNFFile(job_, srv("Yes.abnf"), srv(kCommonGrammarFileName), false));
 }
 
 TEST_F(GrammarCompileTest, AMissingConverterIsAnError) {

@@ -51,8 +51,8 @@ TEST_F(JavaScriptCheckAppTest, TheMenuChecksTheOpenTabsAndRefusesWhileTheTesterI
   form.findChild<QAction*>("mnuPlayPhrase")->trigger();
   seam->clear();
   grid.setRows(0);
+  seam->answerMessage(Answer::OK, kCloseTesterFirstText);
   item->trigger();
-  EXPECT_EQ(seam->messages(), QStringList{kCloseTesterFirstText});
   EXPECT_EQ(grid.rows(), 0);
 }
 

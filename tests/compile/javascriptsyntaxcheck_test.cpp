@@ -63,8 +63,8 @@ TEST_F(JavaScriptSyntaxCheckTest, RefusesWhileTheTesterIsShown) {
   const int rows = gridError_.rows();
   openSample("JsCheckSyntax_ENU.ps");
   tester_.show();
+  seam_->answerMessage(Answer::OK, kCloseTesterFirstText);
   check();
-  EXPECT_EQ(seam_->messages(), QStringList{kCloseTesterFirstText});
   EXPECT_EQ(gridError_.rows(), rows);
 }
 
@@ -115,9 +115,9 @@ TEST_F(JavaScriptSyntaxCheckTest, LoadingThePhrasesRunsNoneOfTheirCode) {
   phrasetester::frmPlayPhrase window(context);
   window_ = &window;
   openTab("clean.js", "var ok = 1;\n");
+  seam_->answerMessage(Answer::OK, kNoJavaScriptErrorText);
   check();
   EXPECT_EQ(seenByProbe, "undefined");
-  EXPECT_EQ(seam_->messages().last(), kNoJavaScriptErrorText);
 }
 
 // A phrase body that would define a function named Function, were it ever
@@ -156,10 +156,12 @@ TEST_F(JavaScriptSyntaxCheckTest, CleanTabsEmptyAndHideTheGrid) {
   vxa::AddErrorToGrid(gridError_, "from the compile", 3, kServerTui + "Menu.vxa", true, 1);
   openSample("JsCheckClean_ENU.ps");
   openTab("Menu.vxa", "Check = JavaState\n{\n    script = var ok = 1;\n    ok++;\n    <end>\n}\n");
+  // The tester holds no conversation, so its phrases say so first.
+  seam_->answerMessage(Answer::OK, phrasetester::kNoPhrasesText);
+  seam_->answerMessage(Answer::OK, kNoJavaScriptErrorText);
   check();
   EXPECT_EQ(gridError_.rows(), 0);
   EXPECT_TRUE(hidden_);
-  EXPECT_EQ(seam_->messages().last(), kNoJavaScriptErrorText);
 }
 
 }  // namespace

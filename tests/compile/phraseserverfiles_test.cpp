@@ -118,18 +118,19 @@ TEST_F(PhraseDiscoveryTest, TheConversationRootIsTheFallback) {
   const auto found = FetchPhraseServerFiles(server_, scriptNaming("Lone"), srv("other/Lone.vxa"), srv(""));
   EXPECT_EQ(found.arrPhraseServerFiles, QStringList{srv("") + "/third/deep/Lone_ENU.ps"});  // doubled "/"
 
+  seam_->answerMessage(Answer::OK, kNoRemoteFolderText + srv("missing"));
   const auto none = FetchPhraseServerFiles(server_, scriptNaming("Lone"), srv("missing/Lone.vxa"), "");
   EXPECT_TRUE(none.arrPhraseServerFiles.isEmpty());
-  EXPECT_EQ(seam_->messages(), QStringList{kNoRemoteFolderText + srv("missing")});
 }
 
 TEST_F(PhraseDiscoveryTest, ShortOrMissingRootNamesSearchNothing) {
   EXPECT_FALSE(FetchPhraseServerFiles(server_, scriptNaming("Or"), srv("conv/Orders.vxa"), srv("")).bSearched);
   pugi::xml_document nameless;
   nameless.append_child("Script");
+  // Reading the missing attribute is reported.
+  seam_->answerMessage(Answer::OK, "Error 94 (Invalid use of Null) in procedure FetchPhraseServerFiles of Form Form1");
   const auto found = FetchPhraseServerFiles(server_, nameless, srv("conv/Orders.vxa"), srv(""));
   EXPECT_FALSE(found.bSearched);
-  EXPECT_EQ(seam_->messages().size(), 1);  // reading the missing attribute is reported
 }
 
 // The language menu's command: the edits are dropped before the mirror
@@ -170,14 +171,15 @@ TEST(PhraseLanguageSwitchTest, SwitchingDropsEditsBeforeTheMirrorGoes) {
 
   host.calls.clear();
   host.modified = false;
+  seam->answerMessage(Answer::OK, kNoLanguageForTagText + "0");
   EXPECT_EQ(mnuPhraseLanguageList_Click(0, "0", "", files, language, phrasePath, host),
             PhraseLanguageSwitch::NoLanguage);
+  seam->answerMessage(Answer::OK, kCouldNotLoadPhraseServerText);
   EXPECT_EQ(mnuPhraseLanguageList_Click(2, "1036", "FRA", {}, language, phrasePath, host),
             PhraseLanguageSwitch::NoPhraseServer);
   EXPECT_EQ(host.calls, (QStringList{"check 2", "removeTab"}));
   EXPECT_EQ(language, "FRA");
   EXPECT_EQ(phrasePath, "");
-  EXPECT_EQ(seam->messages().mid(2), (QStringList{kNoLanguageForTagText + "0", kCouldNotLoadPhraseServerText}));
 }
 
 }  // namespace

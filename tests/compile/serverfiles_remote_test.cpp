@@ -113,8 +113,8 @@ TEST_F(ServerFilesRemoteTest, APathThroughALinkAndDotDotIsRefused) {
   ASSERT_TRUE(sftpServerFiles().bRemoteFileExists(crafted));
 
   EXPECT_EQ(sftpServerFiles().strGetLocalPathFromRemotePath(crafted), "");
+  seam_->answerMessage(Answer::OK, kDotComponentRefusalText + crafted);
   EXPECT_EQ(sftpServerFiles().strOpenRemoteFileLocally(crafted), "");
-  EXPECT_EQ(seam_->messages(), QStringList{kDotComponentRefusalText + crafted});
 
   serverFile(kTui + "/Including.vxa", "#include \"lnk/../Victim.vxa\"\n");
   RelatedFiles related(inherited_, included_, sftpServerFiles());

@@ -179,10 +179,12 @@ TEST_F(PlayPhraseWindow, RunsLogPlainTextInColourAndAPushedEditChangesTheNextRun
   // An edit the engine rejects is reported and not marked as pushed.
   test::gridPhrases(*w).setCellData(1, test::gridPhrases(*w).colIndex("Modified"), 0);
   test::txtCode(*w).setText("function Hello( {", true);
+  // The engine's own words for the error are its own.
+  seam_->answerMessageThat(Answer::OK,
+                           testing::AllOf(testing::StartsWith("Error "),
+                                          testing::EndsWith(" in procedure cmdSave_Click of Form frmPlayPhrase")));
   test::toolButton(*w, "Save").trigger();
   EXPECT_FALSE(w->bEditsMadeToPhrases());
-  ASSERT_EQ(seam_->messages().size(), 1);
-  EXPECT_TRUE(seam_->messages()[0].contains("cmdSave_Click")) << seam_->messages()[0].toStdString();
 }
 
 TEST_F(PlayPhraseWindow, AnEndlessLoopIsStoppedByTheTimeLimit) {
@@ -358,9 +360,8 @@ TEST_F(PlayPhraseWindow, EachLoadTakesTheConversationOpenThen) {
   auto w = open();
   EXPECT_EQ(w->strCurrentConversationName, "");
   seam_->answerInput(QString("default.txt"));
+  seam_->answerMessage(Answer::OK, kUnsafeResponseNameText + "\"\"");
   w->cmdSavePropBag_Click();
-  // The input box's prompt is recorded too.
-  EXPECT_TRUE(seam_->messages().last().startsWith(kUnsafeResponseNameText)) << seam_->messages().last().toStdString();
   const qsizetype shown = seam_->messages().size();
 
   ASSERT_TRUE(w->Form_Unload());
@@ -631,6 +632,8 @@ TEST_F(PlayPhraseWindow, ADamagedSettingCostsOnlyItsOwnValue) {
   current.geometry = {1, 2, 3000, 4000};
   current.options.debug = true;
   current.verSplitter = 2790;
+  const QString mismatch = "Error 13 (Type mismatch) in procedure LoadSettings of Form frmPlayPhrase";
+  for (int damaged = 0; damaged < 3; ++damaged) seam_->answerMessage(Answer::OK, mismatch);
   const PlayPhraseSettings read = readPlayPhraseSettings(current);
   EXPECT_EQ(read.geometry, current.geometry);
   EXPECT_TRUE(read.options.debug);
@@ -638,8 +641,6 @@ TEST_F(PlayPhraseWindow, ADamagedSettingCostsOnlyItsOwnValue) {
   EXPECT_EQ(read.verSplitter, 2790);
   EXPECT_TRUE(read.options.playbackNone);
   EXPECT_EQ(read.wavePlayer, kDefaultWavePlayer);
-  const QString mismatch = "Error 13 (Type mismatch) in procedure LoadSettings of Form frmPlayPhrase";
-  EXPECT_EQ(seam_->messages(), QStringList({mismatch, mismatch, mismatch}));
 }
 
 // The date dialog starts from the last choice made with OK; closed without

@@ -126,10 +126,9 @@ TEST_F(ImmediateWindowTest, AStoredPlaceThatIsNoNumberIsReportedAndLeavesTheWind
   BreakingHost host;
   frmImmediateMode window(host.engine(), [](const QString&) {});
   const QRect before = window.geometry();
+  seam_->answerMessage(Answer::OK, "Error 13 (Type mismatch) in procedure Form_Load of Form frmImmediateMode");
   window.Form_Load();
   EXPECT_EQ(window.geometry(), before);
-  ASSERT_FALSE(seam_->messages().isEmpty());
-  EXPECT_EQ(seam_->messages().last(), "Error 13 (Type mismatch) in procedure Form_Load of Form frmImmediateMode");
   window.Form_Unload();
   EXPECT_NE(GetSetting(kSettingsApp, kImmediateSettingsSection, "Left", ""), "left of centre");
 }

@@ -67,10 +67,11 @@ TEST(PhraseProgram, PhraseLookupTakesTheNameAsData) {
   EXPECT_EQ(strFetchPhrasePath(&doc, nullptr, "welcome", &line), "/a.ps");
   EXPECT_EQ(line, 4);
   EXPECT_EQ(strFetchPhrasePath(&doc, nullptr, "x' or '1'='1", &line), "");
+  seam->answerMessage(Answer::OK, kNoLineText);
   EXPECT_EQ(strFetchPhrasePath(&doc, nullptr, "Bad", &line), "");
+  seam->answerMessage(Answer::OK, kNoLineText);
   EXPECT_EQ(strFetchPhrasePath(&doc, nullptr, "Far", &line), "");
   EXPECT_EQ(line, 4);
-  EXPECT_EQ(seam->messages(), QStringList({kNoLineText, kNoLineText}));
 }
 
 TEST(PhraseProgram, AFunctionNamedLikeAPhraseLeavesThePhraseItsCode) {

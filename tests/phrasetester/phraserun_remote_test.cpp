@@ -168,12 +168,12 @@ TEST_F(PhraseRunRemoteTest, SpeechIsRenderedAndAMissingPlayerIsReported) {
   setProcessStarter(previous_);
   tester_->wavePlayer = "no-such-wave-player";
   ASSERT_TRUE(tester_->engine().addCode("function Speak() { AddTTS('Hello caller'); AddPrompt('BalanceIs'); }"));
+  seam_->answerMessage(Answer::OK, kNoPlayerText + "no-such-wave-player");
   ASSERT_EQ(tester_->play({"Speak", true}, false), PhraseTester::RunEnd::Played);
   ASSERT_EQ(tester_->queue().size(), 2);
   EXPECT_TRUE(tester_->queue()[0].local);
   EXPECT_TRUE(isWaveFile(tester_->queue()[0].path)) << tester_->queue()[0].path.toStdString();
   EXPECT_GT(soxSeconds(tester_->queue()[0].path), 0.5);
-  EXPECT_EQ(seam_->messages().last(), kNoPlayerText + "no-such-wave-player");
 }
 
 }  // namespace

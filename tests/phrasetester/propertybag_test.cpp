@@ -112,6 +112,7 @@ TEST(PropertyBag, DoubleClickEditsByType) {
   bag.editRow(1, askDate);
   EXPECT_EQ(bag.strGetPropString("S"), "");
   seam->answerInput(std::nullopt);  // cancel keeps a number and says why
+  seam->answerMessage(Answer::OK, "Invalid input for GetPropLong");
   bag.editRow(2, askDate);
   EXPECT_EQ(bag.strGetPropString("L"), "5");
   seam->answerInput(QString(" 7 "));
@@ -122,6 +123,7 @@ TEST(PropertyBag, DoubleClickEditsByType) {
   EXPECT_EQ(bag.strGetPropString("B"), "1");
   bag.editRow(4, askDate);
   EXPECT_EQ(bag.strGetPropString("D"), " 1000");
+  seam->answerMessage(Answer::OK, "Invalid type");
   bag.editRow(5, askDate);
   bag.editRow(0, askDate);  // the header row does nothing
   EXPECT_EQ(seam->messages(), QStringList({"S: ", "L: L", "Invalid input for GetPropLong", "L: L",

@@ -155,25 +155,27 @@ TEST_F(ResponseFileWindow, SavesTheBagAndTheOutputAndAsksBeforeOverwriting) {
 TEST_F(ResponseFileWindow, RefusesWhatTheFormatCannotCarryAndFoldersOutsideTheRoot) {
   w_->tester().bag().AddProp("Name", "Smith, Ann", "STRING");
   seam_->answerInput(QString("default.txt"));
+  seam_->answerMessage(Answer::OK, kUnsavablePropertyText + "Name");
   w_->cmdSavePropBag_Click();
-  EXPECT_EQ(seam_->messages().last(), kUnsavablePropertyText + "Name");
   EXPECT_FALSE(QFileInfo::exists(folder()));
 
   w_->strCurrentConversationName = "../../elsewhere";
   w_->tester().bag().ClearProps();
   seam_->answerInput(QString("default.txt"));
+  seam_->answerMessage(Answer::OK, kUnsafeResponseNameText + "\"../../elsewhere\"");
   w_->cmdSavePropBag_Click();
-  EXPECT_EQ(seam_->messages().last(), kUnsafeResponseNameText + "\"../../elsewhere\"");
   EXPECT_EQ(QDir(program_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(ResponseFileWindow, LoadsRowForRowAndReportsShortLines) {
   const QString path = folder() + "/default.txt";
   writeBytes(path, encodeUtf16Text("Name,Ann,STRING\r\nName,Bob,STRING\r\nCount,2\r\n\r\n"));
+  // One box for the short line's missing type, three for the empty line.
+  for (int missing = 0; missing < 4; ++missing)
+    seam_->answerMessage(Answer::OK,
+                         "Error 9 (Subscript out of range) in procedure LoadResponsesFromFile of Form frmPlayPhrase");
   w_->LoadResponsesFromFile(path);
   EXPECT_EQ(bag(), QStringList({"Name|Ann|STRING", "Name|Bob|STRING", "Count|2|", "||"}));
-  // One box for the short line's missing type, three for the empty line.
-  EXPECT_EQ(seam_->messages().filter("Subscript out of range").size(), 4);
   EXPECT_EQ(w_->tester().bag().strGetPropString("name"), "Ann");
 
   w_->LoadResponsesFromFile(folder() + "/missing.txt");
@@ -183,8 +185,8 @@ TEST_F(ResponseFileWindow, LoadsRowForRowAndReportsShortLines) {
 
 TEST_F(ResponseFileWindow, TheChooserPreselectsTheDefaultFileAndSaysWhenThereIsNone) {
   // No files: the chooser is not shown (an unscripted form fails the test).
+  seam_->answerMessage(Answer::OK, kNoResponseFilesText);
   w_->cmdLoadPropBag_Click();
-  EXPECT_EQ(seam_->messages().last(), kNoResponseFilesText);
   EXPECT_TRUE(seam_->formsShown().isEmpty());
   seam_->clear();
 

@@ -151,15 +151,15 @@ TEST_F(SampleTesterTest, TheTestRefusesDebugModeAndEditedFunctions) {
   auto w = open("MainMenu.vxa", "MainMenu_ENU.ps", {"Welcome", "PlayBalance"});
   splash().clearStatus();
   test::menuItem(*w, "mnuDebugMode").trigger();
+  seam_->answerMessage(Answer::OK, kResponseTestDebugRefusal);
   w->mnuRunPhraseResponseTest_Click();
-  EXPECT_EQ(seam_->messages().last(), kResponseTestDebugRefusal);
   test::menuItem(*w, "mnuDebugMode").trigger();
 
   selectEntry(*w, "PlayBalance");
   test::txtCode(*w).setText("function PlayBalance() { AddPrompt( \"Goodbye\" ); }", true);
   w->cmdSave_Click();
+  seam_->answerMessage(Answer::OK, kResponseTestEditsRefusal);
   w->mnuRunPhraseResponseTest_Click();
-  EXPECT_EQ(seam_->messages().last(), kResponseTestEditsRefusal);
   EXPECT_EQ(splash().statusText(), "");
 }
 

@@ -102,6 +102,7 @@ TEST_F(ScriptApi, AddNumberAndSpelledStringPassDataNotCode) {
 
 TEST_F(ScriptApi, PropertyRequestsAskOnceAndFillTheBag) {
   seam->answerInput(QString("12abc"));
+  seam->answerMessage(Answer::OK, "Invalid input for GetPropLong");
   seam->answerInput(QString("2.5"));
   EXPECT_EQ(host.engine().eval("GetPropLong('Balance', 5)").toInt(), 2);
   EXPECT_EQ(host.bag().strGetPropString("Balance"), "2.5");
@@ -155,12 +156,13 @@ TEST_F(ScriptApi, HeaderFunctionsSpeakDatesAndObjects) {
 
 TEST_F(ScriptApi, AHeaderFunctionThatFailsIsReportedWithTheScriptsOwnError) {
   ASSERT_TRUE(host.engine().addCode("function fn_DateTime(a) { noSuchClock(); }"));
+  // The description between the brackets is the engine's own wording.
+  seam->answerMessageThat(
+      Answer::OK,
+      testing::AllOf(testing::StartsWith(QStringLiteral("Error %1 (").arg(kScriptErrorUndefinedName).toStdString()),
+                     testing::HasSubstr("noSuchClock"),
+                     testing::EndsWith(") in procedure AddTime of Class Module classMyExts")));
   run("AddTime(5)");
-  ASSERT_EQ(seam->messages().size(), 1);
-  const QString message = seam->messages().first();
-  EXPECT_TRUE(message.startsWith(QStringLiteral("Error %1 (").arg(kScriptErrorUndefinedName))) << message.toStdString();
-  EXPECT_TRUE(message.contains("noSuchClock")) << message.toStdString();
-  EXPECT_TRUE(message.endsWith("in procedure AddTime of Class Module classMyExts")) << message.toStdString();
 }
 
 }  // namespace

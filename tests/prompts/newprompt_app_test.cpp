@@ -161,9 +161,8 @@ TEST_F(NewPromptTest, TheWordingOfAPromptAndTheInsertWindowComeFromTheServersLis
   ASSERT_GE(hello, 0);
   rightPressOn(hello, "Hello");
   ASSERT_TRUE(menu().mnuPopupFetchPromptText->isEnabled());
+  seam->answerMessage(Answer::OK, "Path=" + kNumbered + "/NumberedENU001.wav\r\nText=Hello, and welcome.");
   menu().mnuPopupFetchPromptText->trigger();
-  EXPECT_EQ(seam->messages(),
-            QStringList({"Path=" + kNumbered + "/NumberedENU001.wav\r\nText=Hello, and welcome."}));
   seam->clear();
   // Its wave plays from the mirror; the raw list is the server's, fresh.
   menu().mnuPopupPlayWavFile->trigger();
@@ -173,8 +172,8 @@ TEST_F(NewPromptTest, TheWordingOfAPromptAndTheInsertWindowComeFromTheServersLis
   menu().mnuViewRawPromptINI->trigger();
   EXPECT_EQ(bytesOf(appPath("TempFile/prompt.ini")).replace("\r\n", "\n"), bytesOf(kNumbered + "/prompt.ini"));
   EXPECT_FALSE(QFile::exists(appPath("TempFile/PROMPT.INI")));
+  seam->answerMessage(Answer::OK, kComingSoonText);
   menu().mnuPopupEditPromptFile->trigger();
-  EXPECT_EQ(seam->messages(), QStringList({kComingSoonText}));
   // A word that names no prompt offers none of the four.
   rightPressOn(lineStarting(phrase(), "Path = "), "Path");
   EXPECT_FALSE(menu().mnuPopupPlayWavFile->isEnabled());
@@ -238,10 +237,13 @@ TEST_F(NewPromptTest, ANewPromptReachesTheServerAndTheNextCompileListsIt) {
     EXPECT_FALSE(list.contains('\r'));
 
     // Save asks for what is missing, in order.
+    seam->answerMessage(Answer::OK, kNoFullTextText);
     buttonOf(dialog, "cmdSave")->click();
     dialog->txtPromptText()->setPlainText("Your recording\nis ready.");
+    seam->answerMessage(Answer::OK, kNoReadableNameText);
     buttonOf(dialog, "cmdSave")->click();
     dialog->txtReadableName()->setText("Fresh");
+    seam->answerMessage(Answer::OK, kNoWaveYetText);
     buttonOf(dialog, "cmdSave")->click();
     buttonOf(dialog, "cmdTTS")->click();
     EXPECT_EQ(dialog->txtTTSText()->toPlainText(), "Your recording\nis ready.");
@@ -255,7 +257,6 @@ TEST_F(NewPromptTest, ANewPromptReachesTheServerAndTheNextCompileListsIt) {
     EXPECT_FALSE(dialog->bCancel);
   });
   buttonOf(&window, "cmdCreateNew")->click();
-  EXPECT_EQ(seam->messages(), QStringList({kNoFullTextText, kNoReadableNameText, kNoWaveYetText}));
   ASSERT_TRUE(seam->allAnswersUsed());
 
   // The server holds the wave byte for byte and the wording on one line.
@@ -297,8 +298,8 @@ TEST_F(NewPromptTest, RefusedNamesAndAWaveThatIsAlreadyThereWriteNothingOnTheSer
   // is made, the dialog does not open.
   frmInsertPrompt* window = &openInsertWindow();
   answerChooser("../Escaped");
+  seam->answerMessage(Answer::OK, prompts::kUnusableDirectoryText + "\"../Escaped\"");
   buttonOf(window, "cmdCreateNew")->click();
-  EXPECT_EQ(seam->messages(), QStringList({prompts::kUnusableDirectoryText + "\"../Escaped\""}));
   EXPECT_FALSE(QDir(kPcm + "../Escaped").exists());
   EXPECT_TRUE(seam->allAnswersUsed());
   seam->clear();
@@ -314,20 +315,22 @@ TEST_F(NewPromptTest, RefusedNamesAndAWaveThatIsAlreadyThereWriteNothingOnTheSer
     EXPECT_EQ(dialog->txtWavFileName()->text(), "NumberedENU021.wav");
     dialog->txtPromptText()->setPlainText("Words");
     buttonOf(dialog, "cmdTTS")->click();
-    for (const QString& name : {"Hello", "Pending", "Say=Hi", " Padded"}) {
+    const std::pair<QString, QString> refused[] = {{"Hello", prompts::kReadableNameInUseText},
+                                                   {"Pending", prompts::kReadableNameInUseText},
+                                                   {"Say=Hi", prompts::kBadReadableNameText},
+                                                   {" Padded", prompts::kBadReadableNameText}};
+    for (const auto& [name, refusal] : refused) {
       dialog->txtReadableName()->setText(name);
+      seam->answerMessage(Answer::OK, refusal);
       buttonOf(dialog, "cmdSave")->click();
     }
     EXPECT_TRUE(dialog->bCancel);
     writeBytes(kNumbered + "/NumberedENU021.wav", otherAuthors);
     dialog->txtReadableName()->setText("Later");
+    seam->answerMessage(Answer::OK, prompts::kWaveExistsText + kNumbered + "/NumberedENU021.wav");
     buttonOf(dialog, "cmdSave")->click();
   });
   buttonOf(window, "cmdCreateNew")->click();
-  EXPECT_EQ(seam->messages(),
-            QStringList({prompts::kReadableNameInUseText, prompts::kReadableNameInUseText, prompts::kBadReadableNameText,
-                         prompts::kBadReadableNameText,
-                         prompts::kWaveExistsText + kNumbered + "/NumberedENU021.wav"}));
   EXPECT_EQ(bytesOf(kNumbered + "/NumberedENU021.wav"), otherAuthors);
   EXPECT_EQ(bytesOf(kNumbered + "/prompt.ini"), list);
   EXPECT_EQ(phrase().text(), edited);
@@ -335,8 +338,8 @@ TEST_F(NewPromptTest, RefusedNamesAndAWaveThatIsAlreadyThereWriteNothingOnTheSer
 
   // A tab that holds no phrase server takes no prompt.
   tabs().selectTab(1);
+  seam->answerMessage(Answer::OK, kNotPhraseEditorText);
   buttonOf(window, "cmdCreateNew")->click();
-  EXPECT_EQ(seam->messages(), QStringList({kNotPhraseEditorText}));
   EXPECT_TRUE(seam->formsShown().isEmpty());
   EXPECT_EQ(waves(kNumbered).size(), numberedWaves_.size() + 1);
 }

@@ -91,8 +91,8 @@ TEST_F(NewPromptRoadTest, ARefusedOrFailedStepLeavesNothingOfThePromptBehind) {
     c.arrange();
     const QString waveBefore = test::textOf(server + kWave);
 
+    for (const QString& text : c.messages) seam->answerMessage(Answer::OK, text);
     EXPECT_FALSE(bPutNewPromptOnServer(files, prompt()));
-    EXPECT_EQ(seam->messages(), c.messages);
     EXPECT_EQ(test::textOf(server + kWave), waveBefore);
     if (QFileInfo(server + kList).isFile()) EXPECT_EQ(test::textOf(server + kList), kOldList);
     EXPECT_FALSE(QFile::exists(mirrorList)) << "the mirror keeps no wording the server lacks";

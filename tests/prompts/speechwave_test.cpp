@@ -39,10 +39,11 @@ TEST(SpeechWave, OnlyAWaveIsOfferedAndAnEarlierOneNeverStandsIn) {
 
   // A program that writes no wave: the earlier wave is not offered again.
   writeSpeaker(folder.path(), "echo not a wave > \"$(dirname \"$0\")/tmpTTSWav.txt\"\n");
+  seam->answerMessage(Answer::OK, kNoSpeechWaveText + wave);
   EXPECT_EQ(strRenderSpeechWave(folder.path(), "again"), "");
   EXPECT_FALSE(QFile::exists(wave));
   // One that writes something else under the wave's name.
   writeSpeaker(folder.path(), "echo not a wave > \"$(dirname \"$0\")/tmpTTSWav.wav\"\n");
+  seam->answerMessage(Answer::OK, kNoSpeechWaveText + wave);
   EXPECT_EQ(strRenderSpeechWave(folder.path(), "again"), "");
-  EXPECT_EQ(seam->messages(), QStringList({kNoSpeechWaveText + wave, kNoSpeechWaveText + wave}));
 }

@@ -52,22 +52,22 @@ TEST_F(FavoritesTest, TheFirstStartShowsTheFixedItemsBetweenOptionsAndWindows) {
   const qsizetype at = bar.indexOf(favorites().mnuFavoritesMenu()->menuAction());
   EXPECT_EQ(bar[at - 1], form->findChild<QMenu*>("mnuOptions")->menuAction());
   EXPECT_EQ(bar[at + 1], form->findChild<QMenu*>("mnuWindows")->menuAction());
+  seam->answerMessage(Answer::OK, "No favorites to manage");
   choose(1);
-  EXPECT_EQ(seam->messages(), QStringList{"No favorites to manage"});
 }
 
 TEST_F(FavoritesTest, AddingRefusesNoScriptAndTheSamePathInAnyCase) {
   const QString main = kTui + "Main.vxa";
   programVariables().strCurrentScriptPath.clear();
+  seam->answerMessage(Answer::OK, "No conversation loaded to save as a favorite");
   choose(0);
-  EXPECT_EQ(seam->messages().last(), "No conversation loaded to save as a favorite");
   EXPECT_TRUE(favoritePaths().isEmpty());
 
   programVariables().strCurrentScriptPath = main;
   choose(0);
   programVariables().strCurrentScriptPath = main.toUpper();
+  seam->answerMessage(Answer::OK, "That favorite file is already used.");
   choose(0);
-  EXPECT_EQ(seam->messages().last(), "That favorite file is already used.");
   const QString odd = kTui + "odd\\name & more.vxa";
   programVariables().strCurrentScriptPath = odd;
   choose(0);
@@ -123,11 +123,11 @@ TEST_F(FavoritesTest, TheDialogDeletesAndLeavesWhenAFavoriteVanished) {
     auto& dialog = *static_cast<frmManageFavorites*>(w);
     dialog.listQueryNames()->setCurrentRow(0);
     DeleteRegKeyTree(HKEY_LOCAL_MACHINE, favoritesKeyPath() + "\\" + favoriteKeyName(kTui + "B.vxa"));
+    seam->answerMessage(Answer::OK, "Could not find selected favorite in registry.  Exiting favorite manager.");
     dialog.cmdDelete()->click();
     EXPECT_FALSE(dialog.isVisible());
   });
   choose(1);
-  EXPECT_EQ(seam->messages().last(), "Could not find selected favorite in registry.  Exiting favorite manager.");
   EXPECT_EQ(captions(), (QStringList{"Add Current Conversation As Favorite", "Manage Favorites", "-"}));
   EXPECT_TRUE(seam->allAnswersUsed());
 }

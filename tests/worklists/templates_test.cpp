@@ -98,8 +98,8 @@ TEST_F(TemplatesTest, TheManagerAddsRefusesSavesAndDeletes) {
   EXPECT_FALSE(m.cmdSave()->isEnabled());
 
   seam->answerInput(QString("case statement"));
+  seam->answerMessage(Answer::OK, "A code template with that name already exists, please selecta unique name.");
   m.cmdAdd()->click();
-  EXPECT_EQ(seam->messages().last(), "A code template with that name already exists, please selecta unique name.");
 
   // A name with both slashes, sorted into the middle, is selected and kept
   // whole, and a text of 5,000 characters comes back whole.
@@ -111,10 +111,10 @@ TEST_F(TemplatesTest, TheManagerAddsRefusesSavesAndDeletes) {
   // Chosen before it has a text, the template is empty.
   m.cmdExit()->click();
   ASSERT_NE(item(name), nullptr);
+  seam->answerMessage(Answer::OK,
+                      "There's node code defined for that template.  Use the 'Manage Templates' option to go edit "
+                      "your code templates");
   item(name)->trigger();
-  EXPECT_EQ(seam->messages().last(),
-            "There's node code defined for that template.  Use the 'Manage Templates' option to go edit your code "
-            "templates");
 
   frmCodeTemplateManagement& again = manager();
   again.listTemplates()->setCurrentItem(again.listTemplates()->findItems(name, Qt::MatchExactly).first());

@@ -158,7 +158,7 @@ TEST_F(ToDoListTest, AnEmptyTableListsNothingAndPurgeAsksNothing) {
 
 TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
   script().setCaretPosition(7, 2);
-  seam->answerForm([](QWidget* w) {
+  seam->answerForm([&](QWidget* w) {
     auto& dialog = *static_cast<frmToDoAdd*>(w);
     EXPECT_EQ(dialog.windowTitle(), "VXA Studio Quindle - Add To-Do");
     EXPECT_TRUE(dialog.optAddtoDoScopeFile()->isChecked());
@@ -167,6 +167,7 @@ TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
     EXPECT_TRUE(dialog.chkUpdateScope()->isHidden());
     EXPECT_EQ(dialog.txtTitle()->maxLength(), 50);
     dialog.txtTitle()->setText("x");
+    seam->answerMessage(Answer::OK, "You must provide a title to add a to-do item");
     dialog.cmdSave()->click();
     EXPECT_FALSE(dialog.result() == QDialog::Accepted);
     dialog.txtTitle()->setText("xy");
@@ -175,7 +176,6 @@ TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
   });
   form->findChild<QPushButton*>("cmdToDoAdd")->click();
-  EXPECT_EQ(seam->messages(), QStringList{"You must provide a title to add a to-do item"});
   const SqlRows rows = allItems();
   ASSERT_EQ(rows.rows.size(), 1);
   const QVariantList& r = rows.rows[0];
@@ -327,8 +327,8 @@ TEST_F(ToDoListTest, JumpsLandOnTheStoredLineAlsoInAnotherConversation) {
 
   // A global item offers no jump.
   toDo().PositionToDoAtIndex(QString::number(global));
+  seam->answerMessage(Answer::OK, "Global todo item - no jump option");
   toDo().gridToDo_DblClick();
-  EXPECT_EQ(seam->messages().last(), "Global todo item - no jump option");
   toDo().gridToDo_MouseDown(2);
   EXPECT_FALSE(toDo().mnuToDoJumpToCode()->isEnabled());
   EXPECT_TRUE(toDo().mnuPopupTodoItems()->isVisible());
