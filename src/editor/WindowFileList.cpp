@@ -19,7 +19,7 @@ QAction* WindowFileList::addItem(const QString& caption, int index) {
   QAction* item = menu_.addAction(caption);
   item->setObjectName(QStringLiteral("mnuWindowList"));
   item->setProperty("Index", index);
-  QObject::connect(item, &QAction::triggered, &menu_, [this, index] { mnuWindowList_Click(index); });
+  QObject::connect(item, &QAction::triggered, item, [this, index] { mnuWindowList_Click(index); });
   items_ << item;
   return item;
 }

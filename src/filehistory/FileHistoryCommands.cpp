@@ -20,11 +20,12 @@ FileHistoryCommands::FileHistoryCommands(FileHistoryHost& host, QMenu& edit, QMe
   mnuFindInFiles_ = edit.addAction(QStringLiteral("Find across files (Meta search)"));
   mnuFindInFiles_->setObjectName(QStringLiteral("mnuFindInFiles"));
   mnuFindInFiles_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-  QObject::connect(mnuFindInFiles_, &QAction::triggered, &edit, [this] { showSearchAcrossFiles(); });
+  QObject::connect(mnuFindInFiles_, &QAction::triggered, mnuFindInFiles_, [this] { showSearchAcrossFiles(); });
 
   mnuFileArchiveOptions_ = options.addAction(QStringLiteral("File archive options"));
   mnuFileArchiveOptions_->setObjectName(QStringLiteral("mnuFileArchiveOptions"));
-  QObject::connect(mnuFileArchiveOptions_, &QAction::triggered, &options, [this] { mnuFileArchiveOptions_Click(); });
+  QObject::connect(mnuFileArchiveOptions_, &QAction::triggered, mnuFileArchiveOptions_,
+                   [this] { mnuFileArchiveOptions_Click(); });
 }
 
 std::unique_ptr<FileHistoryCommands> installFileHistoryCommands(const Workbench& bench, FileHistoryHost& host,

@@ -38,19 +38,28 @@ int bandOf(InstallStep step) {
                           Form1::kInstallOrder.begin());
 }
 
-// Moves the item to the end of its band: after the menu's own items and
-// those of earlier bands, before the first item of a later band.
-void placeInBand(QMenu& menu, QAction* item, int band) {
-  menu.removeAction(item);
-  item->setProperty(kBandProperty, band);
+// The first item of a later band than `band`, or nullptr.
+QAction* firstOfLaterBand(const QMenu& menu, int band) {
   for (QAction* other : menu.actions()) {
     const QVariant otherBand = other->property(kBandProperty);
-    if (otherBand.isValid() && otherBand.toInt() > band) {
-      menu.insertAction(other, item);
-      return;
-    }
+    if (otherBand.isValid() && otherBand.toInt() > band) return other;
   }
-  menu.addAction(item);
+  return nullptr;
+}
+
+// Puts what a step added at the end of a menu at the end of the step's band:
+// after the menu's own items and those of earlier bands, before the first
+// item of a later band. Items already there stay untouched: a menu that
+// lets an item go cuts every connection the item had to the menu itself,
+// so in the window's own order nothing is moved at all.
+void placeInBand(QMenu& menu, const QList<QAction*>& tail, int band) {
+  QAction* before = firstOfLaterBand(menu, band);
+  for (QAction* item : tail) item->setProperty(kBandProperty, band);
+  if (before == nullptr) return;  // the tail is the menu's end: its place
+  for (QAction* item : tail) {
+    menu.removeAction(item);
+    menu.insertAction(before, item);
+  }
 }
 
 // Runs an install step and puts what it added at the end of each menu into
@@ -64,7 +73,7 @@ void inBands(const std::vector<QMenu*>& menus, InstallStep step, const std::func
     // The step's own tail: what follows the last item the menu held before.
     qsizetype tail = now.size();
     while (tail > 0 && !before[m].contains(now[tail - 1])) --tail;
-    for (qsizetype i = tail; i < now.size(); ++i) placeInBand(*menus[m], now[i], bandOf(step));
+    placeInBand(*menus[m], now.mid(tail), bandOf(step));
   }
 }
 

@@ -43,12 +43,11 @@ QAction* addConversationEntryPoints(QMenu& file, const std::function<int()>& ope
     return item;
   };
   QAction* createNew = disabledItem("mnuCreateNewConversation", QStringLiteral("Create New Conversation"));
-  QObject::connect(createNew, &QAction::triggered, &file, [] { createNewConversationDialog()(); });
-  QObject::connect(disabledItem("mnuAddNewLanguage", QStringLiteral("Add Language To Conversation")),
-                   &QAction::triggered, &file, [openTabCount] {
-                     addLanguageToConversation(openTabCount(), programVariables().strCurrentScriptPath,
-                                               addLanguageDialog());
-                   });
+  QObject::connect(createNew, &QAction::triggered, createNew, [] { createNewConversationDialog()(); });
+  QAction* addLanguage = disabledItem("mnuAddNewLanguage", QStringLiteral("Add Language To Conversation"));
+  QObject::connect(addLanguage, &QAction::triggered, addLanguage, [openTabCount] {
+    addLanguageToConversation(openTabCount(), programVariables().strCurrentScriptPath, addLanguageDialog());
+  });
   return createNew;
 }
 

@@ -15,7 +15,7 @@ namespace {
 QAction* addItem(QMenu* menu, const char* name, const QString& caption, std::function<void()> command) {
   QAction* item = menu->addAction(caption);
   item->setObjectName(QLatin1String(name));
-  QObject::connect(item, &QAction::triggered, menu, std::move(command));
+  QObject::connect(item, &QAction::triggered, item, std::move(command));
   return item;
 }
 

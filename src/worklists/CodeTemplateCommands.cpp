@@ -13,7 +13,7 @@ CodeTemplateCommands::CodeTemplateCommands(CodeTemplateHost& host, QMenu& popupT
     : host_(host), popupTemplateList_(popupTemplateList) {
   mnuCodeTemplates_ = options.addAction(QStringLiteral("Manage code templates"));
   mnuCodeTemplates_->setObjectName(QStringLiteral("mnuCodeTemplates"));
-  QObject::connect(mnuCodeTemplates_, &QAction::triggered, &options, [this] { showTemplateManager(); });
+  QObject::connect(mnuCodeTemplates_, &QAction::triggered, mnuCodeTemplates_, [this] { showTemplateManager(); });
 }
 
 void CodeTemplateCommands::ConstructMenuOfCodeTemplates() {

@@ -50,7 +50,7 @@ void ConstructMenuOfCodeTemplates(QMenu& menu, const std::function<void(int, con
   auto add = [&](const QString& caption, int tag) {
     QAction* item = menu.addAction(caption);
     item->setProperty("Tag", QString::number(tag));
-    QObject::connect(item, &QAction::triggered, &menu, [onClick, caption, tag] { onClick(tag, caption); });
+    QObject::connect(item, &QAction::triggered, item, [onClick, caption, tag] { onClick(tag, caption); });
   };
   add(QStringLiteral("Manage Templates"), 0);
   menu.actions().first()->setObjectName(QStringLiteral("popupTemplateListManage"));

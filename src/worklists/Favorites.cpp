@@ -80,7 +80,7 @@ QAction* FavoritesMenu::addItem(const QString& caption, const QString& path) {
   QAction* item = menu_->addAction(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
   item->setObjectName(QStringLiteral("mnuFavorites%1").arg(index));
   item->setData(path);
-  QObject::connect(item, &QAction::triggered, menu_, [this, index] { mnuFavorites_Click(index); });
+  QObject::connect(item, &QAction::triggered, item, [this, index] { mnuFavorites_Click(index); });
   items_ << item;
   return item;
 }

@@ -155,4 +155,25 @@ TEST_F(MenuDumpTest, EveryValidInstallOrderGivesTheSameMenusAndToolbar) {
   }
 }
 
+// An item placed in its band still runs its command: a menu that lets an
+// item go drops the connections made to the menu itself. The order puts the
+// option items and the file history before the steps whose items come
+// before theirs, so theirs are moved.
+TEST_F(MenuDumpTest, ItemsPlacedInTheirBandStillRunTheirCommands) {
+  using S = InstallStep;
+  const std::vector<InstallStep> order = {S::CompilerOptions, S::ApplicationOptions, S::FileCommands, S::Prompts,
+                                          S::FileHistory, S::EditingCommands, S::Tester, S::Grammars, S::Compile,
+                                          S::Navigation, S::WorkLists, S::PhraseLanguages};
+  auto form = makeForm(order);
+  form->LoadUpMainForm();
+  QStringList shown;
+  seam->answerForm([&shown](QWidget* form) { shown << form->objectName(); });
+  form->findChild<QAction*>(QStringLiteral("mnuFileArchiveOptions"))->trigger();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("frmFileArchiveOptions")});
+  form->findChild<QAction*>(QStringLiteral("mnuCodeTemplates"))->trigger();
+  const QWidget* manager = form->findChild<QWidget*>(QStringLiteral("frmCodeTemplateManagement"));
+  ASSERT_NE(manager, nullptr);
+  EXPECT_TRUE(manager->isVisible());
+}
+
 }  // namespace
