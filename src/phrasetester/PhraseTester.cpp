@@ -170,7 +170,9 @@ PhraseTester::RunEnd PhraseTester::play(const ProgramEntry& entry, bool noPlayba
 
   const QStringList inputs = joinInputs();
   if (exts_->bDebug) exts_->myLog(QStringLiteral("[DEBUG] tmpWAV path=") + joined_, kBlack);
-  runTool(kSplicewellName, splicewellArguments(inputs, joined_));
+  // A join cut short (stopped or out of time) leaves no half-written wave
+  // to be played.
+  if (!runTool(kSplicewellName, splicewellArguments(inputs, joined_))) QFile::remove(joined_);
   if (stopRequested_) return RunEnd::Stopped;
   if (!isWaveFile(joined_)) {
     exts_->myLog(kNoWaveText, kBlack);

@@ -62,7 +62,8 @@ public:
   const QString& joinedWave() const { return joined_; }
   bool busy() const { return running_ || engine_.busy(); }
   // Stops a run at once, also while it waits for an outside program (which
-  // is ended); the run logs that it was stopped and plays nothing.
+  // is ended, and its half-written wave removed); the run plays nothing.
+  // Stopped inside the script, the run logs where it stopped.
   void stop();
   // Hands a checked wave to the wave player setting; tells the user when the
   // player cannot be started.

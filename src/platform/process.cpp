@@ -112,11 +112,10 @@ bool waitForProcessWhile(qint64 processId, int milliseconds, const std::function
   const QDeadlineTimer deadline = milliseconds < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
                                                    : QDeadlineTimer(milliseconds);
   while (starter.running(processId).value_or(false)) {
-    if (!keepWaiting()) {
+    if (!keepWaiting() || deadline.hasExpired()) {
       starter.end(processId);
       return false;
     }
-    if (deadline.hasExpired()) return true;
     const qint64 left = deadline.isForever() ? kStepMilliseconds : deadline.remainingTime();
     starter.wait(processId, int(std::min(kStepMilliseconds, left)));
   }

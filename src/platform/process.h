@@ -46,8 +46,9 @@ qint64 startDetachedProgram(const QString& program, const QStringList& arguments
 bool waitForProcess(qint64 processId, int milliseconds);
 // The same wait in short steps, asking keepWaiting between them (it may
 // process pending events, so a Stop command is seen). When keepWaiting says
-// no, the program is ended and the result is false; otherwise true once the
-// program ended or the time ran out.
+// no or the time runs out, the program is ended and the result is false: a
+// program cut short is not left writing its output while the caller goes on
+// to use it. True once the program ended by itself.
 bool waitForProcessWhile(qint64 processId, int milliseconds, const std::function<bool()>& keepWaiting);
 bool openDocument(const QString& path);
 

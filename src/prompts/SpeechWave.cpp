@@ -22,13 +22,17 @@ QString strRenderSpeechWave(const QString& programFolder, const QString& text) {
       msgBox(kPermissionDeniedText);
       return QString();
     }
+  bool finished = false;
   const bool spoken =
       runStep(createPromptProcedure(QStringLiteral("cmdTTS_Click")), [&] {
         const qint64 id =
             startProgram(folder.filePath(phrasetester::kVoiceletName), phrasetester::voiceletArguments(text));
-        waitForProcess(id, phrasetester::kToolTimeLimitMs);
+        finished = waitForProcessWhile(id, phrasetester::kToolTimeLimitMs, [] { return true; });
       });
   if (!spoken) return QString();
+  // A render cut off at the time limit leaves a wave only partly written:
+  // it is told as no wave at all.
+  if (!finished) QFile::remove(wave);
   if (!bIsWaveFile(wave)) {
     msgBox(kNoSpeechWaveText + wave);
     return QString();

@@ -48,6 +48,13 @@ TEST(Process, AStoppedWaitEndsTheProgram) {
   EXPECT_EQ(errno, ESRCH);
   EXPECT_FALSE(waitForProcess(sleeper, 0));  // released
 
+  // Running out of time ends it too: nothing goes on writing behind the caller.
+  const qint64 slow = startProgram("sleep", {"30"});
+  EXPECT_FALSE(waitForProcessWhile(slow, 150, [] { return true; }));
+  errno = 0;
+  EXPECT_EQ(::kill(pid_t(slow), 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+
   QTemporaryDir dir;
   const qint64 copy = startProgram("cp", {"/dev/null", dir.path() + "/empty"});
   EXPECT_TRUE(waitForProcessWhile(copy, -1, [] { return true; }));
