@@ -74,14 +74,13 @@ TEST_F(ExactContentTest, ACharacterTheEncodingCannotHoldIsRefusedAndTheTabStaysM
   const QByteArray before("caf\xE9\nsecond\n");
   const QString path = serverFile("Refused.txt", before);
   openAndType(path, QStringLiteral("\u03a9"));
+  seam->answerMessage(Answer::OK,
+                      "(error):5 (The character \"\u03a9\" (U+03A9) on line 2 cannot be written in this file's "
+                      "encoding, Windows-1252; nothing was saved) in procedure SaveFile of Form Form1");
   form1().editing().files.mnuSave->trigger();
   EXPECT_EQ(test::readServerFile(path), before);
   EXPECT_EQ(tabs().caption(1), "Refused.txt *");
   EXPECT_TRUE(form1().findChild<CodeEditor*>("CodeMaxVXA")->modified());
-  ASSERT_EQ(seam->messages().size(), 1);
-  EXPECT_EQ(seam->messages()[0],
-            "(error):5 (The character \"\u03a9\" (U+03A9) on line 2 cannot be written in this file's encoding, "
-            "Windows-1252; nothing was saved) in procedure SaveFile of Form Form1");
 }
 
 TEST_F(ExactContentTest, DebugModeShowsTheDebugPage) {

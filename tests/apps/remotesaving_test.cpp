@@ -51,6 +51,12 @@ protected:
   void edit(const QString& line) { form1().findChild<CodeEditor*>("CodeMaxVXA")->insertAt(line + "\r\n", 0, 0); }
   QByteArray editorTextWithUnixLineEnds() { return form1().findChild<CodeEditor*>("CodeMaxVXA")->text().toUtf8().replace("\r\n", "\n"); }
   QStringList strayFiles() { return othersIn(test::kTui, QDir(test::kTui).entryList(QDir::Files)); }
+  // A save whose upload failed says so, and that nothing of the edit is lost.
+  void expectUploadFailure(const QString& path, testing::Matcher<const std::string&> reason) {
+    seam->answerMessageThat(Answer::OK, reason);
+    seam->answerMessage(Answer::OK, path + " could not be uploaded to the server.  The text is kept in the editor "
+                                           "and in the local copy, and the file stays marked as changed.");
+  }
 };
 
 }  // namespace
@@ -63,12 +69,15 @@ TEST_F(RemoteSavingTest, AServerStoppedMidSaveKeepsItsFileAndTheNextSaveAfterThe
   const QStringList before = strayFiles();
   // Runs at the first chance the save gives events, while it uploads.
   QTimer::singleShot(0, [] { test::controlTestServer("stop"); });
+  // The library's own account of the lost connection ends the reason.
+  expectUploadFailure(kScript, testing::AllOf(testing::StartsWith(("Error 68 (Cannot upload to " + kScript +
+                                                                   ": the connection to the server was lost")
+                                                                      .toStdString()),
+                                              testing::EndsWith(") in procedure myCopyFileLocalToRemote of Form "
+                                                                "frmSFTPDebug")));
   EXPECT_FALSE(form.editing().saving.SaveFile());
   EXPECT_EQ(onDisk(kScript), original);
   EXPECT_EQ(tabs().caption(1), "RemoteSaving.vxa *");
-  ASSERT_FALSE(seam->messages().isEmpty());
-  EXPECT_TRUE(seam->messages().last().startsWith(kScript + " could not be uploaded"))
-      << seam->messages().join("\n").toStdString();
 
   // Back again: the same program saves without being started anew, and the
   // half-written new file of the broken upload is gone.
@@ -95,13 +104,13 @@ TEST_F(RemoteSavingTest, AFullDiskKeepsTheServerFileAndTheTabUnsaved) {
   ASSERT_EQ(programVariables().strCurrentScriptPath, small);
   edit("// two");
   seam->clear();
+  expectUploadFailure(small, testing::Eq("Error 75 (Cannot upload to " + small.toStdString() +
+                                         ": the server refused the request) in procedure myCopyFileLocalToRemote "
+                                         "of Form frmSFTPDebug"));
   EXPECT_FALSE(form.editing().saving.SaveFile());
   EXPECT_EQ(onDisk(small), "// one\n");
   EXPECT_EQ(othersIn(folder, {"Small.vxa", "filler"}), QStringList{});
   EXPECT_EQ(tabs().caption(1), "Small.vxa *");
-  ASSERT_FALSE(seam->messages().isEmpty());
-  EXPECT_TRUE(seam->messages().last().startsWith(small + " could not be uploaded"))
-      << seam->messages().join("\n").toStdString();
 }
 
 TEST_F(RemoteSavingTest, ASecondSaveDuringTheFirstIsRefusedAndOnlyTheFirstEditArrives) {
@@ -114,14 +123,13 @@ TEST_F(RemoteSavingTest, ASecondSaveDuringTheFirstIsRefusedAndOnlyTheFirstEditAr
     edit("// second edit");
     secondSaved = form.editing().saving.SaveFile();
   });
+  seam->answerMessage(Answer::OK, "The server is still busy with saving " + kScript + ", so saving " + kScript +
+                                      " was not started. Please try again when it has finished.");
   EXPECT_TRUE(form.editing().saving.SaveFile());
   ASSERT_TRUE(secondSaved.has_value());
   EXPECT_FALSE(*secondSaved);
   EXPECT_EQ(onDisk(kScript), "// first edit\n" + original);
   EXPECT_EQ(tabs().caption(1), "RemoteSaving.vxa *");
-  ASSERT_EQ(seam->messages().size(), 1);
-  EXPECT_TRUE(seam->messages()[0].startsWith("The server is still busy with saving " + kScript))
-      << seam->messages()[0].toStdString();
 
   EXPECT_TRUE(form.editing().saving.SaveFile());
   EXPECT_EQ(onDisk(kScript), "// second edit\n// first edit\n" + original);
@@ -150,8 +158,8 @@ TEST_F(RemoteSavingTest, ANameWithATrailingBlankIsItsOwnFile) {
     QFile::remove(blank);
   });
   putOnDisk(plain, "plain\n");
+  seam->answerMessage(Answer::OK, "could not find remote file: " + blank);
   form.editing().opening.LoadUpFile(blank);
-  EXPECT_EQ(seam->messages(), QStringList{"could not find remote file: " + blank});
   EXPECT_NE(form.findChild<CodeEditor*>("CodeMaxVXA")->text(), "plain\r\n");
 
   putOnDisk(blank, "blank\n");

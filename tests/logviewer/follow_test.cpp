@@ -6,6 +6,7 @@
 #include "logviewer/OutputBound.h"
 #include "logviewer/OutputPane.h"
 #include "logviewer/frmSSHDebug.h"
+#include "logviewer/tailwicknotices.h"
 #include "platform/forms.h"
 #include "platform/sshclient.h"
 #include "remote/ConnectionSettings.h"
@@ -30,8 +31,7 @@ using namespace vxa::tailwick;
 
 namespace {
 
-const QString kLoginFailed =
-    "Login failed - could be invalid credentials or a timing problem with the remote server";
+using test::kLoginFailedNotice;
 
 void appendToLog(const QString& path, const QByteArray& text) {
   QFile file(path);
@@ -387,7 +387,7 @@ TEST_F(TailwickFollowTest, ConnectToNewServerWithAWrongPasswordLetsTheUserTryAga
     form->findChild<QLineEdit*>("txtPassword")->setText("not-the-password");
     form->findChild<QPushButton*>("btnOK")->click();
   });
-  seam->answerMessage(Answer::OK, kLoginFailed);
+  seam->answerMessage(Answer::OK, kLoginFailedNotice);
   seam->answerForm([&](QWidget* form) {
     EXPECT_EQ(form->findChild<QLineEdit*>("txtPassword")->text(), "not-the-password");
     form->findChild<QLineEdit*>("txtHost")->setText(endpoint().host);
@@ -415,14 +415,15 @@ TEST_F(TailwickFollowTest, ChangedHostKeyIsRefusedAndTheWindowStillOpens) {
     form->show();
     test::waitFor([form] { return !form->isVisible(); }, 5000);
   });
+  seam->answerMessage(Answer::OK, test::changedHostKeyNotice(endpoint().host));
+  seam->answerMessage(Answer::OK, kLoginFailedNotice);
+  // The window still opens on its usual view, whose commands find no session.
+  seam->answerMessage(Answer::OK, test::noSessionNotice("mnu_OutCsMgr_Click"));
+  seam->answerMessage(Answer::OK, test::noSessionNotice("SendBtn_Click"));
   window->Form_Load();
-  const QStringList messages = seam->messages();
   ASSERT_TRUE(test::controlTestServer("restore-key"));
   EXPECT_FALSE(window->Client().isActive());
   EXPECT_TRUE(window->isVisible());
-  ASSERT_GE(messages.size(), 2);
-  EXPECT_TRUE(messages[0].contains("has changed")) << messages[0].toStdString();
-  EXPECT_EQ(messages[1], kLoginFailed);
 }
 
 TEST_F(TailwickFollowTest, ExitStopsTheTailAndEnds) {

@@ -39,9 +39,8 @@ TEST(IdeStartsTailwick, FromTheProgramFolderWithoutArguments) {
   EXPECT_EQ(recorder->started, QStringList{"detached " + appPath("Tailwick")});
 
   // The test's program folder holds no viewer.
+  seam->answerMessage(Answer::OK, "Error 53 (File not found) in procedure mnuTailwick_Click of Form Form1");
   item->trigger();
-  ASSERT_EQ(seam->messages().size(), 1);
-  EXPECT_EQ(seam->messages()[0], "Error 53 (File not found) in procedure mnuTailwick_Click of Form Form1");
 }
 
 }  // namespace

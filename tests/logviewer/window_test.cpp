@@ -6,8 +6,10 @@
 #include "logviewer/TailwickSettings.h"
 #include "logviewer/frmOptions.h"
 #include "logviewer/frmSSHDebug.h"
+#include "logviewer/tailwicknotices.h"
 #include "platform/forms.h"
 #include "platform/profile.h"
+#include "remote/testserver_env.h"
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
@@ -166,9 +168,10 @@ TEST_F(TailwickWindowTest, CopyAndHighlightNeedASelection) {
 
   window->myLog("one two\nthree");
   pane().setTextCursor(QTextCursor(pane().document()));  // nothing selected
+  seam->answerMessage(Answer::OK, "No text selected");
   window->mnuCopy_Click();
+  seam->answerMessage(Answer::OK, "No text selected");
   window->mnuSetColor_Click();
-  EXPECT_EQ(seam->messages(), (QStringList{"No text selected", "No text selected"}));
 
   window->lHighlightColor = 0x0000FF00;  // green
   QTextCursor word(pane().document());
@@ -204,15 +207,14 @@ TEST_F(TailwickWindowTest, PopupEnablesSelectionCommandsOnlyWithASelection) {
 
 TEST_F(TailwickWindowTest, ViewItemWithoutSessionStillMovesTheCheckAndReportsTheFailedSends) {
   window->myLog("old text");
+  seam->answerMessage(Answer::OK, test::noSessionNotice("mnu_out_OSSserver_Click"));
+  seam->answerMessage(Answer::OK, test::noSessionNotice("SendBtn_Click"));
   action("mnu_out_OSSserver")->trigger();
   EXPECT_FALSE(window->viewItem(0)->isChecked());
   EXPECT_TRUE(window->viewItem(1)->isChecked());
   EXPECT_EQ(window->txtInput()->text(), "tail -f /var/opt/quarnel/sombreline/log/out_OSSserver.txt");
   EXPECT_TRUE(window->windowTitle().endsWith("]:/var/opt/quarnel/sombreline/log/out_OSSserver.txt"));
   EXPECT_EQ(pane().length(), 0);
-  ASSERT_EQ(seam->messages().size(), 2);
-  EXPECT_TRUE(seam->messages()[0].endsWith("in procedure mnu_out_OSSserver_Click of Form frmSSHDebug"));
-  EXPECT_TRUE(seam->messages()[1].endsWith("in procedure SendBtn_Click of Form frmSSHDebug"));
   EXPECT_FALSE(action("mnu_diag_MTA")->isEnabled());
 }
 
@@ -229,12 +231,11 @@ TEST_F(TailwickWindowTest, CommandLinePathIsFollowedButReloadFollowsTheCheckedIt
 
 TEST_F(TailwickWindowTest, CommandLinePathWithControlCharacterIsRefused) {
   window = std::make_unique<frmSSHDebug>("/var/log/x\n; reboot");
+  seam->answerMessage(Answer::OK, "Error 5 (" + test::controlCharacterRefusal("/var/log/x^J; reboot") +
+                                      ") in procedure Launch of Form frmSSHDebug");
   window->Launch();
   EXPECT_EQ(window->txtInput()->text(), "");
   EXPECT_EQ(window->windowTitle(), "Tailwick");
-  ASSERT_EQ(seam->messages().size(), 1);
-  EXPECT_TRUE(seam->messages()[0].contains("control character")) << seam->messages()[0].toStdString();
-  EXPECT_TRUE(seam->messages()[0].endsWith("in procedure Launch of Form frmSSHDebug"));
 }
 
 TEST_F(TailwickWindowTest, FirstRunSettingsAndTheirRoundTrip) {

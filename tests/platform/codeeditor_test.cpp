@@ -239,8 +239,8 @@ TEST(CodeEditor, GotoLineAsksForTheLineAsTheMarginNumbersIt) {
   editor.execute(EditorCommand::GotoLine, -1);
   EXPECT_EQ(editor.caretPosition().line, 2);
   seam->answerInput(QStringLiteral("x"));
+  seam->answerMessage(Answer::OK, QStringLiteral("\"x\" is not a line number."));
   editor.execute(EditorCommand::GotoLine, -1);
-  EXPECT_TRUE(seam->messages().contains("\"x\" is not a line number."));
   editor.execute(EditorCommand::GotoLine, 1);  // a line given by the program is not asked for
   EXPECT_EQ(editor.caretPosition().line, 1);
   EXPECT_TRUE(seam->allAnswersUsed());
@@ -260,8 +260,8 @@ TEST(CodeEditor, FindNextRepeatsTheSharedSearchInAnyEditor) {
   EXPECT_EQ(second.selection().startLine, 0);
 
   editorGlobals().search.matchCase = true;
+  seam->answerMessage(Answer::OK, QStringLiteral("Cannot find \"Goto\""));
   second.execute(EditorCommand::FindNext);
-  EXPECT_TRUE(seam->messages().contains("Cannot find \"Goto\""));
 
   editorGlobals().search.matchCase = false;
   editorGlobals().search.replaceText = "jump";

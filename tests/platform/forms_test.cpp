@@ -16,11 +16,10 @@ TEST(ErrorStep, ReportsAndGoesOn) {
   test::ScopedScriptedInteraction seam;
   ProcedureName where{"Main", "Module", "Module1"};
   int ran = 0;
+  seam->answerMessage(Answer::OK, QStringLiteral("Error 53 (File not found) in procedure Main of Module Module1"));
   EXPECT_FALSE(runStep(where, [&] { throw RuntimeError(53, "File not found"); }));
   EXPECT_TRUE(runStep(where, [&] { ++ran; }));
   EXPECT_EQ(ran, 1);
-  ASSERT_EQ(seam->messages().size(), 1);
-  EXPECT_EQ(seam->messages()[0], "Error 53 (File not found) in procedure Main of Module Module1");
   ProcedureName exitProc{"myFinalExit", "Module", "Module1", "(error):"};
   EXPECT_EQ(errorMessageText(7, "Out of memory", exitProc),
             "(error):7 (Out of memory) in procedure myFinalExit of Module Module1");

@@ -13,6 +13,17 @@ const ProcedureName kLoad{"LoadTreeDataFromXML", "Form", "Form1"};
 
 TEST(MessageGathering, AFloodBecomesOneMessagePerKind) {
   test::ScopedScriptedInteraction seam;
+  seam->answerMessage(Answer::OK, "1800 messages of this kind:\r\n\r\n"
+                                  "Error 94 (Invalid use of Null) in procedure LoadTreeDataFromXML of Form Form1"
+                                  "  (1800 times)");
+  seam->answerMessage(Answer::OK, "300 messages of this kind, the first 5 of them:\r\n\r\n"
+                                  "could not find remote file: /opt/tui/Missing0.vxh\r\n"
+                                  "could not find remote file: /opt/tui/Missing1.vxh\r\n"
+                                  "could not find remote file: /opt/tui/Missing2.vxh\r\n"
+                                  "could not find remote file: /opt/tui/Missing3.vxh\r\n"
+                                  "could not find remote file: /opt/tui/Missing4.vxh");
+  // Met once: shown as it was.
+  seam->answerMessage(Answer::OK, "Error, could not find phrase server for this conversation script.");
   {
     MessageGathering run;
     for (int state = 0; state < 300; ++state) {
@@ -22,24 +33,14 @@ TEST(MessageGathering, AFloodBecomesOneMessagePerKind) {
     msgBox("Error, could not find phrase server for this conversation script.");
     EXPECT_TRUE(seam->messages().isEmpty());
   }
-  ASSERT_EQ(seam->messages().size(), 3);
-  EXPECT_EQ(seam->messages()[0], "1800 messages of this kind:\r\n\r\n"
-                                 "Error 94 (Invalid use of Null) in procedure LoadTreeDataFromXML of Form Form1"
-                                 "  (1800 times)");
-  EXPECT_EQ(seam->messages()[1], "300 messages of this kind, the first 5 of them:\r\n\r\n"
-                                 "could not find remote file: /opt/tui/Missing0.vxh\r\n"
-                                 "could not find remote file: /opt/tui/Missing1.vxh\r\n"
-                                 "could not find remote file: /opt/tui/Missing2.vxh\r\n"
-                                 "could not find remote file: /opt/tui/Missing3.vxh\r\n"
-                                 "could not find remote file: /opt/tui/Missing4.vxh");
-  // Met once: shown as it was.
-  EXPECT_EQ(seam->messages()[2], "Error, could not find phrase server for this conversation script.");
+  EXPECT_TRUE(seam->allAnswersUsed());
 }
 
 TEST(MessageGathering, AQuestionComesAfterTheNoticesBeforeIt) {
   test::ScopedScriptedInteraction seam;
   seam->answerMessage(Answer::OK, "first notice");
   seam->answerMessage(Answer::Yes, "Replace it?");
+  seam->answerMessage(Answer::OK, "after the question");
   {
     MessageGathering run;
     {
@@ -48,13 +49,15 @@ TEST(MessageGathering, AQuestionComesAfterTheNoticesBeforeIt) {
     }
     EXPECT_TRUE(seam->messages().isEmpty());
     EXPECT_EQ(msgBox("Replace it?", Buttons::YesNo), Answer::Yes);
+    // The notice held before the question was shown ahead of it.
+    EXPECT_EQ(seam->messages(), (QStringList{"first notice", "Replace it?"}));
     msgBox("after the question");
   }
-  EXPECT_EQ(seam->messages(), (QStringList{"first notice", "Replace it?", "after the question"}));
   EXPECT_TRUE(seam->allAnswersUsed());
-  // The seam is the scripted one again.
+  // The seam is the scripted one again: a notice is shown at once.
+  seam->answerMessage(Answer::OK, "outside");
   msgBox("outside");
-  EXPECT_EQ(seam->messages().last(), "outside");
+  EXPECT_TRUE(seam->allAnswersUsed());
 }
 
 TEST(MessageGathering, KindsAreTheTextUpToThePathItNames) {

@@ -8,6 +8,8 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -38,7 +40,9 @@ private:
 
 // The tests run as root, whom no permission bit stops. A check of what an
 // ordinary user meets runs in a child process as "nobody"; it returns "" when
-// all went as expected, else what went wrong, which is printed.
+// all went as expected, else what went wrong, which is printed. A failure the
+// child records itself (a notice shown against the script, say) only reaches
+// the child's copy of the test, so it fails the check as well.
 constexpr uid_t kNobody = 65534;
 
 inline bool asOrdinaryUser(const std::function<std::string()>& check) {
@@ -48,6 +52,7 @@ inline bool asOrdinaryUser(const std::function<std::string()>& check) {
   if (pid == 0) {
     std::string failure = "cannot become nobody";
     if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) failure = check();
+    if (failure.empty() && testing::Test::HasFailure()) failure = "a check failed (see above)";
     if (!failure.empty()) std::fprintf(stderr, "as nobody: %s\n", failure.c_str());
     std::fflush(nullptr);
     ::_exit(failure.empty() ? 0 : 1);
@@ -72,6 +77,14 @@ inline bool giveReadOnlyStoreToNobody(const QString& scratch, const QString& fol
     registry::keyExists(0x80000002, QString());
   }
   return giveToNobody(scratch, 0755) && giveToNobody(folder + "/registry.db", 0400) && giveToNobody(folder, 0500);
+}
+
+// The notice of a store in `folder` that cannot be written; the reason in its
+// middle is the database's own wording.
+inline testing::Matcher<const std::string&> storeCannotBeWrittenNotice(const QString& folder) {
+  return testing::AllOf(
+      testing::StartsWith(("The settings store in " + folder + " cannot be written: ").toStdString()),
+      testing::EndsWith(".  The changed settings are not kept."));
 }
 
 }  // namespace vxa::test

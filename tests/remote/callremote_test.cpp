@@ -72,8 +72,8 @@ TEST_F(CallRemoteTest, WorkBesideACommandRunsOnceWhileTheCommandRuns) {
 TEST_F(CallRemoteTest, TimeLimitReconnectsAndResendsThreeTimesThenGivesUp) {
   test::ShorterTimeLimits limits;
   timeLimits().commandSecondMilliseconds = 250;
+  seam->answerMessage(Answer::OK, "Command took too much time to complete: sleep 5");
   serverShell().CallRemoteFunction("sleep 5", 1);
-  EXPECT_EQ(seam->messages(), QStringList{"Command took too much time to complete: sleep 5"});
   EXPECT_EQ(countOf("** Socket closed to Sombreline - reestablishing and resending command **\r\n"), 3);
   EXPECT_EQ(countOf("** reissuing last failed command **\r\nsleep 5\r\n"), 3);
   EXPECT_TRUE(serverShell().bSessionActive()) << "the last reconnect leaves a working shell";
@@ -91,29 +91,29 @@ TEST_F(CallRemoteTest, ResentCommandCompletesOnTheNewShell) {
 
 TEST_F(CallRemoteTest, WaitWithoutLimitEndsWhenTheSessionDrops) {
   QTimer::singleShot(1000, [] { test::controlTestServer("restart"); });
+  seam->answerMessage(Answer::OK, kLost);
   serverShell().CallRemoteFunction("sleep 120", 0);
-  EXPECT_EQ(seam->messages(), QStringList{kLost});
   EXPECT_FALSE(serverShell().bSessionActive());
 }
 
 TEST_F(CallRemoteTest, NothingIsSentWithControlCharactersOrWhileTheServerIsAway) {
+  seam->answerMessage(Answer::OK, test::controlCharacterRefusal("touch " + shellQuote(scratch) + "^J"));
   serverShell().CallRemoteFunction("touch " + shellQuote(scratch) + "\n");
-  ASSERT_EQ(seam->messages().size(), 1);
-  EXPECT_TRUE(seam->messages()[0].contains("contains a control character")) << seam->messages()[0].toStdString();
 
   seam->clear();
   ASSERT_TRUE(test::controlTestServer("stop"));
   auto start = qScopeGuard([] { test::controlTestServer("start"); });
   ASSERT_TRUE(test::waitFor([] { return !serverShell().bSessionActive(); }));
+  // The reconnect fails with the advice (the reason is the system's own
+  // wording), then the command gives up.
+  seam->answerMessageThat(
+      Answer::OK,
+      testing::AllOf(testing::StartsWith(("Error 68 (Cannot connect to " + endpoint().host + ": ").toStdString()),
+                     testing::EndsWith(") in procedure ClientSocket1_Connect of Form frmSSHDebug.  Make sure the "
+                                       "login, PW and server name are correct and that Sombreline 2.x is running "
+                                       "on that server")));
+  seam->answerMessage(Answer::OK, kLost);
   serverShell().CallRemoteFunction("touch " + shellQuote(scratch));
-  // The reconnect fails with the advice, then the command gives up.
-  ASSERT_EQ(seam->messages().size(), 2) << seam->messages().join(" | ").toStdString();
-  EXPECT_TRUE(seam->messages()[0].startsWith("Error 68 ("));
-  EXPECT_TRUE(seam->messages()[0].endsWith(
-      ") in procedure ClientSocket1_Connect of Form frmSSHDebug.  Make sure the login, PW and server name are "
-      "correct and that Sombreline 2.x is running on that server"))
-      << seam->messages()[0].toStdString();
-  EXPECT_EQ(seam->messages()[1], kLost);
   ASSERT_TRUE(test::controlTestServer("start"));
   EXPECT_FALSE(test::serverFileExists(scratch));
 }

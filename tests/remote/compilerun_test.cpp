@@ -110,9 +110,9 @@ TEST_F(CompileRunTest, PathWithShellCharactersReachesTheStubAsOneArgument) {
 
 TEST_F(CompileRunTest, PathWithAControlCharacterIsRefusedAndNothingRuns) {
   const QStringList before = test::lastStubArguments();
+  seam->answerMessage(Answer::OK, "Error 5 (" + test::controlCharacterRefusal(kTui + "MainMenu.vxa^Jreboot") +
+                                      ") in procedure bCompileScript of Form frmSSHDebug");
   EXPECT_FALSE(serverShell().bCompileScript(kTui + "MainMenu.vxa\nreboot", err, xml));
-  ASSERT_EQ(seam->messages().size(), 1);
-  EXPECT_TRUE(seam->messages()[0].contains("control character")) << seam->messages()[0].toStdString();
   EXPECT_EQ(test::lastStubArguments(), before);
 }
 
@@ -123,8 +123,8 @@ TEST_F(CompileRunTest, NoErrorFileRunsOutAndLeavesNoResults) {
   const QString silent = copyOfSample("MainMenu.vxa", "Silent.vxa");
   ASSERT_TRUE(test::writeServerFile(silent + ".noerr", ""));
   extraServerFiles << silent + ".noerr";
+  seam->answerMessage(Answer::OK, "Script compile attempt did not complete in a timely fashion.");
   EXPECT_FALSE(serverShell().bCompileScript(silent, err, xml));
-  EXPECT_EQ(seam->messages(), QStringList{"Script compile attempt did not complete in a timely fashion."});
   EXPECT_FALSE(QFile::exists(err));
   EXPECT_FALSE(QFile::exists(xml)) << "the XML on the server is not fetched, and the stale one is gone";
 }

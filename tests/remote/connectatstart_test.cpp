@@ -22,8 +22,13 @@ using test::answerConnectionDialog;
 
 namespace {
 
-const QString kLoginFailed =
-    "Login failed - could be invalid credentials or a timing problem with the remote server";
+using test::kLoginFailedNotice;
+
+QString wrongPasswordNotice(const SshEndpoint& server) {
+  return "Error 68 (The server " + server.host + " did not accept the password of user " + server.user +
+         ".) in procedure ClientSocket1_Connect of Form frmSSHDebug.  Make sure the login, PW and server name are "
+         "correct and that Sombreline 2.x is running on that server";
+}
 
 QString storedValue(const QString& name) {
   return GetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, name, 1, QString()).toString();
@@ -87,9 +92,9 @@ TEST_F(ConnectAtStartTest, FirstStartAsksAboutTheKeyAndTheNextStartIsSilent) {
 TEST_F(ConnectAtStartTest, DecliningTheKeyRecordsNothingAndEnds) {
   seam->answerForm(answerConnectionDialog({endpoint().host, endpoint().user, endpoint().password}));
   seam->answerMessage(Answer::No);
+  // The file session must not ask again.
+  seam->answerMessage(Answer::OK, kLoginFailedNotice);
   EXPECT_THROW(serverShell().Form_Load(), ProcessEnded);
-  ASSERT_EQ(seam->messages().size(), 2) << "the file session must not ask again";
-  EXPECT_EQ(seam->messages()[1], kLoginFailed);
   EXPECT_EQ(knownHostsText(), "");
   EXPECT_FALSE(sftpService().bSessionActive());
 }
@@ -102,10 +107,9 @@ TEST_F(ConnectAtStartTest, ChangedKeyIsRefusedWithAClearMessage) {
   ASSERT_TRUE(rekeyed.ok);
   seam->clear();
   seam->answerForm(answerConnectionDialog({}));
+  seam->answerMessage(Answer::OK, test::changedHostKeyNotice(endpoint().host));
+  seam->answerMessage(Answer::OK, kLoginFailedNotice);
   EXPECT_THROW(serverShell().Form_Load(), ProcessEnded);
-  ASSERT_EQ(seam->messages().size(), 2) << seam->messages().join(" | ").toStdString();
-  EXPECT_TRUE(seam->messages()[0].contains("has changed")) << seam->messages()[0].toStdString();
-  EXPECT_EQ(seam->messages()[1], kLoginFailed);
   EXPECT_FALSE(serverShell().bSessionActive());
   EXPECT_FALSE(sftpService().bSessionActive());
   EXPECT_EQ(knownHostsText(), recorded);
@@ -114,8 +118,9 @@ TEST_F(ConnectAtStartTest, ChangedKeyIsRefusedWithAClearMessage) {
 TEST_F(ConnectAtStartTest, WrongPasswordIsStoredThenLoginFailsAndTheProgramEnds) {
   seam->answerForm(answerConnectionDialog({endpoint().host, endpoint().user, QString("not-the-password")}));
   seam->answerMessage(Answer::Yes);
+  seam->answerMessage(Answer::OK, wrongPasswordNotice(endpoint()));
+  seam->answerMessage(Answer::OK, kLoginFailedNotice);
   EXPECT_THROW(serverShell().Form_Load(), ProcessEnded);
-  EXPECT_EQ(seam->messages().last(), kLoginFailed);
   EXPECT_EQ(storedValue("Server Name"), endpoint().host);
 
   // The next start offers the wrong password again.
@@ -136,10 +141,9 @@ TEST_F(ConnectAtStartTest, ARecordedServerRefusingThePasswordEndsAsBefore) {
   seam->clear();
   programVariables().bDebugMode = true;
   seam->answerForm(answerConnectionDialog({endpoint().host, endpoint().user, QString("not-the-password")}));
+  seam->answerMessage(Answer::OK, wrongPasswordNotice(endpoint()));
+  seam->answerMessage(Answer::OK, kLoginFailedNotice);
   EXPECT_THROW(serverShell().Form_Load(), ProcessEnded);
-  ASSERT_EQ(seam->messages().size(), 2) << seam->messages().join(" | ").toStdString();
-  EXPECT_TRUE(seam->messages()[0].startsWith("Error 68 (")) << seam->messages()[0].toStdString();
-  EXPECT_EQ(seam->messages()[1], kLoginFailed);
   EXPECT_EQ(sftpDebug().logText().count("SSH error: "), 1) << sftpDebug().logText().toStdString();
   EXPECT_FALSE(sftpService().bSessionActive());
 }

@@ -72,8 +72,8 @@ TEST_F(ConnPropsTest, OkChecksHostPortAndUserInThatOrder) {
     dialog.txtPort()->setText(c.port);
     dialog.txtUsername()->setText(c.user);
     dialog.txtPassword()->clear();
+    if (!c.message.isEmpty()) seam->answerMessage(Answer::OK, c.message);
     dialog.btnOK()->click();
-    EXPECT_EQ(seam->messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.port.toStdString();
     EXPECT_EQ(dialog.Executed, c.message.isEmpty());
   }
   dialog.btnCancel()->click();
@@ -88,8 +88,8 @@ TEST_F(ConnPropsTest, EditablePortIsCheckedAndResetTo22) {
   for (const auto& c : cases) {
     seam->clear();
     dialog.txtPort()->setText(c.text);
+    if (!c.message.isEmpty()) seam->answerMessage(Answer::OK, c.message);
     EXPECT_EQ(dialog.txtPort_Validate(), c.message.isEmpty());
-    EXPECT_EQ(seam->messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
     EXPECT_EQ(dialog.txtPort()->text(), c.message.isEmpty() ? c.text : "22");
   }
 }

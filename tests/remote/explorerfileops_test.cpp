@@ -21,6 +21,16 @@ namespace {
 using namespace vxa;
 using namespace vxa::test;
 
+// The refusal of a dropped file that is gone by the time it is uploaded;
+// the reason in it is the system's own wording.
+testing::Matcher<const std::string&> goneDropNotice(const QString& serverPath, const QString& localPath) {
+  return testing::AllOf(
+      testing::StartsWith(("Error 53 (Cannot upload to " + serverPath + ": the local file " + localPath +
+                           " cannot be read (")
+                              .toStdString()),
+      testing::EndsWith(")) in procedure gridLinuxFiles_OLEDragDrop of Form frmSFTPFileExplore"));
+}
+
 TEST(ExplorerFileOperationRules, NamesPathsAndSummaries) {
   EXPECT_EQ(joinedRemotePath("/opt", "a"), "/opt/a");
   EXPECT_EQ(joinedRemotePath("/", "a"), "/a");
@@ -124,8 +134,8 @@ TEST_F(ExplorerFileManager, NewFolderRenameAndDeleteShowInTheNextListing) {
 
     selectRow(form, "a.txt");
     seam_->answerInput(QString("../../escape.txt"));
+    seam_->answerMessage(Answer::OK, "A name may not hold \"/\" nor be \".\" or \"..\": ../../escape.txt");
     click(form, "cmdRenameRemote");
-    EXPECT_TRUE(seam_->messages().last().startsWith("A name may not hold"));
     EXPECT_TRUE(QFile::exists(server("a.txt")));
 
     selectRow(form, "a.txt");
@@ -243,12 +253,11 @@ TEST_F(ExplorerFileManager, DropQuestionsAndMessagesShowTheNormalPointer) {
       serverDir_,
       [&](frmSFTPFileExplore& form) {
         seam->answerMessage(Answer::Yes, "Overwrite remote file: " + server("kept.txt") + "?");
+        seam->answerMessageThat(Answer::OK, goneDropNotice(server("gone.bin"), missing));
+        seam->answerMessage(Answer::OK, "File copied.");
         form.gridLinuxFiles_OLEDragDrop({kept, missing});
       },
       seam.get());
-  ASSERT_EQ(seam->messages().size(), 3) << seam->messages().join('|').toStdString();
-  EXPECT_TRUE(seam->messages()[1].contains("gridLinuxFiles_OLEDragDrop")) << seam->messages()[1].toStdString();
-  EXPECT_EQ(seam->messages()[2], "File copied.");
   EXPECT_EQ(seam->underHourglass, QList<bool>({false, false, false}));
   EXPECT_EQ(readAll(server("kept.txt")), "new");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -287,9 +296,10 @@ TEST_F(ExplorerFileManager, ADropStopsAtTheFirstFailureAndCountsOnlyArrivals) {
   writeFile(first, "1");
   writeFile(last, "3");
   inExplorer(serverDir_, [&](frmSFTPFileExplore& form) {
+    seam_->answerMessageThat(Answer::OK, goneDropNotice(server("gone.bin"), missing));
+    seam_->answerMessage(Answer::OK, "File copied.");
     form.gridLinuxFiles_OLEDragDrop({first, missing, last});
   });
-  EXPECT_EQ(seam_->messages().last(), "File copied.");
   EXPECT_TRUE(QFile::exists(server("first.bin")));
   EXPECT_FALSE(QFile::exists(server("last.bin")));
 }

@@ -195,16 +195,16 @@ TEST_F(MirrorFetch, MissingOrEscapingServerPathsFetchNothing) {
   // Found on the server (which resolves the ".."), but its mirror path would
   // lie outside LocalRoot; a ".." is refused before anything is asked.
   const QString escaping = "/.." + server("a.vxa");
+  seam_->answerMessage(vxa::Answer::OK, "could not find remote file: " + server("missing.vxa"));
   EXPECT_EQ(transfers_->strOpenRemoteFileLocally(server("missing.vxa")), "");
+  seam_->answerMessage(vxa::Answer::OK, vxa::kDotComponentRefusalText + escaping);
   EXPECT_EQ(transfers_->strOpenRemoteFileLocally(escaping), "");
-  EXPECT_EQ(seam_->messages(), (QStringList{"could not find remote file: " + server("missing.vxa"),
-                                            vxa::kDotComponentRefusalText + escaping}));
   EXPECT_FALSE(QFileInfo::exists(mirrorRoot()));
 
   seam_->clear();
   service_->SftpClient().close();
+  seam_->answerMessage(vxa::Answer::OK, "could not find remote file: " + server("a.vxa"));
   EXPECT_EQ(transfers_->strOpenRemoteFileLocally(server("a.vxa")), "");
-  EXPECT_EQ(seam_->messages(), QStringList{"could not find remote file: " + server("a.vxa")});
 }
 
 TEST_F(MirrorFetch, ViewingCopiesLieFlatInTempFile) {
@@ -219,8 +219,8 @@ TEST_F(MirrorFetch, ViewingCopiesLieFlatInTempFile) {
   EXPECT_EQ(vxa::textView().windowTitle(), "VXA Studio Quindle - notes.txt");
   vxa::unloadTextView();
 
+  seam_->answerMessage(vxa::Answer::OK, "Could not access remote file: " + serverDir_ + "/..");
   transfers_->EditRemoteFile(serverDir_ + "/..");
-  EXPECT_EQ(seam_->messages(), QStringList{"Could not access remote file: " + serverDir_ + "/.."});
   EXPECT_FALSE(vxa::textViewLoaded());
   vxa::setProcessStarter(previous);
 }

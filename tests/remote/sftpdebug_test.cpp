@@ -107,10 +107,11 @@ TEST_F(SftpPrimitives, RemoveAndCreateFolders) {
 
 TEST_F(SftpPrimitives, AFailingLevelIsReportedAndTheWalkGoesOn) {
   writeFile(server("plain"), "x");  // a file where a folder level should be
+  // "plain/" and "plain/sub/" are both refused.
+  for (const QString& level : {server("plain/"), server("plain/sub/")})
+    seam_->answerMessage(Answer::OK, "Error 53 (Cannot create the folder " + level +
+                                         ": no such file or folder) in procedure CreateRemoteFolder of Form frmSFTPDebug");
   service_->CreateRemoteFolder(server("plain/sub"));
-  ASSERT_EQ(seam_->messages().size(), 2);  // "plain/" and "plain/sub/" both refused
-  EXPECT_TRUE(seam_->messages()[0].startsWith("Error "));
-  EXPECT_TRUE(seam_->messages()[0].endsWith(") in procedure CreateRemoteFolder of Form frmSFTPDebug"));
 }
 
 TEST_F(SftpPrimitives, AnErrorEventLogsAndClosesTheSession) {

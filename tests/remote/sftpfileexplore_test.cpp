@@ -182,8 +182,8 @@ TEST_F(ExplorerPicker, NavigatesTypedAndMissingPathsAndCancelReturnsNothing) {
     EXPECT_EQ(pathBox(&form)->currentText(), server("sub"));
     EXPECT_EQ(column(&form, "Name"), QStringList({"..", "inner.vxa"}));
 
+    seam_->answerMessage(Answer::OK, "You must select a file");
     select(&form, "..");  // a folder in file mode
-    EXPECT_EQ(seam_->messages().value(0), "You must select a file");
     EXPECT_TRUE(form.isVisible());
 
     doubleClick(&form, "..");
@@ -200,8 +200,8 @@ TEST_F(ExplorerPicker, NavigatesTypedAndMissingPathsAndCancelReturnsNothing) {
     // A file is no folder to list either.
     for (const QString& notAFolder : {server("no-such-folder"), server("sub/inner.vxa")}) {
       seam_->clear();
+      seam_->answerMessage(Answer::OK, "That folder could not be found");
       typePath(&form, notAFolder);
-      EXPECT_EQ(seam_->messages(), QStringList{"That folder could not be found"});
       EXPECT_EQ(pathBox(&form)->currentText(), "/");
       EXPECT_EQ(grid(&form)->text(rowOf(&form, "opt"), "Path"), "//opt");
     }
@@ -294,8 +294,8 @@ TEST_F(ExplorerPicker, WithoutTheSessionItUnloadsAndAListingSaysNotConnected) {
   ASSERT_TRUE(service_->SftpClient().open(endpoint(), trustFirstContact));
   pick(false, serverDir_, [&](frmSFTPFileExplore& form) {
     service_->SftpClient().close();
+    seam_->answerMessage(Answer::OK, "You must connect to a remote server first");
     button(&form, "cmdRefreshRemote")->click();
-    EXPECT_EQ(seam_->messages(), QStringList{"You must connect to a remote server first"});
     EXPECT_EQ(pathBox(&form)->currentText(), "<not connected>");
     EXPECT_EQ(form.strCurrentRemoteFolder(), "");
 

@@ -70,6 +70,13 @@ QString scannedHostKeyFingerprint() {
   return words.size() > 1 ? words[1] : QString();
 }
 
+QString changedHostKeyNotice(const QString& host) {
+  return "The host key of " + host + " has changed: the server now presents " + scannedHostKeyFingerprint() +
+         ", which differs from the key recorded at the first connection. Someone may be intercepting the "
+         "connection, so the connection is refused.\n\nIf the server's key was changed on purpose, remove the "
+         "line of " + host + " from " + hostkeys::knownHostsPath() + ".";
+}
+
 bool waitFor(const std::function<bool()>& done, int capMilliseconds) {
   QElapsedTimer clock;
   clock.start();

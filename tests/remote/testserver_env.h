@@ -36,6 +36,21 @@ void unmountDisk(const QString& folder);
 // our own code (ssh-keyscan and ssh-keygen), e.g. "SHA256:...".
 QString scannedHostKeyFingerprint();
 
+// The notice of a refused login, and the one of a server whose host key is
+// no longer the recorded one (it names the key the server now presents and
+// the file of recorded keys).
+inline const QString kLoginFailedNotice =
+    "Login failed - could be invalid credentials or a timing problem with the remote server";
+QString changedHostKeyNotice(const QString& host);
+
+// The refusal of a text with a control character for a command on the
+// server; `visible` is the text with each control character shown as ^X.
+inline QString controlCharacterRefusal(const QString& visible) {
+  return "The text \"" + visible +
+         "\" contains a control character (such as a tab or a line break) and cannot be used in a command on the "
+         "server. Nothing was sent.";
+}
+
 // Processes events until done() holds; false when that did not happen within
 // the cap (a safety net against a hanging test, not a timing check).
 bool waitFor(const std::function<bool()>& done, int capMilliseconds = 30000);

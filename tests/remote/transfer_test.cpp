@@ -78,22 +78,20 @@ TEST_F(Transfers, AFailedDownloadLeavesTheGoodCopyAndSaysSo) {
 
   // A server folder exists but cannot be read as a file; a missing file is
   // found missing before any transfer.
+  seam_->answerMessage(Answer::OK, "Error 75 (Cannot download " + server("a folder") +
+                                       ": the server refused the request) in procedure myCopyRemoteToLocal.\r\n"
+                                       "Remote file:" + server("a folder") + "\r\nLocal file:" + copy);
   EXPECT_FALSE(transfers_->myCopyFileRemoteToLocal(server("a folder"), copy, true, true));
+  seam_->answerMessage(Answer::OK, "Error - could not find remote file: " + server("missing.vxa"));
   EXPECT_FALSE(transfers_->myCopyFileRemoteToLocal(server("missing.vxa"), copy, true, true));
   EXPECT_EQ(readAll(copy), "good copy\r\n");
   EXPECT_EQ(QDir(local_).entryList(QDir::Files | QDir::Hidden), QStringList{"good.vxa"});
-
-  ASSERT_EQ(seam_->messages().size(), 2);
-  EXPECT_TRUE(seam_->messages()[0].startsWith("Error "));
-  EXPECT_TRUE(seam_->messages()[0].contains(") in procedure myCopyRemoteToLocal.\r\nRemote file:" +
-                                            server("a folder") + "\r\nLocal file:" + copy));
-  EXPECT_EQ(seam_->messages()[1], "Error - could not find remote file: " + server("missing.vxa"));
 }
 
 TEST_F(Transfers, DownloadRefusals) {
   writeFile(server("a.vxa"), "x");
+  seam_->answerMessage(Answer::OK, "no local path provided to CopyRemoteToLocal");
   EXPECT_FALSE(transfers_->myCopyFileRemoteToLocal(server("a.vxa"), ""));
-  EXPECT_EQ(seam_->messages(), QStringList{"no local path provided to CopyRemoteToLocal"});
 
   seam_->clear();
   service_->SftpClient().close();
@@ -147,13 +145,14 @@ TEST_F(Transfers, UploadAsksBeforeReplacingAndNeverWritesOverAFolder) {
   EXPECT_TRUE(transfers_->myCopyFileLocalToRemote(copy, server("a.vxa"), false));
   EXPECT_EQ(readAll(server("a.vxa")), "new\n");
 
-  seam_->answerMessage(Answer::Yes);  // a folder counts as existing
+  // A folder counts as existing, and is refused even when the user agrees.
+  seam_->answerMessage(Answer::Yes,
+                       "File exists on the remote machine: " + server("dir.vxa") + "\r\nOverwrite remote file?");
+  seam_->answerMessage(Answer::OK, folderText);
   EXPECT_FALSE(transfers_->myCopyFileLocalToRemote(copy, server("dir.vxa"), false));
+  seam_->answerMessage(Answer::OK, folderText);
   EXPECT_FALSE(transfers_->myCopyFileLocalToRemote(copy, server("dir.vxa"), true));
   EXPECT_TRUE(QFileInfo(server("dir.vxa")).isDir());
-  const QString folderQuestion =
-      "File exists on the remote machine: " + server("dir.vxa") + "\r\nOverwrite remote file?";
-  EXPECT_EQ(seam_->messages().mid(2), (QStringList{folderQuestion, folderText, folderText}));
   EXPECT_TRUE(seam_->allAnswersUsed());
   ASSERT_EQ(historyRows().size(), 1);
 }
@@ -162,18 +161,19 @@ TEST_F(Transfers, AFailedUploadIsReportedAndStampsNothing) {
   openHistory();
   const QString copy = local_ + "/a.vxa";
   writeFile(copy, "text\n");
+  const QString where = " in procedure myCopyFileLocalToRemote of Form frmSFTPDebug";
+  seam_->answerMessage(Answer::OK, "Error 53 (Cannot upload to " + server("no such folder/a.vxa") +
+                                       ": no such file or folder)" + where);
   EXPECT_FALSE(transfers_->myCopyFileLocalToRemote(copy, server("no such folder/a.vxa")));
+  seam_->answerMessage(Answer::OK, "Error 53 (File not found)" + where);
   EXPECT_FALSE(transfers_->myCopyFileLocalToRemote(local_ + "/missing.vxa", server("b.vxa")));
   service_->SftpClient().close();
+  seam_->answerMessage(Answer::OK, "Error 68 (There is no file session with the server.)" + where);
   EXPECT_FALSE(transfers_->myCopyFileLocalToRemote(copy, server("c.vxa")));
 
   EXPECT_TRUE(historyRows().isEmpty());
   EXPECT_FALSE(QFileInfo::exists(server("b.vxa")));
   EXPECT_FALSE(QFileInfo::exists(server("c.vxa")));
-  ASSERT_EQ(seam_->messages().size(), 3);
-  for (const QString& m : seam_->messages())
-    EXPECT_TRUE(m.startsWith("Error ") && m.endsWith(") in procedure myCopyFileLocalToRemote of Form frmSFTPDebug"))
-        << m.toStdString();
 }
 
 // What is read ahead rides with the next fetch and is then given from

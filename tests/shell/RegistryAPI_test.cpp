@@ -174,14 +174,12 @@ TEST(RegistryApiStore, ReadOnlyStoreIsReadAndRefusedWritesAreToldOnce) {
     test::ScopedStoreFolder use(folder);
     test::ScopedScriptedInteraction seam;
     if (GetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 0).toInt() != 640) return "not read";
+    // Told at the first refused write, and never again.
+    seam->answerMessageThat(Answer::OK, test::storeCannotBeWrittenNotice(folder));
     if (SetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 800)) return "a refused write was reported as stored";
+    if (!seam->allAnswersUsed()) return "not told at the first refused write";
     if (SetRegValue(HKEY_LOCAL_MACHINE, kBase, "Height", 4, 600)) return "a refused write was reported as stored";
     if (GetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 0).toInt() != 640) return "the value changed";
-    if (seam->messages().size() != 1) return "told " + std::to_string(seam->messages().size()) + " times";
-    const QString told = seam->messages().first();
-    if (!told.startsWith("The settings store in " + folder + " cannot be written: ") ||
-        !told.endsWith(".  The changed settings are not kept."))
-      return "told: " + told.toStdString();
     // The key that cannot be made is part of the same trouble: no error
     // for its caller to show again.
     try {
@@ -190,7 +188,6 @@ TEST(RegistryApiStore, ReadOnlyStoreIsReadAndRefusedWritesAreToldOnce) {
       return "raised " + std::to_string(error.number());
     }
     if (bRegKeyExists(HKEY_LOCAL_MACHINE, kBase + "\\New")) return "a key was created";
-    if (seam->messages().size() != 1) return "told again";
     return "";
   }));
 }
@@ -204,12 +201,11 @@ TEST(RegistryApiStore, AStoreThatCannotBeOpenedIsNamed) {
     const QString folder = scratch.path() + "/quarnel";
     test::ScopedStoreFolder use(folder);
     test::ScopedScriptedInteraction seam;
+    seam->answerMessage(Answer::OK, "The settings store in " + folder +
+                                        " cannot be opened: Permission denied.  The program goes on with its "
+                                        "default settings, and changed settings are not kept.");
     if (GetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 7).toInt() != 7) return "no default";
     if (SetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 8)) return "a write was reported as stored";
-    const QStringList expected{"The settings store in " + folder +
-                               " cannot be opened: Permission denied.  The program goes on with its default "
-                               "settings, and changed settings are not kept."};
-    if (seam->messages() != expected) return "told: " + seam->messages().join('|').toStdString();
     return "";
   }));
 }

@@ -49,11 +49,11 @@ TEST(SettingsStoreTrouble, ABrokenStoreIsToldOnceForAWholeRun) {
 
   test::ScopedStoreFolder use(folder);
   test::ScopedScriptedInteraction seam;
+  seam->answerMessage(Answer::OK, "The settings store in " + folder + " cannot be opened: file is not a database (" +
+                                      folder + "/registry.db).  The program goes on with its default settings, "
+                                      "and changed settings are not kept.");
   storeWhatARunStores();
   EXPECT_EQ(storedWidth(), "none");
-  const QString told = "The settings store in " + folder + " cannot be opened: file is not a database (" + folder +
-                       "/registry.db).  The program goes on with its default settings, and changed settings are not kept.";
-  EXPECT_EQ(seam->messages().join(" | ").toStdString(), told.toStdString());
 }
 
 TEST(SettingsStoreTrouble, AStoreClosedToWritingIsToldOnceForAWholeRun) {
@@ -70,14 +70,10 @@ TEST(SettingsStoreTrouble, AStoreClosedToWritingIsToldOnceForAWholeRun) {
   EXPECT_TRUE(test::asOrdinaryUser([&]() -> std::string {
     test::ScopedStoreFolder use(folder);
     test::ScopedScriptedInteraction seam;
+    seam->answerMessageThat(Answer::OK, test::storeCannotBeWrittenNotice(folder));
     storeWhatARunStores();
     if (recentFilePaths() != QStringList{"/opt/app/Old.vxa"}) return "the store changed";
     if (storedWidth() != "none") return "the store changed";
-    if (seam->messages().size() != 1) return "told: " + seam->messages().join(" | ").toStdString();
-    const QString told = seam->messages().first();
-    if (!told.startsWith("The settings store in " + folder + " cannot be written: ") ||
-        !told.endsWith(".  The changed settings are not kept."))
-      return "told: " + told.toStdString();
     return "";
   }));
 }

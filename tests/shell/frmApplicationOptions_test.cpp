@@ -121,10 +121,12 @@ TEST_F(ApplicationOptionsTest, AStoredNumberNoBoxCanShowIsRefusedAndNotStoredAga
     store(kOpenLastFileAtStartupValue, 4, c.number);
     store(kDebugModeValue, 4, 1);
     store(kTypeForDOS2UnixValue, 1, "Text Document");
+    const QString tail = " in procedure Form_Load of Form frmApplicationOptions";
+    seam_->answerMessage(Answer::OK, c.error + tail);
+    seam_->answerMessage(Answer::OK, c.error + tail);
     {
       frmApplicationOptions dialog;
-      const QString tail = " in procedure Form_Load of Form frmApplicationOptions";
-      EXPECT_EQ(seam_->messages(), (QStringList{c.error + tail, c.error + tail}));
+      EXPECT_TRUE(seam_->allAnswersUsed());
       // Each refused box keeps its design state; the steps after them still ran.
       EXPECT_EQ(states(dialog), (QList<Qt::CheckState>{Qt::Unchecked, Qt::Checked, Qt::Checked}));
       EXPECT_EQ(dialog.txtFileTypesToConvert()->toPlainText(), "Text Document");

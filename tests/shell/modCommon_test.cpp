@@ -41,11 +41,9 @@ TEST(modCommon, CreateFullDirectoryPathMakesTheFoldersOnTheWay) {
 
   // A folder that cannot be made is reported, and the rest are still tried.
   fso::writeAllBytes(root + "/file", "x");
+  seam->answerMessage(Answer::OK, "Error 58 (File already exists) in procedure CreateFullDirectoryPath of Module Module1");
+  seam->answerMessage(Answer::OK, "Error 76 (Path not found) in procedure CreateFullDirectoryPath of Module Module1");
   CreateFullDirectoryPath(root + "/file/sub/a.txt");
-  ASSERT_EQ(seam->messages().size(), 2);
-  for (const QString& message : seam->messages())
-    EXPECT_TRUE(message.startsWith("Error ") && message.endsWith(") in procedure CreateFullDirectoryPath of Module Module1"))
-        << message.toStdString();
 }
 
 TEST(modCommon, ReadIniValue) {
