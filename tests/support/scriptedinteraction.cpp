@@ -52,15 +52,11 @@ void ScriptedInteraction::expectAllAnswersUsed() {
   QStringList unasked;
   for (const Scripted& answer : answers_) unasked << describe(answer);
   answers_.clear();
-  const QStringList unread = unread_;
-  unread_.clear();
-  // An assertion that ended the test early leaves its later answers unasked
-  // and its notices unread: that failure is the one to read.
+  // An assertion that ended the test early leaves its later answers
+  // unasked: that failure is the one to read.
   if (testing::Test::HasFatalFailure()) return;
   if (!unasked.isEmpty())
     ADD_FAILURE() << "scripted but never asked for: " << unasked.join(QStringLiteral("; ")).toStdString();
-  if (!unread.isEmpty())
-    ADD_FAILURE() << "message box that nobody scripted or read: " << unread.join(QStringLiteral(" | ")).toStdString();
 }
 
 void ScriptedInteraction::clear() {
@@ -85,10 +81,7 @@ Answer ScriptedInteraction::message(const MessageRequest& request) {
   messages_ << request.text;
   titles_ << request.title;
   bool scripted = !answers_.empty() && std::holds_alternative<MessageAnswer>(answers_.front());
-  if (!scripted && request.buttons == Buttons::OK && !requireScripted_) {
-    if (!acknowledgeNotices_) unread_ << request.text;
-    return Answer::OK;
-  }
+  if (!scripted && request.buttons == Buttons::OK && acknowledgeNotices_) return Answer::OK;
   auto answer = take<MessageAnswer>(QStringLiteral("message box: ") + request.text);
   if (!answer) return request.buttons == Buttons::OK ? Answer::OK : Answer::Cancel;
   if (!answer->expectedText.isEmpty()) EXPECT_EQ(request.text.toStdString(), answer->expectedText.toStdString());

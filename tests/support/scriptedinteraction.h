@@ -3,10 +3,10 @@
 // expects to be asked for, in order; every text shown is recorded; a prompt
 // nobody scripted fails the test, and so does an answer nobody asked for by
 // the time the fake goes away or is cleared: a question that silently stops
-// appearing is a change of behaviour, not a detail. An OK-only notice is
-// expected when it was scripted (answerMessage) or when the test reads it
-// (messages()) before the step ends; one that nobody scripted or read fails
-// the test, so an error message that nobody expected cannot pass unseen.
+// appearing is a change of behaviour, not a detail. An OK-only notice too
+// must be scripted (answerMessage) where the step that shows it runs: one
+// nobody scripted fails the test, so an error message that nobody expected
+// cannot pass unseen, even in a test that reads messages() afterwards.
 #include "platform/interaction.h"
 #include "support/qtprinters.h"
 
@@ -46,21 +46,14 @@ public:
   // about and cannot know; turn it off again after that step. A question
   // always needs a script.
   void setAcknowledgeNotices(bool on) { acknowledgeNotices_ = on; }
-  // Every notice must be scripted; reading it afterwards is not enough.
-  void requireScriptedNotices() { requireScripted_ = true; }
 
-  // Every text shown so far; reading them counts as expecting the notices
-  // among them.
-  const QStringList& messages() const {
-    unread_.clear();
-    return messages_;
-  }
+  // Every text shown so far.
+  const QStringList& messages() const { return messages_; }
   const QStringList& titles() const { return titles_; }
   QStringList formsShown() const { return forms_; }
   bool allAnswersUsed() const { return answers_.empty(); }
   // Fails the running test for every queued answer that was never asked
-  // for and every notice nobody scripted or read, then forgets them. Runs
-  // by itself when the fake is destroyed.
+  // for, then forgets them. Runs by itself when the fake is destroyed.
   void expectAllAnswersUsed();
   // Starts the next step of a test: forgets what was shown, after failing
   // the test for answers the step left unasked.
@@ -96,9 +89,6 @@ private:
   QStringList titles_;
   QStringList forms_;
   bool acknowledgeNotices_ = false;
-  bool requireScripted_ = false;
-  // Notices answered without a script that the test has not read yet.
-  mutable QStringList unread_;
 };
 
 // Installs a fresh scripted seam for the lifetime of the object and restores

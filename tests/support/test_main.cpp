@@ -25,9 +25,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // A message box or dialog that no test scripted fails that test; the
   // real dialogs would wait offscreen for a click that never comes.
-  auto unscripted = std::make_shared<vxa::test::ScriptedInteraction>();
-  unscripted->requireScriptedNotices();
-  vxa::setInteraction(unscripted);
+  vxa::setInteraction(std::make_shared<vxa::test::ScriptedInteraction>());
   // A test that reaches the immediate end of the process sees an exception.
   vxa::setProcessEndHandler([](int code) { throw vxa::ProcessEnded{code}; });
   return RUN_ALL_TESTS();
