@@ -79,6 +79,11 @@ protected:
     ASSERT_TRUE(window->Client().isActive());
   }
 
+  // The tests that restart the server try again every 200 ms rather than
+  // every second: what a reconnect shows does not depend on the pause, and
+  // the suite runs its server tests one after another.
+  void reconnectQuickly() { window->setReconnectSchedule(600, 200); }
+
   OutputPane& pane() { return *window->txtOutput(); }
   bool paneShows(const QString& text, int cap = 20000) {
     return test::waitFor([&] { return pane().toPlainText().contains(text); }, cap);
@@ -199,6 +204,7 @@ TEST_F(TailwickFollowTest, AfterTheServerRestartsTheLinesWrittenMeanwhileAppearO
   const QString log = freshLog("tailwick_resume.log");
   appendToLog(log, numbered(1, 30));
   start(log);
+  reconnectQuickly();
   ASSERT_TRUE(paneShows("line 30\n"));
   appendToLog(log, numbered(31, 40));
   ASSERT_TRUE(paneShows("line 40\n"));
@@ -267,6 +273,7 @@ TEST_F(TailwickFollowTest, ALogReplacedOrTruncatedDuringAnOutageIsFollowedFromIt
     const QString log = freshLog("tailwick_replaced.log");
     appendToLog(log, numbered(1, 30));
     start(log, std::exchange(firstContact, false));
+    reconnectQuickly();
     ASSERT_TRUE(paneShows("line 30\n"));
     appendToLog(log, numbered(31, 40));
     ASSERT_TRUE(paneShows("line 40\n"));
