@@ -237,8 +237,6 @@ TEST(FollowPosition, ProbeQuotesThePathOnceAndItsReplyIsNotItsEcho) {
 TEST(FollowPosition, ResumeCommandChecksTheFileItFollows) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  // A name the shell must take as one word.
-  const QString log = dir.filePath("it's a log");
   auto write = [](const QString& path, const QByteArray& text, QIODevice::OpenMode mode) {
     QFile file(path);
     ASSERT_TRUE(file.open(mode));
@@ -249,50 +247,55 @@ TEST(FollowPosition, ResumeCommandChecksTheFileItFollows) {
     ::stat(QFile::encodeName(path).constData(), &st);
     return FileIdentity{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
   };
-  // Runs it for a moment (the tail never ends by itself) and returns what it printed.
-  auto run = [](const QString& command) {
-    QProcess shell;
-    shell.start("timeout", {"0.5", "bash", "-c", command});
-    shell.waitForFinished(10000);
-    return shell.readAllStandardOutput();
-  };
   const QByteArray shown = "one\ntwo\n";  // the 8 bytes shown before the outage
 
   struct Case {
     const char* what;
-    std::function<void()> change;
+    std::function<void(const QString& log)> change;
     QByteArray verdict;  // the first line, less the new file's identity
     QByteArray follows;
   };
   const Case cases[] = {
-      {"appended", [&] { write(log, "three\n", QIODevice::Append); }, "@tailwick-resume:same", "three\n"},
-      {"unchanged", [] {}, "@tailwick-resume:same", ""},
+      {"appended", [&](const QString& log) { write(log, "three\n", QIODevice::Append); }, "@tailwick-resume:same",
+       "three\n"},
+      {"unchanged", [](const QString&) {}, "@tailwick-resume:same", ""},
       {"rotated",
-       [&] {
+       [&](const QString& log) {
          QFile::rename(log, log + ".1");
          write(log, "new one\nnew two\n", QIODevice::WriteOnly);
        },
        "@tailwick-resume:new", "new one\nnew two\n"},
-      {"truncated", [&] { write(log, "x\n", QIODevice::WriteOnly | QIODevice::Truncate); }, "@tailwick-resume:new",
-       "x\n"},
+      {"truncated", [&](const QString& log) { write(log, "x\n", QIODevice::WriteOnly | QIODevice::Truncate); },
+       "@tailwick-resume:new", "x\n"},
       {"truncated and written again beyond the position",
-       [&] { write(log, "abcdefghijk\n", QIODevice::WriteOnly | QIODevice::Truncate); }, "@tailwick-resume:new",
-       "abcdefghijk\n"},
-      {"gone", [&] { QFile::remove(log); }, "@tailwick-resume:new", ""},
+       [&](const QString& log) { write(log, "abcdefghijk\n", QIODevice::WriteOnly | QIODevice::Truncate); },
+       "@tailwick-resume:new", "abcdefghijk\n"},
+      {"gone", [](const QString& log) { QFile::remove(log); }, "@tailwick-resume:new", ""},
   };
-  for (const Case& c : cases) {
+  // Each case on its own log, all run side by side for a moment (the tail
+  // never ends by itself); what each printed is read after.
+  constexpr int kCases = int(std::size(cases));
+  QString logs[kCases];
+  QProcess shells[kCases];
+  for (int i = 0; i < kCases; ++i) {
+    // A name the shell must take as one word.
+    logs[i] = dir.filePath(QStringLiteral("it's log %1").arg(i));
+    write(logs[i], shown, QIODevice::WriteOnly | QIODevice::Truncate);
+    const FileIdentity before = identityOf(logs[i]);
+    cases[i].change(logs[i]);
+    shells[i].start("timeout", {"0.5", "bash", "-c", resumeCommand(logs[i], {shown.size(), before, true})});
+  }
+  for (int i = 0; i < kCases; ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.what);
-    QFile::remove(log + ".1");
-    write(log, shown, QIODevice::WriteOnly | QIODevice::Truncate);
-    const FileIdentity before = identityOf(log);
-    c.change();
-    const QByteArray output = run(resumeCommand(log, {shown.size(), before, true}));
+    shells[i].waitForFinished(10000);
+    const QByteArray output = shells[i].readAllStandardOutput();
     const qsizetype lineEnd = output.indexOf('\n');
     ASSERT_GE(lineEnd, 0) << output.toStdString();
     const std::optional<ResumeVerdict> verdict = resumeVerdictFromLine(output.first(lineEnd));
     ASSERT_TRUE(verdict) << output.toStdString();
     EXPECT_TRUE(output.startsWith(c.verdict)) << output.toStdString();
-    if (!verdict->sameFile && QFile::exists(log)) EXPECT_EQ(verdict->identity, identityOf(log));
+    if (!verdict->sameFile && QFile::exists(logs[i])) EXPECT_EQ(verdict->identity, identityOf(logs[i]));
     EXPECT_EQ(output.mid(lineEnd + 1), c.follows);
   }
 }
