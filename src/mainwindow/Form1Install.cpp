@@ -1,9 +1,6 @@
 // Form1: each subsystem installs its commands with the window's parts it
-// takes. Items a subsystem puts before an anchor stand in their place by
-// themselves; the items it adds at the end of a shared menu (Edit and
-// Options take those of several) are moved into its band there, the place
-// the window's own install order gives them. So the order the steps run in
-// places nothing.
+// takes, each step in its band of the shared menus (shell/MenuBands), so
+// the order the steps run in places nothing.
 #include "compile/frmCompilerOptions.h"
 #include "editor/Editing.h"
 #include "filehistory/FileHistoryCommands.h"
@@ -14,73 +11,19 @@
 #include "prompts/PromptMenuCommands.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/StateTree.h"
+#include "shell/MenuBands.h"
 #include "shell/Workbench.h"
 #include "shell/frmApplicationOptions.h"
 #include "worklists/WorkLists.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QVariant>
-
 #include <algorithm>
-#include <functional>
-#include <vector>
 
 namespace vxa {
-namespace {
-
-// The dynamic property holding the band of an item a step added at the end
-// of a menu: the step's place in the window's install order.
-constexpr char kBandProperty[] = "vxaInstallBand";
-
-int bandOf(InstallStep step) {
-  return static_cast<int>(std::find(Form1::kInstallOrder.begin(), Form1::kInstallOrder.end(), step) -
-                          Form1::kInstallOrder.begin());
-}
-
-// The first item of a later band than `band`, or nullptr.
-QAction* firstOfLaterBand(const QMenu& menu, int band) {
-  for (QAction* other : menu.actions()) {
-    const QVariant otherBand = other->property(kBandProperty);
-    if (otherBand.isValid() && otherBand.toInt() > band) return other;
-  }
-  return nullptr;
-}
-
-// Puts what a step added at the end of a menu at the end of the step's band:
-// after the menu's own items and those of earlier bands, before the first
-// item of a later band. Items already there stay untouched: a menu that
-// lets an item go cuts every connection the item had to the menu itself,
-// so in the window's own order nothing is moved at all.
-void placeInBand(QMenu& menu, const QList<QAction*>& tail, int band) {
-  QAction* before = firstOfLaterBand(menu, band);
-  for (QAction* item : tail) item->setProperty(kBandProperty, band);
-  if (before == nullptr) return;  // the tail is the menu's end: its place
-  for (QAction* item : tail) {
-    menu.removeAction(item);
-    menu.insertAction(before, item);
-  }
-}
-
-// Runs an install step and puts what it added at the end of each menu into
-// the step's band, in the order it added them.
-void inBands(const std::vector<QMenu*>& menus, InstallStep step, const std::function<void()>& install) {
-  std::vector<QList<QAction*>> before;
-  for (QMenu* menu : menus) before.push_back(menu->actions());
-  install();
-  for (std::size_t m = 0; m < menus.size(); ++m) {
-    const QList<QAction*> now = menus[m]->actions();
-    // The step's own tail: what follows the last item the menu held before.
-    qsizetype tail = now.size();
-    while (tail > 0 && !before[m].contains(now[tail - 1])) --tail;
-    placeInBand(*menus[m], now.mid(tail), bandOf(step));
-  }
-}
-
-}  // namespace
 
 void Form1::install(InstallStep step, CompileRunner& compiler) {
-  inBands({mnuFile_, mnuEdit_, mnuView_, mnuOptions_, mnuWindows_}, step, [&] { installStep(step, compiler); });
+  // A step's band is its place in the window's own order.
+  const int band = static_cast<int>(std::find(kInstallOrder.begin(), kInstallOrder.end(), step) - kInstallOrder.begin());
+  installInBand({mnuFile_, mnuEdit_, mnuView_, mnuOptions_, mnuWindows_}, band, [&] { installStep(step, compiler); });
 }
 
 void Form1::installStep(InstallStep step, CompileRunner& compiler) {
