@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -74,18 +75,34 @@ inline void printSpreads(const std::vector<Contender>& contenders) {
   for (size_t i = 1; i < contenders.size(); ++i) printRatioOfMedians(contenders[0], contenders[i]);
 }
 
-// One timed run in a fresh process: this bench started again with
-// `arguments`, which prints the seconds its run took. -1 (after a message
-// with what the child said on stderr) when the child failed.
-inline double secondsInFreshChild(const QStringList& arguments, int timeoutMs = 300000) {
+// One run in a fresh process: this bench started again with `arguments`,
+// which prints the figures of its run, blank-separated, on its last line
+// of output. Empty (after a message with what the child said on stderr)
+// when the child failed or printed something else.
+inline QList<double> figuresInFreshChild(const QStringList& arguments, int timeoutMs = 300000) {
   QProcess child;
   child.start(QCoreApplication::applicationFilePath(), arguments);
   bool ok = child.waitForFinished(timeoutMs) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
-  const double seconds = ok ? child.readAllStandardOutput().trimmed().toDouble(&ok) : -1;
-  if (ok) return seconds;
+  QList<double> figures;
+  if (ok) {
+    const QString lastLine = QString::fromUtf8(child.readAllStandardOutput()).trimmed().section(u'\n', -1);
+    for (const QString& word : lastLine.split(u' ', Qt::SkipEmptyParts)) {
+      bool isNumber = false;
+      figures << word.toDouble(&isNumber);
+      ok = ok && isNumber;
+    }
+  }
+  if (ok && !figures.isEmpty()) return figures;
   std::fprintf(stderr, "the child %s failed: %s\n", qPrintable(arguments.join(u' ')),
                child.readAllStandardError().constData());
-  return -1;
+  return {};
+}
+
+// One timed run in a fresh process, which prints the seconds its run took;
+// -1 when the child failed.
+inline double secondsInFreshChild(const QStringList& arguments, int timeoutMs = 300000) {
+  const QList<double> figures = figuresInFreshChild(arguments, timeoutMs);
+  return figures.size() == 1 ? figures[0] : -1;
 }
 
 // Runs every contender `rounds` times in turn. False (after a message on

@@ -4,27 +4,37 @@
 //   testserver/with-server build/bench/bench_open [--rounds=N]
 //   testserver/with-server build/bench/bench_open --relay=MS [--rounds=N]
 //
+// Every timed run of every side is the first run of a fresh process, so no
+// side hides the allocator's and the libraries' first-use costs behind a
+// warm process: the IDE's and the least's rounds are children of this bench
+// (--one-start-round, --one-open-round, --one-logins-round,
+// --one-least-round) that do their set-up untimed, time the measured part,
+// print its seconds and exit; OpenSSH's are its own fresh `ssh` and `sftp`.
+// The children inherit the scratch program folder, settings store and host
+// key the bench set up, and go through its relay.
+//
 // - start_up: from Main()'s first line to the main window with MainMenu.vxa
 //   compiled and open, its phrase server in tab 2: both logins, the stub
 //   check, the picker (answered at once) and the whole open; beside it the
 //   two logins alone, which no start can do without;
 // - open/ide: the pick to the phrase-server tab and beyond, i.e. the whole
-//   open after a pick, with the mirror emptied first so every file comes
-//   from the server, as in the first open after start-up;
+//   open after a pick, after an untimed start, with the mirror emptied first
+//   so every file comes from the server, as in the first open after start-up;
 // - open/openssh: what a user would otherwise run for the same result:
 //   OpenSSH's `ssh host sh` and `sftp`, fresh processes on connections of
 //   their own, the three compiles typed into the shell as the IDE's command
 //   line runs them, each compile's files fetched by `sftp` gets after it,
 //   timed from the first compile (not the logins); start_up/openssh is the
 //   same from the clients' start, logins included;
-// - open/least: on an open SSH session and an open SFTP session, the same
-//   three compiles, each an exec channel running the stub, and the fetch of
-//   the files the IDE fetched (all of a compile's files at once, after it).
+// - open/least: on an SSH session and an SFTP session opened untimed, the
+//   same three compiles, each an exec channel running the stub, and the
+//   fetch of the files the IDE fetched (all of a compile's files at once,
+//   after it).
 // With --relay=MS all go through testserver's delay relay, which holds
-// every chunk MS milliseconds each way. Contenders alternate; min, median
-// and max, the ratios of the IDE's medians to each reference's, then the
-// two goals: the open after a pick to the open's least, and the start to
-// two logins plus the open's least.
+// every chunk MS milliseconds each way. Contenders alternate round by
+// round; min, median and max, the ratios of the IDE's medians to each
+// reference's, then the two goals: the open after a pick to the open's
+// least, and the start to two logins plus the open's least.
 #include "scratchprogramfolder.h"
 #include "alternating.h"
 #include "execchannel.h"
@@ -68,6 +78,15 @@ const QString kScript = QStringLiteral("/opt/quarnel/sombreline/share/tui/MainMe
 // The connection dialog always speaks to port 22: the relay listens there
 // on a loopback address of its own.
 const QString kRelayHost = QStringLiteral("127.0.0.2");
+// The children's switches, one timed round each.
+const QString kStartRound = QStringLiteral("--one-start-round");
+const QString kOpenRound = QStringLiteral("--one-open-round");
+const QString kLoginsRound = QStringLiteral("--one-logins-round");
+const QString kLeastRound = QStringLiteral("--one-least-round");
+// What the first start found out, handed on to the children.
+const QString kIntoSwitch = QStringLiteral("--into=");
+const QString kCompileSwitch = QStringLiteral("--compile=");
+const QString kFetchedSwitch = QStringLiteral("--fetched=");
 
 using vxa::test::ScriptedInteraction;
 
@@ -92,6 +111,15 @@ void freshProgram() {
   vxa::releaseSingleInstanceLock();
 }
 
+// Closes the main window and lets go of the single-instance lock, so the
+// next start (the next child) finds no other instance.
+void leaveProgram() {
+  try {
+    freshProgram();
+  } catch (const vxa::ProcessEnded&) {
+  }
+}
+
 bool phraseTabOpen() {
   return vxa::form1Exists() && vxa::form1().findChild<vxa::EditorTabStrip*>("tabNewCodeView")->tabOfKey(QStringLiteral("TAB2")) > 0;
 }
@@ -104,6 +132,164 @@ QStringList mirroredServerFiles(const QString& mirrorRoot) {
   return files;
 }
 
+// The open as the references do it: the three compiles as the IDE's command
+// line runs them, the files the IDE's open fetched, and the local folder
+// they are fetched into. The bench learns it from its first start and hands
+// it to its children as arguments.
+struct OpenWork {
+  QStringList compiles;
+  QStringList fetchedFiles;
+  QString into;
+
+  QString localOf(const QString& remote) const { return into + remote; }
+  // The files each compile makes, to fetch after it; the conversation's own
+  // files go with the first fetch that has room for them.
+  QStringList filesAfter(int compile) const {
+    QStringList files = {vxa::kCompileErrorFile, vxa::kCompileXmlFile};
+    return compile == compiles.size() - 1 ? files + fetchedFiles : files;
+  }
+  QStringList arguments() const {
+    QStringList list = {kIntoSwitch + into};
+    for (const QString& compile : compiles) list << kCompileSwitch + compile;
+    for (const QString& file : fetchedFiles) list << kFetchedSwitch + file;
+    return list;
+  }
+  static OpenWork fromArguments(const QStringList& arguments) {
+    OpenWork work;
+    for (const QString& argument : arguments) {
+      if (argument.startsWith(kIntoSwitch)) work.into = argument.mid(kIntoSwitch.size());
+      if (argument.startsWith(kCompileSwitch)) work.compiles << argument.mid(kCompileSwitch.size());
+      if (argument.startsWith(kFetchedSwitch)) work.fetchedFiles << argument.mid(kFetchedSwitch.size());
+    }
+    return work;
+  }
+};
+
+// One start of the program, the picker answered at once. Where its time
+// goes: to the connection dialog (the program's own set-up), to the picker
+// (logins, stub check, main window), the open.
+struct Start {
+  bool opened = false;
+  double seconds = 0, toDialogMs = 0, toPickerMs = 0, openMs = 0;
+};
+Start startProgram(ScriptedInteraction& seam, const vxa::SshEndpoint& endpoint, bool firstContact) {
+  freshProgram();
+  seam.clear();
+  QElapsedTimer clock;
+  qint64 dialogAt = 0, pickerAt = 0;
+  const auto answerDialog = vxa::test::answerConnectionDialog({endpoint.host, endpoint.user, endpoint.password});
+  seam.answerForm([&](QWidget* form) {
+    dialogAt = clock.nsecsElapsed();
+    answerDialog(form);
+  });
+  if (firstContact) seam.answerMessage(vxa::Answer::Yes);
+  seam.answerForm(pickScript([&] { pickerAt = clock.nsecsElapsed(); }));
+  clock.start();
+  vxa::Main(QString());
+  const qint64 end = clock.nsecsElapsed();
+  Start start;
+  start.seconds = end / 1e9;
+  start.toDialogMs = dialogAt / 1e6;
+  start.toPickerMs = (pickerAt - dialogAt) / 1e6;
+  start.openMs = (end - pickerAt) / 1e6;
+  start.opened = vxa::programVariables().strCurrentScriptPath == kScript && phraseTabOpen() && seam.allAnswersUsed();
+  if (!start.opened)
+    std::fprintf(stderr, "the start did not open %s: %s\n", qPrintable(kScript), qPrintable(seam.messages().join(" | ")));
+  return start;
+}
+
+// A child's one round: a start, timed with where its time went.
+int startRound(const vxa::SshEndpoint& endpoint) {
+  vxa::test::ScopedScriptedInteraction seam;
+  const Start start = startProgram(*seam, endpoint, false);
+  if (start.opened) std::printf("%.9f %.3f %.3f %.3f\n", start.seconds, start.toDialogMs, start.toPickerMs, start.openMs);
+  leaveProgram();
+  return start.opened ? 0 : 1;
+}
+
+// A child's one round: an untimed start, the mirror emptied, then the open
+// after a pick, timed; it must bring every file the first start's open did.
+int openRound(const vxa::SshEndpoint& endpoint, const OpenWork& work) {
+  vxa::test::ScopedScriptedInteraction seam;
+  if (!startProgram(*seam, endpoint, false).opened) return 1;
+  vxa::serverMirror().FlushLocalFiles();
+  const double seconds = bench::timed([] { vxa::form1().editing().opening.LoadUpFile(kScript); });
+  const QStringList mirrored = mirroredServerFiles(vxa::defaultMirrorRoot());
+  QStringList missing;
+  for (const QString& file : work.fetchedFiles)
+    if (!mirrored.contains(file)) missing << file;
+  const bool opened = vxa::programVariables().strCurrentScriptPath == kScript && phraseTabOpen() && missing.isEmpty();
+  if (opened)
+    std::printf("%.9f\n", seconds);
+  else
+    std::fprintf(stderr, "the open did not bring %s (missing: %s)\n", qPrintable(kScript), qPrintable(missing.join(", ")));
+  leaveProgram();
+  return opened ? 0 : 1;
+}
+
+bool trustAny(const vxa::HostKeyCheck&) { return true; }
+
+// A child's one round: the floor under any start, the shell's and the file
+// session's logins.
+int loginsRound(const vxa::SshEndpoint& endpoint) {
+  bool ok = true;
+  const double seconds = bench::timed([&] {
+    for (int i = 0; i < 2; ++i) {
+      vxa::SshLogin login = vxa::openSshSession(endpoint, trustAny);
+      ok = ok && login.session != nullptr;
+      if (login.session == nullptr) continue;
+      ssh_disconnect(login.session);
+      ssh_free(login.session);
+    }
+  });
+  if (!ok) return 1;
+  std::printf("%.9f\n", seconds);
+  return 0;
+}
+
+// A child's one round: the open's least on an SSH session and an SFTP
+// session opened untimed: each compile on an exec channel, its files
+// fetched at once after it.
+int leastRound(const vxa::SshEndpoint& endpoint, const OpenWork& work) {
+  vxa::SshLogin login = vxa::openSshSession(endpoint, trustAny);
+  vxa::SftpClient files;
+  if (login.session == nullptr || !files.open(endpoint, trustAny)) {
+    std::fprintf(stderr, "the reference's logins failed\n");
+    return 1;
+  }
+  ssh_set_blocking(login.session, 1);
+  auto compileAndFetch = [&](int compile) {
+    if (bench::execLines(login.session, work.compiles[compile].toUtf8()) < 0) return false;
+    QList<vxa::SftpFetch> fetch;
+    for (const QString& remote : work.filesAfter(compile)) fetch << vxa::SftpFetch{remote, work.localOf(remote)};
+    for (const vxa::SftpFetchResult& result : files.downloadAll(fetch))
+      if (!result.ok()) return false;
+    return true;
+  };
+  bool ok = true;
+  const double seconds = bench::timed([&] {
+    for (int i = 0; ok && i < work.compiles.size(); ++i) ok = compileAndFetch(i);
+  });
+  ssh_disconnect(login.session);
+  ssh_free(login.session);
+  if (!ok) {
+    std::fprintf(stderr, "the least open's compiles or fetches failed\n");
+    return 1;
+  }
+  std::printf("%.9f\n", seconds);
+  return 0;
+}
+
+// The child's round that `arguments` asks for; its exit code.
+int childRound(const QStringList& arguments, const vxa::SshEndpoint& endpoint) {
+  if (arguments.contains(kStartRound)) return startRound(endpoint);
+  if (arguments.contains(kOpenRound)) return openRound(endpoint, OpenWork::fromArguments(arguments));
+  if (arguments.contains(kLoginsRound)) return loginsRound(endpoint);
+  if (arguments.contains(kLeastRound)) return leastRound(endpoint, OpenWork::fromArguments(arguments));
+  std::fprintf(stderr, "no such round: %s\n", qPrintable(arguments.join(u' ')));
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,14 +297,22 @@ int main(int argc, char** argv) {
   int relayMs = 0;
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--relay=", 8) == 0) relayMs = std::atoi(argv[i] + 8);
+  const bool isChild = argc >= 2 && std::strncmp(argv[1], "--one-", 6) == 0;
+  // A child finds the parent's scratch folders in the environment; its own
+  // stays unused.
   QTemporaryDir scratch;
-  bench::useScratchProgramFolder(scratch, QStringLiteral(VXA_BUILD_PROGRAM_DIR));
+  if (!isChild) bench::useScratchProgramFolder(scratch, QStringLiteral(VXA_BUILD_PROGRAM_DIR));
   QApplication app(argc, argv);
   vxa::setProcessEndHandler([](int code) { throw vxa::ProcessEnded{code}; });
-  const int roundCount = bench::roundsArgument(argc, argv, 7);
-  benchmark::Initialize(&argc, argv);
   vxa::SshEndpoint endpoint = bench::testServerOrSayWhy();
   if (endpoint.host.isEmpty()) return 1;
+  if (isChild) {
+    // The parent's relay carries the child's connections too.
+    if (relayMs > 0) endpoint.host = kRelayHost;
+    return childRound(app.arguments(), endpoint);
+  }
+  const int roundCount = bench::roundsArgument(argc, argv, 7);
+  benchmark::Initialize(&argc, argv);
   QProcess relay;
   if (relayMs > 0) {
     relay.start(QStringLiteral(VXA_BUILD_DIR "/testserver/delay-relay"),
@@ -134,60 +328,30 @@ int main(int argc, char** argv) {
     relay.kill();
     relay.waitForFinished();
   });
-  auto trust = [](const vxa::HostKeyCheck&) { return true; };
-  vxa::test::ScopedScriptedInteraction seam;
-  vxa::ProgramVariables& g = vxa::programVariables();
+  const QString relayArgument = QStringLiteral("--relay=%1").arg(relayMs);
 
-  // One start that records the host key and leaves the stub installed, so
-  // every timed start does the same.
-  // Where a start's time goes: to the connection dialog (the program's
-  // own set-up), to the picker (logins, stub check, main window), the open.
-  std::vector<double> toDialog, toPicker, toOpen;
-  auto start = [&](bool firstContact) {
-    freshProgram();
-    seam->clear();
-    QElapsedTimer clock;
-    qint64 dialogAt = 0, pickerAt = 0;
-    const auto answerDialog = vxa::test::answerConnectionDialog({endpoint.host, endpoint.user, endpoint.password});
-    seam->answerForm([&](QWidget* form) {
-      dialogAt = clock.nsecsElapsed();
-      answerDialog(form);
-    });
-    if (firstContact) seam->answerMessage(vxa::Answer::Yes);
-    seam->answerForm(pickScript([&] { pickerAt = clock.nsecsElapsed(); }));
-    clock.start();
-    vxa::Main(QString());
-    const qint64 end = clock.nsecsElapsed();
-    toDialog.push_back(dialogAt / 1e6);
-    toPicker.push_back((pickerAt - dialogAt) / 1e6);
-    toOpen.push_back((end - pickerAt) / 1e6);
-    return g.strCurrentScriptPath == kScript && phraseTabOpen() && seam->allAnswersUsed();
-  };
-  if (!start(true)) {
-    std::fprintf(stderr, "the first start did not open %s: %s\n", qPrintable(kScript),
-                 qPrintable(seam->messages().join(" | ")));
-    return 1;
+  // One start, untimed, that records the host key and leaves the stub
+  // installed, so every timed start does the same; what its open fetched
+  // and compiled is what the references must do.
+  OpenWork work;
+  {
+    vxa::test::ScopedScriptedInteraction seam;
+    if (!startProgram(*seam, endpoint, true).opened) return 1;
+    vxa::ProgramVariables& g = vxa::programVariables();
+    const QString phrase = g.strCurrentPhrasePath;
+    const QString language = g.strLanguage;
+    work.compiles = {vxa::scriptCompileCommand(kScript, QString()),
+                     vxa::phraseCompileCommand(vxa::strCommonPhraseServerPath(phrase, language), language),
+                     vxa::phraseCompileCommand(phrase, language)};
+    work.fetchedFiles = mirroredServerFiles(vxa::defaultMirrorRoot());
+    work.into = scratch.path() + "/least";
+    leaveProgram();
   }
-  for (auto* times : {&toDialog, &toPicker, &toOpen}) times->clear();
+  for (const QString& remote : work.fetchedFiles + QStringList{vxa::kCompileXmlFile})
+    QDir().mkpath(QFileInfo(work.localOf(remote)).absolutePath());
+
   // The open with OpenSSH's own clients, which must log in first; the
   // seconds from their start with `withLogins`, else from the first compile.
-  const QString mirrorRoot = vxa::defaultMirrorRoot();
-  const QStringList fetchedFiles = mirroredServerFiles(mirrorRoot);
-  const QString phrase = g.strCurrentPhrasePath;
-  const QString language = g.strLanguage;
-  const QStringList compiles = {vxa::scriptCompileCommand(kScript, QString()),
-                                vxa::phraseCompileCommand(vxa::strCommonPhraseServerPath(phrase, language), language),
-                                vxa::phraseCompileCommand(phrase, language)};
-  const QString least = scratch.path() + "/least";
-  auto localOf = [&](const QString& remote) { return least + remote; };
-  for (const QString& remote : fetchedFiles + QStringList{vxa::kCompileXmlFile})
-    QDir().mkpath(QFileInfo(localOf(remote)).absolutePath());
-  // The files each compile makes, to fetch after it; the conversation's own
-  // files go with the first fetch that has room for them.
-  auto filesAfter = [&](int compile) {
-    QStringList files = {vxa::kCompileErrorFile, vxa::kCompileXmlFile};
-    return compile == compiles.size() - 1 ? files + fetchedFiles : files;
-  };
   if (!bench::writeAskpass(scratch.path())) return 1;
   auto opensshOpen = [&](bool withLogins) {
     QElapsedTimer clock;
@@ -196,87 +360,40 @@ int main(int argc, char** argv) {
     bench::OpenSshSession sftp(bench::OpenSshSession::Client::Sftp, endpoint, scratch.path());
     if (!shell.start() || !sftp.start()) return -1.0;
     const qint64 loggedIn = withLogins ? 0 : clock.nsecsElapsed();
-    for (int i = 0; i < compiles.size(); ++i) {
+    for (int i = 0; i < work.compiles.size(); ++i) {
       QString gets;
-      for (const QString& remote : filesAfter(i)) gets += QStringLiteral("get \"%1\" \"%2\"\n").arg(remote, localOf(remote));
-      if (shell.run(compiles[i]) < 0 || sftp.run(gets) < 0) return -1.0;
+      for (const QString& remote : work.filesAfter(i))
+        gets += QStringLiteral("get \"%1\" \"%2\"\n").arg(remote, work.localOf(remote));
+      if (shell.run(work.compiles[i]) < 0 || sftp.run(gets) < 0) return -1.0;
     }
     return (clock.nsecsElapsed() - loggedIn) / 1e9;
   };
 
+  // Where each timed start's time went, as its child reported it.
+  std::vector<double> toDialog, toPicker, toOpen;
+  auto startInChild = [&] {
+    const QList<double> figures = bench::figuresInFreshChild({kStartRound, relayArgument});
+    if (figures.size() != 4) return -1.0;
+    toDialog.push_back(figures[1]);
+    toPicker.push_back(figures[2]);
+    toOpen.push_back(figures[3]);
+    return figures[0];
+  };
   std::vector<bench::Contender> startUp = {
-      {"start_up/launch_to_open_conversation",
-       [&] {
-         bool ok = false;
-         const double seconds = bench::timed([&] { ok = start(false); });
-         return ok ? seconds : -1;
-       },
-       {}},
-      // The floor under any start: the shell's and the file session's logins.
-      {"start_up/two_logins",
-       [&] {
-         bool ok = true;
-         const double seconds = bench::timed([&] {
-           for (int i = 0; i < 2; ++i) {
-             vxa::SshLogin login = vxa::openSshSession(endpoint, trust);
-             ok = ok && login.session != nullptr;
-             if (login.session == nullptr) continue;
-             ssh_disconnect(login.session);
-             ssh_free(login.session);
-           }
-         });
-         return ok ? seconds : -1;
-       },
-       {}},
+      {"start_up/launch_to_open_conversation", startInChild, {}},
+      {"start_up/two_logins", [&] { return bench::secondsInFreshChild({kLoginsRound, relayArgument}); }, {}},
       {"start_up/openssh", [&] { return opensshOpen(true); }, {}},
   };
   if (!bench::runAlternating(startUp, roundCount)) return 1;
 
-  // The open after a pick, on the program the last start left.
-  vxa::SshLogin login = vxa::openSshSession(endpoint, trust);
-  vxa::SftpClient files;
-  if (login.session == nullptr || !files.open(endpoint, trust)) {
-    std::fprintf(stderr, "the reference's logins failed\n");
-    return 1;
-  }
-  ssh_set_blocking(login.session, 1);
-  auto compileAndFetch = [&](int compile) {
-    if (bench::execLines(login.session, compiles[compile].toUtf8()) < 0) return false;
-    QList<vxa::SftpFetch> fetch;
-    for (const QString& remote : filesAfter(compile)) fetch << vxa::SftpFetch{remote, localOf(remote)};
-    for (const vxa::SftpFetchResult& result : files.downloadAll(fetch))
-      if (!result.ok()) return false;
-    return true;
-  };
-
+  const QStringList openArguments = QStringList{relayArgument} + work.arguments();
   std::vector<bench::Contender> opens = {
-      {"open/ide",
-       [&] {
-         vxa::serverMirror().FlushLocalFiles();
-         bool ok = false;
-         const double seconds = bench::timed([&] {
-           vxa::form1().editing().opening.LoadUpFile(kScript);
-           ok = g.strCurrentScriptPath == kScript && phraseTabOpen();
-         });
-         return ok ? seconds : -1;
-       },
-       {}},
-      {"open/least",
-       [&] {
-         bool ok = true;
-         const double seconds = bench::timed([&] {
-           for (int i = 0; ok && i < compiles.size(); ++i) ok = compileAndFetch(i);
-         });
-         return ok ? seconds : -1;
-       },
-       {}},
+      {"open/ide", [&] { return bench::secondsInFreshChild(QStringList{kOpenRound} + openArguments); }, {}},
+      {"open/least", [&] { return bench::secondsInFreshChild(QStringList{kLeastRound} + openArguments); }, {}},
       {"open/openssh", [&] { return opensshOpen(false); }, {}},
   };
-  const bool opened = bench::runAlternating(opens, roundCount);
-  ssh_disconnect(login.session);
-  ssh_free(login.session);
-  if (!opened) return 1;
-  std::printf("relay: %d ms each way; files the open fetched: %s\n", relayMs, qPrintable(fetchedFiles.join(", ")));
+  if (!bench::runAlternating(opens, roundCount)) return 1;
+  std::printf("relay: %d ms each way; files the open fetched: %s\n", relayMs, qPrintable(work.fetchedFiles.join(", ")));
   auto median = [](const std::vector<double>& v) { return bench::spreadOf(v).median; };
   std::printf("start-up medians (ms): to the connection dialog %.1f, to the picker %.1f, the open %.1f\n",
               median(toDialog), median(toPicker), median(toOpen));
@@ -294,12 +411,8 @@ int main(int argc, char** argv) {
   bench::registerTimes(opens);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\n%d alternating rounds:\n", roundCount);
+  std::printf("\n%d alternating rounds, each run of each side the first of a fresh process:\n", roundCount);
   bench::printSpreads(startUp);
   bench::printSpreads(opens);
-  try {
-    freshProgram();
-  } catch (const vxa::ProcessEnded&) {
-  }
   return 0;
 }
