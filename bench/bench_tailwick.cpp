@@ -248,20 +248,15 @@ int childRound() {
 }
 
 double tailwickInFreshProcess() {
-  QProcess child;
-  child.start(QCoreApplication::applicationFilePath(), {kChildSwitch, "--lines=" + QString::number(lineCount)});
-  if (!child.waitForFinished(900000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-    std::fprintf(stderr, "the Tailwick round failed: %s\n", child.readAllStandardError().constData());
-    return -1;
-  }
-  const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+  const QList<double> figures =
+      bench::figuresInFreshChild({kChildSwitch, "--lines=" + QString::number(lineCount)}, 900000);
   if (figures.size() != 6) return -1;
-  setup->paneChars = figures[1].toLongLong();
-  setup->aboveIdleKiB = std::max(setup->aboveIdleKiB, figures[2].toLongLong());
-  setup->peakKiB = std::max(setup->peakKiB, figures[3].toLongLong());
-  setup->cpuSeconds.push_back(figures[4].toDouble());
-  setup->systemSeconds.push_back(figures[5].toDouble());
-  return figures[0].toDouble();
+  setup->paneChars = static_cast<qint64>(figures[1]);
+  setup->aboveIdleKiB = std::max(setup->aboveIdleKiB, static_cast<qint64>(figures[2]));
+  setup->peakKiB = std::max(setup->peakKiB, static_cast<qint64>(figures[3]));
+  setup->cpuSeconds.push_back(figures[4]);
+  setup->systemSeconds.push_back(figures[5]);
+  return figures[0];
 }
 
 bool prepare() {
