@@ -22,7 +22,6 @@
 #include "alternating.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <pugixml.hpp>
 
 #include <sys/resource.h>
@@ -139,14 +138,10 @@ std::map<QString, std::vector<double>>& peaks() {
 }
 
 double inFreshProcess(const QString& measure) {
-  QProcess child;
-  child.start(QCoreApplication::applicationFilePath(), {"--one-run=" + measure});
-  if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) return -1;
-  const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
-  bool ok = false;
-  const double seconds = fields.value(0).toDouble(&ok);
-  if (fields.size() > 1) peaks()[measure].push_back(fields[1].toDouble() / 1024);
-  return ok ? seconds : -1;
+  const QList<double> figures = bench::figuresInFreshChild({"--one-run=" + measure});
+  if (figures.isEmpty()) return -1;
+  if (figures.size() > 1) peaks()[measure].push_back(figures[1] / 1024);
+  return figures[0];
 }
 
 }  // namespace
