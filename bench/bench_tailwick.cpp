@@ -17,7 +17,11 @@
 // pane. Both wait for events as a program at rest does, not by spinning.
 // A third side, `ssh -tt host tail -f log | head -c N`, runs tail on a
 // terminal: the server's path Tailwick's shell takes, on which the server
-// sends the same lines, each with a CR, in smaller pieces. The end prints
+// sends the same lines, each with a CR, in smaller pieces. A fourth, the
+// least a reader on a terminal does, is a fresh process on libssh that asks
+// for a terminal and a shell, types the same tail command and reads with
+// blocking reads into nothing: the floor under any follower in a shell on a
+// terminal, Tailwick's pane and event loop left out. The end prints
 // min, median and max of each side, Tailwick's ratio to each reference, the
 // CPU time a Tailwick round took and its peak memory (which --lines=3000000
 // shows to stay where a million lines leave it).
@@ -45,6 +49,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <libssh/libssh.h>
 #include <memory>
 #include <csignal>
 #include <sys/resource.h>
@@ -72,6 +77,7 @@ struct Setup {
   std::vector<double> systemSeconds;
 };
 const char kChildSwitch[] = "--one-tailwick-round";
+const char kLeastChildSwitch[] = "--one-least-terminal-round";
 Setup* setup = nullptr;
 
 // The user of a benchmark run: trusts the server, lets the connection dialog
@@ -224,6 +230,51 @@ double opensshRound(bool terminal) {
   return seconds;
 }
 
+// One round of the least terminal reader: a shell on a terminal, the tail
+// command typed into it, its output read by blocking reads and dropped.
+// Seconds from the writer's start until the last byte has come, or -1.
+double leastTerminalRound() {
+  const QString log = freshLog("bench_least.log");
+  vxa::SshLogin login = vxa::openSshSession(setup->endpoint, [](const vxa::HostKeyCheck&) { return true; });
+  if (login.session == nullptr) return -1;
+  ssh_set_blocking(login.session, 1);
+  ssh_channel channel = ssh_channel_new(login.session);
+  const QByteArray command = "tail -f -- " + vxa::shellQuote(log).toUtf8() + "\n";
+  double seconds = -1;
+  if (channel != nullptr && ssh_channel_open_session(channel) == SSH_OK &&
+      ssh_channel_request_pty_size(channel, "xterm", 80, 24) == SSH_OK && ssh_channel_request_shell(channel) == SSH_OK &&
+      ssh_channel_write(channel, command.constData(), uint32_t(command.size())) == int(command.size())) {
+    // The log's first line, after the prompt and the echo of the command.
+    QByteArray head;
+    char buffer[65536];
+    qsizetype readyEnd = -1;
+    while (readyEnd < 0) {
+      const int n = ssh_channel_read(channel, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      head.append(buffer, n);
+      const qsizetype at = head.indexOf("ready\r\n");
+      if (at >= 0) readyEnd = at + 7;
+    }
+    if (readyEnd >= 0) {
+      const qint64 timedBytes = lineCount * 101;
+      qint64 got = head.size() - readyEnd;
+      QProcess writer;
+      QElapsedTimer clock;
+      clock.start();
+      startWriter(writer, log);
+      for (int n; got < timedBytes && (n = ssh_channel_read(channel, buffer, sizeof buffer, 0)) > 0;) got += n;
+      if (got >= timedBytes) seconds = clock.nsecsElapsed() / 1e9;
+      writer.waitForFinished();
+    }
+  }
+  if (channel != nullptr) ssh_channel_free(channel);
+  ssh_disconnect(login.session);
+  ssh_free(login.session);
+  QFile::remove(log);
+  if (seconds < 0) std::fprintf(stderr, "the least terminal reader did not read every line\n");
+  return seconds;
+}
+
 // What a child round needs: the server and a user who answers nothing. The
 // settings folder comes from the parent's environment.
 bool prepareChild() {
@@ -275,6 +326,14 @@ bool prepare() {
 
 }  // namespace
 
+int leastChildRound() {
+  if (!prepareChild()) return 1;
+  const double seconds = leastTerminalRound();
+  if (seconds < 0) return 1;
+  std::printf("%.9f\n", seconds);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -283,6 +342,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--lines=", 8) == 0) lineCount = std::max(1LL, std::atoll(argv[i] + 8));
   if (argc >= 2 && std::strcmp(argv[1], kChildSwitch) == 0) return childRound();
+  if (argc >= 2 && std::strcmp(argv[1], kLeastChildSwitch) == 0) return leastChildRound();
   const int roundCount = bench::roundsArgument(argc, argv, 5);
   benchmark::Initialize(&argc, argv);
   if (!prepare()) return 1;
@@ -292,6 +352,9 @@ int main(int argc, char** argv) {
       {"follow_lines/tailwick_to_its_pane", &tailwickInFreshProcess, {}},
       {"follow_lines/ssh_tail_-f_|_head_-c_N", [] { return opensshRound(false); }, {}},
       {"follow_lines/ssh_-tt_tail_-f_|_head_-c_N", [] { return opensshRound(true); }, {}},
+      {"follow_lines/least_terminal_reader",
+       [] { return bench::secondsInFreshChild({kLeastChildSwitch, "--lines=" + QString::number(lineCount)}, 900000); },
+       {}},
   };
   if (!bench::runAlternating(followers, roundCount)) return 1;
   bench::registerTimes(followers, lineCount * 100);
@@ -303,7 +366,9 @@ int main(int argc, char** argv) {
               "  ssh | head: the plain reader, `ssh host tail -f log | head -c N > /dev/null` run by sh, a fresh ssh\n"
               "    each round on its own connection, until head has read the last byte (the reference of the goal);\n"
               "  ssh -tt | head: the same with tail on a terminal, the server's path Tailwick's shell takes\n"
-              "    (the terminal adds a CR to each line and sends the bytes in smaller pieces).\n",
+              "    (the terminal adds a CR to each line and sends the bytes in smaller pieces);\n"
+              "  least terminal reader: libssh in a fresh process, a shell on a terminal, the tail command typed,\n"
+              "    blocking reads into nothing: the floor under any follower in a shell on a terminal.\n",
               roundCount, static_cast<long long>(lineCount));
   bench::printSpreads(followers);
   std::printf("  goal: Tailwick at most 1.50x the plain reader (ssh | head); here %.2fx\n",
