@@ -77,11 +77,6 @@ Form1::Form1(ServerFiles& files, CompileRunner& compiler, std::span<const Instal
   setCentralWidget(client_);
   viewOptions_ = new ViewOptions(this);
   viewOptions_->setObjectName(QStringLiteral("viewOptions"));
-  for (ViewOptions::Option on : {ViewOptions::Toolbar, ViewOptions::StatusBar, ViewOptions::Bookmarks,
-                                 ViewOptions::NavigationTree, ViewOptions::MacroToolTips, ViewOptions::FullPathInTitle})
-    viewOptions_->setValue(on, true);
-  // Separate macro windows are offered only while expansions are shown.
-  viewOptions_->setOffered(ViewOptions::MacrosOnSeparateForm, false);
   createMenus();
   createToolbarAndStatusBar();
   createPanes();

@@ -186,19 +186,14 @@ void Form1::tabExplore_Click(int) {
   const int page = tabExplore_->Tab();
   QWidget* const list[] = {gridList_};
   QWidget* const tree[] = {gridTree_};
-  QWidget* const toDo[] = {toDoPage_.widgets.gridToDo, toDoPage_.widgets.txtTodoDescription, toDoPage_.widgets.txtToDoFileName};
   QWidget* const debug[] = {gridIncludedFiles_, gridInheritedStates_, lblIncludedStates_, lblInheritedStates_};
   auto setAll = [](auto& widgets, bool visible) {
     for (QWidget* w : widgets) w->setVisible(visible);
   };
   setAll(list, page == ExplorerPane::List);
   setAll(tree, page == ExplorerPane::Tree);
-  setAll(toDo, page == ExplorerPane::ToDo);
+  toDoPage_.setShown(page == ExplorerPane::ToDo);
   setAll(debug, page != ExplorerPane::List && page != ExplorerPane::Tree && page != ExplorerPane::ToDo);
-  // The other controls of the to-do page go with their page.
-  for (QWidget* w : std::initializer_list<QWidget*>{toDoPage_.widgets.chkToDoShowAll, toDoPage_.widgets.chkToDoShowFileNameInGrid, toDoPage_.widgets.cmdToDoAdd,
-                                                    toDoPage_.widgets.cmdToDoPurge, toDoPage_.lblToDoFileName})
-    w->setVisible(page == ExplorerPane::ToDo);
 }
 
 void Form1::placeSplitters() {

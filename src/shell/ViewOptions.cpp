@@ -4,7 +4,13 @@
 
 namespace vxa {
 
-ViewOptions::ViewOptions(QObject* parent) : QObject(parent) { offered_.fill(true); }
+ViewOptions::ViewOptions(QObject* parent) : QObject(parent) {
+  // The first run's values, before any settings were stored.
+  for (Option on : {Toolbar, StatusBar, Bookmarks, NavigationTree, MacroToolTips, FullPathInTitle}) values_[on] = true;
+  offered_.fill(true);
+  // Separate macro windows are offered only while expansions are shown.
+  offered_[MacrosOnSeparateForm] = false;
+}
 
 void ViewOptions::setValue(Option option, bool on) {
   if (values_[option] == on) return;

@@ -31,6 +31,7 @@ public:
   };
   static constexpr int kOptionCount = StayOnTop + 1;
 
+  // Holds the values a first run starts with.
   explicit ViewOptions(QObject* parent = nullptr);
 
   bool value(Option option) const { return values_[option]; }

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <initializer_list>
+
 namespace vxa {
 namespace {
 
@@ -19,6 +21,14 @@ W* named(W* widget, const char* name) {
 }
 
 }  // namespace
+
+void ToDoPage::setShown(bool shown) const {
+  const ToDoWidgets& w = widgets;
+  for (QWidget* control : std::initializer_list<QWidget*>{w.gridToDo, w.txtTodoDescription, w.txtToDoFileName,
+                                                          w.chkToDoShowAll, w.chkToDoShowFileNameInGrid, w.cmdToDoAdd,
+                                                          w.cmdToDoPurge, lblToDoFileName})
+    control->setVisible(shown);
+}
 
 ToDoPage createToDoPage(QWidget* explorer) {
   ToDoPage page;

@@ -12,6 +12,9 @@ namespace vxa {
 struct ToDoPage {
   ToDoWidgets widgets;
   QLabel* lblToDoFileName = nullptr;
+
+  // Every control of the page shows with its page and hides with it.
+  void setShown(bool shown) const;
 };
 
 ToDoPage createToDoPage(QWidget* explorer);
