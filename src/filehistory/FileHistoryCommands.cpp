@@ -35,7 +35,6 @@ std::unique_ptr<FileHistoryCommands> installFileHistoryCommands(const Workbench&
   QObject::connect(&searchPopupItem, &QAction::triggered, &bench.window, [c] { c->showSearchAcrossFiles(); });
   c->addFileItems(bench);
   bench.setToolbarCommand(QStringLiteral("FileSearch"), [c] { c->showSearchAcrossFiles(); });
-  bench.setToolbarCommand(QStringLiteral("FileHistory"), [files = &bench.files] { showFileChangeHistory(*files); });
   return commands;
 }
 
@@ -43,8 +42,9 @@ void FileHistoryCommands::addFileItems(const Workbench& bench) {
   mnuFileChangeHistory_ = newNamedItem(&bench.menus.file, "mnuFileChangeHistory",
                                        QStringLiteral("View file change history"), QKeySequence(Qt::Key_F12));
   bench.menus.file.insertAction(&bench.places.logViewer, mnuFileChangeHistory_);
-  QObject::connect(mnuFileChangeHistory_, &QAction::triggered, &bench.window,
-                   [files = &bench.files] { showFileChangeHistory(*files); });
+  const auto showHistory = [files = &bench.files] { showFileChangeHistory(*files); };
+  QObject::connect(mnuFileChangeHistory_, &QAction::triggered, &bench.window, showHistory);
+  bench.setToolbarCommand(QStringLiteral("FileHistory"), showHistory);
   mnuViewArchives_ =
       newNamedItem(&bench.menus.file, "mnuViewArchives", QStringLiteral("View archives for current file"));
   bench.menus.file.insertAction(&bench.places.toolsEnd, mnuViewArchives_);

@@ -81,7 +81,8 @@ public:
 
   // --- File change history ---------------------------------------------------------------
   // The File menu's "View file change history", before the log viewer's
-  // item, and "View archives for current file", last of the tools.
+  // item, and "View archives for current file", last of the tools, with
+  // their toolbar keys.
   void addFileItems(const Workbench& bench);
   // Start-up offers the history only when its database opened.
   void setHistoryEnabled(bool enabled);

@@ -424,15 +424,6 @@ bool SftpClient::folderExists(const QString& path) {
   }
 }
 
-QString SftpClient::absolutePath(const QString& path) {
-  Request request(*this);
-  char* resolved = sftp_canonicalize_path(sftp_, encoded(path).constData());
-  if (resolved == nullptr) raise(QStringLiteral("Cannot resolve"), path);
-  QString result = QString::fromUtf8(resolved);
-  ssh_string_free_char(resolved);
-  return result;
-}
-
 void SftpClient::mkdir(const QString& path, quint32 mode) {
   Request request(*this);
   if (sftp_mkdir(sftp_, encoded(path).constData(), mode) != SSH_OK)

@@ -132,11 +132,10 @@ public:
   // Whether the path is a folder that can be opened for listing. Never
   // throws. The folder handle is closed again at once.
   bool folderExists(const QString& path);
-  // The absolute form of a path, with "." and ".." resolved by the server.
-  QString absolutePath(const QString& path);
-  // absolutePath() of a folder and list() of it, asked together so the
-  // listing waits for no answer of the other: what list() would throw is
-  // in the listing's error; only a session that breaks throws.
+  // The absolute form of a folder's path, with "." and ".." resolved by the
+  // server, and list() of it, asked together so the listing waits for no
+  // answer of the other: what list() would throw is in the listing's error;
+  // only a session that breaks throws.
   SftpListing listWithAbsolutePath(const QString& folder);
 
   void mkdir(const QString& path, quint32 mode = 0777);  // the server applies its umask

@@ -131,7 +131,8 @@ TEST_F(SftpClientTest, FileAndFolderPrimitives) {
 
   sftp.rename(file, folder + "/b.txt");
   EXPECT_FALSE(sftp.exists(file));
-  EXPECT_EQ(sftp.absolutePath(base + "/sub/../sub/./b.txt"), folder + "/b.txt");
+  // The server resolves a path whatever it names; only a folder is listed.
+  EXPECT_EQ(sftp.listWithAbsolutePath(base + "/sub/../sub/./b.txt").absolutePath, folder + "/b.txt");
   // A folder's absolute path asked for with its listing.
   const SftpListing resolved = sftp.listWithAbsolutePath(base + "/sub/../sub/.");
   EXPECT_EQ(resolved.absolutePath, folder);
