@@ -21,9 +21,6 @@
 namespace vxa::tailwick {
 namespace {
 
-const QString kLoginFailedText =
-    QStringLiteral("Login failed - could be invalid credentials or a timing problem with the remote server");
-
 // The authentication type a failed login names: password.
 constexpr int kPasswordAuthentication = 2;
 

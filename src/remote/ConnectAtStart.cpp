@@ -6,6 +6,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "remote/CompileRun.h"
+#include "remote/ConnectionSettings.h"
 #include "remote/ProgramSftpService.h"
 #include "remote/frmSSHConnProps.h"
 #include "remote/ServerShell.h"
@@ -16,12 +17,6 @@
 #include <optional>
 
 namespace vxa {
-namespace {
-
-const QString kLoginFailedText =
-    QStringLiteral("Login failed - could be invalid credentials or a timing problem with the remote server");
-
-}  // namespace
 
 void ServerShell::Form_Load() {
   const ProcedureName here = where("Form_Load");

@@ -1,6 +1,7 @@
 #pragma once
-// The connection settings key that both programs share, and the pure rules of
-// its values: the bookmark list, the port number and the stored password.
+// The connection settings key that both programs share, the pure rules of
+// its values (the bookmark list, the port number, the stored password) and
+// the notice both give when the server refuses the login.
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +9,9 @@ namespace vxa {
 
 // Below HKEY_LOCAL_MACHINE.
 inline const QString kConnectionSettingsKey = QStringLiteral("Software\\Quarnel Systems\\Kestrune");
+
+inline const QString kLoginFailedText =
+    QStringLiteral("Login failed - could be invalid credentials or a timing problem with the remote server");
 
 // The explorer's bookmark list as the stored "Bookmarks" value describes it.
 struct BookmarkList {
