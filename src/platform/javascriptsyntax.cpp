@@ -6,6 +6,8 @@
 #include <private/qqmljslexer_p.h>
 #include <private/qqmljsparser_p.h>
 
+#include <algorithm>
+
 namespace vxa {
 
 namespace {
@@ -51,46 +53,89 @@ std::optional<QString> regExpLimitPassed(QStringView pattern) {
   return std::nullopt;
 }
 
+// Why code is refused, and where in the parsed text (none: no place).
+struct Refusal {
+  QString description;
+  std::optional<quint32> offset;
+};
+
 // Walks the whole tree for what the engine cannot compile. The walk stops
 // where the engine's own compiler stops (too deep a tree), so it never
 // recurses deeper than the engine would.
 class CompileLimits : public AST::Visitor {
 public:
-  std::optional<ScriptError> error;
+  std::optional<Refusal> refusal;
 
   bool preVisit(AST::Node* node) override {
     current_ = node;
-    return !error;
+    return !refusal;
   }
   bool visit(AST::RegExpLiteral* literal) override {
-    if (error) return false;
-    if (const auto limit = regExpLimitPassed(literal->pattern))
-      error = ScriptError{kScriptErrorSyntax, *limit, {}, int(literal->literalToken.startLine)};
+    if (const auto limit = regExpLimitPassed(literal->pattern)) refuse(*limit, literal->literalToken);
     return false;
   }
+  // The parser's own walk of a template goes along its parts and never into
+  // their substitutions, so this one walks them itself, counting them across
+  // nested templates: the code generator recurses through all of them at once.
+  bool visit(AST::TemplateLiteral* literal) override {
+    if (templatesOpen_++ == 0) {
+      substitutions_ = 0;
+      outermost_ = literal->literalToken;
+    }
+    for (AST::TemplateLiteral* part = literal; part && !refusal; part = part->next) {
+      if (!part->expression) continue;
+      if (++substitutions_ > kMaxTemplateSubstitutions)
+        refuse(kTemplateTooLongText, outermost_);
+      else
+        part->expression->accept(this);
+    }
+    --templatesOpen_;
+    return false;  // its parts are walked: the parser's walk must not go along them again
+  }
   void throwRecursionDepthError() override {
-    if (!error) error = ScriptError{kScriptErrorSyntax, kTooDeepText, {}, lineOf(current_)};
+    if (current_) refuse(kTooDeepText, current_->firstSourceLocation());
   }
 
 private:
-  static int lineOf(AST::Node* node) { return node ? int(node->firstSourceLocation().startLine) : 0; }
+  void refuse(const QString& description, const SourceLocation& at) {
+    if (!refusal) refusal = Refusal{description, at.offset};
+  }
+
   AST::Node* current_ = nullptr;
+  int templatesOpen_ = 0;
+  int substitutions_ = 0;
+  SourceLocation outermost_;
 };
 
-QString lineText(const QString& code, int line, int firstLine) {
-  const qsizetype index = line - firstLine;
-  if (index < 0) return {};
-  qsizetype start = 0;
-  for (qsizetype i = 0; i < index; ++i) {
-    start = code.indexOf(u'\n', start);
-    if (start < 0) return {};
-    ++start;
+// Where each line of a text starts, counted as the editors count lines: LF,
+// CR and CR LF end one. The engine's lexer also ends a line at U+2028 and
+// U+2029, so its line numbers are not the user's; its offsets are.
+class EditorLines {
+public:
+  explicit EditorLines(const QString& text) : text_(text) {
+    starts_.append(0);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      if (text[i] == u'\n' || text[i] == u'\r') starts_.append(i + 1);
+    }
   }
-  qsizetype end = code.indexOf(u'\n', start);
-  if (end < 0) end = code.size();
-  if (end > start && code[end - 1] == u'\r') --end;
-  return code.mid(start, end - start);
-}
+  // The line (from 0) holding the offset; past the end, the last line.
+  int lineAt(qsizetype offset) const {
+    return int(std::upper_bound(starts_.cbegin(), starts_.cend(), offset) - starts_.cbegin()) - 1;
+  }
+  // The text of a line (from 0) without its line end.
+  QString text(int line) const {
+    if (line < 0 || line >= starts_.size()) return {};
+    const qsizetype from = starts_[line];
+    qsizetype to = line + 1 < starts_.size() ? starts_[line + 1] : text_.size();
+    while (to > from && (text_[to - 1] == u'\n' || text_[to - 1] == u'\r')) --to;
+    return text_.mid(from, to - from);
+  }
+
+private:
+  const QString& text_;
+  QList<qsizetype> starts_;
+};
 
 bool plainParameters(AST::FormalParameterList* formals) {
   for (AST::FormalParameterList* p = formals; p; p = p->next) {
@@ -110,8 +155,8 @@ enum class Rule { Program, OneFunction, Body };
 
 // The program's top-level function declarations; with the one-function
 // rule, the refusal of anything else.
-std::optional<ScriptError> listFunctions(AST::Program* program, const QString& code, Rule rule,
-                                         QList<DeclaredFunction>& functions) {
+std::optional<Refusal> listFunctions(AST::Program* program, const QString& code, Rule rule,
+                                     QList<DeclaredFunction>& functions) {
   const AST::Node* stray = nullptr;
   int declarations = 0;
   for (AST::StatementList* item = program ? program->statements : nullptr; item; item = item->next) {
@@ -125,36 +170,47 @@ std::optional<ScriptError> listFunctions(AST::Program* program, const QString& c
     if (!stray && (!function || ++declarations > 1 || !plainDeclaration(function))) stray = statement;
   }
   if (rule != Rule::OneFunction || (!stray && declarations == 1)) return std::nullopt;
-  const int line = stray ? int(stray->firstSourceLocation().startLine) : 0;
-  return ScriptError{kScriptErrorSyntax, kNotOneFunctionText, {}, line};
+  if (!stray) return Refusal{kNotOneFunctionText, std::nullopt};
+  return Refusal{kNotOneFunctionText, stray->firstSourceLocation().offset};
 }
 
 JavaScriptSyntax check(const QString& code, int firstLine, Rule rule) {
   JavaScriptSyntax result;
   // A body is read the way the engine reads a function's body on its own:
-  // inside a function expression that must end where the text ends, its
-  // opening on the body's first line so the lines keep their numbers.
-  const QString text = rule == Rule::Body ? QStringLiteral("function (){") + code + QStringLiteral("\n}") : code;
+  // inside a function expression that must end where the text ends.
+  const QString opening = rule == Rule::Body ? QStringLiteral("function (){") : QString();
+  const QString text = rule == Rule::Body ? opening + code + QStringLiteral("\n}") : code;
   Engine engine;
   Lexer lexer(&engine);
-  lexer.setCode(text, firstLine, false);
+  lexer.setCode(text, 1, false);
   Parser parser(&engine);
   const bool parsed = rule == Rule::Body ? parser.parseExpression() : parser.parseProgram();
   AST::Node* root = parsed ? parser.rootNode() : nullptr;
+  std::optional<Refusal> refusal;
   if (!parsed || (rule == Rule::Body && !AST::cast<AST::FunctionExpression*>(root))) {
-    result.error = ScriptError{kScriptErrorSyntax, parser.errorMessage(), {}, parser.errorLineNumber()};
-    if (result.error->description.isEmpty()) result.error->description = QStringLiteral("Syntax error");
+    const DiagnosticMessage message = parser.diagnosticMessage();
+    refusal = Refusal{message.message.isEmpty() ? QStringLiteral("Syntax error") : message.message, std::nullopt};
+    if (message.loc.startLine > 0) refusal->offset = message.loc.offset;
   } else if (rule != Rule::Body) {
-    result.error = listFunctions(AST::cast<AST::Program*>(root), code, rule, result.functions);
+    refusal = listFunctions(AST::cast<AST::Program*>(root), code, rule, result.functions);
   }
-  if (!result.error && root) {
+  if (!refusal && root) {
     CompileLimits limits;
     root->accept(&limits);
-    result.error = limits.error;
+    refusal = limits.refusal;
   }
-  if (result.error) {
+  if (refusal) {
     result.functions.clear();
-    result.error->source = lineText(code, result.error->line, firstLine);
+    result.error = ScriptError{kScriptErrorSyntax, refusal->description, {}, 0};
+    if (refusal->offset) {
+      // What the body's opening or closing holds is reported on the body's
+      // first or last line.
+      const qsizetype offset = std::clamp<qsizetype>(qsizetype(*refusal->offset) - opening.size(), 0, code.size());
+      const EditorLines lines(code);
+      const int line = lines.lineAt(offset);
+      result.error->line = firstLine + line;
+      result.error->source = lines.text(line);
+    }
   }
   return result;
 }

@@ -13,23 +13,30 @@
 
 namespace vxa {
 
-// Deepest nesting of groups in one regular expression literal. The engine's
-// regular expression compiler recurses once per level and crashes a little
-// below 5,000 levels of quantified groups (37,000 plain ones); past about
-// 250 quantified levels a match smashes its stack; 1,000 levels already
-// take seconds and hundreds of megabytes to compile. Real patterns nest a
-// handful of levels.
-inline constexpr int kMaxRegExpNesting = 100;
+// Deepest nesting of groups in one regular expression literal. Matching a
+// pattern of 100 nested capturing groups with a quantifier among them never
+// ends, whatever the subject (99 match in well under a second); deeper
+// still, the engine's compiler recurses once per level and crashes. Half
+// the hanging depth leaves a margin; real patterns nest a handful of levels.
+inline constexpr int kMaxRegExpNesting = 50;
 // Most groups with a quantifier in one literal, side by side or nested. A
 // match backtracks through them on the machine stack and smashes it from
-// about 190 such groups on; real patterns hold a few.
-inline constexpr int kMaxRegExpQuantifiedGroups = 100;
+// 147 such groups on (or never ends); half that leaves a margin, and real
+// patterns hold a few.
+inline constexpr int kMaxRegExpQuantifiedGroups = 75;
+// Most `${…}` substitutions in one template literal, counting those of
+// templates nested inside it. The engine's code generator recurses once per
+// substitution: about 35,000 crash it and 30,000 take seconds to compile.
+// Real templates hold a few.
+inline constexpr int kMaxTemplateSubstitutions = 1000;
 
 inline const QString kNotOneFunctionText = QStringLiteral("The code is not one function declaration");
 inline const QString kRegExpTooDeepText =
     QStringLiteral("Regular expression nested deeper than %1 groups").arg(kMaxRegExpNesting);
 inline const QString kRegExpTooManyRepeatsText =
     QStringLiteral("Regular expression with more than %1 repeated groups").arg(kMaxRegExpQuantifiedGroups);
+inline const QString kTemplateTooLongText =
+    QStringLiteral("Template literal with more than %1 substitutions").arg(kMaxTemplateSubstitutions);
 inline const QString kTooDeepText = QStringLiteral("Maximum statement or expression depth exceeded");
 
 // A top-level function declaration and its source text, from "function" to
@@ -42,7 +49,8 @@ struct DeclaredFunction {
 struct JavaScriptSyntax {
   // Why the engine must not be given the code: a syntax error, a construct
   // it cannot compile, or (for a declaration) not one plain function. Its
-  // line counts from the first line given; 0 names none.
+  // line counts from the first line given, as the editors count lines (LF,
+  // CR or CR LF end one; U+2028 and U+2029 do not); 0 names none.
   std::optional<ScriptError> error;
   // The top-level function declarations, in order (when there is no error).
   QList<DeclaredFunction> functions;

@@ -137,11 +137,13 @@ TEST_F(JavaScriptSyntaxCheckTest, APhraseDefiningFunctionLeavesTheLaterChecksAsT
 }
 
 // A regular expression nested too deep for the engine's compiler is listed
-// at its line in a .js tab and in a block, and the check goes on.
+// at its editor line in a .js tab and in a block, even inside a template's
+// substitution or after a line separator in a comment (the editor ends no
+// line there), and the check goes on.
 TEST_F(JavaScriptSyntaxCheckTest, ARegularExpressionTooDeepToCompileIsListedAtItsLine) {
   const QString deep = "/" + QString("(").repeated(60000) + "a" + QString(")").repeated(60000) + "/";
-  openTab("deep.js", "var a = 1;\n\nvar r = " + deep + ";\n");
-  openTab("Deep_ENU.ps", "[Phrases]\r\nDeep = JavaScript\r\n  AddPrompt(" + deep + ".source);\r\n<end>\r\n");
+  openTab("deep.js", "var a = 1; /* \u2028 */\n\nvar r = " + deep + ";\n");
+  openTab("Deep_ENU.ps", "[Phrases]\r\nDeep = JavaScript\r\n  AddPrompt(`${" + deep + "}`);\r\n<end>\r\n");
   seam_->answerMessage(Answer::OK, phrasetester::kNoPhrasesText);
   check();
   ASSERT_EQ(gridError_.rows(), 2);

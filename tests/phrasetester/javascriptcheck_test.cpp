@@ -5,6 +5,7 @@
 #include "fakehost.h"
 #include "phrasetester/JavaScriptCheck.h"
 #include "phrasetester/classMyExts.h"
+#include "platform/javascriptsyntax.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,28 @@ TEST_F(JavaScriptCheckTest, AnEntryThatNeverEndsIsStopped) {
   host_.engine().setTimeLimit(200);
   EXPECT_FALSE(check("function Spin() { while (1); }", "Spin"));
   EXPECT_EQ(check_.engineError().number, kScriptErrorStopped);
+}
+
+// What the engine cannot compile is refused by the parse alone, wherever it
+// hides, at the line the editor shows it on.
+TEST_F(JavaScriptCheckTest, CodeTheEngineCannotCompileIsRefusedAtTheEditorsLine) {
+  const QString deep = "/" + QString("(").repeated(60000) + "a" + QString(")").repeated(60000) + "/";
+  struct Case {
+    QString code;
+    QString description;
+    int line;
+  } cases[] = {
+      {"var s = 1;\ns = `${" + deep + "}`;", kRegExpTooDeepText, 2},
+      {"return tag`${`${\n" + deep + "}`}`;", kRegExpTooDeepText, 2},
+      {"var s = `" + QString("${a}x").repeated(30000) + "`;", kTemplateTooLongText, 1},
+      {"/* \u2028 */\r\nvar r = " + deep + ";", kRegExpTooDeepText, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(check(c.code)) << c.code.left(30).toStdString();
+    EXPECT_EQ(line_, c.line) << c.code.left(30).toStdString();
+    EXPECT_TRUE(description_.startsWith(c.description + " -- [")) << description_.left(80).toStdString();
+  }
+  EXPECT_TRUE(host_.engine().procedures().isEmpty());
 }
 
 }  // namespace

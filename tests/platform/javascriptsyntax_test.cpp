@@ -1,6 +1,7 @@
 // The parse every JavaScript check goes through: errors at the piece's own
 // lines, the one-function rule on the syntax tree, and what the engine
 // cannot compile refused before it sees it.
+#include "platform/codeeditor.h"
 #include "platform/javascriptsyntax.h"
 #include "platform/scriptengine.h"
 
@@ -22,7 +23,12 @@ TEST(JavaScriptSyntax, ErrorsAndRefusalsNameTheLineInThePiecesNumbering) {
     QString source;
   } cases[] = {
       {"var n = 1;\n  if ( n > 0 {\n  n++;\n}", "", 11, "  if ( n > 0 {"},  // the parser's own wording
-      {"var ok = " + nestedRegExp(kMaxRegExpNesting, "*") + ";", "", 0, ""},
+      {"var ok = " + nestedRegExp(kMaxRegExpNesting, "+") + ";", "", 0, ""},
+      {"\nvar r = " + nestedRegExp(kMaxRegExpNesting + 1, "+") + ";", kRegExpTooDeepText, 11, ""},
+      // The shortest patterns whose match was measured to hang or smash the
+      // stack: 100 nested capturing (…)+ groups, 147 repeated groups.
+      {"var r = " + nestedRegExp(100, "+") + ";", kRegExpTooDeepText, 10, ""},
+      {"var r = /" + QString("(a*)*").repeated(147) + "c/;", kRegExpTooManyRepeatsText, 10, ""},
       {"var r = /[(((]\\(\\(/;\nvar s = /(a)(b)(c)/;", "", 0, ""},  // classes and escapes open no group
       // Repeated groups side by side: a match recurses through every one.
       {"var ok = /" + QString("(a|b)*").repeated(kMaxRegExpQuantifiedGroups) + "(c)(d)/;", "", 0, ""},
@@ -45,6 +51,64 @@ TEST(JavaScriptSyntax, ErrorsAndRefusalsNameTheLineInThePiecesNumbering) {
     if (!c.description.isEmpty()) EXPECT_EQ(syntax.error->description, c.description) << what;
     EXPECT_EQ(syntax.error->line, c.line) << what;
     if (!c.source.isEmpty()) EXPECT_EQ(syntax.error->source, c.source) << what;
+  }
+}
+
+// The check reaches into template substitutions, nested and tagged
+// templates alike, and bounds how many one template holds; lines are the
+// editor's, where U+2028 and U+2029 end no line but LF, CR and CR LF do.
+// Each case is a phrase, read as the tester loads one and as a program.
+TEST(JavaScriptSyntax, TemplatesAndLineEndsHideNothing) {
+  const QString deep = nestedRegExp(60000);
+  const auto substitutions = [](int count) { return QString("${1}x").repeated(count); };
+  struct Case {
+    const char* what;
+    QString body;         // the phrase's body, from its second line on
+    QString description;  // "" when the phrase is accepted
+    int line;             // counting the declaration's line as 10
+  } cases[] = {
+      {"deep pattern in a substitution", "  var s = `${" + deep + "}`;", kRegExpTooDeepText, 11},
+      {"a substitution's later line", "  var s = `a${1}b${\n  2}c${\n" + deep + "}`;", kRegExpTooDeepText, 13},
+      {"nested templates", "  var s = `a${ `b${ `c${" + nestedRegExp(kMaxRegExpNesting + 1) + "}` }` }`;",
+       kRegExpTooDeepText, 11},
+      {"tagged template", "  return tag`x${\n  /" + QString("(a|b)*").repeated(kMaxRegExpQuantifiedGroups + 1) + "/}`;",
+       kRegExpTooManyRepeatsText, 12},
+      {"deep expression in a substitution",
+       "  var s = `${" + QString("(").repeated(60000) + "1" + QString(")").repeated(60000) + "}`;", kTooDeepText, 11},
+      {"template at the bound", "  var s = `" + substitutions(kMaxTemplateSubstitutions) + "`;", "", 0},
+      {"template past the bound", "  var s = 1;\n  s = `" + substitutions(kMaxTemplateSubstitutions + 1) + "`;",
+       kTemplateTooLongText, 12},
+      {"the code generator's crash", "  var s = `" + substitutions(40000) + "`;", kTemplateTooLongText, 11},
+      {"nested templates add up",
+       "  var s = `" + substitutions(kMaxTemplateSubstitutions / 2) + "${ `" +
+           substitutions(kMaxTemplateSubstitutions / 2) + "` }`;",
+       kTemplateTooLongText, 11},
+      {"U+2028 and U+2029 in a block comment", "  /* one\u2028two\u2029three */\n  if ( n > 0 {\n  }",
+       "", 12},
+      {"U+2028 ending a line comment", "  // one\u2028 two;\n  var r = " + deep + ";", kRegExpTooDeepText, 12},
+      {"CR alone ends a line", "  var a = 1;\r  var r = " + deep + ";", kRegExpTooDeepText, 12},
+  };
+  for (const Case& c : cases) {
+    const QString phrase = "function Phrase() {\n" + c.body + "\n}";
+    for (const JavaScriptSyntax& syntax : {checkFunctionDeclaration(phrase, 10), checkProgram(phrase, 10)}) {
+      if (c.line == 0) {
+        EXPECT_FALSE(syntax.error) << c.what << ": " << syntax.error->description.toStdString();
+        continue;
+      }
+      if (!syntax.error) {
+        ADD_FAILURE() << c.what << ": accepted";
+        continue;
+      }
+      EXPECT_EQ(syntax.error->number, kScriptErrorSyntax) << c.what;
+      if (!c.description.isEmpty()) EXPECT_EQ(syntax.error->description, c.description) << c.what;
+      EXPECT_EQ(syntax.error->line, c.line) << c.what;
+      // The line named is the one the editor shows there.
+      CodeEditor editor;
+      editor.setText(phrase);
+      QString shown = editor.text(c.line - 10);
+      while (shown.endsWith(u'\n') || shown.endsWith(u'\r')) shown.chop(1);
+      EXPECT_EQ(syntax.error->source, shown) << c.what;
+    }
   }
 }
 

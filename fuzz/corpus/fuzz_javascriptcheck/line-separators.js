@@ -1,0 +1,3 @@
+function L() {
+  /* one two  */ // three  four;  return 1;
+}
