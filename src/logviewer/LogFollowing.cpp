@@ -39,7 +39,8 @@ QString singleFileOf(const LogItem& item) {
 }
 
 QString reconnectGaveUpText(qint64 seconds) {
-  const QString duration = seconds >= 120 ? QStringLiteral("%1 minutes").arg((seconds + 30) / 60)
+  // Whole minutes from a minute and a half on, as a reader would say it.
+  const QString duration = seconds >= 90 ? QStringLiteral("%1 minutes").arg((seconds + 30) / 60)
                            : seconds == 1 ? QStringLiteral("1 second")
                                           : QStringLiteral("%1 seconds").arg(seconds);
   return QStringLiteral(

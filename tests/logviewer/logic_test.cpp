@@ -506,7 +506,7 @@ TEST(FollowPosition, AResumeShowsNothingUntilItsVerdictAndCountsFromWhereItSays)
 
 TEST(LogFollowing, TheGiveUpNoticeSaysHowLongItTriedAndHowToGoOn) {
   struct Case { qint64 seconds; const char* duration; };
-  const Case cases[] = {{1, "1 second"}, {45, "45 seconds"}, {119, "119 seconds"}, {120, "2 minutes"}, {140, "2 minutes"}, {150, "3 minutes"}};
+  const Case cases[] = {{1, "1 second"}, {45, "45 seconds"}, {89, "89 seconds"}, {90, "2 minutes"}, {119, "2 minutes"}, {149, "2 minutes"}, {150, "3 minutes"}};
   for (const Case& c : cases)
     EXPECT_EQ(reconnectGaveUpText(c.seconds),
               QString("Not connected: reconnecting gave up after trying for %1. To connect again, choose File > "
