@@ -4,6 +4,7 @@
 // next byte instead of showing the last lines again and passing over what was
 // written meanwhile; and, when the file was replaced or cut short meanwhile,
 // that the follow went on from the new file's start instead.
+#include "logviewer/LastShownBytes.h"
 #include "logviewer/LogFollowing.h"
 
 #include <QByteArray>
@@ -28,46 +29,61 @@ enum class ResumeOutcome {
 
 class FollowPosition {
 public:
-  // A follow command was typed. What the shell prints up to and including
-  // its echo of `command` is not the file; the file's bytes follow, the
-  // first at `from.offset` (-1: not known, so the follow cannot be resumed).
-  // `hideUntilContent`: the greeting, prompt and echo before the file's
-  // bytes are not shown (a resumed follow adds nothing but the file).
-  void start(const QString& command, const FollowStart& from, bool hideUntilContent);
-  // A resume command (resumeCommand) was typed: its echo and its verdict
-  // line are not shown; the file's bytes follow the verdict.
+  // A follow whose position is not known (a file pattern) was typed: what
+  // the shell prints up to and including its echo of `command` is not the
+  // file. `hideUntilContent`: that is not shown either.
+  void startUntracked(const QString& command, bool hideUntilContent);
+  // A followStartCommand was typed: nothing is shown until its verdict,
+  // then `shownInstead` (what the reader is to see of the command) and the
+  // file's bytes, counted from where the verdict says.
+  void startTracked(const QString& command, const QByteArray& shownInstead);
+  // A resumeCommand was typed: its echo and its verdict line are not shown;
+  // the file's bytes follow the verdict.
   void resume(const QString& command, const ResumePoint& point);
   // The follow ended (Ctrl-C, or a new one): nothing is tracked.
   void stop();
 
   // Takes a piece of terminal output, as the session sent it, and returns
-  // what is to be shown of it (and of output held back before it, when a
-  // resume's answer is not understood). Valid until the next call.
+  // what is to be shown of it (and of output held back before it). Valid
+  // until the next call.
   QByteArrayView take(QByteArrayView piece);
   // Once a resume's verdict has come with a piece, what it found; asked
   // after each take, it answers once.
   std::optional<ResumeOutcome> takeOutcome();
 
-  // Whether the follow can go on by position, and from where.
-  bool resumable() const { return startOffset_ >= 0 && identity_.has_value() && !command_.isEmpty(); }
+  // Whether the follow can go on by position, and from where. Only a
+  // position the pane showed bytes before can be checked (or the file's
+  // start).
+  bool resumable() const;
   ResumePoint resumePoint() const;
 
 private:
+  enum class Awaiting { Nothing, StartVerdict, ResumeVerdict };
+  void begin(const QString& command, bool hide, Awaiting awaiting);
   // Where the file's bytes begin in beforeContent_, once they have.
   std::optional<qsizetype> contentStart();
+  // Takes what the verdict line says; false when it is no verdict.
+  bool applyVerdict(QByteArrayView line);
   void count(QByteArrayView content);
+  // Just past tail's own message that the file shrank under it, when this
+  // piece of content holds one (or ends one that began in the last piece).
+  std::optional<qsizetype> truncationNoticeEnd(QByteArrayView content) const;
 
   // The command as the terminal echoes it.
   QByteArray command_;
+  // Whether the output is the follow of one open file by position.
+  bool tracked_ = false;
   qint64 startOffset_ = -1;
   std::optional<FileIdentity> identity_;
   qint64 bytes_ = 0;
-  // The last byte of the file shown (0 while none was).
-  char lastByte_ = 0;
+  LastShownBytes lastShown_;
+  // The end of the last piece, in case tail's message spans two.
+  QByteArray carry_;
   bool inContent_ = false;
   bool hide_ = false;
-  bool awaitingVerdict_ = false;
+  Awaiting awaiting_ = Awaiting::Nothing;
   std::optional<ResumeOutcome> outcome_;
+  QByteArray shownInstead_;
   // Output since the command was typed, until the file's bytes begin.
   QByteArray beforeContent_;
   // The content held back in it, once it is let through.

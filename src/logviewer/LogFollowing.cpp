@@ -2,7 +2,6 @@
 
 #include "remote/ShellQuote.h"
 
-#include <QRegularExpression>
 
 namespace vxa::tailwick {
 
@@ -39,63 +38,15 @@ QString singleFileOf(const LogItem& item) {
   return path.contains(QLatin1Char('*')) ? QString() : path;
 }
 
-QString positionProbeCommand(const QString& path) {
-  const QString file = shellQuote(path);
-  // The tag's digits come straight after it only in the reply, never in the
-  // echo of this line.
+QString reconnectGaveUpText(qint64 seconds) {
+  // Whole minutes from a minute and a half on, as a reader would say it.
+  const QString duration = seconds >= 90 ? QStringLiteral("%1 minutes").arg((seconds + 30) / 60)
+                           : seconds == 1 ? QStringLiteral("1 second")
+                                          : QStringLiteral("%1 seconds").arg(seconds);
   return QStringLiteral(
-             "if [ -f %1 ]; then echo \"%2$(( $(wc -c < %1) - $(tail -n 10 %1 | wc -c) )) $(stat -L -c '%d %i' %1)\"; "
-             "else echo %2none; fi")
-      .arg(file, kPositionTag);
-}
-
-std::optional<FollowStart> positionFromProbeReply(const QString& output) {
-  static const QRegularExpression reply(QRegularExpression::escape(kPositionTag) +
-                                        QStringLiteral("(?:(\\d+) (\\d+) (\\d+)|none)\\r?\\n"));
-  const QRegularExpressionMatch match = reply.match(output);
-  if (!match.hasMatch()) return std::nullopt;
-  if (!match.hasCaptured(1)) return FollowStart{};
-  return FollowStart{match.captured(1).toLongLong(),
-                     FileIdentity{match.captured(2).toULongLong(), match.captured(3).toULongLong()}};
-}
-
-QString resumeCommand(const QString& path, const ResumePoint& point) {
-  const QString file = shellQuote(path);
-  const QString offset = QString::number(point.offset);
-  // The descriptor the checks look at (the group's standard input) is the
-  // one the tail reads, so a file replaced between check and tail cannot
-  // be taken for the old one.
-  QString sameFile = QStringLiteral(
-                         "stat -L -c '%d %i %s' /dev/stdin 2>/dev/null | "
-                         "{ read d i s && [ \"$d $i\" = '%1 %2' ] && [ \"$s\" -ge %3 ]; }")
-                         .arg(QString::number(point.identity.device), QString::number(point.identity.inode), offset);
-  // A log cut short and written again up to beyond the old length is the
-  // same file; after a whole line, the byte before the position tells.
-  if (point.afterLineEnd && point.offset > 0)
-    sameFile += QStringLiteral(" && dd if=/dev/stdin bs=1 skip=%1 count=1 2>/dev/null | grep -q '^$'")
-                    .arg(point.offset - 1);
-  // The tag's verdict comes straight after it only in the reply, never in
-  // the echo of this line.
-  return QStringLiteral(
-             "if [ -e %1 ]; then { if %2; then echo \"%3\"same; tail -s 0.1 -c +%4 -f; "
-             "else echo \"%3\"new $(stat -L -c '%d %i' /dev/stdin); tail -s 0.1 -c +1 -f; fi; } < %1; "
-             "else echo \"%3\"new; tail -c +1 -F -- %1; fi")
-      .arg(file, sameFile, kResumeTag, QString::number(point.offset + 1));
-}
-
-std::optional<ResumeVerdict> resumeVerdictFromLine(QByteArrayView line) {
-  static const QRegularExpression verdict(QRegularExpression::anchoredPattern(
-      QRegularExpression::escape(kResumeTag) + QStringLiteral("(?:(same)|new(?: (\\d+) (\\d+))?) ?\\r?")));
-  const QRegularExpressionMatch match = verdict.match(QString::fromUtf8(line));
-  if (!match.hasMatch()) return std::nullopt;
-  if (match.hasCaptured(1)) return ResumeVerdict{true, std::nullopt};
-  if (!match.hasCaptured(2)) return ResumeVerdict{};
-  return ResumeVerdict{false, FileIdentity{match.captured(2).toULongLong(), match.captured(3).toULongLong()}};
-}
-
-QString reconnectGaveUpText(int attempts) {
-  return QStringLiteral("Not connected: reconnecting gave up after %1 tries. To connect again, choose File > Connect to new server.")
-      .arg(attempts);
+             "Not connected: reconnecting gave up after trying for %1. To connect again, choose File > Connect to "
+             "new server.")
+      .arg(duration);
 }
 
 bool commandLineNamesLog(const QString& commandLine) { return commandLine.size() > 5; }

@@ -4,6 +4,7 @@
 // window captions that name the log.
 #include "remote/ServerLayout.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -51,48 +52,14 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// Where a follow of one file starts and which file it is.
-struct FollowStart {
-  qint64 offset = -1;  // -1: no such file
-  std::optional<FileIdentity> identity;
-};
-
-// Typed before a follow starts: prints, after kPositionTag, the offset at
-// which "tail -f" will start showing the file (its last ten lines) and the
-// file's device and inode, or "none" when there is no such file, so the
-// follow can later go on by position. Throws like followCommandForPath.
-inline const QString kPositionTag = QStringLiteral("@tailwick-offset:");
-QString positionProbeCommand(const QString& path);
-// The probe's reply in its output; nothing while it has not come.
-std::optional<FollowStart> positionFromProbeReply(const QString& output);
-
 // How far a broken-off follow of one file had got: the next byte to show,
-// the file it was, and whether the last byte shown ended a line.
+// the file it was, and the file's bytes just before that byte as the pane
+// showed them (the last few KiB of them), by which the file is recognised.
 struct ResumePoint {
   qint64 offset = 0;
   FileIdentity identity;
-  bool afterLineEnd = false;
+  QByteArray lastBytes;
 };
-
-// Goes on following after an outage, in one command so that the file it
-// checks is the file it follows: when the path still names the same file,
-// at least `offset` bytes long (and, after a whole line, with a line end
-// just before `offset`), from the byte at `offset` (counted from 0);
-// otherwise the file now under that name from its start. Its first line of
-// output, after kResumeTag, says which ("same", or "new" with the new
-// file's device and inode, or "new" alone when the path named no file and
-// the follow waits for one to appear). Throws like followCommandForPath.
-inline const QString kResumeTag = QStringLiteral("@tailwick-resume:");
-QString resumeCommand(const QString& path, const ResumePoint& point);
-
-// What the resume command found.
-struct ResumeVerdict {
-  bool sameFile = false;
-  std::optional<FileIdentity> identity;  // of a new file, when known
-};
-// Reads the verdict from the resume command's first line of output (without
-// its line end); nothing when that line is something else.
-std::optional<ResumeVerdict> resumeVerdictFromLine(QByteArrayView line);
 
 // The line put into the pane where a follow was broken off and resumed: at
 // the byte where it stopped; from the start of a log that was replaced or
@@ -106,8 +73,9 @@ inline const QString kReplacedMarker = QStringLiteral(
 inline const QString kRestartedMarker =
     QStringLiteral("--- connection renewed: lines written while it was down may be missing ---");
 
-// Said in the pane and the status bar when reconnecting by itself has given up.
-QString reconnectGaveUpText(int attempts);
+// Said in the pane and the status bar when reconnecting by itself has given
+// up, after trying for `seconds`.
+QString reconnectGaveUpText(qint64 seconds);
 
 // The command line, as one text, names a log to follow only when it is
 // longer than five characters; otherwise the default log is followed.

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -61,9 +62,9 @@ public:
   // On the way out: stops the running command and ends the session, so
   // nothing of this viewer keeps running on the server.
   void endSession();
-  // How often and how far apart a lost connection is tried again. Tests
-  // shorten it.
-  void setReconnectSchedule(int attempts, int delayMilliseconds);
+  // How long a lost connection is tried again, in all, and how far apart
+  // the tries are. Tests shorten it.
+  void setReconnectSchedule(int totalMilliseconds, int delayMilliseconds);
 
   // Menu commands.
   void mnuConnectToNewServer_Click();
@@ -127,11 +128,10 @@ private:
   void sendToSession(const QString& text);
   void reportHostKeyRefusal();
 
-  // Following by position. Before a follow of one file starts, the shell is
-  // asked where that follow will begin in the file; the output then tells
-  // how far the pane has got.
+  // Following by position. A follow of one file is typed as a command that
+  // opens the file once and says where in it the follow begins; the output
+  // then tells how far the pane has got.
   void startFollowing(const QString& file);
-  FollowStart probeStartOffset(const QString& file);
   // The server and login the dialog's fields name, to tell whether a new
   // connection goes back to the server of the running follow.
   QString serverName();
@@ -156,6 +156,8 @@ private:
   // The follow that runs: its one file ("" for a pattern) and its position.
   QString followedFile_;
   QString followCommand_;
+  // What is typed for it: the command that follows by position, for one file.
+  QString typedCommand_;
   FollowPosition position_;
   // The server of the running follow, and the command that goes on with it
   // once the next connection is up.
@@ -164,15 +166,14 @@ private:
   // Whether the resume goes on by position, its marker waiting for the
   // server's verdict on the file.
   bool resumeByPosition_ = false;
-  // The reply of a position probe, gathered while one runs.
-  bool probing_ = false;
-  QByteArray probeReply_;  // raw: a character may be split across two reads
-  // Automatic reconnection: its timer, attempts so far, and whether one is
-  // under way (its connection messages are not shown; the marker says it).
+  // Automatic reconnection: its timer, since when and for how long in all it
+  // tries, and whether a try is under way (its connection messages are not
+  // shown; the marker says it).
   QTimer* reconnectTimer_ = nullptr;
-  int reconnectAttempts_ = 0;
-  int reconnectAttemptLimit_ = 0;
-  bool statusBarShown_ = false;
+  QElapsedTimer sinceConnectionLost_;
+  int reconnectTotalMilliseconds_ = 0;
+  // The status bar's text, which wraps rather than being cut.
+  QLabel* lblConnectionStatus_ = nullptr;
   bool reconnecting_ = false;
   // Output received and not yet shown, the buffer each read goes into, the
   // timer of the next pane update, when the last one ended and what it cost.

@@ -1,5 +1,6 @@
 // The session of the main window: the connection at load and on request,
 // the receive loop that feeds the pane, and the sends that start a log.
+#include "logviewer/FollowCommands.h"
 #include "logviewer/KeyboardAuthentication.h"
 #include "logviewer/OutputPane.h"
 #include "logviewer/TailwickMain.h"
@@ -13,10 +14,12 @@
 #include "remote/ConnectionSettings.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTimer>
+#include <algorithm>
 
 namespace vxa::tailwick {
 namespace {
@@ -46,15 +49,13 @@ constexpr quint32 kReceiveWindowBytes = 8 * 1024 * 1024;
 constexpr int kGreetingQuietMilliseconds = 300;
 constexpr int kGreetingCapMilliseconds = 5000;
 
-// The position probe's reply comes within a round trip; a shell that says
-// nothing more for this long after it has answered.
-constexpr int kProbeCapMilliseconds = 3000;
-constexpr int kProbeQuietMilliseconds = 150;
-
-// A lost connection is tried again this often, this many times (a server
-// restart takes seconds; a longer outage is left to "Connect to new server").
+// A lost connection is tried again this often, for this long in all (a
+// server restart takes seconds; a longer outage is left to "Connect to new
+// server"). A try against a server that takes the connection and never
+// answers lasts the connect timeout, so the total, not the number of tries,
+// bounds the wait.
 constexpr int kReconnectDelayMilliseconds = 1000;
-constexpr int kReconnectAttempts = 120;
+constexpr int kReconnectTotalMilliseconds = 120 * 1000;
 
 }  // namespace
 
@@ -92,7 +93,7 @@ void frmSSHDebug::connectClient() {
   floodReadTimer_->setInterval(kFloodReadDelayMilliseconds);
   connect(floodReadTimer_, &QTimer::timeout, this, &frmSSHDebug::receivePass);
   reconnectTimer_ = new QTimer(this);
-  setReconnectSchedule(kReconnectAttempts, kReconnectDelayMilliseconds);
+  setReconnectSchedule(kReconnectTotalMilliseconds, kReconnectDelayMilliseconds);
   reconnectTimer_->setSingleShot(true);
   connect(reconnectTimer_, &QTimer::timeout, this, &frmSSHDebug::reconnectByItself);
 }
@@ -201,7 +202,6 @@ void frmSSHDebug::receivePass() {
       lastPassBytes_ += received_.size();
       outputSeen_ = true;
       lastOutput_.restart();
-      if (probing_) probeReply_ += received_;
       const QByteArrayView shown = position_.take(received_);
       // A resumed follow says what it found before its first line.
       if (const std::optional<ResumeOutcome> outcome = position_.takeOutcome()) showResumeMarker(*outcome);
@@ -230,35 +230,19 @@ void frmSSHDebug::startFollowing(const QString& file) {
   followedFile_ = file;
   followCommand_ = txtInput_->text();
   followServer_ = serverName();
-  position_.start(followCommand_, file.isEmpty() ? FollowStart{} : probeStartOffset(file), false);
-}
-
-FollowStart frmSSHDebug::probeStartOffset(const QString& file) {
-  if (!client_->isActive()) return {};
-  std::optional<FollowStart> offset;
-  probeReply_.clear();
-  probing_ = true;
-  runSilently([&] {
-    // CR alone: one prompt comes back, not two.
-    sendToSession(positionProbeCommand(file) + QStringLiteral("\r"));
-    QElapsedTimer clock;
-    clock.start();
-    while (client_->isActive() && clock.elapsed() < kProbeCapMilliseconds) {
-      if (!offset) offset = positionFromProbeReply(QString::fromUtf8(probeReply_));
-      // Answered and the prompt is back: the follow may be typed.
-      if (offset && lastOutput_.elapsed() >= kProbeQuietMilliseconds) break;
-      client_->waitForOutput(20);
-      doEvents();
-    }
-  });
-  probing_ = false;
-  probeReply_.clear();
-  return offset.value_or(FollowStart{});
+  if (file.isEmpty()) {
+    typedCommand_ = followCommand_;
+    position_.startUntracked(typedCommand_, false);
+    return;
+  }
+  typedCommand_ = followStartCommand(file);
+  // The reader sees the follow command where the shell would echo it.
+  position_.startTracked(typedCommand_, (followCommand_ + QStringLiteral("\r\n")).toUtf8());
 }
 
 void frmSSHDebug::connectionLost() {
   if (followCommand_.isEmpty() || reconnecting_) return;
-  reconnectAttempts_ = 0;
+  sinceConnectionLost_.start();
   reconnectTimer_->start();
 }
 
@@ -269,7 +253,6 @@ void frmSSHDebug::reconnectByItself() {
     reconnectTimer_->start();
     return;
   }
-  ++reconnectAttempts_;
   reconnecting_ = true;
   // The "Connect to new server" loop without its dialog: the same fields.
   prepareResume();
@@ -278,19 +261,19 @@ void frmSSHDebug::reconnectByItself() {
   reconnecting_ = false;
   if (client_->isActive()) {
     resumeFollowing();
-  } else if (reconnectAttempts_ < reconnectAttemptLimit_) {
+  } else if (sinceConnectionLost_.elapsed() + reconnectTimer_->interval() < reconnectTotalMilliseconds_) {
     reconnectTimer_->start();
   } else {
     // Nothing will happen by itself any more: the reader is told, in the
     // pane where the log stops and below it, and how to go on.
-    const QString gaveUp = reconnectGaveUpText(reconnectAttemptLimit_);
+    const QString gaveUp = reconnectGaveUpText(std::max<qint64>(1, (sinceConnectionLost_.elapsed() + 500) / 1000));
     showMarker(QStringLiteral("--- ") + gaveUp + QStringLiteral(" ---"));
     showStatus(gaveUp);
   }
 }
 
-void frmSSHDebug::setReconnectSchedule(int attempts, int delayMilliseconds) {
-  reconnectAttemptLimit_ = attempts;
+void frmSSHDebug::setReconnectSchedule(int totalMilliseconds, int delayMilliseconds) {
+  reconnectTotalMilliseconds_ = totalMilliseconds;
   reconnectTimer_->setInterval(delayMilliseconds);
 }
 
@@ -300,9 +283,13 @@ void frmSSHDebug::prepareResume() {
     const ResumePoint point = position_.resumePoint();
     resumeWith_ = resumeCommand(followedFile_, point);
     position_.resume(resumeWith_, point);
+  } else if (!followedFile_.isEmpty()) {
+    // From the last lines again, with the position known from then on.
+    resumeWith_ = followStartCommand(followedFile_);
+    position_.startTracked(resumeWith_, QByteArray());
   } else {
     resumeWith_ = followCommand_;
-    position_.start(resumeWith_, {}, true);
+    position_.startUntracked(resumeWith_, true);
   }
 }
 
@@ -333,13 +320,21 @@ void frmSSHDebug::showMarker(const QString& marker) {
 }
 
 void frmSSHDebug::showStatus(const QString& text) {
-  if (text.isEmpty() && !statusBarShown_) return;
-  if (!statusBarShown_) {
+  if (text.isEmpty() && !lblConnectionStatus_) return;
+  if (!lblConnectionStatus_) {
     statusBar()->setObjectName(QStringLiteral("statusBar"));
-    statusBar()->setAccessibleName(QStringLiteral("Connection status"));
-    statusBarShown_ = true;
+    // A label rather than the bar's own message, which is cut at the bar's
+    // width: the text wraps, and a screen reader reads the text itself.
+    lblConnectionStatus_ = new QLabel(statusBar());
+    lblConnectionStatus_->setObjectName(QStringLiteral("lblConnectionStatus"));
+    lblConnectionStatus_->setWordWrap(true);
+    lblConnectionStatus_->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(lblConnectionStatus_, 1);
   }
-  statusBar()->showMessage(text);
+  lblConnectionStatus_->setText(text);
+  lblConnectionStatus_->setAccessibleName(text);
+  lblConnectionStatus_->setToolTip(text);
+  statusBar()->setVisible(!text.isEmpty());
 }
 
 void frmSSHDebug::endSession() {
@@ -358,7 +353,11 @@ void frmSSHDebug::sendToSession(const QString& text) {
 void frmSSHDebug::SendBtn_Click() {
   const ProcedureName here = where("SendBtn_Click");
   runStep(here, [&] { clearOutput(); });
-  runStep(here, [&] { sendToSession(txtInput_->text() + QStringLiteral("\r\n")); });
+  runStep(here, [&] {
+    // The follow of one file is typed in the form that follows it by position.
+    const QString command = txtInput_->text() == followCommand_ ? typedCommand_ : txtInput_->text();
+    sendToSession(command + QStringLiteral("\r\n"));
+  });
 }
 
 void frmSSHDebug::Launch() {

@@ -15,7 +15,10 @@
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -39,13 +42,34 @@ void appendToLog(const QString& path, const QByteArray& text) {
   file.write(text);
 }
 
-// Whether a tail following exactly this command runs on the server (the
-// tests share the server's process namespace).
-bool tailRuns(const QString& command) {
+// How many tails on the server have this file open (the tests share the
+// server's process and mount namespaces).
+int tailsReading(const QString& path) {
   QProcess pgrep;
-  pgrep.start("pgrep", {"-f", "-x", QRegularExpression::escape(command)});
+  pgrep.start("pgrep", {"-x", "tail"});
   pgrep.waitForFinished(10000);
-  return pgrep.exitCode() == 0;
+  int readers = 0;
+  for (const QByteArray& pid : pgrep.readAllStandardOutput().split('\n')) {
+    if (pid.isEmpty()) continue;
+    const QString fds = "/proc/" + QString::fromLatin1(pid) + "/fd";
+    for (const QFileInfo& fd : QDir(fds).entryInfoList(QDir::Files | QDir::System))
+      if (fd.symLinkTarget() == path) ++readers;
+  }
+  return readers;
+}
+
+// The numbers of a pane's lines "PREFIX N" (with anything after a blank),
+// whole lines only, in the order shown; other lines as -1.
+QList<int> numbersOf(const QString& text, const QString& prefix = "line") {
+  QStringList lines = text.split('\n');
+  lines.removeLast();  // not yet a whole line
+  QList<int> numbers;
+  const QRegularExpression numbered("^" + prefix + " (\\d+)(?: .*)?$");
+  for (const QString& line : lines) {
+    const QRegularExpressionMatch match = numbered.match(line);
+    numbers << (match.hasMatch() ? match.captured(1).toInt() : -1);
+  }
+  return numbers;
 }
 
 class TailwickFollowTest : public test::RemoteTest {
@@ -68,21 +92,34 @@ protected:
   // Starts as a user would: the dialog, shown, confirms itself; the server's
   // key is trusted on first contact.
   void start(const QString& commandLine = QString(), bool firstContact = true) {
-    window = std::make_unique<frmSSHDebug>(commandLine);
+    window = openWindow(commandLine, firstContact);
+  }
+  std::unique_ptr<frmSSHDebug> openWindow(const QString& commandLine, bool firstContact) {
+    auto opened = std::make_unique<frmSSHDebug>(commandLine);
     seam->answerForm([](QWidget* form) {
       form->show();
       EXPECT_TRUE(test::waitFor([form] { return !form->isVisible(); }, 5000)) << "the dialog must confirm itself";
     });
     if (firstContact) seam->answerMessage(Answer::Yes);
-    window->Form_Load();
-    ASSERT_TRUE(window->isVisible());
-    ASSERT_TRUE(window->Client().isActive());
+    opened->Form_Load();
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_TRUE(opened->Client().isActive());
+    return opened;
+  }
+  // Stops the server until `whileDown` has run, and waits for every window
+  // to notice.
+  void outage(const QList<frmSSHDebug*>& windows, const std::function<void()>& whileDown) {
+    ASSERT_TRUE(test::controlTestServer("stop"));
+    for (frmSSHDebug* w : windows) ASSERT_TRUE(test::waitFor([w] { return !w->Client().isActive(); }));
+    whileDown();
+    ASSERT_TRUE(test::controlTestServer("start"));
   }
 
   // The tests that restart the server try again every 200 ms rather than
   // every second: what a reconnect shows does not depend on the pause, and
   // the suite runs its server tests one after another.
-  void reconnectQuickly() { window->setReconnectSchedule(600, 200); }
+  static void reconnectQuickly(frmSSHDebug& w) { w.setReconnectSchedule(120000, 200); }
+  void reconnectQuickly() { reconnectQuickly(*window); }
 
   OutputPane& pane() { return *window->txtOutput(); }
   bool paneShows(const QString& text, int cap = 20000) {
@@ -103,12 +140,12 @@ protected:
     return text;
   }
   // The numbers of the pane's "line N" lines, in the order shown.
-  QList<int> numbersShown() {
-    QList<int> seen;
-    const QRegularExpression line("^line (\\d+)$", QRegularExpression::MultilineOption);
-    for (auto match = line.globalMatch(pane().toPlainText()); match.hasNext();) seen << match.next().captured(1).toInt();
+  static QList<int> numbersShown(frmSSHDebug& w) {
+    QList<int> seen = numbersOf(w.txtOutput()->toPlainText());
+    seen.removeAll(-1);
     return seen;
   }
+  QList<int> numbersShown() { return numbersShown(*window); }
   static QList<int> range(int first, int last) {
     QList<int> numbers;
     for (int i = first; i <= last; ++i) numbers << i;
@@ -225,90 +262,273 @@ TEST_F(TailwickFollowTest, AfterTheServerRestartsTheLinesWrittenMeanwhileAppearO
   EXPECT_EQ(seam->messages().size(), 1) << "only the first-contact question";
 
   // Switching logs stops the resumed tail as it stops any other.
-  auto resumedTailRuns = [] {
-    QProcess pgrep;
-    pgrep.start("pgrep", {"-f", "^tail -s 0.1 -c \\+[0-9]+ -f$"});
-    pgrep.waitForFinished(10000);
-    return pgrep.exitCode() == 0;
-  };
-  ASSERT_TRUE(test::waitFor(resumedTailRuns));
+  ASSERT_EQ(tailsReading(log), 1);
   window->findChild<QAction*>("mnu_out_OSSserver")->trigger();
-  EXPECT_TRUE(test::waitFor([&] { return !resumedTailRuns(); }));
+  EXPECT_TRUE(test::waitFor([&] { return tailsReading(log) == 0; }));
 }
 
-// While the server is down, the log is rotated or cut short: the follow goes
-// on from the new log's start behind a marker that says lines may be
-// missing, never from the old position in the middle of a new line.
-TEST_F(TailwickFollowTest, ALogReplacedOrTruncatedDuringAnOutageIsFollowedFromItsStartWithAnHonestMarker) {
+// "line N" lines from `first` on that end exactly at byte `size` of the file
+// (the last one padded with blanks).
+static QByteArray linesEndingAt(qsizetype size, int first) {
+  QByteArray text;
+  for (int i = first; size - text.size() >= 20; ++i) text += "line " + QByteArray::number(i) + "\n";
+  QByteArray last = "line " + QByteArray::number(first + 500);
+  last += QByteArray(size - text.size() - last.size() - 1, ' ') + "\n";
+  return text + last;
+}
+
+// After an outage the follow goes on by position only where the log still
+// holds the bytes the pane showed last; a log that was rotated, cut short,
+// copied over or written anew (also on the same inode) is followed from its
+// start behind a marker that says lines may be missing, never from the old
+// position. Each case follows its own log in its own window, all through
+// the same two outages.
+TEST_F(TailwickFollowTest, AfterAnOutageTheFollowGoesOnByPositionOnlyWhereTheLogHoldsTheBytesShown) {
+  const QString home = server_->dir + "/root/";
+  const qsizetype shownSize = numbered(1, 40).size();
   struct Case {
     const char* what;
-    // Changes the log while the server is down; 1..40 were shown.
-    std::function<void(const QString& log)> change;
-    QList<int> after;  // the numbers shown below the marker
+    QString commandLine;  // the log, absolute or relative to the shell's folder
+    // Once 1..40 are shown, while connected; the pane then shows `waitFor`.
+    std::function<void(const QString& log)> whileConnected;
+    QString waitFor;
+    std::function<void(const QString& log)> whileDown;
+    QString marker;
+    QList<int> shown;  // all numbers the pane shows in the end
   };
   const Case cases[] = {
-      {"rotated, the new log longer than the old position",
+      {"appended, a name that starts with a dash", "-tailwick resume.log", {}, "line 40\n",
+       [](const QString& log) { appendToLog(log, numbered(41, 1030)); }, kResumedMarker, range(21, 1030)},
+      {"cut short while connected, then appended", kServerLogFolder + "tailwick_cut_connected.log",
+       [](const QString& log) {
+         ASSERT_TRUE(QFile::resize(log, 0));
+         appendToLog(log, numbered(2001, 2005));
+       },
+       "line 2005\n", [](const QString& log) { appendToLog(log, numbered(2006, 2100)); }, kResumedMarker,
+       range(21, 40) + range(2001, 2100)},
+      {"rotated, the new log longer than the old position", kServerLogFolder + "tailwick_rotated.log", {},
+       "line 40\n",
        [](const QString& log) {
          QFile::remove(log + ".1");
          ASSERT_TRUE(QFile::rename(log, log + ".1"));
          appendToLog(log, numbered(5001, 5600));
        },
-       range(5001, 5600)},
-      {"truncated, shorter than the old position",
+       kReplacedMarker, range(21, 40) + range(5001, 5600)},
+      {"cut short, shorter than the old position", kServerLogFolder + "tailwick_shorter.log", {}, "line 40\n",
        [](const QString& log) {
          ASSERT_TRUE(QFile::resize(log, 0));
          appendToLog(log, numbered(3001, 3005));
        },
-       range(3001, 3005)},
-      {"truncated and written again beyond the old position",
+       kReplacedMarker, range(21, 40) + range(3001, 3005)},
+      {"copied and cut short, the new text longer", kServerLogFolder + "tailwick_longer.log", {}, "line 40\n",
        [](const QString& log) {
          ASSERT_TRUE(QFile::resize(log, 0));
          appendToLog(log, numbered(7001, 7100));
        },
-       range(7001, 7100)},
+       kReplacedMarker, range(21, 40) + range(7001, 7100)},
+      {"copied and cut short while the pane ended mid-line", kServerLogFolder + "tailwick_midline.log",
+       [](const QString& log) { appendToLog(log, "event 001001 call ans"); }, "event 001001 call ans",
+       [](const QString& log) {
+         ASSERT_TRUE(QFile::resize(log, 0));
+         appendToLog(log, numbered(8001, 8100));
+       },
+       kReplacedMarker, range(21, 40) + range(8001, 8100)},
+      {"copied and cut short, the new text with a line end at the old position",
+       kServerLogFolder + "tailwick_aligned.log", {}, "line 40\n",
+       [shownSize](const QString& log) {
+         ASSERT_TRUE(QFile::resize(log, 0));
+         appendToLog(log, linesEndingAt(shownSize, 6001) + numbered(6601, 6610));
+       },
+       kReplacedMarker, range(21, 40) + numbersOf(QString::fromLatin1(linesEndingAt(shownSize, 6001))) +
+                            range(6601, 6610)},
+      {"written anew on the same inode, the same first lines", kServerLogFolder + "tailwick_same_inode.log", {},
+       "line 40\n",
+       [](const QString& log) {
+         // A log deleted and made anew often gets the freed inode; its bytes
+         // copied into the old file are the same case for sure.
+         ASSERT_TRUE(QFile::resize(log, 0));
+         appendToLog(log, numbered(1, 30) + numbered(8031, 8100));
+       },
+       kReplacedMarker, range(21, 40) + range(1, 30) + range(8031, 8100)},
   };
-  bool firstContact = true;
-  for (const Case& c : cases) {
+  constexpr int kCases = int(std::size(cases));
+  std::unique_ptr<frmSSHDebug> windows[kCases];
+  QString logs[kCases];
+  QList<frmSSHDebug*> all;
+  for (int i = 0; i < kCases; ++i) {
+    const Case& c = cases[i];
+    logs[i] = c.commandLine.startsWith('/') ? c.commandLine : home + c.commandLine;
+    QFile::remove(logs[i]);
+    appendToLog(logs[i], numbered(1, 30));
+    windows[i] = openWindow(c.commandLine, i == 0);
+    ASSERT_TRUE(windows[i]->Client().isActive()) << c.what;
+    reconnectQuickly(*windows[i]);
+    all << windows[i].get();
+  }
+  auto shows = [](frmSSHDebug* w, const QString& text) {
+    return test::waitFor([&] { return w->txtOutput()->toPlainText().contains(text); }, 60000);
+  };
+  for (int i = 0; i < kCases; ++i) {
+    const Case& c = cases[i];
+    ASSERT_TRUE(shows(all[i], "line 30\n")) << c.what;
+    appendToLog(logs[i], numbered(31, 40));
+    ASSERT_TRUE(shows(all[i], "line 40\n")) << c.what;
+    if (c.whileConnected) c.whileConnected(logs[i]);
+    ASSERT_TRUE(shows(all[i], c.waitFor)) << c.what << all[i]->txtOutput()->toPlainText().right(300).toStdString();
+  }
+
+  outage(all, [&] {
+    for (int i = 0; i < kCases; ++i) cases[i].whileDown(logs[i]);
+  });
+  for (int i = 0; i < kCases; ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.what);
-    const QString log = freshLog("tailwick_replaced.log");
-    appendToLog(log, numbered(1, 30));
-    start(log, std::exchange(firstContact, false));
-    reconnectQuickly();
-    ASSERT_TRUE(paneShows("line 30\n"));
-    appendToLog(log, numbered(31, 40));
-    ASSERT_TRUE(paneShows("line 40\n"));
-
-    ASSERT_TRUE(test::controlTestServer("stop"));
-    ASSERT_TRUE(test::waitFor([&] { return !window->Client().isActive(); }));
-    c.change(log);
-    ASSERT_TRUE(test::controlTestServer("start"));
-    const QString last = QString("line %1\n").arg(c.after.last());
-    ASSERT_TRUE(paneShows(last, 60000)) << pane().toPlainText().right(300).toStdString();
-
-    const QString shown = pane().toPlainText();
-    EXPECT_EQ(shown.count(kReplacedMarker), 1) << shown.right(300).toStdString();
-    EXPECT_FALSE(shown.contains(kResumedMarker));
-    // Every line whole: the lines shown before the outage, the marker, the
-    // new log from its first line.
+    // Each case is told on its own: a failing one does not end the others.
+    const QString last = QString("line %1").arg(c.shown.last());
+    EXPECT_TRUE(shows(all[i], last)) << all[i]->txtOutput()->toPlainText().right(300).toStdString();
+    const QString shown = all[i]->txtOutput()->toPlainText();
+    EXPECT_EQ(shown.count("--- connection renewed"), 1) << shown.right(300).toStdString();
+    EXPECT_EQ(shown.count(c.marker), 1);
+    // Every line whole below the marker.
     const QStringList lines = shown.split('\n');
-    const qsizetype marker = lines.indexOf(kReplacedMarker);
-    ASSERT_GE(marker, 0);
+    const qsizetype marker = lines.indexOf(c.marker);
+    if (marker < 0) continue;
     EXPECT_TRUE(lines.last().isEmpty());
     for (const QString& line : lines.sliced(marker + 1, lines.size() - marker - 2))
-      EXPECT_TRUE(QRegularExpression("^line \\d+$").match(line).hasMatch()) << line.toStdString();
-    EXPECT_EQ(numbersShown(), range(21, 40) + c.after);
+      EXPECT_TRUE(QRegularExpression("^line \\d+ *$").match(line).hasMatch()) << line.toStdString();
+    EXPECT_EQ(numbersShown(*all[i]), c.shown);
+  }
 
-    // The new log is the one followed from now on, by position too.
-    ASSERT_TRUE(test::controlTestServer("stop"));
-    ASSERT_TRUE(test::waitFor([&] { return !window->Client().isActive(); }));
-    appendToLog(log, numbered(9001, 9003));
-    ASSERT_TRUE(test::controlTestServer("start"));
-    ASSERT_TRUE(paneShows("line 9003\n", 60000)) << pane().toPlainText().right(300).toStdString();
-    EXPECT_EQ(pane().toPlainText().count(kResumedMarker), 1);
-    EXPECT_EQ(numbersShown(), range(21, 40) + c.after + range(9001, 9003));
-    window.reset();
+  // The log followed now is the one followed on, by position, after the
+  // next outage.
+  outage(all, [&] {
+    for (const QString& log : logs) appendToLog(log, numbered(9001, 9003));
+  });
+  for (int i = 0; i < kCases; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(shows(all[i], "line 9003\n")) << all[i]->txtOutput()->toPlainText().right(300).toStdString();
+    const QString shown = all[i]->txtOutput()->toPlainText();
+    EXPECT_EQ(shown.count(kResumedMarker), (c.marker == kResumedMarker) + 1);
+    EXPECT_EQ(numbersShown(*all[i]), c.shown + range(9001, 9003));
   }
   EXPECT_EQ(seam->messages().size(), 1) << "only the first-contact question";
+}
+
+// A log written all the time while Tailwick starts on it, switches to it and
+// goes on after an outage: every line once, in order, behind one marker.
+// Lines of varying length and lines of one length, each in one of the View
+// menu's logs, each window starting on one and switching to the other.
+TEST_F(TailwickFollowTest, ALogWrittenThroughStartSwitchAndOutageShowsEveryLineOnce) {
+  struct Writer { QString log; QString prefix; QString line; };
+  const Writer writers[] = {
+      {kServerLogFolder + "out_TlCsMgr.txt", "varying", "printf 'varying %d %*s|\\n' $i $((i * 7 % 31)) ''"},
+      {kServerLogFolder + "out_OSSserver.txt", "fixed", "printf 'fixed %08d\\n' $i"},
+  };
+  // The View menu's logs are the test server's: other tests read them after.
+  struct Restore {
+    QList<QPair<QString, QByteArray>> saved;
+    ~Restore() {
+      for (const auto& [path, bytes] : saved) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+      }
+    }
+  } restore;
+  QProcess writing[2];
+  for (int i = 0; i < 2; ++i) {
+    QFile file(writers[i].log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    restore.saved.append({writers[i].log, file.readAll()});
+    QFile::remove(writers[i].log + ".stop");
+    // A line at a time, a short rest every ten; prints the last number.
+    writing[i].start("bash", {"-c",
+                              "i=0; while [ ! -e \"$0.stop\" ]; do i=$((i + 1)); " + writers[i].line +
+                                  "; [ $((i % 10)) -ne 0 ] || sleep 0.01; done >> \"$0\"; echo $i",
+                              writers[i].log});
+  }
+  auto stopWriters = [&] {
+    for (const Writer& w : writers) appendToLog(w.log + ".stop", {});
+    for (QProcess& p : writing) p.waitForFinished(30000);
+    for (const Writer& w : writers) QFile::remove(w.log + ".stop");
+  };
+  struct StopWriters {
+    std::function<void()> stop;
+    ~StopWriters() { stop(); }
+  } stopAtEnd{stopWriters};
+
+  // Started on one log (the default one, or the other from the command line),
+  // then switched to the other from the View menu.
+  struct Follow { QString commandLine; int startLog; int switchItem; int switchLog; };
+  const Follow follows[] = {{QString(), 0, 1, 1}, {writers[1].log, 1, 0, 0}};
+  std::unique_ptr<frmSSHDebug> windows[2];
+  // Whole lines of the pane after its first: the prefix's numbers run on by one.
+  auto checkRun = [](frmSSHDebug& w, const Writer& writer, int atLeast) {
+    const QList<int> numbers = numbersOf(w.txtOutput()->toPlainText(), writer.prefix).sliced(1);
+    ASSERT_GE(numbers.size(), atLeast);
+    QList<int> expected = numbers;
+    for (qsizetype i = 1; i < expected.size(); ++i) expected[i] = expected[0] + int(i);
+    EXPECT_EQ(numbers, expected) << "each line once, in order";
+  };
+  auto countLines = [](frmSSHDebug& w, const Writer& writer) {
+    return numbersOf(w.txtOutput()->toPlainText(), writer.prefix).size() > 200;
+  };
+  for (int i = 0; i < 2; ++i) {
+    windows[i] = openWindow(follows[i].commandLine, i == 0);
+    ASSERT_TRUE(windows[i]->Client().isActive());
+    reconnectQuickly(*windows[i]);
+  }
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const Writer& writer = writers[follows[i].startLog];
+    ASSERT_TRUE(test::waitFor([&] { return countLines(*windows[i], writer); }));
+    EXPECT_TRUE(windows[i]->txtOutput()->toPlainText().startsWith(windows[i]->txtInput()->text() + "\n"));
+    checkRun(*windows[i], writer, 200);
+  }
+  for (int i = 0; i < 2; ++i) windows[i]->viewItem(follows[i].switchItem)->trigger();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const Writer& writer = writers[follows[i].switchLog];
+    ASSERT_TRUE(test::waitFor([&] { return countLines(*windows[i], writer); }));
+    EXPECT_EQ(windows[i]->txtOutput()->toPlainText().section('\n', 0, 0), "tail -f " + writer.log);
+    checkRun(*windows[i], writer, 200);
+  }
+
+  outage({windows[0].get(), windows[1].get()}, [&] {
+    // Written while the server is down.
+    for (const Writer& w : writers) {
+      const qint64 size = QFileInfo(w.log).size();
+      ASSERT_TRUE(test::waitFor([&] { return QFileInfo(w.log).size() > size + 4096; }));
+    }
+  });
+  for (frmSSHDebug* w : {windows[0].get(), windows[1].get()})
+    ASSERT_TRUE(test::waitFor([w] { return w->txtOutput()->toPlainText().contains(kResumedMarker); }, 60000))
+        << w->txtOutput()->toPlainText().right(300).toStdString();
+  stopWriters();
+  int last[2];
+  for (int i = 0; i < 2; ++i) last[i] = writing[i].readAllStandardOutput().trimmed().toInt();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const Writer& writer = writers[follows[i].switchLog];
+    const int lastLine = last[follows[i].switchLog];
+    ASSERT_GT(lastLine, 0);
+    frmSSHDebug& w = *windows[i];
+    ASSERT_TRUE(test::waitFor([&] { return numbersOf(w.txtOutput()->toPlainText(), writer.prefix).contains(lastLine); }))
+        << w.txtOutput()->toPlainText().right(300).toStdString();
+    const QString shown = w.txtOutput()->toPlainText();
+    EXPECT_EQ(shown.count("--- connection renewed"), 1);
+    EXPECT_EQ(shown.count(kResumedMarker), 1);
+    // The command, then the log's lines without a gap or a repeat up to its
+    // last, with the news of the lost connection and the marker among them.
+    EXPECT_EQ(shown.count("\nConnection closed. "), 1);
+    QList<int> numbers = numbersOf(shown, writer.prefix).sliced(1);
+    EXPECT_EQ(numbers.removeAll(-1), 2) << "no line but the two that say what happened";
+    QList<int> expected = numbers;
+    for (qsizetype n = 1; n < expected.size(); ++n) expected[n] = expected[0] + int(n);
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(numbers.last(), lastLine);
+  }
+  EXPECT_EQ(seam->messages().size(), 1) << seam->messages().join(" | ").toStdString();
 }
 
 // When the server stays away, the tries to reconnect end; the reader learns
@@ -318,18 +538,27 @@ TEST_F(TailwickFollowTest, WhenReconnectingGivesUpThePaneAndTheStatusBarSaySo) {
   start(log);
   appendToLog(log, numbered(1, 5));
   ASSERT_TRUE(paneShows("line 5\n"));
-  window->setReconnectSchedule(3, 100);
+  // Tries for a second in all, every 100 ms.
+  window->setReconnectSchedule(1000, 100);
 
   ASSERT_TRUE(test::controlTestServer("stop"));
-  const QString gaveUp = reconnectGaveUpText(3);
-  const bool said = paneShows("--- " + gaveUp + " ---\n", 30000);
+  const bool said = paneShows("--- Not connected: reconnecting gave up after trying for ", 30000);
   ASSERT_TRUE(test::controlTestServer("start"));
   ASSERT_TRUE(said) << pane().toPlainText().right(300).toStdString();
-  EXPECT_TRUE(gaveUp.contains("Connect to new server"));
-  auto* status = window->findChild<QStatusBar*>("statusBar");
+  auto* status = window->findChild<QLabel*>("lblConnectionStatus");
   ASSERT_NE(status, nullptr);
-  EXPECT_EQ(status->currentMessage(), gaveUp);
-  EXPECT_FALSE(status->accessibleName().isEmpty());
+  const QString gaveUp = status->text();
+  // How long it tried, as the notice says it.
+  const QRegularExpressionMatch tried = QRegularExpression("after trying for (\\d+) seconds?\\.").match(gaveUp);
+  ASSERT_TRUE(tried.hasMatch()) << gaveUp.toStdString();
+  EXPECT_EQ(gaveUp, reconnectGaveUpText(tried.captured(1).toInt()));
+  EXPECT_TRUE(pane().toPlainText().contains("--- " + gaveUp + " ---\n"));
+  // The whole text is there to read, and a screen reader reads the text.
+  EXPECT_EQ(status->accessibleName(), gaveUp);
+  EXPECT_EQ(status->toolTip(), gaveUp);
+  EXPECT_TRUE(status->wordWrap());
+  ASSERT_TRUE(test::waitFor([&] { return status->height() >= status->heightForWidth(status->width()); }, 5000))
+      << status->height() << " < " << status->heightForWidth(status->width());
 
   // Connecting again by hand clears it.
   seam->clear();
@@ -339,7 +568,8 @@ TEST_F(TailwickFollowTest, WhenReconnectingGivesUpThePaneAndTheStatusBarSaySo) {
   });
   window->mnuConnectToNewServer_Click();
   EXPECT_TRUE(window->Client().isActive());
-  EXPECT_EQ(status->currentMessage(), "");
+  EXPECT_EQ(status->text(), "");
+  EXPECT_FALSE(window->findChild<QStatusBar*>("statusBar")->isVisible());
 }
 
 TEST_F(TailwickFollowTest, ConnectingAgainToTheSameLogKeepsWhatArrivedMeanwhile) {
@@ -366,17 +596,18 @@ TEST_F(TailwickFollowTest, ConnectingAgainToTheSameLogKeepsWhatArrivedMeanwhile)
 
 TEST_F(TailwickFollowTest, SwitchingLogsStopsTheOldTail) {
   start();
-  const QString defaultCommand = "tail -f " + kServerLogFolder + "out_TlCsMgr.txt";
-  EXPECT_EQ(window->txtInput()->text(), defaultCommand);
+  const QString defaultLog = kServerLogFolder + "out_TlCsMgr.txt";
+  EXPECT_EQ(window->txtInput()->text(), "tail -f " + defaultLog);
   ASSERT_TRUE(paneShows("conversation manager started")) << pane().toPlainText().toStdString();
-  ASSERT_TRUE(test::waitFor([&] { return tailRuns(defaultCommand); }));
+  EXPECT_TRUE(pane().toPlainText().startsWith("tail -f " + defaultLog + "\n")) << "the follow command, as typed";
+  ASSERT_TRUE(test::waitFor([&] { return tailsReading(defaultLog) == 1; }));
 
   window->findChild<QAction*>("mnu_out_OSSserver")->trigger();
   EXPECT_TRUE(window->viewItem(1)->isChecked());
   EXPECT_FALSE(window->viewItem(0)->isChecked());
   ASSERT_TRUE(paneShows("OSSserver: listening"));
   EXPECT_FALSE(pane().toPlainText().contains("conversation manager started"));
-  EXPECT_TRUE(test::waitFor([&] { return !tailRuns(defaultCommand); })) << "Ctrl-C stopped the old tail";
+  EXPECT_TRUE(test::waitFor([&] { return tailsReading(defaultLog) == 0; })) << "Ctrl-C stopped the old tail";
 
   appendToLog(kServerLogFolder + "out_TlCsMgr.txt", "old log after switch\n");
   appendToLog(kServerLogFolder + "out_OSSserver.txt", "new log after switch\n");
@@ -436,10 +667,9 @@ TEST_F(TailwickFollowTest, ChangedHostKeyIsRefusedAndTheWindowStillOpens) {
 TEST_F(TailwickFollowTest, ExitStopsTheTailAndEnds) {
   const QString log = freshLog("tailwick_exit.log");
   start(log);
-  const QString command = followCommandForPath(log);
-  ASSERT_TRUE(test::waitFor([&] { return tailRuns(command.section(' ', 0, 2) + " " + log); }));
+  ASSERT_TRUE(test::waitFor([&] { return tailsReading(log) == 1; }));
   EXPECT_THROW(window->mnuExit_Click(), ProcessEnded);
-  EXPECT_TRUE(test::waitFor([&] { return !tailRuns(command.section(' ', 0, 2) + " " + log); }));
+  EXPECT_TRUE(test::waitFor([&] { return tailsReading(log) == 0; }));
   EXPECT_TRUE(QFile::exists(registry_.path() + "/Tailwick.ini"));
 }
 

@@ -1,7 +1,9 @@
 // The log viewer's pure rules: follow commands and captions, the pane's
 // bound and the reader's place after a cut, line ends, the output that waits
 // for the pane and when it gets there, window layouts and the language table.
+#include "logviewer/FollowCommands.h"
 #include "logviewer/FollowPosition.h"
+#include "logviewer/LastShownBytes.h"
 #include "logviewer/LineEnds.h"
 #include "logviewer/LogFollowing.h"
 #include "logviewer/OutputBound.h"
@@ -10,11 +12,14 @@
 #include "logviewer/TailwickLayout.h"
 #include "logviewer/TailwickSettings.h"
 #include "platform/errorstep.h"
+#include "remote/testserver_env.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
+#include <ranges>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -205,36 +210,25 @@ TEST(PendingOutput, AFloodKeepsBoundedMemoryAndItsNewestLinesInOrder) {
   EXPECT_EQ(first + lines.size() - 2, kLines);
 }
 
-TEST(FollowPosition, ProbeQuotesThePathOnceAndItsReplyIsNotItsEcho) {
-  EXPECT_EQ(positionProbeCommand("/a b"),
-            "if [ -f '/a b' ]; then echo \"@tailwick-offset:$(( $(wc -c < '/a b') - $(tail -n 10 '/a b' | wc -c) )) "
-            "$(stat -L -c '%d %i' '/a b')\"; else echo @tailwick-offset:none; fi");
-  EXPECT_THROW(positionProbeCommand("/a\nb"), RuntimeError);
-  EXPECT_THROW(resumeCommand("/a\x03", {1, {}, false}), RuntimeError);
+TEST(FollowCommands, OpenThePathOnceAsOneQuotedWordAndRefuseControlCharacters) {
+  const ResumePoint point{8, {1, 2}, "one\ntwo\n"};
+  for (const QString& command : {followStartCommand("-n 1 it's"), resumeCommand("-n 1 it's", point)}) {
+    SCOPED_TRACE(command.toStdString());
+    // Opened once by the redirection; named again only behind "--", for
+    // the plain follow when the open failed.
+    EXPECT_EQ(command.count("'-n 1 it'\\''s'"), 2);
+    EXPECT_TRUE(command.contains("< '-n 1 it'\\''s' ||"));
+    EXPECT_TRUE(command.contains(" -- '-n 1 it'\\''s'"));
+  }
+  EXPECT_THROW(followStartCommand("/a\nb"), RuntimeError);
+  EXPECT_THROW(resumeCommand("/a\x03", point), RuntimeError);
   EXPECT_EQ(singleFileOf(logItems()[0]), "/var/opt/quarnel/sombreline/log/out_TlCsMgr.txt");
   EXPECT_EQ(singleFileOf(logItems()[2]), "");
-
-  struct Reply { QString output; std::optional<qint64> offset; std::optional<FileIdentity> identity; };
-  const Reply replies[] = {
-      // The echo of the probe is not its reply.
-      {"if [ -f '/a' ]; then echo \"@tailwick-offset:$(( $(wc -c < '/a')", std::nullopt, std::nullopt},
-      {"...; else echo @tailwick-offset:none; fi\r\n", std::nullopt, std::nullopt},
-      {"echo ...\r\n@tailwick-offset:1234 2049 77\r\n[root@h ~]# ", 1234, FileIdentity{2049, 77}},
-      {"echo ...\r\n@tailwick-offset:none\r\n[root@h ~]# ", -1, std::nullopt},
-      {"@tailwick-offset:12 1 2", std::nullopt, std::nullopt},
-  };
-  for (const Reply& r : replies) {
-    const std::optional<FollowStart> start = positionFromProbeReply(r.output);
-    ASSERT_EQ(start.has_value(), r.offset.has_value()) << r.output.toStdString();
-    if (!start) continue;
-    EXPECT_EQ(start->offset, *r.offset);
-    EXPECT_EQ(start->identity, r.identity);
-  }
 }
 
-// The resume command run by a local shell on a real file: which file it
-// follows and from where, and that it says so first.
-TEST(FollowPosition, ResumeCommandChecksTheFileItFollows) {
+// The commands run by a local shell on real files: which file each follows
+// and from where, and that it says so first.
+TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   auto write = [](const QString& path, const QByteArray& text, QIODevice::OpenMode mode) {
@@ -247,76 +241,126 @@ TEST(FollowPosition, ResumeCommandChecksTheFileItFollows) {
     ::stat(QFile::encodeName(path).constData(), &st);
     return FileIdentity{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
   };
-  const QByteArray shown = "one\ntwo\n";  // the 8 bytes shown before the outage
+  QByteArray fifteen;
+  for (int i = 1; i <= 15; ++i) fifteen += "line " + QByteArray::number(i) + "\n";
+  const QByteArray shown = "one\ntwo\n";  // the 8 bytes shown before an outage
+  constexpr auto kNew = QIODevice::WriteOnly | QIODevice::Truncate;
 
   struct Case {
     const char* what;
+    QString name;            // relative to the shell's folder
+    QByteArray before;       // the log as it was (followed, for a resume, up to its end)
+    bool resume;             // a resume after `before` was shown, or a start
     std::function<void(const QString& log)> change;
-    QByteArray verdict;  // the first line, less the new file's identity
-    QByteArray follows;
+    QByteArray verdict;      // the first line, less the identity
+    bool identityOfLog;      // the verdict names the log's device and inode
+    QByteArray follows;      // the output after it
   };
   const Case cases[] = {
-      {"appended", [&](const QString& log) { write(log, "three\n", QIODevice::Append); }, "@tailwick-resume:same",
+      {"a start shows the last ten lines", "start", fifteen, false, {}, "@tailwick-follow:from " + QByteArray::number(fifteen.indexOf("line 6\n")), true,
+       fifteen.mid(fifteen.indexOf("line 6\n"))},
+      {"a start of a short log without a last line end", "short", "a\nb", false, {}, "@tailwick-follow:from 0", true,
+       "a\nb"},
+      {"a start of a name that starts with a dash", "-n 1", "x\n", false, {}, "@tailwick-follow:from 0", true, "x\n"},
+      {"a start of nothing", "missing", {}, false, [](const QString& log) { QFile::remove(log); },
+       "@tailwick-follow:none", false, "tail: cannot open"},
+      {"appended", "appended", shown, true, [&](const QString& log) { write(log, "three\n", QIODevice::Append); },
+       "@tailwick-follow:same", false, "three\n"},
+      {"appended, a name that starts with a dash", "-f", shown, true,
+       [&](const QString& log) { write(log, "three\n", QIODevice::Append); }, "@tailwick-follow:same", false,
        "three\n"},
-      {"unchanged", [](const QString&) {}, "@tailwick-resume:same", ""},
-      {"rotated",
+      {"unchanged", "unchanged", shown, true, {}, "@tailwick-follow:same", false, ""},
+      {"rotated", "rotated", shown, true,
        [&](const QString& log) {
          QFile::rename(log, log + ".1");
          write(log, "new one\nnew two\n", QIODevice::WriteOnly);
        },
-       "@tailwick-resume:new", "new one\nnew two\n"},
-      {"truncated", [&](const QString& log) { write(log, "x\n", QIODevice::WriteOnly | QIODevice::Truncate); },
-       "@tailwick-resume:new", "x\n"},
-      {"truncated and written again beyond the position",
-       [&](const QString& log) { write(log, "abcdefghijk\n", QIODevice::WriteOnly | QIODevice::Truncate); },
-       "@tailwick-resume:new", "abcdefghijk\n"},
-      {"gone", [](const QString& log) { QFile::remove(log); }, "@tailwick-resume:new", ""},
+       "@tailwick-follow:new", true, "new one\nnew two\n"},
+      {"truncated", "truncated", shown, true, [&](const QString& log) { write(log, "x\n", kNew); },
+       "@tailwick-follow:new", true, "x\n"},
+      {"written again beyond the position", "longer", shown, true,
+       [&](const QString& log) { write(log, "abcdefghijk\n", kNew); }, "@tailwick-follow:new", true, "abcdefghijk\n"},
+      {"written again with a line end just before the position", "aligned", shown, true,
+       [&](const QString& log) { write(log, "abc\nxyz\nmore\n", kNew); }, "@tailwick-follow:new", true,
+       "abc\nxyz\nmore\n"},
+      {"the same bytes in another file", "copied", shown, true,
+       [&](const QString& log) {
+         // Written beside it and renamed over it: another inode for sure.
+         write(log + ".new", shown + "three\n", QIODevice::WriteOnly);
+         QFile::remove(log);
+         QFile::rename(log + ".new", log);
+       },
+       "@tailwick-follow:new", true, shown + "three\n"},
+      // Nothing under the name: the follow waits for a file, and says so.
+      {"gone", "gone", shown, true, [](const QString& log) { QFile::remove(log); }, "@tailwick-follow:new", false,
+       "tail: cannot open"},
   };
-  // Each case on its own log, all run side by side for a moment (the tail
-  // never ends by itself); what each printed is read after.
+  // Each case on its own log, all run side by side until each has printed
+  // what it should (the tail never ends by itself; the time limit is a net
+  // for a command that hangs).
   constexpr int kCases = int(std::size(cases));
-  QString logs[kCases];
   QProcess shells[kCases];
   for (int i = 0; i < kCases; ++i) {
-    // A name the shell must take as one word.
-    logs[i] = dir.filePath(QStringLiteral("it's log %1").arg(i));
-    write(logs[i], shown, QIODevice::WriteOnly | QIODevice::Truncate);
-    const FileIdentity before = identityOf(logs[i]);
-    cases[i].change(logs[i]);
-    shells[i].start("timeout", {"0.5", "bash", "-c", resumeCommand(logs[i], {shown.size(), before, true})});
+    const Case& c = cases[i];
+    const QString log = dir.filePath(c.name);
+    write(log, c.before, kNew);
+    const ResumePoint point{c.before.size(), identityOf(log), c.before.right(LastShownBytes::kKept)};
+    if (c.change) c.change(log);
+    shells[i].setWorkingDirectory(dir.path());
+    shells[i].setProcessChannelMode(QProcess::MergedChannels);
+    shells[i].start("timeout", {"20", "bash", "-c", c.resume ? resumeCommand(c.name, point) : followStartCommand(c.name)});
+  }
+  QByteArray outputs[kCases];
+  auto printedAll = [&](int i) {
+    outputs[i] += shells[i].readAll();
+    const qsizetype lineEnd = outputs[i].indexOf('\n');
+    return lineEnd >= 0 && outputs[i].size() - lineEnd - 1 >= cases[i].follows.size();
+  };
+  test::waitFor([&] { return std::ranges::all_of(std::views::iota(0, kCases), printedAll); }, 20000);
+  for (QProcess& shell : shells) {
+    shell.terminate();
+    shell.waitForFinished(10000);
   }
   for (int i = 0; i < kCases; ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.what);
-    shells[i].waitForFinished(10000);
-    const QByteArray output = shells[i].readAllStandardOutput();
+    const QByteArray output = outputs[i] + shells[i].readAll();
     const qsizetype lineEnd = output.indexOf('\n');
     ASSERT_GE(lineEnd, 0) << output.toStdString();
-    const std::optional<ResumeVerdict> verdict = resumeVerdictFromLine(output.first(lineEnd));
+    const std::optional<FollowVerdict> verdict = followVerdictFromLine(output.first(lineEnd));
     ASSERT_TRUE(verdict) << output.toStdString();
     EXPECT_TRUE(output.startsWith(c.verdict)) << output.toStdString();
-    if (!verdict->sameFile && QFile::exists(logs[i])) EXPECT_EQ(verdict->identity, identityOf(logs[i]));
-    EXPECT_EQ(output.mid(lineEnd + 1), c.follows);
+    EXPECT_EQ(verdict->identity.has_value(), c.identityOfLog);
+    if (c.identityOfLog) EXPECT_EQ(verdict->identity, identityOf(dir.filePath(c.name)));
+    if (c.follows.startsWith("tail: "))
+      EXPECT_TRUE(output.mid(lineEnd + 1).startsWith(c.follows)) << output.toStdString();
+    else
+      EXPECT_EQ(output.mid(lineEnd + 1), c.follows);
   }
 }
 
-TEST(FollowPosition, ResumeVerdictIsReadFromItsOwnLineOnly) {
-  struct Case { QByteArray line; std::optional<bool> same; std::optional<FileIdentity> identity; };
+TEST(FollowCommands, TheVerdictIsReadFromItsOwnLineOnly) {
+  using Kind = FollowVerdict::Kind;
+  struct Case { QByteArray line; std::optional<Kind> kind; qint64 offset; std::optional<FileIdentity> identity; };
   const Case cases[] = {
-      {"@tailwick-resume:same\r", true, std::nullopt},
-      {"@tailwick-resume:new 2049 77\r", false, FileIdentity{2049, 77}},
-      {"@tailwick-resume:new \r", false, std::nullopt},
-      {"@tailwick-resume:new", false, std::nullopt},
+      {"@tailwick-follow:from 1234 2049 77\r", Kind::From, 1234, FileIdentity{2049, 77}},
+      {"@tailwick-follow:none\r", Kind::None, 0, std::nullopt},
+      {"@tailwick-follow:same\r", Kind::Same, 0, std::nullopt},
+      {"@tailwick-follow:new 2049 77\r", Kind::New, 0, FileIdentity{2049, 77}},
+      {"@tailwick-follow:new \r", Kind::New, 0, std::nullopt},
+      {"@tailwick-follow:new", Kind::New, 0, std::nullopt},
       // The echo of the command, or anything else, is no verdict.
-      {"if [ -e 'x' ]; then { if stat ...; then echo \"@tailwick-resume:\"same; fi", std::nullopt, std::nullopt},
-      {"bash: x: No such file or directory\r", std::nullopt, std::nullopt},
-      {"@tailwick-resume:samex", std::nullopt, std::nullopt},
+      {"{ ( s=$(stat -L -c %s /dev/stdin) && ... echo \"@tailwick-follow:\"from $o", std::nullopt, 0, std::nullopt},
+      {"bash: x: No such file or directory\r", std::nullopt, 0, std::nullopt},
+      {"@tailwick-follow:samex", std::nullopt, 0, std::nullopt},
+      {"@tailwick-follow:from 12 1", std::nullopt, 0, std::nullopt},
   };
   for (const Case& c : cases) {
-    const std::optional<ResumeVerdict> verdict = resumeVerdictFromLine(c.line);
-    ASSERT_EQ(verdict.has_value(), c.same.has_value()) << c.line.toStdString();
+    const std::optional<FollowVerdict> verdict = followVerdictFromLine(c.line);
+    ASSERT_EQ(verdict.has_value(), c.kind.has_value()) << c.line.toStdString();
     if (!verdict) continue;
-    EXPECT_EQ(verdict->sameFile, *c.same);
+    EXPECT_EQ(verdict->kind, *c.kind);
+    EXPECT_EQ(verdict->offset, c.offset);
     EXPECT_EQ(verdict->identity, c.identity);
   }
 }
@@ -338,48 +382,88 @@ TEST(FollowPosition, CountsTheFilesBytesBehindTheTerminalsText) {
   for (const Case& c : cases) EXPECT_EQ(fileBytesOf(c.bytes), c.fileBytes) << c.bytes.toHex().toStdString();
 }
 
+TEST(FollowPosition, TheLastBytesShownAreTheFilesBytesAcrossPieces) {
+  QByteArray flood;
+  for (int i = 0; i < 10000; ++i) flood += "ab\r\n";
+  struct Case { const char* what; QList<QByteArray> pieces; QByteArray bytes; };
+  const Case cases[] = {
+      {"a line end split between pieces", {"a\r", "\nb"}, "a\nb"},
+      {"the file's own CRs", {"a\r", "\rb", "x\r\r\n"}, "a\r\rbx\r\n"},
+      {"a CR last", {"a\r"}, "a\r"},
+      {"a flood keeps its end", {"zz", flood}, QByteArray("ab\n").repeated(10000).right(LastShownBytes::kKept)},
+  };
+  for (const Case& c : cases) {
+    LastShownBytes shown;
+    for (const QByteArray& piece : c.pieces) shown.append(piece);
+    EXPECT_EQ(shown.bytes(), c.bytes) << c.what;
+  }
+}
+
 // The part of a piece that FollowPosition lets through to the pane.
 static QByteArray shownOf(FollowPosition& position, const QByteArray& piece) { return position.take(piece).toByteArray(); }
 
-TEST(FollowPosition, FileBytesStartAfterTheEchoOfTheCommand) {
-  const QString command = "tail -c +101 -F -- '/l\u00e9'";
+TEST(FollowPosition, AStartShowsTheFollowCommandAndCountsFromItsVerdict) {
+  const QString command = "{ ( start '/l\u00e9' ) }";
   const QByteArray echo = command.toUtf8();
-  const FileIdentity file{1, 2};
-  // Shown: everything, as the shell sent it. Counted: the file only.
-  FollowPosition shown;
-  shown.start(command, {100, file}, false);
-  EXPECT_EQ(shownOf(shown, "[root@h ~]# tail -c +101 -F"), "[root@h ~]# tail -c +101 -F");
-  EXPECT_EQ(shownOf(shown, " -- '/l\xC3\xA9'\r"), " -- '/l\xC3\xA9'\r");
-  EXPECT_EQ(shownOf(shown, "\nline 1\r\nli"), "\nline 1\r\nli");
-  EXPECT_EQ(shown.resumePoint().offset, 109);
-  EXPECT_FALSE(shown.resumePoint().afterLineEnd) << "a line was shown in part";
-  EXPECT_FALSE(shown.takeOutcome()) << "a follow that was not resumed has no verdict";
-  // Resumed: nothing before the file's bytes is shown, also when the echo
-  // is split between pieces.
-  FollowPosition hidden;
-  hidden.start(command, {100, file}, true);
-  EXPECT_EQ(shownOf(hidden, "Last login: today\r\n[root@h ~]# "), "");
-  EXPECT_EQ(shownOf(hidden, echo.left(10)), "");
-  EXPECT_EQ(shownOf(hidden, echo.mid(10) + "\r\nline 2\r\n"), "line 2\r\n");
-  EXPECT_EQ(shownOf(hidden, "line 3\r\n"), "line 3\r\n");
-  EXPECT_TRUE(hidden.resumable());
-  EXPECT_EQ(hidden.resumePoint().offset, 114);
-  EXPECT_TRUE(hidden.resumePoint().afterLineEnd);
-  EXPECT_EQ(hidden.resumePoint().identity, file);
-  // Without a known start, or without the file's identity, the follow
-  // cannot be resumed.
-  FollowPosition unknown;
-  unknown.start(command, {-1, file}, false);
-  EXPECT_FALSE(unknown.resumable());
-  unknown.start(command, {100, std::nullopt}, false);
-  EXPECT_FALSE(unknown.resumable());
-  unknown.stop();
-  EXPECT_EQ(shownOf(unknown, "x"), "x");
+  const QByteArray instead = "tail -f /l\xC3\xA9\r\n";
+  struct Case {
+    const char* what;
+    QByteArray verdictAndMore;
+    QByteArray shown;  // after the echo
+    bool resumable;
+    qint64 next;
+  };
+  const Case cases[] = {
+      {"from an offset", "@tailwick-follow:from 100 1 2\r\nline 1\r\nli", instead + "line 1\r\nli", true, 109},
+      // Nothing to open: tail's own complaint is shown, no position claimed.
+      {"nothing to open", "@tailwick-follow:none\r\ntail: cannot open\r\n", instead + "tail: cannot open\r\n", false, 0},
+      {"not understood", "sh: syntax error\r\n", instead + "sh: syntax error\r\n", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FollowPosition position;
+    position.startTracked(command, instead);
+    // The prompt and the echo, also split between pieces, are not shown.
+    EXPECT_EQ(shownOf(position, "[root@h ~]# " + echo.left(10)), "");
+    EXPECT_EQ(shownOf(position, echo.mid(10) + "\r\n" + c.verdictAndMore.left(7)), "");
+    EXPECT_EQ(shownOf(position, c.verdictAndMore.mid(7)), c.shown);
+    EXPECT_FALSE(position.takeOutcome()) << "a start has no marker";
+    ASSERT_EQ(position.resumable(), c.resumable);
+    if (!c.resumable) continue;
+    EXPECT_EQ(position.resumePoint().offset, c.next);
+    EXPECT_EQ(position.resumePoint().identity, (FileIdentity{1, 2}));
+    EXPECT_EQ(position.resumePoint().lastBytes, "line 1\nli");
+  }
+  // A follow of a pattern shows everything and claims no position.
+  FollowPosition untracked;
+  untracked.startUntracked("tail -f /x*", false);
+  EXPECT_EQ(shownOf(untracked, "tail -f /x*\r\nline\r\n"), "tail -f /x*\r\nline\r\n");
+  EXPECT_FALSE(untracked.resumable());
+  untracked.stop();
+  EXPECT_EQ(shownOf(untracked, "x"), "x");
+}
+
+TEST(FollowPosition, TailsNoticeOfATruncatedFileIsShownButNotCountedAndCountingStartsAgain) {
+  const QByteArray notices[] = {"tail: 'standard input': file truncated\r\n", "tail: standard input: file truncated\r\n"};
+  for (const QByteArray& notice : notices) {
+    for (const qsizetype split : {qsizetype(0), qsizetype(9), notice.size() - 1}) {
+      SCOPED_TRACE(notice.toStdString() + " split at " + std::to_string(split));
+      FollowPosition position;
+      position.startTracked("go", "go\r\n");
+      shownOf(position, "go\r\n@tailwick-follow:from 100 1 2\r\nline 1\r\npart");
+      // Mid-line, as tail says it when the last line shown had no end.
+      EXPECT_EQ(shownOf(position, notice.left(split)), notice.left(split));
+      EXPECT_EQ(shownOf(position, notice.mid(split) + "new 1\r\n"), notice.mid(split) + "new 1\r\n");
+      EXPECT_TRUE(position.resumable());
+      EXPECT_EQ(position.resumePoint().offset, 6);
+      EXPECT_EQ(position.resumePoint().lastBytes, "new 1\n");
+    }
+  }
 }
 
 TEST(FollowPosition, AResumeShowsNothingUntilItsVerdictAndCountsFromWhereItSays) {
   const QString command = "go on";
-  const ResumePoint point{100, {1, 2}, true};
+  const ResumePoint point{100, {1, 2}, "line 8\n"};
   struct Case {
     QByteArray verdictLine;
     std::optional<ResumeOutcome> outcome;
@@ -387,21 +471,26 @@ TEST(FollowPosition, AResumeShowsNothingUntilItsVerdictAndCountsFromWhereItSays)
     bool resumable;
     qint64 next;  // offset after "line 9\r\n"
     FileIdentity identity;
+    QByteArray lastBytes;
   };
   const Case cases[] = {
-      {"@tailwick-resume:same\r\n", ResumeOutcome::SameFile, "line 9\r\n", true, 107, {1, 2}},
-      {"@tailwick-resume:new 3 4\r\n", ResumeOutcome::NewFile, "line 9\r\n", true, 7, {3, 4}},
+      {"@tailwick-follow:same\r\n", ResumeOutcome::SameFile, "line 9\r\n", true, 107, {1, 2}, "line 8\nline 9\n"},
+      {"@tailwick-follow:new 3 4\r\n", ResumeOutcome::NewFile, "line 9\r\n", true, 7, {3, 4}, "line 9\n"},
       // Waiting for a file to appear: nothing to check it by later.
-      {"@tailwick-resume:new\r\n", ResumeOutcome::NewFile, "line 9\r\n", false, 0, {}},
+      {"@tailwick-follow:new\r\n", ResumeOutcome::NewFile, "line 9\r\n", false, 0, {}, {}},
       // Not understood: shown as it came, and no position claimed.
-      {"bash: oops\r\n", ResumeOutcome::Unknown, "bash: oops\r\nline 9\r\n", false, 0, {}},
+      {"bash: oops\r\n", ResumeOutcome::Unknown, "bash: oops\r\nline 9\r\n", false, 0, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.verdictLine.toStdString());
     FollowPosition position;
-    position.resume(command, point);
+    position.startTracked("start", {});
+    shownOf(position, "start\r\n@tailwick-follow:from 93 1 2\r\nline 8\r\n");
+    ASSERT_EQ(position.resumePoint().offset, point.offset);
+    position.resume(command, position.resumePoint());
     EXPECT_TRUE(position.resumable()) << "an outage before the verdict resumes from the same point";
     EXPECT_EQ(position.resumePoint().offset, 100);
+    EXPECT_EQ(position.resumePoint().lastBytes, point.lastBytes);
     EXPECT_EQ(shownOf(position, "[root@h ~]# go on\r\n" + c.verdictLine.left(5)), "");
     EXPECT_FALSE(position.takeOutcome());
     EXPECT_EQ(shownOf(position, c.verdictLine.mid(5) + "line 9\r\n"), c.shown);
@@ -411,7 +500,18 @@ TEST(FollowPosition, AResumeShowsNothingUntilItsVerdictAndCountsFromWhereItSays)
     if (!c.resumable) continue;
     EXPECT_EQ(position.resumePoint().offset, c.next);
     EXPECT_EQ(position.resumePoint().identity, c.identity);
+    EXPECT_EQ(position.resumePoint().lastBytes, c.lastBytes);
   }
+}
+
+TEST(LogFollowing, TheGiveUpNoticeSaysHowLongItTriedAndHowToGoOn) {
+  struct Case { qint64 seconds; const char* duration; };
+  const Case cases[] = {{1, "1 second"}, {45, "45 seconds"}, {89, "89 seconds"}, {90, "2 minutes"}, {119, "2 minutes"}, {149, "2 minutes"}, {150, "3 minutes"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(reconnectGaveUpText(c.seconds),
+              QString("Not connected: reconnecting gave up after trying for %1. To connect again, choose File > "
+                      "Connect to new server.")
+                  .arg(c.duration));
 }
 
 TEST(TailwickLayout, WindowsSpringBackAndTheirControlFollows) {
