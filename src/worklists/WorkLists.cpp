@@ -23,7 +23,7 @@ WorkLists::WorkLists(Editing& editing, WorkListLinks links) : editing_(editing),
   QObject::connect(&links_.addToDoForState, &QAction::triggered, &bench.window,
                    [this] { toDo_->mnuAddToDoForState_Click(); });
 
-  templates_ = std::make_unique<CodeTemplateCommands>(*this, *popup.popupTemplateList,
+  templates_ = std::make_unique<CodeTemplateCommands>(*this, editing, *popup.popupTemplateList,
                                                       bench.menus.options);
 
   favorites_ = std::make_unique<FavoritesMenu>(*bench.window.menuBar(), &bench.menus.windows, &bench.window,
@@ -41,8 +41,6 @@ std::unique_ptr<WorkLists> installWorkListCommands(Editing& editing, WorkListLin
 }
 
 QWidget* WorkLists::window() { return &editing_.bench().window; }
-
-CodeEditor* WorkLists::activeEditor() { return editing_.activeEditor(); }
 
 QPoint WorkLists::lastPress() { return editing_.contextMenu().lastPress(); }
 
