@@ -19,7 +19,7 @@ public:
       : QObject(&editing.bench().window), editing_(editing), model_(model) {}
 
   QWidget* mainWindow() override { return &editing_.bench().window; }
-  CodeEditor* activeEditor() override { return editing_.activeEditor(); }
+  TabEditors& editors() override { return editing_; }
   bool activeEditorHoldsPhraseFile() override {
     return editing_.hover().bIsPhraseFile(editing_.bench().tabs.selectedTab());
   }
