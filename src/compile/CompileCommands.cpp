@@ -104,14 +104,16 @@ void CompileCommands::oneAtATime(const std::function<void()>& command) {
 
 // --- The compile run ----------------------------------------------------------------------
 
-void CompileCommands::CompileCurrentScript() {
+void CompileCommands::CompileCurrentScript() { compileOpenedScript(programVariables().strCurrentScriptPath); }
+
+void CompileCommands::compileOpenedScript(const QString& strScriptPath) {
   // Before the set-up has made the editor languages nothing is compiled.
   if (!parts_.scriptLanguage || !parts_.phraseLanguage) return;
   // The tree reads the compiled document, which this run replaces: it is
   // built again from the new model, and stays empty without one.
   parts_.tree.clearTree();
   ProgramVariables& g = programVariables();
-  const RemoteJob running(QStringLiteral("compiling ") + g.strCurrentScriptPath);
+  const RemoteJob running(QStringLiteral("compiling ") + strScriptPath);
   if (running.refusedAndShown()) return;
   CompileJob job{parts_.model,
                  parts_.stateList,
@@ -122,7 +124,7 @@ void CompileCommands::CompileCurrentScript() {
                  bench_.files,
                  parts_.compiler,
                  *this,
-                 CompileVariables{g.strCurrentScriptPath, g.strCurrentPhrasePath, g.strLanguage,
+                 CompileVariables{strScriptPath, g.strCurrentPhrasePath, g.strLanguage,
                                   g.strConversationRoot, g.iErrorCount, arrPhraseServerFiles_}};
   lastCompile_ = vxa::CompileCurrentScript(job);
 }
@@ -339,9 +341,9 @@ std::unique_ptr<CompileCommands> installCompileCommands(const Workbench& bench, 
   // A new document takes the phrase tab of the one before away; a script
   // is compiled as it opens, and once its files are in their tabs their
   // functions and states join the lists and word lists.
-  QObject::connect(&parts.documents, &Documents::phraseServerClosing, c, &CompileCommands::removePhraseTab);
-  QObject::connect(&parts.documents, &Documents::scriptOpened, c, &CompileCommands::CompileCurrentScript);
-  QObject::connect(&parts.documents, &Documents::includesOpened, c, [c] {
+  parts.documents.phraseServerClosing.listen(c, [c](const QString&) { c->removePhraseTab(); });
+  parts.documents.scriptOpened.listen(c, [c](const QString& script) { c->compileOpenedScript(script); });
+  parts.documents.includesOpened.listen(c, [c](const QString&) {
     c->LoadFunctionCalls();
     c->AddStateLinks();
   });

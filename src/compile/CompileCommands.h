@@ -26,7 +26,7 @@ namespace vxa {
 class CommandBusyGuard;
 class CompileRunner;
 class DocumentSaving;
-class Documents;
+struct Documents;
 class EditorLanguage;
 class ExtraTabs;
 class GrammarCommands;
@@ -81,6 +81,8 @@ public:
 
   // Compiles the script of tab 1 on the server and loads what it gives.
   void CompileCurrentScript();
+  // The same for the script just opened in tab 1, named by its server path.
+  void compileOpenedScript(const QString& strScriptPath);
   // The full check: saves, recompiles, reopens the extra tabs, puts the
   // view back and writes the verdict into the status bar.
   void CheckScriptSyntax();

@@ -87,8 +87,8 @@ void GrammarCommands::showTextFile(const QString& strLocalPath) { showFileInText
 std::unique_ptr<GrammarCommands> installGrammarCommands(const Workbench& bench, const GrammarParts& parts) {
   auto commands = std::make_unique<GrammarCommands>(bench, parts);
   // A reference that cannot be renewed only costs the automatic recompile.
-  QObject::connect(&parts.documents, &Documents::includeFetched, commands.get(),
-                   [](const QString& local) { runSilently([&] { renewCompareReference(local); }); });
+  parts.documents.includeFetched.listen(
+      commands.get(), [](const QString& local) { runSilently([&] { renewCompareReference(local); }); });
   return commands;
 }
 

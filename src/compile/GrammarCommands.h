@@ -15,7 +15,7 @@ class QAction;
 namespace vxa {
 
 class DocumentSaving;
-class Documents;
+struct Documents;
 class ExtraTabs;
 class RelatedFiles;
 

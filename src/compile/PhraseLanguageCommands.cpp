@@ -30,7 +30,7 @@ PhraseLanguageCommands::PhraseLanguageCommands(const Workbench& bench, const Phr
   bench.menus.view.insertMenu(&parts.before, mnuPhraseLanguages_);
   addPhraseLanguageItem(0)->setText(QStringLiteral("PhaseLanguageList"));
   setEnabled(false);
-  connect(&parts.documents, &Documents::phraseServerCleared, this, [this] { setEnabled(false); });
+  parts.documents.phraseServerCleared.listen(this, [this](const QString&) { setEnabled(false); });
   connect(&parts.compile, &CompileCommands::phraseServersFound, this,
           &PhraseLanguageCommands::ConstructMenuOfAvailablePhraseServerLanguages);
   connect(&parts.compile, &CompileCommands::phraseServerOpened, this, [this] { setEnabled(true); });

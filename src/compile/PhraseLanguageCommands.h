@@ -17,7 +17,7 @@ class QMenu;
 namespace vxa {
 
 class CompileCommands;
-class Documents;
+struct Documents;
 class ExtraTabs;
 
 struct PhraseLanguageParts {

@@ -4,6 +4,8 @@
 // file that editor holds. Each kind of editor has its selection-change
 // handler; UpdateStatusBar runs the one of the selected tab. Other features
 // call the handlers after they move a caret themselves.
+#include "editor/EditorCommands.h"
+
 #include <QString>
 
 class QStatusBar;
@@ -21,12 +23,8 @@ void setStatusPanel(QStatusBar& bar, int panel, const QString& text);
 // "Ln " start line ", Col " the smaller of the start and end columns.
 QString caretPositionText(const EditorRange& range);
 
-class CaretStatusHost {
+class CaretStatusHost : public virtual TabEditors {
 public:
-  virtual ~CaretStatusHost() = default;
-  // The editor of the selected tab; nullptr when no tab is selected.
-  virtual CodeEditor* activeEditor() = 0;
-  virtual CodeEditor* scriptEditor() = 0;
   virtual CodeEditor* phraseEditor() = 0;
   // Element index of the extra editors; nullptr when there is none.
   virtual CodeEditor* extraEditor(int index) = 0;

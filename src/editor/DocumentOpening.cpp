@@ -64,7 +64,9 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
   step([&] { local = files_.strOpenRemoteFileLocally(g.strCurrentScriptPath, false, true); });
   step([&] { g.iErrorCount = 0; });
   host_.closeExtraTabs();
-  step([&] { emit documents_.phraseServerClosing(); });
+  // The phrase server of the document before, which goes with it.
+  const QString leavingPhrase = g.strCurrentPhrasePath;
+  documents_.phraseServerClosing.announce(where, leavingPhrase);
   step([&] {
     views_.includedFiles.setRows(views_.includedFiles.fixedRows());
     views_.inheritedStates.setRows(views_.inheritedStates.fixedRows());
@@ -74,9 +76,9 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
   const QString localName = local.isEmpty() ? QString() : QFileInfo(local).fileName();
   step([&] { host_.setDocumentTitle(openedFileTitle(host_.fullPathInTitle(), strFileName, localName)); });
   step([&] { views_.tabs.setCaption(1, localName); });
+  // The compile offers the phrase languages again once tab 2 is back.
+  documents_.phraseServerCleared.announce(where, leavingPhrase);
   step([&] {
-    // The compile offers the phrase languages again once tab 2 is back.
-    emit documents_.phraseServerCleared();
     g.strCurrentPhrasePath.clear();
     script.setLanguage(host_.languageFor(LanguageKind::Script));
   });
@@ -84,8 +86,8 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
   if (local.isEmpty() || !QFileInfo::exists(local)) {
     // Nothing fetched: the editor keeps the text it had.
     step([&] { host_.setNavigationTreeMenuEnabled(false); });
-    step([&] { emit documents_.statesHidden(); });
-    step([&] { emit documents_.openFinished(); });
+    documents_.statesHidden.announce(where, strFileName);
+    documents_.openFinished.announce(where, strFileName);
     unloadSplash();
     return;
   }
@@ -108,13 +110,11 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
     case FileKind::Other:
       // No model belongs to such a file: the state views are emptied and
       // hidden, and nothing is compiled.
-      step([&] { emit documents_.statesCleared(); });
+      documents_.statesCleared.announce(where, strFileName);
       step([&] { views_.stateList.setRows(views_.stateList.fixedRows()); });
-      step([&] {
-        host_.setNavigationTreeMenuEnabled(false);
-        emit documents_.statesHidden();
-      });
-      step([&] { emit documents_.openFinished(); });
+      step([&] { host_.setNavigationTreeMenuEnabled(false); });
+      documents_.statesHidden.announce(where, strFileName);
+      documents_.openFinished.announce(where, strFileName);
       step([&] {
         script.loadFile(local);
         script.setCaretPosition(0, 0);
@@ -131,18 +131,16 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
     script.setCaretPosition(0, 0);
   });
   // A script of 10 characters or fewer is opened without a compile.
-  step([&] {
-    if (kind > 0 && script.text().size() > 10) emit documents_.scriptOpened();
-  });
+  if (kind > 0 && script.text().size() > 10) documents_.scriptOpened.announce(where, strFileName);
   host_.openExtraTabs();
-  step([&] { emit documents_.includesOpened(); });
+  documents_.includesOpened.announce(where, strFileName);
   step([&] {
     // The grid's own ascending sort, by its first column (the state name).
     Grid& list = views_.stateList;
     if (list.cols() > 0 && list.rows() > list.fixedRows()) list.sort(0);
     list.setRedraw(true);
   });
-  step([&] { emit documents_.openFinished(); });
+  documents_.openFinished.announce(where, strFileName);
   unloadSplash();
 }
 
@@ -161,7 +159,7 @@ void DocumentOpening::ClearFile() {
   });
   runStep(where, [&] {
     host_.CheckSave();
-    host_.updateUndoRedoButtons();
+    host_.UpdateUndoRedoButtons();
   });
 }
 

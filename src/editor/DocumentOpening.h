@@ -11,7 +11,7 @@
 namespace vxa {
 
 class CodeEditor;
-class Documents;
+struct Documents;
 class EditorLanguage;
 class EditorTabStrip;
 class Grid;
@@ -35,7 +35,7 @@ public:
   virtual void setCurrentFileKind(int kind) = 0;
   // The tab marks, the Save button and Undo/Redo follow the editors again.
   virtual void CheckSave() = 0;
-  virtual void updateUndoRedoButtons() = 0;
+  virtual void UpdateUndoRedoButtons() = 0;
 };
 
 // The panes an open fills or empties.

@@ -39,130 +39,133 @@ EditorLanguage* EditorLanguages::of(LanguageKind kind) const {
 }
 
 Editing::Editing(const Workbench& workbench, const EditingParts& editingParts)
-    : parts(editingParts),
-      bench(workbench),
-      contextMenu(panes, hover, &bench.window),
-      back(jumpHistory, codeJumps),
-      busy(&bench.window),
-      toolbar(commands, busy),
-      files(*this),
-      extras(extraTabsParts(bench, parts), documentHosts),
-      saving(bench.tabs, bench.script, bench.phrase, bench.files, documentHosts),
-      opening(OpeningViews{bench.tabs, bench.script, bench.phrase, parts.includedFiles, parts.inheritedStates,
-                           parts.stateList},
-              bench.files, documentHosts, documents) {
-  QObject::connect(&bench.tabs, &EditorTabStrip::switched, &bench.window, [this] { tabNewCodeView_Switched(); });
+    : parts_(editingParts),
+      bench_(workbench),
+      commands_(*this),
+      status_(*this),
+      hover_(*this),
+      contextMenu_(*this, hover_, &bench_.window),
+      back_(jumpHistory_, *this),
+      busy_(&bench_.window),
+      toolbar_(commands_, busy_),
+      files_(*this),
+      extras_(extraTabsParts(bench_, parts_), *this),
+      saving_(bench_.tabs, bench_.script, bench_.phrase, bench_.files, *this),
+      opening_(OpeningViews{bench_.tabs, bench_.script, bench_.phrase, parts_.includedFiles, parts_.inheritedStates,
+                            parts_.stateList},
+               bench_.files, *this, documents_) {
+  QObject::connect(&bench_.tabs, &EditorTabStrip::switched, &bench_.window, [this] { tabNewCodeView_Switched(); });
   // The spare extra editor was connected as the extra tabs made it.
-  connectEditor(&bench.script);
-  connectEditor(&bench.phrase);
-  const CodePageMenu& m = contextMenu.menu();
-  QObject::connect(m.mnuPopupToggleBookmark, &QAction::triggered, &bench.window,
-                   [this] { commands.mnuPopupToggleBookmark_Click(); });
-  QObject::connect(m.mnuPopupPaste, &QAction::triggered, &bench.window, [this] { commands.mnuPopupPaste_Click(); });
+  connectEditor(&bench_.script);
+  connectEditor(&bench_.phrase);
+  const CodePageMenu& m = contextMenu_.menu();
+  QObject::connect(m.mnuPopupToggleBookmark, &QAction::triggered, &bench_.window,
+                   [this] { commands_.mnuPopupToggleBookmark_Click(); });
+  QObject::connect(m.mnuPopupPaste, &QAction::triggered, &bench_.window, [this] { commands_.mnuPopupPaste_Click(); });
 }
 
 Editing::~Editing() = default;
 
 void Editing::connectEditor(CodeEditor* editor) {
   // An editor made after a lock is locked too.
-  editor->setReadOnly(bench.view.value(ViewOptions::LockFile));
+  editor->setReadOnly(bench_.view.value(ViewOptions::LockFile));
   // Every change of a main-window editor refreshes the marks and buttons.
-  QObject::connect(editor, &CodeEditor::changed, &bench.window, [this] {
+  QObject::connect(editor, &CodeEditor::changed, &bench_.window, [this] {
     CheckSave();
     UpdateUndoRedoButtons();
   });
-  connectEditorPane(editor, {panes, status, contextMenu, hover, &bench.window});
+  connectEditorPane(editor, {*this, status_, contextMenu_, hover_, &bench_.window});
 }
 
 void Editing::guardCommand(QAction* item, std::function<void()> command) {
-  QObject::connect(item, &QAction::triggered, &bench.window,
-                   [this, command = std::move(command)] { busy.runOneAtATime(command); });
-  busy.guard(item);
+  QObject::connect(item, &QAction::triggered, &bench_.window,
+                   [this, command = std::move(command)] { busy_.runOneAtATime(command); });
+  busy_.guard(item);
 }
 
-// --- Tabs and the active editor ---------------------------------------------------------
+// --- The editors and their modified state ---------------------------------------------------
 
-CodeEditor* Editing::activeEditor() { return vxa::activeEditor(bench.tabs); }
-int Editing::tabCount() { return bench.tabs.tabCount(); }
-int Editing::selectedTab() { return bench.tabs.selectedTab(); }
+CodeEditor* Editing::activeEditor() { return vxa::activeEditor(bench_.tabs); }
+CodeEditor* Editing::scriptEditor() { return &bench_.script; }
+QList<CodeEditor*> Editing::allEditors() { return extras_.allTabEditors(); }
 
-bool Editing::bAnyEditorModified() const {
-  return vxa::bAnyEditorModified(bench.tabs, &bench.script, &bench.phrase);
-}
+bool Editing::anyEditorModified() { return bAnyEditorModified(bench_.tabs, &bench_.script, &bench_.phrase); }
 
-void Editing::CheckSave() { vxa::CheckSave(bench.tabs, toolbarButton(bench.toolbar, QStringLiteral("Save"))); }
+void Editing::CheckSave() { vxa::CheckSave(bench_.tabs, toolbarButton(bench_.toolbar, QStringLiteral("Save"))); }
 
 void Editing::UpdateUndoRedoButtons() {
-  vxa::UpdateUndoRedoButtons(bench.tabs, toolbarButton(bench.toolbar, QStringLiteral("Undo")),
-                             toolbarButton(bench.toolbar, QStringLiteral("Redo")));
+  vxa::UpdateUndoRedoButtons(bench_.tabs, toolbarButton(bench_.toolbar, QStringLiteral("Undo")),
+                             toolbarButton(bench_.toolbar, QStringLiteral("Redo")));
 }
 
-void Editing::setStatusPanel(int panel, const QString& text) { vxa::setStatusPanel(bench.statusBar, panel, text); }
+void Editing::setStatusPanel(int panel, const QString& text) { vxa::setStatusPanel(bench_.statusBar, panel, text); }
 
 QString Editing::strFetchPrompt(const QString& name, QString* wording, bool bGetText) {
-  return vxa::strFetchPrompt(parts.model, bench.files, name, wording, nullptr, bGetText);
+  return vxa::strFetchPrompt(parts_.model, bench_.files, name, wording, nullptr, bGetText);
 }
 
 void Editing::tabNewCodeView_Switched() {
   // Before the window is shown at start-up nothing is switched.
-  if (!bench.window.isVisible()) return;
+  if (!bench_.window.isVisible()) return;
   runStep(mainWindowProcedure(QStringLiteral("tabNewCodeView_Switched"), QStringLiteral("Error ")),
-          [&] { extras.showEditorOfSelectedTab(true); });
+          [&] { extras_.showEditorOfSelectedTab(true); });
   UpdateUndoRedoButtons();
   CheckSave();
-  status.UpdateStatusBar();
+  status_.UpdateStatusBar();
 }
 
 void Editing::OpenBonusFiles() {
-  extras.OpenBonusFiles(listedPathsOf(parts.inheritedStates), listedPathsOf(parts.includedFiles));
-  emit documents.extraTabsOpened();
+  extras_.OpenBonusFiles(listedPathsOf(parts_.inheritedStates), listedPathsOf(parts_.includedFiles));
+  QStringList opened;
+  for (const OpenExtraTab& tab : extras_.extraTabs()) opened << tab.serverPath;
+  documents_.extraTabsOpened.announce(mainWindowProcedure(QStringLiteral("OpenBonusFiles")), opened);
 }
 
 CodeEditor* Editing::showMacroPane() {
-  bench.macro.setVisible(true);
-  bench.macroSplitter.setVisible(true);
-  bench.relayout();
-  return &bench.macro;
+  bench_.macro.setVisible(true);
+  bench_.macroSplitter.setVisible(true);
+  bench_.relayout();
+  return &bench_.macro;
 }
 
 // --- Install ---------------------------------------------------------------------------------------
 
 std::unique_ptr<Editing> installFileCommands(const Workbench& bench, const EditingParts& parts) {
   auto editing = std::make_unique<Editing>(bench, parts);
-  editing->files.addMenuItems();
+  editing->files().addMenuItems();
   return editing;
 }
 
 void installEditingCommands(Editing& editing) {
-  Workbench& bench = editing.bench;
+  const Workbench& bench = editing.bench_;
   // Print stands before the "Recent" submenu, the other items at the end of
   // their menus.
-  editing.menuItems =
-      editing.commands.addMenuItems(&bench.menus.edit, &bench.menus.view, &bench.menus.options, nullptr, &bench.window);
-  bench.menus.file.insertAction(editing.files.mnuRecent->menuAction(), editing.menuItems.mnuPrint);
-  bench.menus.file.insertSeparator(editing.files.mnuRecent->menuAction());
+  editing.menuItems_ = editing.commands_.addMenuItems(&bench.menus.edit, &bench.menus.view, &bench.menus.options,
+                                                      nullptr, &bench.window);
+  bench.menus.file.insertAction(editing.files_.mnuRecent->menuAction(), editing.menuItems_.mnuPrint);
+  bench.menus.file.insertSeparator(editing.files_.mnuRecent->menuAction());
 
   // Every toolbar button goes through the one click handler. A checkable
   // button is bound to its view option, so its own toggle has set the
   // option by the time its command runs.
   QObject::connect(&bench.toolbar, &QToolBar::actionTriggered, &bench.window,
-                   [&editing](QAction* button) { editing.toolbar.Toolbar1_ButtonClick(button->objectName()); });
+                   [&editing](QAction* button) { editing.toolbar_.Toolbar1_ButtonClick(button->objectName()); });
   for (const ToolbarButton& b : toolbarButtons())
-    if (b.oneAtATime) editing.busy.guard(toolbarButton(bench.toolbar, QString::fromLatin1(b.key)));
+    if (b.oneAtATime) editing.busy_.guard(toolbarButton(bench.toolbar, QString::fromLatin1(b.key)));
 
-  FileCommands& f = editing.files;
+  FileCommands& f = editing.files_;
   EditorTabStrip& tabs = bench.tabs;
   const std::pair<const char*, std::function<void()>> keys[] = {
       {"OpenFile", [&f] { f.mnuOpenFile_Click(); }},
       {"NewFile", [&f] { f.mnuNewFile_Click(); }},
       {"QuickOpen", [&f] { f.mnuQuickView_Click(); }},
-      {"Save", [&editing] { editing.saving.SaveFile(true); }},
-      {"SaveAll", [&editing] { editing.saving.SaveAll(true); }},
-      {"Back", [&editing] { editing.back.JumpBack(); }},
+      {"Save", [&editing] { editing.saving_.SaveFile(true); }},
+      {"SaveAll", [&editing] { editing.saving_.SaveAll(true); }},
+      {"Back", [&editing] { editing.back_.JumpBack(); }},
       {"NextBookmark", [&tabs] { JumpToNextBookmark(tabs); }},
       {"PreviousBookmark", [&tabs] { JumpToPreviousBookmark(tabs); }},
   };
-  for (const auto& [key, command] : keys) editing.toolbar.setCommand(QString::fromLatin1(key), command);
+  for (const auto& [key, command] : keys) editing.toolbar_.setCommand(QString::fromLatin1(key), command);
 }
 
 }  // namespace vxa

@@ -3,28 +3,24 @@
 // (opening, saving, the extra tabs), the editing commands, the status bar,
 // the hover texts, the editors' context menu, Back, bookmarks and every jump
 // to code. installFileCommands and installEditingCommands put its menu items
-// and toolbar commands into the window's menus. Its parts' questions are
-// answered by concern (EditorPanes, DocumentHosts, CodeJumps); what happens
-// to the documents is announced on `documents`, where the compile, the
-// phrase languages, the state views, the grammars and the window connect
-// themselves.
+// and toolbar commands into the window's menus. The rest of the program
+// asks it what an EditorManager answers and installs against the parts it
+// hands out; its parts' own questions it answers itself, from the tabs, the
+// view options and the compiled documents it keeps.
 #include "editor/BackNavigation.h"
 #include "editor/CaretStatus.h"
-#include "editor/CodeJumps.h"
-#include "editor/DocumentHosts.h"
 #include "editor/DocumentOpening.h"
 #include "editor/DocumentSaving.h"
 #include "editor/Documents.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorContextMenu.h"
 #include "editor/EditorHover.h"
-#include "editor/EditorPanes.h"
+#include "editor/EditorManager.h"
+#include "editor/EditorPaneHost.h"
 #include "editor/ExtraTabs.h"
 #include "editor/FileCommands.h"
 #include "editor/JumpHistory.h"
 #include "editor/ToolbarCommands.h"
-#include "scriptmodel/CodeViewOptions.h"
-#include "shell/StartupPorts.h"
 #include "shell/Workbench.h"
 
 #include <functional>
@@ -58,71 +54,126 @@ struct EditingParts {
   EditorLanguages languages;
 };
 
-class Editing : public DocumentsPort {
+class Editing : public EditorManager,
+                private CaretStatusHost,
+                private EditorPaneHost,
+                private OpenHost,
+                private SaveHost,
+                private ExtraTabsHost,
+                private BackNavigationHost {
 public:
   Editing(const Workbench& workbench, const EditingParts& editingParts);
   ~Editing() override;
 
-  EditingParts parts;
-  Workbench bench;
-  // What happens to the documents, for whoever follows them.
-  Documents documents;
-  JumpHistory jumpHistory;
-  // The answers to the parts' questions come before the parts.
-  EditorPanes panes{*this};
-  DocumentHosts documentHosts{*this};
-  CodeJumps codeJumps{*this};
-  // The parts the editors' signals reach come before the extra tabs, whose
-  // spare editor is connected as it is made.
-  EditorCommands commands{panes};
-  CaretStatus status{panes};
-  EditorHover hover{panes};
-  EditorContextMenu contextMenu;
-  BackNavigation back;
-  CommandBusyGuard busy;
-  ToolbarDispatch toolbar;
-  EditorMenuItems menuItems{};
-  FileCommands files;
-  ExtraTabs extras;
-  DocumentSaving saving;
-  DocumentOpening opening;
-  // 1 while tab 1 holds a conversation script, 0 for any other document.
-  int iCurrentFileKind = 0;
-
-  // Shows a file (or tab options.tab), line and state: see CodeViewPlan for
-  // the line conventions. Opens a file that no tab holds in a new extra tab
-  // (then returns 0 without positioning), records the position being left
-  // in the Back history, and returns the tab it positioned, 0 when none.
-  // Both by-reference arguments may be changed for the caller.
+  // --- EditorManager ------------------------------------------------------------------------------
+  CodeEditor* activeEditor() override;
+  CodeEditor* scriptEditor() override;
+  QList<CodeEditor*> allEditors() override;
   int PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName = QString(),
-                       const CodeViewOptions& options = {});
+                       const CodeViewOptions& options = {}) override;
+  Documents& documents() override { return documents_; }
+  bool anyEditorModified() override;
+  bool saveAll(bool archive) override { return saving_.SaveAll(archive); }
+  // The tab marks and the Save button follow the editors again.
+  void CheckSave() override;
+  // Undo and Redo follow the active editor.
+  void UpdateUndoRedoButtons() override;
+
+  // --- The parts others install against --------------------------------------------------------
+  const Workbench& bench() const { return bench_; }
+  ExtraTabs& extras() { return extras_; }
+  DocumentSaving& saving() { return saving_; }
+  DocumentOpening& opening() { return opening_; }
+  FileCommands& files() { return files_; }
+  EditorContextMenu& contextMenu() { return contextMenu_; }
+  EditorHover& hover() { return hover_; }
+  CaretStatus& status() { return status_; }
+  BackNavigation& back() { return back_; }
+  JumpHistory& jumpHistory() { return jumpHistory_; }
+  CommandBusyGuard& busy() { return busy_; }
+  ToolbarDispatch& toolbar() { return toolbar_; }
+  const EditorMenuItems& menuItems() const { return menuItems_; }
+  // 1 while tab 1 holds a conversation script, 0 for any other document.
+  int currentFileKind() const { return iCurrentFileKind_; }
+
   // Replaces all extra tabs by the files of the inherited and included lists.
   void OpenBonusFiles();
-  // Shows and activates the editor of the selected tab; the marks, buttons
-  // and status bar follow it.
-  void tabNewCodeView_Switched();
   // The menu item of a one-at-a-time command: it goes through the guard and
   // is off while another such command runs.
   void guardCommand(QAction* item, std::function<void()> command);
-  // A new editor joins the window: its changes refresh the marks and
-  // buttons, and it takes the lock and the editing commands.
-  void connectEditor(CodeEditor* editor);
   // Shows the macro pane with its splitter, for a preview.
   CodeEditor* showMacroPane();
+  void setStatusPanel(int panel, const QString& text) override;
+  // The prompt's wave-file path; its wording into *wording when bGetText.
+  QString strFetchPrompt(const QString& name, QString* wording, bool bGetText) override;
 
-  // --- Shared by the answers ------------------------------------------------------------
-  CodeEditor* activeEditor();
-  int tabCount();
-  int selectedTab();
-  bool bAnyEditorModified() const;
-  void CheckSave();
-  void UpdateUndoRedoButtons();
-  void setStatusPanel(int panel, const QString& text);
-  QString strFetchPrompt(const QString& name, QString* wording, bool bGetText);
+private:
+  friend void installEditingCommands(Editing& editing);
 
-  // --- DocumentsPort ------------------------------------------------------------------------------
-  bool anyEditorModified() override { return bAnyEditorModified(); }
-  bool saveAll(bool archive) override { return saving.SaveAll(archive); }
+  // Shows and activates the editor of the selected tab; the marks, buttons
+  // and status bar follow it.
+  void tabNewCodeView_Switched();
+
+  // --- The editor panes' questions (caret status, hovers, context menu) ------------------------
+  CodeEditor* phraseEditor() override;
+  CodeEditor* extraEditor(int index) override;
+  int extraIndexOf(const CodeEditor* editor) override;
+  QString scriptPath() override;
+  QString phrasePath() override;
+  int selectedTab() override;
+  int tabCount() override;
+  bool isPhraseTab(int tab) override;
+  QString extraTabPath(int tab) override;
+  CodeEditor* macroPane() override;
+  QString strFetchMacro(const QString& name) override;
+  bool isStateName(const QString& word) override;
+  bool showMacroToolTips() override;
+  bool showMacroExpansions() override;
+  bool useBookmarks() override;
+  void setToolText(CodeEditor* editor, const QString& text) override;
+  void selectionChanged(CodeEditor* editor) override;
+  void OpenRemoteFile(const QString& serverPath) override;
+
+  // --- The documents' questions (opening, saving, the extra tabs) -------------------------------
+  void resetJumpHistory() override;
+  void closeExtraTabs() override;
+  void openExtraTabs() override;
+  bool fullPathInTitle() override;
+  void setDocumentTitle(const QString& title) override;
+  EditorLanguage* languageFor(LanguageKind kind) const override;
+  void setNavigationTreeMenuEnabled(bool enabled) override;
+  void setCurrentFileKind(int kind) override;
+  void scriptSavedAs(const QString& serverPath, const QString& fileName) override;
+  // A new editor joins the window: its changes refresh the marks and
+  // buttons, and it takes the lock and the editing commands.
+  void connectEditor(CodeEditor* editor) override;
+  void UpdateBookmarkSetting() override;
+  cTooltip& objTooltip() override;
+  void includedFileFetched(const QString& strLocalPath) override;
+
+  // --- Back's questions -----------------------------------------------------------------------------
+  void showTabLine(int tab, int line) override;
+  void setBackEnabled(bool enabled) override;
+
+  EditingParts parts_;
+  Workbench bench_;
+  Documents documents_;
+  JumpHistory jumpHistory_;
+  // The parts the editors' signals reach come before the extra tabs, whose
+  // spare editor is connected as it is made.
+  EditorCommands commands_;
+  CaretStatus status_;
+  EditorHover hover_;
+  EditorContextMenu contextMenu_;
+  BackNavigation back_;
+  CommandBusyGuard busy_;
+  ToolbarDispatch toolbar_;
+  EditorMenuItems menuItems_{};
+  FileCommands files_;
+  ExtraTabs extras_;
+  DocumentSaving saving_;
+  DocumentOpening opening_;
+  int iCurrentFileKind_ = 0;
 };
 
 // Creates the editing side over the window's editors and puts the open,

@@ -30,13 +30,13 @@ int Editing::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QS
   QString local;
   step([&] {
     strNormalizeFilePath(strRemoteFilePath);
-    if (!strRemoteFilePath.isEmpty()) local = bench.files.strGetLocalPathFromRemotePath(strRemoteFilePath);
+    if (!strRemoteFilePath.isEmpty()) local = bench_.files.strGetLocalPathFromRemotePath(strRemoteFilePath);
   });
   // A file without a working copy is fetched into a new extra tab first.
   step([&] {
     if (strRemoteFilePath.isEmpty() || (!local.isEmpty() && QFileInfo::exists(local))) return;
     int firstLine = 0;
-    extras.OpenNewBonusTab(strRemoteFilePath, firstLine, false);
+    extras_.OpenNewBonusTab(strRemoteFilePath, firstLine, false);
   });
   if (iTabNumber == -1 && strRemoteFilePath.isEmpty()) return 0;
   if (iTabNumber == -1 && (local.isEmpty() || !QFileInfo::exists(local))) {
@@ -50,13 +50,13 @@ int Editing::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QS
 
   int tab = iTabNumber;
   if (iTabNumber == -1) {
-    tab = tabOfServerPath(bench.tabs, strRemoteFilePath);
+    tab = tabOfServerPath(bench_.tabs, strRemoteFilePath);
     if (tab == 0 && options.createTabOnTheFly) {
       // Opened where it is: the new tab stays unselected and no Back entry
       // is made.
       step([&] {
         int line = std::max(lLineNo, 0);
-        extras.OpenNewBonusTab(strRemoteFilePath, line, false);
+        extras_.OpenNewBonusTab(strRemoteFilePath, line, false);
         if (lLineNo >= 0) lLineNo = line;
       });
       return 0;
@@ -66,7 +66,7 @@ int Editing::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QS
       lLineNo = 0;
     }
   }
-  CodeEditor* editor = editorOfTab(bench.tabs, tab);
+  CodeEditor* editor = editorOfTab(bench_.tabs, tab);
   if (!editor) {
     reportError(errnum::kSubscriptOutOfRange, kPositionCodeView);
     return 0;
@@ -74,9 +74,9 @@ int Editing::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QS
 
   if (options.addJumpHistory) {
     step([&] {
-      const int current = bench.tabs.selectedTab();
-      const CodeEditor* shown = editorOfTab(bench.tabs, current);
-      back.AddJump(current, shown ? shown->selection(true).startLine : -1);
+      const int current = bench_.tabs.selectedTab();
+      const CodeEditor* shown = editorOfTab(bench_.tabs, current);
+      back_.AddJump(current, shown ? shown->selection(true).startLine : -1);
     });
   }
 
@@ -87,7 +87,7 @@ int Editing::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QS
     if (plan.firstVisibleLine >= 0) editor->setFirstVisibleLine(plan.firstVisibleLine);
     if (options.selectLine && plan.selectLine >= 0) editor->selectLine(plan.selectLine, true);
   });
-  if (options.moveTab) step([&] { bench.tabs.selectTab(tab); });
+  if (options.moveTab) step([&] { bench_.tabs.selectTab(tab); });
   return tab;
 }
 

@@ -16,14 +16,20 @@ namespace vxa {
 
 class CodeEditor;
 
-// What the commands need of the main window.
-class EditorCommandHost {
+// Which editor the user works in, and the script's: every part of the
+// editing side asks these, and they are declared here alone.
+class TabEditors {
 public:
-  virtual ~EditorCommandHost() = default;
+  virtual ~TabEditors() = default;
   // The editor of the selected tab; nullptr when no tab is selected.
   virtual CodeEditor* activeEditor() = 0;
   // The script editor of tab 1, whatever tab is selected.
   virtual CodeEditor* scriptEditor() = 0;
+};
+
+// What the commands need of the main window.
+class EditorCommandHost : public virtual TabEditors {
+public:
   // The script and phrase editors, then every extra editor, whether its tab
   // is shown or not.
   virtual QList<CodeEditor*> allEditors() = 0;

@@ -3,22 +3,19 @@
 // context menu) needs of the main window: its editors and tabs, the macro
 // and prompt lookups of the compiled documents, the view options, and the
 // commands the context menu leads to.
+#include "editor/EditorCommands.h"
+
 #include <QString>
 
 namespace vxa {
 
 class CodeEditor;
 
-class EditorPaneHost {
+class EditorPaneHost : public virtual TabEditors {
 public:
-  virtual ~EditorPaneHost() = default;
-
   // --- Editors and tabs ------------------------------------------------------------
   virtual int selectedTab() = 0;  // -1 when none
   virtual int tabCount() = 0;
-  // The editor of the selected tab; nullptr when none.
-  virtual CodeEditor* activeEditor() = 0;
-  virtual CodeEditor* scriptEditor() = 0;
   virtual CodeEditor* phraseEditor() = 0;
   // True while the tab shows the phrase-server document of tab 2.
   virtual bool isPhraseTab(int tab) = 0;

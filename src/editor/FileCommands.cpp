@@ -45,7 +45,7 @@ QString menuCaption(const QString& text) {
 }  // namespace
 
 void FileCommands::addMenuItems() {
-  Workbench& bench = editing_.bench;
+  const Workbench& bench = editing_.bench();
   QAction& exitItem = bench.places.exit;
   QMenu& file = bench.menus.file;
   QObject* owner = &bench.window;
@@ -68,8 +68,8 @@ void FileCommands::addMenuItems() {
   editing_.guardCommand(mnuOpenFile, [this] { mnuOpenFile_Click(); });
   editing_.guardCommand(mnuNewFile, [this] { mnuNewFile_Click(); });
   editing_.guardCommand(mnuQuickView, [this] { mnuQuickView_Click(); });
-  editing_.guardCommand(mnuSave, [this] { editing_.saving.SaveFile(true); });
-  editing_.guardCommand(mnuSaveAll, [this] { editing_.saving.SaveAll(true); });
+  editing_.guardCommand(mnuSave, [this] { editing_.saving().SaveFile(true); });
+  editing_.guardCommand(mnuSaveAll, [this] { editing_.saving().SaveAll(true); });
 
   // "Recent" stands between separators just before Exit.
   mnuRecent = new QMenu(QStringLiteral("Recent"), &file);
@@ -81,7 +81,7 @@ void FileCommands::addMenuItems() {
   mnuBack = newNamedItem(owner, "mnuBack", QStringLiteral("Back"), QKeySequence(Qt::CTRL | Qt::Key_B));
   mnuBack->setEnabled(false);
   bench.menus.edit.addAction(mnuBack);
-  QObject::connect(mnuBack, &QAction::triggered, owner, [this] { editing_.back.JumpBack(); });
+  QObject::connect(mnuBack, &QAction::triggered, owner, [this] { editing_.back().JumpBack(); });
 
   mnuLockFile = addNamedItem(&bench.menus.view, "mnuLockFile", QStringLiteral("Lock file for changes"));
   bench.view.bind(ViewOptions::LockFile, *mnuLockFile);
@@ -104,7 +104,8 @@ QAction* FileCommands::addRecentItem(int index) {
   item->setObjectName(QStringLiteral("mnuRecentFileList"));
   item->setProperty("Index", index);
   item->setProperty("Tag", QString());
-  QObject::connect(item, &QAction::triggered, &editing_.bench.window, [this, index] { mnuRecentFileList_Click(index); });
+  QObject::connect(item, &QAction::triggered, &editing_.bench().window,
+                   [this, index] { mnuRecentFileList_Click(index); });
   mnuRecentFileList << item;
   return item;
 }
@@ -118,20 +119,20 @@ QString FileCommands::pickRemoteFile(const QString& startFolder) {
 }
 
 bool FileCommands::confirmDiscardForOpen() {
-  if (!editing_.bAnyEditorModified()) return true;
+  if (!editing_.anyEditorModified()) return true;
   return msgBox(kDiscardForOpenText, Buttons::OKCancel) == Answer::OK;
 }
 
 void FileCommands::mnuNewFile_Click() {
   runStep(procedure("mnuNewFile_Click", "(error):"), [&] {
-    if (editing_.bAnyEditorModified() && msgBox(kDiscardForNewText, Buttons::OKCancel) == Answer::Cancel) return;
+    if (editing_.anyEditorModified() && msgBox(kDiscardForNewText, Buttons::OKCancel) == Answer::Cancel) return;
     SelectNewRemoteFile(true);
   });
 }
 
 void FileCommands::mnuQuickView_Click() {
   const ProcedureName where = procedure("mnuQuickView_Click");
-  EditorTabStrip& tabs = editing_.bench.tabs;
+  EditorTabStrip& tabs = editing_.bench().tabs;
   QString chosen;
   if (!runStep(where, [&] { chosen = pickRemoteFile(QString()); }) || chosen.isEmpty()) return;
   // The test is by file name alone: a namesake from another folder counts.
@@ -143,8 +144,8 @@ void FileCommands::mnuQuickView_Click() {
     return;
   }
   int line = 0;
-  editing_.extras.OpenNewBonusTab(chosen, line, true);
-  editing_.extras.windowList().UpdateWindowFileList();
+  editing_.extras().OpenNewBonusTab(chosen, line, true);
+  editing_.extras().windowList().UpdateWindowFileList();
 }
 
 void FileCommands::mnuRecentFileList_Click(int index) {
@@ -153,16 +154,16 @@ void FileCommands::mnuRecentFileList_Click(int index) {
   if (index < 0 || index >= mnuRecentFileList.size()) return;
   const QString path = mnuRecentFileList[index]->property("Tag").toString();
   if (path.isEmpty()) return;
-  editing_.opening.LoadUpFile(path);
+  editing_.opening().LoadUpFile(path);
 }
 
 void FileCommands::applyLockOption() {
-  applyFileLock(editing_.extras.allTabEditors(), editing_.bench.view.value(ViewOptions::LockFile));
+  applyFileLock(editing_.extras().allTabEditors(), editing_.bench().view.value(ViewOptions::LockFile));
 }
 
 void FileCommands::lockTaken() {
-  if (!editing_.bench.view.value(ViewOptions::LockFile)) return;
-  forgetUndoForLock(editing_.extras.allTabEditors());
+  if (!editing_.bench().view.value(ViewOptions::LockFile)) return;
+  forgetUndoForLock(editing_.extras().allTabEditors());
   editing_.UpdateUndoRedoButtons();
   editing_.CheckSave();
 }
@@ -187,29 +188,29 @@ void FileCommands::OpenRemoteFile(const QString& strFileName) {
   runSilently([&] {
     if (!confirmDiscardForOpen()) return;
     if (!strFileName.isEmpty()) {
-      editing_.opening.LoadUpFile(strFileName);
+      editing_.opening().LoadUpFile(strFileName);
       return;
     }
     // The picker chooses its own start folder; a cancel changes nothing, and
     // the edits stay as they were, still marked.
     const QString chosen = pickRemoteFile(QString());
-    if (!chosen.isEmpty()) editing_.opening.LoadUpFile(chosen);
+    if (!chosen.isEmpty()) editing_.opening().LoadUpFile(chosen);
   });
 }
 
 void FileCommands::SelectNewRemoteFile(bool bSkipSaveQuestion) {
   ProgramVariables& g = programVariables();
   runSilently([&] {
-    if (!bSkipSaveQuestion && editing_.bAnyEditorModified()) {
+    if (!bSkipSaveQuestion && editing_.anyEditorModified()) {
       switch (msgBox(QStringLiteral("Save changes?"), Buttons::YesNoCancel, QStringLiteral("Save changes?"))) {
         case Answer::Cancel:
           return;
         case Answer::Yes:
           // Nothing that could not be saved is replaced by the next file.
-          if (!editing_.saving.SaveAll(false)) return;
+          if (!editing_.saving().SaveAll(false)) return;
           break;
         default:
-          editing_.opening.ClearFile();
+          editing_.opening().ClearFile();
           break;
       }
     }
@@ -217,8 +218,8 @@ void FileCommands::SelectNewRemoteFile(bool bSkipSaveQuestion) {
         g.strCurrentScriptPath.isEmpty() ? g.strConversationRoot : remoteParentFolderName(g.strCurrentScriptPath);
     const QString chosen = pickRemoteFile(start);
     if (chosen.isEmpty()) return;
-    editing_.opening.ClearFile();
-    editing_.opening.LoadUpFile(chosen);
+    editing_.opening().ClearFile();
+    editing_.opening().LoadUpFile(chosen);
   });
 }
 

@@ -269,7 +269,7 @@ Workbench Form1::workbench() {
           files_,
           *viewOptions_,
           [this](const QString& key, std::function<void()> command) {
-            editing_->toolbar.setCommand(key, std::move(command));
+            editing_->toolbar().setCommand(key, std::move(command));
           },
           [this] { Form_Resize(); }};
 }
@@ -281,7 +281,7 @@ void Form1::connectWindowCommands() {
       {"StayOnTop", [this] { applyStayOnTop(); }},
       {"Tailwick", [] { startLogViewer(); }},
   };
-  for (const auto& [key, command] : keys) editing_->toolbar.setCommand(QString::fromLatin1(key), command);
+  for (const auto& [key, command] : keys) editing_->toolbar().setCommand(QString::fromLatin1(key), command);
 }
 
 EditingParts Form1::editingParts() {
@@ -290,15 +290,16 @@ EditingParts Form1::editingParts() {
 }
 
 void Form1::followDocuments(Editing& e) {
-  Documents& d = e.documents;
-  connect(&d, &Documents::statesCleared, gridTree_, &StateTree::clearTree);
-  connect(&d, &Documents::statesHidden, imgSplitter_Vertical_, &QWidget::hide);
-  connect(&d, &Documents::openFinished, this, &Form1::Form_Resize);
-  connect(&d, &Documents::extraEditorsAdded, this, &Form1::UpdateBookmarkSetting);
+  Documents& d = e.documents();
+  d.statesCleared.listen(gridTree_, [tree = gridTree_](const QString&) { tree->clearTree(); });
+  d.statesHidden.listen(imgSplitter_Vertical_,
+                        [splitter = imgSplitter_Vertical_](const QString&) { splitter->hide(); });
+  d.openFinished.listen(this, [this](const QString&) { Form_Resize(); });
+  d.extraEditorsAdded.listen(this, [this](const QList<CodeEditor*>&) { UpdateBookmarkSetting(); });
   // The context menu's "Jump to this state" takes the word under the right
   // press that opened the menu.
-  connect(e.contextMenu.menu().mnuPopupJumpToThisState, &QAction::triggered, this,
-          [this, &e] { navigation_->jumps().mnuPopupJumpToThisState_Click(e.contextMenu.pressedWord()); });
+  connect(e.contextMenu().menu().mnuPopupJumpToThisState, &QAction::triggered, this,
+          [this, &e] { navigation_->jumps().mnuPopupJumpToThisState_Click(e.contextMenu().pressedWord()); });
 }
 
 EditorLanguage* Form1::languageFor(LanguageKind kind) const {
@@ -319,7 +320,7 @@ void Form1::setShowGraphEnabled(bool enabled) { mnuShowGraph_->setEnabled(enable
 void Form1::showMainForm() {
   show();
   // Editors switched while the window was hidden are set right now.
-  editing_->extras.showEditorOfSelectedTab(true);
+  editing_->extras().showEditorOfSelectedTab(true);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

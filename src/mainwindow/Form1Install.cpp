@@ -4,6 +4,7 @@
 #include "compile/frmCompilerOptions.h"
 #include "editor/Editing.h"
 #include "filehistory/FileHistoryCommands.h"
+#include "mainwindow/EditingFileHistoryHost.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/SplitterBar.h"
@@ -50,8 +51,8 @@ void Form1::installStep(InstallStep step, CompileRunner& compiler) {
   auto setStatus = [&e](int panel, const QString& text) { e.setStatusPanel(panel, text); };
   switch (step) {
     case InstallStep::Grammars:
-      grammars_ = installGrammarCommands(bench, {.extras = e.extras, .saving = e.saving, .related = *related_,
-                                                 .exit = *mnuExit_, .documents = e.documents});
+      grammars_ = installGrammarCommands(bench, {.extras = e.extras(), .saving = e.saving(), .related = *related_,
+                                                 .exit = *mnuExit_, .documents = e.documents()});
       break;
     case InstallStep::Tester:
       tester_ = phrasetester::installTesterCommands(
@@ -60,19 +61,19 @@ void Form1::installStep(InstallStep step, CompileRunner& compiler) {
     case InstallStep::Compile:
       compile_ = installCompileCommands(
           bench, {.model = model_, .related = *related_, .stateList = *gridList_, .tree = *gridTree_,
-                  .compiler = compiler, .extras = e.extras, .saving = e.saving, .grammars = *grammars_,
+                  .compiler = compiler, .extras = e.extras(), .saving = e.saving(), .grammars = *grammars_,
                   .tester = *tester_, .scriptLanguage = lang_, .phraseLanguage = PhraseLang_,
                   .showErrorFile = *mnuShowErrorFile_,
                   .showGraph = *mnuShowGraph_, .stateSplitter = *imgSplitter_Vertical_,
                   .relayout = [this] { Form_Resize(); }, .openExtraTabs = [&e] { e.OpenBonusFiles(); },
-                  .setStatusPanel = setStatus, .positionCodeView = positionCodeView, .documents = e.documents});
-      compile_->runOneAtATime(e.busy);
+                  .setStatusPanel = setStatus, .positionCodeView = positionCodeView, .documents = e.documents()});
+      compile_->runOneAtATime(e.busy());
       break;
     case InstallStep::PhraseLanguages:
       phraseLanguages_ = installPhraseLanguageCommands(
-          bench, {.compile = *compile_, .extras = e.extras, .before = *mnuShowErrorFile_,
+          bench, {.compile = *compile_, .extras = e.extras(), .before = *mnuShowErrorFile_,
                   .refreshModifiedState = [&e] { e.CheckSave(); e.UpdateUndoRedoButtons(); },
-                  .documents = e.documents});
+                  .documents = e.documents()});
       break;
     case InstallStep::Navigation:
       navigation_ = installNavigationCommands(
@@ -83,8 +84,8 @@ void Form1::installStep(InstallStep step, CompileRunner& compiler) {
                   .selectTab = [this](int tab) { tabNewCodeView_->selectTab(tab); }, .setStatusPanel = setStatus,
                   .stateListShowing = [this] { return tabExplore_->Tab() == ExplorerPane::List; },
                   .showTreePage = [this] { tabExplore_->setTab(ExplorerPane::Tree); },
-                  .anyEditorModified = [&e] { return e.bAnyEditorModified(); },
-                  .loadUpFile = [&e](const QString& path) { e.opening.LoadUpFile(path); }});
+                  .anyEditorModified = [&e] { return e.anyEditorModified(); },
+                  .loadUpFile = [&e](const QString& path) { e.opening().LoadUpFile(path); }});
       break;
     case InstallStep::EditingCommands:
       installEditingCommands(e);
@@ -97,8 +98,9 @@ void Form1::installStep(InstallStep step, CompileRunner& compiler) {
               [this] { return tabExplore_->showsStates(); }});
       break;
     case InstallStep::FileHistory: {
-      fileHistory_ =
-          installFileHistoryCommands(bench, e.codeJumps, *e.contextMenu.menu().mnuPopupSearchAcrossfiles);
+      // The host is the window's child and goes with it.
+      fileHistory_ = installFileHistoryCommands(bench, *new EditingFileHistoryHost(e),
+                                                *e.contextMenu().menu().mnuPopupSearchAcrossfiles);
       // The archive viewer keeps the toolbar's one-at-a-time rule from its menu item too.
       FileHistoryCommands& history = *fileHistory_;
       e.guardCommand(history.mnuViewArchives(), [&history] { history.mnuViewArchives_Click(); });

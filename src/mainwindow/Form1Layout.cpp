@@ -175,11 +175,11 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
     for (const auto& content : contents) step([&] { placeTwips(content.first, *content.second); });
     step([&] { tabExplore_Click(0); });
   }
-  for (CodeEditor* editor : editing_->extras.allTabEditors()) step([&] { placeTwips(editor, out.editors); });
+  for (CodeEditor* editor : editing_->extras().allTabEditors()) step([&] { placeTwips(editor, out.editors); });
   // The toolbar and the status bar stay above the splitters and panes.
   Toolbar1_->raise();
   StatusBar1_->raise();
-  step([&] { editing_->status.UpdateStatusBar(); });
+  step([&] { editing_->status().UpdateStatusBar(); });
 }
 
 void Form1::tabExplore_Click(int) {

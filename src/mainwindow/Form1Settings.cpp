@@ -45,7 +45,7 @@ EditorDisplayTargets Form1::displayTargets() const {
     t.bookmarkButtons << toolbarButton(*Toolbar1_, QString::fromLatin1(key));
   t.script = scriptEditor_;
   t.phrase = phraseEditor_;
-  t.extras = editing_->extras.extraEditors();
+  t.extras = editing_->extras().extraEditors();
   return t;
 }
 

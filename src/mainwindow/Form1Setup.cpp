@@ -80,7 +80,7 @@ void Form1::LoadUpMainForm() {
   step([&] { factory_->setUp(scriptEditor_, {lang_, 100, false, false}); });
   step([&] { factory_->setUp(phraseEditor_, {PhraseLang_, 100, false, false}); });
   step([&] { factory_->setUp(macroEditor_, {lang_, 0, true}); });
-  for (CodeEditor* extra : editing_->extras.extraEditors())
+  for (CodeEditor* extra : editing_->extras().extraEditors())
     step([&] { factory_->setUp(extra, {PhraseLang_, 100, false, false}); });
 
   // Start from tab 1 alone, empty, whatever an earlier load left.
@@ -98,7 +98,7 @@ void Form1::LoadUpMainForm() {
   step([&] {
     const QString reopen = g.bDoNotOpenLastFile ? QString() : g.strCurrentScriptPath;
     g.strCurrentScriptPath.clear();
-    if (!reopen.isEmpty() && files_.bRemoteFileExists(reopen)) editing_->opening.LoadUpFile(reopen);
+    if (!reopen.isEmpty() && files_.bRemoteFileExists(reopen)) editing_->opening().LoadUpFile(reopen);
   });
   step([&] {
     if (g.strCurrentScriptPath.isEmpty()) viewOptions_->setOffered(ViewOptions::NavigationTree, false);
@@ -106,7 +106,7 @@ void Form1::LoadUpMainForm() {
   step([&] { imgSplitter_Vertical_->hide(); });
   // Undo must not take the reopened file back to an empty editor.
   step([&] {
-    for (CodeEditor* editor : editing_->extras.allTabEditors()) editor->clearUndo();
+    for (CodeEditor* editor : editing_->extras().allTabEditors()) editor->clearUndo();
   });
   step([&] { CurrLine = -1; });
 
@@ -115,9 +115,9 @@ void Form1::LoadUpMainForm() {
     cTooltip& tips = objTooltip();
     tips.Create(this);
     tips.setMaxTipWidth(400);
-    for (CodeEditor* editor : editing_->extras.allTabEditors()) editing_->extras.addEditorTool(editor);
+    for (CodeEditor* editor : editing_->extras().allTabEditors()) editing_->extras().addEditorTool(editor);
   });
-  step([&] { editing_->files.LoadFileHistory(); });
+  step([&] { editing_->files().LoadFileHistory(); });
   step([&] { Form_Resize(); });
   step([&] { workLists_->templates().ConstructMenuOfCodeTemplates(); });
 
@@ -141,7 +141,7 @@ void Form1::LoadUpMainForm() {
   });
   runSilently([&] { workLists_->favorites().LoadFavorites(); });
   runSilently([&] {
-    if (g.strCurrentScriptPath.isEmpty()) editing_->files.SelectNewRemoteFile(false);
+    if (g.strCurrentScriptPath.isEmpty()) editing_->files().SelectNewRemoteFile(false);
   });
   runSilently([&] { unloadSplash(); });
 }

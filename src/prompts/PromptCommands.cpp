@@ -1,5 +1,6 @@
 #include "prompts/PromptCommands.h"
 
+#include "editor/EditorCommands.h"
 #include "editor/PromptWave.h"
 #include "phrasetester/CodePanePrompts.h"
 #include "phrasetester/PhraseTester.h"
@@ -29,7 +30,7 @@ ProcedureName procedure(const char* name) {
 }  // namespace
 
 QString strWordUnderLastPress(PromptHost& host) {
-  CodeEditor* editor = host.activeEditor();
+  CodeEditor* editor = host.editors().activeEditor();
   if (!editor) return QString();
   return editor->wordAt(editor->positionFromPoint(host.lastPress()));
 }

@@ -14,13 +14,14 @@ namespace vxa {
 
 class CodeEditor;
 class ScriptModel;
+class TabEditors;
 
 class PromptHost {
 public:
   virtual ~PromptHost() = default;
   virtual QWidget* mainWindow() = 0;
-  // The editor of the selected tab; nullptr when there is none.
-  virtual CodeEditor* activeEditor() = 0;
+  // The main window's editors; the prompt commands work in the active one.
+  virtual TabEditors& editors() = 0;
   // Whether the selected tab shows a phrase-server file.
   virtual bool activeEditorHoldsPhraseFile() = 0;
   // The last mouse press in any editor, in pixels of that editor.

@@ -16,15 +16,17 @@ namespace {
 class EditingPromptHost : public QObject, public PromptHost {
 public:
   EditingPromptHost(Editing& editing, const ScriptModel& model)
-      : QObject(&editing.bench.window), editing_(editing), model_(model) {}
+      : QObject(&editing.bench().window), editing_(editing), model_(model) {}
 
-  QWidget* mainWindow() override { return &editing_.bench.window; }
-  CodeEditor* activeEditor() override { return editing_.activeEditor(); }
-  bool activeEditorHoldsPhraseFile() override { return editing_.hover.bIsPhraseFile(editing_.selectedTab()); }
-  QPoint lastPress() override { return editing_.contextMenu.lastPress(); }
+  QWidget* mainWindow() override { return &editing_.bench().window; }
+  TabEditors& editors() override { return editing_; }
+  bool activeEditorHoldsPhraseFile() override {
+    return editing_.hover().bIsPhraseFile(editing_.bench().tabs.selectedTab());
+  }
+  QPoint lastPress() override { return editing_.contextMenu().lastPress(); }
   const ScriptModel* model() override { return &model_; }
   QString promptWave(const QString& word) override { return editing_.strFetchPrompt(word, nullptr, false); }
-  ServerFiles& files() override { return editing_.bench.files; }
+  ServerFiles& files() override { return editing_.bench().files; }
 
 private:
   Editing& editing_;
@@ -34,7 +36,7 @@ private:
 }  // namespace
 
 void installPromptCommands(Editing& editing, const ScriptModel& model) {
-  const CodePageMenu& m = editing.contextMenu.menu();
+  const CodePageMenu& m = editing.contextMenu().menu();
   auto* host = new EditingPromptHost(editing, model);
   auto entry = [host](QAction* item, auto command) { QObject::connect(item, &QAction::triggered, host, command); };
   entry(m.mnuPopupFetchPromptText, [host] { mnuPopupFetchPromptText_Click(*host); });

@@ -1,5 +1,6 @@
 #include "prompts/frmInsertPrompt.h"
 
+#include "editor/EditorCommands.h"
 #include "editor/PromptWave.h"
 #include "phrasetester/PhraseTester.h"
 #include "phrasetester/frmPlayPhrase.h"
@@ -111,7 +112,7 @@ void frmInsertPrompt::PopulateExistingPromptInfo() {
 }
 
 CodeEditor* frmInsertPrompt::phraseEditor() {
-  CodeEditor* editor = host_.activeEditor();
+  CodeEditor* editor = host_.editors().activeEditor();
   if (!editor || !host_.activeEditorHoldsPhraseFile()) {
     msgBox(kNotPhraseEditorText);
     return nullptr;
@@ -151,7 +152,7 @@ void frmInsertPrompt::cmdCreateNew_Click() {
     context.programFolder = programFolder();
     context.files = &host_.files();
     auto namesInUse = [this] {
-      CodeEditor* editor = host_.activeEditor();
+      CodeEditor* editor = host_.editors().activeEditor();
       return editor ? prompts::promptsSectionNamesOf(*editor) : QStringList();
     };
     frmCreateNewPrompt dialog(context, namesInUse, host_.mainWindow());

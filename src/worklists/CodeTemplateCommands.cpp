@@ -9,8 +9,9 @@
 
 namespace vxa {
 
-CodeTemplateCommands::CodeTemplateCommands(CodeTemplateHost& host, QMenu& popupTemplateList, QMenu& options)
-    : host_(host), popupTemplateList_(popupTemplateList) {
+CodeTemplateCommands::CodeTemplateCommands(CodeTemplateHost& host, TabEditors& editors, QMenu& popupTemplateList,
+                                           QMenu& options)
+    : host_(host), editors_(editors), popupTemplateList_(popupTemplateList) {
   mnuCodeTemplates_ = options.addAction(QStringLiteral("Manage code templates"));
   mnuCodeTemplates_->setObjectName(QStringLiteral("mnuCodeTemplates"));
   QObject::connect(mnuCodeTemplates_, &QAction::triggered, mnuCodeTemplates_, [this] { showTemplateManager(); });
@@ -26,7 +27,7 @@ void CodeTemplateCommands::popupTemplateList_Click(int tag, const QString& capti
     showTemplateManager();
     return;
   }
-  CodeEditor* editor = host_.activeEditor();
+  CodeEditor* editor = editors_.activeEditor();
   if (!editor) return;
   insertCodeTemplate(*editor, editor->positionFromPoint(host_.lastPress()), caption);
 }

@@ -3,6 +3,7 @@
 // Template" submenu, the one template manager window behind its first item
 // and the Options menu's "Manage code templates". The submenu is rebuilt
 // from the store at start-up and whenever the manager is left.
+#include "editor/EditorCommands.h"
 #include "worklists/frmCodeTemplateManagement.h"
 
 #include <QPoint>
@@ -25,9 +26,8 @@ public:
   virtual QWidget* window() = 0;
   // The language the manager's editor colours templates in.
   virtual EditorLanguage* scriptLanguage() = 0;
-  // The editor a template goes into, and the last right press in it (in its
-  // own coordinates), which opened the submenu.
-  virtual CodeEditor* activeEditor() = 0;
+  // The last right press in the active editor (in its own coordinates),
+  // which opened the submenu.
   virtual QPoint lastPress() = 0;
 };
 
@@ -35,7 +35,8 @@ class CodeTemplateCommands {
 public:
   // Adds "Manage code templates" to the end of the Options menu; the
   // submenu stays empty until ConstructMenuOfCodeTemplates.
-  CodeTemplateCommands(CodeTemplateHost& host, QMenu& popupTemplateList, QMenu& options);
+  // A template goes into the active editor of `editors`.
+  CodeTemplateCommands(CodeTemplateHost& host, TabEditors& editors, QMenu& popupTemplateList, QMenu& options);
 
   void ConstructMenuOfCodeTemplates();
   // An item of the submenu: Tag 0 opens the manager, any other inserts the
@@ -49,6 +50,7 @@ public:
 
 private:
   CodeTemplateHost& host_;
+  TabEditors& editors_;
   QMenu& popupTemplateList_;
   QAction* mnuCodeTemplates_;
   QPointer<frmCodeTemplateManagement> templateManager_;

@@ -15,18 +15,19 @@
 namespace vxa {
 
 WorkLists::WorkLists(Editing& editing, WorkListLinks links) : editing_(editing), links_(std::move(links)) {
-  Workbench& bench = editing.bench;
+  const Workbench& bench = editing.bench();
+  const CodePageMenu& popup = editing.contextMenu().menu();
   toDo_ = std::make_unique<ToDoList>(*this, links_.toDoWidgets);
-  QObject::connect(editing.contextMenu.menu().mnuPopupAddToDo, &QAction::triggered, &bench.window,
+  QObject::connect(popup.mnuPopupAddToDo, &QAction::triggered, &bench.window,
                    [this] { toDo_->mnuPopupAddToDo_Click(); });
   QObject::connect(&links_.addToDoForState, &QAction::triggered, &bench.window,
                    [this] { toDo_->mnuAddToDoForState_Click(); });
 
-  templates_ = std::make_unique<CodeTemplateCommands>(*this, *editing.contextMenu.menu().popupTemplateList,
+  templates_ = std::make_unique<CodeTemplateCommands>(*this, editing, *popup.popupTemplateList,
                                                       bench.menus.options);
 
   favorites_ = std::make_unique<FavoritesMenu>(*bench.window.menuBar(), &bench.menus.windows, &bench.window,
-                                               [this](const QString& path) { editing_.files.OpenRemoteFile(path); });
+                                               [this](const QString& path) { editing_.files().OpenRemoteFile(path); });
 }
 
 WorkLists::~WorkLists() = default;
@@ -34,21 +35,19 @@ WorkLists::~WorkLists() = default;
 std::unique_ptr<WorkLists> installWorkListCommands(Editing& editing, WorkListLinks links) {
   auto lists = std::make_unique<WorkLists>(editing, std::move(links));
   // The to-do items follow the files the extra tabs hold.
-  QObject::connect(&editing.documents, &Documents::extraTabsOpened, &editing.bench.window,
-                   [toDo = &lists->toDo()] { toDo->LoadToDoItems(); });
+  editing.documents().extraTabsOpened.listen(&editing.bench().window,
+                                             [toDo = &lists->toDo()](const QStringList&) { toDo->LoadToDoItems(); });
   return lists;
 }
 
-QWidget* WorkLists::window() { return &editing_.bench.window; }
+QWidget* WorkLists::window() { return &editing_.bench().window; }
 
-CodeEditor* WorkLists::activeEditor() { return editing_.activeEditor(); }
+QPoint WorkLists::lastPress() { return editing_.contextMenu().lastPress(); }
 
-QPoint WorkLists::lastPress() { return editing_.contextMenu.lastPress(); }
-
-QStringList WorkLists::openFilePaths() { return openServerPaths(editing_.bench.tabs); }
+QStringList WorkLists::openFilePaths() { return openServerPaths(editing_.bench().tabs); }
 
 QString WorkLists::localCopy(const QString& serverPath) {
-  return editing_.bench.files.strOpenRemoteFileLocally(serverPath, false, true);
+  return editing_.bench().files.strOpenRemoteFileLocally(serverPath, false, true);
 }
 
 int WorkLists::positionCodeView(const QString& file, int line) {
@@ -62,17 +61,17 @@ void WorkLists::jumpToNewConversationFile(const QString& conversation, const QSt
   links_.jumps.JumpToNewconversationFile(conversation, file, line);
 }
 
-bool WorkLists::anyEditorModified() { return editing_.bAnyEditorModified(); }
+bool WorkLists::anyEditorModified() { return editing_.anyEditorModified(); }
 
-QString WorkLists::activeFilePath() { return strGetActiveFilePath(editing_.bench.tabs); }
+QString WorkLists::activeFilePath() { return strGetActiveFilePath(editing_.bench().tabs); }
 
 int WorkLists::activeSelectionLine() {
   int line = 0, column = 0;
-  GetActiveSelection(editing_.bench.tabs, line, column);
+  GetActiveSelection(editing_.bench().tabs, line, column);
   return line;
 }
 
-QString WorkLists::stateNameUnderLastPress() { return editing_.contextMenu.pressedStateName(); }
+QString WorkLists::stateNameUnderLastPress() { return editing_.contextMenu().pressedStateName(); }
 
 QString WorkLists::selectedStateName() { return links_.jumps.strSelectedStateName(); }
 

@@ -41,7 +41,6 @@ public:
 
   // --- Shared by the hosts --------------------------------------------------------------
   QWidget* window() override;
-  CodeEditor* activeEditor() override;
   QPoint lastPress() override;
 
   // --- ToDoHost -------------------------------------------------------------------------

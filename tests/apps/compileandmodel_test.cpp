@@ -264,7 +264,7 @@ TEST_F(CompileAndModelTest, SwitchingThePhraseLanguageDropsEditsWhenAskedAndReco
   EXPECT_EQ(tabs().caption(2), "MainMenu_DEU.ps");
   EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxPhrase")->text(), dosText(phraseServers[1]));
   EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxVXA")->text(), dosText(script));
-  EXPECT_FALSE(form.editing().bAnyEditorModified());
+  EXPECT_FALSE(form.editing().anyEditorModified());
   EXPECT_EQ(extraTabCaptions(), (QStringList{"Common_DEU.ps", "MainMenu.vxh"}));
   EXPECT_EQ(strFetchMacro(form.scriptModel(), "SUPPORT_NUMBER"), "0800 555 0100");
   EXPECT_TRUE(strFetchPrompt(form.scriptModel(), form.serverFiles(), "Welcome").contains("/prompts/DEU/PCM/"));

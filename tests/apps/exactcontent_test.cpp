@@ -36,7 +36,7 @@ protected:
 
   // Opens the file in tab 1 and types at the start of its second line.
   void openAndType(const QString& path, const QString& typed) {
-    form1().editing().opening.LoadUpFile(path);
+    form1().editing().opening().LoadUpFile(path);
     ASSERT_EQ(programVariables().strCurrentScriptPath, path);
     form1().findChild<CodeEditor*>("CodeMaxVXA")->insertAt(typed, 1, 0);
   }
@@ -62,7 +62,7 @@ TEST_F(ExactContentTest, FilesRoundTripByteForByteAfterAnEditElsewhere) {
     SCOPED_TRACE(c.name);
     const QString path = serverFile(c.name, c.before);
     openAndType(path, c.typed);
-    form1().editing().files.mnuSave->trigger();
+    form1().editing().files().mnuSave->trigger();
     EXPECT_EQ(test::readServerFile(path), c.after);
     EXPECT_EQ(tabs().caption(1), c.name);
   }
@@ -77,7 +77,7 @@ TEST_F(ExactContentTest, ACharacterTheEncodingCannotHoldIsRefusedAndTheTabStaysM
   seam->answerMessage(Answer::OK,
                       "(error):5 (The character \"\u03a9\" (U+03A9) on line 2 cannot be written in this file's "
                       "encoding, Windows-1252; nothing was saved) in procedure SaveFile of Form Form1");
-  form1().editing().files.mnuSave->trigger();
+  form1().editing().files().mnuSave->trigger();
   EXPECT_EQ(test::readServerFile(path), before);
   EXPECT_EQ(tabs().caption(1), "Refused.txt *");
   EXPECT_TRUE(form1().findChild<CodeEditor*>("CodeMaxVXA")->modified());

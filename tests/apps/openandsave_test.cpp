@@ -80,7 +80,7 @@ TEST_F(OpenAndSaveTest, PickOpenEditSaveAndReopenFromTheRecentMenu) {
   EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa *");
   EXPECT_TRUE(toolbarButton(*form.findChild<QToolBar*>("Toolbar1"), "Save")->isEnabled());
 
-  form.editing().files.mnuSave->trigger();
+  form.editing().files().mnuSave->trigger();
   EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa");
   const QByteArray uploaded = test::readServerFile(kScript);
   EXPECT_FALSE(uploaded.contains('\r'));
@@ -92,7 +92,7 @@ TEST_F(OpenAndSaveTest, PickOpenEditSaveAndReopenFromTheRecentMenu) {
   const QString revisions = strArchiveFolderFor(workingCopy, strArchiveRoot());
   for (int i = 2; i <= 4; ++i) {
     edit(QString("// edit %1").arg(i));
-    form.editing().files.mnuSave->trigger();
+    form.editing().files().mnuSave->trigger();
   }
   EXPECT_EQ(test::readServerFile(kScript), editorTextWithUnixLineEnds());
   QList<int> kept = archivedRevisionNumbers(revisions);
@@ -105,16 +105,16 @@ TEST_F(OpenAndSaveTest, PickOpenEditSaveAndReopenFromTheRecentMenu) {
 
   // Another conversation through Open File; the menu lists newest first.
   answerPicker(kOtherScript, "");
-  form.editing().files.mnuOpenFile->trigger();
+  form.editing().files().mnuOpenFile->trigger();
   EXPECT_EQ(tabs().caption(1), "Orders.vxa");
-  ASSERT_GE(form.editing().files.mnuRecentFileList.size(), 2);
-  EXPECT_EQ(form.editing().files.mnuRecentFileList[0]->property("Tag").toString(), kOtherScript);
-  EXPECT_EQ(form.editing().files.mnuRecentFileList[1]->property("Tag").toString(), kScript);
+  ASSERT_GE(form.editing().files().mnuRecentFileList.size(), 2);
+  EXPECT_EQ(form.editing().files().mnuRecentFileList[0]->property("Tag").toString(), kOtherScript);
+  EXPECT_EQ(form.editing().files().mnuRecentFileList[1]->property("Tag").toString(), kScript);
 
-  form.editing().files.mnuRecentFileList[1]->trigger();
+  form.editing().files().mnuRecentFileList[1]->trigger();
   EXPECT_EQ(programVariables().strCurrentScriptPath, kScript);
   EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxVXA")->text().toUtf8().replace("\r\n", "\n"), test::readServerFile(kScript));
-  EXPECT_EQ(form.editing().files.mnuRecentFileList[0]->property("Tag").toString(), kScript);
+  EXPECT_EQ(form.editing().files().mnuRecentFileList[0]->property("Tag").toString(), kScript);
 
   // Nothing modified: Exit ends at once and keeps the last file.
   EXPECT_THROW(form.findChild<QAction*>("mnuExit")->trigger(), ProcessEnded);

@@ -75,7 +75,7 @@ TEST_F(RemoteSavingTest, AServerStoppedMidSaveKeepsItsFileAndTheNextSaveAfterThe
                                                                       .toStdString()),
                                               testing::EndsWith(") in procedure myCopyFileLocalToRemote of Form "
                                                                 "frmSFTPDebug")));
-  EXPECT_FALSE(form.editing().saving.SaveFile());
+  EXPECT_FALSE(form.editing().saving().SaveFile());
   EXPECT_EQ(onDisk(kScript), original);
   EXPECT_EQ(tabs().caption(1), "RemoteSaving.vxa *");
 
@@ -83,7 +83,7 @@ TEST_F(RemoteSavingTest, AServerStoppedMidSaveKeepsItsFileAndTheNextSaveAfterThe
   // half-written new file of the broken upload is gone.
   ASSERT_TRUE(test::controlTestServer("start"));
   seam->clear();
-  EXPECT_TRUE(form.editing().saving.SaveFile());
+  EXPECT_TRUE(form.editing().saving().SaveFile());
   EXPECT_EQ(seam->messages(), QStringList{});
   EXPECT_EQ(tabs().caption(1), "RemoteSaving.vxa");
   EXPECT_EQ(onDisk(kScript), editorTextWithUnixLineEnds());
@@ -100,14 +100,14 @@ TEST_F(RemoteSavingTest, AFullDiskKeepsTheServerFileAndTheTabUnsaved) {
   putOnDisk(small, "// one\n");
   ASSERT_TRUE(test::fillDisk(folder));
 
-  form.editing().opening.LoadUpFile(small);
+  form.editing().opening().LoadUpFile(small);
   ASSERT_EQ(programVariables().strCurrentScriptPath, small);
   edit("// two");
   seam->clear();
   expectUploadFailure(small, testing::Eq("Error 75 (Cannot upload to " + small.toStdString() +
                                          ": the server refused the request) in procedure myCopyFileLocalToRemote "
                                          "of Form frmSFTPDebug"));
-  EXPECT_FALSE(form.editing().saving.SaveFile());
+  EXPECT_FALSE(form.editing().saving().SaveFile());
   EXPECT_EQ(onDisk(small), "// one\n");
   EXPECT_EQ(othersIn(folder, {"Small.vxa", "filler"}), QStringList{});
   EXPECT_EQ(tabs().caption(1), "Small.vxa *");
@@ -121,17 +121,17 @@ TEST_F(RemoteSavingTest, ASecondSaveDuringTheFirstIsRefusedAndOnlyTheFirstEditAr
   // Started from the event loop while the first save waits for the server.
   QTimer::singleShot(0, [&] {
     edit("// second edit");
-    secondSaved = form.editing().saving.SaveFile();
+    secondSaved = form.editing().saving().SaveFile();
   });
   seam->answerMessage(Answer::OK, "The server is still busy with saving " + kScript + ", so saving " + kScript +
                                       " was not started. Please try again when it has finished.");
-  EXPECT_TRUE(form.editing().saving.SaveFile());
+  EXPECT_TRUE(form.editing().saving().SaveFile());
   ASSERT_TRUE(secondSaved.has_value());
   EXPECT_FALSE(*secondSaved);
   EXPECT_EQ(onDisk(kScript), "// first edit\n" + original);
   EXPECT_EQ(tabs().caption(1), "RemoteSaving.vxa *");
 
-  EXPECT_TRUE(form.editing().saving.SaveFile());
+  EXPECT_TRUE(form.editing().saving().SaveFile());
   EXPECT_EQ(onDisk(kScript), "// second edit\n// first edit\n" + original);
   EXPECT_EQ(tabs().caption(1), "RemoteSaving.vxa");
 }
@@ -142,7 +142,7 @@ TEST_F(RemoteSavingTest, AfterTheServerRestartsTheNextSaveAndCompileWork) {
   ASSERT_TRUE(test::controlTestServer("restart"));
   ASSERT_TRUE(test::waitFor([] { return !sftpService().bSessionActive() && !serverShell().bSessionActive(); }));
   edit("// after the restart");
-  EXPECT_TRUE(form.editing().saving.SaveFile());
+  EXPECT_TRUE(form.editing().saving().SaveFile());
   EXPECT_EQ(onDisk(kScript), editorTextWithUnixLineEnds());
   form.compile().CompileCurrentScript();
   EXPECT_TRUE(form.compile().lastCompile().bModelLoaded);
@@ -159,16 +159,16 @@ TEST_F(RemoteSavingTest, ANameWithATrailingBlankIsItsOwnFile) {
   });
   putOnDisk(plain, "plain\n");
   seam->answerMessage(Answer::OK, "could not find remote file: " + blank);
-  form.editing().opening.LoadUpFile(blank);
+  form.editing().opening().LoadUpFile(blank);
   EXPECT_NE(form.findChild<CodeEditor*>("CodeMaxVXA")->text(), "plain\r\n");
 
   putOnDisk(blank, "blank\n");
   seam->clear();
-  form.editing().opening.LoadUpFile(blank);
+  form.editing().opening().LoadUpFile(blank);
   EXPECT_EQ(programVariables().strCurrentScriptPath, blank);
   EXPECT_EQ(form.findChild<CodeEditor*>("CodeMaxVXA")->text(), "blank\r\n");
   edit("edited");
-  EXPECT_TRUE(form.editing().saving.SaveFile());
+  EXPECT_TRUE(form.editing().saving().SaveFile());
   EXPECT_EQ(onDisk(blank), "edited\nblank\n");
   EXPECT_EQ(onDisk(plain), "plain\n");
   EXPECT_EQ(seam->messages(), QStringList{});

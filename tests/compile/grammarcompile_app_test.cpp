@@ -79,7 +79,7 @@ TEST_F(GrammarCompileAppTest, TheMenuCommandAndTheCheckKeepTheServersGrxmlInStep
   EXPECT_TRUE(uploaded.contains("<rule id=\"digit\""));
   // The tab holds what was saved, and nothing is left to save.
   EXPECT_EQ(editorOf(kGrxml)->text(), QString::fromUtf8(uploaded).replace("\n", "\r\n"));
-  EXPECT_FALSE(form.editing().bAnyEditorModified());
+  EXPECT_FALSE(form.editing().anyEditorModified());
   EXPECT_FALSE(splash().isVisible());
 
   // With the option set, the full check compiles the edited grammar first.

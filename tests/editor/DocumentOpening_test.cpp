@@ -9,6 +9,7 @@
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/grid.h"
+#include "shell/ProgramVariables.h"
 #include "support/localserverfiles.h"
 #include "support/scriptedinteraction.h"
 
@@ -59,21 +60,21 @@ public:
   void setNavigationTreeMenuEnabled(bool enabled) override { shown.navigationTreeMenuEnabled = enabled; }
   void setCurrentFileKind(int) override {}
   void CheckSave() override {}
-  void updateUndoRedoButtons() override {}
+  void UpdateUndoRedoButtons() override {}
 
   // The parts of the window that follow what the open announces.
   void follow(Documents& documents) {
-    auto on = [&](auto signal, const char* part, std::function<void()> effect) {
-      QObject::connect(&documents, signal, [this, part, effect] { change(part, effect); });
+    auto on = [&](Announcement<QString>& news, const char* part, std::function<void()> effect) {
+      news.listen(nullptr, [this, part, effect](const QString&) { change(part, effect); });
     };
-    on(&Documents::phraseServerClosing, "removePhraseTab", [this] { shown.phraseTabShown = false; });
-    on(&Documents::phraseServerCleared, "disablePhraseLanguages", [this] { shown.phraseLanguagesEnabled = false; });
-    on(&Documents::scriptOpened, "compile", [this] { shown.statesCompiled = true; });
-    on(&Documents::includesOpened, "includesOpened", [this] {
+    on(documents.phraseServerClosing, "removePhraseTab", [this] { shown.phraseTabShown = false; });
+    on(documents.phraseServerCleared, "disablePhraseLanguages", [this] { shown.phraseLanguagesEnabled = false; });
+    on(documents.scriptOpened, "compile", [this] { shown.statesCompiled = true; });
+    on(documents.includesOpened, "includesOpened", [this] {
       shown.functionRowsListed = true;
       shown.stateLinksShown = true;
     });
-    on(&Documents::openFinished, "relayout", [this] { shown.laidOut = true; });
+    on(documents.openFinished, "relayout", [this] { shown.laidOut = true; });
   }
 
 
@@ -153,4 +154,44 @@ TEST(DocumentOpening, AFailedStepLeavesEverythingElseTheUserSeesAsAfterAGoodOpen
     EXPECT_EQ(scriptEditor.text(), "Main = JavaState\r\n{\r\n}\r\n");
     EXPECT_EQ(tabs.caption(1), "Main.vxa");
   }
+}
+
+TEST(DocumentOpening, EveryListenerHearsWhatTheOpenIsAboutThoughOneOfThemFails) {
+  QTemporaryDir server;
+  QDir(server.path()).mkpath("tui");
+  QFile file(server.path() + "/tui/Main.vxa");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("Main = JavaState\r\n{\r\n}\r\n");
+  file.close();
+  test::LocalServerFiles files(server.path());
+  EditorTabStrip tabs;
+  CodeEditor scriptEditor, phraseEditor;
+  tabs.addTab(QStringLiteral("TAB1"), QString(), 1, &scriptEditor, TabDocument::Script);
+  Grid included, inherited, states;
+  ShowingOpenHost host;
+  Documents documents;
+  // The phrase server of the document before goes with it.
+  programVariables().strCurrentPhrasePath = QStringLiteral("/tui/Old.vxp");
+
+  QStringList heard;
+  // The compile is the first to hear of the script, and it fails.
+  documents.scriptOpened.listen(nullptr,
+                                [](const QString&) { throw RuntimeError(13, QStringLiteral("Type mismatch")); });
+  auto record = [&](Announcement<QString>& news, const char* what) {
+    news.listen(nullptr, [&heard, what](const QString& about) { heard << QString::fromLatin1(what) + " " + about; });
+  };
+  record(documents.phraseServerClosing, "closing");
+  record(documents.phraseServerCleared, "cleared");
+  record(documents.scriptOpened, "opened");
+  record(documents.includesOpened, "includes");
+  record(documents.openFinished, "finished");
+  DocumentOpening opening({tabs, scriptEditor, phraseEditor, included, inherited, states}, files, host, documents);
+  test::ScopedScriptedInteraction seam;
+  seam->answerMessage(Answer::OK, "(error):13 (Type mismatch) in procedure LoadUpFile of Form Form1");
+
+  EXPECT_NO_THROW(opening.LoadUpFile("/tui/Main.vxa"));
+
+  EXPECT_EQ(heard, QStringList({"closing /tui/Old.vxp", "cleared /tui/Old.vxp", "opened /tui/Main.vxa",
+                                "includes /tui/Main.vxa", "finished /tui/Main.vxa"}));
+  EXPECT_TRUE(programVariables().strCurrentPhrasePath.isEmpty());
 }

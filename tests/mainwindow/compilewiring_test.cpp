@@ -112,10 +112,10 @@ TEST_F(CompileWiringTest, AFullCheckStopsWhenAnEditDidNotReachTheServer) {
   server.failUploads = true;
   programVariables().strCurrentScriptPath = kTui + "Main.vxa";
   int line = 0;
-  form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
+  form->editing().extras().OpenNewBonusTab(kTui + "Inc.vxh", line);
   EditorTabStrip& tabs = *form->findChild<EditorTabStrip*>("tabNewCodeView");
   ASSERT_EQ(tabs.tabCount(), 2);
-  form->editing().extras.codeMaxBonus(0)->insertAt("// edited\r\n", 0, 0);
+  form->editing().extras().codeMaxBonus(0)->insertAt("// edited\r\n", 0, 0);
 
   seam->answerMessage(Answer::OK, kTui + "Inc.vxh could not be uploaded to the server.  The text is kept in the "
                                          "editor and in the local copy, and the file stays marked as changed.");
@@ -123,7 +123,7 @@ TEST_F(CompileWiringTest, AFullCheckStopsWhenAnEditDidNotReachTheServer) {
   // The edit keeps its tab and its mark; nothing was compiled.
   ASSERT_EQ(tabs.tabCount(), 2);
   EXPECT_EQ(tabs.caption(2), "Inc.vxh *");
-  EXPECT_TRUE(form->editing().extras.codeMaxBonus(0)->text().startsWith("// edited"));
+  EXPECT_TRUE(form->editing().extras().codeMaxBonus(0)->text().startsWith("// edited"));
   EXPECT_FALSE(form->compile().lastCompile().bModelLoaded);
   EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 2), "");
 }
@@ -133,7 +133,7 @@ TEST_F(CompileWiringTest, FunctionRowsComeOnlyFromEditorsOfOpenTabs) {
   form->findChild<CodeEditor*>("CodeMaxVXA")->setText("Welcome = PlayPhrase\r\n  function greet( name )\r\n");
   // The spare extra editor has no tab while no extra file is open.
   ASSERT_EQ(form->findChild<EditorTabStrip*>("tabNewCodeView")->tabCount(), 1);
-  form->editing().extras.codeMaxBonus(0)->setText("Function leftOver( x )\r\n");
+  form->editing().extras().codeMaxBonus(0)->setText("Function leftOver( x )\r\n");
 
   form->compile().LoadFunctionCalls();
   const Grid& list = *form->findChild<Grid*>("gridList");
@@ -162,7 +162,7 @@ TEST_F(CompileWiringTest, AddErrorToGridShowsTheGrid) {
 TEST_F(CompileWiringTest, TheChecksWaitForARunningDocumentCommand) {
   QAction* check = form->findChild<QAction*>("mnuCheckScriptSyntax");
   QAction* javaScript = form->findChild<QAction*>("mnuCheckJavaScriptSyntax");
-  form->editing().busy.runOneAtATime([&] {
+  form->editing().busy().runOneAtATime([&] {
     EXPECT_FALSE(check->isEnabled());
     EXPECT_FALSE(javaScript->isEnabled());
     check->trigger();

@@ -68,7 +68,7 @@ protected:
     form = std::make_unique<Form1>(server, compiler);
     seam->answerForm([](QWidget*) {});
     form->LoadUpMainForm();
-    form->editing().opening.LoadUpFile(kTui + "Main.vxa");
+    form->editing().opening().LoadUpFile(kTui + "Main.vxa");
     form->show();
     seam->clear();
   }
@@ -111,7 +111,7 @@ TEST_F(EditorPanesTest, MenusAndToolbarReachTheCommandsOfTheActiveEditor) {
   script.setCaretPosition(3, 2);
   button("CommentBlock")->trigger();
   EXPECT_EQ(script.lineText(3), "//line 3");
-  form->editing().menuItems.mnuUncommentBlock->trigger();
+  form->editing().menuItems().mnuUncommentBlock->trigger();
   EXPECT_EQ(script.lineText(3), "line 3");
   EXPECT_TRUE(button("Undo")->isEnabled());
   button("Undo")->trigger();
@@ -135,19 +135,19 @@ TEST_F(EditorPanesTest, StatusBarFollowsCaretMovesAndSearchJumps) {
   EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 2), kTui + "Main.vxa");
 
   script.setCaretPosition(0, 0);
-  form->editing().menuItems.mnuFind->trigger();
+  form->editing().menuItems().mnuFind->trigger();
   auto* dialog = form->findChild<CodeEditorFindDialog*>("frmEditorFind");
   ASSERT_NE(dialog, nullptr);
   dialog->findChild<QComboBox*>("cmbFind")->setCurrentText("Menu");
   dialog->findChild<QPushButton*>("cmdFindNext")->click();
   EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 12, Col 0");
-  form->editing().menuItems.mnuRepeatFind->trigger();
+  form->editing().menuItems().mnuRepeatFind->trigger();
   EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 20, Col 11");
   dialog->hide();
 
   // Go to line asks as the margin numbers lines.
   seam->answerInput(QStringLiteral("8"));
-  form->editing().menuItems.mnuGotoLine->trigger();
+  form->editing().menuItems().mnuGotoLine->trigger();
   EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 7, Col 0");
   EXPECT_TRUE(seam->allAnswersUsed());
 }
@@ -160,7 +160,7 @@ TEST_F(EditorPanesTest, AnOpenedDocumentShowsItsCaretAndPathAtOnce) {
 
   // An open in the shown window, the caret elsewhere before it.
   form->findChild<CodeEditor*>("CodeMaxVXA")->setCaretPosition(5, 2);
-  form->editing().opening.LoadUpFile(kTui + "Inc.vxh");
+  form->editing().opening().LoadUpFile(kTui + "Inc.vxh");
   EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 0, Col 0");
   EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 2), kTui + "Inc.vxh");
 }
@@ -171,7 +171,7 @@ TEST_F(EditorPanesTest, ARightPressOpensTheWindowsContextMenuAlone) {
   CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   test::rightPress(script, test::pointOfCharacter(script, 12, 1));
   const QList<QMenu*> shown = test::visibleMenus();
-  QMenu* codePage = form->editing().contextMenu.menu().mnuPopupCodePage;
+  QMenu* codePage = form->editing().contextMenu().menu().mnuPopupCodePage;
   EXPECT_EQ(shown, QList<QMenu*>{codePage});
   codePage->hide();
 }
@@ -185,7 +185,7 @@ TEST_F(EditorPanesTest, JumpToThisStateIsOfferedOnAStateNameOrAJumpTargetOnly) {
   // The jump goes to the state under the press, not to the word at the
   // caret ("line"): the state list's row of "Menu" becomes current.
   QList<int> rowsJumpedTo;
-  const CodePageMenu& menu = form->editing().contextMenu.menu();
+  const CodePageMenu& menu = form->editing().contextMenu().menu();
   CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   struct Case { int line, column; bool offered; } cases[] = {
       {12, 1, true},   // the state's own line
@@ -196,7 +196,7 @@ TEST_F(EditorPanesTest, JumpToThisStateIsOfferedOnAStateNameOrAJumpTargetOnly) {
   for (const Case& c : cases) {
     const QPoint p = test::pointOfCharacter(script, c.line, c.column);
     script.setCaretPosition(0, 0);
-    form->editing().contextMenu.scriptEditor_MouseDown(2, 0, p.x(), p.y());
+    form->editing().contextMenu().scriptEditor_MouseDown(2, 0, p.x(), p.y());
     EXPECT_TRUE(menu.mnuPopupCodePage->isVisible());
     EXPECT_EQ(menu.mnuPopupJumpToThisState->isEnabled(), c.offered) << c.line << "," << c.column;
     EXPECT_EQ(script.caretPosition(), (EditorPosition{c.line, c.column}));
@@ -224,21 +224,21 @@ TEST_F(EditorPanesTest, BackAfterThreeJumpsAcrossTwoTabsReturnsInOrder) {
   path = kTui + "Main.vxa";
   line = -1;
   ASSERT_EQ(form->editing().PositionCodeView(path, line), 1);  // leaves 2,5
-  EXPECT_EQ(form->editing().jumpHistory.entries(), QStringList({"1,3", "1,12", "2,5"}));
+  EXPECT_EQ(form->editing().jumpHistory().entries(), QStringList({"1,3", "1,12", "2,5"}));
   EXPECT_TRUE(button("Back")->isEnabled());
 
   button("Back")->trigger();
   EXPECT_EQ(tabs().selectedTab(), 2);
-  EXPECT_EQ(form->editing().extras.codeMaxBonus(0)->selection().startLine, 5);
-  form->editing().files.mnuBack->trigger();
+  EXPECT_EQ(form->editing().extras().codeMaxBonus(0)->selection().startLine, 5);
+  form->editing().files().mnuBack->trigger();
   EXPECT_EQ(tabs().selectedTab(), 1);
   EXPECT_EQ(script.selection().startLine, 12);
   EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 12, Col 0");
-  form->editing().back.JumpBack();
+  form->editing().back().JumpBack();
   EXPECT_EQ(script.selection().startLine, 3);
-  EXPECT_TRUE(form->editing().files.mnuBack->isEnabled());
+  EXPECT_TRUE(form->editing().files().mnuBack->isEnabled());
   button("Back")->trigger();
-  EXPECT_FALSE(form->editing().files.mnuBack->isEnabled());
+  EXPECT_FALSE(form->editing().files().mnuBack->isEnabled());
   EXPECT_FALSE(button("Back")->isEnabled());
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }
@@ -248,7 +248,7 @@ TEST_F(EditorPanesTest, BookmarkButtonsMoveAcrossTheTabs) {
   int line = 0;
   ASSERT_EQ(form->editing().PositionCodeView(path, line, QString(), {.addJumpHistory = false}), 2);
   CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
-  CodeEditor& extra = *form->editing().extras.codeMaxBonus(0);
+  CodeEditor& extra = *form->editing().extras().codeMaxBonus(0);
   tabs().selectTab(1);
   script.setCaretPosition(2, 0);
   button("SetBookmark")->trigger();
@@ -295,10 +295,10 @@ TEST_F(EditorPanesTest, DocumentButtonsWaitForTheRunningOne) {
   QStringList during;
   server.whileUploading = [&] {
     during << QString::number(button("Save")->isEnabled()) << QString::number(button("SaveAll")->isEnabled())
-           << QString::number(button("SyntaxCheck")->isEnabled()) << QString::number(form->editing().files.mnuSave->isEnabled())
+           << QString::number(button("SyntaxCheck")->isEnabled()) << QString::number(form->editing().files().mnuSave->isEnabled())
            << QString::number(button("Cut")->isEnabled());
-    form->editing().toolbar.Toolbar1_ButtonClick("Save");
-    form->editing().files.mnuSaveAll->trigger();
+    form->editing().toolbar().Toolbar1_ButtonClick("Save");
+    form->editing().files().mnuSaveAll->trigger();
   };
   button("Save")->trigger();
   EXPECT_EQ(server.uploads.size(), 1);
@@ -306,12 +306,12 @@ TEST_F(EditorPanesTest, DocumentButtonsWaitForTheRunningOne) {
   EXPECT_FALSE(button("Save")->isEnabled());  // saved: nothing left to save
   EXPECT_TRUE(button("SaveAll")->isEnabled());
   EXPECT_TRUE(button("SyntaxCheck")->isEnabled());
-  EXPECT_TRUE(form->editing().files.mnuSave->isEnabled());
+  EXPECT_TRUE(form->editing().files().mnuSave->isEnabled());
 
   // A save started from the menu greys the toolbar's document buttons too.
   script.insertAt("y", 0, 0);
   during.clear();
-  form->editing().files.mnuSave->trigger();
+  form->editing().files().mnuSave->trigger();
   EXPECT_EQ(server.uploads.size(), 2);
   EXPECT_EQ(during.mid(0, 3), QStringList({"0", "0", "0"}));
 }

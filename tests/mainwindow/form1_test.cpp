@@ -105,7 +105,7 @@ TEST_F(Form1Test, SetUpCreatesTheEditorsWithTheirLanguagesAndLimits) {
       {form->findChild<CodeEditor*>("CodeMaxVXA"), form->lang(), 100, false},
       {form->findChild<CodeEditor*>("CodeMaxPhrase"), form->PhraseLang(), 100, false},
       {form->findChild<CodeEditor*>("CodeMaxMacro"), form->lang(), 0, true},
-      {form->editing().extras.codeMaxBonus(0), form->PhraseLang(), 100, false},
+      {form->editing().extras().codeMaxBonus(0), form->PhraseLang(), 100, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.editor->objectName().toStdString());
@@ -118,7 +118,7 @@ TEST_F(Form1Test, SetUpCreatesTheEditorsWithTheirLanguagesAndLimits) {
   EXPECT_EQ(form->lang()->name(), "VXA");
   EXPECT_EQ(form->XMLLang()->name(), "XML");
   EXPECT_EQ(form->GSLLang()->name(), "GSL");
-  EXPECT_TRUE(form->editing().extras.codeMaxBonus(0)->isHidden());
+  EXPECT_TRUE(form->editing().extras().codeMaxBonus(0)->isHidden());
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxPhrase")->isHidden());
 
   // Tab 1 alone, for a new file; nothing reopened, so the picker came up.
@@ -257,16 +257,16 @@ TEST_F(Form1Test, ModifiedMarksAndTheSaveButtonFollowTheEditors) {
   programVariables().strCurrentPhrasePath = kTui + "Main_ENU.ps";
   tabs.addTab("TAB2", "Main_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
   int line = 0;
-  form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
+  form->editing().extras().OpenNewBonusTab(kTui + "Inc.vxh", line);
   ASSERT_EQ(tabs.tabCount(), 3);
   QAction* save = toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "Save");
 
   // An edit in the extra editor marks its tab; Save follows tab 1 only.
-  CodeEditor* extra = form->editing().extras.codeMaxBonus(0);
+  CodeEditor* extra = form->editing().extras().codeMaxBonus(0);
   extra->insertAt("// note\n", 0, 0);
   EXPECT_EQ(captions(tabs), QStringList({"{new file}", "Main_ENU.ps", "Inc.vxh *"}));
   EXPECT_FALSE(save->isEnabled());
-  EXPECT_TRUE(form->editing().bAnyEditorModified());
+  EXPECT_TRUE(form->editing().anyEditorModified());
 
   // Never a second mark, however often it runs.
   form->editing().CheckSave();
@@ -285,12 +285,12 @@ TEST_F(Form1Test, ModifiedMarksAndTheSaveButtonFollowTheEditors) {
   form->editing().CheckSave();
   EXPECT_EQ(captions(tabs), QStringList({"{new file}", "Main_ENU.ps", "Inc.vxh"}));
   EXPECT_FALSE(save->isEnabled());
-  EXPECT_FALSE(form->editing().bAnyEditorModified());
+  EXPECT_FALSE(form->editing().anyEditorModified());
 
   // The phrase editor is asked even without its tab.
   tabs.removeTab("TAB2");
   form->findChild<CodeEditor*>("CodeMaxPhrase")->setText("changed", true);
-  EXPECT_TRUE(form->editing().bAnyEditorModified());
+  EXPECT_TRUE(form->editing().anyEditorModified());
 }
 
 TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
@@ -303,15 +303,15 @@ TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
   EditorTabStrip& tabs = *form->findChild<EditorTabStrip*>("tabNewCodeView");
 
   int line = 3;
-  form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line, true);
+  form->editing().extras().OpenNewBonusTab(kTui + "Inc.vxh", line, true);
   int far = 99;
-  form->editing().extras.OpenNewBonusTab(kTui + "grammar/g.abnf", far);
+  form->editing().extras().OpenNewBonusTab(kTui + "grammar/g.abnf", far);
   ASSERT_EQ(tabs.tabCount(), 3);
-  EXPECT_EQ(far, form->editing().extras.codeMaxBonus(1)->lineCount() - 1);  // clamped for the caller
+  EXPECT_EQ(far, form->editing().extras().codeMaxBonus(1)->lineCount() - 1);  // clamped for the caller
 
   struct Case { int tab; const char* key; CodeEditor* editor; EditorLanguage* language; int image; } cases[] = {
-      {2, "TAB3", form->editing().extras.codeMaxBonus(0), form->lang(), 1},
-      {3, "TAB4", form->editing().extras.codeMaxBonus(1), form->GSLLang(), 6},
+      {2, "TAB3", form->editing().extras().codeMaxBonus(0), form->lang(), 1},
+      {3, "TAB4", form->editing().extras().codeMaxBonus(1), form->GSLLang(), 6},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tabs.key(c.tab), c.key);
@@ -320,14 +320,14 @@ TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
     EXPECT_EQ(tabs.image(c.tab), c.image);
   }
   EXPECT_EQ(tabs.selectedTab(), 2);
-  EXPECT_EQ(form->editing().extras.codeMaxBonus(0)->selection().startLine, 3);
+  EXPECT_EQ(form->editing().extras().codeMaxBonus(0)->selection().startLine, 3);
   EXPECT_EQ(strGetActiveFilePath(*form->findChild<EditorTabStrip*>("tabNewCodeView")), kTui + "Inc.vxh");
   EXPECT_EQ(form->objTooltip().ToolCount(), 4);
 
   // A file of an open name, from any folder, selects the open tab instead.
   tabs.selectTab(1);
   int zero = 0;
-  form->editing().extras.OpenNewBonusTab(kTui + "other/Inc.vxh", zero, true);
+  form->editing().extras().OpenNewBonusTab(kTui + "other/Inc.vxh", zero, true);
   EXPECT_EQ(tabs.tabCount(), 3);
   EXPECT_EQ(tabs.selectedTab(), 2);
   int found = -7;
@@ -339,26 +339,26 @@ TEST_F(Form1Test, ExtraTabsKeepTheirEditorsWithoutAPhraseServerTab) {
   EXPECT_EQ(form->grammars().strFindOpenFileByName("none.vxa", found), "");
   EXPECT_EQ(found, -7);
 
-  form->editing().extras.windowList().UpdateWindowFileList();
+  form->editing().extras().windowList().UpdateWindowFileList();
   QStringList items;
-  for (QAction* item : form->editing().extras.windowList().items()) items << item->text();
+  for (QAction* item : form->editing().extras().windowList().items()) items << item->text();
   EXPECT_EQ(items, QStringList({"&1 Main.vxa", "&2 Inc.vxh", "&3 g.abnf"}));
-  form->editing().extras.windowList().mnuWindowList_Click(2);
+  form->editing().extras().windowList().mnuWindowList_Click(2);
   EXPECT_EQ(tabs.selectedTab(), 3);
 
   // Closing drops the extra tabs: the spare stays, empty of edits; the
   // others go with their tools.
-  form->editing().extras.codeMaxBonus(0)->insertAt("x", 0, 0);
-  QPointer<CodeEditor> second = form->editing().extras.codeMaxBonus(1);
-  form->editing().extras.CloseAllBonusFiles();
+  form->editing().extras().codeMaxBonus(0)->insertAt("x", 0, 0);
+  QPointer<CodeEditor> second = form->editing().extras().codeMaxBonus(1);
+  form->editing().extras().CloseAllBonusFiles();
   EXPECT_EQ(tabs.tabCount(), 1);
   EXPECT_EQ(tabs.selectedTab(), 1);
   EXPECT_TRUE(second.isNull());
-  EXPECT_EQ(form->editing().extras.codeMaxBonusCount(), 1);
-  EXPECT_FALSE(form->editing().extras.codeMaxBonus(0)->modified());
-  EXPECT_TRUE(form->editing().extras.codeMaxBonus(0)->isHidden());
+  EXPECT_EQ(form->editing().extras().codeMaxBonusCount(), 1);
+  EXPECT_FALSE(form->editing().extras().codeMaxBonus(0)->modified());
+  EXPECT_TRUE(form->editing().extras().codeMaxBonus(0)->isHidden());
   EXPECT_EQ(form->objTooltip().ToolCount(), 3);
-  EXPECT_EQ(form->editing().extras.windowList().items().size(), 2);
+  EXPECT_EQ(form->editing().extras().windowList().items().size(), 2);
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }
 
@@ -382,14 +382,14 @@ TEST_F(Form1Test, IncludeListsOpenInOrderAndSkipMissingFiles) {
   EXPECT_EQ(tabs.key(5), "TAB5");
   EXPECT_EQ(tabs.serverPath(4), kTui + "VUICommon.abnf.txt");
   EXPECT_EQ(tabs.image(4), 6);
-  EXPECT_EQ(form->editing().extras.codeMaxBonus(2)->text(), "inc\r\n");
+  EXPECT_EQ(form->editing().extras().codeMaxBonus(2)->text(), "inc\r\n");
   EXPECT_TRUE(QFileInfo::exists(appPath("LocalRoot" + kTui + "VUICommon.abnf.txt.temp")));
 
   // Opening again replaces the extra tabs; the mirror copies stand.
   seam->answerMessage(Answer::OK, missing);
   form->editing().OpenBonusFiles();
   EXPECT_EQ(tabs.tabCount(), 5);
-  EXPECT_EQ(form->editing().extras.codeMaxBonusCount(), 3);
+  EXPECT_EQ(form->editing().extras().codeMaxBonusCount(), 3);
 }
 
 TEST_F(Form1Test, SwitchingTabsShowsOnlyTheSelectedEditor) {
@@ -399,7 +399,7 @@ TEST_F(Form1Test, SwitchingTabsShowsOnlyTheSelectedEditor) {
   EditorTabStrip& tabs = *form->findChild<EditorTabStrip*>("tabNewCodeView");
   tabs.addTab("TAB2", "Main_ENU.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
   int line = 0;
-  form->editing().extras.OpenNewBonusTab(kTui + "Inc.vxh", line);
+  form->editing().extras().OpenNewBonusTab(kTui + "Inc.vxh", line);
 
   // Hidden at start-up: a switch changes nothing.
   tabs.selectTab(2);
@@ -408,7 +408,7 @@ TEST_F(Form1Test, SwitchingTabsShowsOnlyTheSelectedEditor) {
   form->showMainForm();
   for (int tab : {1, 3, 2, 1}) {
     tabs.selectTab(tab);
-    for (CodeEditor* editor : {form->findChild<CodeEditor*>("CodeMaxVXA"), form->findChild<CodeEditor*>("CodeMaxPhrase"), form->editing().extras.codeMaxBonus(0)})
+    for (CodeEditor* editor : {form->findChild<CodeEditor*>("CodeMaxVXA"), form->findChild<CodeEditor*>("CodeMaxPhrase"), form->editing().extras().codeMaxBonus(0)})
       EXPECT_EQ(!editor->isHidden(), editor == tabs.editor(tab)) << "tab " << tab;
   }
   form->hide();
@@ -463,7 +463,7 @@ TEST_F(Form1Test, ViewOptions) {
   EXPECT_FALSE(toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "SetBookmark")->isVisible());
   form->mnuUseBookmarks_Click();
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->bookmarkMargin());
-  EXPECT_TRUE(form->editing().extras.codeMaxBonus(0)->bookmarkMargin());
+  EXPECT_TRUE(form->editing().extras().codeMaxBonus(0)->bookmarkMargin());
 }
 
 TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
@@ -560,5 +560,5 @@ TEST_F(Form1Test, TheSubsystemsItemsStandInTheirPlacesInTheMenus) {
   EXPECT_EQ(view.indexOf("mnuAlwaysShowPhraseServerCode") + 1, view.indexOf("mnuPhraseLanguages"));
   // Their toolbar buttons too: no button is left without its command.
   for (const ToolbarButton& b : toolbarButtons())
-    if (!b.separator) EXPECT_TRUE(form->editing().toolbar.hasCommand(QString::fromLatin1(b.key))) << b.key;
+    if (!b.separator) EXPECT_TRUE(form->editing().toolbar().hasCommand(QString::fromLatin1(b.key))) << b.key;
 }

@@ -119,7 +119,7 @@ protected:
   }
 
   CodeEditor& phrase() { return *form1().findChild<CodeEditor*>("CodeMaxPhrase"); }
-  const CodePageMenu& menu() { return form1().editing().contextMenu.menu(); }
+  const CodePageMenu& menu() { return form1().editing().contextMenu().menu(); }
 
   // A right press at the start of the word opens the context menu, as the
   // author does.
@@ -275,9 +275,9 @@ TEST_F(NewPromptTest, ANewPromptReachesTheServerAndTheNextCompileListsIt) {
 
   // The ordinary save, then the next compile lists the new prompt.
   seam->clear();
-  ASSERT_TRUE(form1().editing().saving.SaveFile());
+  ASSERT_TRUE(form1().editing().saving().SaveFile());
   EXPECT_TRUE(bytesOf(kPhrase).contains("Fresh = RecordingsENU001\n"));
-  form1().editing().opening.LoadUpFile(kScript);
+  form1().editing().opening().LoadUpFile(kScript);
   const pugi::xml_node fresh =
       form1().scriptModel().xmlDocPhrase.select_node("/Script/Prompts/Prompt[@name='Fresh']").node();
   ASSERT_TRUE(fresh);

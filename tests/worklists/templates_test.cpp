@@ -36,7 +36,7 @@ TEST(CodeTemplates, EveryLineAfterTheFirstIsIndentedToTheColumn) {
 class TemplatesTest : public test::WorkListsTest {
 protected:
   CodeTemplateCommands& templates() { return form->workLists().templates(); }
-  QMenu& submenu() { return *form->editing().contextMenu.menu().popupTemplateList; }
+  QMenu& submenu() { return *form->editing().contextMenu().menu().popupTemplateList; }
   QStringList captions() {
     QStringList texts;
     for (QAction* a : submenu().actions()) texts << (a->isSeparator() ? "-" : a->text());
@@ -50,8 +50,8 @@ protected:
   // A right press at a character, as the context menu comes up for it.
   void pressAt(int line, int column) {
     const QPoint p = test::pointOfCharacter(script(), line, column);
-    form->editing().contextMenu.scriptEditor_MouseDown(2, 0, p.x(), p.y());
-    form->editing().contextMenu.menu().mnuPopupCodePage->hide();
+    form->editing().contextMenu().scriptEditor_MouseDown(2, 0, p.x(), p.y());
+    form->editing().contextMenu().menu().mnuPopupCodePage->hide();
   }
   frmCodeTemplateManagement& manager() {
     templates().mnuCodeTemplates()->trigger();

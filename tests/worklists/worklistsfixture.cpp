@@ -51,7 +51,7 @@ void WorkListsTest::startWindow(bool reopensAFile) {
   form = std::make_unique<Form1>(server, compiler);
   if (!reopensAFile) seam->answerForm([](QWidget*) {});
   form->LoadUpMainForm();
-  form->editing().opening.LoadUpFile(kTui + "Main.vxa");
+  form->editing().opening().LoadUpFile(kTui + "Main.vxa");
   form->show();
   seam->clear();
 }

@@ -1,20 +1,20 @@
 #pragma once
-// What the jumps to code ask of the editing side: Back, and the search,
-// archives and history, which show a file at a line.
-#include "editor/BackNavigation.h"
+// What the search across files, the archives and the file change history
+// ask of the main window, answered by its editing side. It lives with the
+// window, as its child: the editing core does not know those features.
 #include "filehistory/FileHistoryCommands.h"
+
+#include <QObject>
 
 namespace vxa {
 
 class Editing;
 
-class CodeJumps : public BackNavigationHost, public FileHistoryHost {
+class EditingFileHistoryHost : public QObject, public FileHistoryHost {
 public:
-  explicit CodeJumps(Editing& editing) : editing_(editing) {}
+  // Owned by the editing side's window.
+  explicit EditingFileHistoryHost(Editing& editing);
 
-  int tabCount() override;
-  void showTabLine(int tab, int line) override;
-  void setBackEnabled(bool enabled) override;
   QWidget* window() override;
   QStringList openFilePaths() override;
   QString activeFilePath() override;
