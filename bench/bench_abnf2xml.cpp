@@ -12,6 +12,10 @@
 //             it accepts (kMaxGrammarBytes, or kMaxExpansions for the dense
 //             shapes): the IDE gives it 60 s and the machine should not lose
 //             1 GiB to it
+//   ide_compile = what the IDE's compile does with the largest grammar of
+//             the shapes that write the most: the built converter program
+//             run on it, then the output's line ends made DOS ones; with
+//             the peak memory of the converter and of the bench's process
 // The converter runs as a program of its own, once per grammar, so each
 // timed run is the first one of a fresh child process of this bench, with
 // the allocator settings the program has (none of its own); the measures
@@ -20,8 +24,12 @@
 #include "Abnf2Xml.h"
 #include "AbnfParser.h"
 #include "alternating.h"
+#include "compile/GrammarConverter.h"
+#include "remote/LineEnds.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <pugixml.hpp>
 
 #include <sys/resource.h>
@@ -62,44 +70,93 @@ const std::string& producedXml() {
   return xml;
 }
 
-// The shapes that give the converter the most to hold per byte of input:
-// each unit is repeated up to the largest grammar the converter accepts,
-// by its bytes or by the expansions it counts (cost, per unit).
+// The shapes that give the converter the most to hold or to write per
+// byte of input: each unit is repeated between an opening and a closing up
+// to the largest grammar the converter accepts, by its bytes or by the
+// expansions it counts (cost per unit; fixed for the rest of the grammar).
 struct DenseShape {
   const char* name;
+  std::string open;
   const char* unit;
+  std::string close;
   size_t cost;
-};
-const DenseShape kDenseShapes[] = {
-    {"alternatives", "|a", 2},
-    {"optionals", "[a]", 4},
-    {"grouped_alternatives", "(a|b)", 6},
-    {"repeats", " a<2>", 3},
-    {"tagged_names", "|Main Street {out=\"MAIN\";}", 4},
+  size_t fixed;
 };
 
-std::string largestGrammar(const DenseShape& shape) {
-  const std::string head = "#ABNF 1.0;\n$a = x";  // counts five expansions
-  const std::string tail = ";\n";
-  const size_t units = std::min((abnf2xml::kMaxGrammarBytes - head.size() - tail.size()) / std::strlen(shape.unit),
-                                (abnf2xml::kMaxExpansions - 5) / shape.cost);
-  const char* unit = shape.unit;
-  std::string text = head;
-  text.reserve(abnf2xml::kMaxGrammarBytes);
-  for (size_t i = 0; i < units; ++i) text += unit;
-  return text + tail;
+// "$a = x" counts five expansions: the rule two, its alternatives, its
+// sequence and "x".
+const std::string kRuleStart = "$a = x";
+constexpr size_t kRuleCost = 5;
+// Nesting as deep as the XML form allows: each group is an item level of
+// its own, below the grammar and the rule, and counts three expansions
+// (the group, its alternatives and its sequence).
+constexpr int kDeepGroups = 250;
+
+const std::vector<DenseShape>& denseShapes() {
+  static const std::vector<DenseShape> shapes = {
+      {"alternatives", kRuleStart, "|a", ";\n", 2, kRuleCost},
+      {"optionals", kRuleStart, "[a]", ";\n", 4, kRuleCost},
+      {"grouped_alternatives", kRuleStart, "(a|b)", ";\n", 6, kRuleCost},
+      {"repeats", kRuleStart, " a<2>", ";\n", 3, kRuleCost},
+      {"tagged_names", kRuleStart, "|Main Street {out=\"MAIN\";}", ";\n", 4, kRuleCost},
+      {"deep_tags", kRuleStart + std::string(kDeepGroups, '('), "{}", std::string(kDeepGroups, ')') + ";\n", 1,
+       kRuleCost + 3 * kDeepGroups},
+      {"one_line_examples", "/**", " @example a", "\n*/\n" + kRuleStart + ";\n", 1, kRuleCost},
+  };
+  return shapes;
 }
 
-long peakKibibytes() {
+std::string largestGrammar(const DenseShape& shape) {
+  const std::string head = "#ABNF 1.0;\n" + shape.open;
+  const size_t units =
+      std::min((abnf2xml::kMaxGrammarBytes - head.size() - shape.close.size()) / std::strlen(shape.unit),
+               (abnf2xml::kMaxExpansions - shape.fixed) / shape.cost);
+  std::string text = head;
+  text.reserve(abnf2xml::kMaxGrammarBytes);
+  for (size_t i = 0; i < units; ++i) text += shape.unit;
+  return text + shape.close;
+}
+
+long peakKibibytes(int who = RUSAGE_SELF) {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(who, &usage);
   return usage.ru_maxrss;
+}
+
+// What the IDE's compile does with the grammar: the converter program run
+// on it as a process of its own, then the output's line ends made DOS
+// ones in the IDE. Prints the seconds of both and the peak memory of the
+// converter's process and of this one (standing in for the IDE's).
+int oneIdeCompile(const DenseShape& shape) {
+  QTemporaryDir folder;
+  if (!folder.isValid()) return 1;
+  const QString input = folder.filePath("ABNFTemp.abnf"), output = folder.filePath("ABNFOutput.grxml");
+  {
+    QFile file(input);
+    const std::string text = largestGrammar(shape);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+      return 1;
+  }
+  qputenv("VXA_PROGRAM_FOLDER", VXA_BUILD_PROGRAM_DIR);
+  bool converted = false;
+  const double seconds = bench::timed([&] {
+    converted = vxa::GrammarConverter::convert(input, output, 60000) == vxa::GrammarConverter::End::Finished &&
+                QFile::exists(output);
+    if (converted) vxa::convertFileUnixToDos(output);
+  });
+  if (!converted) {
+    std::fprintf(stderr, "%s was not converted within 60 s\n", shape.name);
+    return 1;
+  }
+  std::printf("%.9f %ld %ld\n", seconds, peakKibibytes(RUSAGE_CHILDREN), peakKibibytes());
+  return 0;
 }
 
 // The child: one timed run of `measure` on data built beforehand; prints
 // its seconds (and, for the largest grammars, the peak memory), or fails.
 int oneRun(const char* measure) {
-  for (const DenseShape& shape : kDenseShapes) {
+  for (const DenseShape& shape : denseShapes()) {
+    if (std::string("ide_compile_") + shape.name == measure) return oneIdeCompile(shape);
     if (std::string("largest_") + shape.name != measure) continue;
     const std::string text = largestGrammar(shape);
     abnf2xml::Conversion result;
@@ -131,7 +188,7 @@ int oneRun(const char* measure) {
   return 0;
 }
 
-// The peak memory of each largest-grammar run, by measure.
+// The peak memory of each largest-grammar run, by measure and process.
 std::map<QString, std::vector<double>>& peaks() {
   static std::map<QString, std::vector<double>> byMeasure;
   return byMeasure;
@@ -140,8 +197,18 @@ std::map<QString, std::vector<double>>& peaks() {
 double inFreshProcess(const QString& measure) {
   const QList<double> figures = bench::figuresInFreshChild({"--one-run=" + measure});
   if (figures.isEmpty()) return -1;
-  if (figures.size() > 1) peaks()[measure].push_back(figures[1] / 1024);
+  if (figures.size() == 2) peaks()[measure].push_back(figures[1] / 1024);
+  if (figures.size() == 3) {
+    peaks()[measure + " (converter)"].push_back(figures[1] / 1024);
+    peaks()[measure + " (IDE)"].push_back(figures[2] / 1024);
+  }
   return figures[0];
+}
+
+// The shapes whose output the IDE's compile is also measured on: the ones
+// that write the most per byte read.
+bool measuredInTheIde(const DenseShape& shape) {
+  return std::strcmp(shape.name, "deep_tags") == 0 || std::strcmp(shape.name, "one_line_examples") == 0;
 }
 
 }  // namespace
@@ -155,9 +222,12 @@ int main(int argc, char** argv) {
       {"convert_2000_rules", [] { return inFreshProcess("convert"); }, {}},
       {"pugixml_parse_of_its_xml", [] { return inFreshProcess("parse"); }, {}},
   };
-  for (const DenseShape& shape : kDenseShapes) {
+  for (const DenseShape& shape : denseShapes()) {
     const QString measure = QString("largest_") + shape.name;
     measures.push_back({measure, [measure] { return inFreshProcess(measure); }, {}});
+    if (!measuredInTheIde(shape)) continue;
+    const QString inIde = QString("ide_compile_") + shape.name;
+    measures.push_back({inIde, [inIde] { return inFreshProcess(inIde); }, {}});
   }
   if (!bench::runAlternating(measures, roundCount)) return 1;
   bench::registerTimes(measures);
@@ -171,7 +241,7 @@ int main(int argc, char** argv) {
               abnf2xml::kMaxGrammarBytes, abnf2xml::kMaxExpansions);
   for (const auto& [measure, mebibytes] : peaks()) {
     const bench::Spread s = bench::spreadOf(mebibytes);
-    std::printf("  %-44s min %9.1f MiB median %9.1f MiB max %9.1f MiB\n", qPrintable(measure), s.min, s.median,
+    std::printf("  %-56s min %9.1f MiB median %9.1f MiB max %9.1f MiB\n", qPrintable(measure), s.min, s.median,
                 s.max);
   }
   return 0;

@@ -1,8 +1,9 @@
 // The ABNF grammar converter on any bytes: it either gives a well-formed
 // grammar document whose local references all name one of its rules and
 // that the grammar schema accepts in what the converter decides (rule ids
-// are XML names without '.', ':' or '-', meta names are name tokens,
-// languages are language codes, no element deeper than XML readers accept),
+// are XML names without '.', ':' or '-', meta names are name tokens, both
+// of XML 1.0 fourth edition's characters, languages are language codes,
+// repeat probabilities at most 1, no element deeper than XML readers accept),
 // or a fault placed on a line and column of the input with a one-line
 // reason (the error report the IDE reads is that one line).
 #include "fuzzsupport.h"
@@ -51,11 +52,22 @@ bool isLanguage(const std::string& code) {
   return true;
 }
 
+// The schema's maxInclusive 1.0, judged on the digits as written:
+// leading zeros, then nothing, a fraction, or 1 with only zeros after it.
+bool isProbability(const std::string& text) {
+  const size_t start = text.find_first_not_of('0');
+  if (start == std::string::npos || text[start] == '.') return true;
+  if (text[start] != '1') return false;
+  const std::string rest = text.substr(start + 1);
+  return rest.empty() || (rest[0] == '.' && rest.find_first_not_of('0', 1) == std::string::npos);
+}
+
 void checkNodes(const pugi::xml_node& node, int depth) {
   for (pugi::xml_node child : node.children()) {
     if (child.type() != pugi::node_element) continue;
     VXA_FUZZ_CHECK(depth + 1 <= abnf2xml::kMaxXmlDepth);
     if (const pugi::xml_attribute lang = child.attribute("xml:lang")) VXA_FUZZ_CHECK(isLanguage(lang.value()));
+    if (const pugi::xml_attribute prob = child.attribute("repeat-prob")) VXA_FUZZ_CHECK(isProbability(prob.value()));
     checkNodes(child, depth + 1);
   }
 }

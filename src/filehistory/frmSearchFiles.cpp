@@ -489,6 +489,10 @@ void frmSearchFiles::resizeEvent(QResizeEvent* event) {
   place(gridList_, {}, {}, layout.gridWidth, layout.gridHeight);
   place(txtSearchString_, {}, {}, layout.boxWidth, {});
   place(txtDirectoryPath_, {}, {}, layout.boxWidth, {});
+  // A window manager keeps the window at its minimum size; without one the
+  // window can be made smaller from outside, and is raised back here.
+  const QSize smallest = minimumSize();
+  if (width() < smallest.width() || height() < smallest.height()) resize(size().expandedTo(smallest));
 }
 
 void frmSearchFiles::closeEvent(QCloseEvent* event) {

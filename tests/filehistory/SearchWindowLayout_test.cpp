@@ -7,6 +7,8 @@
 #include "platform/grid.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,4 +111,26 @@ TEST(SearchWindowSize, KeepsItsSmallestSizeWithEveryControlInside) {
     row << window.findChild<QPushButton*>(name);
   for (qsizetype i = 1; i < row.size(); ++i)
     EXPECT_LE(row[i - 1]->geometry().right(), row[i]->geometry().left()) << row[i]->objectName().toStdString();
+}
+
+// Without a window manager nothing holds the platform window to the
+// minimum size: it can be made smaller from outside the widget, and the
+// window raises itself back with every control inside it again.
+TEST(SearchWindowSize, RaisesItselfBackToItsSmallestSizeWithoutAWindowManager) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+  test::FakeSearchWindowHost host;
+  frmSearchFiles window{host};
+  window.show();
+  const QSize smallest(twipsToPixels(kSearchWindowMinWidth), twipsToPixels(kSearchWindowMinHeight));
+  for (const QSize made : {QSize(200, 150), QSize(200, 700), QSize(900, 150)}) {
+    window.windowHandle()->resize(made);
+    QCoreApplication::processEvents();
+    const QSize expected = made.expandedTo(smallest);
+    EXPECT_EQ(window.size(), expected) << made.width() << " x " << made.height();
+    EXPECT_EQ(window.windowHandle()->size(), expected) << made.width() << " x " << made.height();
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+      if (w->parentWidget() != &window) continue;
+      EXPECT_TRUE(window.rect().contains(w->geometry())) << w->objectName().toStdString();
+    }
+  }
 }

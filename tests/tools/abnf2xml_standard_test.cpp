@@ -147,12 +147,19 @@ const Example kExamples[] = {
     {"dtmf",
      "#ABNF 1.0 UTF-8;\nmode dtmf;\nroot $pin;\n"
      "$digit = 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 | 9 | 0;\n"
-     "public $pin = $digit <4> \"#\" | * 9 | A B C D;\n",
+     "public $pin = $digit <4> \"#\" | \"*\" 9 | A B C D;\n",
      "<rule id=\"digit\" scope=\"private\"><one-of><item>1</item><item>2</item><item>3</item><item>4</item>"
      "<item>5</item><item>6</item><item>7</item><item>8</item><item>9</item><item>0</item></one-of></rule>"
      "<rule id=\"pin\" scope=\"public\"><one-of><item><item repeat=\"4\"><ruleref uri=\"#digit\"/></item> #</item>"
      "<item>* 9</item><item>A B C D</item></one-of></rule>",
      "mode=\"dtmf\" root=\"pin\""},
+    // "star" and "pound" name the keys '*' and '#' in a DTMF grammar, and
+    // '#' may go unquoted; '*' may not (see the refused grammars).
+    {"dtmf_key_names",
+     "#ABNF 1.0;\nmode dtmf;\n$keys = star pound | 0 # | \"star\";\n",
+     "<rule id=\"keys\" scope=\"private\"><one-of><item>star pound</item><item>0 #</item><item>star</item>"
+     "</one-of></rule>",
+     "mode=\"dtmf\""},
 };
 
 class StandardExample : public ConverterTest, public ::testing::WithParamInterface<Example> {};

@@ -7,8 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -132,6 +135,21 @@ const Malformed kMalformed[] = {
     {"root_name_times_sign", "#ABNF 1.0;\nroot $a\xc3\x97;\n$a = x;\n", 2, 6, "holds '\xc3\x97'"},
     {"meta_name_with_blank", "#ABNF 1.0;\nmeta \"my name\" is \"x\";\n", 2, 6, "meta name holds U+0020"},
     {"http_equiv_name_with_slash", "#ABNF 1.0;\nhttp-equiv 'Content/Type' is 'x';\n", 2, 12, "holds '/' (U+002F)"},
+    // Names only XML 1.0's fifth edition takes; the schema's ID and NMTOKEN
+    // types follow the fourth edition's letters and digits.
+    {"rule_name_cjk_extension_a", "#ABNF 1.0;\n$a\xe3\x90\x80" "b = x;\n", 2, 1, "holds '\xe3\x90\x80' (U+3400)"},
+    {"rule_name_roman_numeral", "#ABNF 1.0;\n$a\xe2\x85\xb0" "b = x;\n", 2, 1, "(U+2170)"},
+    {"rule_name_emoji", "#ABNF 1.0;\n$a\xf0\x9f\x98\x80" "b = x;\n", 2, 1, "(U+1F600)"},
+    {"rule_name_double_struck", "#ABNF 1.0;\n$a\xf0\x9d\x94\xb8" "b = x;\n", 2, 1, "(U+1D538)"},
+    {"rule_name_zero_width_non_joiner", "#ABNF 1.0;\n$a\xe2\x80\x8c" "b = x;\n", 2, 1, "(U+200C)"},
+    {"reference_name_emoji", "#ABNF 1.0;\n$a = x;\n$b = y $a\xf0\x9f\x98\x80;\n", 3, 8, "(U+1F600)"},
+    {"meta_name_katakana_middle_dot", "#ABNF 1.0;\nmeta \"a\xe3\x83\xbb" "b\" is \"x\";\n", 2, 6,
+     "meta name holds '\xe3\x83\xbb' (U+30FB)"},
+    // A probability is judged as written, not as the double it rounds to.
+    {"probability_rounding_to_one", "#ABNF 1.0;\n$a = a<1-2 /1.0000000000000001/>;\n", 2, 12, "between 0 and 1"},
+    {"probability_ten", "#ABNF 1.0;\n$a = a<1- /10/>;\n", 2, 11, "between 0 and 1"},
+    // The ABNF form reserves '*': a DTMF grammar quotes that key.
+    {"dtmf_star_unquoted", "#ABNF 1.0;\nmode dtmf;\n$k = 1 | * | 2;\n", 3, 10, "'*' of a DTMF grammar must be quoted"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Abnf2Xml, Refuses, ::testing::ValuesIn(kMalformed),
@@ -178,6 +196,64 @@ TEST_F(ConverterTest, AGrammarOfTooManyExpansionsIsRefusedWhereItPassesTheBound)
       << report.substr(0, 200);
 }
 
+// Probabilities of 1 and below are written as they were spelled.
+TEST_F(ConverterTest, ProbabilitiesUpToOneConvertAsWritten) {
+  for (const char* probability : {"1", "1.", "1.0000000000", "01.0", "0.9999999999999999999", ".5", "0", "00.25"}) {
+    const std::string grammar = std::string("#ABNF 1.0;\n$a = a<1-2 /") + probability + "/>;\n";
+    const std::string expected =
+        std::string("<?xml version=\"1.0\"?><grammar xmlns=\"http://www.w3.org/2001/06/grammar\" version=\"1.0\">"
+                    "<rule id=\"a\" scope=\"private\"><item repeat=\"1-2\" repeat-prob=\"") +
+        probability + "\">a</item></rule></grammar>";
+    EXPECT_EQ(converted(QByteArray::fromStdString(grammar)),
+              canonicalXml(QByteArray::fromStdString(expected), "expected"))
+        << probability;
+  }
+}
+
+// Every "@example" of a documentation comment is an example of the rule
+// after it, several on one line too; a marker run into a word is none.
+TEST_F(ConverterTest, ExamplesRunToTheNextMarkerOrTheLineEnd) {
+  const char* grammar = "#ABNF 1.0;\n/** @example one  two @example three @examples\n * @example four\n */\n$a = x;\n";
+  const char* expected = "<?xml version=\"1.0\"?><grammar xmlns=\"http://www.w3.org/2001/06/grammar\" version=\"1.0\">"
+                         "<rule id=\"a\" scope=\"private\"><example>one two</example><example>three</example>"
+                         "<example>four</example>x</rule></grammar>";
+  EXPECT_EQ(converted(grammar), canonicalXml(expected, "expected"));
+}
+
+// Examples are written as elements, so they count toward the bound of
+// expansions: ten of them and a rule of 3,999,990 tags (which alone fits,
+// at 3,999,995) pass it at the 3,999,986th tag.
+TEST_F(ConverterTest, ExamplesCountTowardTheBoundOfExpansions) {
+  const QByteArray grammar = "#ABNF 1.0;\n/**" + QByteArray(" @example a").repeated(10) + " */\n$a = x" +
+                             QByteArray("{}").repeated(3999990) + ";\n";
+  const std::string report = converted(grammar);
+  EXPECT_EQ(report.rfind("exit 1: ABNFTemp.abnf: line 3, column 7999977: the grammar holds more than 4000000", 0), 0u)
+      << report.substr(0, 200);
+}
+
+// Indentation grows two blanks a level for twelve levels and then stays,
+// so deep nesting around many small expansions writes an output of the
+// grammar's order of size; the nesting itself is kept.
+TEST_F(ConverterTest, IndentationStopsGrowingPastTwelveLevels) {
+  const QByteArray tags = QByteArray("{}").repeated(1000);
+  writeBytes(path("deep.abnf"), "#ABNF 1.0;\n$a = x " + QByteArray(250, '(') + tags + QByteArray(250, ')') + ";\n");
+  ASSERT_EQ(runConverter({path("deep.abnf"), path("deep.grxml")}), 0);
+  const QByteArray xml = readBytes(path("deep.grxml"));
+  qsizetype widest = 0;
+  for (const QByteArray& line : xml.split('\n')) {
+    qsizetype blanks = 0;
+    while (blanks < line.size() && line[blanks] == ' ') ++blanks;
+    widest = std::max(widest, blanks);
+  }
+  EXPECT_EQ(widest, 24);
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size())));
+  int depth = 0;
+  for (pugi::xml_node node = doc.first_child(); node; node = node.last_child())
+    if (node.type() == pugi::node_element) ++depth;
+  EXPECT_EQ(depth, 253);  // grammar, rule, 250 items, tag
+}
+
 // Names the XML form holds convert as they stand, letters past ASCII too.
 TEST_F(ConverterTest, NamesTheXmlFormHoldsConvert) {
   const char* grammar = "#ABNF 1.0;\nroot $caf\xc3\xa9;\nmeta 'dc.creator:x-1' is 'me';\n"
@@ -221,6 +297,53 @@ TEST_F(ConverterTest, DeepNestingIsRefusedRatherThanExhaustingTheStack) {
   writeBytes(input, "#ABNF 1.0;\n$a = " + QByteArray(100000, '(') + "x" + QByteArray(100000, ')') + ";\n");
   EXPECT_EQ(runConverter({input, path("deep.grxml")}), 1);
   EXPECT_TRUE(QString::fromUtf8(readBytes(path("deep.err"))).contains("nested more than"));
+}
+
+// Paths that would overwrite the grammar, lose the run's own result or
+// lead nowhere are refused with a message and no file touched.
+TEST_F(ConverterTest, PathsThatWouldLoseAFileAreRefused) {
+  const QByteArray grammar = "#ABNF 1.0;\n$a = yes;\n";
+  writeBytes(path("g.abnf"), grammar);
+  writeBytes(path("r.err"), grammar);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+  ASSERT_TRUE(QFile::link(path("g.abnf"), path("link.abnf")));
+  auto snapshot = [&] {
+    std::map<QString, QByteArray> files;
+    for (const QString& name : QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+      files[name] = readBytes(path(name));
+    return files;
+  };
+  const auto before = snapshot();
+
+  struct Case {
+    QStringList arguments;  // %1 is the folder
+    const char* message;
+  } cases[] = {
+      {{"g.abnf", "g.abnf"}, "is the grammar itself"},
+      {{"./g.abnf", "g.abnf"}, "is the grammar itself"},
+      {{"g.abnf", "sub/../g.abnf"}, "is the grammar itself"},
+      {{"%1/g.abnf", "g.abnf"}, "is the grammar itself"},
+      {{"g.abnf", "link.abnf"}, "is the grammar itself"},
+      {{"g.abnf", "out.err"}, "has the name of its own error report"},
+      {{"r.err", "r.grxml"}, "the error report beside the output, r.err, is the grammar itself"},
+      {{"g.abnf", "missing/out.grxml"}, "the output folder missing does not exist"},
+      {{"g.abnf", "sub"}, "is a folder"},
+  };
+  for (const Case& c : cases) {
+    QStringList arguments;
+    for (const QString& argument : c.arguments) arguments << QString(argument).replace("%1", dir_.path());
+    QProcess process;
+    process.setWorkingDirectory(dir_.path());
+    process.start(kProgram, arguments);
+    ASSERT_TRUE(process.waitForFinished(kConverterWaitMs));
+    const QString told = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 2) << arguments.join(' ').toStdString();
+    EXPECT_TRUE(told.contains(c.message)) << told.toStdString() << " expected " << c.message;
+    EXPECT_EQ(snapshot(), before) << arguments.join(' ').toStdString();
+  }
+  // Paths that only look alike still convert.
+  EXPECT_EQ(runConverter({path("g.abnf"), path("sub/../g.grxml")}), 0);
+  EXPECT_TRUE(QFile::exists(path("g.grxml")));
 }
 
 TEST_F(ConverterTest, AMissingInputOrWrongArgumentsFailWithoutOutput) {

@@ -5,6 +5,7 @@
 #include "SrgsXmlWriter.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -52,7 +53,41 @@ void removeIfThere(const std::string& path) {
   fs::remove(path, ignored);
 }
 
+// Whether two paths name one file: the same path once "." and ".." and
+// symbolic links are resolved, or two links to one file.
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  const fs::path canonicalA = fs::weakly_canonical(a, error);
+  if (error) return a == b;
+  const fs::path canonicalB = fs::weakly_canonical(b, error);
+  if (error) return a == b;
+  if (canonicalA == canonicalB) return true;
+  return fs::exists(canonicalA, error) && fs::exists(canonicalB, error) &&
+         fs::equivalent(canonicalA, canonicalB, error);
+}
+
+void tellTheUser(const std::string& line) { std::fprintf(stderr, "abnf2xml: %s\n", line.c_str()); }
+
 }  // namespace
+
+std::string pathFault(const std::string& inputPath, const std::string& outputPath) {
+  const std::string outputName = fs::path(outputPath).filename().string();
+  fs::path folder = fs::path(outputPath).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return "the output folder " + folder.string() + " does not exist";
+  if (outputName.empty() || fs::is_directory(outputPath, error))
+    return "the output " + outputPath + " is a folder, not a file name";
+  if (sameFile(inputPath, outputPath))
+    return "the output " + outputPath + " is the grammar itself, which writing it would overwrite";
+  const std::string errorPath = errorFilePath(outputPath);
+  if (sameFile(errorPath, outputPath))
+    return "the output " + outputPath +
+           " has the name of its own error report, which ends in .err: give it another extension";
+  if (sameFile(errorPath, inputPath))
+    return "the error report beside the output, " + errorPath + ", is the grammar itself: give the output another name";
+  return {};
+}
 
 Conversion convertAbnf(const std::string& bytes) {
   Conversion result;
@@ -82,9 +117,16 @@ std::string errorLine(const std::string& inputName, Position at, const std::stri
 }
 
 int convertFile(const std::string& inputPath, const std::string& outputPath) {
+  // Paths that would make the run overwrite the grammar, or lose its own
+  // result, are refused before anything is read or written.
+  if (const std::string fault = pathFault(inputPath, outputPath); !fault.empty()) {
+    tellTheUser(fault);
+    return kFileError;
+  }
   const std::string errorPath = errorFilePath(outputPath);
   const std::string inputName = fs::path(inputPath).filename().string();
   auto fileFault = [&](const std::string& message) {
+    tellTheUser(inputName + ": " + message);
     removeIfThere(outputPath);
     writeFileWhole(errorPath, inputName + ": " + message + "\n");
     return kFileError;
@@ -95,7 +137,10 @@ int convertFile(const std::string& inputPath, const std::string& outputPath) {
   const Conversion conversion = convertAbnf(bytes);
   if (!conversion.ok) {
     removeIfThere(outputPath);
-    if (!writeFileWhole(errorPath, errorLine(inputName, conversion.at, conversion.message))) return kFileError;
+    if (!writeFileWhole(errorPath, errorLine(inputName, conversion.at, conversion.message))) {
+      tellTheUser("cannot write the error report " + errorPath + ": " + std::strerror(errno));
+      return kFileError;
+    }
     return kGrammarError;
   }
   if (!writeFileWhole(outputPath, conversion.xml))

@@ -36,9 +36,18 @@ inline constexpr int kConverted = 0;
 inline constexpr int kGrammarError = 1;
 inline constexpr int kFileError = 2;
 
-// Reads the input, writes the output (whole, through a temporary file
-// beside it) and removes an old error report; or, on a fault, removes an
-// old output and writes the error report. Returns the exit status.
+// Why the converter refuses to run with these paths, "" when it runs: the
+// output folder is missing, the output is a folder, the output is the
+// input (compared once "." and ".." and symbolic links are resolved), or
+// the error report beside the output would be the output or the input.
+std::string pathFault(const std::string& inputPath, const std::string& outputPath);
+
+// Refuses paths that pathFault finds fault with: a message on standard
+// error, exit kFileError, no file touched. Otherwise reads the input,
+// writes the output (whole, through a temporary file beside it) and
+// removes an old error report; or, on a fault, removes an old output and
+// writes the error report, a fault of the files told on standard error
+// too. Returns the exit status.
 int convertFile(const std::string& inputPath, const std::string& outputPath);
 
 }  // namespace abnf2xml

@@ -5,7 +5,6 @@
 #include "XmlNames.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -50,6 +49,17 @@ bool isLanguageCode(const std::string& code) {
     ++run;
   }
   return true;
+}
+
+// Whether a number written as digits with at most one '.' is 1 or less.
+// Judged on its digits, as the schema judges the written number: read as
+// a double, 1.0000000000000001 would round to 1 and pass.
+bool isAtMostOne(const std::string& number) {
+  const size_t point = std::min(number.find('.'), number.size());
+  const size_t firstSignificant = number.find_first_not_of('0');
+  if (firstSignificant >= point) return true;  // no whole part: below 1
+  if (point - firstSignificant > 1 || number[firstSignificant] != '1') return false;
+  return number.find_first_not_of('0', point + 1) == std::string::npos;
 }
 
 // The text without blanks at either end and with each run of blanks inside
@@ -125,8 +135,8 @@ private:
     expansions_ += cost;
     if (expansions_ > kMaxExpansions)
       fail(at, "the grammar holds more than " + std::to_string(kMaxExpansions) +
-                   " expansions (tokens, references, tags, groups and alternatives), more than converts within "
-                   "the IDE's time and memory limits");
+                   " expansions (tokens, references, tags, groups, alternatives and examples), more than "
+                   "converts within the IDE's time and memory limits");
   }
 
   // What stands at the cursor, named so that the report stays one line.
@@ -158,7 +168,7 @@ private:
           if (in_.atEnd()) fail(at, "the comment opened here is not closed by '*/'");
           body += in_.take();
         }
-        if (documentation) collectExamples(body);
+        if (documentation) collectExamples(body, at);
       } else {
         return;
       }
@@ -166,18 +176,24 @@ private:
   }
 
   // Each "@example" runs to the end of its line or the next "@example".
-  void collectExamples(const std::u32string& body) {
+  // One pass over the comment: the end of the current line is looked up
+  // again only once a marker lies past it, so a line of many markers is
+  // not searched to its end for each of them. Every example is written
+  // as an element of its own and counts as an expansion.
+  void collectExamples(const std::u32string& body, Position at) {
     static const std::u32string kMarker = U"@example";
+    size_t lineEnd = 0;
     for (size_t from = body.find(kMarker); from != std::u32string::npos;) {
       const size_t start = from + kMarker.size();
+      const size_t next = body.find(kMarker, start);
       if (start < body.size() && !isBlank(body[start])) {
-        from = body.find(kMarker, start);
+        from = next;
         continue;
       }
-      const size_t next = body.find(kMarker, start);
-      size_t end = std::min(next, body.find_first_of(U"\r\n", start));
-      std::u32string text = body.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
-      examples_.push_back(normalisedBlanks(text));
+      if (lineEnd < start) lineEnd = std::min(body.find_first_of(U"\r\n", start), body.size());
+      const size_t end = std::min(next, lineEnd);
+      counted(at);
+      examples_.push_back(normalisedBlanks(body.substr(start, end - start)));
       from = next;
     }
   }
@@ -348,7 +364,8 @@ private:
       fail(rule.at, "the rule $" + rule.name + " is defined twice (first on line " +
                         std::to_string(earlier->second.line) + ")");
     expect(U'=', "'=' after the rule name $" + rule.name);
-    rule.examples = examples_;
+    rule.examples = std::move(examples_);
+    examples_.clear();
     skipBlanks();
     if (in_.peek() == U';')
       fail(in_.position(), "the rule $" + rule.name + " is empty (write $NULL for a rule that needs no words)");
@@ -498,12 +515,17 @@ private:
     language(e);
   }
 
-  // A DTMF grammar's tokens are the keys of a telephone keypad, one each.
+  // A DTMF grammar's tokens are the keys of a telephone keypad, one each,
+  // with "star" and "pound" as other names of '*' and '#'. The ABNF form
+  // reserves '*', so that key is written quoted.
   void checkDtmf(const Expansion& e) {
     if (grammar_.mode != "dtmf") return;
+    if (e.text == "*" && !e.quoted)
+      fail(e.at, "the key '*' of a DTMF grammar must be quoted (\"*\"), or written star");
     static const std::string kKeys = "0123456789*#ABCD";
-    if (e.text.size() != 1 || kKeys.find(e.text[0]) == std::string::npos)
-      fail(e.at, "a token of a DTMF grammar must be one key (0-9, *, #, A-D), found '" + e.text + "'");
+    const bool key = e.text.size() == 1 && kKeys.find(e.text[0]) != std::string::npos;
+    if (!key && e.text != "star" && e.text != "pound")
+      fail(e.at, "a token of a DTMF grammar must be one key (0-9, *, #, A-D, star, pound), found '" + e.text + "'");
   }
 
   // The attachment runs to the next blank or delimiter, so "oui!en_US" is
@@ -594,8 +616,7 @@ private:
       const Position probAt = in_.position();
       std::string& probability = attachments(e).repeatProb;
       probability = slashNumber("repeat probability");
-      if (std::strtod(probability.c_str(), nullptr) > 1.0)
-        fail(probAt, "a repeat probability must lie between 0 and 1");
+      if (!isAtMostOne(probability)) fail(probAt, "a repeat probability must lie between 0 and 1");
       skipBlanks();
     }
     if (in_.peek() != U'>') fail(in_.position(), "expected '>' to close the repeat operator, found " + found());

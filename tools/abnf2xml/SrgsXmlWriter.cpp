@@ -2,6 +2,7 @@
 
 #include "AbnfSource.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -74,9 +75,12 @@ private:
     element.startTagEnded = true;
   }
 
+  // Indentation stops growing at kMaxIndentedLevels: a deep expansion
+  // around many small ones would otherwise write far more blanks than the
+  // grammar holds characters (the depth times every line).
   void newLine(size_t depth) {
     out_ += '\n';
-    out_.append(2 * depth, ' ');
+    out_.append(2 * std::min(depth, kMaxIndentedLevels), ' ');
   }
 
   // In an attribute, line ends and tabs are written as references, which

@@ -7,6 +7,7 @@
 // repeat "0-1", a repeat operator an item's repeat and repeat-prob.
 #include "AbnfGrammar.h"
 
+#include <cstddef>
 #include <string>
 
 namespace abnf2xml {
@@ -17,6 +18,11 @@ inline constexpr const char* kSrgsNamespace = "http://www.w3.org/2001/06/grammar
 // level 1: common XML parsers refuse a document nested deeper than this.
 inline constexpr int kMaxXmlDepth = 256;
 std::string tooDeepMessage();
+
+// Lines are indented two blanks a level down to this many levels and no
+// further, so the output stays within a small multiple of the grammar's
+// size however deep its expansions nest.
+inline constexpr size_t kMaxIndentedLevels = 12;
 
 // The document as UTF-8 text with an XML declaration, LF line ends. Each
 // rule's expansion is released once written, so the tree and the text are

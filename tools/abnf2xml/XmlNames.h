@@ -1,7 +1,9 @@
 #pragma once
 // What the XML form can hold in a name. A rule's id must be a name without
 // ':' (the schema's ID type), a meta or http-equiv name a name token; both
-// are made of XML name characters, as XML 1.0 (fifth edition) defines them.
+// are made of XML name characters. The schema's types take their classes
+// from XML 1.0 (fourth edition), narrower than the fifth edition's: no
+// character past U+FFFF, none of the CJK extensions, no Roman numerals.
 #include <string>
 
 namespace abnf2xml {
