@@ -213,7 +213,7 @@ int openRound(const vxa::SshEndpoint& endpoint, const OpenWork& work) {
   vxa::test::ScopedScriptedInteraction seam;
   if (!startProgram(*seam, endpoint, false).opened) return 1;
   vxa::serverMirror().FlushLocalFiles();
-  const double seconds = bench::timed([] { vxa::form1().editing().opening.LoadUpFile(kScript); });
+  const double seconds = bench::timed([] { vxa::form1().editing().opening().LoadUpFile(kScript); });
   const QStringList mirrored = mirroredServerFiles(vxa::defaultMirrorRoot());
   QStringList missing;
   for (const QString& file : work.fetchedFiles)
