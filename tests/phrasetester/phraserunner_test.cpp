@@ -41,7 +41,7 @@ const QList<Phrase> kPhrases = {
     {"Crash", "var a = []; for (var i = 0; i < 1000000; ++i) a = [a]; String(a);"},
     {"Asker", "var n = 0; while (true) GetPropString('P' + n++);"},
     {"Joined", "AddVariant('Greeting');"},
-    {"Hungry", "var all = []; for (;;) all.push(new Array(1000000).fill(7));"},
+    {"Hungry", "var all = []; for (;;) all.push(new Uint8Array(64 << 20).fill(7));"},
 };
 
 // True for a process that has ended (gone, or a zombie waiting to be reaped).
@@ -185,12 +185,15 @@ TEST_F(PhraseRunnerWindow, ACrashOfTheEngineIsTheRunsErrorAndTheNextRunWorks) {
 // Memory is bounded in the runner: a phrase that allocates without end
 // fails there alone.
 TEST_F(PhraseRunnerWindow, APhraseThatAllocatesWithoutEndFailsAlone) {
-  qputenv("VXA_RUNNER_ADDRESS_SPACE_MB", "1024");
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitized runner has no memory bound";
+#endif
+  qputenv("VXA_RUNNER_ADDRESS_SPACE_MB", "512");
   auto w = open();
   w->tester().engine().setTimeLimit(60000);
   const QString output = run(*w, "Hungry");
   qunsetenv("VXA_RUNNER_ADDRESS_SPACE_MB");
-  EXPECT_TRUE(output.startsWith(kScriptErrorPrefix)) << output.toStdString();
+  EXPECT_TRUE(output.startsWith(kScriptErrorPrefix + "ArrayBuffer: out of memory")) << output.toStdString();
   EXPECT_EQ(run(*w, "Hello"), "hello\n");
 }
 

@@ -36,10 +36,12 @@ using namespace vxa::runner;
 namespace {
 
 // The most address space the runner may take: a phrase that allocates
-// without end fails here, alone. Normal phrases stay far below it (see
-// the benchmark's report); the address sanitizer reserves terabytes of
-// shadow memory, so a sanitized build has no bound.
-constexpr rlim_t kAddressSpaceBytes = rlim_t(4) << 30;
+// without end fails here, alone. A runner that loaded a program and ran a
+// phrase peaks near 256 MB (thread stacks and the engine's reserved heap);
+// the bound leaves eight times that. The address sanitizer reserves
+// terabytes of shadow memory, so a sanitized build has no bound.
+// VXA_RUNNER_ADDRESS_SPACE_MB sets another bound (tests use a small one).
+constexpr rlim_t kAddressSpaceBytes = rlim_t(2) << 30;
 
 void boundMemory() {
 #ifndef VXA_RUNNER_SANITIZED
