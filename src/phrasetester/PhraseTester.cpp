@@ -91,6 +91,8 @@ ProgramResult PhraseTester::load(const ProgramInputs& inputs) {
   ProgramResult result = assembleProgram(engine_, inputs);
   entries_ = result.entries;
   for (const auto& note : result.notes) exts_->myLog(note.second, note.first);
+  // A parse-only load evaluates nothing, so it needs no runner either.
+  if (inputs.parseOnly) return result;
   try {
     engine_.addHostObject(QStringLiteral("Blah"));
   } catch (const ScriptFailure&) {
