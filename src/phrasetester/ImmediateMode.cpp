@@ -1,7 +1,5 @@
 #include "phrasetester/ImmediateMode.h"
 
-#include <QJSEngine>
-
 #include <algorithm>
 
 namespace vxa::phrasetester {
@@ -26,7 +24,7 @@ void ImmediateSession::ExecuteImmediateLine(const QString& line) {
   } catch (const ScriptFailure& failure) {
     // A stopped statement leaves the engine interrupted; the suspended run
     // and the next statements must still be able to go on.
-    if (failure.error().number == kScriptErrorStopped) engine_.jsEngine().setInterrupted(false);
+    if (failure.error().number == kScriptErrorStopped) engine_.clearInterrupt();
     log_(kImmediateErrorPrefix + failure.error().description);
   } catch (const std::exception& e) {
     log_(kImmediateErrorPrefix + QString::fromLocal8Bit(e.what()));

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJSEngine>
 #include <QStandardPaths>
 
 namespace vxa::phrasetester {
@@ -21,7 +20,12 @@ namespace vxa::phrasetester {
 PhraseTester::PhraseTester(Grid& gridProps, TesterServices services)
     : services_(std::move(services)),
       bag_(gridProps, [this](const QString& t, qint64 c) { exts_->myLog(t, c); }),
-      exts_(std::make_unique<classMyExts>(*this)) {}
+      exts_(std::make_unique<classMyExts>(*this)),
+      answerer_(*this, bag_, [this] { stop(); }),
+      engine_(
+          phraseRunnerProgram(services_.programFolder),
+          [this](const QString& method, const QVariantList& arguments) { return answerer_.answer(method, arguments); },
+          [this] { return callState(*exts_, bResponseTestMode, services_.language, services_.programFolder); }) {}
 
 PhraseTester::~PhraseTester() = default;
 
@@ -48,14 +52,9 @@ QDateTime PhraseTester::askDate(const QString& caption) {
 
 bool PhraseTester::runTool(const QString& program, const QStringList& arguments) {
   try {
-    const qint64 pid = startProgram(services_.programFolder + u'/' + program, arguments);
-    // The window stays live so Stop is seen; the run's time limit firing
-    // meanwhile ends the wait as well.
-    return waitForProcessWhile(pid, kToolTimeLimitMs, [this] {
-      doEvents();
-      return !stopRequested_ && !engine_.jsEngine().isInterrupted();
-    });
-  } catch (const RuntimeError&) {
+    return engine_.runProgram(services_.programFolder + u'/' + program, arguments, kToolTimeLimitMs);
+  } catch (const ScriptFailure&) {
+    logScriptError();
     return false;
   }
 }
@@ -66,9 +65,25 @@ void PhraseTester::stop() {
 }
 
 bool PhraseTester::renderSpeech(const QString& text, const QString& wavePath) {
-  // A render cut short leaves no half-written wave to be queued.
-  if (!runTool(kVoiceletName, voiceletArguments(text))) QFile::remove(wavePath);
+  // Phrase code speaks in the runner (RemoteHost); here only a direct call
+  // renders, with the window kept live.
+  bool rendered = false;
+  try {
+    const qint64 pid = startProgram(services_.programFolder + u'/' + kVoiceletName, voiceletArguments(text));
+    rendered = waitForProcessWhile(pid, kToolTimeLimitMs, [this] {
+      doEvents();
+      return !stopRequested_;
+    });
+  } catch (const RuntimeError&) {
+  }
+  if (!rendered) QFile::remove(wavePath);
   return QFileInfo(wavePath).isFile();
+}
+
+void PhraseTester::removeHalfWrittenWaves() {
+  QFile::remove(services_.programFolder + u'/' + kVoiceletOutputName);
+  QDir(services_.programFolder + u'/' + kTTSFolderName).removeRecursively();
+  if (!joined_.isEmpty()) QFile::remove(joined_);
 }
 
 ProgramResult PhraseTester::load(const ProgramInputs& inputs) {
@@ -76,7 +91,13 @@ ProgramResult PhraseTester::load(const ProgramInputs& inputs) {
   ProgramResult result = assembleProgram(engine_, inputs);
   entries_ = result.entries;
   for (const auto& note : result.notes) exts_->myLog(note.second, note.first);
-  engine_.addObject(QStringLiteral("Blah"), exts_.get(), true);
+  // A parse-only load evaluates nothing, so it needs no runner either.
+  if (inputs.parseOnly) return result;
+  try {
+    engine_.addHostObject(QStringLiteral("Blah"));
+  } catch (const ScriptFailure&) {
+    logScriptError();
+  }
   return result;
 }
 
@@ -101,7 +122,11 @@ QString PhraseTester::FindAvailableWAVFileName() {
 
 void PhraseTester::logScriptError() {
   const ScriptError& e = engine_.lastError();
-  exts_->myLog(kScriptErrorPrefix + e.description + QStringLiteral(" on line ") + QString::number(e.line), kRed);
+  // Where the engine could not tell the line (a stop it never saw, a crash)
+  // the entry is named instead.
+  const QString where = e.line > 0 ? QStringLiteral(" on line ") + QString::number(e.line)
+                                   : QStringLiteral(" in ") + current_;
+  exts_->myLog(kScriptErrorPrefix + e.description + where, kRed);
 }
 
 void PhraseTester::runPhase(const ProgramEntry& entry, bool* cancelled) {
@@ -150,6 +175,8 @@ QStringList PhraseTester::joinInputs() {
 PhraseTester::RunEnd PhraseTester::play(const ProgramEntry& entry, bool noPlayback) {
   running_ = true;
   stopRequested_ = false;
+  current_ = entry.name;
+  answerer_.newRun();
   struct Done {
     bool& flag;
     ~Done() { flag = false; }
@@ -162,6 +189,7 @@ PhraseTester::RunEnd PhraseTester::play(const ProgramEntry& entry, bool noPlayba
   services_.clearOutput();
   bool cancelled = false;
   runPhase(entry, &cancelled);
+  if (engine_.childEnded()) removeHalfWrittenWaves();
   if (cancelled) return RunEnd::Cancelled;
   // A stopped run has ended: nothing is joined or played.
   if (stopRequested_) return RunEnd::Stopped;
@@ -173,6 +201,7 @@ PhraseTester::RunEnd PhraseTester::play(const ProgramEntry& entry, bool noPlayba
   // A join cut short (stopped or out of time) leaves no half-written wave
   // to be played.
   if (!runTool(kSplicewellName, splicewellArguments(inputs, joined_))) QFile::remove(joined_);
+  if (engine_.childEnded()) removeHalfWrittenWaves();
   if (stopRequested_) return RunEnd::Stopped;
   if (!isWaveFile(joined_)) {
     exts_->myLog(kNoWaveText, kBlack);

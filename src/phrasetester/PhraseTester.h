@@ -6,9 +6,10 @@
 #include "phrasetester/PhraseProgram.h"
 #include "phrasetester/PhraseTesterHost.h"
 #include "phrasetester/PropertyBag.h"
+#include "phrasetester/RunnerCalls.h"
 #include "phrasetester/classMyExts.h"
 #include "platform/requiredcallback.h"
-#include "platform/scriptengine.h"
+#include "platform/childscriptengine.h"
 
 #include <functional>
 
@@ -61,9 +62,10 @@ public:
   // The path the last run joined into ("" before the first).
   const QString& joinedWave() const { return joined_; }
   bool busy() const { return running_ || engine_.busy(); }
-  // Stops a run at once, also while it waits for an outside program (which
-  // is ended, and its half-written wave removed); the run plays nothing.
-  // Stopped inside the script, the run logs where it stopped.
+  // Stops a run at once, also while it waits for an outside program: the
+  // phrase runner is ended with every program it started, and their
+  // half-written waves are removed; the run plays nothing and logs that it
+  // was stopped, where it stopped when the engine could tell.
   void stop();
   // Hands a checked wave to the wave player setting; tells the user when the
   // player cannot be started.
@@ -76,6 +78,7 @@ public:
   void queueWave(const QueuedWave& wave) override { queue_.append(wave); }
   PropertyBag& bag() override { return bag_; }
   ScriptEngine& engine() override { return engine_; }
+  ChildScriptEngine& runner() { return engine_; }
   bool responseTestMode() const override { return bResponseTestMode; }
   QString language() const override { return services_.language; }
   QString fetchPrompt(const QString& name, QString* wording) override;
@@ -90,16 +93,20 @@ public:
 
 private:
   void runPhase(const ProgramEntry& entry, bool* cancelled);
-  // Starts a helper of the program folder and waits for it with a limit;
-  // false when it could not start or the wait was stopped.
+  // Runs a helper of the program folder from the phrase runner, so a stop
+  // ends it with the runner; false when it did not run to its end.
   bool runTool(const QString& program, const QStringList& arguments);
   QStringList joinInputs();
   void logScriptError();
+  // What a run cut short by a stop or a crash leaves half written.
+  void removeHalfWrittenWaves();
 
   TesterServices services_;
-  ScriptEngine engine_;
   PropertyBag bag_;
   std::unique_ptr<classMyExts> exts_;
+  HostCallAnswerer answerer_;
+  ChildScriptEngine engine_;
+  QString current_;  // the entry being run
   QList<QueuedWave> queue_;
   QList<ProgramEntry> entries_;
   QString joined_;

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <functional>
 
+#include "phrasetester/PhraseTesterHost.h"
+
 namespace vxa {
 class Grid;
 }
@@ -24,26 +26,27 @@ inline const QString kInvalidTypeText = QStringLiteral("Invalid type");
 // Gives the grid the bag's three columns and no data rows.
 void setUpPropertyBagColumns(Grid& gridProps);
 
-class PropertyBag {
+class PropertyBag : public PropertyStore {
 public:
   using Logger = std::function<void(const QString& text, qint64 colour)>;
   PropertyBag(Grid& gridProps, Logger log);
 
-  void ClearProps();
+  void ClearProps() override;
   // The first row whose name equals the given one (untrimmed, any case).
-  bool bPropExists(const QString& strPropName, int* iRow = nullptr) const;
+  bool bPropExists(const QString& strPropName) const override { return bPropExists(strPropName, nullptr); }
+  bool bPropExists(const QString& strPropName, int* iRow) const;
   QString strGetPropType(const QString& strPropName) const;
-  double lGetPropLong(const QString& strPropName) const;
+  double lGetPropLong(const QString& strPropName) const override;
   // Throws RuntimeError 13 when the value does not read as a number.
-  bool bGetPropBool(const QString& strPropName) const;
-  QString strGetPropString(const QString& strPropName) const;
-  QVariant varGetPropObject(const QString& strPropName) const;
+  bool bGetPropBool(const QString& strPropName) const override;
+  QString strGetPropString(const QString& strPropName) const override;
+  QVariant varGetPropObject(const QString& strPropName) const override;
   // Replaces the value of an existing row (type kept) or appends a row.
-  void AddProp(const QString& strPropName, const QVariant& vValue, const QString& strType);
+  void AddProp(const QString& strPropName, const QVariant& vValue, const QString& strType) override;
   // Removes the first matching row, so a later lookup answers as a live
   // call's property store would.
-  void RemoveProp(const QString& strPropName);
-  void DumpPropsToOutput() const;
+  void RemoveProp(const QString& strPropName) override;
+  void DumpPropsToOutput() const override;
 
   // A double-click on a row: edits its value by its type, asking through
   // the interaction seam; askDate shows the date dialog.

@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJSEngine>
-#include <QJSValue>
 #include <QRegularExpression>
 
 namespace vxa::phrasetester {
@@ -79,8 +77,8 @@ void classMyExts::debugLine(const QString& text) {
 void classMyExts::queueLocal(const QString& path) { host_.queueWave({path, true}); }
 
 void classMyExts::runHeaderFunction(const QString& function) {
-  QJSValue array = host_.engine().jsEngine().newArray(1);
-  host_.engine().run(function, {array});
+  // The header's functions take one array; the tester passes it empty.
+  host_.engine().run(function, {QVariant(QVariantList{QVariant()})});
 }
 
 void classMyExts::storeAndRun(const QString& prop, const QVariant& value, const QString& type,
@@ -94,7 +92,7 @@ void classMyExts::ClearPropBag() { host_.bag().ClearProps(); }
 void classMyExts::AddObjectPresentation(bool bSayExtension, bool bSayCity, bool bSayDepartment) {
   quietly([&] {
     debugLine(QStringLiteral("[AddObjectPresentation]"));
-    PropertyBag& bag = host_.bag();
+    PropertyStore& bag = host_.bag();
     bag.AddProp(QStringLiteral("COPI.SayExtension"), bSayExtension, QStringLiteral("BOOLEAN"));
     if (bSayExtension) bag.AddProp(QStringLiteral("COPI.DTMFID"), QStringLiteral("1234"), QStringLiteral("STRING"));
     bag.AddProp(QStringLiteral("COPI.SayCity"), bSayCity, QStringLiteral("BOOLEAN"));
@@ -253,7 +251,7 @@ bool classMyExts::DoesPropObjectExist(const QString& strPropName) { return host_
 int classMyExts::GetPropLong(const QString& strPropName, double lDefault) {
   int result = 0;
   quietly([&] {
-    PropertyBag& bag = host_.bag();
+    PropertyStore& bag = host_.bag();
     for (;;) {
       const auto fromBag = [&] {
         const double value = roundHalfEven(bag.lGetPropLong(strPropName));
@@ -280,7 +278,7 @@ int classMyExts::GetPropLong(const QString& strPropName, double lDefault) {
 QString classMyExts::GetPropString(const QString& strPropName, const QString& strDefault) {
   QString result;
   quietly([&] {
-    PropertyBag& bag = host_.bag();
+    PropertyStore& bag = host_.bag();
     if (answeredWithoutAsking(strPropName, [&] { result = bag.strGetPropString(strPropName); })) return;
     ScriptEngine::WatchdogPause pause(host_.engine());
     result = interaction()
@@ -294,7 +292,7 @@ QString classMyExts::GetPropString(const QString& strPropName, const QString& st
 bool classMyExts::GetPropBool(const QString& strPropName, bool) {
   bool result = false;
   quietly([&] {
-    PropertyBag& bag = host_.bag();
+    PropertyStore& bag = host_.bag();
     if (answeredWithoutAsking(strPropName, [&] { result = bag.bGetPropBool(strPropName); })) return;
     ScriptEngine::WatchdogPause pause(host_.engine());
     result = msgBox(strPropName + QStringLiteral(": Yes=TRUE, No=False"), Buttons::YesNo,
@@ -307,7 +305,7 @@ bool classMyExts::GetPropBool(const QString& strPropName, bool) {
 double classMyExts::GetPropDate(const QString& strPropName) {
   double result = 0;
   quietly([&] {
-    PropertyBag& bag = host_.bag();
+    PropertyStore& bag = host_.bag();
     if (answeredWithoutAsking(strPropName,
                               [&] { result = leadingNumber(bag.varGetPropObject(strPropName).toString()); }))
       return;

@@ -104,7 +104,7 @@ int scriptErrorNumber(const QString& errorName) {
   return kScriptErrorThrown;
 }
 
-struct ScriptEngine::Impl {
+struct InProcessScriptEngine::Impl {
   std::unique_ptr<QJSEngine> engine;
   std::unique_ptr<Watchdog> watchdog;
   QList<Piece> pieces;
@@ -112,7 +112,7 @@ struct ScriptEngine::Impl {
   QHash<QString, QString> sources;       // name -> source text
   int limit = kDefaultTimeLimit;
   int depth = 0;
-  bool stoppedByUser = false;
+  std::atomic<bool> stoppedByUser{false};
   ScriptError error;
 
   void create() {
@@ -226,22 +226,22 @@ struct ScriptEngine::Impl {
   }
 };
 
-ScriptEngine::ScriptEngine() : d(std::make_unique<Impl>()) { d->create(); }
-ScriptEngine::~ScriptEngine() = default;
+InProcessScriptEngine::InProcessScriptEngine() : d(std::make_unique<Impl>()) { d->create(); }
+InProcessScriptEngine::~InProcessScriptEngine() = default;
 
-void ScriptEngine::reset() { d->create(); }
+void InProcessScriptEngine::reset() { d->create(); }
 
-QJSEngine& ScriptEngine::jsEngine() { return *d->engine; }
+QJSEngine& InProcessScriptEngine::jsEngine() { return *d->engine; }
 
-bool ScriptEngine::addCode(const QString& code, const QString& fileName, int firstLine) {
+bool InProcessScriptEngine::addCode(const QString& code, const QString& fileName, int firstLine) {
   return d->load(checkProgram(code, firstLine), code, fileName, firstLine);
 }
 
-bool ScriptEngine::addFunction(const QString& code, const QString& fileName, int firstLine) {
+bool InProcessScriptEngine::addFunction(const QString& code, const QString& fileName, int firstLine) {
   return d->load(checkFunctionDeclaration(code, firstLine), code, fileName, firstLine);
 }
 
-void ScriptEngine::addObject(const QString& name, QObject* object, bool globalMembers) {
+void InProcessScriptEngine::addObject(const QString& name, QObject* object, bool globalMembers) {
   QJSValue global = d->engine->globalObject();
   const QJSValue wrapped = d->engine->newQObject(object);
   QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
@@ -256,12 +256,12 @@ void ScriptEngine::addObject(const QString& name, QObject* object, bool globalMe
   }
 }
 
-void ScriptEngine::setTimeLimit(int milliseconds) {
+void InProcessScriptEngine::setTimeLimit(int milliseconds) {
   d->limit = milliseconds > 0 ? milliseconds : kDefaultTimeLimit;
 }
-int ScriptEngine::timeLimit() const { return d->limit; }
+int InProcessScriptEngine::timeLimit() const { return d->limit; }
 
-QList<ScriptProcedure> ScriptEngine::procedures() const {
+QList<ScriptProcedure> InProcessScriptEngine::procedures() const {
   QList<ScriptProcedure> list;
   const QJSValue global = d->engine->globalObject();
   for (const QString& name : d->order) {
@@ -271,14 +271,20 @@ QList<ScriptProcedure> ScriptEngine::procedures() const {
   return list;
 }
 
-QString ScriptEngine::functionSource(const QString& name) const { return d->sources.value(name); }
+QString InProcessScriptEngine::functionSource(const QString& name) const { return d->sources.value(name); }
 
-QJSValue ScriptEngine::eval(const QString& expression) {
+QJSValue InProcessScriptEngine::eval(const QString& expression) {
   d->refuseUnchecked(expression);
   return d->guarded([&] { return d->engine->evaluate(expression); });
 }
 
-QJSValue ScriptEngine::run(const QString& name, const QJSValueList& arguments) {
+QJSValue InProcessScriptEngine::run(const QString& name, const QVariantList& arguments) {
+  QJSValueList values;
+  for (const QVariant& argument : arguments) values << d->engine->toScriptValue(argument);
+  return call(name, values);
+}
+
+QJSValue InProcessScriptEngine::call(const QString& name, const QJSValueList& arguments) {
   QJSValue f = d->engine->globalObject().property(name);
   if (!f.isCallable()) {
     ScriptError e{kScriptErrorObjectExpected, QStringLiteral("'%1' is not a function").arg(name), {}, 0};
@@ -288,23 +294,26 @@ QJSValue ScriptEngine::run(const QString& name, const QJSValueList& arguments) {
   return d->guarded([&] { return f.call(arguments); });
 }
 
-void ScriptEngine::executeStatement(const QString& statement) {
+void InProcessScriptEngine::executeStatement(const QString& statement) {
   d->refuseUnchecked(statement);
   d->guarded([&] { return d->engine->evaluate(statement); });
 }
 
-void ScriptEngine::interrupt() {
-  if (d->depth == 0) return;
+void InProcessScriptEngine::interrupt() {
+  // A stop that comes between two calls is forgotten by the next one.
   d->stoppedByUser = true;
   d->engine->setInterrupted(true);
 }
 
-bool ScriptEngine::busy() const { return d->depth > 0; }
+bool InProcessScriptEngine::interrupted() const { return d->engine->isInterrupted(); }
+void InProcessScriptEngine::clearInterrupt() { d->engine->setInterrupted(false); }
 
-const ScriptError& ScriptEngine::lastError() const { return d->error; }
-void ScriptEngine::clearError() { d->error = {}; }
+bool InProcessScriptEngine::busy() const { return d->depth > 0; }
 
-ScriptEngine::WatchdogPause::WatchdogPause(ScriptEngine& engine) : engine_(engine) { engine_.d->watchdog->pause(); }
-ScriptEngine::WatchdogPause::~WatchdogPause() { engine_.d->watchdog->resume(); }
+const ScriptError& InProcessScriptEngine::lastError() const { return d->error; }
+void InProcessScriptEngine::clearError() { d->error = {}; }
+
+void InProcessScriptEngine::pauseClock() { d->watchdog->pause(); }
+void InProcessScriptEngine::resumeClock() { d->watchdog->resume(); }
 
 }  // namespace vxa

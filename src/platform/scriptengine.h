@@ -2,16 +2,11 @@
 // The script engine of the phrase tester: one JavaScript program built from
 // pieces of code, objects whose members are global to it, the list of its
 // functions, evaluation, calls by name and statements, and the last error.
-//
-// A run never goes on for ever: a watchdog thread interrupts the engine when
-// a top-level call outlives the time limit, and interrupt() stops it at once.
-// While the program waits for the user (a question asked from inside a
-// call), the caller holds a WatchdogPause so the wait is not counted; the
-// clock goes on from where it stopped, it does not start again.
 #include <QJSValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <memory>
 
 class QJSEngine;
@@ -25,6 +20,7 @@ inline constexpr int kScriptErrorObjectExpected = 5007;    // a TypeError
 inline constexpr int kScriptErrorUndefinedName = 5009;     // a ReferenceError
 inline constexpr int kScriptErrorThrown = 5022;            // anything else thrown
 inline constexpr int kScriptErrorStopped = 5050;           // time limit or Stop
+inline constexpr int kScriptErrorEnded = 5051;             // the engine's process ended (a crash)
 
 struct ScriptError {
   int number = 0;  // 0: no error
@@ -49,58 +45,59 @@ private:
   ScriptError error_;
 };
 
+// The tester's engine as the tester uses it: pieces of code, the list of
+// functions, calls and the last error. The IDE's engine runs in the phrase
+// runner child process (childscriptengine.h), so no phrase can crash or
+// freeze the IDE; the runner itself holds an InProcessScriptEngine.
 class ScriptEngine {
 public:
-  ScriptEngine();
-  ~ScriptEngine();
-  ScriptEngine(const ScriptEngine&) = delete;
-  ScriptEngine& operator=(const ScriptEngine&) = delete;
+  virtual ~ScriptEngine() = default;
 
-  // Discards every piece of code and every object added.
-  void reset();
+  // Discards every piece of code added.
+  virtual void reset() = 0;
   // Adds one piece of code; its line numbers start at firstLine. False when
   // it is refused (the error is kept); the program is then as before. Code
   // that does not pass the syntax check (javascriptsyntax.h) is refused
   // before the engine sees it.
-  bool addCode(const QString& code, const QString& fileName = QString(), int firstLine = 1);
+  virtual bool addCode(const QString& code, const QString& fileName = QString(), int firstLine = 1) = 0;
   // Adds code that must be exactly one plain function declaration; anything
   // else (a body whose braces close early, say) is refused as a syntax error
   // and none of it is evaluated.
-  bool addFunction(const QString& code, const QString& fileName = QString(), int firstLine = 1);
-  // Makes a QObject known under a name; with globalMembers its invokable
-  // methods and properties can be called by their bare names too. The object
-  // is not owned.
-  void addObject(const QString& name, QObject* object, bool globalMembers);
+  virtual bool addFunction(const QString& code, const QString& fileName = QString(), int firstLine = 1) = 0;
 
   // The time limit of one top-level call in milliseconds; 0 or less gives the
   // default limit (a run is never unlimited).
-  void setTimeLimit(int milliseconds);
-  int timeLimit() const;
+  virtual void setTimeLimit(int milliseconds) = 0;
+  virtual int timeLimit() const = 0;
   static constexpr int kDefaultTimeLimit = 10000;
 
   // The functions of the program in the order they were first defined.
-  QList<ScriptProcedure> procedures() const;
+  virtual QList<ScriptProcedure> procedures() const = 0;
   // The source text of a function as it was loaded ("" when unknown).
-  QString functionSource(const QString& name) const;
+  virtual QString functionSource(const QString& name) const = 0;
 
   // Text that does not pass the syntax check is refused with a
-  // ScriptFailure before the engine sees it.
-  QJSValue eval(const QString& expression);
-  QJSValue run(const QString& name, const QJSValueList& arguments = {});
-  void executeStatement(const QString& statement);
+  // ScriptFailure before the engine sees it. Values come back as plain
+  // values (an object as its text).
+  virtual QJSValue eval(const QString& expression) = 0;
+  virtual QJSValue run(const QString& name, const QVariantList& arguments = {}) = 0;
+  virtual void executeStatement(const QString& statement) = 0;
 
   // Stops the running call at once (from the user interface, e.g. a Stop
   // command processed while a call waits).
-  void interrupt();
-  bool busy() const;
+  virtual void interrupt() = 0;
+  virtual bool busy() const = 0;
+  // Lets the next nested call run after a stopped one: a statement typed at
+  // a break that ran out of time must not end the run waiting at the break.
+  virtual void clearInterrupt() {}
 
-  const ScriptError& lastError() const;
-  void clearError();
+  virtual const ScriptError& lastError() const = 0;
+  virtual void clearError() = 0;
 
   class WatchdogPause {
   public:
-    explicit WatchdogPause(ScriptEngine& engine);
-    ~WatchdogPause();
+    explicit WatchdogPause(ScriptEngine& engine) : engine_(engine) { engine_.pauseClock(); }
+    ~WatchdogPause() { engine_.resumeClock(); }
     WatchdogPause(const WatchdogPause&) = delete;
     WatchdogPause& operator=(const WatchdogPause&) = delete;
 
@@ -108,7 +105,60 @@ public:
     ScriptEngine& engine_;
   };
 
+protected:
+  // While the program waits for the user the clock of the limit stands.
+  virtual void pauseClock() = 0;
+  virtual void resumeClock() = 0;
+};
+
+// The engine in this very process: only the phrase runner (and tests and
+// benchmarks of the engine itself) make one.
+//
+// A run never goes on for ever: a watchdog thread interrupts the engine when
+// a top-level call outlives the time limit, and interrupt() stops it at once.
+// While the program waits for the user (a question asked from inside a
+// call), the caller holds a WatchdogPause so the wait is not counted; the
+// clock goes on from where it stopped, it does not start again.
+class InProcessScriptEngine : public ScriptEngine {
+public:
+  InProcessScriptEngine();
+  ~InProcessScriptEngine() override;
+  InProcessScriptEngine(const InProcessScriptEngine&) = delete;
+  InProcessScriptEngine& operator=(const InProcessScriptEngine&) = delete;
+
+  void reset() override;
+  bool addCode(const QString& code, const QString& fileName = QString(), int firstLine = 1) override;
+  bool addFunction(const QString& code, const QString& fileName = QString(), int firstLine = 1) override;
+  // Makes a QObject known under a name; with globalMembers its invokable
+  // methods and properties can be called by their bare names too. The object
+  // is not owned.
+  void addObject(const QString& name, QObject* object, bool globalMembers);
+
+  void setTimeLimit(int milliseconds) override;
+  int timeLimit() const override;
+  QList<ScriptProcedure> procedures() const override;
+  QString functionSource(const QString& name) const override;
+
+  QJSValue eval(const QString& expression) override;
+  QJSValue run(const QString& name, const QVariantList& arguments = {}) override;
+  QJSValue call(const QString& name, const QJSValueList& arguments);
+  void executeStatement(const QString& statement) override;
+
+  // Safe from any thread: the runner's reader thread stops a call with it.
+  void interrupt() override;
+  bool busy() const override;
+  // Whether the running call has been told to stop (limit or interrupt).
+  bool interrupted() const;
+  void clearInterrupt() override;
+
+  const ScriptError& lastError() const override;
+  void clearError() override;
+
   QJSEngine& jsEngine();
+
+protected:
+  void pauseClock() override;
+  void resumeClock() override;
 
 private:
   struct Impl;

@@ -43,6 +43,7 @@ public:
   void queueWave(const phrasetester::QueuedWave& wave) override { queue.append(wave); }
   phrasetester::PropertyBag& bag() override { return bag_; }
   ScriptEngine& engine() override { return engine_; }
+  InProcessScriptEngine& local() { return engine_; }
   bool responseTestMode() const override { return testMode; }
   QString language() const override { return lang; }
   QString fetchPrompt(const QString& name, QString* wording) override {
@@ -66,7 +67,7 @@ public:
 
 private:
   phrasetester::PropertyBag bag_;
-  ScriptEngine engine_;
+  InProcessScriptEngine engine_;
 };
 
 }  // namespace vxa::test

@@ -68,7 +68,7 @@ class ImmediateWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     exts_.bDebug = true;
-    host_.engine().addObject("Blah", &exts_, true);
+    host_.local().addObject("Blah", &exts_, true);
     host_.engine().setTimeLimit(500);
     ASSERT_TRUE(host_.engine().addCode(
         "function Phrase() { counter = 41; FunctionBreak(); DumpText('after ' + counter); }"));

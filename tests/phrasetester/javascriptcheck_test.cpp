@@ -17,7 +17,7 @@ using namespace phrasetester;
 class JavaScriptCheckTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    host_.engine().addObject("Blah", &exts_, true);
+    host_.local().addObject("Blah", &exts_, true);
     host_.engine().setTimeLimit(2000);
   }
   bool check(QString code, const QString& function = {}) {

@@ -85,7 +85,7 @@ TEST(PhraseProgram, AFunctionNamedLikeAPhraseLeavesThePhraseItsCode) {
     in.debugMode = debug;
     in.states = {{"PlayPhrase", "Hello", "Hello", {}, {}}, {"Function", {}, "hello", "/f.js", "0"}};
     in.editorLines = [&](const QString& p) -> std::optional<QStringList> { return p == "/p.ps" ? phrase : functions; };
-    ScriptEngine engine;
+    InProcessScriptEngine engine;
     const ProgramResult result = assembleProgram(engine, in);
     EXPECT_EQ(result.entries, (QList<ProgramEntry>{{"Hello", true}}));
     ASSERT_EQ(result.notes.size(), 1);
@@ -119,7 +119,7 @@ TEST(PhraseProgram, CodeThatIsNotOneFunctionIsNotedAndNeverRun) {
       headerRead = true;
       return QString("ranAtLoad = 3;");
     };
-    ScriptEngine engine;
+    InProcessScriptEngine engine;
     const ProgramResult result = assembleProgram(engine, in);
     EXPECT_EQ(result.entries, (QList<ProgramEntry>{{"Good", true}, {"Bad", true}}));
     ASSERT_EQ(result.notes.size(), 2) << parseOnly;

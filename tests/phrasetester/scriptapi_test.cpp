@@ -24,7 +24,7 @@ struct ScriptApi : ::testing::Test {
     QFile header(QStringLiteral(VXA_SOURCE_DIR "/testserver/samples/tui/ConvProps.vxh"));
     ASSERT_TRUE(header.open(QIODevice::ReadOnly));
     ASSERT_TRUE(host.engine().addCode(QString::fromUtf8(header.readAll())));
-    host.engine().addObject("Blah", &exts, true);
+    host.local().addObject("Blah", &exts, true);
   }
   void run(const QString& statement) { host.engine().executeStatement(statement); }
   QStringList texts() const {

@@ -164,7 +164,7 @@ TEST(JavaScriptSyntax, OneFunctionIsExactlyOnePlainDeclaration) {
 // executing all refuse it with a syntax error, and the engine goes on.
 TEST(JavaScriptSyntax, TheEngineNeverSeesWhatItCannotCompile) {
   const QString deep = nestedRegExp(60000);
-  ScriptEngine engine;
+  InProcessScriptEngine engine;
   EXPECT_FALSE(engine.addCode("function Deep() {\n  return " + deep + ";\n}", "deep.js", 5));
   EXPECT_EQ(engine.lastError().number, kScriptErrorSyntax);
   EXPECT_EQ(engine.lastError().line, 6);

@@ -19,7 +19,7 @@ public:
 };
 
 TEST(ScriptEngine, FunctionsAreListedWithArgumentCountsAndTheirLoadedSource) {
-  ScriptEngine engine;
+  InProcessScriptEngine engine;
   ASSERT_TRUE(engine.addCode("var x = 1;\nfunction One() { return \"}\"; }\n"
                              "function Two(a, b)\n{\n  // { not counted\n  return a + b;\n}\n"));
   ASSERT_TRUE(engine.addCode("function One(z) { return z; }"));  // redefined: keeps its place
@@ -31,14 +31,14 @@ TEST(ScriptEngine, FunctionsAreListedWithArgumentCountsAndTheirLoadedSource) {
   EXPECT_EQ(procs[1].numArgs, 2);
   EXPECT_EQ(engine.functionSource("One"), "function One(z) { return z; }");
   EXPECT_EQ(engine.functionSource("Two"), "function Two(a, b)\n{\n  // { not counted\n  return a + b;\n}");
-  EXPECT_EQ(engine.run("Two", {QJSValue(2), QJSValue(3)}).toInt(), 5);
+  EXPECT_EQ(engine.run("Two", {2, 3}).toInt(), 5);
   engine.reset();
   EXPECT_TRUE(engine.procedures().isEmpty());
   EXPECT_FALSE(engine.eval("typeof One == 'function'").toBool());
 }
 
 TEST(ScriptEngine, ARejectedPieceLeavesTheProgramAsItWas) {
-  ScriptEngine engine;
+  InProcessScriptEngine engine;
   ASSERT_TRUE(engine.addCode("function Keep() { return 7; }"));
   EXPECT_FALSE(engine.addCode("\nfunction Broken() {\n  return (;\n}", "broken.js", 10));
   EXPECT_EQ(engine.lastError().number, kScriptErrorSyntax);
@@ -67,7 +67,7 @@ TEST(ScriptEngine, AFunctionDeclarationIsCheckedBeforeAnyOfItIsEvaluated) {
       {"function A() {\n  ran = 1;", false},
   };
   for (const Case& c : cases) {
-    ScriptEngine engine;
+    InProcessScriptEngine engine;
     EXPECT_EQ(!checkFunctionDeclaration(c.code).error, c.added) << c.code;
     EXPECT_TRUE(engine.procedures().isEmpty()) << c.code;  // the check adds nothing
     EXPECT_EQ(engine.addFunction(c.code, "piece.js"), c.added) << c.code;
@@ -77,7 +77,7 @@ TEST(ScriptEngine, AFunctionDeclarationIsCheckedBeforeAnyOfItIsEvaluated) {
     if (!c.added) EXPECT_EQ(engine.lastError().number, kScriptErrorSyntax) << c.code;
   }
   // A body's syntax error is counted in the piece's own lines.
-  ScriptEngine engine;
+  InProcessScriptEngine engine;
   EXPECT_FALSE(engine.addFunction("function A()\n{\n  return (;\n}", "broken.js", 10));
   EXPECT_EQ(engine.lastError().line, 12);
 }
@@ -92,7 +92,7 @@ TEST(ScriptEngine, ErrorNumbersFollowTheErrorType) {
       {"var o = undefined; o.member()", kScriptErrorObjectExpected},
       {"throw new Error('mine')", kScriptErrorThrown},
   };
-  ScriptEngine engine;
+  InProcessScriptEngine engine;
   for (const Case& c : cases) {
     try {
       engine.executeStatement(c.statement);
@@ -109,7 +109,7 @@ TEST(ScriptEngine, ErrorNumbersFollowTheErrorType) {
 
 TEST(ScriptEngine, AGlobalObjectsMembersAreCalledByBareName) {
   Greeter greeter;
-  ScriptEngine engine;
+  InProcessScriptEngine engine;
   engine.addObject("Blah", &greeter, true);
   ASSERT_TRUE(engine.addCode("function Hi() { Say('hello'); Blah.Say('again'); return Twice(21); }"));
   EXPECT_EQ(engine.run("Hi").toInt(), 42);
@@ -118,7 +118,7 @@ TEST(ScriptEngine, AGlobalObjectsMembersAreCalledByBareName) {
 }
 
 TEST(ScriptEngine, AnEndlessLoopIsStoppedByTheTimeLimit) {
-  ScriptEngine engine;
+  InProcessScriptEngine engine;
   engine.setTimeLimit(300);
   ASSERT_TRUE(engine.addCode("function Spin() { for (;;) {} }"));
   try {
@@ -134,7 +134,7 @@ TEST(ScriptEngine, AnEndlessLoopIsStoppedByTheTimeLimit) {
 }
 
 TEST(ScriptEngine, NoLimitMeansTheDefaultLimit) {
-  ScriptEngine engine;
+  InProcessScriptEngine engine;
   engine.setTimeLimit(-1);
   EXPECT_EQ(engine.timeLimit(), ScriptEngine::kDefaultTimeLimit);
 }
@@ -155,7 +155,7 @@ public:
 };
 
 TEST(ScriptEngine, WaitsArePausedAndStopInterrupts) {
-  ScriptEngine engine;
+  InProcessScriptEngine engine;
   Waiter waiter;
   waiter.engine = &engine;
   engine.addObject("W", &waiter, true);
@@ -177,7 +177,7 @@ TEST(ScriptEngine, WaitsArePausedAndStopInterrupts) {
 // call goes on with what it had left, so a loop that waits on every turn
 // is still stopped once its own time adds up to the limit.
 TEST(ScriptEngine, PausesStopTheClockWithoutResettingIt) {
-  ScriptEngine engine;
+  InProcessScriptEngine engine;
   Waiter waiter;
   waiter.engine = &engine;
   waiter.milliseconds = 10;

@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     qputenv("VXA_PROGRAM_FOLDER", (scratch.path() + "/program").toLocal8Bit());
   if (qEnvironmentVariableIsEmpty("VXA_REGISTRY_DIR"))
     qputenv("VXA_REGISTRY_DIR", (scratch.path() + "/registry").toLocal8Bit());
+  // The program folder is a scratch one; the phrase runner is the build's.
+  if (qEnvironmentVariableIsEmpty("VXA_PHRASE_RUNNER"))
+    qputenv("VXA_PHRASE_RUNNER", VXA_BUILD_PROGRAM_DIR "/PhraseRunner");
   QApplication app(argc, argv);
   // A message box or dialog that no test scripted fails that test; the
   // real dialogs would wait offscreen for a click that never comes.

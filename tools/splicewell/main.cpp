@@ -11,10 +11,19 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 constexpr int kTimeLimitMs = 60000;
 const QStringList kFormat = {QStringLiteral("-r"), QStringLiteral("16000"), QStringLiteral("-c"),
                              QStringLiteral("1"),  QStringLiteral("-b"),    QStringLiteral("16")};
+
+// The helper dies with this program: ended by a stop, it must not leave
+// its helper writing on (or a zombie behind).
+void endsWithThisProgram(QProcess& process) {
+  process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
 
 int fail(const QString& text) {
   QTextStream(stderr) << "Splicewell: " << text << '\n';
@@ -23,6 +32,7 @@ int fail(const QString& text) {
 
 bool sox(const QStringList& arguments, QString* error) {
   QProcess process;
+  endsWithThisProgram(process);
   process.start(QStringLiteral("sox"), QStringList{QStringLiteral("--no-glob")} + arguments);
   if (!process.waitForStarted(kTimeLimitMs)) {
     *error = QStringLiteral("sox could not be started");

@@ -7,8 +7,17 @@
 #include <QProcess>
 #include <QTextStream>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 constexpr int kTimeLimitMs = 30000;
+
+// The helper dies with this program: ended by a stop, it must not leave
+// its helper writing on (or a zombie behind).
+void endsWithThisProgram(QProcess& process) {
+  process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
 
 int fail(const QString& text) {
   QTextStream(stderr) << "Voicelet: " << text << '\n';
@@ -26,6 +35,7 @@ int main(int argc, char** argv) {
   QFile::remove(output);
 
   QProcess speech;
+  endsWithThisProgram(speech);
   speech.start(QStringLiteral("espeak-ng"), {QStringLiteral("--stdin"), QStringLiteral("-w"), output});
   if (!speech.waitForStarted(kTimeLimitMs)) return fail(QStringLiteral("espeak-ng could not be started"));
   speech.write(args[0].toUtf8());

@@ -1,0 +1,165 @@
+#include "phrasetester/RunnerCalls.h"
+
+#include "phrasetester/PhraseRun.h"
+#include "phrasetester/classMyExts.h"
+#include "platform/errorstep.h"
+#include "platform/process.h"
+#include "platform/scriptengine.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vxa::phrasetester {
+
+namespace {
+const QString kSilent = QStringLiteral("silent"), kDebug = QStringLiteral("debug"),
+              kResponseTest = QStringLiteral("responseTest"), kLanguage = QStringLiteral("language"),
+              kProgramFolder = QStringLiteral("programFolder");
+
+QString str(const QVariantList& a, int i) { return a.value(i).toString(); }
+}  // namespace
+
+QVariant callState(const classMyExts& exts, bool responseTest, const QString& language, const QString& programFolder) {
+  return QVariantMap{{kSilent, exts.bSilent},
+                     {kDebug, exts.bDebug},
+                     {kResponseTest, responseTest},
+                     {kLanguage, language},
+                     {kProgramFolder, programFolder}};
+}
+
+// --- The runner's side -------------------------------------------------------
+
+void RemoteHost::apply(const QVariant& state, classMyExts& exts) {
+  if (!state.isValid()) return;
+  const QVariantMap map = state.toMap();
+  exts.bSilent = map.value(kSilent).toBool();
+  exts.bDebug = map.value(kDebug).toBool();
+  responseTest_ = map.value(kResponseTest).toBool();
+  language_ = map.value(kLanguage).toString();
+  programFolder_ = map.value(kProgramFolder).toString();
+}
+
+ScriptEngine& RemoteHost::engine() { return engine_; }
+
+void RemoteHost::writeOutput(const QString& text, qint64 colour) { ide_(QStringLiteral("writeOutput"), {text, colour}); }
+void RemoteHost::queueWave(const QueuedWave& wave) { ide_(QStringLiteral("queueWave"), {wave.path, wave.local}); }
+
+QString RemoteHost::fetchPrompt(const QString& name, QString* wording) {
+  const QVariantList answer = ide_(QStringLiteral("fetchPrompt"), {name}).toList();
+  if (wording) *wording = str(answer, 1);
+  return str(answer, 0);
+}
+
+bool RemoteHost::remoteFileExists(const QString& serverPath) {
+  return ide_(QStringLiteral("remoteFileExists"), {serverPath}).toBool();
+}
+QString RemoteHost::promptWording(const QString& serverPath) {
+  return ide_(QStringLiteral("promptWording"), {serverPath}).toString();
+}
+QDateTime RemoteHost::askDate(const QString& caption) {
+  return ide_(QStringLiteral("askDate"), {caption}).toDateTime();
+}
+
+bool RemoteHost::renderSpeech(const QString& text, const QString& wavePath) {
+  bool rendered = false;
+  try {
+    const qint64 pid = startProgram(programFolder_ + u'/' + kVoiceletName, voiceletArguments(text));
+    // The run's time limit or a stop ends the wait and the program.
+    rendered = waitForProcessWhile(pid, kToolTimeLimitMs, [this] { return !engine_.interrupted(); });
+  } catch (const RuntimeError&) {
+  }
+  // A render cut short leaves no half-written wave to be queued.
+  if (!rendered) QFile::remove(wavePath);
+  return QFileInfo(wavePath).isFile();
+}
+
+void RemoteHost::breakIntoImmediateMode() { ide_(QStringLiteral("breakIntoImmediateMode"), {}); }
+
+void RemoteHost::ClearProps() { ide_(QStringLiteral("bag.ClearProps"), {}); }
+bool RemoteHost::bPropExists(const QString& n) const { return ide_(QStringLiteral("bag.bPropExists"), {n}).toBool(); }
+double RemoteHost::lGetPropLong(const QString& n) const {
+  return ide_(QStringLiteral("bag.lGetPropLong"), {n}).toDouble();
+}
+bool RemoteHost::bGetPropBool(const QString& n) const { return ide_(QStringLiteral("bag.bGetPropBool"), {n}).toBool(); }
+QString RemoteHost::strGetPropString(const QString& n) const {
+  return ide_(QStringLiteral("bag.strGetPropString"), {n}).toString();
+}
+QVariant RemoteHost::varGetPropObject(const QString& n) const {
+  return ide_(QStringLiteral("bag.varGetPropObject"), {n});
+}
+void RemoteHost::AddProp(const QString& n, const QVariant& v, const QString& type) {
+  ide_(QStringLiteral("bag.AddProp"), {n, v, type});
+}
+void RemoteHost::RemoveProp(const QString& n) { ide_(QStringLiteral("bag.RemoveProp"), {n}); }
+void RemoteHost::DumpPropsToOutput() const { ide_(QStringLiteral("bag.DumpPropsToOutput"), {}); }
+
+Answer RemoteInteraction::message(const MessageRequest& r) {
+  return Answer(ide_(QStringLiteral("message"), {r.text, r.title, int(r.buttons), int(r.icon), int(r.defaultAnswer)})
+                    .toInt());
+}
+
+std::optional<QString> RemoteInteraction::input(const QString& prompt, const QString& title,
+                                                const QString& defaultText) {
+  const QVariantList answer = ide_(QStringLiteral("input"), {prompt, title, defaultText}).toList();
+  if (!answer.value(0).toBool()) return std::nullopt;
+  return str(answer, 1);
+}
+
+// --- The IDE's side ----------------------------------------------------------
+
+void HostCallAnswerer::counted(bool cancelled) {
+  if (cancelled && cancelledLast_) stopRun_();
+  cancelledLast_ = cancelled;
+}
+
+QVariant HostCallAnswerer::answer(const QString& m, const QVariantList& a) {
+  if (m == QLatin1String("writeOutput")) {
+    host_.writeOutput(str(a, 0), a.value(1).toLongLong());
+  } else if (m == QLatin1String("queueWave")) {
+    host_.queueWave({str(a, 0), a.value(1).toBool()});
+  } else if (m == QLatin1String("fetchPrompt")) {
+    QString wording;
+    const QString path = host_.fetchPrompt(str(a, 0), &wording);
+    return QVariantList{path, wording};
+  } else if (m == QLatin1String("remoteFileExists")) {
+    return host_.remoteFileExists(str(a, 0));
+  } else if (m == QLatin1String("promptWording")) {
+    return host_.promptWording(str(a, 0));
+  } else if (m == QLatin1String("askDate")) {
+    return host_.askDate(str(a, 0));
+  } else if (m == QLatin1String("breakIntoImmediateMode")) {
+    host_.breakIntoImmediateMode();
+  } else if (m == QLatin1String("message")) {
+    const Answer answer = interaction().message(
+        {str(a, 0), str(a, 1), Buttons(a.value(2).toInt()), Icon(a.value(3).toInt()), Answer(a.value(4).toInt())});
+    counted(answer == Answer::Cancel);
+    return int(answer);
+  } else if (m == QLatin1String("input")) {
+    const std::optional<QString> answer = interaction().input(str(a, 0), str(a, 1), str(a, 2));
+    counted(!answer.has_value());
+    return QVariantList{answer.has_value(), answer.value_or(QString())};
+  } else if (m == QLatin1String("bag.ClearProps")) {
+    bag_.ClearProps();
+  } else if (m == QLatin1String("bag.bPropExists")) {
+    return bag_.bPropExists(str(a, 0));
+  } else if (m == QLatin1String("bag.lGetPropLong")) {
+    return bag_.lGetPropLong(str(a, 0));
+  } else if (m == QLatin1String("bag.bGetPropBool")) {
+    return bag_.bGetPropBool(str(a, 0));
+  } else if (m == QLatin1String("bag.strGetPropString")) {
+    return bag_.strGetPropString(str(a, 0));
+  } else if (m == QLatin1String("bag.varGetPropObject")) {
+    return bag_.varGetPropObject(str(a, 0));
+  } else if (m == QLatin1String("bag.AddProp")) {
+    bag_.AddProp(str(a, 0), a.value(1), str(a, 2));
+  } else if (m == QLatin1String("bag.RemoveProp")) {
+    bag_.RemoveProp(str(a, 0));
+  } else if (m == QLatin1String("bag.DumpPropsToOutput")) {
+    bag_.DumpPropsToOutput();
+  } else {
+    throw RuntimeError(errnum::kInvalidCall, QStringLiteral("No such host call: ") + m);
+  }
+  return {};
+}
+
+}  // namespace vxa::phrasetester

@@ -1,0 +1,52 @@
+#pragma once
+// The frames the IDE and the phrase runner child process exchange over the
+// child's standard input and output: a 32-bit big-endian length, then a
+// list of values in Qt's data stream format. Calls nest: while one side
+// waits for the answer to its request, the other may call back (a host
+// call), and that call may itself make requests, so no frame needs an id.
+#include "platform/scriptengine.h"
+
+#include <QByteArray>
+#include <QVariantList>
+#include <optional>
+
+namespace vxa::runner {
+
+enum class Frame : int {
+  Request = 1,    // IDE -> runner: method, arguments, call state
+  Reply = 2,      // runner -> IDE: result, failed, error fields
+  HostCall = 3,   // runner -> IDE: method, arguments
+  HostReply = 4,  // IDE -> runner: result, error number, error text
+  Interrupt = 5,  // IDE -> runner: stop the running call at once
+};
+
+// A frame longer than this is a broken peer, not data.
+inline constexpr quint32 kMaxFrameBytes = 256u * 1024u * 1024u;
+
+QByteArray encodeFrame(const QVariantList& values);
+
+// Collects bytes as they arrive and hands out whole frames.
+class FrameBuffer {
+public:
+  void append(const QByteArray& bytes) { bytes_.append(bytes); }
+  // The next whole frame; nothing while it is incomplete. A frame that
+  // cannot be read sets broken().
+  std::optional<QVariantList> next();
+  bool broken() const { return broken_; }
+
+private:
+  QByteArray bytes_;
+  bool broken_ = false;
+};
+
+QVariantList errorFields(const ScriptError& error);
+ScriptError errorFromFields(const QVariantList& fields, int from);
+
+}  // namespace vxa::runner
+
+namespace vxa::runner {
+// A script value as it crosses the pipe: undefined, null, a yes/no, a number
+// or text; anything else goes as its text.
+QVariantList plainValue(const QJSValue& value);
+QJSValue jsValue(const QVariant& plain);
+}  // namespace vxa::runner

@@ -1,0 +1,244 @@
+// Phrases run in the phrase runner, a child process: through the tester
+// window (offscreen, scripted seam), a phrase that hangs the engine beyond
+// its interrupt, one that crashes it, one that keeps asking and a stop
+// during the join end only the run; the window answers meanwhile and the
+// next run works.
+#include "../platform/settings_folder.h"
+#include "phrasetester/PhraseRun.h"
+#include "phrasetester/frmPlayPhrase.h"
+#include "platform/codeeditor.h"
+#include "platform/grid.h"
+#include "support/scriptedinteraction.h"
+#include "testerparts.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+
+using namespace vxa;
+using namespace vxa::phrasetester;
+
+namespace {
+
+// Each phrase is one line of the file, after its header line.
+struct Phrase {
+  QString name, code;
+};
+const QList<Phrase> kPhrases = {
+    {"Hello", "myLog('hello');"},
+    {"Regex", "/a*a*a*b/.test('a'.repeat(3000));"},
+    {"Spin", "for (;;) {}"},
+    {"Crash", "var a = []; for (var i = 0; i < 1000000; ++i) a = [a]; String(a);"},
+    {"Asker", "var n = 0; while (true) GetPropString('P' + n++);"},
+    {"Joined", "AddVariant('Greeting');"},
+    {"Hungry", "var all = []; for (;;) all.push(new Uint8Array(64 << 20).fill(7));"},
+};
+
+// True for a process that has ended (gone, or a zombie waiting to be reaped).
+bool ended(qint64 pid) {
+  if (::kill(pid_t(pid), 0) != 0) return errno == ESRCH;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray text = stat.readAll();
+  return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+bool eventually(const std::function<bool()>& condition) {
+  const QDeadlineTimer deadline(10000);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+class PhraseRunnerWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    qputenv("VXA_PROGRAM_FOLDER", QFile::encodeName(program_.path()));
+    QString xml = "<Script><Phrases>";
+    for (int i = 0; i < kPhrases.size(); ++i) {
+      lines_ << kPhrases[i].name + " = JavaScript" << "  " + kPhrases[i].code << "<end>";
+      xml += QString("<Phrase name=\"%1\" file=\"/p.ps\" line=\"%2\"/>").arg(kPhrases[i].name).arg(3 * i + 2);
+    }
+    lines_.prepend("[Phrases]");
+    doc_.load_string((xml + "</Phrases></Script>").toUtf8().constData());
+  }
+  void TearDown() override { qunsetenv("VXA_PROGRAM_FOLDER"); }
+
+  std::unique_ptr<frmPlayPhrase> open() {
+    PlayPhraseContext context;
+    context.conversation = [] { return PlayPhraseConversation{"/opt/tui/Dayplan.VXA", "ENU"}; };
+    context.programInputs = [this] {
+      ProgramInputs in;
+      in.phraseXml = &doc_;
+      for (const Phrase& p : kPhrases) in.states.append({"PlayPhrase", p.name, p.name, {}, {}});
+      in.editorLines = [this](const QString&) -> std::optional<QStringList> { return lines_; };
+      return in;
+    };
+    auto window = std::make_unique<frmPlayPhrase>(context);
+    test::menuItem(*window, "mnuPlaybackNone").setChecked(true);
+    window->Form_Load();
+    return window;
+  }
+
+  int row(const QString& name) {
+    for (int i = 0; i < kPhrases.size(); ++i)
+      if (kPhrases[i].name == name) return i + 1;
+    return 0;
+  }
+
+  QString run(frmPlayPhrase& w, const QString& name) {
+    test::gridPhrases(w).select(row(name), 0);
+    w.mnuRunFunction_Click();
+    return test::txtOutput(w).toPlainText();
+  }
+
+  // Triggers Stop once the run is under way and the window has answered a
+  // few timer turns while it waits.
+  void stopWhen(frmPlayPhrase& w, std::function<bool()> ready) {
+    auto* timer = new QTimer(&w);
+    QObject::connect(timer, &QTimer::timeout, &w, [this, &w, timer, ready] {
+      if (!w.tester().busy()) return;
+      if (++turns_ < 3 || !ready()) return;
+      test::menuItem(w, "mnuStopRun").trigger();
+      timer->stop();
+    });
+    timer->start(20);
+  }
+
+  void writeScript(const QString& name, const QByteArray& body) {
+    QFile file(program_.path() + "/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + body + "\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
+  QString readFile(const QString& name) {
+    QFile file(program_.path() + "/" + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+  }
+
+  QTemporaryDir program_, settings_;
+  test::ScopedStoreFolder store_{settings_.path()};
+  test::ScopedScriptedInteraction seam_;
+  pugi::xml_document doc_;
+  QStringList lines_;
+  int turns_ = 0;
+};
+
+// A regular expression the engine's interrupt never reaches and a plain
+// loop both end on Stop, the window answering meanwhile; the pane names
+// the phrase, and the next run works in a fresh runner.
+TEST_F(PhraseRunnerWindow, StopEndsARunawayRegularExpressionAndALoop) {
+  auto w = open();
+  w->tester().engine().setTimeLimit(60000);
+  for (const char* name : {"Regex", "Spin"}) {
+    SCOPED_TRACE(name);
+    turns_ = 0;
+    stopWhen(*w, [] { return true; });
+    const QString output = run(*w, name);
+    EXPECT_TRUE(output.startsWith(kScriptErrorPrefix + "The script was stopped")) << output.toStdString();
+    EXPECT_TRUE(output.contains(QString(" in ") + name)) << output.toStdString();
+    EXPECT_FALSE(output.contains("line 0"));
+    EXPECT_GE(turns_, 3);
+    EXPECT_EQ(run(*w, "Hello"), "hello\n");
+  }
+}
+
+// A regular expression that ignores the interrupt still ends at the time
+// limit: the runner is ended when it does not answer.
+TEST_F(PhraseRunnerWindow, TheTimeLimitEndsARegularExpressionTheInterruptMisses) {
+  auto w = open();
+  w->tester().engine().setTimeLimit(300);
+  const QString output = run(*w, "Regex");
+  EXPECT_TRUE(output.startsWith(kScriptErrorPrefix + "The script ran longer than its time limit")) << output.toStdString();
+  EXPECT_TRUE(output.contains(" in Regex")) << output.toStdString();
+  EXPECT_EQ(run(*w, "Hello"), "hello\n");
+}
+
+// A phrase that crashes the engine ends only the runner: the run reports
+// the signal and the phrase, the pane's edit stays, and the next run works.
+TEST_F(PhraseRunnerWindow, ACrashOfTheEngineIsTheRunsErrorAndTheNextRunWorks) {
+  auto w = open();
+  w->tester().engine().setTimeLimit(60000);
+  const QString output = run(*w, "Crash");
+  EXPECT_TRUE(output.startsWith(kScriptErrorPrefix + "The phrase runner ended with signal")) << output.toStdString();
+  EXPECT_TRUE(output.contains(" in Crash")) << output.toStdString();
+  test::gridPhrases(*w).select(row("Hello"), 0);
+  test::txtCode(*w).setText("function Hello() { myLog('edited'); }", true);
+  w->mnuRunFunction_Click();  // pushed into a fresh runner, then run
+  EXPECT_EQ(test::txtOutput(*w).toPlainText(), "edited\n");
+}
+
+// Memory is bounded in the runner: a phrase that allocates without end
+// fails there alone.
+TEST_F(PhraseRunnerWindow, APhraseThatAllocatesWithoutEndFailsAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitized runner has no memory bound";
+#endif
+  qputenv("VXA_RUNNER_ADDRESS_SPACE_MB", "512");
+  auto w = open();
+  w->tester().engine().setTimeLimit(60000);
+  const QString output = run(*w, "Hungry");
+  qunsetenv("VXA_RUNNER_ADDRESS_SPACE_MB");
+  EXPECT_TRUE(output.startsWith(kScriptErrorPrefix + "ArrayBuffer: out of memory")) << output.toStdString();
+  EXPECT_EQ(run(*w, "Hello"), "hello\n");
+}
+
+// One Escape gives the empty answer; a second one in a row stops a phrase
+// that keeps asking.
+TEST_F(PhraseRunnerWindow, EscapeTwiceStopsAPhraseThatKeepsAsking) {
+  auto w = open();
+  seam_->answerInput(QString("first"));
+  seam_->answerInput(std::nullopt);
+  seam_->answerInput(QString("third"));
+  seam_->answerInput(std::nullopt);
+  seam_->answerInput(std::nullopt);
+  const QString output = run(*w, "Asker");
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  EXPECT_TRUE(output.contains(kScriptErrorPrefix + "The script was stopped in Asker")) << output.toStdString();
+  EXPECT_EQ(test::gridProps(*w).rows(), 6);  // every answer kept, the empty ones among them
+  EXPECT_EQ(test::gridProps(*w).text(2, "Value"), "");
+}
+
+// Stop during the join ends the joiner and what it started, and leaves no
+// part of the join behind: not its work folder, not the joined wave.
+TEST_F(PhraseRunnerWindow, StopDuringTheJoinLeavesNoFileAndNoProcess) {
+  QFile wave(program_.path() + "/DummyGreeting.wav");
+  ASSERT_TRUE(wave.open(QIODevice::WriteOnly));
+  wave.write(QByteArray("RIFF\x24\0\0\0WAVE", 12) + QByteArray(32, '\0'));
+  wave.close();
+  writeScript(kSplicewellName,
+              "work=\"$TMPDIR/join\"; mkdir -p \"$work\"; echo \"$work\" > '" + program_.path().toUtf8() +
+                  "/work'\n"
+                  "head -c 100000 /dev/zero > \"$work/part0.wav\"\n"
+                  "sleep 30 & echo $! > '" + program_.path().toUtf8() + "/helper'\n"
+                  "echo $$ > '" + program_.path().toUtf8() + "/joiner'\nwait");
+  auto w = open();
+  test::menuItem(*w, "mnuPlaybackNone").setChecked(false);
+  stopWhen(*w, [this] { return !readFile("joiner").isEmpty(); });
+  const QString output = run(*w, "Joined");
+  EXPECT_TRUE(output.contains(kScriptErrorPrefix + "The script was stopped in Joined")) << output.toStdString();
+  for (const char* name : {"joiner", "helper"}) {
+    const qint64 pid = readFile(name).toLongLong();
+    ASSERT_GT(pid, 0) << name;
+    EXPECT_TRUE(eventually([pid] { return ended(pid); })) << name;
+  }
+  EXPECT_FALSE(QFileInfo::exists(readFile("work")));
+  EXPECT_FALSE(QFileInfo::exists(w->tester().joinedWave()));
+  EXPECT_TRUE(QDir(program_.path() + "/" + kJoinFolderName).isEmpty());
+}
+
+}  // namespace

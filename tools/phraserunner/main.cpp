@@ -1,0 +1,183 @@
+// PhraseRunner: the phrase tester's script engine, in a process of its own.
+// The IDE starts it, sends requests over standard input (load code, run a
+// phrase, a statement typed at a break) and answers its host calls (the
+// output pane, the property bag, questions). A phrase that crashes or hangs
+// the engine ends only this process. See platform/childscriptengine.h.
+#include "RunnerChannel.h"
+
+#include "phrasetester/PhraseRun.h"
+#include "phrasetester/RunnerCalls.h"
+#include "phrasetester/classMyExts.h"
+#include "platform/errorstep.h"
+#include "platform/process.h"
+#include "platform/runnerframes.h"
+#include "platform/scriptengine.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <cstdlib>
+#include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VXA_RUNNER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VXA_RUNNER_SANITIZED 1
+#endif
+#endif
+
+using namespace vxa;
+using namespace vxa::runner;
+
+namespace {
+
+// The most address space the runner may take: a phrase that allocates
+// without end fails here, alone. A runner that loaded a program and ran a
+// phrase peaks near 256 MB (thread stacks and the engine's reserved heap);
+// the bound leaves eight times that. The address sanitizer reserves
+// terabytes of shadow memory, so a sanitized build has no bound.
+// VXA_RUNNER_ADDRESS_SPACE_MB sets another bound (tests use a small one).
+constexpr rlim_t kAddressSpaceBytes = rlim_t(2) << 30;
+
+void boundMemory() {
+#ifndef VXA_RUNNER_SANITIZED
+  if (const char* set = std::getenv("VXA_RUNNER_ADDRESS_SPACE_MB")) {
+    const rlim_t mb = std::strtoull(set, nullptr, 10);
+    if (mb > 0) {
+      const rlimit bound{mb << 20, mb << 20};
+      setrlimit(RLIMIT_AS, &bound);
+      return;
+    }
+  }
+  const rlimit bound{kAddressSpaceBytes, kAddressSpaceBytes};
+  setrlimit(RLIMIT_AS, &bound);
+#endif
+}
+
+class Runner {
+public:
+  Runner()
+      : channel_([this] {
+          std::lock_guard lock(engineMutex_);
+          engine_.interrupt();
+        }),
+        host_([this](const QString& m, const QVariantList& a) { return callIDE(m, a); }, engine_),
+        exts_(host_) {
+    setInteraction(std::make_shared<phrasetester::RemoteInteraction>(
+        [this](const QString& m, const QVariantList& a) { return callIDE(m, a); }));
+  }
+
+  int serve() {
+    while (auto frame = channel_.take())
+      if (Frame(frame->value(0).toInt()) == Frame::Request) answer(*frame);
+    return 0;
+  }
+
+private:
+  // One call to the IDE; requests it makes meanwhile (statements typed at
+  // a break) are served before its answer comes.
+  QVariant callIDE(const QString& method, const QVariantList& arguments) {
+    channel_.write({int(Frame::HostCall), method, arguments});
+    while (auto frame = channel_.take()) {
+      const Frame kind = Frame(frame->value(0).toInt());
+      if (kind == Frame::Request) {
+        answer(*frame);
+      } else if (kind == Frame::HostReply) {
+        if (const int number = frame->value(2).toInt()) throw RuntimeError(number, frame->value(3).toString());
+        return frame->value(1);
+      }
+    }
+    std::exit(0);  // the IDE is gone
+  }
+
+  void answer(const QVariantList& frame) {
+    const QString method = frame.value(1).toString();
+    const QVariantList a = frame.value(2).toList();
+    const bool nested = engine_.busy();
+    host_.apply(frame.value(3), exts_);
+    QVariant result;
+    bool failed = false;
+    ScriptError error;
+    try {
+      result = handle(method, a, error);
+    } catch (const ScriptFailure& failure) {
+      failed = true;
+      error = failure.error();
+      // A statement typed at a break that was stopped must not end the run
+      // that waits at the break.
+      if (nested && error.number == kScriptErrorStopped) engine_.clearInterrupt();
+    } catch (const std::exception& e) {
+      failed = true;
+      error = {kScriptErrorThrown, QString::fromLocal8Bit(e.what()), {}, 0};
+    }
+    channel_.write(QVariantList{int(Frame::Reply), result, failed} + errorFields(error));
+  }
+
+  QVariant handle(const QString& m, const QVariantList& a, ScriptError& error) {
+    if (m == QLatin1String("reset")) {
+      std::lock_guard lock(engineMutex_);
+      engine_.reset();
+      pauses_.clear();
+    } else if (m == QLatin1String("addHostObject")) {
+      if (a.value(0).toString() == QLatin1String("Blah")) engine_.addObject(QStringLiteral("Blah"), &exts_, true);
+    } else if (m == QLatin1String("addCode") || m == QLatin1String("addFunction")) {
+      const bool added = m == QLatin1String("addCode")
+                             ? engine_.addCode(a.value(0).toString(), a.value(1).toString(), a.value(2).toInt())
+                             : engine_.addFunction(a.value(0).toString(), a.value(1).toString(), a.value(2).toInt());
+      if (!added) error = engine_.lastError();
+      return added;
+    } else if (m == QLatin1String("setTimeLimit")) {
+      engine_.setTimeLimit(a.value(0).toInt());
+    } else if (m == QLatin1String("procedures")) {
+      QVariantList list;
+      for (const ScriptProcedure& p : engine_.procedures()) list.append(QVariant(QVariantList{p.name, p.numArgs}));
+      return list;
+    } else if (m == QLatin1String("functionSource")) {
+      return engine_.functionSource(a.value(0).toString());
+    } else if (m == QLatin1String("eval")) {
+      return plainValue(engine_.eval(a.value(0).toString()));
+    } else if (m == QLatin1String("run")) {
+      return plainValue(engine_.run(a.value(0).toString(), a.value(1).toList()));
+    } else if (m == QLatin1String("executeStatement")) {
+      engine_.executeStatement(a.value(0).toString());
+    } else if (m == QLatin1String("pauseClock")) {
+      pauses_.push_back(std::make_unique<ScriptEngine::WatchdogPause>(engine_));
+    } else if (m == QLatin1String("resumeClock")) {
+      if (!pauses_.empty()) pauses_.pop_back();
+    } else if (m == QLatin1String("runProgram")) {
+      return runProgram(a.value(0).toString(), a.value(1).toStringList(), a.value(2).toInt());
+    }
+    return {};
+  }
+
+  // A program the run needs (the joiner): a stop ends the wait, and the
+  // IDE then ends this process with everything it started.
+  bool runProgram(const QString& program, const QStringList& arguments, int milliseconds) {
+    try {
+      const qint64 pid = startProgram(program, arguments);
+      return waitForProcessWhile(pid, milliseconds, [this] { return !engine_.interrupted(); });
+    } catch (const RuntimeError&) {
+      return false;
+    }
+  }
+
+  std::mutex engineMutex_;  // the reader thread's interrupt against a reset
+  InProcessScriptEngine engine_;
+  RunnerChannel channel_;
+  phrasetester::RemoteHost host_;
+  phrasetester::classMyExts exts_;
+  std::vector<std::unique_ptr<ScriptEngine::WatchdogPause>> pauses_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  boundMemory();
+  QCoreApplication app(argc, argv);
+  Runner runner;
+  return runner.serve();
+}
