@@ -21,8 +21,7 @@ void CodeJumps::showTabLine(int tab, int line) {
 }
 
 void CodeJumps::setBackEnabled(bool enabled) {
-  if (editing_.files.mnuBack) editing_.files.mnuBack->setEnabled(enabled);
-  if (QAction* button = toolbarButton(editing_.bench.toolbar, QStringLiteral("Back"))) button->setEnabled(enabled);
+  editing_.bench.commands.back.setEnabled(enabled);
 }
 
 QWidget* CodeJumps::window() { return &editing_.bench.window; }

@@ -15,14 +15,12 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
-#include <QStatusBar>
-#include <QToolBar>
 
 namespace vxa {
 namespace {
 
 ExtraTabsParts extraTabsParts(const Workbench& bench, const EditingParts& parts) {
-  return {bench.tabs, bench.script, bench.phrase, *bench.script.parentWidget(), bench.menus.windows, parts.factory,
+  return {bench.tabs, bench.script, bench.phrase, *bench.script.parentWidget(), bench.windowsMenu, parts.factory,
           bench.files};
 }
 
@@ -43,8 +41,6 @@ Editing::Editing(const Workbench& workbench, const EditingParts& editingParts)
       bench(workbench),
       contextMenu(panes, hover, &bench.window),
       back(jumpHistory, codeJumps),
-      busy(&bench.window),
-      toolbar(commands, busy),
       files(*this),
       extras(extraTabsParts(bench, parts), documentHosts),
       saving(bench.tabs, bench.script, bench.phrase, bench.files, documentHosts),
@@ -74,12 +70,6 @@ void Editing::connectEditor(CodeEditor* editor) {
   connectEditorPane(editor, {panes, status, contextMenu, hover, &bench.window});
 }
 
-void Editing::guardCommand(QAction* item, std::function<void()> command) {
-  QObject::connect(item, &QAction::triggered, &bench.window,
-                   [this, command = std::move(command)] { busy.runOneAtATime(command); });
-  busy.guard(item);
-}
-
 // --- Tabs and the active editor ---------------------------------------------------------
 
 CodeEditor* Editing::activeEditor() { return vxa::activeEditor(bench.tabs); }
@@ -90,14 +80,13 @@ bool Editing::bAnyEditorModified() const {
   return vxa::bAnyEditorModified(bench.tabs, &bench.script, &bench.phrase);
 }
 
-void Editing::CheckSave() { vxa::CheckSave(bench.tabs, toolbarButton(bench.toolbar, QStringLiteral("Save"))); }
+void Editing::CheckSave() { vxa::CheckSave(bench.tabs, bench.commands.save); }
 
 void Editing::UpdateUndoRedoButtons() {
-  vxa::UpdateUndoRedoButtons(bench.tabs, toolbarButton(bench.toolbar, QStringLiteral("Undo")),
-                             toolbarButton(bench.toolbar, QStringLiteral("Redo")));
+  vxa::UpdateUndoRedoButtons(bench.tabs, bench.commands.undo, bench.commands.redo);
 }
 
-void Editing::setStatusPanel(int panel, const QString& text) { vxa::setStatusPanel(bench.statusBar, panel, text); }
+void Editing::setStatusPanel(int panel, const QString& text) { bench.status.setText(panel, text); }
 
 QString Editing::strFetchPrompt(const QString& name, QString* wording, bool bGetText) {
   return vxa::strFetchPrompt(parts.model, bench.files, name, wording, nullptr, bGetText);
@@ -135,34 +124,11 @@ std::unique_ptr<Editing> installFileCommands(const Workbench& bench, const Editi
 
 void installEditingCommands(Editing& editing) {
   Workbench& bench = editing.bench;
-  // Print stands before the "Recent" submenu, the other items at the end of
-  // their menus.
-  editing.menuItems =
-      editing.commands.addMenuItems(&bench.menus.edit, &bench.menus.view, &bench.menus.options, nullptr, &bench.window);
-  bench.menus.file.insertAction(editing.files.mnuRecent->menuAction(), editing.menuItems.mnuPrint);
-  bench.menus.file.insertSeparator(editing.files.mnuRecent->menuAction());
-
-  // Every toolbar button goes through the one click handler. A checkable
-  // button is bound to its view option, so its own toggle has set the
-  // option by the time its command runs.
-  QObject::connect(&bench.toolbar, &QToolBar::actionTriggered, &bench.window,
-                   [&editing](QAction* button) { editing.toolbar.Toolbar1_ButtonClick(button->objectName()); });
-  for (const ToolbarButton& b : toolbarButtons())
-    if (b.oneAtATime) editing.busy.guard(toolbarButton(bench.toolbar, QString::fromLatin1(b.key)));
-
-  FileCommands& f = editing.files;
+  editing.menuItems = editing.commands.addMenuItems(bench.menus, bench.commands, &bench.window);
+  setEditingHandlers(bench.commands, editing.commands);
   EditorTabStrip& tabs = bench.tabs;
-  const std::pair<const char*, std::function<void()>> keys[] = {
-      {"OpenFile", [&f] { f.mnuOpenFile_Click(); }},
-      {"NewFile", [&f] { f.mnuNewFile_Click(); }},
-      {"QuickOpen", [&f] { f.mnuQuickView_Click(); }},
-      {"Save", [&editing] { editing.saving.SaveFile(true); }},
-      {"SaveAll", [&editing] { editing.saving.SaveAll(true); }},
-      {"Back", [&editing] { editing.back.JumpBack(); }},
-      {"NextBookmark", [&tabs] { JumpToNextBookmark(tabs); }},
-      {"PreviousBookmark", [&tabs] { JumpToPreviousBookmark(tabs); }},
-  };
-  for (const auto& [key, command] : keys) editing.toolbar.setCommand(QString::fromLatin1(key), command);
+  bench.commands.nextBookmark.setHandler([&tabs] { JumpToNextBookmark(tabs); });
+  bench.commands.previousBookmark.setHandler([&tabs] { JumpToPreviousBookmark(tabs); });
 }
 
 }  // namespace vxa

@@ -79,8 +79,6 @@ public:
   EditorHover hover{panes};
   EditorContextMenu contextMenu;
   BackNavigation back;
-  CommandBusyGuard busy;
-  ToolbarDispatch toolbar;
   EditorMenuItems menuItems{};
   FileCommands files;
   ExtraTabs extras;
@@ -101,9 +99,6 @@ public:
   // Shows and activates the editor of the selected tab; the marks, buttons
   // and status bar follow it.
   void tabNewCodeView_Switched();
-  // The menu item of a one-at-a-time command: it goes through the guard and
-  // is off while another such command runs.
-  void guardCommand(QAction* item, std::function<void()> command);
   // A new editor joins the window: its changes refresh the marks and
   // buttons, and it takes the lock and the editing commands.
   void connectEditor(CodeEditor* editor);
@@ -129,7 +124,7 @@ public:
 // save, "Recent", lock and Back items into its menus.
 std::unique_ptr<Editing> installFileCommands(const Workbench& bench, const EditingParts& parts);
 // The editing commands' items in the Edit, View, Options and File menus and
-// the toolbar's click handler with its document, Back and bookmark keys.
+// the handlers of the editing and bookmark commands.
 void installEditingCommands(Editing& editing);
 
 }  // namespace vxa

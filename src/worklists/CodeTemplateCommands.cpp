@@ -1,6 +1,8 @@
 #include "worklists/CodeTemplateCommands.h"
 
 #include "platform/codeeditor.h"
+#include "platform/menuitems.h"
+#include "shell/MenuGroups.h"
 #include "worklists/CodeTemplates.h"
 #include "worklists/frmCodeTemplateManagement.h"
 
@@ -9,10 +11,11 @@
 
 namespace vxa {
 
-CodeTemplateCommands::CodeTemplateCommands(CodeTemplateHost& host, QMenu& popupTemplateList, QMenu& options)
+CodeTemplateCommands::CodeTemplateCommands(CodeTemplateHost& host, QMenu& popupTemplateList, MenuGroups& menus)
     : host_(host), popupTemplateList_(popupTemplateList) {
-  mnuCodeTemplates_ = options.addAction(QStringLiteral("Manage code templates"));
-  mnuCodeTemplates_->setObjectName(QStringLiteral("mnuCodeTemplates"));
+  mnuCodeTemplates_ = newNamedItem(&menus.menuOf(MenuGroup::OptionsTemplates), "mnuCodeTemplates",
+                                   QStringLiteral("Manage code templates"));
+  menus.add(MenuGroup::OptionsTemplates, mnuCodeTemplates_);
   QObject::connect(mnuCodeTemplates_, &QAction::triggered, mnuCodeTemplates_, [this] { showTemplateManager(); });
 }
 

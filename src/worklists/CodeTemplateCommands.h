@@ -15,6 +15,8 @@ class QWidget;
 
 namespace vxa {
 
+class MenuGroups;
+
 class CodeEditor;
 class EditorLanguage;
 
@@ -33,9 +35,9 @@ public:
 
 class CodeTemplateCommands {
 public:
-  // Adds "Manage code templates" to the end of the Options menu; the
+  // Adds "Manage code templates" to its group of the Options menu; the
   // submenu stays empty until ConstructMenuOfCodeTemplates.
-  CodeTemplateCommands(CodeTemplateHost& host, QMenu& popupTemplateList, QMenu& options);
+  CodeTemplateCommands(CodeTemplateHost& host, QMenu& popupTemplateList, MenuGroups& menus);
 
   void ConstructMenuOfCodeTemplates();
   // An item of the submenu: Tag 0 opens the manager, any other inserts the
