@@ -156,7 +156,7 @@ void createProductSettingsKeyIfMissing() {
 
 void addOptionDialogItem(MenuGroups& menus, MenuGroup group, QWidget& window, const char* name, const QString& caption,
                          const std::function<QDialog*(QWidget* parent)>& makeDialog) {
-  QAction* item = newNamedItem(&window, name, caption);
+  QAction* item = newNamedItem(&menus.menuOf(group), name, caption);
   menus.add(group, item);
   QObject::connect(item, &QAction::triggered, &window, [&window, makeDialog] {
     std::unique_ptr<QDialog> dialog(makeDialog(&window));
