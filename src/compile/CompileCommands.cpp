@@ -53,24 +53,16 @@ const QString kPhraseServerExtension = QStringLiteral("PS");
 }  // namespace
 
 CompileCommands::CompileCommands(const Workbench& bench, const CompileParts& parts) : bench_(bench), parts_(parts) {
-  QMenu& file = bench.menus.file;
-  mnuCheckScriptSyntax_ = bench.menus.edit.addAction(QStringLiteral("Check full conversation syntax"));
-  mnuCheckScriptSyntax_->setObjectName(QStringLiteral("mnuCheckScriptSyntax"));
-  connect(mnuCheckScriptSyntax_, &QAction::triggered, this, [this] { oneAtATime([this] { mnuCheckScriptSyntax_Click(); }); });
-
-  // The JavaScript check stands with the grammar compile, the compiled
-  // conversation's views before its graph.
-  mnuCheckJavaScriptSyntax_ = newNamedItem(&file, "mnuCheckJavaScriptSyntax", QStringLiteral("Check JavaScript syntax "));
-  mnuCheckJavaScriptSyntax_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-  file.insertAction(parts.grammars.mnuCompileABNFFiles(), mnuCheckJavaScriptSyntax_);
-  connect(mnuCheckJavaScriptSyntax_, &QAction::triggered, this,
-          [this] { oneAtATime([this] { mnuCheckJavaScriptSyntax_Click(); }); });
-  mnuShowXML_ = newNamedItem(&bench.window, "mnuShowXML", QStringLiteral("Show raw XML for script"));
-  file.insertAction(&parts.showGraph, mnuShowXML_);
-  connect(mnuShowXML_, &QAction::triggered, this, &CompileCommands::GetXML);
-  bench.setToolbarCommand(QStringLiteral("SyntaxCheck"), [this] { mnuCheckScriptSyntax_Click(); });
-  bench.setToolbarCommand(QStringLiteral("ShowXML"), [this] { GetXML(); });
-  bench.setToolbarCommand(QStringLiteral("JavaScript"), [this] { mnuCheckJavaScriptSyntax_Click(); });
+  MainCommands& c = bench.commands;
+  bench.menus.add(MenuGroup::EditScriptCheck,
+                  c.syntaxCheck.makeMenuItem("mnuCheckScriptSyntax", QStringLiteral("Check full conversation syntax")));
+  c.syntaxCheck.setHandler([this] { mnuCheckScriptSyntax_Click(); });
+  bench.menus.add(MenuGroup::FileChecks,
+                  c.javaScript.makeMenuItem("mnuCheckJavaScriptSyntax", QStringLiteral("Check JavaScript syntax "),
+                                            QKeySequence(Qt::CTRL | Qt::Key_J)));
+  c.javaScript.setHandler([this] { mnuCheckJavaScriptSyntax_Click(); });
+  bench.menus.add(MenuGroup::FileCompiledXml, c.showXML.makeMenuItem("mnuShowXML", QStringLiteral("Show raw XML for script")));
+  c.showXML.setHandler([this] { GetXML(); });
   connect(&parts.showGraph, &QAction::triggered, this, &CompileCommands::mnuShowGraph_Click);
 
   connect(&parts.showErrorFile, &QAction::triggered, this, &CompileCommands::mnuShowErrorFile_Click);
@@ -88,19 +80,6 @@ CompileCommands::CompileCommands(const Workbench& bench, const CompileParts& par
 }
 
 CompileCommands::~CompileCommands() = default;
-
-void CompileCommands::runOneAtATime(CommandBusyGuard& busy) {
-  busy_ = &busy;
-  busy.guard(mnuCheckScriptSyntax_);
-  busy.guard(mnuCheckJavaScriptSyntax_);
-}
-
-void CompileCommands::oneAtATime(const std::function<void()>& command) {
-  if (busy_)
-    busy_->runOneAtATime(command);
-  else
-    command();
-}
 
 // --- The compile run ----------------------------------------------------------------------
 
@@ -318,7 +297,7 @@ void CompileCommands::GetXML() {
     explicit Host(CompileCommands& commands) : commands_(commands) {}
     bool bUnsavedEdits() override {
       const CodeEditor* active = activeEditor(commands_.bench_.tabs);
-      return active && active->modified() && !(commands_.busy_ && commands_.busy_->busy());
+      return active && active->modified() && !commands_.bench_.commands.guard().busy();
     }
     void saveActiveFile() override { commands_.parts_.saving.SaveFile(true); }
     QString strCurrentScriptPath() override { return programVariables().strCurrentScriptPath; }

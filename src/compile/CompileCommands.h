@@ -23,7 +23,6 @@ class QWidget;
 
 namespace vxa {
 
-class CommandBusyGuard;
 class CompileRunner;
 class DocumentSaving;
 struct Documents;
@@ -72,12 +71,6 @@ class CompileCommands : public QObject, public CompileHost, public SyntaxCheckHo
 public:
   CompileCommands(const Workbench& bench, const CompileParts& parts);
   ~CompileCommands() override;
-
-  // The checks that save or compile run one at a time with the window's
-  // other document commands, from the menu as from the toolbar.
-  void runOneAtATime(CommandBusyGuard& busy);
-
-  QAction* mnuShowXML() const { return mnuShowXML_; }
 
   // Compiles the script of tab 1 on the server and loads what it gives.
   void CompileCurrentScript();
@@ -145,16 +138,11 @@ private:
   void gridError_MouseDown(int button);
   void mnuCloseWarningWindow_Click();
   void mnuShowErrorFile_Click();
-  void oneAtATime(const std::function<void()>& command);
 
   Workbench bench_;
   CompileParts parts_;
-  CommandBusyGuard* busy_ = nullptr;
   QStringList arrPhraseServerFiles_;
   ScriptCompileOutcome lastCompile_;
-  QAction* mnuCheckScriptSyntax_;
-  QAction* mnuCheckJavaScriptSyntax_;
-  QAction* mnuShowXML_;
   QMenu* mnuPopupCloseErrorWindow_;
 };
 

@@ -15,22 +15,14 @@
 #include "shell/frmSplash.h"
 #include "shell/frmTextView.h"
 
-#include <QAction>
-#include <QMenu>
 
 namespace vxa {
 
-GrammarCommands::GrammarCommands(const Workbench& bench, const GrammarParts& parts)
-    : bench_(bench),
-      parts_(parts),
-      mnuCompileABNFFiles_(new QAction(QStringLiteral("Compile ABNF files to GRXML"), &bench.menus.file)) {
-  mnuCompileABNFFiles_->setObjectName(QStringLiteral("mnuCompileABNFFiles"));
-  QMenu& file = bench.menus.file;
-  const QList<QAction*> items = file.actions();
-  const qsizetype exit = items.indexOf(&parts.exit);
-  file.insertAction(exit > 0 ? items[exit - 1] : &parts.exit, mnuCompileABNFFiles_);
-  connect(mnuCompileABNFFiles_, &QAction::triggered, this, &GrammarCommands::mnuCompileABNFFiles_Click);
-  bench.setToolbarCommand(QStringLiteral("CompileABNF"), [this] { mnuCompileABNFFiles_Click(); });
+GrammarCommands::GrammarCommands(const Workbench& bench, const GrammarParts& parts) : bench_(bench), parts_(parts) {
+  Command& compile = bench.commands.compileABNF;
+  bench.menus.add(MenuGroup::FileGrammars,
+                  compile.makeMenuItem("mnuCompileABNFFiles", QStringLiteral("Compile ABNF files to GRXML")));
+  compile.setHandler([this] { mnuCompileABNFFiles_Click(); });
 }
 
 void GrammarCommands::mnuCompileABNFFiles_Click() {

@@ -23,9 +23,6 @@ struct GrammarParts {
   ExtraTabs& extras;
   DocumentSaving& saving;
   RelatedFiles& related;
-  // The File menu's Exit: the command goes above the separator before it,
-  // with the file commands.
-  QAction& exit;
   // An included file fetched renews the common grammar's compare copy.
   Documents& documents;
 };
@@ -34,7 +31,6 @@ class GrammarCommands : public QObject, public GrammarHost {
 public:
   GrammarCommands(const Workbench& bench, const GrammarParts& parts);
 
-  QAction* mnuCompileABNFFiles() const { return mnuCompileABNFFiles_; }
   void mnuCompileABNFFiles_Click();
   void CompileAllOpenABNFFiles(bool bSilent = false);
   // Adds the ABNF sources of included grammars to the included list.
@@ -56,7 +52,6 @@ public:
 private:
   Workbench bench_;
   GrammarParts parts_;
-  QAction* mnuCompileABNFFiles_;
 };
 
 std::unique_ptr<GrammarCommands> installGrammarCommands(const Workbench& bench, const GrammarParts& parts);

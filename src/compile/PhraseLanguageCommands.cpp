@@ -25,9 +25,12 @@ ProcedureName procedure(const char* name) {
 }  // namespace
 
 PhraseLanguageCommands::PhraseLanguageCommands(const Workbench& bench, const PhraseLanguageParts& parts)
-    : bench_(bench), parts_(parts), mnuPhraseLanguages_(new QMenu(QStringLiteral("Phrase Languages"), &bench.menus.view)) {
+    : bench_(bench),
+      parts_(parts),
+      mnuPhraseLanguages_(
+          new QMenu(QStringLiteral("Phrase Languages"), &bench.menus.menuOf(MenuGroup::ViewPhraseLanguages))) {
   mnuPhraseLanguages_->setObjectName(QStringLiteral("mnuPhraseLanguages"));
-  bench.menus.view.insertMenu(&parts.before, mnuPhraseLanguages_);
+  bench.menus.addMenu(MenuGroup::ViewPhraseLanguages, mnuPhraseLanguages_);
   addPhraseLanguageItem(0)->setText(QStringLiteral("PhaseLanguageList"));
   setEnabled(false);
   parts.documents.phraseServerCleared.listen(this, [this](const QString&) { setEnabled(false); });

@@ -23,8 +23,6 @@ class ExtraTabs;
 struct PhraseLanguageParts {
   CompileCommands& compile;
   ExtraTabs& extras;
-  // The menu goes before this View menu item.
-  QAction& before;
   // The window's marks and buttons that follow the editors' modified state.
   RequiredCallback<void()> refreshModifiedState;
   // No phrase language is offered while no phrase server is open.

@@ -4,6 +4,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "shell/Module1.h"
+#include "shell/MenuGroups.h"
 #include "shell/OptionDialog.h"
 #include "shell/RegistryAPI.h"
 
@@ -92,8 +93,8 @@ void frmCompilerOptions::done(int result) {
   QDialog::done(result);
 }
 
-void addCompilerOptionsItem(QMenu& options, QWidget& window) {
-  addOptionDialogItem(options, window, "mnuCompilerOptions", QStringLiteral("Compiler options"),
+void addCompilerOptionsItem(MenuGroups& menus, QWidget& window) {
+  addOptionDialogItem(menus, MenuGroup::OptionsCompiler, window, "mnuCompilerOptions", QStringLiteral("Compiler options"),
                       [](QWidget* parent) { return new frmCompilerOptions(parent); });
 }
 

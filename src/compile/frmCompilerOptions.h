@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace vxa {
 
+class MenuGroups;
+
 class frmCompilerOptions : public QDialog {
 public:
   explicit frmCompilerOptions(QWidget* parent = nullptr);
@@ -34,6 +36,6 @@ private:
 };
 
 // The Options menu's "Compiler options".
-void addCompilerOptionsItem(QMenu& options, QWidget& window);
+void addCompilerOptionsItem(MenuGroups& menus, QWidget& window);
 
 }  // namespace vxa

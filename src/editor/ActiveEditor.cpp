@@ -5,7 +5,7 @@
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 
-#include <QAction>
+#include "shell/Command.h"
 
 namespace vxa {
 namespace {
@@ -57,10 +57,10 @@ bool bAnyEditorModified(const EditorTabStrip& tabs, const CodeEditor* script, co
   return modified;
 }
 
-void CheckSave(EditorTabStrip& tabs, QAction* saveButton) {
+void CheckSave(EditorTabStrip& tabs, Command& save) {
   runStep(kCheckSave, [&] {
     const CodeEditor* editor = activeEditor(tabs);
-    if (saveButton) saveButton->setEnabled(editor && editor->modified());
+    save.setWorkPending(editor && editor->modified());
   });
   for (int tab = 1; tab <= tabs.tabCount(); ++tab) {
     runStep(kCheckSave, [&] {
@@ -75,10 +75,10 @@ void CheckSave(EditorTabStrip& tabs, QAction* saveButton) {
   }
 }
 
-void UpdateUndoRedoButtons(const EditorTabStrip& tabs, QAction* undoButton, QAction* redoButton) {
+void UpdateUndoRedoButtons(const EditorTabStrip& tabs, Command& undo, Command& redo) {
   const CodeEditor* editor = activeEditor(tabs);
-  if (undoButton) undoButton->setEnabled(editor && editor->canUndo());
-  if (redoButton) redoButton->setEnabled(editor && editor->canRedo());
+  undo.setWorkPending(editor && editor->canUndo());
+  redo.setWorkPending(editor && editor->canRedo());
 }
 
 }  // namespace vxa

@@ -6,11 +6,10 @@
 // of times gives the same picture.
 #include <QString>
 
-class QAction;
-
 namespace vxa {
 
 class CodeEditor;
+class Command;
 class EditorTabStrip;
 
 inline const QString kModifiedMark = QStringLiteral(" *");
@@ -35,11 +34,12 @@ void SetActiveSelection(const EditorTabStrip& tabs, int lLine, int lColumn);
 // then every extra tab's editor.
 bool bAnyEditorModified(const EditorTabStrip& tabs, const CodeEditor* script, const CodeEditor* phrase);
 
-// Save follows the active editor; each tab's caption carries " *" exactly
-// while its editor is modified, and a caption is written only when its mark
-// has to come or go. With no tab selected Save is disabled.
-void CheckSave(EditorTabStrip& tabs, QAction* saveButton);
-// Undo and Redo follow the active editor; both disabled with no tab selected.
-void UpdateUndoRedoButtons(const EditorTabStrip& tabs, QAction* undoButton, QAction* redoButton);
+// Save's button follows the active editor; each tab's caption carries " *"
+// exactly while its editor is modified, and a caption is written only when
+// its mark has to come or go. With no tab selected the button is greyed.
+void CheckSave(EditorTabStrip& tabs, Command& save);
+// Undo's and Redo's buttons follow the active editor; both greyed with no
+// tab selected.
+void UpdateUndoRedoButtons(const EditorTabStrip& tabs, Command& undo, Command& redo);
 
 }  // namespace vxa

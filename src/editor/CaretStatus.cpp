@@ -1,8 +1,5 @@
 #include "editor/CaretStatus.h"
 
-#include <QLabel>
-#include <QStatusBar>
-
 #include "editor/MainWindowSteps.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
@@ -69,24 +66,6 @@ void CaretStatus::selectionChangedIn(const CodeEditor* editor) {
     phraseEditor_SelChange();
   else
     codeMaxBonus_SelChange(host_.extraIndexOf(editor));
-}
-
-namespace {
-
-QLabel* panelLabel(const QStatusBar& bar, int panel) {
-  if (panel != 1 && panel != 2) return nullptr;
-  return bar.findChild<QLabel*>(panel == 1 ? QStringLiteral("LineCol") : QStringLiteral("FullPath"));
-}
-
-}  // namespace
-
-QString statusPanel(const QStatusBar& bar, int panel) {
-  const QLabel* label = panelLabel(bar, panel);
-  return label ? label->text() : QString();
-}
-
-void setStatusPanel(QStatusBar& bar, int panel, const QString& text) {
-  if (QLabel* label = panelLabel(bar, panel)) label->setText(text);
 }
 
 }  // namespace vxa

@@ -8,17 +8,10 @@
 
 #include <QString>
 
-class QStatusBar;
-
 namespace vxa {
 
 class CodeEditor;
 struct EditorRange;
-
-// The window's status bar: panel 1 ("LineCol") shows the caret position,
-// panel 2 ("FullPath") the path; any other panel number holds nothing.
-QString statusPanel(const QStatusBar& bar, int panel);
-void setStatusPanel(QStatusBar& bar, int panel, const QString& text);
 
 // "Ln " start line ", Col " the smaller of the start and end columns.
 QString caretPositionText(const EditorRange& range);

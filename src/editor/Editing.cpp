@@ -15,14 +15,12 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
-#include <QStatusBar>
-#include <QToolBar>
 
 namespace vxa {
 namespace {
 
 ExtraTabsParts extraTabsParts(const Workbench& bench, const EditingParts& parts) {
-  return {bench.tabs, bench.script, bench.phrase, *bench.script.parentWidget(), bench.menus.windows, parts.factory,
+  return {bench.tabs, bench.script, bench.phrase, *bench.script.parentWidget(), bench.windowsMenu, parts.factory,
           bench.files};
 }
 
@@ -46,8 +44,6 @@ Editing::Editing(const Workbench& workbench, const EditingParts& editingParts)
       hover_(*this),
       contextMenu_(*this, hover_, &bench_.window),
       back_(jumpHistory_, *this),
-      busy_(&bench_.window),
-      toolbar_(commands_, busy_),
       files_(*this),
       extras_(extraTabsParts(bench_, parts_), *this),
       saving_(bench_.tabs, bench_.script, bench_.phrase, bench_.files, *this),
@@ -77,12 +73,6 @@ void Editing::connectEditor(CodeEditor* editor) {
   connectEditorPane(editor, {*this, status_, contextMenu_, hover_, &bench_.window});
 }
 
-void Editing::guardCommand(QAction* item, std::function<void()> command) {
-  QObject::connect(item, &QAction::triggered, &bench_.window,
-                   [this, command = std::move(command)] { busy_.runOneAtATime(command); });
-  busy_.guard(item);
-}
-
 // --- The editors and their modified state ---------------------------------------------------
 
 CodeEditor* Editing::activeEditor() { return vxa::activeEditor(bench_.tabs); }
@@ -91,14 +81,13 @@ QList<CodeEditor*> Editing::allEditors() { return extras_.allTabEditors(); }
 
 bool Editing::anyEditorModified() { return bAnyEditorModified(bench_.tabs, &bench_.script, &bench_.phrase); }
 
-void Editing::CheckSave() { vxa::CheckSave(bench_.tabs, toolbarButton(bench_.toolbar, QStringLiteral("Save"))); }
+void Editing::CheckSave() { vxa::CheckSave(bench_.tabs, bench_.commands.save); }
 
 void Editing::UpdateUndoRedoButtons() {
-  vxa::UpdateUndoRedoButtons(bench_.tabs, toolbarButton(bench_.toolbar, QStringLiteral("Undo")),
-                             toolbarButton(bench_.toolbar, QStringLiteral("Redo")));
+  vxa::UpdateUndoRedoButtons(bench_.tabs, bench_.commands.undo, bench_.commands.redo);
 }
 
-void Editing::setStatusPanel(int panel, const QString& text) { vxa::setStatusPanel(bench_.statusBar, panel, text); }
+void Editing::setStatusPanel(int panel, const QString& text) { bench_.status.setText(panel, text); }
 
 QString Editing::strFetchPrompt(const QString& name, QString* wording, bool bGetText) {
   return vxa::strFetchPrompt(parts_.model, bench_.files, name, wording, nullptr, bGetText);
@@ -138,34 +127,11 @@ std::unique_ptr<Editing> installFileCommands(const Workbench& bench, const Editi
 
 void installEditingCommands(Editing& editing) {
   const Workbench& bench = editing.bench_;
-  // Print stands before the "Recent" submenu, the other items at the end of
-  // their menus.
-  editing.menuItems_ = editing.commands_.addMenuItems(&bench.menus.edit, &bench.menus.view, &bench.menus.options,
-                                                      nullptr, &bench.window);
-  bench.menus.file.insertAction(editing.files_.mnuRecent->menuAction(), editing.menuItems_.mnuPrint);
-  bench.menus.file.insertSeparator(editing.files_.mnuRecent->menuAction());
-
-  // Every toolbar button goes through the one click handler. A checkable
-  // button is bound to its view option, so its own toggle has set the
-  // option by the time its command runs.
-  QObject::connect(&bench.toolbar, &QToolBar::actionTriggered, &bench.window,
-                   [&editing](QAction* button) { editing.toolbar_.Toolbar1_ButtonClick(button->objectName()); });
-  for (const ToolbarButton& b : toolbarButtons())
-    if (b.oneAtATime) editing.busy_.guard(toolbarButton(bench.toolbar, QString::fromLatin1(b.key)));
-
-  FileCommands& f = editing.files_;
+  editing.menuItems_ = editing.commands_.addMenuItems(bench.menus, bench.commands, &bench.window);
+  setEditingHandlers(bench.commands, editing.commands_);
   EditorTabStrip& tabs = bench.tabs;
-  const std::pair<const char*, std::function<void()>> keys[] = {
-      {"OpenFile", [&f] { f.mnuOpenFile_Click(); }},
-      {"NewFile", [&f] { f.mnuNewFile_Click(); }},
-      {"QuickOpen", [&f] { f.mnuQuickView_Click(); }},
-      {"Save", [&editing] { editing.saving_.SaveFile(true); }},
-      {"SaveAll", [&editing] { editing.saving_.SaveAll(true); }},
-      {"Back", [&editing] { editing.back_.JumpBack(); }},
-      {"NextBookmark", [&tabs] { JumpToNextBookmark(tabs); }},
-      {"PreviousBookmark", [&tabs] { JumpToPreviousBookmark(tabs); }},
-  };
-  for (const auto& [key, command] : keys) editing.toolbar_.setCommand(QString::fromLatin1(key), command);
+  bench.commands.nextBookmark.setHandler([&tabs] { JumpToNextBookmark(tabs); });
+  bench.commands.previousBookmark.setHandler([&tabs] { JumpToPreviousBookmark(tabs); });
 }
 
 }  // namespace vxa

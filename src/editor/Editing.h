@@ -90,17 +90,12 @@ public:
   CaretStatus& status() { return status_; }
   BackNavigation& back() { return back_; }
   JumpHistory& jumpHistory() { return jumpHistory_; }
-  CommandBusyGuard& busy() { return busy_; }
-  ToolbarDispatch& toolbar() { return toolbar_; }
   const EditorMenuItems& menuItems() const { return menuItems_; }
   // 1 while tab 1 holds a conversation script, 0 for any other document.
   int currentFileKind() const { return iCurrentFileKind_; }
 
   // Replaces all extra tabs by the files of the inherited and included lists.
   void OpenBonusFiles();
-  // The menu item of a one-at-a-time command: it goes through the guard and
-  // is off while another such command runs.
-  void guardCommand(QAction* item, std::function<void()> command);
   // Shows the macro pane with its splitter, for a preview.
   CodeEditor* showMacroPane();
   void setStatusPanel(int panel, const QString& text) override;
@@ -166,8 +161,6 @@ private:
   EditorHover hover_;
   EditorContextMenu contextMenu_;
   BackNavigation back_;
-  CommandBusyGuard busy_;
-  ToolbarDispatch toolbar_;
   EditorMenuItems menuItems_{};
   FileCommands files_;
   ExtraTabs extras_;
@@ -180,7 +173,7 @@ private:
 // save, "Recent", lock and Back items into its menus.
 std::unique_ptr<Editing> installFileCommands(const Workbench& bench, const EditingParts& parts);
 // The editing commands' items in the Edit, View, Options and File menus and
-// the toolbar's click handler with its document, Back and bookmark keys.
+// the handlers of the editing and bookmark commands.
 void installEditingCommands(Editing& editing);
 
 }  // namespace vxa

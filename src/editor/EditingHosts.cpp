@@ -93,8 +93,7 @@ void Editing::showTabLine(int tab, int line) {
 }
 
 void Editing::setBackEnabled(bool enabled) {
-  if (files_.mnuBack) files_.mnuBack->setEnabled(enabled);
-  if (QAction* button = toolbarButton(bench_.toolbar, QStringLiteral("Back"))) button->setEnabled(enabled);
+  bench_.commands.back.setEnabled(enabled);
 }
 
 }  // namespace vxa

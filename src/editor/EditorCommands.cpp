@@ -5,6 +5,8 @@
 #include "platform/codeeditorcommands.h"
 #include "platform/errorstep.h"
 #include "platform/menuitems.h"
+#include "shell/MainCommands.h"
+#include "shell/MenuGroups.h"
 
 #include <QAction>
 #include <QMenu>
@@ -125,40 +127,43 @@ void EditorCommands::ClearBookmarks() {
     });
 }
 
-EditorMenuItems EditorCommands::addMenuItems(QMenu* edit, QMenu* view, QMenu* options, QMenu* file, QObject* owner) {
-  auto item = [owner](QMenu* menu, const char* name, const char* caption, void (EditorCommands::*command)(),
-                      EditorCommands* self, const QKeySequence& shortcut = {}) {
-    QAction* action = newNamedItem(owner, name, QString::fromLatin1(caption), shortcut);
-    if (menu) menu->addAction(action);
-    QObject::connect(action, &QAction::triggered, owner, [self, command] { (self->*command)(); });
-    return action;
+EditorMenuItems EditorCommands::addMenuItems(MenuGroups& menus, MainCommands& main, QObject* owner) {
+  using G = MenuGroup;
+  // An item of a toolbar command: the command runs it (setEditingHandlers).
+  auto shown = [&menus](G group, Command& command, const char* name, const char* caption,
+                        const QKeySequence& shortcut = {}) {
+    QAction* item = command.makeMenuItem(name, QString::fromLatin1(caption), shortcut);
+    menus.add(group, item);
+    return item;
+  };
+  // An item of the menus alone.
+  auto own = [&menus, owner, this](G group, const char* name, const char* caption, void (EditorCommands::*command)(),
+                                   const QKeySequence& shortcut = {}) {
+    QAction* item = newNamedItem(owner, name, QString::fromLatin1(caption), shortcut);
+    menus.add(group, item);
+    QObject::connect(item, &QAction::triggered, owner, [this, command] { (this->*command)(); });
+    return item;
   };
   EditorMenuItems m{};
-  m.mnuCut = item(edit, "mnuCut", "Cut", &EditorCommands::mnuCut_Click, this);
-  m.mnuCopy = item(edit, "mnuCopy", "Copy", &EditorCommands::mnuCopy_Click, this);
-  m.mnuPaste = item(edit, "mnuPaste", "Paste", &EditorCommands::mnuPaste_Click, this);
-  if (edit) edit->addSeparator();
-  m.mnuFind = item(edit, "mnuFind", "Find", &EditorCommands::mnuFind_Click, this, QKeySequence(Qt::CTRL | Qt::Key_F));
+  m.mnuCut = shown(G::EditClipboard, main.cut, "mnuCut", "Cut");
+  m.mnuCopy = shown(G::EditClipboard, main.copy, "mnuCopy", "Copy");
+  m.mnuPaste = shown(G::EditClipboard, main.paste, "mnuPaste", "Paste");
+  m.mnuFind = shown(G::EditFind, main.search, "mnuFind", "Find", QKeySequence(Qt::CTRL | Qt::Key_F));
   m.mnuRepeatFind =
-      item(edit, "mnuRepeatFind", "Repeat find", &EditorCommands::mnuRepeatFind_Click, this, QKeySequence(Qt::Key_F3));
-  m.mnuReplace =
-      item(edit, "mnuReplace", "Replace", &EditorCommands::mnuReplace_Click, this, QKeySequence(Qt::CTRL | Qt::Key_H));
-  if (edit) edit->addSeparator();
-  m.mnuIndent = item(edit, "mnuIndent", "Indent", &EditorCommands::mnuIndent_Click, this);
-  m.mnuUnindent = item(edit, "mnuUnindent", "Unindent", &EditorCommands::mnuUnIndent_Click, this);
-  m.mnuUndo = item(edit, "mnuUndo", "Undo", &EditorCommands::mnuUndo_Click, this);
-  m.mnuRedo = item(edit, "mnuRedo", "Redo", &EditorCommands::mnuRedo_Click, this);
-  m.mnuCommentBlock = item(edit, "mnuCommentBlock", "Comment block", &EditorCommands::mnuCommentBlock_Click, this);
-  m.mnuUncommentBlock =
-      item(edit, "mnuUncommentBlock", "Uncomment block", &EditorCommands::mnuUncommentBlock_Click, this);
-  m.mnuGotoLine = item(view, "mnuGotoLine", "Goto line number", &EditorCommands::mnuGotoLine_Click, this,
-                       QKeySequence(Qt::CTRL | Qt::Key_G));
+      own(G::EditFind, "mnuRepeatFind", "Repeat find", &EditorCommands::mnuRepeatFind_Click, QKeySequence(Qt::Key_F3));
+  m.mnuReplace = shown(G::EditFind, main.replace, "mnuReplace", "Replace", QKeySequence(Qt::CTRL | Qt::Key_H));
+  m.mnuIndent = shown(G::EditBlocks, main.indent, "mnuIndent", "Indent");
+  m.mnuUnindent = shown(G::EditBlocks, main.unIndent, "mnuUnindent", "Unindent");
+  m.mnuUndo = shown(G::EditBlocks, main.undo, "mnuUndo", "Undo");
+  m.mnuRedo = shown(G::EditBlocks, main.redo, "mnuRedo", "Redo");
+  m.mnuCommentBlock = shown(G::EditBlocks, main.commentBlock, "mnuCommentBlock", "Comment block");
+  m.mnuUncommentBlock = shown(G::EditBlocks, main.unCommentBlock, "mnuUncommentBlock", "Uncomment block");
+  m.mnuGotoLine = own(G::ViewGotoLine, "mnuGotoLine", "Goto line number", &EditorCommands::mnuGotoLine_Click,
+                      QKeySequence(Qt::CTRL | Qt::Key_G));
   m.mnuKeyboardMacros =
-      item(options, "mnuKeyboardMacros", "Record keyboard macro", &EditorCommands::mnuKeyboardMacros_Click, this);
-  m.mnuEditorOptions =
-      item(options, "mnuEditorOptions", "Editor options", &EditorCommands::mnuEditorOptions_Click, this);
-  m.mnuPrint =
-      item(file, "mnuPrint", "Print", &EditorCommands::mnuPrint_Click, this, QKeySequence(Qt::CTRL | Qt::Key_P));
+      own(G::OptionsEditor, "mnuKeyboardMacros", "Record keyboard macro", &EditorCommands::mnuKeyboardMacros_Click);
+  m.mnuEditorOptions = own(G::OptionsEditor, "mnuEditorOptions", "Editor options", &EditorCommands::mnuEditorOptions_Click);
+  m.mnuPrint = own(G::FilePrint, "mnuPrint", "Print", &EditorCommands::mnuPrint_Click, QKeySequence(Qt::CTRL | Qt::Key_P));
   return m;
 }
 

@@ -15,6 +15,8 @@ class QObject;
 namespace vxa {
 
 class CodeEditor;
+class MainCommands;
+class MenuGroups;
 
 // Which editor the user works in, and the script's: every part of the
 // editing side asks these, and they are declared here alone.
@@ -76,9 +78,10 @@ public:
   void SetBookmark() { mnuPopupToggleBookmark_Click(); }
   void ClearBookmarks();
 
-  // Adds the items to the Edit, View, Options and File menus and connects
-  // them to these commands.
-  EditorMenuItems addMenuItems(QMenu* edit, QMenu* view, QMenu* options, QMenu* file, QObject* owner);
+  // Adds the items to their groups of the Edit, View, Options and File
+  // menus. An item whose command the toolbar shows is that command's menu
+  // item; the others run these commands themselves.
+  EditorMenuItems addMenuItems(MenuGroups& menus, MainCommands& main, QObject* owner);
 
 private:
   // Runs a step on the active editor; nothing when there is none.

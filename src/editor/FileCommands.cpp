@@ -14,6 +14,7 @@
 #include "shell/RecentFiles.h"
 #include "shell/ProcedureNames.h"
 #include "shell/ViewOptions.h"
+#include "shell/Workbench.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -46,44 +47,39 @@ QString menuCaption(const QString& text) {
 
 void FileCommands::addMenuItems() {
   const Workbench& bench = editing_.bench();
-  QAction& exitItem = bench.places.exit;
-  QMenu& file = bench.menus.file;
+  MainCommands& c = bench.commands;
+  MenuGroups& menus = bench.menus;
   QObject* owner = &bench.window;
-  QAction* first = file.actions().value(0);
-  mnuOpenFile = newNamedItem(owner, "mnuOpenFile", QStringLiteral("Open File"), QKeySequence(Qt::CTRL | Qt::Key_O));
-  mnuNewFile = newNamedItem(owner, "mnuNewFile", QStringLiteral("New File"), QKeySequence(Qt::CTRL | Qt::Key_N));
-  mnuQuickView = newNamedItem(owner, "mnuQuickView", QStringLiteral("Add quick view file"));
-  mnuSave = newNamedItem(owner, "mnuSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuOpenFile = c.openFile.makeMenuItem("mnuOpenFile", QStringLiteral("Open File"), QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuNewFile = c.newFile.makeMenuItem("mnuNewFile", QStringLiteral("New File"), QKeySequence(Qt::CTRL | Qt::Key_N));
+  mnuQuickView = c.quickOpen.makeMenuItem("mnuQuickView", QStringLiteral("Add quick view file"));
+  mnuSave = c.save.makeMenuItem("mnuSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
   mnuSaveAs = newNamedItem(owner, "mnuSaveAs", QStringLiteral("Save As"));
-  mnuSaveAll = newNamedItem(owner, "mnuSaveAll", QStringLiteral("Save All"));
-  for (QAction* item : {mnuOpenFile, mnuNewFile, mnuQuickView, mnuSave, mnuSaveAs, mnuSaveAll})
-    file.insertAction(first, item);
-  file.insertSeparator(first);
+  mnuSaveAll = c.saveAll.makeMenuItem("mnuSaveAll", QStringLiteral("Save All"));
+  menus.add(MenuGroup::FileOpen, mnuOpenFile);
+  menus.add(MenuGroup::FileOpen, mnuNewFile);
+  for (QAction* item : {mnuQuickView, mnuSave, mnuSaveAs, mnuSaveAll}) menus.add(MenuGroup::FileDocuments, item);
   // New File is reached through its toolbar button only; Save As not at all.
-  for (QAction* item : {mnuNewFile, mnuSaveAs}) {
-    item->setVisible(false);
-    item->setEnabled(false);
-  }
-  // Each goes through the one-at-a-time guard, as its toolbar button does.
-  editing_.guardCommand(mnuOpenFile, [this] { mnuOpenFile_Click(); });
-  editing_.guardCommand(mnuNewFile, [this] { mnuNewFile_Click(); });
-  editing_.guardCommand(mnuQuickView, [this] { mnuQuickView_Click(); });
-  editing_.guardCommand(mnuSave, [this] { editing_.saving().SaveFile(true); });
-  editing_.guardCommand(mnuSaveAll, [this] { editing_.saving().SaveAll(true); });
+  c.newFile.withholdMenuItem();
+  mnuSaveAs->setVisible(false);
+  mnuSaveAs->setEnabled(false);
+  c.openFile.setHandler([this] { mnuOpenFile_Click(); });
+  c.newFile.setHandler([this] { mnuNewFile_Click(); });
+  c.quickOpen.setHandler([this] { mnuQuickView_Click(); });
+  c.save.setHandler([this] { editing_.saving().SaveFile(true); });
+  c.saveAll.setHandler([this] { editing_.saving().SaveAll(true); });
 
-  // "Recent" stands between separators just before Exit.
-  mnuRecent = new QMenu(QStringLiteral("Recent"), &file);
+  mnuRecent = new QMenu(QStringLiteral("Recent"), &menus.menuOf(MenuGroup::FileRecent));
   mnuRecent->setObjectName(QStringLiteral("mnuRecent"));
-  file.insertMenu(&exitItem, mnuRecent);
-  file.insertSeparator(&exitItem);
+  menus.addMenu(MenuGroup::FileRecent, mnuRecent);
   addRecentItem(0)->setText(QStringLiteral("RecentFileList"));
 
-  mnuBack = newNamedItem(owner, "mnuBack", QStringLiteral("Back"), QKeySequence(Qt::CTRL | Qt::Key_B));
-  mnuBack->setEnabled(false);
-  bench.menus.edit.addAction(mnuBack);
-  QObject::connect(mnuBack, &QAction::triggered, owner, [this] { editing_.back().JumpBack(); });
+  mnuBack = c.back.makeMenuItem("mnuBack", QStringLiteral("Back"), QKeySequence(Qt::CTRL | Qt::Key_B));
+  menus.add(MenuGroup::EditBack, mnuBack);
+  c.back.setHandler([this] { editing_.back().JumpBack(); });
 
-  mnuLockFile = addNamedItem(&bench.menus.view, "mnuLockFile", QStringLiteral("Lock file for changes"));
+  mnuLockFile = newNamedItem(owner, "mnuLockFile", QStringLiteral("Lock file for changes"));
+  menus.add(MenuGroup::ViewLock, mnuLockFile);
   bench.view.bind(ViewOptions::LockFile, *mnuLockFile);
   // The item has flipped the lock by the time it is triggered.
   QObject::connect(mnuLockFile, &QAction::triggered, owner, [this] { lockTaken(); });
@@ -104,8 +100,7 @@ QAction* FileCommands::addRecentItem(int index) {
   item->setObjectName(QStringLiteral("mnuRecentFileList"));
   item->setProperty("Index", index);
   item->setProperty("Tag", QString());
-  QObject::connect(item, &QAction::triggered, &editing_.bench().window,
-                   [this, index] { mnuRecentFileList_Click(index); });
+  QObject::connect(item, &QAction::triggered, &editing_.bench().window, [this, index] { mnuRecentFileList_Click(index); });
   mnuRecentFileList << item;
   return item;
 }

@@ -16,39 +16,36 @@
 
 namespace vxa {
 
-FileHistoryCommands::FileHistoryCommands(FileHistoryHost& host, QMenu& edit, QMenu& options) : host_(host) {
-  mnuFindInFiles_ = edit.addAction(QStringLiteral("Find across files (Meta search)"));
-  mnuFindInFiles_->setObjectName(QStringLiteral("mnuFindInFiles"));
-  mnuFindInFiles_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-  QObject::connect(mnuFindInFiles_, &QAction::triggered, mnuFindInFiles_, [this] { showSearchAcrossFiles(); });
+FileHistoryCommands::FileHistoryCommands(FileHistoryHost& host, MenuGroups& menus, MainCommands& commands)
+    : host_(host), fileHistory_(commands.fileHistory) {
+  // The Edit menu's search and the toolbar's are one command.
+  mnuFindInFiles_ = commands.fileSearch.makeMenuItem("mnuFindInFiles", QStringLiteral("Find across files (Meta search)"),
+                                                     QKeySequence(Qt::CTRL | Qt::Key_M));
+  menus.add(MenuGroup::EditSearchFiles, mnuFindInFiles_);
+  commands.fileSearch.setHandler([this] { showSearchAcrossFiles(); });
 
-  mnuFileArchiveOptions_ = options.addAction(QStringLiteral("File archive options"));
-  mnuFileArchiveOptions_->setObjectName(QStringLiteral("mnuFileArchiveOptions"));
+  mnuFileArchiveOptions_ = newNamedItem(&menus.menuOf(MenuGroup::OptionsArchives), "mnuFileArchiveOptions",
+                                        QStringLiteral("File archive options"));
+  menus.add(MenuGroup::OptionsArchives, mnuFileArchiveOptions_);
   QObject::connect(mnuFileArchiveOptions_, &QAction::triggered, mnuFileArchiveOptions_,
                    [this] { mnuFileArchiveOptions_Click(); });
+
+  mnuFileChangeHistory_ = commands.fileHistory.makeMenuItem("mnuFileChangeHistory", QStringLiteral("View file change history"),
+                                                            QKeySequence(Qt::Key_F12));
+  menus.add(MenuGroup::FileHistory, mnuFileChangeHistory_);
+  commands.fileHistory.setHandler([this] { showFileChangeHistory(host_.serverFiles()); });
+
+  mnuViewArchives_ = commands.viewArchives.makeMenuItem("mnuViewArchives", QStringLiteral("View archives for current file"));
+  menus.add(MenuGroup::FileArchives, mnuViewArchives_);
+  commands.viewArchives.setHandler([this] { mnuViewArchives_Click(); });
 }
 
 std::unique_ptr<FileHistoryCommands> installFileHistoryCommands(const Workbench& bench, FileHistoryHost& host,
                                                                 QAction& searchPopupItem) {
-  auto commands = std::make_unique<FileHistoryCommands>(host, bench.menus.edit, bench.menus.options);
+  auto commands = std::make_unique<FileHistoryCommands>(host, bench.menus, bench.commands);
   FileHistoryCommands* c = commands.get();
   QObject::connect(&searchPopupItem, &QAction::triggered, &bench.window, [c] { c->showSearchAcrossFiles(); });
-  c->addFileItems(bench);
-  bench.setToolbarCommand(QStringLiteral("FileSearch"), [c] { c->showSearchAcrossFiles(); });
   return commands;
-}
-
-void FileHistoryCommands::addFileItems(const Workbench& bench) {
-  mnuFileChangeHistory_ = newNamedItem(&bench.menus.file, "mnuFileChangeHistory",
-                                       QStringLiteral("View file change history"), QKeySequence(Qt::Key_F12));
-  bench.menus.file.insertAction(&bench.places.logViewer, mnuFileChangeHistory_);
-  const auto showHistory = [files = &bench.files] { showFileChangeHistory(*files); };
-  QObject::connect(mnuFileChangeHistory_, &QAction::triggered, &bench.window, showHistory);
-  bench.setToolbarCommand(QStringLiteral("FileHistory"), showHistory);
-  mnuViewArchives_ =
-      newNamedItem(&bench.menus.file, "mnuViewArchives", QStringLiteral("View archives for current file"));
-  bench.menus.file.insertAction(&bench.places.toolsEnd, mnuViewArchives_);
-  bench.setToolbarCommand(QStringLiteral("ViewArchives"), [this] { mnuViewArchives_Click(); });
 }
 
 void FileHistoryCommands::mnuViewArchives_Click() {
@@ -65,9 +62,7 @@ void FileHistoryCommands::mnuViewArchives_Click() {
   });
 }
 
-void FileHistoryCommands::setHistoryEnabled(bool enabled) {
-  if (mnuFileChangeHistory_) mnuFileChangeHistory_->setEnabled(enabled);
-}
+void FileHistoryCommands::setHistoryEnabled(bool enabled) { fileHistory_.setEnabled(enabled); }
 
 FileHistoryCommands::~FileHistoryCommands() { delete searchWindow_.data(); }
 

@@ -49,13 +49,19 @@ public:
   virtual ServerFiles& serverFiles() = 0;
 };
 
+class Command;
+class MainCommands;
+class MenuGroups;
 struct Workbench;
 
 // It answers what its search window and archive viewer ask from what the
 // main window tells it.
 class FileHistoryCommands : public SearchWindowHost, public ArchiveViewerHost {
 public:
-  FileHistoryCommands(FileHistoryHost& host, QMenu& edit, QMenu& options);
+  // Adds the Edit menu's search, the File menu's "View file change history"
+  // and "View archives for current file", and the Options menu's archive
+  // options, and answers the commands the toolbar shows of them.
+  FileHistoryCommands(FileHistoryHost& host, MenuGroups& menus, MainCommands& commands);
   // The search window works for this main window only and goes with it.
   ~FileHistoryCommands() override;
 
@@ -80,17 +86,13 @@ public:
   void mnuFileArchiveOptions_Click();
 
   // --- File change history ---------------------------------------------------------------
-  // The File menu's "View file change history", before the log viewer's
-  // item, and "View archives for current file", last of the tools, with
-  // their toolbar keys.
-  void addFileItems(const Workbench& bench);
-  // Start-up offers the history only when its database opened.
+  // Start-up offers the history only when its database opened, from the
+  // menu and the toolbar alike: uploads stamp the history only while it is
+  // offered.
   void setHistoryEnabled(bool enabled);
 
   QAction* mnuFindInFiles() const { return mnuFindInFiles_; }
   QAction* mnuFileArchiveOptions() const { return mnuFileArchiveOptions_; }
-  // The window runs it one at a time with its other document commands.
-  QAction* mnuViewArchives() const { return mnuViewArchives_; }
 
   // --- SearchWindowHost ------------------------------------------------------------------
   QStringList openFilePaths() override { return host_.openFilePaths(); }
@@ -109,17 +111,16 @@ public:
 
 private:
   FileHistoryHost& host_;
+  Command& fileHistory_;
   QAction* mnuFindInFiles_;
   QAction* mnuFileArchiveOptions_;
-  QAction* mnuFileChangeHistory_ = nullptr;
-  QAction* mnuViewArchives_ = nullptr;
+  QAction* mnuFileChangeHistory_;
+  QAction* mnuViewArchives_;
   QPointer<frmSearchFiles> searchWindow_;
 };
 
-// Adds the commands to the window's menus, the editors' context-menu item
-// that opens the search, the File menu's "View file change history" and
-// "View archives for current file", and their toolbar keys; the window
-// keeps what this returns.
+// Makes the commands and connects the editors' context-menu item that opens
+// the search; the window keeps what this returns.
 std::unique_ptr<FileHistoryCommands> installFileHistoryCommands(const Workbench& bench, FileHistoryHost& host,
                                                                 QAction& searchPopupItem);
 

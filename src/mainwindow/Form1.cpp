@@ -6,7 +6,6 @@
 #include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/Editing.h"
-#include "editor/ToolbarCommands.h"
 #include "filehistory/FileHistoryCommands.h"
 #include "compile/frmCompilerOptions.h"
 #include "prompts/PromptMenuCommands.h"
@@ -105,9 +104,10 @@ Form1::Form1(ServerFiles& files, CompileRunner& compiler, std::span<const Instal
 
 Form1::~Form1() = default;
 
-QAction* Form1::addViewItem(QMenu* menu, const char* name, const QString& caption, ViewOptions::Option option,
+QAction* Form1::addViewItem(MenuGroup group, const char* name, const QString& caption, ViewOptions::Option option,
                             void (Form1::*apply)()) {
-  QAction* item = addNamedItem(menu, name, caption);
+  QAction* item = newNamedItem(this, name, caption);
+  menus_->add(group, item);
   viewOptions_->bind(option, *item);
   // The item has set the option by the time it is triggered; the window
   // follows it.
@@ -117,57 +117,66 @@ QAction* Form1::addViewItem(QMenu* menu, const char* name, const QString& captio
 
 void Form1::createMenus() {
   mnuFile_ = named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
-  mnuCreateNewConversation_ = addConversationEntryPoints(*mnuFile_, [this] { return tabNewCodeView_->tabCount(); });
-  mnuTailwick_ = addLogViewerItem(*mnuFile_);
-  mnuShowGraph_ = addNamedItem(mnuFile_, "mnuShowGraph", QStringLiteral("Show graph of current conversation"));
+  mnuEdit_ = named(menuBar()->addMenu(QStringLiteral("&Edit")), "mnuEdit");
+  mnuView_ = named(menuBar()->addMenu(QStringLiteral("&View")), "mnuView");
+  mnuOptions_ = named(menuBar()->addMenu(QStringLiteral("&Options")), "mnuOptions");
+  mnuWindows_ = named(menuBar()->addMenu(QStringLiteral("&Windows")), "mnuWindows");
+  mnuHelp_ = named(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
+  menus_ = std::make_unique<MenuGroups>(*mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_);
+  commands_ = std::make_unique<MainCommands>(this);
+  using G = MenuGroup;
+  auto item = [this](G group, const char* name, const QString& caption) {
+    QAction* action = newNamedItem(this, name, caption);
+    menus_->add(group, action);
+    return action;
+  };
+
+  addConversationEntryPoints(*menus_, *this, [this] { return tabNewCodeView_->tabCount(); });
+  menus_->add(G::FileLogViewer,
+              commands_->tailwick.makeMenuItem("mnuTailwick", QStringLiteral("Watch TlCsMgr diag output file")));
+  commands_->tailwick.setHandler([] { startLogViewer(); });
+  mnuShowGraph_ = item(G::FileGraph, "mnuShowGraph", QStringLiteral("Show graph of current conversation"));
   mnuShowGraph_->setEnabled(false);
-  // The file history adds "View archives for current file" here.
-  mnuToolsEnd_ = mnuFile_->addSeparator();
-  mnuExit_ = addNamedItem(mnuFile_, "mnuExit", QStringLiteral("Exit"));
+  mnuExit_ = item(G::FileExit, "mnuExit", QStringLiteral("Exit"));
   connect(mnuExit_, &QAction::triggered, this, &Form1::mnuExit_Click);
 
-  mnuEdit_ = named(menuBar()->addMenu(QStringLiteral("&Edit")), "mnuEdit");
-
-  mnuView_ = named(menuBar()->addMenu(QStringLiteral("&View")), "mnuView");
   using O = ViewOptions;
-  mnuViewToolbar_ = addViewItem(mnuView_, "mnuViewToolbar", QStringLiteral("Toolbar"), O::Toolbar, &Form1::Form_Resize);
+  mnuViewToolbar_ = addViewItem(G::ViewBars, "mnuViewToolbar", QStringLiteral("Toolbar"), O::Toolbar, &Form1::Form_Resize);
   mnuViewStatusbar_ =
-      addViewItem(mnuView_, "mnuViewStatusbar", QStringLiteral("Status bar"), O::StatusBar, &Form1::Form_Resize);
-  mnuView_->addSeparator();
-  // The editors follow the option itself (below), whoever sets it.
-  mnuShowLineNumbers_ =
-      addViewItem(mnuView_, "mnuShowLineNumbers", QStringLiteral("Line numbers"), O::LineNumbers, nullptr);
-  mnuUseBookmarks_ =
-      addViewItem(mnuView_, "mnuUseBookmarks", QStringLiteral("Bookmarks"), O::Bookmarks, &Form1::UpdateBookmarkSetting);
-  mnuShowNavigationTree_ = addViewItem(mnuView_, "mnuShowNavigationTree", QStringLiteral("Navigation tree"),
+      addViewItem(G::ViewBars, "mnuViewStatusbar", QStringLiteral("Status bar"), O::StatusBar, &Form1::Form_Resize);
+  // The editors follow the option itself (see the constructor), whoever
+  // sets it; the item and the toolbar button are one command.
+  QAction* lineNumbers = commands_->toggleLineNumbers.makeMenuItem("mnuShowLineNumbers", QStringLiteral("Line numbers"));
+  menus_->add(G::ViewDisplay, lineNumbers);
+  viewOptions_->bind(O::LineNumbers, commands_->toggleLineNumbers);
+  commands_->toggleLineNumbers.setHandler([] {});
+  mnuUseBookmarks_ = addViewItem(G::ViewDisplay, "mnuUseBookmarks", QStringLiteral("Bookmarks"), O::Bookmarks,
+                                 &Form1::UpdateBookmarkSetting);
+  mnuShowNavigationTree_ = addViewItem(G::ViewDisplay, "mnuShowNavigationTree", QStringLiteral("Navigation tree"),
                                        O::NavigationTree, &Form1::applyNavigationTree);
-  mnuShowMacroToolTips_ = addViewItem(mnuView_, "mnuShowMacroToolTips", QStringLiteral("Show macros in tool tip"),
+  mnuShowMacroToolTips_ = addViewItem(G::ViewDisplay, "mnuShowMacroToolTips", QStringLiteral("Show macros in tool tip"),
                                       O::MacroToolTips, nullptr);
   mnuShowMacroExpansions_ =
-      addViewItem(mnuView_, "mnuShowMacroExpansions", QStringLiteral("Show macro expansions in window"),
+      addViewItem(G::ViewDisplay, "mnuShowMacroExpansions", QStringLiteral("Show macro expansions in window"),
                   O::MacroExpansions, &Form1::applyMacroExpansions);
-  mnuViewMacrosOnSeperateForm_ =
-      addViewItem(mnuView_, "mnuViewMacrosOnSeperateForm", QStringLiteral("Show macro expansions on separate form"),
-                  O::MacrosOnSeparateForm, &Form1::applyMacrosOnSeparateForm);
+  mnuViewMacrosOnSeperateForm_ = addViewItem(G::ViewDisplay, "mnuViewMacrosOnSeperateForm",
+                                             QStringLiteral("Show macro expansions on separate form"),
+                                             O::MacrosOnSeparateForm, &Form1::applyMacrosOnSeparateForm);
   // The state navigation owns what the item does.
-  mnuAlwaysShowPhraseServerCode_ = addViewItem(mnuView_, "mnuAlwaysShowPhraseServerCode",
+  mnuAlwaysShowPhraseServerCode_ = addViewItem(G::ViewDisplay, "mnuAlwaysShowPhraseServerCode",
                                                QStringLiteral("Always show phrase code for PlayPhrase states"),
                                                O::PhraseCodeAlways, nullptr);
-  mnuShowErrorFile_ = addNamedItem(mnuView_, "mnuShowErrorFile", QStringLiteral("Show raw error output file"));
+  mnuShowErrorFile_ = item(G::ViewErrorFile, "mnuShowErrorFile", QStringLiteral("Show raw error output file"));
   mnuShowErrorFile_->setEnabled(false);
-  mnuView_->addSeparator();
-  // The file commands add the lock here.
 
-  mnuOptions_ = named(menuBar()->addMenu(QStringLiteral("&Options")), "mnuOptions");
-  mnuShowFullPathInTitle_ =
-      addViewItem(mnuOptions_, "mnuShowFullPathInTitle", QStringLiteral("Show full path in application title"),
-                  O::FullPathInTitle, &Form1::applyFullPathInTitle);
-  mnuStayOnTop_ =
-      addViewItem(mnuOptions_, "mnuStayOnTop", QStringLiteral("Stay on top"), O::StayOnTop, &Form1::applyStayOnTop);
+  mnuShowFullPathInTitle_ = addViewItem(G::OptionsWindow, "mnuShowFullPathInTitle",
+                                        QStringLiteral("Show full path in application title"), O::FullPathInTitle,
+                                        &Form1::applyFullPathInTitle);
+  QAction* stayOnTop = commands_->stayOnTop.makeMenuItem("mnuStayOnTop", QStringLiteral("Stay on top"));
+  menus_->add(G::OptionsWindow, stayOnTop);
+  viewOptions_->bind(O::StayOnTop, commands_->stayOnTop);
+  commands_->stayOnTop.setHandler([this] { applyStayOnTop(); });
 
-  mnuWindows_ = named(menuBar()->addMenu(QStringLiteral("&Windows")), "mnuWindows");
-
-  mnuHelp_ = named(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
   buildHelpMenu(mnuHelp_, kProgramTitle);
 }
 
@@ -177,19 +186,15 @@ void Form1::createToolbarAndStatusBar() {
   Toolbar1_->setIconSize(QSize(16, 16));
   Toolbar1_->setMovable(false);
   Toolbar1_->setFloatable(false);
-  addToolbarButtons(Toolbar1_, &toolbarImage);
-  for (const char* key : {"Back", "Save", "Undo", "Redo"}) toolbarButton(*Toolbar1_, key)->setEnabled(false);
-  // The checkable buttons show and set their option as the menu items do,
-  // so a press, the item and the option never disagree.
-  viewOptions_->bind(ViewOptions::LineNumbers, *toolbarButton(*Toolbar1_, QStringLiteral("ToggleLineNumbers")));
-  viewOptions_->bind(ViewOptions::StayOnTop, *toolbarButton(*Toolbar1_, QStringLiteral("StayOnTop")));
+  commands_->addToolbarButtons(*Toolbar1_, &toolbarImage);
 
   StatusBar1_ = named(new QStatusBar(client_), "StatusBar1");
   StatusBar1_->setSizeGripEnabled(false);
-  QLabel* panelLineCol = named(new QLabel(StatusBar1_), "LineCol");
-  panelLineCol->setMinimumWidth(140);
-  StatusBar1_->addWidget(panelLineCol);
-  StatusBar1_->addWidget(named(new QLabel(StatusBar1_), "FullPath"), 1);
+  lblLineCol_ = named(new QLabel(StatusBar1_), "LineCol");
+  lblLineCol_->setMinimumWidth(140);
+  StatusBar1_->addWidget(lblLineCol_);
+  lblFullPath_ = named(new QLabel(StatusBar1_), "FullPath");
+  StatusBar1_->addWidget(lblFullPath_, 1);
 }
 
 void Form1::createPanes() {
@@ -256,10 +261,10 @@ void Form1::createPanes() {
 
 Workbench Form1::workbench() {
   return {*this,
-          {*mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_},
-          {*mnuCreateNewConversation_, *mnuTailwick_, *mnuToolsEnd_, *mnuExit_},
-          *Toolbar1_,
-          *StatusBar1_,
+          *menus_,
+          *mnuWindows_,
+          *commands_,
+          {*lblLineCol_, *lblFullPath_},
           *tabNewCodeView_,
           *scriptEditor_,
           *phraseEditor_,
@@ -268,20 +273,7 @@ Workbench Form1::workbench() {
           *gridError_,
           files_,
           *viewOptions_,
-          [this](const QString& key, std::function<void()> command) {
-            editing_->toolbar().setCommand(key, std::move(command));
-          },
           [this] { Form_Resize(); }};
-}
-
-void Form1::connectWindowCommands() {
-  const std::pair<const char*, std::function<void()>> keys[] = {
-      // The button's own toggle has set its option; the editors follow it.
-      {"ToggleLineNumbers", [] {}},
-      {"StayOnTop", [this] { applyStayOnTop(); }},
-      {"Tailwick", [] { startLogViewer(); }},
-  };
-  for (const auto& [key, command] : keys) editing_->toolbar().setCommand(QString::fromLatin1(key), command);
 }
 
 EditingParts Form1::editingParts() {

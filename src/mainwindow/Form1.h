@@ -14,10 +14,13 @@
 #include "compile/PhraseLanguageCommands.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraFiles.h"
+#include "mainwindow/InstallSteps.h"
 #include "phrasetester/TesterMenuCommands.h"
 #include "scriptmodel/CodeViewOptions.h"
 #include "scriptmodel/NavigationCommands.h"
 #include "scriptmodel/ScriptModel.h"
+#include "shell/MainCommands.h"
+#include "shell/MenuGroups.h"
 #include "shell/StartupPorts.h"
 #include "shell/ViewOptions.h"
 #include "worklists/ToDoPage.h"
@@ -26,6 +29,7 @@
 #include <QPointer>
 #include <array>
 #include <memory>
+#include <set>
 #include <span>
 #include <utility>
 #include <vector>
@@ -66,27 +70,6 @@ struct MainWindowSettings;
 struct PartialRect;
 struct Rect;
 
-// The subsystems that install their commands onto the window. Each places
-// its items against an anchor it is handed, so any order in which every step
-// comes after the steps it takes parts from gives the same menus and
-// toolbar. FileCommands comes before all but the two option items; Compile
-// takes Grammars and Tester; PhraseLanguages and Navigation take Compile;
-// WorkLists takes Navigation.
-enum class InstallStep {
-  FileCommands,
-  Grammars,
-  Tester,
-  Compile,
-  PhraseLanguages,
-  Navigation,
-  EditingCommands,
-  WorkLists,
-  ApplicationOptions,
-  CompilerOptions,
-  FileHistory,
-  Prompts,
-};
-
 class Form1 : public QMainWindow, public MainFormPort {
   Q_OBJECT
 public:
@@ -106,8 +89,10 @@ public:
   Form1(ServerFiles& files, CompileRunner& compiler, std::span<const InstallStep> installOrder = kInstallOrder);
   ~Form1() override;
 
-  // --- Menus ---------------------------------------------------------------------
+  // --- Menus and commands ---------------------------------------------------------
   QMenu* mnuOptions() const { return mnuOptions_; }
+  // The commands the toolbar shows, with their menu items.
+  MainCommands& commands() { return *commands_; }
 
   // --- Editors, tabs and panes -----------------------------------------------------
   // The vertical split bar's left edge, in twips.
@@ -125,7 +110,7 @@ public:
 
   int CurrLine = -1;
   // The documents, the editing commands, the status bar, hovers, the
-  // editors' context menu, Back, bookmarks and the toolbar's click handler.
+  // editors' context menu, Back and bookmarks.
   Editing& editing() { return *editing_; }
   // The to-do list, code templates and favorites.
   WorkLists& workLists() { return *workLists_; }
@@ -197,15 +182,16 @@ private:
   void createMenus();
   // The parts every subsystem's commands install into.
   Workbench workbench();
-  // Installs one subsystem's commands with the window's parts it takes;
-  // what it adds at the end of a menu goes into its band there.
+  // Installs one subsystem's commands with the window's parts it takes,
+  // after the steps it takes parts from; a step installs once.
   void install(InstallStep step, CompileRunner& compiler);
   void installStep(InstallStep step, CompileRunner& compiler);
+  std::set<InstallStep> installed_;
   void createToolbarAndStatusBar();
   void createPanes();
   // A checkable item bound to its option; `apply` makes the window follow
   // the item's change (none when others read the option when they need it).
-  QAction* addViewItem(QMenu* menu, const char* name, const QString& caption, ViewOptions::Option option,
+  QAction* addViewItem(MenuGroup group, const char* name, const QString& caption, ViewOptions::Option option,
                        void (Form1::*apply)());
   void applyFullPathInTitle();
   void applyMacroExpansions();
@@ -216,8 +202,6 @@ private:
   EditingParts editingParts();
   // The window's own panes follow what happens to the documents.
   void followDocuments(Editing& e);
-  // The toolbar keys and guarded menu items of the window's own commands.
-  void connectWindowCommands();
 
   void timeShutdown_Timer();
   void mnuExit_Click();
@@ -255,15 +239,19 @@ private:
   // True while the shutdown timer's tick runs the exit procedure.
   bool shutdownRunning_ = false;
   QMenu *mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_, *mnuHelp_;
-  QAction *mnuCreateNewConversation_, *mnuTailwick_, *mnuShowGraph_, *mnuToolsEnd_, *mnuExit_;
-  QAction *mnuViewToolbar_, *mnuViewStatusbar_, *mnuShowLineNumbers_, *mnuUseBookmarks_,
+  // Where every subsystem's items stand, and the commands the toolbar shows.
+  std::unique_ptr<MenuGroups> menus_;
+  std::unique_ptr<MainCommands> commands_;
+  QAction *mnuShowGraph_, *mnuExit_;
+  QAction *mnuViewToolbar_, *mnuViewStatusbar_, *mnuUseBookmarks_,
       *mnuShowNavigationTree_, *mnuShowMacroToolTips_, *mnuShowMacroExpansions_,
       *mnuViewMacrosOnSeperateForm_, *mnuAlwaysShowPhraseServerCode_, *mnuShowErrorFile_;
-  QAction *mnuShowFullPathInTitle_, *mnuStayOnTop_;
+  QAction* mnuShowFullPathInTitle_;
   QTimer* timeShutdown_;
 
   QToolBar* Toolbar1_;
   QStatusBar* StatusBar1_;
+  QLabel *lblLineCol_, *lblFullPath_;
 
   EditorTabStrip* tabNewCodeView_;
   CodeEditor* scriptEditor_;

@@ -1,6 +1,7 @@
 // Form1: each subsystem installs its commands with the window's parts it
-// takes, each step in its band of the shared menus (shell/MenuBands), so
-// the order the steps run in places nothing.
+// takes, after the subsystems it takes parts from (mainwindow/InstallSteps).
+// Where its items stand is the menus' named groups' business
+// (shell/MenuGroups), so the order the steps run in places nothing.
 #include "compile/frmCompilerOptions.h"
 #include "editor/Editing.h"
 #include "filehistory/FileHistoryCommands.h"
@@ -12,19 +13,17 @@
 #include "prompts/PromptMenuCommands.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/StateTree.h"
-#include "shell/MenuBands.h"
 #include "shell/Workbench.h"
 #include "shell/frmApplicationOptions.h"
 #include "worklists/WorkLists.h"
 
-#include <algorithm>
-
 namespace vxa {
 
 void Form1::install(InstallStep step, CompileRunner& compiler) {
-  // A step's band is its place in the window's own order.
-  const int band = static_cast<int>(std::find(kInstallOrder.begin(), kInstallOrder.end(), step) - kInstallOrder.begin());
-  installInBand({mnuFile_, mnuEdit_, mnuView_, mnuOptions_, mnuWindows_}, band, [&] { installStep(step, compiler); });
+  if (installed_.contains(step)) return;
+  for (InstallStep need : installNeeds(step)) install(need, compiler);
+  installStep(step, compiler);
+  installed_.insert(step);
 }
 
 void Form1::installStep(InstallStep step, CompileRunner& compiler) {
@@ -37,11 +36,11 @@ void Form1::installStep(InstallStep step, CompileRunner& compiler) {
   }
   if (step == InstallStep::ApplicationOptions) {
     // The option dialogs of the shell and the compile follow the templates.
-    addApplicationOptionsItem(*mnuOptions_, *this);
+    addApplicationOptionsItem(*menus_, *this);
     return;
   }
   if (step == InstallStep::CompilerOptions) {
-    addCompilerOptionsItem(*mnuOptions_, *this);
+    addCompilerOptionsItem(*menus_, *this);
     return;
   }
   Editing& e = *editing_;
@@ -52,7 +51,7 @@ void Form1::installStep(InstallStep step, CompileRunner& compiler) {
   switch (step) {
     case InstallStep::Grammars:
       grammars_ = installGrammarCommands(bench, {.extras = e.extras(), .saving = e.saving(), .related = *related_,
-                                                 .exit = *mnuExit_, .documents = e.documents()});
+                                                 .documents = e.documents()});
       break;
     case InstallStep::Tester:
       tester_ = phrasetester::installTesterCommands(
@@ -67,11 +66,10 @@ void Form1::installStep(InstallStep step, CompileRunner& compiler) {
                   .showGraph = *mnuShowGraph_, .stateSplitter = *imgSplitter_Vertical_,
                   .relayout = [this] { Form_Resize(); }, .openExtraTabs = [&e] { e.OpenBonusFiles(); },
                   .setStatusPanel = setStatus, .positionCodeView = positionCodeView, .documents = e.documents()});
-      compile_->runOneAtATime(e.busy());
       break;
     case InstallStep::PhraseLanguages:
       phraseLanguages_ = installPhraseLanguageCommands(
-          bench, {.compile = *compile_, .extras = e.extras(), .before = *mnuShowErrorFile_,
+          bench, {.compile = *compile_, .extras = e.extras(),
                   .refreshModifiedState = [&e] { e.CheckSave(); e.UpdateUndoRedoButtons(); },
                   .documents = e.documents()});
       break;
@@ -79,7 +77,7 @@ void Form1::installStep(InstallStep step, CompileRunner& compiler) {
       navigation_ = installNavigationCommands(
           bench, {.model = model_, .stateList = *gridList_, .tree = *gridTree_,
                   .alwaysShowPhraseServerCode = *mnuAlwaysShowPhraseServerCode_,
-                  .exportBefore = *compile_->mnuShowXML(), .positionCodeView = positionCodeView,
+                  .positionCodeView = positionCodeView,
                   .tabCount = [this] { return tabNewCodeView_->tabCount(); },
                   .selectTab = [this](int tab) { tabNewCodeView_->selectTab(tab); }, .setStatusPanel = setStatus,
                   .stateListShowing = [this] { return tabExplore_->Tab() == ExplorerPane::List; },
@@ -90,22 +88,17 @@ void Form1::installStep(InstallStep step, CompileRunner& compiler) {
     case InstallStep::EditingCommands:
       installEditingCommands(e);
       followDocuments(e);
-      connectWindowCommands();
       break;
     case InstallStep::WorkLists:
       workLists_ = installWorkListCommands(
           e, {toDoPage_.widgets, *navigation_->mnuAddToDoForState(), navigation_->jumps(), [this] { return lang_; },
               [this] { return tabExplore_->showsStates(); }});
       break;
-    case InstallStep::FileHistory: {
+    case InstallStep::FileHistory:
       // The host is the window's child and goes with it.
       fileHistory_ = installFileHistoryCommands(bench, *new EditingFileHistoryHost(e),
                                                 *e.contextMenu().menu().mnuPopupSearchAcrossfiles);
-      // The archive viewer keeps the toolbar's one-at-a-time rule from its menu item too.
-      FileHistoryCommands& history = *fileHistory_;
-      e.guardCommand(history.mnuViewArchives(), [&history] { history.mnuViewArchives_Click(); });
       break;
-    }
     case InstallStep::Prompts:
       installPromptCommands(e, model_);
       break;

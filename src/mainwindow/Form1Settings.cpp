@@ -38,11 +38,11 @@ void setCheckValue(QCheckBox* box, int value) {
 
 EditorDisplayTargets Form1::displayTargets() const {
   EditorDisplayTargets t;
-  t.mnuShowLineNumbers = mnuShowLineNumbers_;
-  t.toggleLineNumbersButton = toolbarButton(*Toolbar1_, QStringLiteral("ToggleLineNumbers"));
+  t.lineNumbers = &commands_->toggleLineNumbers;
   t.mnuUseBookmarks = mnuUseBookmarks_;
-  for (const char* key : {"BookmarkSeperator", "SetBookmark", "ClearBookmarks", "NextBookmark", "PreviousBookmark"})
-    t.bookmarkButtons << toolbarButton(*Toolbar1_, QString::fromLatin1(key));
+  MainCommands& c = *commands_;
+  t.bookmarkButtons = {c.bookmarkSeparator(), &c.setBookmark.button(), &c.clearBookmarks.button(),
+                       &c.nextBookmark.button(), &c.previousBookmark.button()};
   t.script = scriptEditor_;
   t.phrase = phraseEditor_;
   t.extras = editing_->extras().extraEditors();

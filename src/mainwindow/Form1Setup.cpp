@@ -136,7 +136,7 @@ void Form1::LoadUpMainForm() {
     if (g.iErrorCount > 0) {
       QApplication::beep();
       QApplication::beep();
-      setStatusPanel(*StatusBar1_, 2, QStringLiteral("Errors encountered during script compile"));
+      lblFullPath_->setText(QStringLiteral("Errors encountered during script compile"));
     }
   });
   runSilently([&] { workLists_->favorites().LoadFavorites(); });

@@ -5,20 +5,15 @@
 #include "phrasetester/frmPlayPhrase.h"
 #include "shell/ProgramVariables.h"
 
-#include <QAction>
-#include <QMenu>
 
 namespace vxa {
 namespace phrasetester {
 
 TesterMenuCommands::TesterMenuCommands(const Workbench& bench, const TesterParts& parts) : bench_(bench), parts_(parts) {
-  // The tester leads the conversation commands, after the file commands.
-  QMenu& file = bench.menus.file;
-  auto* item = new QAction(QStringLiteral("Play Phrase Utility"), &file);
-  item->setObjectName(QStringLiteral("mnuPlayPhrase"));
-  file.insertAction(&bench.places.conversations, item);
-  QObject::connect(item, &QAction::triggered, item, [this] { mnuPlayPhrase_Click(); });
-  bench.setToolbarCommand(QStringLiteral("PhraseServerUtility"), [this] { mnuPlayPhrase_Click(); });
+  // The tester is the File menu's first item.
+  Command& tester = bench.commands.phraseServerUtility;
+  bench.menus.add(MenuGroup::FileTester, tester.makeMenuItem("mnuPlayPhrase", QStringLiteral("Play Phrase Utility")));
+  tester.setHandler([this] { mnuPlayPhrase_Click(); });
 }
 
 TesterMenuCommands::~TesterMenuCommands() = default;

@@ -18,7 +18,6 @@ public:
   explicit CodeEditorLexer(QObject* parent = nullptr);
 
   void setLanguage(EditorLanguage* language);
-  EditorLanguage* editorLanguage() const { return language_; }
   // Applies the colours and fonts of the language and the profile to the
   // lexer's styles (the editor picks them up when the lexer is set again).
   void applyStyles(const EditorProfile& profile);

@@ -38,10 +38,6 @@ public:
   // Every editor created here and still alive, oldest first.
   QList<CodeEditor*> editors() const;
 
-  // The profile a new editor starts with.
-  const EditorProfile& defaultProfile() const { return defaultProfile_; }
-  void setDefaultProfile(const EditorProfile& profile) { defaultProfile_ = profile; }
-
   // The settings all editors share (search texts and options, the recorded
   // macro), kept beside the program's values with names that start with
   // "Editor".
@@ -50,6 +46,7 @@ public:
 
 private:
   QList<QPointer<CodeEditor>> editors_;
+  // The profile a new editor starts with.
   EditorProfile defaultProfile_;
 };
 

@@ -45,13 +45,12 @@ NavigationCommands::NavigationCommands(const Workbench& bench, const NavigationP
   });
   connect(&parts.tree, &StateTree::rightMouseDown, this, &NavigationCommands::showStatePopup);
 
-  QAction* unused = addNamedItem(&bench.menus.edit, "mnuFindUnusedStates", QStringLiteral("Find Unused States"));
+  QAction* unused = newNamedItem(&bench.window, "mnuFindUnusedStates", QStringLiteral("Find Unused States"));
+  bench.menus.add(MenuGroup::EditUnusedStates, unused);
   connect(unused, &QAction::triggered, this, [this] { jumps_->mnuFindUnusedStates_Click(); });
 
-  // The File menu's views of the compiled conversation stand together.
-  auto* exportTree = new QAction(QStringLiteral("Export tree view to file"), &bench.window);
-  exportTree->setObjectName(QStringLiteral("mnuExportTreeViewToFile"));
-  bench.menus.file.insertAction(&parts.exportBefore, exportTree);
+  QAction* exportTree = newNamedItem(&bench.window, "mnuExportTreeViewToFile", QStringLiteral("Export tree view to file"));
+  bench.menus.add(MenuGroup::FileTreeExport, exportTree);
   connect(exportTree, &QAction::triggered, this, &NavigationCommands::ExportTreeViewToFile);
 }
 

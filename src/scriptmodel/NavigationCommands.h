@@ -26,8 +26,6 @@ struct NavigationParts {
   StateTree& tree;
   // The View option "Always show phrase code for PlayPhrase states".
   QAction& alwaysShowPhraseServerCode;
-  // The tree export goes before this File menu item.
-  QAction& exportBefore;
   // What the window and its documents do.
   RequiredCallback<int(QString& path, int& line, const QString& state, const CodeViewOptions& options)> positionCodeView;
   RequiredCallback<int()> tabCount;

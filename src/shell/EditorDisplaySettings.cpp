@@ -2,6 +2,7 @@
 
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
+#include "shell/Command.h"
 #include "shell/ProcedureNames.h"
 
 #include <QAction>
@@ -26,12 +27,11 @@ T* required(T* object) {
 
 void UpdateLineNumberSetting(const EditorDisplayTargets& t) {
   bool on = false;
-  runStep(kLineNumbers, [&] { on = required(t.mnuShowLineNumbers)->isChecked(); });
+  runStep(kLineNumbers, [&] { on = required(t.lineNumbers)->isChecked(); });
   runStep(kLineNumbers, [&] { required(t.script)->setLineNumbers(on); });
   runStep(kLineNumbers, [&] { required(t.phrase)->setLineNumbers(on); });
   for (CodeEditor* extra : t.extras) runStep(kLineNumbers, [&] { required(extra)->setLineNumbers(on); });
-  runStep(kLineNumbers, [&] { required(t.toggleLineNumbersButton)->setChecked(on); });
-  runStep(kLineNumbers, [&] { required(t.mnuShowLineNumbers)->setChecked(on); });
+  runStep(kLineNumbers, [&] { required(t.lineNumbers)->setChecked(on); });
 }
 
 void UpdateBookmarkSetting(const EditorDisplayTargets& t) {

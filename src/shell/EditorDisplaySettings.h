@@ -10,10 +10,11 @@ class QAction;
 namespace vxa {
 
 class CodeEditor;
+class Command;
 
 struct EditorDisplayTargets {
-  QAction* mnuShowLineNumbers = nullptr;
-  QAction* toggleLineNumbersButton = nullptr;  // pressed while numbers show
+  // Its menu item ticked and its toolbar button pressed while numbers show.
+  Command* lineNumbers = nullptr;
   QAction* mnuUseBookmarks = nullptr;
   // "BookmarkSeperator", "SetBookmark", "ClearBookmarks", "NextBookmark",
   // "PreviousBookmark", in this order.
@@ -23,8 +24,8 @@ struct EditorDisplayTargets {
   QList<CodeEditor*> extras;  // every element of the extra-editor array
 };
 
-// Numbers on or off in every editor by the mark, the toolbar button pressed
-// to match, and the mark set again.
+// Numbers on or off in every editor by the command's mark, and the mark
+// set again.
 void UpdateLineNumberSetting(const EditorDisplayTargets& targets);
 // Margin and the five bookmark buttons shown or hidden by the mark; the mark
 // itself is left as it is.

@@ -5,6 +5,7 @@
 #include "platform/interaction.h"
 #include "platform/menuitems.h"
 #include "platform/process.h"
+#include "shell/MenuGroups.h"
 #include "shell/ProcedureNames.h"
 #include "shell/ProgramVariables.h"
 
@@ -36,29 +37,20 @@ void addLanguageToConversation(int tabCount, const QString& scriptPath,
   msgBox(QStringLiteral("You need to have a compiling conversation to add a new language phrase file"));
 }
 
-QAction* addConversationEntryPoints(QMenu& file, const std::function<int()>& openTabCount) {
-  auto disabledItem = [&file](const char* name, const QString& caption) {
-    QAction* item = addNamedItem(&file, name, caption);
+void addConversationEntryPoints(MenuGroups& menus, QObject& owner, const std::function<int()>& openTabCount) {
+  auto disabledItem = [&](const char* name, const QString& caption) {
+    QAction* item = newNamedItem(&owner, name, caption);
     item->setEnabled(false);
+    menus.add(MenuGroup::FileConversations, item);
     return item;
   };
-  QAction* createNew = disabledItem("mnuCreateNewConversation", QStringLiteral("Create New Conversation"));
-  QObject::connect(createNew, &QAction::triggered, createNew, [] { createNewConversationDialog()(); });
+  // Neither dialog is part of the program, and nothing enables the items;
+  // only the rule of when a language can be added is kept.
+  disabledItem("mnuCreateNewConversation", QStringLiteral("Create New Conversation"));
   QAction* addLanguage = disabledItem("mnuAddNewLanguage", QStringLiteral("Add Language To Conversation"));
   QObject::connect(addLanguage, &QAction::triggered, addLanguage, [openTabCount] {
-    addLanguageToConversation(openTabCount(), programVariables().strCurrentScriptPath, addLanguageDialog());
+    addLanguageToConversation(openTabCount(), programVariables().strCurrentScriptPath, [](const QString&) {});
   });
-  return createNew;
-}
-
-std::function<void()>& createNewConversationDialog() {
-  static std::function<void()> show = [] {};
-  return show;
-}
-
-std::function<void(const QString&)>& addLanguageDialog() {
-  static std::function<void(const QString&)> show = [](const QString&) {};
-  return show;
 }
 
 }  // namespace vxa

@@ -5,10 +5,11 @@
 #include <QString>
 #include <functional>
 
-class QAction;
-class QMenu;
+class QObject;
 
 namespace vxa {
+
+class MenuGroups;
 
 struct GuidePage {
   QString page;       // below the program folder
@@ -45,14 +46,8 @@ void addLanguageToConversation(int tabCount, const QString& scriptPath,
                                const std::function<void(const QString& conversationName)>& showDialog);
 
 // The File menu's "Create New Conversation" and "Add Language To
-// Conversation", disabled: nothing enables them yet. The second asks
-// openTabCount when chosen, as addLanguageToConversation needs. Returns the
-// first, before which the conversation tools stand.
-QAction* addConversationEntryPoints(QMenu& file, const std::function<int()>& openTabCount);
-
-// The two conversation dialogs belong to the prompts; they install their
-// modal shows here. Until then the commands show nothing.
-std::function<void()>& createNewConversationDialog();
-std::function<void(const QString& conversationName)>& addLanguageDialog();
+// Conversation", disabled: nothing enables them. The second asks
+// openTabCount when chosen, as addLanguageToConversation needs.
+void addConversationEntryPoints(MenuGroups& menus, QObject& owner, const std::function<int()>& openTabCount);
 
 }  // namespace vxa

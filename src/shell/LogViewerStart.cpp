@@ -5,21 +5,11 @@
 #include "platform/process.h"
 #include "shell/ProcedureNames.h"
 
-#include <QAction>
-#include <QMenu>
-
 namespace vxa {
 
 void startLogViewer() {
   runStep(mainWindowProcedure(QStringLiteral("mnuTailwick_Click")),
           [] { startDetachedProgram(appPath(QStringLiteral("Tailwick")), {}); });
-}
-
-QAction* addLogViewerItem(QMenu& file) {
-  QAction* item = file.addAction(QStringLiteral("Watch TlCsMgr diag output file"));
-  item->setObjectName(QStringLiteral("mnuTailwick"));
-  QObject::connect(item, &QAction::triggered, item, [] { startLogViewer(); });
-  return item;
 }
 
 }  // namespace vxa

@@ -2,14 +2,10 @@
 // The IDE's start of the log viewer: the program folder's Tailwick, with no
 // arguments, not waited for. Nothing else passes between the two programs;
 // they share the connection settings.
-class QAction;
-class QMenu;
 
 namespace vxa {
 
 // Starts the viewer; a missing one is reported and the IDE goes on.
 void startLogViewer();
-// The File menu's item that starts it, added at the end of the menu.
-QAction* addLogViewerItem(QMenu& file);
 
 }  // namespace vxa

@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/menuitems.h"
+#include "shell/MenuGroups.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 
@@ -153,9 +154,10 @@ void createProductSettingsKeyIfMissing() {
   if (!bRegKeyExists(HKEY_LOCAL_MACHINE, kProductSettingsKey)) CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
 }
 
-void addOptionDialogItem(QMenu& options, QWidget& window, const char* name, const QString& caption,
+void addOptionDialogItem(MenuGroups& menus, MenuGroup group, QWidget& window, const char* name, const QString& caption,
                          const std::function<QDialog*(QWidget* parent)>& makeDialog) {
-  QAction* item = addNamedItem(&options, name, caption);
+  QAction* item = newNamedItem(&menus.menuOf(group), name, caption);
+  menus.add(group, item);
   QObject::connect(item, &QAction::triggered, &window, [&window, makeDialog] {
     std::unique_ptr<QDialog> dialog(makeDialog(&window));
     interaction().showModal(dialog.get());

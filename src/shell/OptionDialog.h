@@ -18,6 +18,9 @@ class QWidget;
 
 namespace vxa {
 
+class MenuGroups;
+enum class MenuGroup;
+
 // Fixed frame without minimise or maximise box, and the small dialog font
 // the design's captions were measured in.
 void shapeOptionDialog(QDialog* dialog, const char* name, const QString& caption);
@@ -32,9 +35,9 @@ void placeOptionControls(QDialog* dialog, const QList<QPair<QWidget*, TwipsRect>
 // "E&xit", the default button; it closes the dialog, which then stores.
 QPushButton* optionExitButton(QDialog* dialog);
 
-// An item at the end of the Options menu that shows an option dialog,
-// modal over the window.
-void addOptionDialogItem(QMenu& options, QWidget& window, const char* name, const QString& caption,
+// An item of its Options menu group that shows an option dialog, modal
+// over the window.
+void addOptionDialogItem(MenuGroups& menus, MenuGroup group, QWidget& window, const char* name, const QString& caption,
                          const std::function<QDialog*(QWidget* parent)>& makeDialog);
 
 // A two-state box with its objectName and, for assistive tools, its text.

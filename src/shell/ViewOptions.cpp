@@ -1,5 +1,7 @@
 #include "shell/ViewOptions.h"
 
+#include "shell/Command.h"
+
 #include <QAction>
 
 namespace vxa {
@@ -34,6 +36,18 @@ void ViewOptions::bind(Option option, QAction& item) {
   });
   connect(this, &ViewOptions::offeredChanged, &item, [option, &item](Option which, bool offered) {
     if (which == option) item.setEnabled(offered);
+  });
+}
+
+void ViewOptions::bind(Option option, Command& command) {
+  command.setChecked(value(option));
+  command.setEnabled(offered(option));
+  connect(&command, &Command::toggled, this, [this, option](bool on) { setValue(option, on); });
+  connect(this, &ViewOptions::changed, &command, [option, &command](Option which, bool on) {
+    if (which == option) command.setChecked(on);
+  });
+  connect(this, &ViewOptions::offeredChanged, &command, [option, &command](Option which, bool offered) {
+    if (which == option) command.setEnabled(offered);
   });
 }
 

@@ -12,6 +12,8 @@ class QAction;
 
 namespace vxa {
 
+class Command;
+
 class ViewOptions : public QObject {
   Q_OBJECT
 public:
@@ -44,6 +46,8 @@ public:
   // The item's check mark shows the option and its toggle sets it; its
   // enabled state follows whether the option is offered.
   void bind(Option option, QAction& item);
+  // The same for a command: its menu item and toolbar button show the option.
+  void bind(Option option, Command& command);
 
 signals:
   void changed(vxa::ViewOptions::Option option, bool on);

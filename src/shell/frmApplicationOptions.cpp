@@ -5,6 +5,7 @@
 #include "shell/ApplicationOptions.h"
 #include "shell/DocumentTypes.h"
 #include "shell/Module1.h"
+#include "shell/MenuGroups.h"
 #include "shell/OptionDialog.h"
 #include "shell/RegistryAPI.h"
 
@@ -90,8 +91,8 @@ void frmApplicationOptions::done(int result) {
   QDialog::done(result);
 }
 
-void addApplicationOptionsItem(QMenu& options, QWidget& window) {
-  addOptionDialogItem(options, window, "mnuApplicationOptions", QStringLiteral("Application options"),
+void addApplicationOptionsItem(MenuGroups& menus, QWidget& window) {
+  addOptionDialogItem(menus, MenuGroup::OptionsApplication, window, "mnuApplicationOptions", QStringLiteral("Application options"),
                       [](QWidget* parent) { return new frmApplicationOptions(parent); });
 }
 

@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace vxa {
 
+class MenuGroups;
+
 class frmApplicationOptions : public QDialog {
 public:
   explicit frmApplicationOptions(QWidget* parent = nullptr);
@@ -37,6 +39,6 @@ private:
 };
 
 // The Options menu's "Application options".
-void addApplicationOptionsItem(QMenu& options, QWidget& window);
+void addApplicationOptionsItem(MenuGroups& menus, QWidget& window);
 
 }  // namespace vxa

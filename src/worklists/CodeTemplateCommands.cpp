@@ -1,6 +1,8 @@
 #include "worklists/CodeTemplateCommands.h"
 
 #include "platform/codeeditor.h"
+#include "platform/menuitems.h"
+#include "shell/MenuGroups.h"
 #include "worklists/CodeTemplates.h"
 #include "worklists/frmCodeTemplateManagement.h"
 
@@ -10,10 +12,11 @@
 namespace vxa {
 
 CodeTemplateCommands::CodeTemplateCommands(CodeTemplateHost& host, TabEditors& editors, QMenu& popupTemplateList,
-                                           QMenu& options)
+                                           MenuGroups& menus)
     : host_(host), editors_(editors), popupTemplateList_(popupTemplateList) {
-  mnuCodeTemplates_ = options.addAction(QStringLiteral("Manage code templates"));
-  mnuCodeTemplates_->setObjectName(QStringLiteral("mnuCodeTemplates"));
+  mnuCodeTemplates_ = newNamedItem(&menus.menuOf(MenuGroup::OptionsTemplates), "mnuCodeTemplates",
+                                   QStringLiteral("Manage code templates"));
+  menus.add(MenuGroup::OptionsTemplates, mnuCodeTemplates_);
   QObject::connect(mnuCodeTemplates_, &QAction::triggered, mnuCodeTemplates_, [this] { showTemplateManager(); });
 }
 

@@ -16,6 +16,8 @@ class QWidget;
 
 namespace vxa {
 
+class MenuGroups;
+
 class CodeEditor;
 class EditorLanguage;
 
@@ -33,10 +35,10 @@ public:
 
 class CodeTemplateCommands {
 public:
-  // Adds "Manage code templates" to the end of the Options menu; the
+  // Adds "Manage code templates" to its group of the Options menu; the
   // submenu stays empty until ConstructMenuOfCodeTemplates.
   // A template goes into the active editor of `editors`.
-  CodeTemplateCommands(CodeTemplateHost& host, TabEditors& editors, QMenu& popupTemplateList, QMenu& options);
+  CodeTemplateCommands(CodeTemplateHost& host, TabEditors& editors, QMenu& popupTemplateList, MenuGroups& menus);
 
   void ConstructMenuOfCodeTemplates();
   // An item of the submenu: Tag 0 opens the manager, any other inserts the

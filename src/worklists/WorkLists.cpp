@@ -23,10 +23,9 @@ WorkLists::WorkLists(Editing& editing, WorkListLinks links) : editing_(editing),
   QObject::connect(&links_.addToDoForState, &QAction::triggered, &bench.window,
                    [this] { toDo_->mnuAddToDoForState_Click(); });
 
-  templates_ = std::make_unique<CodeTemplateCommands>(*this, editing, *popup.popupTemplateList,
-                                                      bench.menus.options);
+  templates_ = std::make_unique<CodeTemplateCommands>(*this, editing, *popup.popupTemplateList, bench.menus);
 
-  favorites_ = std::make_unique<FavoritesMenu>(*bench.window.menuBar(), &bench.menus.windows, &bench.window,
+  favorites_ = std::make_unique<FavoritesMenu>(*bench.window.menuBar(), &bench.windowsMenu, &bench.window,
                                                [this](const QString& path) { editing_.files().OpenRemoteFile(path); });
 }
 

@@ -22,6 +22,7 @@
 
 #include <QStatusBar>
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -222,7 +223,7 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
   // nothing to close.
   form.findChild<QAction*>("mnuCheckScriptSyntax")->trigger();
   EXPECT_EQ(programVariables().iErrorCount, 4);
-  EXPECT_EQ(statusPanel(*form.findChild<QStatusBar*>("StatusBar1"), 2), "Errors encountered during script compile.");
+  EXPECT_EQ(form.findChild<QLabel*>("FullPath")->text(), "Errors encountered during script compile.");
   emit form.findChild<Grid*>("gridError")->mouseDown(2, 0, 0, 0);
   EXPECT_FALSE(form.findChild<QMenu*>("mnuPopupCloseErrorWindow")->isVisible());
 
@@ -271,7 +272,7 @@ TEST_F(CompileAndModelTest, SwitchingThePhraseLanguageDropsEditsWhenAskedAndReco
   EXPECT_TRUE(languageItem("DEU")->isChecked());
   EXPECT_FALSE(languageItem("ENU")->isChecked());
   EXPECT_TRUE(form.findChild<QMenu*>("mnuPhraseLanguages")->isEnabled());
-  EXPECT_EQ(statusPanel(*form.findChild<QStatusBar*>("StatusBar1"), 2), "Conversation script compiled OK");
+  EXPECT_EQ(form.findChild<QLabel*>("FullPath")->text(), "Conversation script compiled OK");
 
   // Nothing was written: neither the edits nor a phrase server under the
   // new language's path.

@@ -78,7 +78,7 @@ TEST_F(OpenAndSaveTest, PickOpenEditSaveAndReopenFromTheRecentMenu) {
 
   edit("// first edit");
   EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa *");
-  EXPECT_TRUE(toolbarButton(*form.findChild<QToolBar*>("Toolbar1"), "Save")->isEnabled());
+  EXPECT_TRUE(form.commands().save.button().isEnabled());
 
   form.editing().files().mnuSave->trigger();
   EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa");

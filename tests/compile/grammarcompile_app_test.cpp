@@ -18,6 +18,7 @@
 
 #include <QStatusBar>
 #include <QAction>
+#include <QLabel>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -91,7 +92,7 @@ TEST_F(GrammarCompileAppTest, TheMenuCommandAndTheCheckKeepTheServersGrxmlInStep
   form.findChild<QAction*>("mnuCheckScriptSyntax")->trigger();
   EXPECT_TRUE(test::readServerFile(kGrxml).contains("dial"));
   EXPECT_TRUE(test::readServerFile(kGrammar).contains("dial"));
-  EXPECT_EQ(statusPanel(*form.findChild<QStatusBar*>("StatusBar1"), 2), "Conversation script compiled OK");
+  EXPECT_EQ(form.findChild<QLabel*>("FullPath")->text(), "Conversation script compiled OK");
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }
 

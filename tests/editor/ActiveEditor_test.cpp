@@ -3,6 +3,7 @@
 #include "editor/ActiveEditor.h"
 #include "editor/EditorTabStrip.h"
 #include "platform/codeeditor.h"
+#include "shell/MainCommands.h"
 #include "shell/ProgramVariables.h"
 
 #include <QAction>
@@ -12,9 +13,10 @@ using namespace vxa;
 
 TEST(ActiveEditor, NoSelectedTabMeansNoEditor) {
   EditorTabStrip tabs;
-  QAction save, undo, redo;
-  save.setEnabled(true);
-  undo.setEnabled(true);
+  QObject owner;
+  MainCommands commands(&owner);
+  commands.save.setWorkPending(true);
+  commands.undo.setWorkPending(true);
   int line = 7, column = 8;
   EXPECT_EQ(activeEditor(tabs), nullptr);
   EXPECT_EQ(strGetActiveFilePath(tabs), "");
@@ -23,10 +25,10 @@ TEST(ActiveEditor, NoSelectedTabMeansNoEditor) {
   EXPECT_EQ(line, 7);
   EXPECT_EQ(column, 8);
   SetActiveSelection(tabs, 1, 1);
-  CheckSave(tabs, &save);
-  UpdateUndoRedoButtons(tabs, &undo, &redo);
-  EXPECT_FALSE(save.isEnabled());
-  EXPECT_FALSE(undo.isEnabled());
+  CheckSave(tabs, commands.save);
+  UpdateUndoRedoButtons(tabs, commands.undo, commands.redo);
+  EXPECT_FALSE(commands.save.button().isEnabled());
+  EXPECT_FALSE(commands.undo.button().isEnabled());
   EXPECT_FALSE(bAnyEditorModified(tabs, nullptr, nullptr));
 }
 

@@ -3,6 +3,8 @@
 #include "editor/EditorCommands.h"
 #include "platform/codeeditorfinddialog.h"
 #include "platform/codeeditorglobals.h"
+#include "shell/MainCommands.h"
+#include "shell/MenuGroups.h"
 #include "support/scriptedinteraction.h"
 
 #include <Qsci/qsciprinter.h>
@@ -188,8 +190,10 @@ TEST_F(Fixture, PrintAndOptionsActOnTheScriptEditorWhateverTabIsSelected) {
 }
 
 TEST_F(Fixture, MenuItemsCarryTheirNamesCaptionsAndShortcuts) {
-  QMenu edit, view, options, file;
-  const EditorMenuItems items = commands.addMenuItems(&edit, &view, &options, &file, &edit);
+  QMenu file, edit, view, options;
+  MenuGroups menus(file, edit, view, options);
+  MainCommands main(&edit);
+  const EditorMenuItems items = commands.addMenuItems(menus, main, &edit);
   struct Case { QAction* item; const char* name; const char* caption; const char* shortcut; } cases[] = {
       {items.mnuFind, "mnuFind", "Find", "Ctrl+F"},
       {items.mnuRepeatFind, "mnuRepeatFind", "Repeat find", "F3"},
@@ -204,6 +208,9 @@ TEST_F(Fixture, MenuItemsCarryTheirNamesCaptionsAndShortcuts) {
     EXPECT_EQ(c.item->text(), c.caption);
     EXPECT_EQ(c.item->shortcut().toString(), c.shortcut) << c.name;
   }
+  // A toolbar command's item is that command's, not a copy of it.
+  EXPECT_EQ(items.mnuUndo, main.undo.menuItem());
+  EXPECT_TRUE(edit.actions().contains(items.mnuUndo));
   EXPECT_TRUE(view.actions().contains(items.mnuGotoLine));
   EXPECT_TRUE(options.actions().contains(items.mnuEditorOptions));
   EXPECT_TRUE(file.actions().contains(items.mnuPrint));

@@ -1,5 +1,5 @@
-// The toolbar's buttons, their one-at-a-time rule and the checked playing
-// of a prompt's wave.
+// The editing keys of the toolbars and the checked playing of a prompt's
+// wave.
 #include "editor/EditorCommands.h"
 #include "editor/PromptWave.h"
 #include "editor/ToolbarCommands.h"
@@ -10,32 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QToolBar>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "editorfixture.h"
 
 using namespace vxa;
-
-TEST(Toolbar, EveryButtonCarriesItsKeyAndAnAccessibleName) {
-  QToolBar toolbar;
-  addToolbarButtons(&toolbar, [](const QString&) { return QIcon(); });
-  int buttons = 0;
-  for (const ToolbarButton& b : toolbarButtons()) {
-    QAction* action = toolbar.findChild<QAction*>(b.key);
-    ASSERT_NE(action, nullptr) << b.key;
-    if (b.separator) continue;
-    ++buttons;
-    auto* widget = toolbar.findChild<QToolButton*>(b.key);
-    ASSERT_NE(widget, nullptr) << b.key;
-    EXPECT_FALSE(widget->accessibleName().isEmpty()) << b.key;
-    EXPECT_EQ(action->toolTip(), QString::fromLatin1(b.toolTip).isEmpty() ? action->text() : b.toolTip);
-  }
-  EXPECT_EQ(buttons, 32);
-  EXPECT_EQ(toolbar.findChild<QToolButton*>("FileSearch")->accessibleName(), "Search across files");
-  EXPECT_EQ(toolbar.findChild<QToolButton*>("Cut")->accessibleName(), "Cut Selected Text");
-}
 
 namespace {
 
@@ -52,78 +31,31 @@ private:
   test::EditorTabs& t_;
 };
 
-// Each key answered by another subsystem records its own name.
-void recordKeys(ToolbarDispatch& toolbar, Host& host, const QStringList& keys) {
-  for (const QString& key : keys) toolbar.setCommand(key, [&host, key] { host.calls << key; });
-}
-
 }  // namespace
 
-TEST(Toolbar, KeysGoToTheirCommands) {
+// The main window's editing commands and the phrase tester's keys come from
+// one table: each key's command runs the same editor command.
+TEST(Toolbar, EditingKeysRunTheirEditorCommands) {
   test::ScopedScriptedInteraction seam;
   test::EditorTabs t({"a\n", "b\n"});
   Host host(t);
   EditorCommands commands(host);
   QObject owner;
-  CommandBusyGuard busy(&owner);
-  ToolbarDispatch toolbar(commands, busy);
-  recordKeys(toolbar, host, {"OpenFile", "Save", "Back", "ShowXML"});
-  toolbar.setCommand("ShowXML", [&] { host.calls << "replaced"; });
+  MainCommands main(&owner);
+  setEditingHandlers(main, commands);
 
-  for (const char* key : {"OpenFile", "Save", "Undo", "Back", "ShowXML"}) toolbar.Toolbar1_ButtonClick(key);
-  EXPECT_EQ(host.calls, QStringList({"OpenFile", "Save", "undoRedoButtons", "Back", "replaced"}));
-
-  toolbar.Toolbar1_ButtonClick("SetBookmark");
+  main.undo.run();
+  EXPECT_EQ(host.calls, QStringList{"undoRedoButtons"});
+  main.setBookmark.run();
   EXPECT_EQ(t.editor(1).bookmarks(), QList<int>{0});
-  toolbar.Toolbar1_ButtonClick("ClearBookmarks");
+  main.clearBookmarks.run();
   EXPECT_TRUE(t.editor(1).bookmarks().isEmpty());
-
-  // An unknown key is shown as it stands.
-  seam->answerMessage(Answer::OK, "save");
-  toolbar.Toolbar1_ButtonClick("save");  // keys compare exactly
-  seam->answerMessage(Answer::OK, "Tailwick");
-  toolbar.Toolbar1_ButtonClick("Tailwick");  // nobody answers it here
-}
-
-TEST(Toolbar, OneDocumentCommandAtATime) {
-  test::ScopedScriptedInteraction seam;
-  test::EditorTabs t({"a\n"});
-  Host host(t);
-  EditorCommands commands(host);
-  QToolBar bar;
-  addToolbarButtons(&bar, [](const QString&) { return QIcon(); });
-  CommandBusyGuard busy(&bar);
-  for (const ToolbarButton& b : toolbarButtons())
-    if (b.oneAtATime) busy.guard(bar.findChild<QAction*>(b.key));
-  QAction* save = bar.findChild<QAction*>("Save");
-  QAction* compile = bar.findChild<QAction*>("SyntaxCheck");
-  QAction* undo = bar.findChild<QAction*>("Undo");
-  save->setEnabled(false);  // nothing modified
-  ToolbarDispatch toolbar(commands, busy);
-  recordKeys(toolbar, host, {"SyntaxCheck", "Back"});
-
-  // While a save runs (and processes events), a second save or a compile
-  // cannot start; what is not a document command still works.
-  QStringList during;
-  toolbar.setCommand("Save", [&] {
-    host.calls << "Save";
-    during << QString::number(compile->isEnabled()) << QString::number(undo->isEnabled());
-    save->setEnabled(true);  // the editor's state changes meanwhile
-    toolbar.Toolbar1_ButtonClick("Save");
-    toolbar.Toolbar1_ButtonClick("SyntaxCheck");
-    toolbar.Toolbar1_ButtonClick("Back");
-    during << QString::number(save->isEnabled());
-    save->setEnabled(false);
-  });
-  save->setEnabled(true);
-  toolbar.Toolbar1_ButtonClick("Save");
-  EXPECT_EQ(during, QStringList({"0", "1", "0"}));
-  EXPECT_EQ(host.calls, QStringList({"Save", "Back"}));
-  // Afterwards every button shows its own state again.
-  EXPECT_TRUE(compile->isEnabled());
-  EXPECT_FALSE(save->isEnabled());
-  toolbar.Toolbar1_ButtonClick("SyntaxCheck");
-  EXPECT_EQ(host.calls.last(), "SyntaxCheck");
+  for (const EditingKey& k : editingKeys()) {
+    EXPECT_TRUE((main.*k.mainCommand).hasHandler()) << k.key;
+    EXPECT_EQ((main.*k.mainCommand).button().objectName(), k.key);
+    EXPECT_EQ(editingCommandOf(QString::fromLatin1(k.key)), k.command);
+  }
+  EXPECT_EQ(editingCommandOf(u"save"), nullptr);  // keys compare exactly
 }
 
 TEST(PromptWave, OnlyAWaveInsideTheMirrorReachesThePlayer) {

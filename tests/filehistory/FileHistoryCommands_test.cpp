@@ -4,6 +4,8 @@
 // and the menu items with the dialogs they show. The server's files are the
 // local stand-in.
 #include "filehistory/FileHistoryCommands.h"
+#include "shell/MainCommands.h"
+#include "shell/MenuGroups.h"
 #include "filehistory/frmFileArchiveOptions.h"
 #include "filehistory/frmViewFileArchives.h"
 #include "filehistory/SearchSettings.h"
@@ -75,8 +77,10 @@ public:
 class FileHistoryCommandsTest : public testing::Test {
 protected:
   StandInWindow main;
-  QMenu edit, options;
-  std::unique_ptr<FileHistoryCommands> commands = std::make_unique<FileHistoryCommands>(main, edit, options);
+  QMenu file, edit, view, options;
+  MenuGroups menus{file, edit, view, options};
+  MainCommands mainCommands{&main.owner};
+  std::unique_ptr<FileHistoryCommands> commands = std::make_unique<FileHistoryCommands>(main, menus, mainCommands);
   test::ScopedScriptedInteraction seam;
 };
 
@@ -160,7 +164,7 @@ TEST_F(FileHistoryCommandsTest, OneSearchWindowComesAndGoesWithTheCommands) {
   EXPECT_FALSE(commands->searchWindowVisible());
   EXPECT_FALSE(commands->searchPreviewOnMainForm());
 
-  ASSERT_EQ(edit.actions().last(), commands->mnuFindInFiles());
+  ASSERT_TRUE(edit.actions().contains(commands->mnuFindInFiles()));
   EXPECT_EQ(commands->mnuFindInFiles()->text(), "Find across files (Meta search)");
   EXPECT_EQ(commands->mnuFindInFiles()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
   commands->mnuFindInFiles()->trigger();
@@ -223,7 +227,7 @@ TEST_F(FileHistoryCommandsTest, HitsComeFromTheMirrorAndArePreviewedAndViewedThr
 }
 
 TEST_F(FileHistoryCommandsTest, TheArchiveDialogsAreModalOverTheMainWindow) {
-  ASSERT_EQ(options.actions().last(), commands->mnuFileArchiveOptions());
+  ASSERT_TRUE(options.actions().contains(commands->mnuFileArchiveOptions()));
   EXPECT_EQ(commands->mnuFileArchiveOptions()->text(), "File archive options");
   QStringList shown;
   seam->answerForm([&](QWidget* form) {

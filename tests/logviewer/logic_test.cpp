@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
-#include <ranges>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -316,7 +315,14 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
     const qsizetype lineEnd = outputs[i].indexOf('\n');
     return lineEnd >= 0 && outputs[i].size() - lineEnd - 1 >= cases[i].follows.size();
   };
-  test::waitFor([&] { return std::ranges::all_of(std::views::iota(0, kCases), printedAll); }, 20000);
+  test::waitFor(
+      [&] {
+        bool all = true;
+        // Every shell is read on each pass, not only up to the first that is not done.
+        for (int i = 0; i < kCases; ++i) all = printedAll(i) && all;
+        return all;
+      },
+      20000);
   for (QProcess& shell : shells) {
     shell.terminate();
     shell.waitForFinished(10000);

@@ -8,6 +8,7 @@
 #include "compile/PhraseLanguage.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
+#include "shell/MainCommands.h"
 #include "editor/Editing.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
@@ -24,6 +25,7 @@
 
 #include <QStatusBar>
 #include <QAction>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,7 +127,7 @@ TEST_F(CompileWiringTest, AFullCheckStopsWhenAnEditDidNotReachTheServer) {
   EXPECT_EQ(tabs.caption(2), "Inc.vxh *");
   EXPECT_TRUE(form->editing().extras().codeMaxBonus(0)->text().startsWith("// edited"));
   EXPECT_FALSE(form->compile().lastCompile().bModelLoaded);
-  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 2), "");
+  EXPECT_EQ(form->findChild<QLabel*>("FullPath")->text(), "");
 }
 
 TEST_F(CompileWiringTest, FunctionRowsComeOnlyFromEditorsOfOpenTabs) {
@@ -157,18 +159,26 @@ TEST_F(CompileWiringTest, AddErrorToGridShowsTheGrid) {
   EXPECT_TRUE(seam->messages().isEmpty());
 }
 
-// The checks run one at a time with the window's document commands: while
-// one runs their items are off, and a click that reaches them is dropped.
+// The checks, the grammar compile and the history windows run one at a
+// time with the window's document commands, from the menu as from the
+// toolbar: while one runs their items and buttons are off, and a click that
+// reaches them anyway is dropped.
 TEST_F(CompileWiringTest, TheChecksWaitForARunningDocumentCommand) {
-  QAction* check = form->findChild<QAction*>("mnuCheckScriptSyntax");
-  QAction* javaScript = form->findChild<QAction*>("mnuCheckJavaScriptSyntax");
-  form->editing().busy().runOneAtATime([&] {
-    EXPECT_FALSE(check->isEnabled());
-    EXPECT_FALSE(javaScript->isEnabled());
-    check->trigger();
+  MainCommands& c = form->commands();
+  Command* guarded[] = {&c.syntaxCheck, &c.javaScript, &c.compileABNF, &c.fileHistory, &c.viewArchives};
+  form->commands().guard().runOneAtATime([&] {
+    for (Command* command : guarded) {
+      SCOPED_TRACE(command->spec().key);
+      EXPECT_FALSE(command->menuItem()->isEnabled());
+      EXPECT_FALSE(command->button().isEnabled());
+      command->menuItem()->trigger();
+      EXPECT_FALSE(command->run());
+    }
   });
   EXPECT_TRUE(seam->messages().isEmpty());
-  EXPECT_TRUE(check->isEnabled());
+  for (Command* command : guarded) EXPECT_TRUE(command->menuItem()->isEnabled()) << command->spec().key;
+  QAction* check = form->findChild<QAction*>("mnuCheckScriptSyntax");
+  EXPECT_EQ(check, c.syntaxCheck.menuItem());
   seam->answerMessage(Answer::OK, kNoScriptLoadedText);
   check->trigger();
 }

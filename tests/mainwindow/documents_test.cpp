@@ -152,7 +152,7 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
   // The compile has the last word on the tree: this one produced no model.
   EXPECT_FALSE(form->findChild<QAction*>("mnuShowNavigationTree")->isEnabled());
   EXPECT_FALSE(form->editing().files().mnuBack->isEnabled());
-  EXPECT_FALSE(toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "Back")->isEnabled());
+  EXPECT_FALSE(form->commands().back.button().isEnabled());
   EXPECT_TRUE(form->editing().jumpHistory().isEmpty());
   EXPECT_EQ(recentFilePaths(), QStringList{asPassed});
   EXPECT_EQ(form->editing().files().mnuRecentFileList[0]->property("Tag").toString(), asPassed);
@@ -253,7 +253,7 @@ TEST_F(DocumentsTest, SaveWritesArchivesUploadsAndClearsTheMarkOnlyWhenUploaded)
   EXPECT_EQ(server.uploads, (QList<Upload>{{local, kTui + "Main.vxa", true, true}}));
   EXPECT_EQ(readFile(serverFile(kTui + "Main.vxa")), QByteArray(saved).replace("\r\n", "\n"));
   EXPECT_EQ(tabs().caption(1), "Main.vxa");
-  EXPECT_FALSE(toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "Save")->isEnabled());
+  EXPECT_FALSE(form->commands().save.button().isEnabled());
   const QString revisions = strArchiveFolderFor(local, strArchiveRoot());
   EXPECT_EQ(archivedRevisionNumbers(revisions), QList<int>{1});
   EXPECT_EQ(readFile(revisions + "/1"), saved) << "the revision is the text as written, before the upload";

@@ -23,6 +23,7 @@
 
 #include <QStatusBar>
 #include <QAction>
+#include <QLabel>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -81,7 +82,6 @@ protected:
   }
 
   EditorTabStrip& tabs() { return *form->findChild<EditorTabStrip*>("tabNewCodeView"); }
-  QAction* button(const char* key) { return toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), QString::fromLatin1(key)); }
 
   test::ScopedScriptedInteraction seam;
   test::LocalServerFiles server{test::serverRoot()};
@@ -109,15 +109,15 @@ TEST_F(EditorPanesTest, MenusAndToolbarReachTheCommandsOfTheActiveEditor) {
   // The toolbar's Indent and the menu's Uncomment act on the selected tab.
   CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   script.setCaretPosition(3, 2);
-  button("CommentBlock")->trigger();
+  form->commands().commentBlock.button().trigger();
   EXPECT_EQ(script.lineText(3), "//line 3");
   form->editing().menuItems().mnuUncommentBlock->trigger();
   EXPECT_EQ(script.lineText(3), "line 3");
-  EXPECT_TRUE(button("Undo")->isEnabled());
-  button("Undo")->trigger();
-  button("Undo")->trigger();
+  EXPECT_TRUE(form->commands().undo.button().isEnabled());
+  form->commands().undo.button().trigger();
+  form->commands().undo.button().trigger();
   EXPECT_FALSE(script.modified());
-  EXPECT_FALSE(button("Undo")->isEnabled());
+  EXPECT_FALSE(form->commands().undo.button().isEnabled());
 
   // Every icon-only button is found by its name.
   for (QAction* a : form->findChild<QToolBar*>("Toolbar1")->actions()) {
@@ -131,8 +131,8 @@ TEST_F(EditorPanesTest, MenusAndToolbarReachTheCommandsOfTheActiveEditor) {
 TEST_F(EditorPanesTest, StatusBarFollowsCaretMovesAndSearchJumps) {
   CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   script.setCaretPosition(4, 3);
-  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 4, Col 3");
-  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 2), kTui + "Main.vxa");
+  EXPECT_EQ(form->findChild<QLabel*>("LineCol")->text(), "Ln 4, Col 3");
+  EXPECT_EQ(form->findChild<QLabel*>("FullPath")->text(), kTui + "Main.vxa");
 
   script.setCaretPosition(0, 0);
   form->editing().menuItems().mnuFind->trigger();
@@ -140,29 +140,29 @@ TEST_F(EditorPanesTest, StatusBarFollowsCaretMovesAndSearchJumps) {
   ASSERT_NE(dialog, nullptr);
   dialog->findChild<QComboBox*>("cmbFind")->setCurrentText("Menu");
   dialog->findChild<QPushButton*>("cmdFindNext")->click();
-  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 12, Col 0");
+  EXPECT_EQ(form->findChild<QLabel*>("LineCol")->text(), "Ln 12, Col 0");
   form->editing().menuItems().mnuRepeatFind->trigger();
-  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 20, Col 11");
+  EXPECT_EQ(form->findChild<QLabel*>("LineCol")->text(), "Ln 20, Col 11");
   dialog->hide();
 
   // Go to line asks as the margin numbers lines.
   seam->answerInput(QStringLiteral("8"));
   form->editing().menuItems().mnuGotoLine->trigger();
-  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 7, Col 0");
+  EXPECT_EQ(form->findChild<QLabel*>("LineCol")->text(), "Ln 7, Col 0");
   EXPECT_TRUE(seam->allAnswersUsed());
 }
 
 TEST_F(EditorPanesTest, AnOpenedDocumentShowsItsCaretAndPathAtOnce) {
   // The set-up opened Main.vxa before the window first appeared, as the
   // reopen at start-up does.
-  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 0, Col 0");
-  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 2), kTui + "Main.vxa");
+  EXPECT_EQ(form->findChild<QLabel*>("LineCol")->text(), "Ln 0, Col 0");
+  EXPECT_EQ(form->findChild<QLabel*>("FullPath")->text(), kTui + "Main.vxa");
 
   // An open in the shown window, the caret elsewhere before it.
   form->findChild<CodeEditor*>("CodeMaxVXA")->setCaretPosition(5, 2);
   form->editing().opening().LoadUpFile(kTui + "Inc.vxh");
-  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 0, Col 0");
-  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 2), kTui + "Inc.vxh");
+  EXPECT_EQ(form->findChild<QLabel*>("LineCol")->text(), "Ln 0, Col 0");
+  EXPECT_EQ(form->findChild<QLabel*>("FullPath")->text(), kTui + "Inc.vxh");
 }
 
 // A right press as the window system delivers it: the press, then the
@@ -200,7 +200,7 @@ TEST_F(EditorPanesTest, JumpToThisStateIsOfferedOnAStateNameOrAJumpTargetOnly) {
     EXPECT_TRUE(menu.mnuPopupCodePage->isVisible());
     EXPECT_EQ(menu.mnuPopupJumpToThisState->isEnabled(), c.offered) << c.line << "," << c.column;
     EXPECT_EQ(script.caretPosition(), (EditorPosition{c.line, c.column}));
-    EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), QStringLiteral("Ln %1, Col %2").arg(c.line).arg(c.column));
+    EXPECT_EQ(form->findChild<QLabel*>("LineCol")->text(), QStringLiteral("Ln %1, Col %2").arg(c.line).arg(c.column));
     if (c.offered) {
       list.select(0, 0);
       menu.mnuPopupJumpToThisState->trigger();
@@ -225,21 +225,21 @@ TEST_F(EditorPanesTest, BackAfterThreeJumpsAcrossTwoTabsReturnsInOrder) {
   line = -1;
   ASSERT_EQ(form->editing().PositionCodeView(path, line), 1);  // leaves 2,5
   EXPECT_EQ(form->editing().jumpHistory().entries(), QStringList({"1,3", "1,12", "2,5"}));
-  EXPECT_TRUE(button("Back")->isEnabled());
+  EXPECT_TRUE(form->commands().back.button().isEnabled());
 
-  button("Back")->trigger();
+  form->commands().back.button().trigger();
   EXPECT_EQ(tabs().selectedTab(), 2);
   EXPECT_EQ(form->editing().extras().codeMaxBonus(0)->selection().startLine, 5);
   form->editing().files().mnuBack->trigger();
   EXPECT_EQ(tabs().selectedTab(), 1);
   EXPECT_EQ(script.selection().startLine, 12);
-  EXPECT_EQ(statusPanel(*form->findChild<QStatusBar*>("StatusBar1"), 1), "Ln 12, Col 0");
+  EXPECT_EQ(form->findChild<QLabel*>("LineCol")->text(), "Ln 12, Col 0");
   form->editing().back().JumpBack();
   EXPECT_EQ(script.selection().startLine, 3);
   EXPECT_TRUE(form->editing().files().mnuBack->isEnabled());
-  button("Back")->trigger();
+  form->commands().back.button().trigger();
   EXPECT_FALSE(form->editing().files().mnuBack->isEnabled());
-  EXPECT_FALSE(button("Back")->isEnabled());
+  EXPECT_FALSE(form->commands().back.button().isEnabled());
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }
 
@@ -251,39 +251,41 @@ TEST_F(EditorPanesTest, BookmarkButtonsMoveAcrossTheTabs) {
   CodeEditor& extra = *form->editing().extras().codeMaxBonus(0);
   tabs().selectTab(1);
   script.setCaretPosition(2, 0);
-  button("SetBookmark")->trigger();
+  form->commands().setBookmark.button().trigger();
   script.setCaretPosition(25, 0);
-  button("SetBookmark")->trigger();
+  form->commands().setBookmark.button().trigger();
   extra.setBookmark(3, true);
   extra.setBookmark(6, true);
 
   script.setCaretPosition(0, 0);
-  const struct { const char* key; int tab, line; } steps[] = {
-      {"NextBookmark", 1, 2},     {"NextBookmark", 1, 25},    {"NextBookmark", 2, 3},
-      {"NextBookmark", 2, 6},     {"NextBookmark", 1, 2},     {"PreviousBookmark", 2, 6},
-      {"PreviousBookmark", 2, 3}, {"PreviousBookmark", 1, 25},
+  Command& next = form->commands().nextBookmark;
+  Command& previous = form->commands().previousBookmark;
+  const struct { Command& command; const char* key; int tab, line; } steps[] = {
+      {next, "NextBookmark", 1, 2},         {next, "NextBookmark", 1, 25},        {next, "NextBookmark", 2, 3},
+      {next, "NextBookmark", 2, 6},         {next, "NextBookmark", 1, 2},         {previous, "PreviousBookmark", 2, 6},
+      {previous, "PreviousBookmark", 2, 3}, {previous, "PreviousBookmark", 1, 25},
   };
   for (const auto& s : steps) {
-    button(s.key)->trigger();
+    s.command.button().trigger();
     EXPECT_EQ(tabs().selectedTab(), s.tab) << s.key;
     EXPECT_EQ(form->editing().activeEditor()->caretPosition().line, s.line) << s.key;
   }
   // Clearing reaches every editor, the phrase editor too while it has no tab.
   form->findChild<CodeEditor*>("CodeMaxPhrase")->setBookmark(0, true);
-  button("ClearBookmarks")->trigger();
+  form->commands().clearBookmarks.button().trigger();
   EXPECT_TRUE(script.bookmarks().isEmpty());
   EXPECT_TRUE(extra.bookmarks().isEmpty());
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxPhrase")->bookmarks().isEmpty());
 
   // The line-number button pressed twice leaves the setting as it was.
   const bool numbers = form->findChild<QAction*>("mnuShowLineNumbers")->isChecked();
-  button("ToggleLineNumbers")->trigger();
+  form->commands().toggleLineNumbers.button().trigger();
   EXPECT_NE(form->findChild<QAction*>("mnuShowLineNumbers")->isChecked(), numbers);
-  EXPECT_EQ(button("ToggleLineNumbers")->isChecked(), !numbers);
+  EXPECT_EQ(form->commands().toggleLineNumbers.button().isChecked(), !numbers);
   EXPECT_EQ(script.lineNumbers(), !numbers);
-  button("ToggleLineNumbers")->trigger();
+  form->commands().toggleLineNumbers.button().trigger();
   EXPECT_EQ(form->findChild<QAction*>("mnuShowLineNumbers")->isChecked(), numbers);
-  EXPECT_EQ(button("ToggleLineNumbers")->isChecked(), numbers);
+  EXPECT_EQ(form->commands().toggleLineNumbers.button().isChecked(), numbers);
 }
 
 TEST_F(EditorPanesTest, DocumentButtonsWaitForTheRunningOne) {
@@ -291,21 +293,21 @@ TEST_F(EditorPanesTest, DocumentButtonsWaitForTheRunningOne) {
   // meanwhile finds the document buttons off.
   CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
   script.insertAt("x", 0, 0);
-  ASSERT_TRUE(button("Save")->isEnabled());
+  ASSERT_TRUE(form->commands().save.button().isEnabled());
   QStringList during;
   server.whileUploading = [&] {
-    during << QString::number(button("Save")->isEnabled()) << QString::number(button("SaveAll")->isEnabled())
-           << QString::number(button("SyntaxCheck")->isEnabled()) << QString::number(form->editing().files().mnuSave->isEnabled())
-           << QString::number(button("Cut")->isEnabled());
-    form->editing().toolbar().Toolbar1_ButtonClick("Save");
+    during << QString::number(form->commands().save.button().isEnabled()) << QString::number(form->commands().saveAll.button().isEnabled())
+           << QString::number(form->commands().syntaxCheck.button().isEnabled()) << QString::number(form->editing().files().mnuSave->isEnabled())
+           << QString::number(form->commands().cut.button().isEnabled());
+    form->commands().save.run();  // a click queued before the button went grey
     form->editing().files().mnuSaveAll->trigger();
   };
-  button("Save")->trigger();
+  form->commands().save.button().trigger();
   EXPECT_EQ(server.uploads.size(), 1);
   EXPECT_EQ(during, QStringList({"0", "0", "0", "0", "1"}));
-  EXPECT_FALSE(button("Save")->isEnabled());  // saved: nothing left to save
-  EXPECT_TRUE(button("SaveAll")->isEnabled());
-  EXPECT_TRUE(button("SyntaxCheck")->isEnabled());
+  EXPECT_FALSE(form->commands().save.button().isEnabled());  // saved: nothing left to save
+  EXPECT_TRUE(form->commands().saveAll.button().isEnabled());
+  EXPECT_TRUE(form->commands().syntaxCheck.button().isEnabled());
   EXPECT_TRUE(form->editing().files().mnuSave->isEnabled());
 
   // A save started from the menu greys the toolbar's document buttons too.

@@ -6,7 +6,6 @@
 #include "editor/ActiveEditor.h"
 #include "editor/Editing.h"
 #include "editor/CaretStatus.h"
-#include "editor/ToolbarCommands.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/Form1.h"
@@ -17,6 +16,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "remote/frmSFTPFileExplore.h"
+#include "shell/MainCommands.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
@@ -196,7 +196,7 @@ TEST_F(Form1Test, SettingsWrittenAtExitAreReadBackAtTheNextSetUp) {
   EXPECT_TRUE(pickerStarts.isEmpty());
   EXPECT_TRUE(second->findChild<QAction*>("mnuShowLineNumbers")->isChecked());
   EXPECT_TRUE(second->findChild<CodeEditor*>("CodeMaxVXA")->lineNumbers());
-  EXPECT_TRUE(toolbarButton(*second->findChild<QToolBar*>("Toolbar1"), "ToggleLineNumbers")->isChecked());
+  EXPECT_TRUE(second->commands().toggleLineNumbers.button().isChecked());
   EXPECT_FALSE(second->findChild<QAction*>("mnuViewToolbar")->isChecked());
   EXPECT_TRUE(second->findChild<QToolBar*>("Toolbar1")->isHidden());
   EXPECT_TRUE(second->findChild<QAction*>("mnuShowMacroExpansions")->isChecked());
@@ -259,7 +259,7 @@ TEST_F(Form1Test, ModifiedMarksAndTheSaveButtonFollowTheEditors) {
   int line = 0;
   form->editing().extras().OpenNewBonusTab(kTui + "Inc.vxh", line);
   ASSERT_EQ(tabs.tabCount(), 3);
-  QAction* save = toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "Save");
+  QAction* save = &form->commands().save.button();
 
   // An edit in the extra editor marks its tab; Save follows tab 1 only.
   CodeEditor* extra = form->editing().extras().codeMaxBonus(0);
@@ -277,7 +277,7 @@ TEST_F(Form1Test, ModifiedMarksAndTheSaveButtonFollowTheEditors) {
   form->editing().CheckSave();
   EXPECT_TRUE(save->isEnabled());
   form->editing().UpdateUndoRedoButtons();
-  EXPECT_TRUE(toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "Undo")->isEnabled());
+  EXPECT_TRUE(form->commands().undo.button().isEnabled());
 
   // Saved (unmodified): the mark goes, and so does one put there by hand.
   extra->setModified(false);
@@ -460,7 +460,7 @@ TEST_F(Form1Test, ViewOptions) {
 
   // Bookmarks off hides the margins and the five buttons.
   form->mnuUseBookmarks_Click();
-  EXPECT_FALSE(toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "SetBookmark")->isVisible());
+  EXPECT_FALSE(form->commands().setBookmark.button().isVisible());
   form->mnuUseBookmarks_Click();
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->bookmarkMargin());
   EXPECT_TRUE(form->editing().extras().codeMaxBonus(0)->bookmarkMargin());
@@ -505,17 +505,13 @@ TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
   form->hide();
 }
 
-// Each subsystem adds its own items to the window's menus: together they
-// stand where users know them. The window installs the subsystems in one
-// fixed order, which this pins; several of them append to the Edit and
-// Options menus, so another order would move their items.
 // The toolbar button, the View menu item and the option are three ways to
 // one switch: whichever is used, all show the same and the editors follow.
 TEST_F(Form1Test, TheLineNumberButtonMenuItemAndOptionStayInStep) {
   auto form = makeForm();
   form->LoadUpMainForm();
   QAction* item = form->findChild<QAction*>("mnuShowLineNumbers");
-  QAction* button = toolbarButton(*form->findChild<QToolBar*>("Toolbar1"), "ToggleLineNumbers");
+  QAction* button = &form->commands().toggleLineNumbers.button();
   ViewOptions& options = form->viewOptions();
   const CodeEditor* editors[] = {form->findChild<CodeEditor*>("CodeMaxVXA"),
                                  form->findChild<CodeEditor*>("CodeMaxPhrase")};
@@ -539,6 +535,8 @@ TEST_F(Form1Test, TheLineNumberButtonMenuItemAndOptionStayInStep) {
   }
 }
 
+// Each subsystem adds its own items to the window's menus: together they
+// stand where users know them.
 TEST_F(Form1Test, TheSubsystemsItemsStandInTheirPlacesInTheMenus) {
   auto form = std::make_unique<Form1>(server, compiler);
   auto names = [](const QMenu* menu) {
@@ -547,18 +545,22 @@ TEST_F(Form1Test, TheSubsystemsItemsStandInTheirPlacesInTheMenus) {
       list << (item->isSeparator() ? QStringLiteral("-") : item->menu() ? item->menu()->objectName() : item->objectName());
     return list;
   };
+  // The tester first, the conversation commands after New File, "Recent"
+  // between separators before Exit.
   EXPECT_EQ(names(form->findChild<QMenu*>("mnuFile")),
-            QStringList({"mnuOpenFile", "mnuNewFile", "mnuQuickView", "mnuSave", "mnuSaveAs", "mnuSaveAll", "-",
-                         "mnuPlayPhrase", "mnuCreateNewConversation", "mnuAddNewLanguage", "mnuFileChangeHistory",
+            QStringList({"mnuPlayPhrase", "mnuOpenFile", "mnuNewFile", "mnuCreateNewConversation", "mnuAddNewLanguage",
+                         "mnuQuickView", "mnuSave", "mnuSaveAs", "mnuSaveAll", "-", "mnuFileChangeHistory",
                          "mnuTailwick", "mnuExportTreeViewToFile", "mnuShowXML", "mnuShowGraph", "mnuViewArchives",
-                         "-", "mnuPrint", "-", "mnuRecent", "mnuCheckJavaScriptSyntax", "mnuCompileABNFFiles", "-",
+                         "mnuCheckJavaScriptSyntax", "mnuCompileABNFFiles", "-", "mnuPrint", "-", "mnuRecent", "-",
                          "mnuExit"}));
-  EXPECT_EQ(names(form->findChild<QMenu*>("mnuEdit")).mid(0, 4),
-            QStringList({"mnuBack", "mnuCheckScriptSyntax", "mnuFindUnusedStates", "mnuCut"}));
+  // "Find Unused States" and "Lock file for changes" end their menus after a separator.
+  const QStringList edit = names(form->findChild<QMenu*>("mnuEdit"));
+  EXPECT_EQ(edit.mid(0, 3), QStringList({"mnuBack", "mnuCheckScriptSyntax", "mnuCut"}));
+  EXPECT_EQ(edit.mid(edit.size() - 3), QStringList({"mnuFindInFiles", "-", "mnuFindUnusedStates"}));
   const QStringList view = names(form->findChild<QMenu*>("mnuView"));
-  EXPECT_EQ(view.indexOf("mnuPhraseLanguages") + 1, view.indexOf("mnuShowErrorFile"));
-  EXPECT_EQ(view.indexOf("mnuAlwaysShowPhraseServerCode") + 1, view.indexOf("mnuPhraseLanguages"));
-  // Their toolbar buttons too: no button is left without its command.
-  for (const ToolbarButton& b : toolbarButtons())
-    if (!b.separator) EXPECT_TRUE(form->editing().toolbar().hasCommand(QString::fromLatin1(b.key))) << b.key;
+  EXPECT_EQ(view.mid(view.indexOf("mnuAlwaysShowPhraseServerCode")),
+            QStringList({"mnuAlwaysShowPhraseServerCode", "mnuPhraseLanguages", "mnuShowErrorFile", "mnuGotoLine", "-",
+                         "mnuLockFile"}));
+  // No command is left without its handler.
+  for (Command* command : form->commands().all()) EXPECT_TRUE(command->hasHandler()) << command->spec().key;
 }

@@ -125,41 +125,27 @@ TEST_F(MenuDumpTest, MenusAndToolbarStandAsBeforeAtEachStage) {
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }
 
-// Each subsystem anchors its items, so any order that gives every step the
-// parts it takes builds the same window.
-TEST_F(MenuDumpTest, EveryValidInstallOrderGivesTheSameMenusAndToolbar) {
-  using S = InstallStep;
-  const std::vector<std::vector<InstallStep>> orders = {
-      // The option items first, the independent steps reversed, each dependent one as late as it can be.
-      {S::CompilerOptions, S::ApplicationOptions, S::FileCommands, S::Prompts, S::FileHistory, S::EditingCommands,
-       S::Tester, S::Grammars, S::Compile, S::Navigation, S::WorkLists, S::PhraseLanguages},
-      // The editing side first, the compile chain after it, the option items last.
-      {S::FileCommands, S::EditingCommands, S::FileHistory, S::Prompts, S::Grammars, S::Tester, S::Compile,
-       S::Navigation, S::PhraseLanguages, S::WorkLists, S::ApplicationOptions, S::CompilerOptions},
-      // The editing commands last, the option items apart.
-      {S::FileCommands, S::Tester, S::Prompts, S::Grammars, S::CompilerOptions, S::Compile, S::Navigation,
-       S::WorkLists, S::FileHistory, S::PhraseLanguages, S::ApplicationOptions, S::EditingCommands},
-      // Everything the compile does not need after it.
-      {S::ApplicationOptions, S::FileCommands, S::Tester, S::Grammars, S::Compile, S::PhraseLanguages,
-       S::Navigation, S::WorkLists, S::FileHistory, S::Prompts, S::EditingCommands, S::CompilerOptions},
-  };
+// Each subsystem adds its items to named groups and installs the steps it
+// takes parts from first, so whichever step the window starts with, it
+// builds the same window.
+TEST_F(MenuDumpTest, EachStepInstalledFirstGivesTheSameMenusAndToolbar) {
   const auto [made, setUp] = madeAndSetUp(Form1::kInstallOrder);
-  for (const std::vector<InstallStep>& order : orders) {
-    QStringList steps;
-    for (InstallStep step : order) steps << QString::number(static_cast<int>(step));
-    SCOPED_TRACE("install order " + steps.join(' ').toStdString());
-    ASSERT_EQ(order.size(), Form1::kInstallOrder.size());
+  for (InstallStep first : Form1::kInstallOrder) {
+    // The first step, then the others in the reverse of the program's order.
+    std::vector<InstallStep> order{first};
+    for (auto step = Form1::kInstallOrder.rbegin(); step != Form1::kInstallOrder.rend(); ++step)
+      if (*step != first) order.push_back(*step);
+    SCOPED_TRACE("first step " + std::to_string(static_cast<int>(first)));
     const auto [madeHere, setUpHere] = madeAndSetUp(order);
     EXPECT_EQ(madeHere.toStdString(), made.toStdString());
     EXPECT_EQ(setUpHere.toStdString(), setUp.toStdString());
   }
 }
 
-// An item placed in its band still runs its command: a menu that lets an
-// item go drops the connections made to the menu itself. The order puts the
-// option items and the file history before the steps whose items come
-// before theirs, so theirs are moved.
-TEST_F(MenuDumpTest, ItemsPlacedInTheirBandStillRunTheirCommands) {
+// An item installed out of the program's order still runs its command.
+// The order puts the option items and the file history before the steps
+// whose items stand before theirs.
+TEST_F(MenuDumpTest, ItemsInstalledOutOfOrderStillRunTheirCommands) {
   using S = InstallStep;
   const std::vector<InstallStep> order = {S::CompilerOptions, S::ApplicationOptions, S::FileCommands, S::Prompts,
                                           S::FileHistory, S::EditingCommands, S::Tester, S::Grammars, S::Compile,

@@ -1,0 +1,153 @@
+// A command's menu item and toolbar button are two views of one command:
+// whatever is done to the command or through either view, both show the
+// same, and one guarded command runs at a time whichever view started it.
+#include "shell/Command.h"
+#include "shell/MainCommands.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+
+namespace {
+
+struct Views {
+  bool itemEnabled, buttonEnabled, itemChecked, buttonChecked;
+  bool operator==(const Views&) const = default;
+};
+
+Views viewsOf(const Command& command) {
+  return {command.menuItem()->isEnabled(), command.button().isEnabled(), command.menuItem()->isChecked(),
+          command.button().isChecked()};
+}
+
+void PrintTo(const Views& v, std::ostream* os) {
+  *os << "item " << (v.itemEnabled ? "on" : "off") << (v.itemChecked ? " [x]" : " [ ]") << ", button "
+      << (v.buttonEnabled ? "on" : "off") << (v.buttonChecked ? " [x]" : " [ ]");
+}
+
+}  // namespace
+
+TEST(Command, TheMenuItemAndTheButtonShowTheOneState) {
+  QObject owner;
+  CommandGuard guard;
+  Command command({"StayOnTop", "Stay on top", "", true}, guard, &owner);
+  command.makeMenuItem("mnuStayOnTop", "Stay on top");
+  QStringList marks;
+  QObject::connect(&command, &Command::toggled, [&](bool on) { marks << (on ? "on" : "off"); });
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Views expected;
+  } steps[] = {
+      {"as made", [] {}, {true, true, false, false}},
+      {"command disabled", [&] { command.setEnabled(false); }, {false, false, false, false}},
+      {"command checked while disabled", [&] { command.setChecked(true); }, {false, false, true, true}},
+      {"command enabled", [&] { command.setEnabled(true); }, {true, true, true, true}},
+      {"button pressed", [&] { command.button().trigger(); }, {true, true, false, false}},
+      {"menu item chosen", [&] { command.menuItem()->trigger(); }, {true, true, true, true}},
+      {"button's mark set by hand", [&] { command.button().setChecked(false); }, {true, true, false, false}},
+      {"item's mark set by hand", [&] { command.menuItem()->setChecked(true); }, {true, true, true, true}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(viewsOf(command), step.expected);
+    EXPECT_EQ(command.isChecked(), step.expected.itemChecked);
+  }
+  // Each change of the mark is announced once, whichever view made it.
+  EXPECT_EQ(marks, QStringList({"on", "off", "on", "off", "on"}));
+}
+
+TEST(Command, RunningFromOneViewBlocksTheOtherAndEveryGuardedCommand) {
+  QObject owner;
+  CommandGuard guard;
+  Command save({"Save", "Save", "", false, true}, guard, &owner);
+  Command compile({"SyntaxCheck", "Conversation syntax check", "", false, true}, guard, &owner);
+  Command cut({"Cut", "Cut Selected Text", ""}, guard, &owner);
+  for (Command* command : {&save, &compile, &cut}) command->makeMenuItem("mnuX", "X");
+  compile.setEnabled(false);  // its own state, kept under the guard's
+
+  QStringList ran, during;
+  save.setHandler([&] {
+    ran << "save";
+    during << QString::number(viewsOf(save) == Views{false, false, false, false})
+           << QString::number(save.menuItem()->isEnabled() || compile.button().isEnabled())
+           << QString::number(cut.menuItem()->isEnabled() && cut.button().isEnabled());
+    // A second save from the other view, and one queued before the views
+    // went grey: both dropped. What is not guarded still runs.
+    save.menuItem()->trigger();
+    EXPECT_FALSE(save.run());
+    cut.button().trigger();
+  });
+  cut.setHandler([&] { ran << "cut"; });
+  compile.setHandler([&] { ran << "compile"; });
+
+  save.button().trigger();
+  EXPECT_EQ(ran, QStringList({"save", "cut"}));
+  EXPECT_EQ(during, QStringList({"1", "0", "1"}));
+  EXPECT_FALSE(guard.busy());
+  // Afterwards each shows its own state again.
+  EXPECT_EQ(viewsOf(save), (Views{true, true, false, false}));
+  EXPECT_EQ(viewsOf(compile), (Views{false, false, false, false}));
+  compile.setEnabled(true);
+  compile.menuItem()->trigger();
+  EXPECT_EQ(ran.last(), "compile");
+}
+
+TEST(Command, PendingWorkGreysOnlyTheButtonAndAWithheldItemStaysHidden) {
+  QObject owner;
+  CommandGuard guard;
+  Command save({"Save", "Save", "", false, true}, guard, &owner);
+  save.makeMenuItem("mnuSave", "Save");
+  save.setWorkPending(false);
+  // Nothing to save: the button greys, the menu item and its shortcut stay.
+  EXPECT_EQ(viewsOf(save), (Views{true, false, false, false}));
+  save.setWorkPending(true);
+  EXPECT_EQ(viewsOf(save), (Views{true, true, false, false}));
+
+  Command newFile({"NewFile", "New File", "", false, true}, guard, &owner);
+  newFile.makeMenuItem("mnuNewFile", "New File");
+  newFile.withholdMenuItem();
+  int runs = 0;
+  newFile.setHandler([&] { ++runs; });
+  newFile.setEnabled(true);
+  EXPECT_FALSE(newFile.menuItem()->isVisible());
+  EXPECT_FALSE(newFile.menuItem()->isEnabled());
+  newFile.button().trigger();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(Command, EveryToolbarButtonCarriesItsKeyAndAnAccessibleName) {
+  QObject owner;
+  MainCommands commands(&owner);
+  QToolBar toolbar;
+  commands.addToolbarButtons(toolbar, [](const QString&) { return QIcon(); });
+  QStringList keys;
+  for (const QAction* action : toolbar.actions()) keys << action->objectName();
+  EXPECT_EQ(keys.size(), 38);
+  EXPECT_EQ(keys.indexOf("BookmarkSeperator"), keys.indexOf("PreviousBookmark") + 1);
+  EXPECT_EQ(commands.bookmarkSeparator()->objectName(), "BookmarkSeperator");
+  for (Command* command : commands.all()) {
+    const QString key = command->button().objectName();
+    auto* widget = toolbar.findChild<QToolButton*>(key);
+    ASSERT_NE(widget, nullptr) << key.toStdString();
+    EXPECT_FALSE(widget->accessibleName().isEmpty()) << key.toStdString();
+    // Without a tip of its own the button shows its description.
+    const QString tip = QString::fromLatin1(command->spec().toolTip);
+    const QString shown = tip.isEmpty() ? QString::fromLatin1(command->spec().description) : tip;
+    EXPECT_EQ(command->button().toolTip(), shown);
+    EXPECT_EQ(widget->accessibleName(), shown);
+  }
+  EXPECT_EQ(commands.all().size(), 32u);
+  EXPECT_EQ(toolbar.findChild<QToolButton*>("FileSearch")->accessibleName(), "Search across files");
+  EXPECT_EQ(toolbar.findChild<QToolButton*>("Cut")->accessibleName(), "Cut Selected Text");
+  // A new window has nothing to go back to, save or undo.
+  EXPECT_FALSE(commands.back.button().isEnabled());
+  EXPECT_FALSE(commands.save.button().isEnabled());
+  EXPECT_FALSE(commands.redo.button().isEnabled());
+  EXPECT_TRUE(commands.saveAll.button().isEnabled());
+}
