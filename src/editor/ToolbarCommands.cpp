@@ -25,12 +25,6 @@ const std::vector<EditingKey>& editingKeys() {
   return keys;
 }
 
-EditingCommand editingCommandOf(QStringView key) {
-  for (const EditingKey& k : editingKeys())
-    if (key == QLatin1String(k.key)) return k.command;
-  return nullptr;
-}
-
 void setEditingHandlers(MainCommands& main, EditorCommands& commands) {
   for (const EditingKey& k : editingKeys())
     (main.*k.mainCommand).setHandler([&commands, command = k.command] { (commands.*command)(); });

@@ -1,10 +1,8 @@
 #pragma once
-// The editing commands of the toolbar keys: one table for every toolbar
-// that edits text, so the main window's commands and the phrase tester's
-// buttons of the same key run the same editor command.
+// The main window's editing commands and the editor command each runs, in
+// one table; the phrase tester's buttons name the same editor commands.
 #include "shell/MainCommands.h"
 
-#include <QStringView>
 #include <vector>
 
 namespace vxa {
@@ -19,9 +17,6 @@ struct EditingKey {
   Command MainCommands::*mainCommand;
 };
 const std::vector<EditingKey>& editingKeys();
-// The command of a key; nullptr when the key names no editing command.
-// Keys compare exactly.
-EditingCommand editingCommandOf(QStringView key);
 
 // Gives each of the main window's editing commands its handler.
 void setEditingHandlers(MainCommands& main, EditorCommands& commands);

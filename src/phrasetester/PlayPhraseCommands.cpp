@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolBar>
-#include <stdexcept>
 
 namespace vxa::phrasetester {
 
@@ -91,30 +90,31 @@ void PlayPhraseCommands::buildMenus() {
   code_.installEventFilter(this);
   connect(items_.mnuExit, &QAction::triggered, this, [this] { window_.close(); });
 
-  // The Edit menu's items run the editing commands of the toolbar keys.
+  // The Edit menu's items run the editor's own commands on the code pane.
   QMenu* edit = window_.menuBar()->addMenu(QStringLiteral("Edit"));
   connect(addNamedItem(edit, "mnuClearOutput", "Clear output text"), &QAction::triggered, &output_, &QTextEdit::clear);
-  auto keyItem = [&](const char* name, const char* caption, const char* key, const QKeySequence& shortcut = {}) {
+  using E = EditorCommands;
+  auto keyItem = [&](const char* name, const char* caption, EditingCommand command, const QKeySequence& shortcut = {}) {
     connect(addNamedItem(edit, name, caption, shortcut), &QAction::triggered, this,
-            [this, command = editingCommand(QString::fromLatin1(key))] { Toolbar1_ButtonClick(command); });
+            [this, command = editingCommand(command)] { Toolbar1_ButtonClick(command); });
   };
   edit->addSeparator();
-  keyItem("mnuCut", "Cut", "Cut");
-  keyItem("mnuCopy", "Copy", "Copy");
-  keyItem("mnuPaste", "Paste", "Paste");
+  keyItem("mnuCut", "Cut", &E::mnuCut_Click);
+  keyItem("mnuCopy", "Copy", &E::mnuCopy_Click);
+  keyItem("mnuPaste", "Paste", &E::mnuPaste_Click);
   edit->addSeparator();
-  keyItem("mnuSearch", "Find", "Search", QKeySequence(Qt::CTRL | Qt::Key_F));
+  keyItem("mnuSearch", "Find", &E::mnuFind_Click, QKeySequence(Qt::CTRL | Qt::Key_F));
   connect(addNamedItem(edit, "mnuRepeatSearch", "Repeat Find", QKeySequence(Qt::Key_F3)), &QAction::triggered, this,
           [this] { editing_->mnuRepeatFind_Click(); });
   edit->addSeparator();
-  keyItem("mnuIndent", "Indent", "Indent");
-  keyItem("mnuUnIndent", "UnIndent", "UnIndent");
+  keyItem("mnuIndent", "Indent", &E::mnuIndent_Click);
+  keyItem("mnuUnIndent", "UnIndent", &E::mnuUnIndent_Click);
   edit->addSeparator();
-  keyItem("mnuUndo", "Undo", "Undo");
-  keyItem("mnuReDo", "ReDo", "Redo");
+  keyItem("mnuUndo", "Undo", &E::mnuUndo_Click);
+  keyItem("mnuReDo", "ReDo", &E::mnuRedo_Click);
   edit->addSeparator();
-  keyItem("mnuCommentBlock", "Comment block", "CommentBlock");
-  keyItem("mnuUncommentBlock", "UnComment block", "UnCommentBlock");
+  keyItem("mnuCommentBlock", "Comment block", &E::mnuCommentBlock_Click);
+  keyItem("mnuUncommentBlock", "UnComment block", &E::mnuUncommentBlock_Click);
 
   QMenu* options = window_.menuBar()->addMenu(QStringLiteral("Options"));
   addNamedItem(options, "mnuShowLineNumbers", "Show line number");
@@ -130,28 +130,29 @@ void PlayPhraseCommands::buildMenus() {
 }
 
 void PlayPhraseCommands::buildToolbar() {
-  // Keys and hints, left to right (no key: a separator). A key without a
-  // command of the tester's own runs the editor's command of that key on
-  // the code pane.
+  // Keys and hints, left to right (no key: a separator). A button without a
+  // command of the tester's own runs its editor command on the code pane.
   struct Button {
     const char* key;
     const char* hint;
     void (PlayPhraseCommands::*own)() = nullptr;
     QAction* PlayPhraseTools::*kept = nullptr;
+    EditingCommand edit = nullptr;
   };
+  using E = EditorCommands;
   const Button buttons[] = {
       {"Save", "Save", &PlayPhraseCommands::saveEdits, &PlayPhraseTools::Save},
-      {"Cut", "Cut Selected Text"},
-      {"Copy", "Copy selected text"},
-      {"Paste", "Paste"},
-      {"Search", "Search"},
+      {"Cut", "Cut Selected Text", nullptr, nullptr, &E::mnuCut_Click},
+      {"Copy", "Copy selected text", nullptr, nullptr, &E::mnuCopy_Click},
+      {"Paste", "Paste", nullptr, nullptr, &E::mnuPaste_Click},
+      {"Search", "Search", nullptr, nullptr, &E::mnuFind_Click},
       {nullptr, nullptr},
-      {"Indent", "Indent Block"},
-      {"UnIndent", "Unindent Block"},
-      {"Undo", "Undo", nullptr, &PlayPhraseTools::Undo},
-      {"Redo", "Redo", nullptr, &PlayPhraseTools::Redo},
-      {"CommentBlock", "Comment selected line"},
-      {"UnCommentBlock", "Uncomment selected line"},
+      {"Indent", "Indent Block", nullptr, nullptr, &E::mnuIndent_Click},
+      {"UnIndent", "Unindent Block", nullptr, nullptr, &E::mnuUnIndent_Click},
+      {"Undo", "Undo", nullptr, &PlayPhraseTools::Undo, &E::mnuUndo_Click},
+      {"Redo", "Redo", nullptr, &PlayPhraseTools::Redo, &E::mnuRedo_Click},
+      {"CommentBlock", "Comment selected line", nullptr, nullptr, &E::mnuCommentBlock_Click},
+      {"UnCommentBlock", "Uncomment selected line", nullptr, nullptr, &E::mnuUncommentBlock_Click},
       {nullptr, nullptr},
       {"ToggleLineNumbers", "Toggle line numbers", &PlayPhraseCommands::ToggleLineNumbers,
        &PlayPhraseTools::ToggleLineNumbers},
@@ -184,7 +185,7 @@ void PlayPhraseCommands::buildToolbar() {
       button->setAccessibleName(hint);
     }
     const std::function<void()> command =
-        b.own ? std::function<void()>([this, own = b.own] { (this->*own)(); }) : editingCommand(key);
+        b.own ? std::function<void()>([this, own = b.own] { (this->*own)(); }) : editingCommand(b.edit);
     connect(tool, &QAction::triggered, this, [this, command] { Toolbar1_ButtonClick(command); });
     if (b.kept) tools_.*b.kept = tool;
   }
@@ -203,11 +204,7 @@ bool PlayPhraseCommands::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-std::function<void()> PlayPhraseCommands::editingCommand(const QString& key) {
-  const EditingCommand command = editingCommandOf(key);
-  // A key missing from the editor's table is a slip in the tables above:
-  // it stops every window made, not a click that does nothing.
-  if (!command) throw std::logic_error("no editing command for the key " + key.toStdString());
+std::function<void()> PlayPhraseCommands::editingCommand(EditingCommand command) {
   return [this, command] { (editing_.get()->*command)(); };
 }
 
@@ -234,7 +231,7 @@ void PlayPhraseCommands::ToggleLineNumbers() {
   tools_.ToggleLineNumbers->setChecked(code_.lineNumbers());
 }
 
-void PlayPhraseCommands::paste() { Toolbar1_ButtonClick(editingCommand(QStringLiteral("Paste"))); }
+void PlayPhraseCommands::paste() { Toolbar1_ButtonClick(editingCommand(&EditorCommands::mnuPaste_Click)); }
 
 void PlayPhraseCommands::debugMode(bool on) {
   tester_.exts().bDebug = on;

@@ -4,6 +4,7 @@
 // tester. The editing keys run the editor's own commands on the code pane.
 // One busy state covers runs, loads, pushes and checks: while one is in
 // progress the others are disabled and Stop is enabled.
+#include "editor/ToolbarCommands.h"
 #include "phrasetester/PlayPhraseSettings.h"
 
 #include <QObject>
@@ -72,7 +73,7 @@ private:
   void runFunction();
   void ToggleLineNumbers();
   // The editor's command of a toolbar key, run on the code pane.
-  std::function<void()> editingCommand(const QString& key);
+  std::function<void()> editingCommand(EditingCommand command);
   // Runs a toolbar key's command; its failure names the toolbar handler.
   void Toolbar1_ButtonClick(const std::function<void()>& command);
 

@@ -53,9 +53,7 @@ TEST(Toolbar, EditingKeysRunTheirEditorCommands) {
   for (const EditingKey& k : editingKeys()) {
     EXPECT_TRUE((main.*k.mainCommand).hasHandler()) << k.key;
     EXPECT_EQ((main.*k.mainCommand).button().objectName(), k.key);
-    EXPECT_EQ(editingCommandOf(QString::fromLatin1(k.key)), k.command);
   }
-  EXPECT_EQ(editingCommandOf(u"save"), nullptr);  // keys compare exactly
 }
 
 TEST(PromptWave, OnlyAWaveInsideTheMirrorReachesThePlayer) {
