@@ -100,15 +100,18 @@ ShownWindow afterTheOpen() {
   return w;
 }
 
+// The server's one conversation, /tui/Main.vxa, as both tests open it.
+bool writeMainScript(const QString& serverRoot) {
+  QDir(serverRoot).mkpath("tui");
+  QFile file(serverRoot + "/tui/Main.vxa");
+  return file.open(QIODevice::WriteOnly) && file.write("Main = JavaState\r\n{\r\n}\r\n") > 0;
+}
+
 }  // namespace
 
 TEST(DocumentOpening, AFailedStepLeavesEverythingElseTheUserSeesAsAfterAGoodOpen) {
   QTemporaryDir server;
-  QDir(server.path()).mkpath("tui");
-  QFile file(server.path() + "/tui/Main.vxa");
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("Main = JavaState\r\n{\r\n}\r\n");
-  file.close();
+  ASSERT_TRUE(writeMainScript(server.path()));
   test::LocalServerFiles files(server.path());
 
   const ShownWindow good = afterTheOpen();
@@ -158,11 +161,7 @@ TEST(DocumentOpening, AFailedStepLeavesEverythingElseTheUserSeesAsAfterAGoodOpen
 
 TEST(DocumentOpening, EveryListenerHearsWhatTheOpenIsAboutThoughOneOfThemFails) {
   QTemporaryDir server;
-  QDir(server.path()).mkpath("tui");
-  QFile file(server.path() + "/tui/Main.vxa");
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("Main = JavaState\r\n{\r\n}\r\n");
-  file.close();
+  ASSERT_TRUE(writeMainScript(server.path()));
   test::LocalServerFiles files(server.path());
   EditorTabStrip tabs;
   CodeEditor scriptEditor, phraseEditor;
