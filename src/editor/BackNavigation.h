@@ -4,14 +4,14 @@
 // walk the jumps backwards. The Back menu item and toolbar button come on
 // with the first recorded place and go off only when a Back finds nothing
 // left.
+#include "editor/EditingQuestions.h"
 #include "editor/JumpHistory.h"
 
 namespace vxa {
 
-class BackNavigationHost {
+class BackNavigationHost : public virtual TabCount {
 public:
   virtual ~BackNavigationHost() = default;
-  virtual int tabCount() = 0;
   // Selects the tab and its line (counted from 0; the first line too),
   // recording nothing in the history.
   virtual void showTabLine(int tab, int line) = 0;

@@ -4,6 +4,7 @@
 // rest: the user always ends up with a usable window and one message per
 // kind of failure.
 #include "editor/DocumentRules.h"
+#include "editor/EditingQuestions.h"
 #include "editor/ExtraFiles.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ class ServerFiles;
 // What opening asks of the editing side: the Back history, the extra tabs,
 // the title, the languages and the modified marks. What others do about an
 // open they do on its announcements (Documents).
-class OpenHost {
+class OpenHost : public virtual LanguageOfKind, public virtual SaveMarks, public virtual UndoRedoButtons {
 public:
   virtual ~OpenHost() = default;
   // Back has nowhere to go in a new document.
@@ -29,13 +30,8 @@ public:
   virtual void openExtraTabs() = 0;
   virtual bool fullPathInTitle() = 0;
   virtual void setDocumentTitle(const QString& title) = 0;
-  // The editor language of a kind (the extra tabs ask the same).
-  virtual EditorLanguage* languageFor(LanguageKind kind) const = 0;
   virtual void setNavigationTreeMenuEnabled(bool enabled) = 0;
   virtual void setCurrentFileKind(int kind) = 0;
-  // The tab marks, the Save button and Undo/Redo follow the editors again.
-  virtual void CheckSave() = 0;
-  virtual void UpdateUndoRedoButtons() = 0;
 };
 
 // The panes an open fills or empties.

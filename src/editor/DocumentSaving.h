@@ -4,6 +4,7 @@
 // and the working copy is uploaded with Unix line ends. A document counts
 // as saved only once it has reached the server; until then its tab keeps
 // the " *" mark.
+#include "editor/EditingQuestions.h"
 #include "editor/EditorTabStrip.h"
 
 #include <QString>
@@ -14,14 +15,12 @@ class CodeEditor;
 class ServerFiles;
 
 // What a save asks of the main window.
-class SaveHost {
+class SaveHost : public virtual SaveMarks {
 public:
   virtual ~SaveHost() = default;
   // A script without a file was saved under a new server path: tab 1 and
   // the window title name it from now on.
   virtual void scriptSavedAs(const QString& serverPath, const QString& fileName) = 0;
-  // The tab marks and the Save button follow the editors again.
-  virtual void CheckSave() = 0;
 };
 
 class DocumentSaving {

@@ -6,6 +6,8 @@
 // call. The program adds only the can-do tests in front of cut, copy,
 // paste, undo and redo, the selected text that find and replace start from,
 // and the one-line handling of indent and unindent.
+#include "editor/EditingQuestions.h"
+
 #include <QList>
 
 class QAction;
@@ -18,24 +20,12 @@ class CodeEditor;
 class MainCommands;
 class MenuGroups;
 
-// Which editor the user works in, and the script's: every part of the
-// editing side asks these, and they are declared here alone.
-class TabEditors {
-public:
-  virtual ~TabEditors() = default;
-  // The editor of the selected tab; nullptr when no tab is selected.
-  virtual CodeEditor* activeEditor() = 0;
-  // The script editor of tab 1, whatever tab is selected.
-  virtual CodeEditor* scriptEditor() = 0;
-};
-
 // What the commands need of the main window.
-class EditorCommandHost : public virtual TabEditors {
+class EditorCommandHost : public virtual TabEditors, public virtual UndoRedoButtons {
 public:
   // The script and phrase editors, then every extra editor, whether its tab
   // is shown or not.
   virtual QList<CodeEditor*> allEditors() = 0;
-  virtual void UpdateUndoRedoButtons() = 0;
 };
 
 // The menu items of the commands, each named as the menus name it.

@@ -11,11 +11,10 @@ namespace vxa {
 
 class CodeEditor;
 
-class EditorPaneHost : public virtual TabEditors {
+class EditorPaneHost : public virtual TabEditors, public virtual TabCount {
 public:
   // --- Editors and tabs ------------------------------------------------------------
   virtual int selectedTab() = 0;  // -1 when none
-  virtual int tabCount() = 0;
   virtual CodeEditor* phraseEditor() = 0;
   // True while the tab shows the phrase-server document of tab 2.
   virtual bool isPhraseTab(int tab) = 0;

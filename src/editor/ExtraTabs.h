@@ -4,6 +4,7 @@
 // from a growing array; element 0, the spare, exists from the start and is
 // never destroyed, so the first extra file needs no new editor. Tabs are
 // keyed "TAB" n from n = 3 on, in the order their editors were taken.
+#include "editor/EditingQuestions.h"
 #include "editor/ExtraFiles.h"
 #include "editor/WindowFileList.h"
 
@@ -26,12 +27,9 @@ class ServerFiles;
 class cTooltip;
 
 // What the extra tabs ask of the main window.
-class ExtraTabsHost {
+class ExtraTabsHost : public virtual LanguageOfKind {
 public:
   virtual ~ExtraTabsHost() = default;
-  // The window's editor language of a kind; the phrase language is also
-  // the one a new extra editor starts with.
-  virtual EditorLanguage* languageFor(LanguageKind kind) const = 0;
   // A new editor joins the window: its changes refresh the marks and
   // buttons, and it takes the lock and the editing commands.
   virtual void connectEditor(CodeEditor* editor) = 0;

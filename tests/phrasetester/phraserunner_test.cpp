@@ -3,6 +3,7 @@
 // its interrupt, one that crashes it, one that keeps asking and a stop
 // during the join end only the run; the window answers meanwhile and the
 // next run works.
+#include "platform/sanitizedbuild.h"
 #include "../platform/settings_folder.h"
 #include "phrasetester/PhraseRun.h"
 #include "phrasetester/frmPlayPhrase.h"
@@ -185,9 +186,7 @@ TEST_F(PhraseRunnerWindow, ACrashOfTheEngineIsTheRunsErrorAndTheNextRunWorks) {
 // Memory is bounded in the runner: a phrase that allocates without end
 // fails there alone.
 TEST_F(PhraseRunnerWindow, APhraseThatAllocatesWithoutEndFailsAlone) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "a sanitized runner has no memory bound";
-#endif
+  if (kAddressSanitized) GTEST_SKIP() << "a sanitized runner has no memory bound";
   qputenv("VXA_RUNNER_ADDRESS_SPACE_MB", "512");
   auto w = open();
   w->tester().engine().setTimeLimit(60000);

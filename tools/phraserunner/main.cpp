@@ -11,6 +11,7 @@
 #include "platform/errorstep.h"
 #include "platform/process.h"
 #include "platform/runnerframes.h"
+#include "platform/sanitizedbuild.h"
 #include "platform/scriptengine.h"
 
 #include <QCoreApplication>
@@ -22,13 +23,6 @@
 #include <cstdlib>
 #include <sys/resource.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VXA_RUNNER_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VXA_RUNNER_SANITIZED 1
-#endif
-#endif
 
 using namespace vxa;
 using namespace vxa::runner;
@@ -44,7 +38,7 @@ namespace {
 constexpr rlim_t kAddressSpaceBytes = rlim_t(2) << 30;
 
 void boundMemory() {
-#ifndef VXA_RUNNER_SANITIZED
+#ifndef VXA_ADDRESS_SANITIZED
   if (const char* set = std::getenv("VXA_RUNNER_ADDRESS_SPACE_MB")) {
     const rlim_t mb = std::strtoull(set, nullptr, 10);
     if (mb > 0) {
