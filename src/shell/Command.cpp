@@ -25,18 +25,18 @@ bool CommandGuard::runOneAtATime(const std::function<void()>& command) {
 }
 
 // The command is its holder's member; its views belong to the window.
-Command::Command(const Spec& spec, CommandGuard& guard, QObject* owner)
-    : spec_(spec), guard_(guard), button_(new QAction(owner)) {
-  const QString tip = QString::fromLatin1(spec.toolTip);
-  button_->setObjectName(QString::fromLatin1(spec.key));
-  button_->setText(tip.isEmpty() ? QString::fromLatin1(spec.description) : tip);
+Command::Command(const Definition& definition, CommandGuard& guard, QObject* owner)
+    : definition_(definition), guard_(guard), button_(new QAction(owner)) {
+  const QString tip = QString::fromLatin1(definition.toolTip);
+  button_->setObjectName(QString::fromLatin1(definition.key));
+  button_->setText(tip.isEmpty() ? QString::fromLatin1(definition.description) : tip);
   button_->setToolTip(tip);
   present(*button_, Presentation::Button);
-  if (spec.oneAtATime) connect(&guard_, &CommandGuard::busyChanged, this, &Command::showState);
+  if (definition.oneAtATime) connect(&guard_, &CommandGuard::busyChanged, this, &Command::showState);
 }
 
 void Command::present(QAction& action, Presentation presentation) {
-  action.setCheckable(spec_.checkable);
+  action.setCheckable(definition_.checkable);
   // A checkable presentation has flipped its own mark by the time it is
   // triggered; the command takes the mark over before it runs.
   connect(&action, &QAction::toggled, this, &Command::setChecked);
@@ -70,7 +70,7 @@ void Command::setHandler(std::function<void()> handler) { handler_ = std::move(h
 
 bool Command::run() {
   if (!enabled_) return false;
-  if (!spec_.oneAtATime) {
+  if (!definition_.oneAtATime) {
     if (handler_) handler_();
     return true;
   }
@@ -97,7 +97,7 @@ void Command::setWorkPending(bool pending) {
 }
 
 void Command::showState() {
-  const bool available = enabled_ && !(spec_.oneAtATime && guard_.busy());
+  const bool available = enabled_ && !(definition_.oneAtATime && guard_.busy());
   button_->setEnabled(available && workPending_);
   button_->setChecked(checked_);
   if (menuItem_) {

@@ -36,7 +36,7 @@ private:
 class Command : public QObject {
   Q_OBJECT
 public:
-  struct Spec {
+  struct Definition {
     const char* key;          // the toolbar button's object name
     const char* toolTip;      // "" for none
     const char* description;  // what assistive tools read when there is no tip
@@ -45,7 +45,7 @@ public:
   };
 
   // The menu item and the button belong to `owner`, the window.
-  Command(const Spec& spec, CommandGuard& guard, QObject* owner);
+  Command(const Definition& definition, CommandGuard& guard, QObject* owner);
 
   // The toolbar button: its key as object name, its tip (or description)
   // as text.
@@ -66,7 +66,7 @@ public:
 
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool enabled);
-  bool isCheckable() const { return spec_.checkable; }
+  bool isCheckable() const { return definition_.checkable; }
   bool isChecked() const { return checked_; }
   void setChecked(bool checked);
   // Save, Undo and Redo: whether the active editor holds anything for the
@@ -74,8 +74,8 @@ public:
   // stay, as the window has always had them.
   void setWorkPending(bool pending);
 
-  bool oneAtATime() const { return spec_.oneAtATime; }
-  const Spec& spec() const { return spec_; }
+  bool oneAtATime() const { return definition_.oneAtATime; }
+  const Definition& definition() const { return definition_; }
 
 signals:
   // The check mark changed, by either presentation or by setChecked.
@@ -86,7 +86,7 @@ private:
   void present(QAction& action, Presentation presentation);
   void showState();
 
-  Spec spec_;
+  Definition definition_;
   CommandGuard& guard_;
   QAction* button_;
   QAction* menuItem_ = nullptr;

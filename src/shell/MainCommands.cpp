@@ -11,13 +11,13 @@ namespace {
 constexpr bool kOneAtATime = true;
 constexpr bool kCheckable = true;
 
-Command::Spec plain(const char* key, const char* toolTip, const char* description = "") {
+Command::Definition plain(const char* key, const char* toolTip, const char* description = "") {
   return {key, toolTip, description};
 }
-Command::Spec guarded(const char* key, const char* toolTip, const char* description = "") {
+Command::Definition guarded(const char* key, const char* toolTip, const char* description = "") {
   return {key, toolTip, description, false, kOneAtATime};
 }
-Command::Spec checkable(const char* key, const char* toolTip) { return {key, toolTip, "", kCheckable}; }
+Command::Definition checkable(const char* key, const char* toolTip) { return {key, toolTip, "", kCheckable}; }
 
 }  // namespace
 
@@ -126,7 +126,7 @@ void MainCommands::addToolbarButtons(QToolBar& toolbar, const std::function<QIco
     if (QWidget* widget = toolbar.widgetForAction(&button)) {
       widget->setObjectName(button.objectName());
       widget->setAccessibleName(button.text());
-      widget->setAccessibleDescription(QString::fromLatin1(command.spec().description));
+      widget->setAccessibleDescription(QString::fromLatin1(command.definition().description));
     }
   }
 }

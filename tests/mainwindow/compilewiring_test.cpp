@@ -168,7 +168,7 @@ TEST_F(CompileWiringTest, TheChecksWaitForARunningDocumentCommand) {
   Command* guarded[] = {&c.syntaxCheck, &c.javaScript, &c.compileABNF, &c.fileHistory, &c.viewArchives};
   form->commands().guard().runOneAtATime([&] {
     for (Command* command : guarded) {
-      SCOPED_TRACE(command->spec().key);
+      SCOPED_TRACE(command->definition().key);
       EXPECT_FALSE(command->menuItem()->isEnabled());
       EXPECT_FALSE(command->button().isEnabled());
       command->menuItem()->trigger();
@@ -176,7 +176,7 @@ TEST_F(CompileWiringTest, TheChecksWaitForARunningDocumentCommand) {
     }
   });
   EXPECT_TRUE(seam->messages().isEmpty());
-  for (Command* command : guarded) EXPECT_TRUE(command->menuItem()->isEnabled()) << command->spec().key;
+  for (Command* command : guarded) EXPECT_TRUE(command->menuItem()->isEnabled()) << command->definition().key;
   QAction* check = form->findChild<QAction*>("mnuCheckScriptSyntax");
   EXPECT_EQ(check, c.syntaxCheck.menuItem());
   seam->answerMessage(Answer::OK, kNoScriptLoadedText);

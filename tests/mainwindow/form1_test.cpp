@@ -562,5 +562,5 @@ TEST_F(Form1Test, TheSubsystemsItemsStandInTheirPlacesInTheMenus) {
             QStringList({"mnuAlwaysShowPhraseServerCode", "mnuPhraseLanguages", "mnuShowErrorFile", "mnuGotoLine", "-",
                          "mnuLockFile"}));
   // No command is left without its handler.
-  for (Command* command : form->commands().all()) EXPECT_TRUE(command->hasHandler()) << command->spec().key;
+  for (Command* command : form->commands().all()) EXPECT_TRUE(command->hasHandler()) << command->definition().key;
 }

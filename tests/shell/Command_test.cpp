@@ -137,8 +137,8 @@ TEST(Command, EveryToolbarButtonCarriesItsKeyAndAnAccessibleName) {
     ASSERT_NE(widget, nullptr) << key.toStdString();
     EXPECT_FALSE(widget->accessibleName().isEmpty()) << key.toStdString();
     // Without a tip of its own the button shows its description.
-    const QString tip = QString::fromLatin1(command->spec().toolTip);
-    const QString shown = tip.isEmpty() ? QString::fromLatin1(command->spec().description) : tip;
+    const QString tip = QString::fromLatin1(command->definition().toolTip);
+    const QString shown = tip.isEmpty() ? QString::fromLatin1(command->definition().description) : tip;
     EXPECT_EQ(command->button().toolTip(), shown);
     EXPECT_EQ(widget->accessibleName(), shown);
   }
