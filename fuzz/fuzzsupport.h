@@ -17,7 +17,7 @@
 
 namespace vxa::fuzz {
 
-class AnsweringInteraction : public Interaction {
+class AnsweringInteraction : public WindowlessInteraction {
 public:
   Answer message(const MessageRequest& request) override {
     switch (request.buttons) {
@@ -30,12 +30,6 @@ public:
     return Answer::OK;
   }
   std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString folder(const QString&, const QString&) override { return {}; }
-  std::optional<QColor> colour(const QColor&, const QString&) override { return std::nullopt; }
-  bool choosePrinter(QPrinter&, QWidget*) override { return false; }
-  void showModal(QWidget*) override {}
 };
 
 // A private folder below /dev/shm (or the temporary folder), made once per

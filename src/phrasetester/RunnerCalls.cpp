@@ -16,6 +16,26 @@ const QString kSilent = QStringLiteral("silent"), kDebug = QStringLiteral("debug
               kResponseTest = QStringLiteral("responseTest"), kLanguage = QStringLiteral("language"),
               kProgramFolder = QStringLiteral("programFolder");
 
+// The host calls, by the names both sides of the pipe use.
+const QString kAskDate = QStringLiteral("askDate");
+const QString kBagAddProp = QStringLiteral("bag.AddProp");
+const QString kBagClearProps = QStringLiteral("bag.ClearProps");
+const QString kBagDumpPropsToOutput = QStringLiteral("bag.DumpPropsToOutput");
+const QString kBagRemoveProp = QStringLiteral("bag.RemoveProp");
+const QString kBagBGetPropBool = QStringLiteral("bag.bGetPropBool");
+const QString kBagBPropExists = QStringLiteral("bag.bPropExists");
+const QString kBagLGetPropLong = QStringLiteral("bag.lGetPropLong");
+const QString kBagStrGetPropString = QStringLiteral("bag.strGetPropString");
+const QString kBagVarGetPropObject = QStringLiteral("bag.varGetPropObject");
+const QString kBreakIntoImmediateMode = QStringLiteral("breakIntoImmediateMode");
+const QString kFetchPrompt = QStringLiteral("fetchPrompt");
+const QString kInput = QStringLiteral("input");
+const QString kMessage = QStringLiteral("message");
+const QString kPromptWording = QStringLiteral("promptWording");
+const QString kQueueWave = QStringLiteral("queueWave");
+const QString kRemoteFileExists = QStringLiteral("remoteFileExists");
+const QString kWriteOutput = QStringLiteral("writeOutput");
+
 QString str(const QVariantList& a, int i) { return a.value(i).toString(); }
 }  // namespace
 
@@ -41,23 +61,23 @@ void RemoteHost::apply(const QVariant& state, classMyExts& exts) {
 
 ScriptEngine& RemoteHost::engine() { return engine_; }
 
-void RemoteHost::writeOutput(const QString& text, qint64 colour) { ide_(QStringLiteral("writeOutput"), {text, colour}); }
-void RemoteHost::queueWave(const QueuedWave& wave) { ide_(QStringLiteral("queueWave"), {wave.path, wave.local}); }
+void RemoteHost::writeOutput(const QString& text, qint64 colour) { ide_(kWriteOutput, {text, colour}); }
+void RemoteHost::queueWave(const QueuedWave& wave) { ide_(kQueueWave, {wave.path, wave.local}); }
 
 QString RemoteHost::fetchPrompt(const QString& name, QString* wording) {
-  const QVariantList answer = ide_(QStringLiteral("fetchPrompt"), {name}).toList();
+  const QVariantList answer = ide_(kFetchPrompt, {name}).toList();
   if (wording) *wording = str(answer, 1);
   return str(answer, 0);
 }
 
 bool RemoteHost::remoteFileExists(const QString& serverPath) {
-  return ide_(QStringLiteral("remoteFileExists"), {serverPath}).toBool();
+  return ide_(kRemoteFileExists, {serverPath}).toBool();
 }
 QString RemoteHost::promptWording(const QString& serverPath) {
-  return ide_(QStringLiteral("promptWording"), {serverPath}).toString();
+  return ide_(kPromptWording, {serverPath}).toString();
 }
 QDateTime RemoteHost::askDate(const QString& caption) {
-  return ide_(QStringLiteral("askDate"), {caption}).toDateTime();
+  return ide_(kAskDate, {caption}).toDateTime();
 }
 
 bool RemoteHost::renderSpeech(const QString& text, const QString& wavePath) {
@@ -73,34 +93,34 @@ bool RemoteHost::renderSpeech(const QString& text, const QString& wavePath) {
   return QFileInfo(wavePath).isFile();
 }
 
-void RemoteHost::breakIntoImmediateMode() { ide_(QStringLiteral("breakIntoImmediateMode"), {}); }
+void RemoteHost::breakIntoImmediateMode() { ide_(kBreakIntoImmediateMode, {}); }
 
-void RemoteHost::ClearProps() { ide_(QStringLiteral("bag.ClearProps"), {}); }
-bool RemoteHost::bPropExists(const QString& n) const { return ide_(QStringLiteral("bag.bPropExists"), {n}).toBool(); }
+void RemoteHost::ClearProps() { ide_(kBagClearProps, {}); }
+bool RemoteHost::bPropExists(const QString& n) const { return ide_(kBagBPropExists, {n}).toBool(); }
 double RemoteHost::lGetPropLong(const QString& n) const {
-  return ide_(QStringLiteral("bag.lGetPropLong"), {n}).toDouble();
+  return ide_(kBagLGetPropLong, {n}).toDouble();
 }
-bool RemoteHost::bGetPropBool(const QString& n) const { return ide_(QStringLiteral("bag.bGetPropBool"), {n}).toBool(); }
+bool RemoteHost::bGetPropBool(const QString& n) const { return ide_(kBagBGetPropBool, {n}).toBool(); }
 QString RemoteHost::strGetPropString(const QString& n) const {
-  return ide_(QStringLiteral("bag.strGetPropString"), {n}).toString();
+  return ide_(kBagStrGetPropString, {n}).toString();
 }
 QVariant RemoteHost::varGetPropObject(const QString& n) const {
-  return ide_(QStringLiteral("bag.varGetPropObject"), {n});
+  return ide_(kBagVarGetPropObject, {n});
 }
 void RemoteHost::AddProp(const QString& n, const QVariant& v, const QString& type) {
-  ide_(QStringLiteral("bag.AddProp"), {n, v, type});
+  ide_(kBagAddProp, {n, v, type});
 }
-void RemoteHost::RemoveProp(const QString& n) { ide_(QStringLiteral("bag.RemoveProp"), {n}); }
-void RemoteHost::DumpPropsToOutput() const { ide_(QStringLiteral("bag.DumpPropsToOutput"), {}); }
+void RemoteHost::RemoveProp(const QString& n) { ide_(kBagRemoveProp, {n}); }
+void RemoteHost::DumpPropsToOutput() const { ide_(kBagDumpPropsToOutput, {}); }
 
 Answer RemoteInteraction::message(const MessageRequest& r) {
-  return Answer(ide_(QStringLiteral("message"), {r.text, r.title, int(r.buttons), int(r.icon), int(r.defaultAnswer)})
+  return Answer(ide_(kMessage, {r.text, r.title, int(r.buttons), int(r.icon), int(r.defaultAnswer)})
                     .toInt());
 }
 
 std::optional<QString> RemoteInteraction::input(const QString& prompt, const QString& title,
                                                 const QString& defaultText) {
-  const QVariantList answer = ide_(QStringLiteral("input"), {prompt, title, defaultText}).toList();
+  const QVariantList answer = ide_(kInput, {prompt, title, defaultText}).toList();
   if (!answer.value(0).toBool()) return std::nullopt;
   return str(answer, 1);
 }
@@ -113,48 +133,48 @@ void HostCallAnswerer::counted(bool cancelled) {
 }
 
 QVariant HostCallAnswerer::answer(const QString& m, const QVariantList& a) {
-  if (m == QLatin1String("writeOutput")) {
+  if (m == kWriteOutput) {
     host_.writeOutput(str(a, 0), a.value(1).toLongLong());
-  } else if (m == QLatin1String("queueWave")) {
+  } else if (m == kQueueWave) {
     host_.queueWave({str(a, 0), a.value(1).toBool()});
-  } else if (m == QLatin1String("fetchPrompt")) {
+  } else if (m == kFetchPrompt) {
     QString wording;
     const QString path = host_.fetchPrompt(str(a, 0), &wording);
     return QVariantList{path, wording};
-  } else if (m == QLatin1String("remoteFileExists")) {
+  } else if (m == kRemoteFileExists) {
     return host_.remoteFileExists(str(a, 0));
-  } else if (m == QLatin1String("promptWording")) {
+  } else if (m == kPromptWording) {
     return host_.promptWording(str(a, 0));
-  } else if (m == QLatin1String("askDate")) {
+  } else if (m == kAskDate) {
     return host_.askDate(str(a, 0));
-  } else if (m == QLatin1String("breakIntoImmediateMode")) {
+  } else if (m == kBreakIntoImmediateMode) {
     host_.breakIntoImmediateMode();
-  } else if (m == QLatin1String("message")) {
+  } else if (m == kMessage) {
     const Answer answer = interaction().message(
         {str(a, 0), str(a, 1), Buttons(a.value(2).toInt()), Icon(a.value(3).toInt()), Answer(a.value(4).toInt())});
     counted(answer == Answer::Cancel);
     return int(answer);
-  } else if (m == QLatin1String("input")) {
+  } else if (m == kInput) {
     const std::optional<QString> answer = interaction().input(str(a, 0), str(a, 1), str(a, 2));
     counted(!answer.has_value());
     return QVariantList{answer.has_value(), answer.value_or(QString())};
-  } else if (m == QLatin1String("bag.ClearProps")) {
+  } else if (m == kBagClearProps) {
     bag_.ClearProps();
-  } else if (m == QLatin1String("bag.bPropExists")) {
+  } else if (m == kBagBPropExists) {
     return bag_.bPropExists(str(a, 0));
-  } else if (m == QLatin1String("bag.lGetPropLong")) {
+  } else if (m == kBagLGetPropLong) {
     return bag_.lGetPropLong(str(a, 0));
-  } else if (m == QLatin1String("bag.bGetPropBool")) {
+  } else if (m == kBagBGetPropBool) {
     return bag_.bGetPropBool(str(a, 0));
-  } else if (m == QLatin1String("bag.strGetPropString")) {
+  } else if (m == kBagStrGetPropString) {
     return bag_.strGetPropString(str(a, 0));
-  } else if (m == QLatin1String("bag.varGetPropObject")) {
+  } else if (m == kBagVarGetPropObject) {
     return bag_.varGetPropObject(str(a, 0));
-  } else if (m == QLatin1String("bag.AddProp")) {
+  } else if (m == kBagAddProp) {
     bag_.AddProp(str(a, 0), a.value(1), str(a, 2));
-  } else if (m == QLatin1String("bag.RemoveProp")) {
+  } else if (m == kBagRemoveProp) {
     bag_.RemoveProp(str(a, 0));
-  } else if (m == QLatin1String("bag.DumpPropsToOutput")) {
+  } else if (m == kBagDumpPropsToOutput) {
     bag_.DumpPropsToOutput();
   } else {
     throw RuntimeError(errnum::kInvalidCall, QStringLiteral("No such host call: ") + m);

@@ -65,17 +65,11 @@ private:
 };
 
 // The runner's question boxes: asked in the IDE through its seam.
-class RemoteInteraction : public Interaction {
+class RemoteInteraction : public WindowlessInteraction {
 public:
   explicit RemoteInteraction(CallIDE ide) : ide_(std::move(ide)) {}
   Answer message(const MessageRequest& request) override;
   std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
-  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString folder(const QString&, const QString&) override { return {}; }
-  std::optional<QColor> colour(const QColor&, const QString&) override { return std::nullopt; }
-  bool choosePrinter(QPrinter&, QWidget*) override { return false; }
-  void showModal(QWidget*) override {}
 
 private:
   CallIDE ide_;

@@ -94,7 +94,7 @@ void ChildScriptEngine::ensureChild() {
   }
   // A fresh child holds the program as it stands: the limit, then every
   // piece loaded since the last reset, in order.
-  exchange(QStringLiteral("setTimeLimit"), {limit_}, kQuickCallMs);
+  exchange(runner::request::kSetTimeLimit, {limit_}, kQuickCallMs);
   for (const auto& [method, arguments] : program_log_) {
     try {
       exchange(method, arguments, limit_ + kBackstopMarginMs);
@@ -227,7 +227,7 @@ void ChildScriptEngine::interrupt() {
 void ChildScriptEngine::reset() {
   program_log_.clear();
   error_ = {};
-  if (child_ && child_->process.state() != QProcess::NotRunning) call(QStringLiteral("reset"), {}, kQuickCallMs);
+  if (child_ && child_->process.state() != QProcess::NotRunning) call(runner::request::kReset, {}, kQuickCallMs);
 }
 
 bool ChildScriptEngine::loadPiece(const QString& method, const QString& code, const QString& fileName,
@@ -242,27 +242,27 @@ bool ChildScriptEngine::loadPiece(const QString& method, const QString& code, co
 }
 
 bool ChildScriptEngine::addCode(const QString& code, const QString& fileName, int firstLine) {
-  return loadPiece(QStringLiteral("addCode"), code, fileName, firstLine);
+  return loadPiece(runner::request::kAddCode, code, fileName, firstLine);
 }
 
 bool ChildScriptEngine::addFunction(const QString& code, const QString& fileName, int firstLine) {
-  return loadPiece(QStringLiteral("addFunction"), code, fileName, firstLine);
+  return loadPiece(runner::request::kAddFunction, code, fileName, firstLine);
 }
 
 void ChildScriptEngine::addHostObject(const QString& name) {
-  call(QStringLiteral("addHostObject"), {name}, kQuickCallMs, true);
+  call(runner::request::kAddHostObject, {name}, kQuickCallMs, true);
 }
 
 void ChildScriptEngine::setTimeLimit(int milliseconds) {
   limit_ = milliseconds > 0 ? milliseconds : kDefaultTimeLimit;
   if (child_ && child_->process.state() != QProcess::NotRunning)
-    call(QStringLiteral("setTimeLimit"), {limit_}, kQuickCallMs);
+    call(runner::request::kSetTimeLimit, {limit_}, kQuickCallMs);
 }
 
 QList<ScriptProcedure> ChildScriptEngine::procedures() const {
   auto* self = const_cast<ChildScriptEngine*>(this);
   QList<ScriptProcedure> list;
-  for (const QVariant& entry : self->call(QStringLiteral("procedures"), {}, kQuickCallMs).toList()) {
+  for (const QVariant& entry : self->call(runner::request::kProcedures, {}, kQuickCallMs).toList()) {
     const QVariantList pair = entry.toList();
     list.append({pair.value(0).toString(), pair.value(1).toInt()});
   }
@@ -270,23 +270,23 @@ QList<ScriptProcedure> ChildScriptEngine::procedures() const {
 }
 
 QString ChildScriptEngine::functionSource(const QString& name) const {
-  return const_cast<ChildScriptEngine*>(this)->call(QStringLiteral("functionSource"), {name}, kQuickCallMs).toString();
+  return const_cast<ChildScriptEngine*>(this)->call(runner::request::kFunctionSource, {name}, kQuickCallMs).toString();
 }
 
 QJSValue ChildScriptEngine::eval(const QString& expression) {
-  return runner::jsValue(call(QStringLiteral("eval"), {expression}, limit_ + kBackstopMarginMs));
+  return runner::jsValue(call(runner::request::kEval, {expression}, limit_ + kBackstopMarginMs));
 }
 
 QJSValue ChildScriptEngine::run(const QString& name, const QVariantList& arguments) {
-  return runner::jsValue(call(QStringLiteral("run"), {name, arguments}, limit_ + kBackstopMarginMs));
+  return runner::jsValue(call(runner::request::kRun, {name, arguments}, limit_ + kBackstopMarginMs));
 }
 
 void ChildScriptEngine::executeStatement(const QString& statement) {
-  call(QStringLiteral("executeStatement"), {statement}, limit_ + kBackstopMarginMs);
+  call(runner::request::kExecuteStatement, {statement}, limit_ + kBackstopMarginMs);
 }
 
 bool ChildScriptEngine::runProgram(const QString& program, const QStringList& arguments, int milliseconds) {
-  return call(QStringLiteral("runProgram"), {program, arguments, milliseconds}, milliseconds + kBackstopMarginMs)
+  return call(runner::request::kRunProgram, {program, arguments, milliseconds}, milliseconds + kBackstopMarginMs)
       .toBool();
 }
 
@@ -294,14 +294,14 @@ bool ChildScriptEngine::runProgram(const QString& program, const QStringList& ar
 // none, and a pause ends on unwinding, where nothing may throw.
 void ChildScriptEngine::pauseClock() {
   try {
-    if (childWaiting_ && childProcessId() > 0) call(QStringLiteral("pauseClock"), {}, kQuickCallMs);
+    if (childWaiting_ && childProcessId() > 0) call(runner::request::kPauseClock, {}, kQuickCallMs);
   } catch (const ScriptFailure&) {
   }
 }
 
 void ChildScriptEngine::resumeClock() {
   try {
-    if (childWaiting_ && childProcessId() > 0) call(QStringLiteral("resumeClock"), {}, kQuickCallMs);
+    if (childWaiting_ && childProcessId() > 0) call(runner::request::kResumeClock, {}, kQuickCallMs);
   } catch (const ScriptFailure&) {
   }
 }

@@ -49,6 +49,19 @@ public:
   virtual void showModal(QWidget* form) = 0;
 };
 
+// The seam of a process with no windows of its own (the phrase runner, a
+// fuzz target): it asks messages and input boxes only; every chooser
+// answers "nothing chosen" and no form is shown.
+class WindowlessInteraction : public Interaction {
+public:
+  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+  QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+  QString folder(const QString&, const QString&) override { return {}; }
+  std::optional<QColor> colour(const QColor&, const QString&) override { return std::nullopt; }
+  bool choosePrinter(QPrinter&, QWidget*) override { return false; }
+  void showModal(QWidget*) override {}
+};
+
 // The installed seam. The application installs the Qt one at start; tests
 // install a scripted one.
 Interaction& interaction();

@@ -7,6 +7,7 @@
 #include "platform/scriptengine.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QVariantList>
 #include <optional>
 
@@ -21,6 +22,23 @@ enum class Frame : int {
 };
 
 // A frame longer than this is a broken peer, not data.
+// What the IDE asks of the runner, by the names both sides of the pipe use.
+namespace request {
+inline const QString kReset = QStringLiteral("reset");
+inline const QString kAddHostObject = QStringLiteral("addHostObject");
+inline const QString kAddCode = QStringLiteral("addCode");
+inline const QString kAddFunction = QStringLiteral("addFunction");
+inline const QString kSetTimeLimit = QStringLiteral("setTimeLimit");
+inline const QString kProcedures = QStringLiteral("procedures");
+inline const QString kFunctionSource = QStringLiteral("functionSource");
+inline const QString kEval = QStringLiteral("eval");
+inline const QString kRun = QStringLiteral("run");
+inline const QString kExecuteStatement = QStringLiteral("executeStatement");
+inline const QString kPauseClock = QStringLiteral("pauseClock");
+inline const QString kResumeClock = QStringLiteral("resumeClock");
+inline const QString kRunProgram = QStringLiteral("runProgram");
+}  // namespace request
+
 inline constexpr quint32 kMaxFrameBytes = 256u * 1024u * 1024u;
 
 QByteArray encodeFrame(const QVariantList& values);

@@ -112,37 +112,37 @@ private:
   }
 
   QVariant handle(const QString& m, const QVariantList& a, ScriptError& error) {
-    if (m == QLatin1String("reset")) {
+    if (m == request::kReset) {
       std::lock_guard lock(engineMutex_);
       engine_.reset();
       pauses_.clear();
-    } else if (m == QLatin1String("addHostObject")) {
+    } else if (m == request::kAddHostObject) {
       if (a.value(0).toString() == QLatin1String("Blah")) engine_.addObject(QStringLiteral("Blah"), &exts_, true);
-    } else if (m == QLatin1String("addCode") || m == QLatin1String("addFunction")) {
-      const bool added = m == QLatin1String("addCode")
+    } else if (m == request::kAddCode || m == request::kAddFunction) {
+      const bool added = m == request::kAddCode
                              ? engine_.addCode(a.value(0).toString(), a.value(1).toString(), a.value(2).toInt())
                              : engine_.addFunction(a.value(0).toString(), a.value(1).toString(), a.value(2).toInt());
       if (!added) error = engine_.lastError();
       return added;
-    } else if (m == QLatin1String("setTimeLimit")) {
+    } else if (m == request::kSetTimeLimit) {
       engine_.setTimeLimit(a.value(0).toInt());
-    } else if (m == QLatin1String("procedures")) {
+    } else if (m == request::kProcedures) {
       QVariantList list;
       for (const ScriptProcedure& p : engine_.procedures()) list.append(QVariant(QVariantList{p.name, p.numArgs}));
       return list;
-    } else if (m == QLatin1String("functionSource")) {
+    } else if (m == request::kFunctionSource) {
       return engine_.functionSource(a.value(0).toString());
-    } else if (m == QLatin1String("eval")) {
+    } else if (m == request::kEval) {
       return plainValue(engine_.eval(a.value(0).toString()));
-    } else if (m == QLatin1String("run")) {
+    } else if (m == request::kRun) {
       return plainValue(engine_.run(a.value(0).toString(), a.value(1).toList()));
-    } else if (m == QLatin1String("executeStatement")) {
+    } else if (m == request::kExecuteStatement) {
       engine_.executeStatement(a.value(0).toString());
-    } else if (m == QLatin1String("pauseClock")) {
+    } else if (m == request::kPauseClock) {
       pauses_.push_back(std::make_unique<ScriptEngine::WatchdogPause>(engine_));
-    } else if (m == QLatin1String("resumeClock")) {
+    } else if (m == request::kResumeClock) {
       if (!pauses_.empty()) pauses_.pop_back();
-    } else if (m == QLatin1String("runProgram")) {
+    } else if (m == request::kRunProgram) {
       return runProgram(a.value(0).toString(), a.value(1).toStringList(), a.value(2).toInt());
     }
     return {};
