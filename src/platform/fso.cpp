@@ -77,11 +77,6 @@ qint64 fileSize(const QString& path) {
   return QFileInfo(path).size();
 }
 
-QDateTime fileDateLastModified(const QString& path) {
-  requireFile(path);
-  return QFileInfo(path).lastModified();
-}
-
 QByteArray readAllBytes(const QString& path) {
   requireFile(path);
   QFile file(path);

@@ -4,7 +4,6 @@
 // classic numbers: 53 "File not found", 58 "File already exists",
 // 70 "Permission denied", 75 "Path/File access error", 76 "Path not found".
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 
 namespace vxa::fso {
@@ -22,7 +21,6 @@ void deleteFolder(const QString& path);
 void createFolder(const QString& path);
 
 qint64 fileSize(const QString& path);
-QDateTime fileDateLastModified(const QString& path);
 
 QByteArray readAllBytes(const QString& path);
 // Replaces the file as a whole: a failed write leaves the old content.

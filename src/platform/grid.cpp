@@ -293,11 +293,6 @@ void Grid::setRowData(int row, const QVariant& data) {
 
 // --- Columns --------------------------------------------------------------------------------
 
-QString Grid::colKey(int col) const {
-  if (col < 0 || col >= cols()) outOfRange();
-  return keys_[col];
-}
-
 void Grid::setColKey(int col, const QString& key) {
   if (col < 0 || col >= cols()) outOfRange();
   keys_[col] = key;
@@ -456,8 +451,6 @@ bool Grid::setRow(int row) {
   }
   return select(row, col);
 }
-
-bool Grid::setCol(int col) { return select(row_ < 0 ? fixedRows() : row_, col); }
 
 void Grid::showCell(int row, int col) {
   checkCell(row, col);

@@ -79,7 +79,6 @@ public:
   void setRowData(int row, const QVariant& data);
 
   // --- Columns ---------------------------------------------------------------
-  QString colKey(int col) const;
   void setColKey(int col, const QString& key);
   // The column whose key equals the given one without regard to case, or -1.
   // The one lookup of a column by key.
@@ -119,7 +118,6 @@ public:
   // when a handler cancelled the move.
   bool select(int row, int col);
   bool setRow(int row);
-  bool setCol(int col);
   // The cell under the mouse at its last press or move: row 0 on the heading
   // row, -1 below the last row or beside the last column.
   int mouseRow() const { return mouseRow_; }

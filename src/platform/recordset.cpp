@@ -478,11 +478,6 @@ int Recordset::recordCount() const {
   return static_cast<int>(d_->rows.size());
 }
 
-QStringList Recordset::fieldNames() const {
-  d_->requireOpen();
-  return d_->columns;
-}
-
 QVariant Recordset::field(const QString& name) const {
   d_->requireOpen();
   int i = d_->columnIndex(name);

@@ -111,7 +111,6 @@ public:
   void moveNext();      // throws kNoCurrentRecord when already at the end
   void movePrevious();  // throws kNoCurrentRecord when already before the first
   int recordCount() const;
-  QStringList fieldNames() const;
 
   // Field of the current row (or of the row being added); name without regard
   // to case. Throws kFieldNotFound or kNoCurrentRecord.

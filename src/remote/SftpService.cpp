@@ -209,10 +209,6 @@ QString SftpService::ExtractFileName(const QString& FileName) {
   return extractFileName(FileName);
 }
 
-QString SftpService::strGetRemoteFileName(const QString& strFullRemotePath) {
-  return remoteFileName(strFullRemotePath);
-}
-
 QString SftpService::strGetRemoteParentFolderName(const QString& strPath) {
   log_.myLog(QStringLiteral("Entering strGetRemoteParentFolderName") + kCrLf + QStringLiteral("    strPath=") +
              strPath);

@@ -73,7 +73,6 @@ public:
   static QString FormatRights(const SftpEntry& Attributes);
   // Text after the last ":", "\" or "/".
   QString ExtractFileName(const QString& FileName);
-  QString strGetRemoteFileName(const QString& strFullRemotePath);
   QString strGetRemoteParentFolderName(const QString& strPath);
 
   // The service's error reporting: the message box and the log, or the log

@@ -319,21 +319,6 @@ QString SftpTransfers::strOpenRemoteFileLocally(const QString& strRemotePath, bo
   return {};
 }
 
-void SftpTransfers::UpdateLocalFileOnRemote(const QString& strLocalPath) {
-  service_.log().myLog(QStringLiteral("Entering UpdatLocalFileOnRemote") + kCrLf +
-                       QStringLiteral("    strLocalPath=") + strLocalPath);
-  if (!QFileInfo::exists(strLocalPath)) {
-    msgBox(QStringLiteral("could not find local file: ") + strLocalPath);
-    return;
-  }
-  const QString remote = serverPathFromMirrorPath(mirror_.mirrorRoot(), strLocalPath);
-  if (remote.isEmpty()) {
-    msgBox(kPathOutsideMirrorText + strLocalPath);
-    return;
-  }
-  myCopyFileLocalToRemote(strLocalPath, remote, true, true);
-}
-
 void SftpTransfers::EditRemoteFile(const QString& strRemoteFilePath, bool bForceNotepad) {
   const QString kProcedure = QStringLiteral("EditRemoteFile");
   service_.log().myLog(QStringLiteral("Entering EditRemoteFile") + kCrLf +

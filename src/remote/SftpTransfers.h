@@ -62,8 +62,6 @@ public:
   // returns its mirror path, or "".
   QString strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile = false,
                                    bool bUnixToDos = true);
-  // Uploads a mirror file back to its server path.
-  void UpdateLocalFileOnRemote(const QString& strLocalPath);
   // Fetches a fresh viewing copy into TempFile, with DOS line ends when its
   // file type asks for them (any other file arrives byte for byte), and
   // opens it. The mirror's working copies are never touched.

@@ -499,8 +499,6 @@ void frmSFTPFileExplore::Form_Resize() {
 
 frmSFTPFileExplore& sftpFileExplore() { return instance.get(); }
 
-bool sftpFileExploreLoaded() { return instance.loaded(); }
-
 void unloadSftpFileExplore() { instance.unload(); }
 
 }  // namespace vxa

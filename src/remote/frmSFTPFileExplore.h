@@ -108,7 +108,6 @@ private:
 
 // The one explorer, created hidden on first use.
 frmSFTPFileExplore& sftpFileExplore();
-bool sftpFileExploreLoaded();
 void unloadSftpFileExplore();
 
 }  // namespace vxa

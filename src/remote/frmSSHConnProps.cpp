@@ -235,8 +235,6 @@ void frmSSHConnProps::LoadSSHSettings() {
 
 frmSSHConnProps& sshConnProps() { return instance.get(); }
 
-bool sshConnPropsLoaded() { return instance.loaded(); }
-
 void unloadSshConnProps() { instance.unload(); }
 
 }  // namespace vxa

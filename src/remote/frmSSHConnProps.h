@@ -70,7 +70,6 @@ private:
 
 // The one dialog, created (and loaded from the settings) on first use.
 frmSSHConnProps& sshConnProps();
-bool sshConnPropsLoaded();
 // Discards the dialog; the next use loads it from the settings again.
 void unloadSshConnProps();
 
