@@ -46,7 +46,7 @@ public:
     escaped(value, true);
     if (out_.size() - start > maxTextBytes_)
       throw AbnfError(at.value_or(open_.back().at),
-                      tooLongMessage(std::string("the value written as ") + name + "=\"...\"", maxTextBytes_));
+                      tooLongMessage(std::string("the value of ") + name + "=\"...\"", maxTextBytes_));
     out_ += '"';
   }
 
@@ -319,8 +319,8 @@ std::string tooDeepMessage() {
 }
 
 std::string tooLongMessage(const std::string& what, size_t maxTextBytes) {
-  return what + " runs past " + std::to_string(maxTextBytes) +
-         " bytes in one piece of the XML form, longer than XML readers accept";
+  return what + " would be written as more than " + std::to_string(maxTextBytes) +
+         " bytes in one piece, more than XML readers accept";
 }
 
 std::string writeSrgsXml(Grammar grammar, size_t maxTextBytes) {
