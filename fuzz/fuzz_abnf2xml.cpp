@@ -130,8 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VXA_FUZZ_CHECK(bounded.xml == result.xml);
   } else {
     checkFault(bounded, size);
-    VXA_FUZZ_CHECK(bounded.message == abnf2xml::tooLongMessage(bounded.message.substr(0, bounded.message.find(" would")),
-                                                               kSmallTextBytes));
+    const std::string what = bounded.message.substr(0, bounded.message.find(" would"));
+    VXA_FUZZ_CHECK(bounded.message == abnf2xml::tooLongMessage(what, kSmallTextBytes));
   }
   return 0;
 }

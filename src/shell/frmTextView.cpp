@@ -121,8 +121,9 @@ void frmTextView::fitReport(const QWidget& owner) {
   int widest = 0;
   for (int line = 0; line < editor.lineCount(); ++line) {
     const QByteArray text = editor.lineText(line).toUtf8();
-    widest = std::max(widest, static_cast<int>(editor.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
-                                                                    QsciScintillaBase::STYLE_DEFAULT, text.constData())));
+    const long drawn =
+        editor.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT, text.constData());
+    widest = std::max(widest, static_cast<int>(drawn));
   }
   int margins = 0;
   for (int margin = 0; margin < 5; ++margin)

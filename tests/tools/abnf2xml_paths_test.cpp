@@ -76,7 +76,8 @@ protected:
   }
 
   void remove(const QString& name) {
-    if (::unlink(QFile::encodeName(path(name)).constData()) != 0) EXPECT_TRUE(QDir(dir_.path()).rmdir(name)) << name.toStdString();
+    if (::unlink(QFile::encodeName(path(name)).constData()) != 0)
+      EXPECT_TRUE(QDir(dir_.path()).rmdir(name)) << name.toStdString();
   }
 
   // Every entry of the folder, hidden ones too (a temporary left behind
@@ -170,7 +171,8 @@ TEST_F(ConverterPathsTest, RegularOutputsAndReportsAreReplacedOrRemoved) {
     const QString gone = c.status == 0 ? "out.err" : "out.grxml";
     EXPECT_FALSE(QFile::exists(path(gone))) << what;
     const QByteArray bytes = readBytes(path(written));
-    EXPECT_TRUE(c.status == 0 ? bytes.contains("<rule id=\"a\"") : bytes.startsWith("g.abnf: line 2, column 10: expected ')'"))
+    EXPECT_TRUE(c.status == 0 ? bytes.contains("<rule id=\"a\"")
+                              : bytes.startsWith("g.abnf: line 2, column 10: expected ')'"))
         << what << ": " << bytes.constData();
     EXPECT_EQ(QFile(path(written)).permissions(), usual) << what;
     // Nothing else: the temporaries are gone, the user's file is as it was.
