@@ -12,6 +12,9 @@
 //             it accepts (kMaxGrammarBytes, or kMaxExpansions for the dense
 //             shapes): the IDE gives it 60 s and the machine should not lose
 //             1 GiB to it
+//   trivial_program = the built converter program run on a grammar of one
+//             rule, start to exit, with the program's peak memory: what
+//             every compile of a small grammar costs beyond its own work
 //   ide_compile = what the IDE's compile does with the largest grammar of
 //             the shapes that write the most: the built converter program
 //             run on it, then the output's line ends made DOS ones; with
@@ -33,6 +36,8 @@
 #include <pugixml.hpp>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -152,6 +157,32 @@ int oneIdeCompile(const DenseShape& shape) {
   return 0;
 }
 
+// The converter program on a grammar of one rule, as a process of its own;
+// prints its seconds and its peak memory.
+int oneTrivialProgram() {
+  QTemporaryDir folder;
+  if (!folder.isValid()) return 1;
+  const QByteArray input = QFile::encodeName(folder.filePath("ABNFTemp.abnf"));
+  const QByteArray output = QFile::encodeName(folder.filePath("ABNFOutput.grxml"));
+  {
+    QFile file(QString::fromLocal8Bit(input));
+    if (!file.open(QIODevice::WriteOnly) || file.write("#ABNF 1.0;\npublic $yes = yes | sure;\n") < 0) return 1;
+  }
+  const QByteArray program = VXA_BUILD_PROGRAM_DIR "/ABNFCompile/abnf2xml";
+  int status = -1;
+  const double seconds = bench::timed([&] {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::execl(program.constData(), program.constData(), input.constData(), output.constData(), nullptr);
+      ::_exit(127);
+    }
+    if (child > 0) ::waitpid(child, &status, 0);
+  });
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+  std::printf("%.9f %ld\n", seconds, peakKibibytes(RUSAGE_CHILDREN));
+  return 0;
+}
+
 // The child: one timed run of `measure` on data built beforehand; prints
 // its seconds (and, for the largest grammars, the peak memory), or fails.
 int oneRun(const char* measure) {
@@ -168,6 +199,7 @@ int oneRun(const char* measure) {
     std::printf("%.9f %ld\n", seconds, peakKibibytes());
     return 0;
   }
+  if (std::strcmp(measure, "trivial_program") == 0) return oneTrivialProgram();
   if (std::strcmp(measure, "convert") == 0) {
     const std::string& text = grammar();
     abnf2xml::Conversion result;
@@ -221,6 +253,7 @@ int main(int argc, char** argv) {
   std::vector<bench::Contender> measures = {
       {"convert_2000_rules", [] { return inFreshProcess("convert"); }, {}},
       {"pugixml_parse_of_its_xml", [] { return inFreshProcess("parse"); }, {}},
+      {"trivial_program", [] { return inFreshProcess("trivial_program"); }, {}},
   };
   for (const DenseShape& shape : denseShapes()) {
     const QString measure = QString("largest_") + shape.name;
@@ -237,7 +270,8 @@ int main(int argc, char** argv) {
               "a fresh process:\n",
               kRules, grammar().size(), producedXml().size(), roundCount);
   bench::printSpreads(measures);
-  std::printf("\nlargest grammars (at most %zu bytes or %zu expansions); peak memory of the converting process:\n",
+  std::printf("\nlargest grammars (at most %zu bytes or %zu expansions) and the trivial grammar's program run; peak\n"
+              "memory of the converting process:\n",
               abnf2xml::kMaxGrammarBytes, abnf2xml::kMaxExpansions);
   for (const auto& [measure, mebibytes] : peaks()) {
     const bench::Spread s = bench::spreadOf(mebibytes);

@@ -3,9 +3,16 @@
 // that the grammar schema accepts in what the converter decides (rule ids
 // are XML names without '.', ':' or '-', meta names are name tokens, both
 // of XML 1.0 fourth edition's characters, languages are language codes,
-// repeat probabilities at most 1, no element deeper than XML readers accept),
-// or a fault placed on a line and column of the input with a one-line
-// reason (the error report the IDE reads is that one line).
+// repeat probabilities at most 1, no element deeper than XML readers accept,
+// no text or attribute value longer than they accept), or a fault placed on
+// a line and column of the input with a one-line reason (the error report
+// the IDE reads is that one line).
+//
+// The bound of a text's length is far beyond what a fuzzer's inputs reach,
+// so each input that converts is converted again under a bound of a few
+// bytes: then it either converts within that bound or is refused for a text
+// past it, at a place in the input. The seeds of long words, tags and
+// values reach that bound.
 #include "fuzzsupport.h"
 
 #include "Abnf2Xml.h"
@@ -13,6 +20,7 @@
 #include "SrgsXmlWriter.h"
 #include "XmlNames.h"
 
+#include <cstring>
 #include <pugixml.hpp>
 #include <set>
 #include <string>
@@ -62,22 +70,29 @@ bool isProbability(const std::string& text) {
   return rest.empty() || (rest[0] == '.' && rest.find_first_not_of('0', 1) == std::string::npos);
 }
 
-void checkNodes(const pugi::xml_node& node, int depth) {
+// The bound under which inputs that convert are converted again: a few
+// bytes above the longest value every document holds, its namespace.
+constexpr size_t kSmallTextBytes = 40;
+
+void checkNodes(const pugi::xml_node& node, int depth, size_t maxTextBytes) {
   for (pugi::xml_node child : node.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+      VXA_FUZZ_CHECK(std::strlen(child.value()) <= maxTextBytes);
     if (child.type() != pugi::node_element) continue;
     VXA_FUZZ_CHECK(depth + 1 <= abnf2xml::kMaxXmlDepth);
+    for (pugi::xml_attribute a : child.attributes()) VXA_FUZZ_CHECK(std::strlen(a.value()) <= maxTextBytes);
     if (const pugi::xml_attribute lang = child.attribute("xml:lang")) VXA_FUZZ_CHECK(isLanguage(lang.value()));
     if (const pugi::xml_attribute prob = child.attribute("repeat-prob")) VXA_FUZZ_CHECK(isProbability(prob.value()));
-    checkNodes(child, depth + 1);
+    checkNodes(child, depth + 1, maxTextBytes);
   }
 }
 
-void checkDocument(const std::string& xml) {
+void checkDocument(const std::string& xml, size_t maxTextBytes) {
   pugi::xml_document doc;
   VXA_FUZZ_CHECK(doc.load_buffer(xml.data(), xml.size()));
   const pugi::xml_node grammar = doc.child("grammar");
   VXA_FUZZ_CHECK(grammar);
-  checkNodes(doc, 0);
+  checkNodes(doc, 0, maxTextBytes);
   for (pugi::xml_node meta : grammar.children("meta"))
     VXA_FUZZ_CHECK(isNameToken(meta.attribute("name") ? meta.attribute("name").value()
                                                        : meta.attribute("http-equiv").value()));
@@ -91,18 +106,32 @@ void checkDocument(const std::string& xml) {
   if (const pugi::xml_attribute root = grammar.attribute("root")) VXA_FUZZ_CHECK(rules.count(root.value()));
 }
 
+void checkFault(const abnf2xml::Conversion& result, size_t size) {
+  VXA_FUZZ_CHECK(result.at.line >= 1 && result.at.column >= 1);
+  VXA_FUZZ_CHECK(static_cast<size_t>(result.at.line) <= size + 1 && static_cast<size_t>(result.at.column) <= size + 1);
+  VXA_FUZZ_CHECK(!result.message.empty());
+  VXA_FUZZ_CHECK(result.message.find_first_of("\r\n") == std::string::npos);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const abnf2xml::Conversion result = abnf2xml::convertAbnf(bytes);
-  if (result.ok) {
-    checkDocument(result.xml);
+  if (!result.ok) {
+    checkFault(result, size);
     return 0;
   }
-  VXA_FUZZ_CHECK(result.at.line >= 1 && result.at.column >= 1);
-  VXA_FUZZ_CHECK(static_cast<size_t>(result.at.line) <= size + 1 && static_cast<size_t>(result.at.column) <= size + 1);
-  VXA_FUZZ_CHECK(!result.message.empty());
-  VXA_FUZZ_CHECK(result.message.find_first_of("\r\n") == std::string::npos);
+  checkDocument(result.xml, abnf2xml::kMaxXmlTextBytes);
+  // Only the bound differs, so only a text past it is refused.
+  const abnf2xml::Conversion bounded = abnf2xml::convertAbnf(bytes, kSmallTextBytes);
+  if (bounded.ok) {
+    checkDocument(bounded.xml, kSmallTextBytes);
+    VXA_FUZZ_CHECK(bounded.xml == result.xml);
+  } else {
+    checkFault(bounded, size);
+    const std::string what = bounded.message.substr(0, bounded.message.find(" would"));
+    VXA_FUZZ_CHECK(bounded.message == abnf2xml::tooLongMessage(what, kSmallTextBytes));
+  }
   return 0;
 }

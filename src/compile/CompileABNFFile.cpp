@@ -17,7 +17,10 @@
 namespace vxa {
 namespace {
 
-const QString kInputName = QStringLiteral("ABNFTemp.abnf");
+// The grammar is converted under its server file's name, in a folder of its
+// own so that no name can meet the output's, and the converter's report
+// names the file the user knows ("YesNo.abnf: line 4, column 28: ...").
+const QString kInputFolder = QStringLiteral("grammar");
 const QString kOutputName = QStringLiteral("ABNFOutput.grxml");
 const QString kReportName = QStringLiteral("ABNFOutput.err");
 
@@ -26,9 +29,9 @@ QString existingMirrorCopy(ServerFiles& files, const QString& serverPath) {
   return !local.isEmpty() && QFileInfo(local).isFile() ? local : QString();
 }
 
-void reportFailure(GrammarJob& job, const QString& grammarCopy, const QString& reportPath, bool ended,
+void reportFailure(GrammarJob& job, const QString& serverPath, const QString& reportPath, bool ended,
                    bool bSilent) {
-  const QString line = kGrammarErrorText + grammarCopy;
+  const QString line = kGrammarErrorText + serverPath;
   if (bSilent) {
     job.host.progress(line);
     if (ended) job.host.progress(kConverterEndedText);
@@ -38,7 +41,7 @@ void reportFailure(GrammarJob& job, const QString& grammarCopy, const QString& r
     msgBox(line + QStringLiteral("\r\n") + kConverterEndedText);
   } else if (QFileInfo(reportPath).isFile()) {
     msgBox(line);
-    job.host.showTextFile(reportPath);
+    job.host.showTextFile(reportPath, serverPath);
   } else {
     msgBox(line + QStringLiteral("\r\n") + kNoErrorFileText);
   }
@@ -60,7 +63,8 @@ GrammarOutput CompileABNFFile(GrammarJob& job, const QString& strServerPath, con
 
   auto folder = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vxa-abnf-XXXXXX"));
   if (!folder->isValid()) throw RuntimeError(errnum::kPathFileAccess);
-  const QString inputPath = folder->filePath(kInputName);
+  if (!QDir(folder->path()).mkdir(kInputFolder)) throw RuntimeError(errnum::kPathFileAccess);
+  const QString inputPath = folder->filePath(kInputFolder + QLatin1Char('/') + QFileInfo(strServerPath).fileName());
   const QString outputPath = folder->filePath(kOutputName);
   const QString reportPath = folder->filePath(kReportName);
   fso::writeAllBytes(inputPath, input);
@@ -71,7 +75,7 @@ GrammarOutput CompileABNFFile(GrammarJob& job, const QString& strServerPath, con
     convertFileUnixToDos(outputPath);
     return GrammarOutput(std::move(folder), outputPath);
   }
-  reportFailure(job, grammarCopy, reportPath, ended, bSilent);
+  reportFailure(job, strServerPath, reportPath, ended, bSilent);
   return {};
 }
 

@@ -31,8 +31,9 @@ private:
 // Without a mirror copy of the grammar (or of the common file, when it is
 // appended) nothing is compiled and nothing is shown. A conversion that
 // fails is reported: silently as a progress line "Error compiling ABNF
-// file=" and the mirror path; otherwise as that message, followed by the
-// converter's error report in the text view. Throws RuntimeError(53) when
+// file=" and the grammar's server path; otherwise as that message,
+// followed by the converter's error report in the text view, whose lines
+// name the grammar by its server file's name. Throws RuntimeError(53) when
 // the converter program cannot be started.
 GrammarOutput CompileABNFFile(GrammarJob& job, const QString& strServerPath, const QString& strCommonServerPath,
                               bool bSilent);

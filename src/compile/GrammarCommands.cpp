@@ -74,7 +74,9 @@ void GrammarCommands::runServerCommand(const QString& strCommand, int lMaxSecond
   serverShell().CallRemoteFunction(strCommand, lMaxSeconds);
 }
 
-void GrammarCommands::showTextFile(const QString& strLocalPath) { showFileInTextView(strLocalPath, {}); }
+void GrammarCommands::showTextFile(const QString& strLocalPath, const QString& strShownName) {
+  showReportInTextView(strLocalPath, strShownName, bench_.window);
+}
 
 std::unique_ptr<GrammarCommands> installGrammarCommands(const Workbench& bench, const GrammarParts& parts) {
   auto commands = std::make_unique<GrammarCommands>(bench, parts);

@@ -47,7 +47,7 @@ public:
   void hideProgress() override;
   bool upload(const QString& strLocalPath, const QString& strServerPath) override;
   void runServerCommand(const QString& strCommand, int lMaxSeconds) override;
-  void showTextFile(const QString& strLocalPath) override;
+  void showTextFile(const QString& strLocalPath, const QString& strShownName) override;
 
 private:
   Workbench bench_;

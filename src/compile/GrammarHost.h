@@ -41,9 +41,10 @@ public:
   // Runs a command in the server's shell and waits for it, at most
   // lMaxSeconds.
   virtual void runServerCommand(const QString& strCommand, int lMaxSeconds) = 0;
-  // Shows a local text file (a converter's error report) in the IDE's own
-  // text view; the file may go once this returns.
-  virtual void showTextFile(const QString& strLocalPath) = 0;
+  // Shows a converter's error report (a local text file) in the IDE's own
+  // text view, captioned with the grammar's name; the file may go once this
+  // returns.
+  virtual void showTextFile(const QString& strLocalPath, const QString& strShownName) = 0;
 };
 
 }  // namespace vxa

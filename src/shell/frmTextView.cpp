@@ -9,6 +9,9 @@
 #include "shell/RegistryAPI.h"
 
 #include <QCloseEvent>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 
 namespace vxa {
 namespace {
@@ -26,11 +29,12 @@ ProcedureName procedure(const char* name) {
 
 LazyWindow<frmTextView> instance;
 
-QRectF outerTwips(const QWidget* window) {
-  const QRect frame = window->frameGeometry();
-  return {pixelsToTwips(frame.x()), pixelsToTwips(frame.y()), pixelsToTwips(frame.width()),
-          pixelsToTwips(frame.height())};
+QRectF twipsOf(const QRect& pixels) {
+  return {pixelsToTwips(pixels.x()), pixelsToTwips(pixels.y()), pixelsToTwips(pixels.width()),
+          pixelsToTwips(pixels.height())};
 }
+
+QRectF outerTwips(const QWidget* window) { return twipsOf(window->frameGeometry()); }
 
 }  // namespace
 
@@ -101,6 +105,44 @@ QSizeF frmTextView::editorSizeFor(const QSizeF& outer, const QSizeF& previous) {
   return {width < 0 ? previous.width() : width, height < 0 ? previous.height() : height};
 }
 
+QRectF frmTextView::reportGeometry(const QSizeF& textSize, const QRectF& owner, const QRectF& screen) {
+  const double width = std::min(std::max(textSize.width() + kFrameWidth, kDesignWidth), screen.width());
+  const double height = std::min(std::max(textSize.height() + kFrameHeight, kDesignHeight), screen.height());
+  const QPointF centre = owner.center();
+  const double left = std::clamp(centre.x() - width / 2, screen.left(), screen.left() + screen.width() - width);
+  const double top = std::clamp(centre.y() - height / 2, screen.top(), screen.top() + screen.height() - height);
+  return {left, top, width, height};
+}
+
+void frmTextView::fitReport(const QWidget& owner) {
+  CodeEditor& editor = *macroEditor_;
+  // The longest line as the editor draws it, with its margins, a scroll
+  // bar's breadth and a few characters' room for the caret; every line.
+  int widest = 0;
+  for (int line = 0; line < editor.lineCount(); ++line) {
+    const QByteArray text = editor.lineText(line).toUtf8();
+    const long drawn =
+        editor.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT, text.constData());
+    widest = std::max(widest, static_cast<int>(drawn));
+  }
+  int margins = 0;
+  for (int margin = 0; margin < 5; ++margin)
+    margins += static_cast<int>(editor.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, margin));
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int room = 4 * editor.fontMetrics().averageCharWidth() + 2 * editor.frameWidth();
+  const int lineHeight = static_cast<int>(editor.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+  const QSizeF text(pixelsToTwips(widest + margins + scrollBar + room),
+                    pixelsToTwips(std::max(1, editor.lineCount()) * lineHeight + scrollBar + room));
+
+  const QScreen* screen = owner.screen() ? owner.screen() : this->screen();
+  const QRect free = screen ? screen->availableGeometry() : owner.frameGeometry();
+  const QRectF outer = reportGeometry(text, outerTwips(&owner), twipsOf(free));
+  const QSize frameExtra = frameGeometry().size() - size();
+  move(twipsToPixels(outer.x()), twipsToPixels(outer.y()));
+  resize(std::max(0, twipsToPixels(outer.width()) - frameExtra.width()),
+         std::max(0, twipsToPixels(outer.height()) - frameExtra.height()));
+}
+
 void frmTextView::fitEditor() {
   if (isMinimized() || !macroEditor_) return;
   const QSizeF previous(pixelsToTwips(macroEditor_->width()), pixelsToTwips(macroEditor_->height()));
@@ -143,6 +185,14 @@ CodeEditor& showTextView(const QString& shownName) {
 void showFileInTextView(const QString& localPath, const QString& shownName) {
   textView().macroEditor()->loadFile(localPath);
   showTextView(shownName);
+}
+
+void showReportInTextView(const QString& localPath, const QString& shownName, const QWidget& owner) {
+  frmTextView& view = textView();
+  view.macroEditor()->loadFile(localPath);
+  showTextView(shownName);
+  // Once shown, the window knows its frame, which its outer size includes.
+  view.fitReport(owner);
 }
 
 void unloadTextView() {

@@ -32,6 +32,14 @@ public:
   // that would be negative keeps its previous value.
   static QSizeF editorSizeFor(const QSizeF& outer, const QSizeF& previous);
 
+  // The outer geometry, all in twips, of the window showing a report whose
+  // text needs an editor of textSize: large enough for it, never below the
+  // window's design size nor beyond the screen's free area; centred on the
+  // owner window, and moved inside the free area where that would leave it.
+  static QRectF reportGeometry(const QSizeF& textSize, const QRectF& owner, const QRectF& screen);
+  // Sizes and places the window for the text its editor holds.
+  void fitReport(const QWidget& owner);
+
 protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -57,6 +65,11 @@ CodeEditor& showTextView(const QString& shownName);
 // no file is handed to a desktop program chosen by what the file looks
 // like. Throws vxa::RuntimeError when the file cannot be read.
 void showFileInTextView(const QString& localPath, const QString& shownName);
+// Shows a report (a converter's error report, a few lines) in the shared
+// window, captioned as showTextView captions it, sized for its longest line
+// and centred on the owner window, so the whole message shows at once.
+// Throws vxa::RuntimeError when the file cannot be read.
+void showReportInTextView(const QString& localPath, const QString& shownName, const QWidget& owner);
 bool textViewLoaded();
 // Stores the position and discards the window; the next use creates it anew.
 void unloadTextView();

@@ -129,14 +129,16 @@ TEST_F(GrammarCompileTest, AFailedGrammarShowsItsReportAndTheRunGoesOn) {
   window_.open(srv("Broken.abnf"));
   window_.open(srv(kCommonGrammarFileName));
   window_.open(srv("Loud.ABNF"));
-  const QString brokenCopy = files_.strGetLocalPathFromRemotePath(srv("Broken.abnf"));
-  seam_->answerMessage(Answer::OK, kGrammarErrorText + brokenCopy);
+  // The message and the report name the grammar's server file, not the
+  // mirror copy or the converter's work file.
+  seam_->answerMessage(Answer::OK, kGrammarErrorText + srv("Broken.abnf"));
   // Silent only for the closing text: the error is shown all the same.
   CompileAllOpenABNFFiles(job_, true);
   EXPECT_TRUE(seam_->allAnswersUsed()) << seam_->messages().join("\n").toStdString();
   ASSERT_EQ(window_.shownReports.size(), 1);
-  EXPECT_TRUE(window_.shownReports[0].startsWith("ABNFTemp.abnf: line 2, column 22: expected ')'"))
+  EXPECT_TRUE(window_.shownReports[0].startsWith("Broken.abnf: line 2, column 22: expected ')'"))
       << window_.shownReports[0].toStdString();
+  EXPECT_EQ(window_.shownNames, QStringList{srv("Broken.abnf")});
   EXPECT_EQ(window_.progressLines.last(), "1 ABNF files failed to compile.  1 ABNF files compiled OK.");
   EXPECT_TRUE(window_.progressVisible);
 }
@@ -185,8 +187,7 @@ TEST_F(GrammarCompileTest, AConverterThatHangsIsEndedAndReported) {
   files_.strOpenRemoteFileLocally(srv(kCommonGrammarFileName), false, true);
   job_.converterTimeLimitMs = 300;
 
-  const QString copy = files_.strGetLocalPathFromRemotePath(srv("Yes.abnf"));
-  seam_->answerMessage(Answer::OK, kGrammarErrorText + copy + "\r\n" + kConverterEndedText);
+  seam_->answerMessage(Answer::OK, kGrammarErrorText + srv("Yes.abnf") + "\r\n" + kConverterEndedText);
   EXPECT_FALSE(CompileABNFFile(job_, srv("Yes.abnf"), srv(kCommonGrammarFileName), false));
 }
 

@@ -41,7 +41,7 @@ public:
   std::function<bool(const QString& local, const QString& server)> uploader;
   std::function<void(const QString& command, int seconds)> shell = [](const QString&, int) {};
 
-  QStringList progressLines, commands, shownReports;
+  QStringList progressLines, commands, shownReports, shownNames;
   int saves = 0;
   bool progressVisible = false;
   QList<Tab> tabs;
@@ -115,7 +115,8 @@ public:
     commands << command;
     shell(command, seconds);
   }
-  void showTextFile(const QString& path) override {
+  void showTextFile(const QString& path, const QString& shownName) override {
+    shownNames << shownName;
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     shownReports << QString::fromUtf8(file.readAll());

@@ -7,6 +7,8 @@
 #include "shell/frmTextView.h"
 #include "support/scriptedinteraction.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -79,4 +81,55 @@ TEST_F(TextViewTest, EditorFollowsTheWindowSize) {
   EXPECT_EQ(view.macroEditor()->size(), QSize(twipsToPixels(pixelsToTwips(outer.width()) - 120),
                                                twipsToPixels(pixelsToTwips(outer.height()) - 400)));
   EXPECT_EQ(view.macroEditor()->pos(), QPoint(0, 0));
+}
+
+// A report is shown whole: the window is as large as its line needs (never
+// below its design size nor past the screen's free area) and centred on
+// the window that asked, moved inside the free area where centring would
+// leave it.
+TEST_F(TextViewTest, AReportWindowFitsItsTextCentredOnItsOwner) {
+  const QRectF screen(0, 0, 15000, 12000);
+  struct Case {
+    const char* what;
+    QSizeF text;
+    QRectF owner, expected;
+  } cases[] = {
+      {"short text: design size", {1000, 300}, {3000, 3000, 6000, 4000}, {3660, 3402.5, 4680, 3195}},
+      {"long line: as wide as it needs", {9000, 300}, {3000, 3000, 6000, 4000}, {1440, 3402.5, 9120, 3195}},
+      {"many lines: as high as they need", {1000, 5000}, {3000, 3000, 6000, 4000}, {3660, 2300, 4680, 5400}},
+      {"wider than the screen: the screen", {20000, 300}, {3000, 3000, 6000, 4000}, {0, 3402.5, 15000, 3195}},
+      {"owner at the left edge: kept inside", {9000, 300}, {-2000, 0, 4000, 2000}, {0, 0, 9120, 3195}},
+      {"owner at the bottom right: kept inside", {1000, 300}, {14000, 11000, 4000, 4000}, {10320, 8805, 4680, 3195}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(frmTextView::reportGeometry(c.text, c.owner, screen), c.expected) << c.what;
+}
+
+// The converter's one-line report of a long fault, shown for the main
+// window: every character of it in view, the caption naming the grammar.
+TEST_F(TextViewTest, AReportShowsItsWholeLineBesideItsOwner) {
+  QTemporaryDir folder;
+  const QString report = folder.filePath("ABNFOutput.err");
+  // Longer than the window's design width, within the test screen's.
+  const QByteArray line = "YesNo.abnf: line 4, column 28: expected ')' to close the '(' of line 4, column 9";
+  QFile file(report);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(line + "\n");
+  file.close();
+  QWidget owner;
+  owner.setGeometry(100, 80, 600, 400);
+  owner.show();
+
+  showReportInTextView(report, "/home/vxa/grammars/YesNo.abnf", owner);
+  frmTextView& view = textView();
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_TRUE(view.windowTitle().endsWith(" - /home/vxa/grammars/YesNo.abnf")) << view.windowTitle().toStdString();
+  CodeEditor& editor = *view.macroEditor();
+  EXPECT_EQ(editor.lineText(0).toUtf8(), line);
+  const long needed = editor.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT,
+                                           line.constData());
+  EXPECT_GE(editor.viewport()->width(), needed);
+  EXPECT_GT(view.width(), twipsToPixels(4680));
+  EXPECT_LE((view.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2)
+      << view.frameGeometry().x() << "," << view.frameGeometry().y() << " " << view.frameGeometry().width() << "x"
+      << view.frameGeometry().height() << " owner " << owner.frameGeometry().x() << "," << owner.frameGeometry().y();
 }

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -35,7 +36,7 @@ TEST_P(ConvertsTo, TheExpectedDocument) {
   EXPECT_TRUE(produced.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << produced.left(60).constData();
   EXPECT_EQ(canonicalXml(produced, "the output"), canonicalXml(readBytes(kCases + name + ".grxml"), "expected"));
   // Nothing else is left beside the output (no half-written temporary).
-  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Abnf2Xml, ConvertsTo,
@@ -71,6 +72,9 @@ TEST_P(Refuses, WithAReportAtTheFault) {
   const QString where = QStringLiteral("ABNFTemp.abnf: line %1, column %2: ").arg(m.line).arg(m.column);
   EXPECT_TRUE(report.startsWith(where)) << report.toStdString() << " expected at " << where.toStdString();
   EXPECT_TRUE(report.contains(QString::fromUtf8(m.message))) << report.toStdString();
+  // No combining mark is drawn on the '$' of a rule name.
+  for (qsizetype i = 1; i < report.size(); ++i)
+    EXPECT_FALSE(report[i - 1] == '$' && report[i].isMark()) << report.toStdString();
 }
 
 const Malformed kMalformed[] = {
@@ -130,7 +134,15 @@ const Malformed kMalformed[] = {
     {"rule_name_times_sign", "#ABNF 1.0;\n$a\xc3\x97" "b = x;\n", 2, 1, "holds '\xc3\x97' (U+00D7)"},
     {"rule_name_en_dash", "#ABNF 1.0;\npublic $ticket\xe2\x80\x93type = x;\n", 2, 8, "holds '\xe2\x80\x93' (U+2013)"},
     {"rule_name_no_break_space", "#ABNF 1.0;\n$a\xc2\xa0= x;\n", 2, 1, "holds U+00A0"},
-    {"rule_name_middle_dot_first", "#ABNF 1.0;\n$\xc2\xb7" "a = x;\n", 2, 1, "must start with a letter or '_'"},
+    {"rule_name_middle_dot_first", "#ABNF 1.0;\n$\xc2\xb7" "a = x;\n", 2, 1, "must start with a letter or '_', not U+00B7"},
+    // A first character that is no letter is named, not drawn: a combining
+    // mark would be drawn on the '$'.
+    {"rule_name_combining_breve_first", "#ABNF 1.0;\n$\xcc\x86" "b = x;\n", 2, 1,
+     "the rule name must start with a letter or '_', not U+0306"},
+    {"rule_name_hebrew_accent_first", "#ABNF 1.0;\n$a = x;\n$b = $\xd6\xad" "c;\n", 3, 6, "not U+05AD"},
+    {"rule_name_malayalam_sign_first", "#ABNF 1.0;\npublic $\xe0\xb5\x81" "a = x;\n", 2, 8, "not U+0D41"},
+    {"rule_name_tibetan_digit_first", "#ABNF 1.0;\nroot $\xe0\xbc\xa6;\n$a = x;\n", 2, 6, "not U+0F26"},
+    {"rule_name_tibetan_sign_first_then_times", "#ABNF 1.0;\n$\xe0\xbe\x87" "a\xc3\x97 = x;\n", 2, 1, "not U+0F87"},
     {"reference_name_times_sign", "#ABNF 1.0;\n$a = x;\n$b = y $a\xc3\x97" "b;\n", 3, 8, "holds '\xc3\x97'"},
     {"root_name_times_sign", "#ABNF 1.0;\nroot $a\xc3\x97;\n$a = x;\n", 2, 6, "holds '\xc3\x97'"},
     {"meta_name_with_blank", "#ABNF 1.0;\nmeta \"my name\" is \"x\";\n", 2, 6, "meta name holds U+0020"},
@@ -194,6 +206,52 @@ TEST_F(ConverterTest, AGrammarOfTooManyExpansionsIsRefusedWhereItPassesTheBound)
                          "expansions", 0),
             0u)
       << report.substr(0, 200);
+}
+
+// A text (the words between two elements, a tag) and an attribute value
+// (a meta content) are bound at the 10,000,000 bytes XML readers take in
+// one piece, counted as written (an '&' is five): the longest converts,
+// one byte more is refused where it passes the bound.
+TEST_F(ConverterTest, TextsAndValuesAreBoundAtWhatXmlReadersAccept) {
+  constexpr int kBound = 10000000;
+  // Long words, so that few of them reach the bound: 1,000 bytes and then
+  // 9,999 times a blank and 999 bytes.
+  const QByteArray words = QByteArray(1000, 'w') + (' ' + QByteArray(999, 'w')).repeated(9999);
+  struct Case {
+    const char* name;
+    QByteArray grammar;
+    const char* report;  // "" when it converts
+  } cases[] = {
+      {"words_at_the_bound", "#ABNF 1.0;\n$a = " + words + ";\n", ""},
+      {"words_past_the_bound", "#ABNF 1.0;\n$a = " + words + " ab;\n",
+       "exit 1: ABNFTemp.abnf: line 2, column 10000007: the words of the sequence up to here would be written as "
+       "more than 10000000 bytes in one piece, more than XML readers accept"},
+      {"tag_at_the_bound", "#ABNF 1.0;\n$a = x {" + QByteArray(kBound, 't') + "};\n", ""},
+      {"tag_past_the_bound", "#ABNF 1.0;\n$a = x {" + QByteArray(kBound + 1, 't') + "};\n",
+       "exit 1: ABNFTemp.abnf: line 2, column 8: the tag would be written as more than 10000000 bytes"},
+      {"meta_at_the_bound", "#ABNF 1.0;\nmeta 'n' is '" + QByteArray(kBound, 'v') + "';\n$a = x;\n", ""},
+      {"meta_past_the_bound", "#ABNF 1.0;\n\nmeta 'n' is '" + QByteArray(kBound + 1, 'v') + "';\n$a = x;\n",
+       "exit 1: ABNFTemp.abnf: line 3, column 1: the value of content=\"...\" would be written as more than "
+       "10000000 bytes"},
+      {"meta_past_the_bound_as_written", "#ABNF 1.0;\nmeta 'n' is '" + QByteArray(kBound / 5 + 1, '&') + "';\n$a = x;\n",
+       "exit 1: ABNFTemp.abnf: line 2, column 1: the value of content=\"...\""},
+  };
+  for (const Case& c : cases) {
+    const std::string result = converted(c.grammar);
+    if (*c.report) {
+      EXPECT_EQ(result.rfind(c.report, 0), 0u) << c.name << ": " << result.substr(0, 300);
+      continue;
+    }
+    // The longest passes, and a reader keeps it whole.
+    ASSERT_EQ(result.rfind("exit", 0), std::string::npos) << c.name << ": " << result.substr(0, 300);
+    pugi::xml_document doc;
+    const QByteArray xml = readBytes(path("ABNFOutput.grxml"));
+    ASSERT_TRUE(doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size()))) << c.name;
+    const pugi::xml_node rule = doc.child("grammar").child("rule");
+    const size_t longest = std::max({std::strlen(rule.text().get()), std::strlen(rule.child("tag").text().get()),
+                                     std::strlen(doc.child("grammar").child("meta").attribute("content").value())});
+    EXPECT_EQ(longest, size_t(kBound)) << c.name;
+  }
 }
 
 // Probabilities of 1 and below are written as they were spelled.

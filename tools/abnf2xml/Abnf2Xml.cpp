@@ -2,56 +2,16 @@
 
 #include "AbnfParser.h"
 #include "AbnfSource.h"
+#include "ConverterFiles.h"
 #include "SrgsXmlWriter.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace abnf2xml {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Reads one byte past the largest grammar at most: enough to refuse a
-// larger file without holding all of it.
-bool readFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.resize(kMaxGrammarBytes + 1);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return !in.bad();
-}
-
-// Writes through a temporary file renamed over the target, so a reader
-// never sees half a file.
-bool writeFileWhole(const std::string& path, const std::string& bytes) {
-  const std::string temporary = path + ".part" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temporary);
-      return false;
-    }
-  }
-  std::error_code error;
-  fs::rename(temporary, path, error);
-  if (error) fs::remove(temporary, error);
-  return !error;
-}
-
-void removeIfThere(const std::string& path) {
-  std::error_code ignored;
-  fs::remove(path, ignored);
-}
 
 // Whether two paths name one file: the same path once "." and ".." and
 // symbolic links are resolved, or two links to one file.
@@ -86,10 +46,17 @@ std::string pathFault(const std::string& inputPath, const std::string& outputPat
            " has the name of its own error report, which ends in .err: give it another extension";
   if (sameFile(errorPath, inputPath))
     return "the error report beside the output, " + errorPath + ", is the grammar itself: give the output another name";
+  // A run replaces or removes both names; only a file of its own may stand
+  // there, never a device, a FIFO, a folder or a link to something else.
+  if (const std::string kind = foreignKind(outputPath); !kind.empty())
+    return "the output " + outputPath + " is " + kind + ", not a regular file, which the converter would replace";
+  if (const std::string kind = foreignKind(errorPath); !kind.empty())
+    return "the error report beside the output, " + errorPath + ", is " + kind +
+           ", not a regular file, which the converter would replace or remove";
   return {};
 }
 
-Conversion convertAbnf(const std::string& bytes) {
+Conversion convertAbnf(const std::string& bytes, size_t maxXmlTextBytes) {
   Conversion result;
   try {
     if (bytes.size() > kMaxGrammarBytes)
@@ -98,7 +65,7 @@ Conversion convertAbnf(const std::string& bytes) {
     // One stage at a time, each one's input released before the next
     // stage's output grows.
     Grammar grammar = parseAbnf(decodeSource(bytes));
-    result.xml = writeSrgsXml(std::move(grammar));
+    result.xml = writeSrgsXml(std::move(grammar), maxXmlTextBytes);
     result.ok = true;
   } catch (const AbnfError& error) {
     result.at = error.at();
@@ -127,25 +94,29 @@ int convertFile(const std::string& inputPath, const std::string& outputPath) {
   const std::string inputName = fs::path(inputPath).filename().string();
   auto fileFault = [&](const std::string& message) {
     tellTheUser(inputName + ": " + message);
-    removeIfThere(outputPath);
-    writeFileWhole(errorPath, inputName + ": " + message + "\n");
+    removeRegularFile(outputPath);
+    if (const std::string why = writeFileWhole(errorPath, inputName + ": " + message + "\n"); !why.empty())
+      tellTheUser("cannot write the error report " + errorPath + ": " + why);
     return kFileError;
   };
 
   std::string bytes;
-  if (!readFile(inputPath, bytes)) return fileFault("cannot read the grammar: " + std::string(std::strerror(errno)));
+  if (const std::string why = readRegularFile(inputPath, kMaxGrammarBytes, bytes); !why.empty())
+    return fileFault("cannot read the grammar: " + why);
   const Conversion conversion = convertAbnf(bytes);
+  std::string().swap(bytes);
   if (!conversion.ok) {
-    removeIfThere(outputPath);
-    if (!writeFileWhole(errorPath, errorLine(inputName, conversion.at, conversion.message))) {
-      tellTheUser("cannot write the error report " + errorPath + ": " + std::strerror(errno));
+    removeRegularFile(outputPath);
+    if (const std::string why = writeFileWhole(errorPath, errorLine(inputName, conversion.at, conversion.message));
+        !why.empty()) {
+      tellTheUser("cannot write the error report " + errorPath + ": " + why);
       return kFileError;
     }
     return kGrammarError;
   }
-  if (!writeFileWhole(outputPath, conversion.xml))
-    return fileFault("cannot write " + fs::path(outputPath).filename().string() + ": " + std::strerror(errno));
-  removeIfThere(errorPath);
+  if (const std::string why = writeFileWhole(outputPath, conversion.xml); !why.empty())
+    return fileFault("cannot write " + fs::path(outputPath).filename().string() + ": " + why);
+  removeRegularFile(errorPath);
   return kConverted;
 }
 

@@ -3,6 +3,7 @@
 // an error report out. Exactly one of the two files exists after a run, so
 // a caller never reads an old result as a new one.
 #include "AbnfGrammar.h"
+#include "SrgsXmlWriter.h"
 
 #include <cstddef>
 #include <string>
@@ -21,8 +22,9 @@ struct Conversion {
 // densest grammar costs is bound by its expansions (kMaxExpansions).
 inline constexpr size_t kMaxGrammarBytes = size_t(16) << 20;
 
-// The bytes of an ABNF grammar in their XML form, or the first fault.
-Conversion convertAbnf(const std::string& bytes);
+// The bytes of an ABNF grammar in their XML form, or the first fault. No
+// text or attribute value of the form is longer than maxXmlTextBytes.
+Conversion convertAbnf(const std::string& bytes, size_t maxXmlTextBytes = kMaxXmlTextBytes);
 
 // The error report beside an output: its extension replaced by ".err"
 // ("ABNFOutput.grxml" -> "ABNFOutput.err").
@@ -38,16 +40,20 @@ inline constexpr int kFileError = 2;
 
 // Why the converter refuses to run with these paths, "" when it runs: the
 // output folder is missing, the output is a folder, the output is the
-// input (compared once "." and ".." and symbolic links are resolved), or
-// the error report beside the output would be the output or the input.
+// input (compared once "." and ".." and symbolic links are resolved), the
+// error report beside the output would be the output or the input, or
+// something other than a regular file (a device, a FIFO, a folder, a
+// symbolic link) stands at the output or the error report, which a run
+// would replace or remove.
 std::string pathFault(const std::string& inputPath, const std::string& outputPath);
 
 // Refuses paths that pathFault finds fault with: a message on standard
-// error, exit kFileError, no file touched. Otherwise reads the input,
-// writes the output (whole, through a temporary file beside it) and
-// removes an old error report; or, on a fault, removes an old output and
-// writes the error report, a fault of the files told on standard error
-// too. Returns the exit status.
+// error, exit kFileError, no file touched. Otherwise reads the input (only
+// a regular file: a FIFO or a device is refused as a fault of the files,
+// never waited on), writes the output (whole, through a temporary file
+// beside it) and removes an old error report; or, on a fault, removes an
+// old output and writes the error report, a fault of the files told on
+// standard error too. Returns the exit status.
 int convertFile(const std::string& inputPath, const std::string& outputPath);
 
 }  // namespace abnf2xml

@@ -79,6 +79,7 @@ struct HeaderEntry {
   enum class Kind { Lexicon, Meta, HttpEquiv, Tag } kind = Kind::Meta;
   std::string name;     // meta / http-equiv name, lexicon URI, tag text
   std::string content;  // meta / http-equiv content, lexicon media type
+  Position at;          // of the declaration
 };
 
 struct Grammar {
@@ -88,6 +89,8 @@ struct Grammar {
   std::string root;
   std::string tagFormat;
   std::string base;
+  // Where each of the four was declared.
+  Position languageAt, rootAt, tagFormatAt, baseAt;
   std::vector<HeaderEntry> header;
   std::vector<Rule> rules;
 };

@@ -100,7 +100,7 @@ public:
         if (rulesStarted) fail(at, "a tag declaration must come before the first rule");
         std::string text = tag();
         expectSemicolon("the tag declaration");
-        grammar_.header.push_back({HeaderEntry::Kind::Tag, std::move(text), {}});
+        grammar_.header.push_back({HeaderEntry::Kind::Tag, std::move(text), {}, at});
         continue;
       }
       if (in_.peek() == U'$') {
@@ -252,6 +252,7 @@ private:
       if (!isLanguageCode(code)) fail(codeAt, "expected a language code such as en-US, found " +
                                                   (code.empty() ? found() : "'" + code + "'"));
       setOnce(grammar_.language, code, keyword, at);
+      grammar_.languageAt = at;
     } else if (keyword == "mode") {
       const Position modeAt = in_.position();
       const std::string mode = peekWord();
@@ -263,19 +264,22 @@ private:
       rootAt_ = in_.position();
       in_.take();
       setOnce(grammar_.root, ruleName(rootAt_), keyword, at);
+      grammar_.rootAt = at;
     } else if (keyword == "tag-format") {
       setOnce(grammar_.tagFormat, uri("the tag format"), keyword, at);
+      grammar_.tagFormatAt = at;
     } else if (keyword == "base") {
       setOnce(grammar_.base, uri("the base URI"), keyword, at);
+      grammar_.baseAt = at;
     } else if (keyword == "lexicon") {
-      HeaderEntry entry{HeaderEntry::Kind::Lexicon, uri("the lexicon URI"), {}};
+      HeaderEntry entry{HeaderEntry::Kind::Lexicon, uri("the lexicon URI"), {}, at};
       if (in_.peek() == U'~') {
         in_.take();
         entry.content = uri("the media type");
       }
       grammar_.header.push_back(std::move(entry));
     } else {  // meta, http-equiv
-      HeaderEntry entry{keyword == "meta" ? HeaderEntry::Kind::Meta : HeaderEntry::Kind::HttpEquiv, {}, {}};
+      HeaderEntry entry{keyword == "meta" ? HeaderEntry::Kind::Meta : HeaderEntry::Kind::HttpEquiv, {}, {}, at};
       const Position nameAt = in_.position();
       const std::u32string name = quoted("the " + keyword + " name", true);
       if (name.empty()) fail(at, "the " + keyword + " name may not be empty");
@@ -332,19 +336,22 @@ private:
     if (!isNameStart(in_.peek())) fail(in_.position(), "expected a rule name after '$', found " + found());
     bool punctuation = false;
     char32_t notInXml = 0;
-    const bool startsRight = isXmlNameStartChar(in_.peek());
+    const char32_t first = in_.peek();
     while (isNameChar(in_.peek())) {
       const char32_t c = in_.take();
       punctuation = punctuation || c == U'.' || c == U':' || c == U'-';
       if (!notInXml && !isXmlNameChar(c)) notInXml = c;
       name += utf8(c);
     }
+    // Named by its code point, not shown: a combining mark there would be
+    // drawn on the '$' before it.
+    if (!isXmlNameStartChar(first))
+      fail(at, "the rule name must start with a letter or '_', not " + codePointName(first));
     if (punctuation) fail(at, "the rule name $" + name + " may not contain '.', ':' or '-'");
     // The rule's id in the XML form is an XML name.
     if (notInXml)
       fail(at, "the rule name $" + name + " holds " + describeCharacter(notInXml) +
                    ", which the XML form cannot hold in a rule id");
-    if (!startsRight) fail(at, "the rule name $" + name + " must start with a letter or '_'");
     return name;
   }
 

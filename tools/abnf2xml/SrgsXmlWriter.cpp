@@ -16,9 +16,12 @@ using Kind = Expansion::Kind;
 // follow its opening at once, before any of its content. Elements holding
 // only elements are laid out one child a line; once an element holds text,
 // the rest of it stays on the line, so no blank is added to its words.
+//
+// A text and an attribute value are bound in length, and the one that
+// runs past the bound is refused at the place in the grammar it comes from.
 class XmlText {
 public:
-  explicit XmlText(std::string& out) : out_(out) {}
+  XmlText(std::string& out, size_t maxTextBytes) : out_(out), maxTextBytes_(maxTextBytes) {}
 
   void open(const char* name, Position at) {
     if (static_cast<int>(open_.size()) >= kMaxXmlDepth) throw AbnfError(at, tooDeepMessage());
@@ -30,22 +33,31 @@ public:
     }
     out_ += '<';
     out_ += name;
-    open_.push_back({name});
+    open_.push_back({name, at});
   }
 
-  void attribute(const char* name, const std::string& value) {
+  // An attribute of the element last opened, refused at its place (or at
+  // the element's) when its value runs past the bound.
+  void attribute(const char* name, const std::string& value, std::optional<Position> at = {}) {
     out_ += ' ';
     out_ += name;
     out_ += "=\"";
+    const size_t start = out_.size();
     escaped(value, true);
+    if (out_.size() - start > maxTextBytes_)
+      throw AbnfError(at.value_or(open_.back().at),
+                      tooLongMessage(std::string("the value of ") + name + "=\"...\"", maxTextBytes_));
     out_ += '"';
   }
 
-  void text(const std::string& value) {
+  // Text of the element last opened. What XML readers take as one text runs
+  // from one piece of markup to the next, however many calls write it.
+  void text(const std::string& value, Position at, const char* what) {
     Open& element = open_.back();
     endStartTag(element);
     element.holdsText = true;
     escaped(value, false);
+    if (out_.size() - textStart_ > maxTextBytes_) throw AbnfError(at, tooLongMessage(what, maxTextBytes_));
   }
 
   void close() {
@@ -53,17 +65,20 @@ public:
     open_.pop_back();
     if (!element.startTagEnded) {
       out_ += "/>";
+      textStart_ = out_.size();
       return;
     }
     if (element.holdsElements && !element.holdsText) newLine(open_.size());
     out_ += "</";
     out_ += element.name;
     out_ += '>';
+    textStart_ = out_.size();
   }
 
 private:
   struct Open {
     const char* name;
+    Position at;
     bool startTagEnded = false;
     bool holdsText = false;
     bool holdsElements = false;
@@ -73,6 +88,7 @@ private:
     if (element.startTagEnded) return;
     out_ += '>';
     element.startTagEnded = true;
+    textStart_ = out_.size();
   }
 
   // Indentation stops growing at kMaxIndentedLevels: a deep expansion
@@ -101,6 +117,9 @@ private:
   }
 
   std::string& out_;
+  const size_t maxTextBytes_;
+  // Where the text since the last piece of markup starts.
+  size_t textStart_ = 0;
   std::vector<Open> open_;
 };
 
@@ -112,9 +131,11 @@ public:
   Element(const Element&) = delete;
   Element& operator=(const Element&) = delete;
 
-  void attribute(const char* name, const std::string& value) { out_.attribute(name, value); }
-  void attributeIfGiven(const char* name, const std::string& value) {
-    if (!value.empty()) out_.attribute(name, value);
+  void attribute(const char* name, const std::string& value, std::optional<Position> at = {}) {
+    out_.attribute(name, value, at);
+  }
+  void attributeIfGiven(const char* name, const std::string& value, std::optional<Position> at = {}) {
+    if (!value.empty()) out_.attribute(name, value, at);
   }
 
 private:
@@ -128,23 +149,24 @@ public:
   // Every element of a sequence, in order. Plain tokens next to each other
   // share one text, so the blanks between them survive; a blank also
   // parts words from an element beside them, as in the source.
+  // The words are written as they come, so the one that takes the text
+  // past its bound is the one refused.
   void sequence(const Expansion& seq) {
-    std::string words;
+    static const char* const kWords = "the words of the sequence up to here";
+    bool afterWord = false;
     bool afterElement = false;
     for (const Expansion& element : seq.children) {
       if (isPlainToken(element)) {
-        if (!words.empty() || afterElement) words += ' ';
-        words += element.text;
+        if (afterWord || afterElement) out_.text(" ", element.at, kWords);
+        out_.text(element.text, element.at, kWords);
+        afterWord = true;
         continue;
       }
-      if (!words.empty()) {
-        out_.text(words + ' ');
-        words.clear();
-      }
+      if (afterWord) out_.text(" ", element.at, kWords);
+      afterWord = false;
       sequenceElement(element);
       afterElement = true;
     }
-    if (!words.empty()) out_.text(words);
   }
 
   // Alternatives: a one-of of weighted items, or a lone sequence inline.
@@ -202,12 +224,12 @@ private:
     switch (e.kind) {
       case Kind::Token: {
         if (isWord(e)) {
-          out_.text(e.text);
+          out_.text(e.text, e.at, "the token");
           return;
         }
         Element token(out_, "token", e.at);
         token.attributeIfGiven("xml:lang", e.language());
-        out_.text(e.text);
+        out_.text(e.text, e.at, "the token");
         return;
       }
       case Kind::RuleRef:
@@ -221,7 +243,7 @@ private:
         return;
       case Kind::Tag: {
         Element tag(out_, "tag", e.at);
-        out_.text(e.text);
+        out_.text(e.text, e.at, "the tag");
         return;
       }
       case Kind::Group:
@@ -260,29 +282,29 @@ private:
 void header(Element& root, XmlText& out, const Grammar& grammar) {
   root.attribute("xmlns", kSrgsNamespace);
   root.attribute("version", "1.0");
-  root.attributeIfGiven("xml:lang", grammar.language);
+  root.attributeIfGiven("xml:lang", grammar.language, grammar.languageAt);
   root.attributeIfGiven("mode", grammar.mode);
-  root.attributeIfGiven("root", grammar.root);
-  root.attributeIfGiven("tag-format", grammar.tagFormat);
-  root.attributeIfGiven("xml:base", grammar.base);
+  root.attributeIfGiven("root", grammar.root, grammar.rootAt);
+  root.attributeIfGiven("tag-format", grammar.tagFormat, grammar.tagFormatAt);
+  root.attributeIfGiven("xml:base", grammar.base, grammar.baseAt);
   for (const HeaderEntry& entry : grammar.header) {
     switch (entry.kind) {
       case HeaderEntry::Kind::Lexicon: {
-        Element lexicon(out, "lexicon", {});
+        Element lexicon(out, "lexicon", entry.at);
         lexicon.attribute("uri", entry.name);
         lexicon.attributeIfGiven("type", entry.content);
         break;
       }
       case HeaderEntry::Kind::Meta:
       case HeaderEntry::Kind::HttpEquiv: {
-        Element meta(out, "meta", {});
+        Element meta(out, "meta", entry.at);
         meta.attribute(entry.kind == HeaderEntry::Kind::Meta ? "name" : "http-equiv", entry.name);
         meta.attribute("content", entry.content);
         break;
       }
       case HeaderEntry::Kind::Tag: {
-        Element tag(out, "tag", {});
-        out.text(entry.name);
+        Element tag(out, "tag", entry.at);
+        out.text(entry.name, entry.at, "the tag");
         break;
       }
     }
@@ -296,9 +318,14 @@ std::string tooDeepMessage() {
          " levels deep in its XML form, deeper than XML readers accept";
 }
 
-std::string writeSrgsXml(Grammar grammar) {
+std::string tooLongMessage(const std::string& what, size_t maxTextBytes) {
+  return what + " would be written as more than " + std::to_string(maxTextBytes) +
+         " bytes in one piece, more than XML readers accept";
+}
+
+std::string writeSrgsXml(Grammar grammar, size_t maxTextBytes) {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  XmlText xml(out);
+  XmlText xml(out, maxTextBytes);
   {
     Element root(xml, "grammar", {});
     header(root, xml, grammar);
@@ -310,7 +337,7 @@ std::string writeSrgsXml(Grammar grammar) {
         node.attribute("scope", rule.scope == Rule::Scope::Public ? "public" : "private");
         for (const std::string& example : rule.examples) {
           Element phrase(xml, "example", rule.at);
-          xml.text(example);
+          xml.text(example, rule.at, "an example of the rule");
         }
         writer.alternatives(rule.expansion);
       }

@@ -1,0 +1,241 @@
+// What the converter does with what stands at its paths: it replaces or
+// removes only regular files of its own, never a device, a FIFO, a folder
+// or a link (nor what a link points at), reads only a regular grammar and
+// never waits on one, and writes through temporaries no one can plant.
+// Devices are stand-ins made in the test's own folder, never system files.
+#include "abnf2xml_run.h"
+
+#include <QDir>
+#include <QProcess>
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace abnf2xml_test;
+
+const QByteArray kGood = "#ABNF 1.0;\n$a = yes;\n";
+const QByteArray kBroken = "#ABNF 1.0;\n$a = (yes;\n";
+const QByteArray kVictim = "a file of the user's, not the converter's\n";
+
+enum class Kind { Nothing, Regular, Folder, Fifo, Link, Device };
+
+const char* kindName(Kind kind) {
+  switch (kind) {
+    case Kind::Nothing: return "nothing";
+    case Kind::Regular: return "regular";
+    case Kind::Folder: return "folder";
+    case Kind::Fifo: return "FIFO";
+    case Kind::Link: return "link";
+    case Kind::Device: return "device";
+  }
+  return "?";
+}
+
+// One entry of a folder as it stands: its type, and its bytes or target.
+struct Entry {
+  mode_t type = 0;
+  ino_t inode = 0;
+  QByteArray content;
+  bool operator==(const Entry&) const = default;
+};
+
+struct Outcome {
+  int status = -1;
+  QString told;
+};
+
+class ConverterPathsTest : public ConverterTest {
+protected:
+  void SetUp() override {
+    ConverterTest::SetUp();
+    writeBytes(path("victim.txt"), kVictim);
+  }
+
+  // Makes one kind of thing at a name; false when this machine cannot
+  // (a device needs the right to make one).
+  bool make(Kind kind, const QString& name) {
+    const QByteArray at = QFile::encodeName(path(name));
+    switch (kind) {
+      case Kind::Nothing: return true;
+      case Kind::Regular: writeBytes(path(name), "an old result\n"); return true;
+      case Kind::Folder: return QDir(dir_.path()).mkdir(name);
+      case Kind::Fifo: return ::mkfifo(at.constData(), 0600) == 0;
+      case Kind::Link: return QFile::link(path("victim.txt"), path(name));
+      // The numbers of the null device, made here as a stand-in.
+      case Kind::Device: return ::mknod(at.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    }
+    return false;
+  }
+
+  void remove(const QString& name) {
+    if (::unlink(QFile::encodeName(path(name)).constData()) != 0)
+      EXPECT_TRUE(QDir(dir_.path()).rmdir(name)) << name.toStdString();
+  }
+
+  // Every entry of the folder, hidden ones too (a temporary left behind
+  // shows), without opening a FIFO or a device.
+  std::map<QString, Entry> snapshot(const QString& folder = {}) {
+    std::map<QString, Entry> entries;
+    const QDir dir(folder.isEmpty() ? dir_.path() : folder);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+      struct stat status {};
+      const QByteArray at = QFile::encodeName(dir.filePath(name));
+      if (::lstat(at.constData(), &status) != 0) continue;
+      Entry entry{status.st_mode & S_IFMT, status.st_ino, {}};
+      if (S_ISREG(status.st_mode)) entry.content = readBytes(dir.filePath(name));
+      if (S_ISLNK(status.st_mode)) entry.content = QFile::encodeName(QFile::symLinkTarget(dir.filePath(name)));
+      entries[name] = entry;
+    }
+    return entries;
+  }
+
+  Outcome run(const QStringList& arguments) {
+    QProcess process;
+    process.setWorkingDirectory(dir_.path());
+    process.start(kProgram, arguments);
+    Outcome result;
+    if (!process.waitForFinished(kConverterWaitMs)) {
+      process.kill();
+      process.waitForFinished();
+      return result;
+    }
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.told = QString::fromUtf8(process.readAllStandardError());
+    return result;
+  }
+};
+
+// Whatever the grammar (good, broken or missing), a run whose output or
+// error report is not a regular file is refused before anything is read
+// or written.
+TEST_F(ConverterPathsTest, AnOutputOrReportThatIsNotARegularFileIsRefusedUntouched) {
+  struct Case {
+    const char* name;  // the thing made
+    Kind kind;
+    const char* told;
+  } cases[] = {
+      {"out.grxml", Kind::Fifo, "the output out.grxml is a FIFO, not a regular file"},
+      {"out.grxml", Kind::Device, "the output out.grxml is a character device, not a regular file"},
+      {"out.grxml", Kind::Link, "the output out.grxml is a symbolic link, not a regular file"},
+      {"out.err", Kind::Folder, "the error report beside the output, out.err, is a folder, not a regular file"},
+      {"out.err", Kind::Fifo, "out.err, is a FIFO, not a regular file"},
+      {"out.err", Kind::Device, "out.err, is a character device, not a regular file"},
+      {"out.err", Kind::Link, "out.err, is a symbolic link, not a regular file"},
+  };
+  writeBytes(path("good.abnf"), kGood);
+  writeBytes(path("broken.abnf"), kBroken);
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.name) + " as " + kindName(c.kind);
+    ASSERT_TRUE(make(c.kind, c.name)) << what << ": " << std::strerror(errno);
+    const auto before = snapshot();
+    for (const char* grammar : {"good.abnf", "broken.abnf", "missing.abnf"}) {
+      const Outcome result = run({grammar, "out.grxml"});
+      EXPECT_EQ(result.status, 2) << what << ", " << grammar;
+      EXPECT_TRUE(result.told.contains(QString::fromUtf8(c.told))) << what << ": " << result.told.toStdString();
+      EXPECT_EQ(snapshot(), before) << what << ", " << grammar;
+    }
+    remove(c.name);
+  }
+}
+
+// A regular output and report, or nothing there, are the run's own: the
+// result replaces the one and removes the other; the output is written as
+// any new file of the user's is, not readable by the owner alone.
+TEST_F(ConverterPathsTest, RegularOutputsAndReportsAreReplacedOrRemoved) {
+  struct Case {
+    Kind output, report;
+    const QByteArray& grammar;
+    int status;
+  } cases[] = {
+      {Kind::Nothing, Kind::Nothing, kGood, 0},  {Kind::Regular, Kind::Regular, kGood, 0},
+      {Kind::Nothing, Kind::Regular, kGood, 0},  {Kind::Regular, Kind::Nothing, kBroken, 1},
+      {Kind::Regular, Kind::Regular, kBroken, 1},
+  };
+  writeBytes(path("fresh.txt"), "");
+  const QFile::Permissions usual = QFile(path("fresh.txt")).permissions();
+  for (const Case& c : cases) {
+    const std::string what = std::string(kindName(c.output)) + " output, " + kindName(c.report) + " report";
+    writeBytes(path("g.abnf"), c.grammar);
+    ASSERT_TRUE(make(c.output, "out.grxml") && make(c.report, "out.err"));
+    const Outcome result = run({"g.abnf", "out.grxml"});
+    EXPECT_EQ(result.status, c.status) << what << ": " << result.told.toStdString();
+    const QString written = c.status == 0 ? "out.grxml" : "out.err";
+    const QString gone = c.status == 0 ? "out.err" : "out.grxml";
+    EXPECT_FALSE(QFile::exists(path(gone))) << what;
+    const QByteArray bytes = readBytes(path(written));
+    EXPECT_TRUE(c.status == 0 ? bytes.contains("<rule id=\"a\"")
+                              : bytes.startsWith("g.abnf: line 2, column 10: expected ')'"))
+        << what << ": " << bytes.constData();
+    EXPECT_EQ(QFile(path(written)).permissions(), usual) << what;
+    // Nothing else: the temporaries are gone, the user's file is as it was.
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              (QStringList{"fresh.txt", "g.abnf", written, "victim.txt"}))
+        << what;
+    EXPECT_EQ(readBytes(path("victim.txt")), kVictim);
+    QFile::remove(path(written));
+  }
+}
+
+// A grammar that is not a regular file is refused as a fault of the files,
+// at once: a FIFO that no one writes to would otherwise be waited on for
+// good, a device read. A link to a regular grammar is followed.
+TEST_F(ConverterPathsTest, OnlyARegularGrammarIsRead) {
+  struct Case {
+    Kind kind;
+    const char* report;
+  } cases[] = {
+      {Kind::Fifo, "in.abnf: cannot read the grammar: it is a FIFO, not a regular file\n"},
+      {Kind::Device, "in.abnf: cannot read the grammar: it is a character device, not a regular file\n"},
+      {Kind::Folder, "in.abnf: cannot read the grammar: it is a folder, not a regular file\n"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(make(c.kind, "in.abnf")) << kindName(c.kind);
+    writeBytes(path("out.grxml"), "an old result\n");
+    const Outcome result = run({"in.abnf", "out.grxml"});
+    EXPECT_EQ(result.status, 2) << kindName(c.kind);
+    EXPECT_EQ(readBytes(path("out.err")), c.report) << kindName(c.kind);
+    EXPECT_FALSE(QFile::exists(path("out.grxml"))) << kindName(c.kind);
+    remove("in.abnf");
+  }
+
+  writeBytes(path("real.abnf"), kGood);
+  ASSERT_TRUE(QFile::link(path("real.abnf"), path("in.abnf")));
+  EXPECT_EQ(run({"in.abnf", "out.grxml"}).status, 0);
+  EXPECT_TRUE(readBytes(path("out.grxml")).contains("<rule id=\"a\""));
+}
+
+// Links and files planted at the names a temporary file used to get (the
+// output's name, ".part" and the next process ids) are left alone, and so
+// is the file they point at.
+TEST_F(ConverterPathsTest, PlantedTemporariesAreNeitherFollowedNorConsumed) {
+  QFile lastPid("/proc/sys/kernel/ns_last_pid");
+  ASSERT_TRUE(lastPid.open(QIODevice::ReadOnly));
+  const int last = lastPid.readAll().trimmed().toInt();
+  for (int pid = last + 1; pid <= last + 300; ++pid) {
+    for (const char* name : {"out.grxml.part", "out.err.part"})
+      ASSERT_TRUE(QFile::link(path("victim.txt"), path(QString::fromLatin1(name) + QString::number(pid))));
+  }
+  writeBytes(path("out.grxml.part"), "planted\n");
+  writeBytes(path("good.abnf"), kGood);
+  writeBytes(path("broken.abnf"), kBroken);
+  auto planted = snapshot();
+
+  EXPECT_EQ(run({"good.abnf", "out.grxml"}).status, 0);
+  EXPECT_EQ(run({"broken.abnf", "out.grxml"}).status, 1);
+  EXPECT_EQ(run({"good.abnf", "out.grxml"}).status, 0);
+  auto after = snapshot();
+  ASSERT_TRUE(after.count("out.grxml"));
+  EXPECT_TRUE(after["out.grxml"].content.contains("<rule id=\"a\""));
+  after.erase("out.grxml");
+  EXPECT_EQ(after, planted);
+}
+
+}  // namespace

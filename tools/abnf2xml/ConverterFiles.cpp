@@ -1,0 +1,169 @@
+#include "ConverterFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace abnf2xml {
+namespace {
+
+std::string kindOf(mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a file";
+}
+
+std::string lastError() { return std::strerror(errno); }
+
+// Closes the descriptor when it goes.
+class Descriptor {
+public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now, reporting whether the data reached the file system.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+private:
+  int fd_;
+};
+
+// Sixteen hex digits from the kernel's random source: a name that no one
+// can guess ahead of the run, as a process id can be.
+std::string randomSuffix() {
+  unsigned char random[8] = {};
+  if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    std::random_device device;
+    for (unsigned char& byte : random) byte = static_cast<unsigned char>(device());
+  }
+  std::string hex;
+  char digits[3];
+  for (const unsigned char byte : random) {
+    std::snprintf(digits, sizeof digits, "%02x", byte);
+    hex += digits;
+  }
+  return hex;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    written += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Renames the temporary file over a regular file or into an empty place.
+// Where nothing stands, the rename refuses to replace whatever appears in
+// the meantime, and the place is looked at again.
+std::string placeFile(const std::string& temporary, const std::string& path) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) == 0) {
+      if (const std::string kind = kindOf(there.st_mode); !kind.empty())
+        return path + " is " + kind + ", which only a regular file may replace";
+      if (::rename(temporary.c_str(), path.c_str()) == 0) return {};
+      return lastError();
+    }
+    if (errno != ENOENT) return lastError();
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (errno == EEXIST) continue;
+    // A file system without the exclusive rename: the place was empty a
+    // moment ago.
+    if (errno == EINVAL || errno == ENOSYS) return ::rename(temporary.c_str(), path.c_str()) == 0 ? "" : lastError();
+    return lastError();
+  }
+  return path + " keeps changing while it is written";
+}
+
+}  // namespace
+
+std::string foreignKind(const std::string& path) {
+  struct stat there {};
+  if (::lstat(path.c_str(), &there) != 0) return {};
+  return kindOf(there.st_mode);
+}
+
+std::string readRegularFile(const std::string& path, size_t maxBytes, std::string& bytes) {
+  // Looked at before it is opened, so that a FIFO or a device is not even
+  // opened; then looked at again on what was opened, without blocking.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return lastError();
+  if (const std::string kind = kindOf(status.st_mode); !kind.empty()) return "it is " + kind + ", not a regular file";
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) return lastError();
+  if (::fstat(file.get(), &status) != 0) return lastError();
+  if (const std::string kind = kindOf(status.st_mode); !kind.empty()) return "it is " + kind + ", not a regular file";
+
+  // Room for what the file holds and one byte more, which tells a file
+  // that grew since; past the bound nothing more is read.
+  const size_t limit = maxBytes + 1;
+  bytes.resize(std::min(static_cast<size_t>(std::max<off_t>(status.st_size, 0)), maxBytes) + 1);
+  size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (bytes.size() >= limit) break;
+      bytes.resize(std::min(limit, bytes.size() * 2));
+    }
+    const ssize_t n = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return lastError();
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  bytes.resize(filled);
+  return {};
+}
+
+std::string writeFileWhole(const std::string& path, const std::string& bytes) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+    temporary = folder + "." + name + "." + randomSuffix() + ".part";
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return lastError();
+  }
+  if (fd < 0) return "no temporary file could be created beside it";
+  Descriptor out(fd);
+  if (!writeAll(out.get(), bytes) || !out.close()) {
+    const std::string why = lastError();
+    ::unlink(temporary.c_str());
+    return why;
+  }
+  if (const std::string why = placeFile(temporary, path); !why.empty()) {
+    ::unlink(temporary.c_str());
+    return why;
+  }
+  return {};
+}
+
+void removeRegularFile(const std::string& path) {
+  if (foreignKind(path).empty()) ::unlink(path.c_str());
+}
+
+}  // namespace abnf2xml

@@ -1,0 +1,33 @@
+#pragma once
+// The converter's files on disk. The grammar is read without ever blocking
+// on a FIFO or a device; the output and the error report are written
+// through a temporary file that nobody can predict or plant a link at; and
+// only a regular file is ever replaced or removed, so a run touches nothing
+// that is not its own, whoever runs it and whatever stands at its paths.
+#include <cstddef>
+#include <string>
+
+namespace abnf2xml {
+
+// What stands at a path when it is neither nothing nor a regular file,
+// with its article ("a folder", "a symbolic link", "a FIFO", "a character
+// device", "a block device", "a socket"); "" for nothing or a regular file.
+// A symbolic link at the path is itself what stands there.
+std::string foreignKind(const std::string& path);
+
+// Reads a regular file, following links to it, at most maxBytes + 1 bytes:
+// enough to tell a larger file without holding all of it. Anything else (a
+// folder, a FIFO, a device) is refused before it is read. Returns "" or
+// why it was not read.
+std::string readRegularFile(const std::string& path, size_t maxBytes, std::string& bytes);
+
+// Writes the bytes whole: into a new temporary file beside the path,
+// created exclusively under a random name (never through a link), then
+// renamed over a regular file or into an empty place, so a reader never
+// sees half a file. Returns "" or why nothing was written.
+std::string writeFileWhole(const std::string& path, const std::string& bytes);
+
+// Removes the path when it is a regular file; anything else stays.
+void removeRegularFile(const std::string& path);
+
+}  // namespace abnf2xml
