@@ -290,6 +290,9 @@ struct AbortPath {
   bool edit = true;       // an unsaved edit waits in the code pane
 };
 
+// The case's name in test listings, not its bytes.
+void PrintTo(const AbortPath& path, std::ostream* out) { *out << path.name; }
+
 class RunnerAbortPath : public PhraseRunnerWindow, public ::testing::WithParamInterface<AbortPath> {
 public:
   QString missingRunner() const { return program_.path() + "/" + kPhraseRunnerName; }
@@ -379,6 +382,8 @@ struct Leftover {
   const char* phrase;  // runs while the IDE ends; "" for an idle tester
   bool destroyWindow;  // the tester window is destroyed instead of an exit
 };
+
+void PrintTo(const Leftover& how, std::ostream* out) { *out << how.name; }
 
 class RunnerLeftovers : public PhraseRunnerWindow, public ::testing::WithParamInterface<Leftover> {};
 
