@@ -1,3 +1,11 @@
 #include "mainwindow/QuindleApp.h"
+#include "platform/childscriptengine.h"
 
-int main(int argc, char** argv) { return vxa::runQuindle(argc, argv); }
+#include <QDir>
+
+int main(int argc, char** argv) {
+  // Folders of phrase runners whose IDE ended without removing them
+  // (killed, or the machine went down).
+  vxa::removeAbandonedRunnerFolders(QDir::tempPath());
+  return vxa::runQuindle(argc, argv);
+}

@@ -24,6 +24,19 @@ QString buildCallStatement(const QString& name, const QString& answer) {
   return name + QStringLiteral(" ( ") + scriptStringLiteral(answer) + QStringLiteral(" )");
 }
 
+QString scriptErrorLine(const ScriptError& error, const QString& entry) {
+  const QString& label = error.number == kScriptErrorStopped ? kScriptStoppedPrefix
+                         : error.number == kScriptErrorEnded ? kRunnerFailedPrefix
+                                                             : kScriptErrorPrefix;
+  QString where;
+  if (error.line > 0) {
+    where = QStringLiteral(" on line ") + QString::number(error.line);
+  } else if (!entry.isEmpty()) {
+    where = QStringLiteral(" in ") + entry;
+  }
+  return label + error.description + where;
+}
+
 QString joinedWaveName(const QDateTime& now) {
   const QString seconds = now.toString(QStringLiteral("ss"));
   return now.toString(QStringLiteral("yyMMdd")) + seconds + seconds + QStringLiteral("_tmp.wav");

@@ -3,6 +3,7 @@
 // with arguments, the name of the joined wave, which queued waves may reach
 // the joiner and the player, and the outside programs' argument lists.
 #include "phrasetester/PhraseTesterHost.h"
+#include "platform/scriptengine.h"
 
 #include <QDateTime>
 #include <QList>
@@ -14,7 +15,12 @@ namespace vxa::phrasetester {
 inline const QString kJoinFolderName = QStringLiteral("tmpWAVs");
 inline const QString kSplicewellName = QStringLiteral("Splicewell");
 inline const QString kVoiceletName = QStringLiteral("Voicelet");
+// The labels of a run's error line: the script's own error, a stop (by
+// the user or the time limit), and a phrase runner that crashed, could not
+// be started or stopped answering.
 inline const QString kScriptErrorPrefix = QStringLiteral("[ERROR] Script compilation error: ");
+inline const QString kScriptStoppedPrefix = QStringLiteral("[ERROR] Script stopped: ");
+inline const QString kRunnerFailedPrefix = QStringLiteral("[ERROR] Phrase runner failed: ");
 inline const QString kNoWaveText = QStringLiteral("[INFO] No wave file created from this execution");
 inline const QString kParamsPrompt = QStringLiteral("Enter params for function");
 inline const QString kParamsTitle = QStringLiteral("Function parameters");
@@ -25,6 +31,11 @@ inline constexpr int kToolTimeLimitMs = 60000;
 // each) or an answer holding a double quote is passed as typed; anything
 // else as one string.
 QString buildCallStatement(const QString& name, const QString& answer);
+
+// A run's error as the output pane shows it: its label, its description,
+// and the line where the engine could tell it, else the entry that was
+// running ("" when none was, as in a load).
+QString scriptErrorLine(const ScriptError& error, const QString& entry);
 
 // The joined wave's name for a moment: "YYMMDDSSss_tmp.wav" (seconds twice).
 QString joinedWaveName(const QDateTime& now);

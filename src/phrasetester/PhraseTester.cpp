@@ -121,12 +121,7 @@ QString PhraseTester::FindAvailableWAVFileName() {
 }
 
 void PhraseTester::logScriptError() {
-  const ScriptError& e = engine_.lastError();
-  // Where the engine could not tell the line (a stop it never saw, a crash)
-  // the entry is named instead.
-  const QString where = e.line > 0 ? QStringLiteral(" on line ") + QString::number(e.line)
-                                   : QStringLiteral(" in ") + current_;
-  exts_->myLog(kScriptErrorPrefix + e.description + where, kRed);
+  exts_->myLog(scriptErrorLine(engine_.lastError(), current_), kRed);
 }
 
 void PhraseTester::runPhase(const ProgramEntry& entry, bool* cancelled) {
@@ -138,7 +133,9 @@ void PhraseTester::runPhase(const ProgramEntry& entry, bool* cancelled) {
     }
     return;
   }
-  for (const ScriptProcedure& proc : engine_.procedures()) {
+  const QList<ScriptProcedure> procedures = engine_.procedures();
+  if (engine_.lastError().number != 0) return logScriptError();  // no runner answered
+  for (const ScriptProcedure& proc : procedures) {
     if (stopRequested_) return;
     if (proc.name.compare(entry.name, Qt::CaseInsensitive) != 0) continue;
     try {

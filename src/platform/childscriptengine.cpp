@@ -5,13 +5,21 @@
 #include "platform/runnerframes.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <set>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vxa {
@@ -22,33 +30,45 @@ constexpr int kStopGraceMs = 300;
 // The child's own watchdog ends an endless loop at the limit; this margin
 // is for code the engine's interrupt never reaches (a regular expression).
 constexpr int kBackstopMarginMs = 1000;
-// Calls that run no phrase code: they end quickly or the child is stuck.
-constexpr int kQuickCallMs = 10000;
+// How long a program may take to start; one that cannot be run at all
+// (missing, not executable) fails at once.
+constexpr int kStartMs = 10000;
+// The backstop of a call that runs no phrase code: the reply deadline.
+constexpr int kReplyDeadline = -1;
 constexpr int kWaitStepMs = 5;
-}  // namespace
 
-QString phraseRunnerProgram(const QString& programFolder) {
-  const QString set = qEnvironmentVariable("VXA_PHRASE_RUNNER");
-  return set.isEmpty() ? programFolder + u'/' + kPhraseRunnerName : set;
+QString runnerFolderTemplate() {
+  return QDir::tempPath() + u'/' + kRunnerFolderPrefix + QString::number(::getpid()) + QStringLiteral("-XXXXXX");
 }
 
-QString runnerEndedText(int signal, bool crashed, int exitCode) {
-  if (crashed)
-    return QStringLiteral("The phrase runner ended with signal %1 (%2)")
-        .arg(signal)
-        .arg(QString::fromLocal8Bit(strsignal(signal)));
-  return QStringLiteral("The phrase runner ended with exit code %1").arg(exitCode);
+// Whether a process is stopped by a signal (or a tracer): it cannot answer
+// however long it is given.
+bool processStopped(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (pid <= 0 || !stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = stat.readAll();
+  const qsizetype close = text.lastIndexOf(')');
+  const char state = close >= 0 && close + 2 < text.size() ? text[close + 2] : '?';
+  return state == 'T' || state == 't';
 }
 
-struct ChildScriptEngine::Child {
+// One runner process with its folder. Every one is listed while it lives,
+// so an exit that runs no destructors can still end them all.
+struct RunnerProcess {
   QProcess process;
   // The child's TMPDIR: it and the programs it starts write their
   // temporary files here, and it is removed when the child is ended.
-  QTemporaryDir work;
+  QTemporaryDir work{runnerFolderTemplate()};
   runner::FrameBuffer frames;
 
+  RunnerProcess();
+  ~RunnerProcess();
+  RunnerProcess(const RunnerProcess&) = delete;
+  RunnerProcess& operator=(const RunnerProcess&) = delete;
+
   qint64 pid() const { return process.processId(); }
-  // Ends the child and its whole process group at once.
+  // Ends the child and its whole process group at once, and removes its
+  // folder.
   void kill() {
     const qint64 id = pid();
     if (id > 0) ::kill(-pid_t(id), SIGKILL);
@@ -56,10 +76,68 @@ struct ChildScriptEngine::Child {
     process.waitForFinished(5000);
     work.remove();
   }
-  ~Child() {
-    if (process.state() != QProcess::NotRunning) kill();
-  }
 };
+
+std::set<RunnerProcess*>& liveRunners() {
+  // Never destroyed: a runner may be ended at exit, after static objects.
+  static auto* runners = [] {
+    std::atexit(endPhraseRunners);
+    return new std::set<RunnerProcess*>;
+  }();
+  return *runners;
+}
+
+RunnerProcess::RunnerProcess() { liveRunners().insert(this); }
+
+RunnerProcess::~RunnerProcess() {
+  if (process.state() != QProcess::NotRunning) kill();
+  liveRunners().erase(this);
+}
+
+// A process that exists, whoever's it is, owns its folders still.
+bool processAlive(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+}  // namespace
+
+QString phraseRunnerProgram(const QString& programFolder) {
+  const QString set = qEnvironmentVariable("VXA_PHRASE_RUNNER");
+  return set.isEmpty() ? programFolder + u'/' + kPhraseRunnerName : set;
+}
+
+QString runnerEndedText(const QString& program, int signal, bool crashed, int exitCode) {
+  if (crashed)
+    return QStringLiteral("The phrase runner %1 ended with signal %2 (%3)")
+        .arg(program)
+        .arg(signal)
+        .arg(QString::fromLocal8Bit(strsignal(signal)));
+  return QStringLiteral("The phrase runner %1 ended with exit code %2").arg(program).arg(exitCode);
+}
+
+void endPhraseRunners() {
+  const std::set<RunnerProcess*> runners = liveRunners();
+  for (RunnerProcess* runner : runners) runner->kill();
+}
+
+int removeAbandonedRunnerFolders(const QString& folder) {
+  static const QRegularExpression name(QStringLiteral("^") + QRegularExpression::escape(kRunnerFolderPrefix) +
+                                       QStringLiteral("([0-9]{1,10})-[A-Za-z0-9]{6}$"));
+  int removed = 0;
+  const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  for (const QString& entry : entries) {
+    const QRegularExpressionMatch match = name.match(entry);
+    if (!match.hasMatch() || processAlive(match.captured(1).toLongLong())) continue;
+    const QString path = folder + u'/' + entry;
+    // Only a real directory of this user: never a link, never another's.
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid())
+      continue;
+    // Links inside are removed as links, not followed.
+    if (QDir(path).removeRecursively()) ++removed;
+  }
+  return removed;
+}
+
+struct ChildScriptEngine::Child : RunnerProcess {};
 
 ChildScriptEngine::ChildScriptEngine(QString program, HostCalls host, CallState state)
     : program_(std::move(program)), host_(std::move(host)), state_(std::move(state)) {
@@ -77,29 +155,42 @@ std::unique_ptr<ChildScriptEngine::Child> ChildScriptEngine::startChild() const 
   p.setProcessEnvironment(env);
   // Its diagnostics go where the IDE's go.
   p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  // The leader of its own group: a stop ends everything it started.
-  p.setChildProcessModifier([] { ::setpgid(0, 0); });
+  // The leader of its own group: a stop ends everything it started. It
+  // ends with the IDE too, however the IDE ends: the parent-death signal
+  // makes it end its group (and so does the end of its input).
+  const pid_t ide = ::getpid();
+  p.setChildProcessModifier([ide] {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGHUP);
+    if (::getppid() != ide) ::_exit(127);  // the IDE ended before the signal was set
+  });
   p.start();
   return child;
 }
 
 void ChildScriptEngine::ensureChild() {
   if (child_ && child_->process.state() != QProcess::NotRunning) return;
+  // A spare that ended while it waited is no use.
+  if (spare_ && spare_->process.state() == QProcess::NotRunning) spare_.reset();
   child_ = spare_ ? std::move(spare_) : startChild();
-  if (!child_->process.waitForStarted(kQuickCallMs)) {
+  startFailed_ = !child_->process.waitForStarted(kStartMs);
+  if (startFailed_) {
+    const QString why = child_->process.errorString();
     child_.reset();
-    const ScriptError e{kScriptErrorEnded, QStringLiteral("The phrase runner could not be started: ") + program_, {}, 0};
+    const ScriptError e{kScriptErrorEnded, runnerText(QStringLiteral("could not be started (%1)").arg(why)), {}, 0};
     error_ = e;
     throw ScriptFailure(e);
   }
   // A fresh child holds the program as it stands: the limit, then every
-  // piece loaded since the last reset, in order.
-  exchange(runner::request::kSetTimeLimit, {limit_}, kQuickCallMs);
+  // piece loaded since the last reset, in order. A child that ends while
+  // it loads (a stop, a crash, no answer) fails the call that needed it,
+  // which its caller reports; the next call starts a fresh one.
+  exchange(runner::request::kSetTimeLimit, {limit_}, replyDeadline_, true);
   for (const auto& [method, arguments] : program_log_) {
     try {
       exchange(method, arguments, limit_ + kBackstopMarginMs);
     } catch (const ScriptFailure&) {
-      if (!child_) throw;  // the child ended while it loaded
+      if (!child_) throw;
     }
   }
 }
@@ -121,7 +212,11 @@ void ChildScriptEngine::endChild(const ScriptError& why) {
   throw ScriptFailure(why);
 }
 
-QVariant ChildScriptEngine::call(const QString& method, const QVariantList& arguments, int backstop, bool keep) {
+QString ChildScriptEngine::runnerText(const QString& what) const {
+  return QStringLiteral("The phrase runner ") + program_ + u' ' + what;
+}
+
+QVariant ChildScriptEngine::call(const QString& method, const QVariantList& arguments, int backstop) {
   // Another call may only come while the child waits for our answer (a
   // statement typed at a break); anything else would reach a busy child.
   if (depth_ > 0 && !childWaiting_) {
@@ -146,12 +241,21 @@ QVariant ChildScriptEngine::call(const QString& method, const QVariantList& argu
   } leave{depth_, childWaiting_, childWaiting_};
   childWaiting_ = false;
   ensureChild();
-  const QVariant result = exchange(method, arguments, backstop);
-  if (keep) program_log_.append({method, arguments});
-  return result;
+  if (backstop == kReplyDeadline) return exchange(method, arguments, replyDeadline_, true);
+  return exchange(method, arguments, backstop);
 }
 
-QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& arguments, int backstop) {
+bool ChildScriptEngine::quickCall(const QString& method, const QVariantList& arguments, QVariant* result) {
+  try {
+    const QVariant answer = call(method, arguments, kReplyDeadline);
+    if (result) *result = answer;
+    return true;
+  } catch (const ScriptFailure&) {
+    return false;  // the error is kept
+  }
+}
+
+QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& arguments, int backstop, bool quick) {
   Child* const child = child_.get();
   send({int(runner::Frame::Request), method, arguments, depth_ <= 1 && state_ ? state_() : QVariant()});
   QElapsedTimer timer;
@@ -161,7 +265,7 @@ QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& 
     // A nested call that ended the child ends this one with the same error.
     if (child_.get() != child) {
       if (ended_) throw ScriptFailure(error_);
-      endChild({kScriptErrorEnded, QStringLiteral("The phrase runner was replaced"), {}, 0});
+      endChild({kScriptErrorEnded, runnerText(QStringLiteral("was replaced")), {}, 0});
     }
     if (auto frame = child->frames.next()) {
       const auto kind = runner::Frame(frame->value(0).toInt());
@@ -183,13 +287,18 @@ QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& 
       return frame->value(1);
     }
     if (child->frames.broken())
-      endChild({kScriptErrorEnded, QStringLiteral("The phrase runner sent a broken answer"), {}, 0});
+      endChild({kScriptErrorEnded, runnerText(QStringLiteral("sent a broken answer")), {}, 0});
     if (child->process.state() == QProcess::NotRunning) {
       const bool crashed = child->process.exitStatus() == QProcess::CrashExit;
       const int code = child->process.exitCode();
-      endChild({kScriptErrorEnded, runnerEndedText(code, crashed, code), {}, 0});
+      endChild({kScriptErrorEnded, runnerEndedText(program_, code, crashed, code), {}, 0});
     }
     if (stopAt_ && clock_.elapsed() >= *stopAt_) endChild({kScriptErrorStopped, kRunnerStoppedText, {}, 0});
+    // A call that runs no phrase code, or a child stopped by a signal, has
+    // stopped answering: that is no time limit of the phrase.
+    const qint64 waited = timer.elapsed() - excluded;
+    if ((quick && waited > backstop) || (waited > replyDeadline_ && processStopped(child->pid())))
+      endChild({kScriptErrorEnded, runnerText(kRunnerNoAnswerText.arg(waited / 1000.0, 0, 'f', 1)), {}, 0});
     if (timer.elapsed() - excluded > backstop)
       endChild({kScriptErrorStopped, kRunnerTimeLimitText.arg(limit_ / 1000.0), {}, 0});
     // The window stays live: Stop and Escape are read while the child runs.
@@ -227,7 +336,9 @@ void ChildScriptEngine::interrupt() {
 void ChildScriptEngine::reset() {
   program_log_.clear();
   error_ = {};
-  if (child_ && child_->process.state() != QProcess::NotRunning) call(runner::request::kReset, {}, kQuickCallMs);
+  // A runner that fails its reset is ended, so the next call starts a
+  // fresh, empty one.
+  if (child_ && child_->process.state() != QProcess::NotRunning) quickCall(runner::request::kReset, {});
 }
 
 bool ChildScriptEngine::loadPiece(const QString& method, const QString& code, const QString& fileName,
@@ -237,6 +348,8 @@ bool ChildScriptEngine::loadPiece(const QString& method, const QString& code, co
     if (added) program_log_.append({method, {code, fileName, firstLine}});
     return added;
   } catch (const ScriptFailure&) {
+    // Code no runner could be started for is loaded by the next one.
+    if (startFailed_) program_log_.append({method, {code, fileName, firstLine}});
     return false;  // the error is kept
   }
 }
@@ -250,19 +363,27 @@ bool ChildScriptEngine::addFunction(const QString& code, const QString& fileName
 }
 
 void ChildScriptEngine::addHostObject(const QString& name) {
-  call(runner::request::kAddHostObject, {name}, kQuickCallMs, true);
+  try {
+    call(runner::request::kAddHostObject, {name}, kReplyDeadline);
+  } catch (const ScriptFailure&) {
+    if (startFailed_) program_log_.append({runner::request::kAddHostObject, {name}});
+    throw;
+  }
+  program_log_.append({runner::request::kAddHostObject, {name}});
 }
 
 void ChildScriptEngine::setTimeLimit(int milliseconds) {
   limit_ = milliseconds > 0 ? milliseconds : kDefaultTimeLimit;
-  if (child_ && child_->process.state() != QProcess::NotRunning)
-    call(runner::request::kSetTimeLimit, {limit_}, kQuickCallMs);
+  // A fresh runner is given the limit before anything else.
+  if (child_ && child_->process.state() != QProcess::NotRunning) quickCall(runner::request::kSetTimeLimit, {limit_});
 }
 
 QList<ScriptProcedure> ChildScriptEngine::procedures() const {
   auto* self = const_cast<ChildScriptEngine*>(this);
+  QVariant answer;
+  if (!self->quickCall(runner::request::kProcedures, {}, &answer)) return {};
   QList<ScriptProcedure> list;
-  for (const QVariant& entry : self->call(runner::request::kProcedures, {}, kQuickCallMs).toList()) {
+  for (const QVariant& entry : answer.toList()) {
     const QVariantList pair = entry.toList();
     list.append({pair.value(0).toString(), pair.value(1).toInt()});
   }
@@ -270,7 +391,9 @@ QList<ScriptProcedure> ChildScriptEngine::procedures() const {
 }
 
 QString ChildScriptEngine::functionSource(const QString& name) const {
-  return const_cast<ChildScriptEngine*>(this)->call(runner::request::kFunctionSource, {name}, kQuickCallMs).toString();
+  QVariant answer;
+  const_cast<ChildScriptEngine*>(this)->quickCall(runner::request::kFunctionSource, {name}, &answer);
+  return answer.toString();
 }
 
 QJSValue ChildScriptEngine::eval(const QString& expression) {
@@ -294,14 +417,14 @@ bool ChildScriptEngine::runProgram(const QString& program, const QStringList& ar
 // none, and a pause ends on unwinding, where nothing may throw.
 void ChildScriptEngine::pauseClock() {
   try {
-    if (childWaiting_ && childProcessId() > 0) call(runner::request::kPauseClock, {}, kQuickCallMs);
+    if (childWaiting_ && childProcessId() > 0) call(runner::request::kPauseClock, {}, kReplyDeadline);
   } catch (const ScriptFailure&) {
   }
 }
 
 void ChildScriptEngine::resumeClock() {
   try {
-    if (childWaiting_ && childProcessId() > 0) call(runner::request::kResumeClock, {}, kQuickCallMs);
+    if (childWaiting_ && childProcessId() > 0) call(runner::request::kResumeClock, {}, kReplyDeadline);
   } catch (const ScriptFailure&) {
   }
 }
@@ -309,5 +432,7 @@ void ChildScriptEngine::resumeClock() {
 qint64 ChildScriptEngine::childProcessId() const {
   return child_ && child_->process.state() != QProcess::NotRunning ? child_->pid() : 0;
 }
+
+QString ChildScriptEngine::childFolder() const { return childProcessId() > 0 ? child_->work.path() : QString(); }
 
 }  // namespace vxa

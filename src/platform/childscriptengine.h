@@ -25,6 +25,7 @@ namespace vxa {
 
 inline const QString kPhraseRunnerName = QStringLiteral("PhraseRunner");
 inline const QString kRunnerStoppedText = QStringLiteral("The script was stopped");
+inline const QString kRunnerNoAnswerText = QStringLiteral("did not answer within %1 seconds and was ended");
 inline const QString kRunnerTimeLimitText =
     QStringLiteral("The script ran longer than its time limit of %1 seconds and was stopped");
 
@@ -32,9 +33,37 @@ inline const QString kRunnerTimeLimitText =
 // build tree's tests), else the program folder's.
 QString phraseRunnerProgram(const QString& programFolder);
 
-// "The phrase runner ended with signal 11 (Segmentation fault)".
-QString runnerEndedText(int signal, bool crashed, int exitCode);
+// "The phrase runner /opt/vxa/PhraseRunner ended with signal 11
+// (Segmentation fault)": the program is named, so a user can tell a
+// missing or broken install from a phrase's fault.
+QString runnerEndedText(const QString& program, int signal, bool crashed, int exitCode);
 
+// How long a runner may take to answer a call that runs no phrase code
+// (the list of functions, a reset, a host object). One that takes longer
+// has stopped answering and is ended.
+inline constexpr int kRunnerReplyDeadlineMs = 5000;
+
+// Each runner's folder for temporary files is made in the temporary folder
+// under this name, the owning IDE's process id in it:
+// "VXAStudioQuindle-<pid>-XXXXXX".
+inline const QString kRunnerFolderPrefix = QStringLiteral("VXAStudioQuindle-");
+
+// Ends every phrase runner this process started, each with everything it
+// started, and removes their folders. For an exit that runs no
+// destructors; a normal return from main does the same.
+void endPhraseRunners();
+
+// Removes the runner folders in `folder` that no living IDE owns: those
+// whose owner process is gone. Only real directories of this user that
+// carry the runner folders' name are touched, and links are never
+// followed. Returns how many were removed.
+int removeAbandonedRunnerFolders(const QString& folder);
+
+// Calls that run phrase code (eval, run, executeStatement, runProgram)
+// throw a ScriptFailure when they fail; everything else keeps the failure
+// as lastError() and answers as an empty program would, so a runner that
+// cannot be started, ends or stops answering never escapes a caller that
+// only asked for the list of functions or a reset.
 class ChildScriptEngine : public ScriptEngine {
 public:
   // Answers one host call of the running code; a RuntimeError thrown fails
@@ -51,7 +80,8 @@ public:
   void reset() override;
   bool addCode(const QString& code, const QString& fileName = QString(), int firstLine = 1) override;
   bool addFunction(const QString& code, const QString& fileName = QString(), int firstLine = 1) override;
-  // Adds one of the runner's own host objects by name; kept with the program.
+  // Adds one of the runner's own host objects by name; kept with the
+  // program. Throws a ScriptFailure when the runner failed.
   void addHostObject(const QString& name);
   void setTimeLimit(int milliseconds) override;
   int timeLimit() const override { return limit_; }
@@ -72,6 +102,11 @@ public:
 
   // The child's process id (0 when none runs), for tests.
   qint64 childProcessId() const;
+  // The child's folder for temporary files ("" when none runs), for tests.
+  QString childFolder() const;
+  // How long a call that runs no phrase code may wait for its answer;
+  // tests shorten it.
+  void setReplyDeadline(int milliseconds) { replyDeadline_ = milliseconds; }
   // Whether the last call ended the child (a stop, the limit or a crash).
   bool childEnded() const { return ended_; }
 
@@ -81,14 +116,19 @@ protected:
 
 private:
   struct Child;
-  QVariant call(const QString& method, const QVariantList& arguments, int backstop, bool keep = false);
-  QVariant exchange(const QString& method, const QVariantList& arguments, int backstop);
+  QVariant call(const QString& method, const QVariantList& arguments, int backstop);
+  // A call that runs no phrase code: the reply deadline, and a failure
+  // kept rather than thrown (false).
+  bool quickCall(const QString& method, const QVariantList& arguments, QVariant* result = nullptr);
+  QVariant exchange(const QString& method, const QVariantList& arguments, int backstop, bool quick = false);
   void ensureChild();
   std::unique_ptr<Child> startChild() const;
   void answerHostCall(const QVariantList& frame);
   [[noreturn]] void endChild(const ScriptError& why);
   void send(const QVariantList& frame);
   bool loadPiece(const QString& method, const QString& code, const QString& fileName, int firstLine);
+  // "The phrase runner <program> <what>".
+  QString runnerText(const QString& what) const;
 
   QString program_;
   HostCalls host_;
@@ -96,9 +136,11 @@ private:
   std::unique_ptr<Child> child_, spare_;
   QList<QPair<QString, QVariantList>> program_log_;  // what to load into a fresh child
   int limit_ = kDefaultTimeLimit;
+  int replyDeadline_ = kRunnerReplyDeadlineMs;
   int depth_ = 0;
   bool childWaiting_ = false;  // inside a host call: the child waits for us
   bool ended_ = false;
+  bool startFailed_ = false;  // the last call found no runner that would start
   std::optional<qint64> stopAt_;  // ms on clock_ when a stop ends the child
   QElapsedTimer clock_;
   ScriptError error_;

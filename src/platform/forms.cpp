@@ -1,5 +1,7 @@
 #include "platform/forms.h"
 
+#include "platform/childscriptengine.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -83,6 +85,8 @@ std::function<void(int)>& endHandler() {
 void setProcessEndHandler(std::function<void(int)> handler) { endHandler() = std::move(handler); }
 
 void endProcess(int exitCode) {
+  // No destructor runs from here on: the phrase runners are ended now.
+  endPhraseRunners();
   if (endHandler()) endHandler()(exitCode);
   // Settings and databases are written as they change; nothing is pending.
   std::fflush(nullptr);

@@ -217,6 +217,22 @@ JavaScriptSyntax check(const QString& code, int firstLine, Rule rule) {
 
 }  // namespace
 
+std::optional<int> editorLineOfEngineLine(const QString& code, int engineLine, int firstLine) {
+  int line = firstLine;
+  qsizetype at = 0;
+  for (; at < code.size() && line < engineLine; ++at) {
+    const QChar c = code[at];
+    if (c == u'\r' && at + 1 < code.size() && code[at + 1] == u'\n') ++at;
+    if (c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029)) ++line;
+  }
+  if (line != engineLine) return std::nullopt;
+  return firstLine + EditorLines(code).lineAt(at);
+}
+
+QString editorLineText(const QString& code, int line, int firstLine) {
+  return EditorLines(code).text(line - firstLine);
+}
+
 JavaScriptSyntax checkProgram(const QString& code, int firstLine) { return check(code, firstLine, Rule::Program); }
 
 JavaScriptSyntax checkFunctionDeclaration(const QString& code, int firstLine) {

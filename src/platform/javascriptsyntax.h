@@ -56,6 +56,15 @@ struct JavaScriptSyntax {
   QList<DeclaredFunction> functions;
 };
 
+// The line the editors show (LF, CR or CR LF end one) for a line the
+// engine names in a piece of code; the engine also ends a line at U+2028
+// and U+2029. Both count from firstLine. Nothing when the piece has no such
+// line.
+std::optional<int> editorLineOfEngineLine(const QString& code, int engineLine, int firstLine = 1);
+// The text of one of the editors' lines of a piece (counted from
+// firstLine), without its line end.
+QString editorLineText(const QString& code, int line, int firstLine = 1);
+
 // Parses the code as a program, the way the engine reads what it is given.
 JavaScriptSyntax checkProgram(const QString& code, int firstLine = 1);
 

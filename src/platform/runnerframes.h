@@ -21,7 +21,6 @@ enum class Frame : int {
   Interrupt = 5,  // IDE -> runner: stop the running call at once
 };
 
-// A frame longer than this is a broken peer, not data.
 // What the IDE asks of the runner, by the names both sides of the pipe use.
 namespace request {
 inline const QString kReset = QStringLiteral("reset");
@@ -39,6 +38,7 @@ inline const QString kResumeClock = QStringLiteral("resumeClock");
 inline const QString kRunProgram = QStringLiteral("runProgram");
 }  // namespace request
 
+// A frame longer than this is a broken peer, not data.
 inline constexpr quint32 kMaxFrameBytes = 256u * 1024u * 1024u;
 
 QByteArray encodeFrame(const QVariantList& values);

@@ -92,7 +92,7 @@ private:
 struct Piece {
   QString fileName;
   int firstLine = 1;
-  QStringList lines;
+  QString code;
 };
 
 }  // namespace
@@ -126,17 +126,24 @@ struct InProcessScriptEngine::Impl {
     error = {};
   }
 
-  // The engine names a syntax error's file as a URL or not at all, so the
-  // newest piece holding the line answers when no piece's name matches.
-  QString lineText(const QString& fileName, int line) const {
+  // The line the engine names, as the editor counts it (the engine also
+  // ends a line at U+2028 and U+2029), with its text. The engine names a
+  // syntax error's file as a URL or not at all, so the newest piece holding
+  // the line answers when no piece's name matches; with none, the engine's
+  // line stands without a text.
+  void placeInPiece(const QString& fileName, int engineLine, ScriptError& e) const {
+    e.line = engineLine;
+    if (engineLine <= 0) return;
     for (bool byName : {true, false}) {
       for (auto it = pieces.crbegin(); it != pieces.crend(); ++it) {
-        const qsizetype index = line - it->firstLine;
-        if ((!byName || it->fileName == fileName) && index >= 0 && index < it->lines.size())
-          return it->lines[index];
+        if (byName && it->fileName != fileName) continue;
+        if (const auto line = editorLineOfEngineLine(it->code, engineLine, it->firstLine)) {
+          e.line = *line;
+          e.source = editorLineText(it->code, *line, it->firstLine);
+          return;
+        }
       }
     }
-    return {};
   }
 
   // Turns an error value (or an interrupted call) into the kept error and
@@ -154,8 +161,8 @@ struct InProcessScriptEngine::Impl {
       e.description = value.property(QStringLiteral("message")).toString();
       if (e.description.isEmpty()) e.description = value.toString();
     }
-    e.line = value.property(QStringLiteral("lineNumber")).toInt();
-    e.source = lineText(value.property(QStringLiteral("fileName")).toString(), e.line);
+    placeInPiece(value.property(QStringLiteral("fileName")).toString(),
+                 value.property(QStringLiteral("lineNumber")).toInt(), e);
     error = e;
     throw ScriptFailure(e);
   }
@@ -197,7 +204,7 @@ struct InProcessScriptEngine::Impl {
       error = *syntax.error;
       return false;
     }
-    pieces.append({fileName, firstLine, code.split(u'\n')});
+    pieces.append({fileName, firstLine, code});
     try {
       guarded([&] { return engine->evaluate(code, fileName, firstLine); });
     } catch (const ScriptFailure&) {
@@ -230,8 +237,6 @@ InProcessScriptEngine::InProcessScriptEngine() : d(std::make_unique<Impl>()) { d
 InProcessScriptEngine::~InProcessScriptEngine() = default;
 
 void InProcessScriptEngine::reset() { d->create(); }
-
-QJSEngine& InProcessScriptEngine::jsEngine() { return *d->engine; }
 
 bool InProcessScriptEngine::addCode(const QString& code, const QString& fileName, int firstLine) {
   return d->load(checkProgram(code, firstLine), code, fileName, firstLine);

@@ -9,7 +9,6 @@
 #include <QVariantList>
 #include <memory>
 
-class QJSEngine;
 class QObject;
 
 namespace vxa {
@@ -153,8 +152,6 @@ public:
 
   const ScriptError& lastError() const override;
   void clearError() override;
-
-  QJSEngine& jsEngine();
 
 protected:
   void pauseClock() override;

@@ -192,7 +192,7 @@ TEST_F(PlayPhraseWindow, AnEndlessLoopIsStoppedByTheTimeLimit) {
   w->tester().engine().setTimeLimit(300);
   test::gridPhrases(*w).select(2, 0);
   w->mnuRunFunction_Click();
-  EXPECT_TRUE(outputOf(*w).startsWith(kScriptErrorPrefix + "The script ran longer than its time limit"))
+  EXPECT_TRUE(outputOf(*w).startsWith(kScriptStoppedPrefix + "The script ran longer than its time limit"))
       << outputOf(*w).toStdString();
   EXPECT_TRUE(test::toolButton(*w, "RunFunction").isEnabled());
 }
@@ -207,7 +207,7 @@ TEST_F(PlayPhraseWindow, AHostCallLoopIsStoppedByTheTimeLimit) {
   w->tester().engine().setTimeLimit(500);
   test::gridPhrases(*w).select(3, 0);
   w->mnuRunFunction_Click();
-  EXPECT_TRUE(outputOf(*w).contains(kScriptErrorPrefix + "The script ran longer than its time limit"))
+  EXPECT_TRUE(outputOf(*w).contains(kScriptStoppedPrefix + "The script ran longer than its time limit"))
       << outputOf(*w).toStdString();
   EXPECT_FALSE(outputOf(*w).contains("finished"));
 }
@@ -225,7 +225,7 @@ TEST_F(PlayPhraseWindow, StopEndsARunThatWaitsForTheSpeechProgram) {
   EXPECT_EQ(stop.shortcut(), QKeySequence(Qt::Key_Escape));
   QTimer::singleShot(500, w.get(), [&stop] { stop.trigger(); });
   w->mnuRunFunction_Click();
-  EXPECT_TRUE(outputOf(*w).contains(kScriptErrorPrefix + "The script was stopped")) << outputOf(*w).toStdString();
+  EXPECT_TRUE(outputOf(*w).contains(kScriptStoppedPrefix + "The script was stopped")) << outputOf(*w).toStdString();
   EXPECT_FALSE(outputOf(*w).contains("turn 1"));
   EXPECT_FALSE(outputOf(*w).contains("finished"));
   QFile pid(pidFile);

@@ -2,12 +2,16 @@
 // window (offscreen, scripted seam), a phrase that hangs the engine beyond
 // its interrupt, one that crashes it, one that keeps asking and a stop
 // during the join end only the run; the window answers meanwhile and the
-// next run works.
+// next run works. A runner that cannot be started, ends while it loads or
+// stops answering is a reported error, never the IDE's end; and no runner,
+// program or folder outlives the IDE.
 #include "platform/sanitizedbuild.h"
 #include "../platform/settings_folder.h"
 #include "phrasetester/PhraseRun.h"
 #include "phrasetester/frmPlayPhrase.h"
+#include "platform/childscriptengine.h"
 #include "platform/codeeditor.h"
+#include "platform/forms.h"
 #include "platform/grid.h"
 #include "support/scriptedinteraction.h"
 #include "testerparts.h"
@@ -18,7 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -44,6 +50,8 @@ const QList<Phrase> kPhrases = {
     {"Joined", "AddVariant('Greeting');"},
     {"Hungry", "var all = []; for (;;) all.push(new Uint8Array(64 << 20).fill(7));"},
 };
+// After the phrases: one function, an entry of its own in Debug Mode.
+const QStringList kFunctions = {"[Functions]", "function Ping() { myLog('ping'); }"};
 
 // True for a process that has ended (gone, or a zombie waiting to be reaped).
 bool ended(qint64 pid) {
@@ -73,9 +81,14 @@ protected:
       xml += QString("<Phrase name=\"%1\" file=\"/p.ps\" line=\"%2\"/>").arg(kPhrases[i].name).arg(3 * i + 2);
     }
     lines_.prepend("[Phrases]");
+    lines_ << kFunctions;
     doc_.load_string((xml + "</Phrases></Script>").toUtf8().constData());
   }
-  void TearDown() override { qunsetenv("VXA_PROGRAM_FOLDER"); }
+  void TearDown() override {
+    qunsetenv("VXA_PROGRAM_FOLDER");
+    qunsetenv("VXA_PHRASE_RUNNER");
+    qputenv("VXA_PHRASE_RUNNER", runner_);
+  }
 
   std::unique_ptr<frmPlayPhrase> open() {
     PlayPhraseContext context;
@@ -84,6 +97,8 @@ protected:
       ProgramInputs in;
       in.phraseXml = &doc_;
       for (const Phrase& p : kPhrases) in.states.append({"PlayPhrase", p.name, p.name, {}, {}});
+      in.states.append({"Function", {}, "Ping", "/p.ps", QString::number(lines_.size() - 2)});
+      if (!header_.isEmpty()) in.headerText = [this]() -> std::optional<QString> { return header_; };
       in.editorLines = [this](const QString&) -> std::optional<QStringList> { return lines_; };
       return in;
     };
@@ -96,7 +111,7 @@ protected:
   int row(const QString& name) {
     for (int i = 0; i < kPhrases.size(); ++i)
       if (kPhrases[i].name == name) return i + 1;
-    return 0;
+    return name == "Ping" ? kPhrases.size() + 1 : 0;
   }
 
   QString run(frmPlayPhrase& w, const QString& name) {
@@ -131,11 +146,24 @@ protected:
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
   }
 
+  // Runs once, on a timer turn while the window waits for the runner.
+  void whileBusy(frmPlayPhrase& w, std::function<void()> step) {
+    auto* timer = new QTimer(&w);
+    QObject::connect(timer, &QTimer::timeout, &w, [&w, timer, step] {
+      if (!w.tester().runner().busy()) return;
+      timer->stop();
+      step();
+    });
+    timer->start(20);
+  }
+
   QTemporaryDir program_, settings_;
   test::ScopedStoreFolder store_{settings_.path()};
   test::ScopedScriptedInteraction seam_;
   pugi::xml_document doc_;
   QStringList lines_;
+  QString header_;  // top-level code loaded before the phrases
+  QByteArray runner_ = qgetenv("VXA_PHRASE_RUNNER");
   int turns_ = 0;
 };
 
@@ -150,7 +178,7 @@ TEST_F(PhraseRunnerWindow, StopEndsARunawayRegularExpressionAndALoop) {
     turns_ = 0;
     stopWhen(*w, [] { return true; });
     const QString output = run(*w, name);
-    EXPECT_TRUE(output.startsWith(kScriptErrorPrefix + "The script was stopped")) << output.toStdString();
+    EXPECT_TRUE(output.startsWith(kScriptStoppedPrefix + "The script was stopped")) << output.toStdString();
     EXPECT_TRUE(output.contains(QString(" in ") + name)) << output.toStdString();
     EXPECT_FALSE(output.contains("line 0"));
     EXPECT_GE(turns_, 3);
@@ -164,7 +192,7 @@ TEST_F(PhraseRunnerWindow, TheTimeLimitEndsARegularExpressionTheInterruptMisses)
   auto w = open();
   w->tester().engine().setTimeLimit(300);
   const QString output = run(*w, "Regex");
-  EXPECT_TRUE(output.startsWith(kScriptErrorPrefix + "The script ran longer than its time limit")) << output.toStdString();
+  EXPECT_TRUE(output.startsWith(kScriptStoppedPrefix + "The script ran longer than its time limit")) << output.toStdString();
   EXPECT_TRUE(output.contains(" in Regex")) << output.toStdString();
   EXPECT_EQ(run(*w, "Hello"), "hello\n");
 }
@@ -175,7 +203,9 @@ TEST_F(PhraseRunnerWindow, ACrashOfTheEngineIsTheRunsErrorAndTheNextRunWorks) {
   auto w = open();
   w->tester().engine().setTimeLimit(60000);
   const QString output = run(*w, "Crash");
-  EXPECT_TRUE(output.startsWith(kScriptErrorPrefix + "The phrase runner ended with signal")) << output.toStdString();
+  EXPECT_TRUE(output.startsWith(kRunnerFailedPrefix + "The phrase runner " + qgetenv("VXA_PHRASE_RUNNER") +
+                                 " ended with signal"))
+      << output.toStdString();
   EXPECT_TRUE(output.contains(" in Crash")) << output.toStdString();
   test::gridPhrases(*w).select(row("Hello"), 0);
   test::txtCode(*w).setText("function Hello() { myLog('edited'); }", true);
@@ -207,7 +237,7 @@ TEST_F(PhraseRunnerWindow, EscapeTwiceStopsAPhraseThatKeepsAsking) {
   seam_->answerInput(std::nullopt);
   const QString output = run(*w, "Asker");
   EXPECT_TRUE(seam_->allAnswersUsed());
-  EXPECT_TRUE(output.contains(kScriptErrorPrefix + "The script was stopped in Asker")) << output.toStdString();
+  EXPECT_TRUE(output.contains(kScriptStoppedPrefix + "The script was stopped in Asker")) << output.toStdString();
   EXPECT_EQ(test::gridProps(*w).rows(), 6);  // every answer kept, the empty ones among them
   EXPECT_EQ(test::gridProps(*w).text(2, "Value"), "");
 }
@@ -229,7 +259,7 @@ TEST_F(PhraseRunnerWindow, StopDuringTheJoinLeavesNoFileAndNoProcess) {
   test::menuItem(*w, "mnuPlaybackNone").setChecked(false);
   stopWhen(*w, [this] { return !readFile("joiner").isEmpty(); });
   const QString output = run(*w, "Joined");
-  EXPECT_TRUE(output.contains(kScriptErrorPrefix + "The script was stopped in Joined")) << output.toStdString();
+  EXPECT_TRUE(output.contains(kScriptStoppedPrefix + "The script was stopped in Joined")) << output.toStdString();
   for (const char* name : {"joiner", "helper"}) {
     const qint64 pid = readFile(name).toLongLong();
     ASSERT_GT(pid, 0) << name;
@@ -238,6 +268,276 @@ TEST_F(PhraseRunnerWindow, StopDuringTheJoinLeavesNoFileAndNoProcess) {
   EXPECT_FALSE(QFileInfo::exists(readFile("work")));
   EXPECT_FALSE(QFileInfo::exists(w->tester().joinedWave()));
   EXPECT_TRUE(QDir(program_.path() + "/" + kJoinFolderName).isEmpty());
+}
+
+// A runner that cannot be started, ends while it loads or stops answering
+// fails the command that needed it, never the IDE: each path, taken with
+// an unsaved edit in the code pane (or without, to reach the run itself),
+// reports an error and the window goes on; the edit stays, and once the
+// runner is mended the next run starts a fresh one and runs the edit.
+class RunnerAbortPath;
+struct AbortPath {
+  const char* name;
+  // Before the window opens: the program's top-level code, the runner.
+  std::function<void(RunnerAbortPath&)> before;
+  // After it opened, before the edit: breaks the kept runner.
+  std::function<void(RunnerAbortPath&, frmPlayPhrase&)> breakRunner;
+  // Scheduled for the run, on a turn while the window waits.
+  std::function<void(RunnerAbortPath&, frmPlayPhrase&)> meanwhile;
+  bool missing = false;   // the runner is missing from the program folder
+  bool function = false;  // the entry is a function, in Debug Mode
+  QString reported;       // a line the pane shows, "" when any report will do
+  bool edit = true;       // an unsaved edit waits in the code pane
+};
+
+// The case's name in test listings, not its bytes.
+void PrintTo(const AbortPath& path, std::ostream* out) { *out << path.name; }
+
+class RunnerAbortPath : public PhraseRunnerWindow, public ::testing::WithParamInterface<AbortPath> {
+public:
+  QString missingRunner() const { return program_.path() + "/" + kPhraseRunnerName; }
+  void loadSlowly() { header_ = "var until = Date.now() + 1500; while (Date.now() < until) {}"; }
+  void useMissingRunner() { qputenv("VXA_PHRASE_RUNNER", QFile::encodeName(missingRunner())); }
+  // Ends the kept runner: the next call needs a replacement runner, which
+  // reloads the program.
+  void replaceRunner(frmPlayPhrase& w) {
+    const qint64 kept = w.tester().runner().childProcessId();
+    ASSERT_EQ(::kill(pid_t(kept), SIGKILL), 0);
+    ASSERT_TRUE(eventually([kept] { return ended(kept); }));
+  }
+  // Escape once the runner has been asked, not before.
+  void escapeWhileBusy(frmPlayPhrase& w) {
+    whileBusy(w, [&w] { test::menuItem(w, "mnuStopRun").trigger(); });
+  }
+  void killWhileBusy(frmPlayPhrase& w) {
+    whileBusy(w, [&w] { ::kill(pid_t(w.tester().runner().childProcessId()), SIGKILL); });
+  }
+  static void freeze(frmPlayPhrase& w, int replyDeadline) {
+    w.tester().runner().setReplyDeadline(replyDeadline);
+    ASSERT_EQ(::kill(pid_t(w.tester().runner().childProcessId()), SIGSTOP), 0);
+  }
+};
+
+const AbortPath kAbortPaths[] = {
+    {"EscapeWhileAReplacementRunnerReloadsSlowTopLevelCode", &RunnerAbortPath::loadSlowly,
+     &RunnerAbortPath::replaceRunner, &RunnerAbortPath::escapeWhileBusy},
+    {"TheRunnerIsMissing", &RunnerAbortPath::useMissingRunner, nullptr, nullptr, true, false,
+     "could not be started"},
+    {"TheRunnerIsMissingAndAFunctionRunsInDebugMode", &RunnerAbortPath::useMissingRunner, nullptr, nullptr, true,
+     true, "could not be started"},
+    {"TheRunnerEndsWhileItReloads", &RunnerAbortPath::loadSlowly, &RunnerAbortPath::replaceRunner,
+     &RunnerAbortPath::killWhileBusy},
+    {"TheRunnerStopsAnswering", nullptr, [](RunnerAbortPath&, frmPlayPhrase& w) { RunnerAbortPath::freeze(w, 300); },
+     nullptr},
+    // Only Escape ends this wait.
+    {"TheRunnerStopsAnsweringAndEscapeStopsAFunction", nullptr,
+     [](RunnerAbortPath&, frmPlayPhrase& w) { RunnerAbortPath::freeze(w, 30000); },
+     &RunnerAbortPath::escapeWhileBusy, false, true, kScriptStoppedPrefix + "The script was stopped in Ping", false},
+};
+
+TEST_P(RunnerAbortPath, IsAReportedErrorAndTheEditStays) {
+  const AbortPath& path = GetParam();
+  if (path.before) path.before(*this);
+  seam_->setAcknowledgeNotices(true);  // the load's and the push's notices
+  auto w = open();
+  if (path.function) test::menuItem(*w, "mnuDebugMode").trigger();
+  const QString entry = path.function ? "Ping" : "Hello";
+  const QString edited = "function " + entry + "() { myLog('edited'); }";
+  test::gridPhrases(*w).select(row(entry), 0);
+  const QString shown = test::txtCode(*w).text();
+  if (path.breakRunner) path.breakRunner(*this, *w);
+  test::txtOutput(*w).clear();
+  seam_->clear();
+  if (path.edit) test::txtCode(*w).setText(edited, true);
+  if (path.meanwhile) path.meanwhile(*this, *w);
+  w->mnuRunFunction_Click();  // Ctrl+R: pushes the edit, then runs
+
+  const QString output = test::txtOutput(*w).toPlainText();
+  EXPECT_TRUE(output.contains("[ERROR]") || !seam_->messages().isEmpty()) << output.toStdString();
+  if (!path.reported.isEmpty()) EXPECT_TRUE(output.contains(path.reported)) << output.toStdString();
+  // The line names the program and the entry that was to run.
+  if (path.missing)
+    EXPECT_TRUE(output.contains(kRunnerFailedPrefix + "The phrase runner " + missingRunner() + " could not be started") &&
+                output.contains(" in " + entry))
+        << output.toStdString();
+  EXPECT_EQ(test::txtCode(*w).text(), path.edit ? edited : shown);
+  EXPECT_FALSE(w->tester().busy());
+
+  // Mended, the next run starts a fresh runner that holds the whole program.
+  if (path.missing) ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(runner_), missingRunner()));
+  seam_->setAcknowledgeNotices(false);
+  test::txtOutput(*w).clear();
+  w->mnuRunFunction_Click();
+  EXPECT_EQ(test::txtOutput(*w).toPlainText(), path.edit ? "edited\n" : "ping\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunnerAbortPath, ::testing::ValuesIn(kAbortPaths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// No runner, no program it started and no folder of theirs outlives the
+// IDE, whichever way it ends: the exit path (File > Exit and the window's
+// close both end there) idle or during a join, and the tester's own end.
+struct Leftover {
+  const char* name;
+  const char* phrase;  // runs while the IDE ends; "" for an idle tester
+  bool destroyWindow;  // the tester window is destroyed instead of an exit
+};
+
+void PrintTo(const Leftover& how, std::ostream* out) { *out << how.name; }
+
+class RunnerLeftovers : public PhraseRunnerWindow, public ::testing::WithParamInterface<Leftover> {};
+
+const Leftover kLeftovers[] = {
+    {"ExitWithTheTesterIdle", "", false},
+    {"ExitDuringAJoin", "Joined", false},
+    {"TheTesterWindowEnds", "", true},
+};
+
+TEST_P(RunnerLeftovers, NothingOutlivesTheIde) {
+  const Leftover& how = GetParam();
+  QFile wave(program_.path() + "/DummyGreeting.wav");
+  ASSERT_TRUE(wave.open(QIODevice::WriteOnly));
+  wave.write(QByteArray("RIFF\x24\0\0\0WAVE", 12) + QByteArray(32, '\0'));
+  wave.close();
+  writeScript(kSplicewellName, "head -c 100000 /dev/zero > \"$TMPDIR/part0.wav\"\n"
+                               "sleep 30 & echo $! > '" + program_.path().toUtf8() + "/helper'\n"
+                               "echo $$ > '" + program_.path().toUtf8() + "/joiner'\nwait");
+  auto w = open();
+  qint64 runner = 0;
+  QString folder;
+  const auto exitNow = [&] {
+    runner = w->tester().runner().childProcessId();
+    folder = w->tester().runner().childFolder();
+    EXPECT_THROW(endProcess(0), ProcessEnded);  // what File > Exit ends in
+  };
+  if (*how.phrase) {
+    test::menuItem(*w, "mnuPlaybackNone").setChecked(false);
+    auto* timer = new QTimer(w.get());
+    QObject::connect(timer, &QTimer::timeout, w.get(), [&, timer] {
+      if (readFile("joiner").isEmpty()) return;
+      timer->stop();
+      exitNow();
+    });
+    timer->start(20);
+    run(*w, how.phrase);
+    for (const char* name : {"joiner", "helper"}) {
+      const qint64 pid = readFile(name).toLongLong();
+      ASSERT_GT(pid, 0) << name;
+      EXPECT_TRUE(eventually([pid] { return ended(pid); })) << name;
+    }
+  } else {
+    EXPECT_EQ(run(*w, "Hello"), "hello\n");
+    if (how.destroyWindow) {
+      runner = w->tester().runner().childProcessId();
+      folder = w->tester().runner().childFolder();
+      w.reset();
+    } else {
+      exitNow();
+    }
+  }
+  ASSERT_GT(runner, 0);
+  EXPECT_TRUE(folder.contains(kRunnerFolderPrefix + QString::number(QCoreApplication::applicationPid()) + "-"));
+  EXPECT_TRUE(eventually([runner] { return ended(runner); }));
+  EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunnerLeftovers, ::testing::ValuesIn(kLeftovers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Not a test of its own: the IDE that KillOfTheIdeEndsItsRunner kills,
+// started as a process of this program. It runs an endless loop in a
+// runner and tells where the runner is.
+TEST(RunnerStandIn, RunsALoopAsTheIde) {
+  const QString report = qEnvironmentVariable("VXA_RUNNER_STAND_IN");
+  if (report.isEmpty()) GTEST_SKIP() << "only as the IDE that KillOfTheIdeEndsItsRunner kills";
+  ChildScriptEngine engine(
+      phraseRunnerProgram({}), [](const QString&, const QVariantList&) { return QVariant(); }, {});
+  ASSERT_TRUE(engine.addCode("function Spin() { for (;;) {} }"));
+  QFile file(report + ".part");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray::number(engine.childProcessId()) + '\n' + QFile::encodeName(engine.childFolder()));
+  file.close();
+  ASSERT_TRUE(file.rename(report));
+  engine.run("Spin");
+}
+
+// A killed IDE cleans nothing up: its runner ends by itself, at once, in
+// the middle of a loop, and the next start of the IDE removes its folder.
+TEST(RunnerKill, KillOfTheIdeEndsItsRunnerAndTheNextStartRemovesItsFolder) {
+  QTemporaryDir temp;
+  const QString report = temp.path() + "/report";
+  QProcess ide;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("VXA_RUNNER_STAND_IN", report);
+  env.insert("TMPDIR", temp.path());
+  ide.setProcessEnvironment(env);
+  ide.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  ide.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RunnerStandIn.RunsALoopAsTheIde"});
+  ASSERT_TRUE(eventually([&] { return QFileInfo::exists(report); }));
+  QFile file(report);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  ASSERT_EQ(lines.size(), 2);
+  const qint64 runner = lines[0].toLongLong();
+  const QString folder = QFile::decodeName(lines[1]);
+  ASSERT_GT(runner, 0);
+  ASSERT_TRUE(QFileInfo(folder).isDir());
+  QThread::msleep(200);  // the loop is under way
+  ASSERT_FALSE(ended(runner));
+  ::kill(pid_t(ide.processId()), SIGKILL);
+  ide.waitForFinished();
+  EXPECT_TRUE(eventually([runner] { return ended(runner); }));
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  EXPECT_EQ(removeAbandonedRunnerFolders(temp.path()), 1);
+  EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// At its start the IDE removes only the runner folders no living IDE owns:
+// never one of a process that lives, a link (nor what it points to), a
+// file, or a folder of another name.
+TEST(RunnerFolders, TheStartRemovesOnlyFoldersNoLivingIdeOwns) {
+  QProcess gone;  // a process that has ended: its id names no living IDE
+  gone.start("sh", {"-c", "echo $$"});
+  ASSERT_TRUE(gone.waitForFinished());
+  const QString dead = QString::fromLatin1(gone.readAllStandardOutput()).trimmed();
+  ASSERT_GT(dead.toLongLong(), 0);
+  QTemporaryDir temp, outside;
+  QFile kept(outside.path() + "/kept");
+  ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+  kept.close();
+  const QString live = QString::number(QCoreApplication::applicationPid());
+  struct Entry {
+    QString name;
+    enum Kind { Folder, Link, File } kind;
+    bool removed;
+  };
+  const QList<Entry> entries = {
+      {kRunnerFolderPrefix + dead + "-a1B2c3", Entry::Folder, true},
+      {kRunnerFolderPrefix + live + "-a1B2c3", Entry::Folder, false},
+      {kRunnerFolderPrefix + dead + "-LinkAB", Entry::Link, false},
+      {kRunnerFolderPrefix + dead + "-FileAB", Entry::File, false},
+      {kRunnerFolderPrefix + dead + "-toolongname", Entry::Folder, false},
+      {"Other-" + dead + "-a1B2c3", Entry::Folder, false},
+  };
+  for (const Entry& e : entries) {
+    const QString path = temp.path() + "/" + e.name;
+    if (e.kind == Entry::Folder) {
+      ASSERT_TRUE(QDir().mkpath(path));
+      // A link inside is removed as a link, never followed.
+      ASSERT_TRUE(QFile::link(outside.path(), path + "/link"));
+    } else if (e.kind == Entry::Link) {
+      ASSERT_TRUE(QFile::link(outside.path(), path));
+    } else {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+  }
+  EXPECT_EQ(removeAbandonedRunnerFolders(temp.path()), 1);
+  for (const Entry& e : entries)
+    EXPECT_EQ(QFileInfo(temp.path() + "/" + e.name).exists() || QFileInfo(temp.path() + "/" + e.name).isSymLink(),
+              !e.removed)
+        << e.name.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(kept.fileName()));
 }
 
 }  // namespace

@@ -107,6 +107,35 @@ TEST(ScriptEngine, ErrorNumbersFollowTheErrorType) {
   EXPECT_EQ(engine.lastError().number, kScriptErrorObjectExpected);
 }
 
+// A run-time error names its line as the editor counts lines: the engine
+// also ends a line at U+2028 and U+2029, the editor does not.
+TEST(ScriptEngine, RunTimeErrorLinesAreTheEditorsLines) {
+  struct Case {
+    const char* name;
+    QString separators;  // what stands in a comment on the line before the failing one
+    QString lineEnd;
+    int firstLine;
+  } cases[] = {
+      {"none", "", "\n", 1},
+      {"U+2028", QString(QChar(0x2028)), "\n", 1},
+      {"U+2029 from line 20", QString(QChar(0x2029)), "\n", 20},
+      {"both, twice, CR LF", QString(QChar(0x2028)) + QChar(0x2029) + QChar(0x2028), "\r\n", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Line 1 declares F; the separators stand on line 13, the call on 14.
+    QString code = "function F() {" + c.lineEnd;
+    for (int i = 0; i < 11; ++i) code += "  ;" + c.lineEnd;
+    code += "  /* here: " + c.separators + " */" + c.lineEnd + "  undefinedFnXYZ();" + c.lineEnd + "}";
+    InProcessScriptEngine engine;
+    ASSERT_TRUE(engine.addCode(code, "Piece", c.firstLine));
+    EXPECT_THROW(engine.run("F"), ScriptFailure);
+    EXPECT_EQ(engine.lastError().number, kScriptErrorUndefinedName);
+    EXPECT_EQ(engine.lastError().line, c.firstLine + 13);
+    EXPECT_EQ(engine.lastError().source, "  undefinedFnXYZ();");
+  }
+}
+
 TEST(ScriptEngine, AGlobalObjectsMembersAreCalledByBareName) {
   Greeter greeter;
   InProcessScriptEngine engine;

@@ -2,10 +2,18 @@
 
 #include "platform/runnerframes.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace vxa::runner {
+
+void endWithEverythingStarted() {
+  // Only the leader of its own group may end the group: a runner started
+  // some other way would end its starter's.
+  if (::getpgrp() == ::getpid()) ::kill(0, SIGKILL);
+  ::_exit(0);
+}
 
 namespace {
 int keepPrivate(int fd) {
@@ -32,6 +40,10 @@ RunnerChannel::~RunnerChannel() {
   reader_.detach();
 }
 
+// The end of the input is the IDE's end (or a peer that cannot be read):
+// the runner ends at once with everything it started, even while a phrase
+// runs and the main thread is busy in the engine.
+
 void RunnerChannel::readLoop() {
   FrameBuffer buffer;
   char chunk[65536];
@@ -50,15 +62,12 @@ void RunnerChannel::readLoop() {
     }
     if (buffer.broken()) break;
   }
-  std::lock_guard lock(mutex_);
-  closed_ = true;
-  arrived_.notify_one();
+  endWithEverythingStarted();
 }
 
 std::optional<QVariantList> RunnerChannel::take() {
   std::unique_lock lock(mutex_);
-  arrived_.wait(lock, [this] { return closed_ || !frames_.empty(); });
-  if (frames_.empty()) return std::nullopt;
+  arrived_.wait(lock, [this] { return !frames_.empty(); });
   QVariantList frame = std::move(frames_.front());
   frames_.pop_front();
   return frame;
@@ -69,7 +78,7 @@ void RunnerChannel::write(const QVariantList& frame) {
   qsizetype done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(out_, bytes.constData() + done, size_t(bytes.size() - done));
-    if (n <= 0) ::_exit(0);  // the IDE is gone
+    if (n <= 0) endWithEverythingStarted();  // the IDE is gone
     done += n;
   }
 }

@@ -15,13 +15,18 @@
 
 namespace vxa::runner {
 
+// Ends the runner and, when it leads its own group (as the IDE starts it),
+// every program it started. Safe in a signal handler.
+[[noreturn]] void endWithEverythingStarted();
+
 class RunnerChannel {
 public:
   // onInterrupt is called on the reader thread.
   explicit RunnerChannel(std::function<void()> onInterrupt);
   ~RunnerChannel();
 
-  // The next frame that is no interrupt; nothing once the IDE is gone.
+  // The next frame that is no interrupt. When the IDE is gone the runner
+  // ends (endWithEverythingStarted) instead.
   std::optional<QVariantList> take();
   void write(const QVariantList& frame);
 
@@ -33,7 +38,6 @@ private:
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<QVariantList> frames_;
-  bool closed_ = false;
   std::thread reader_;
 };
 

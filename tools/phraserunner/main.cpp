@@ -20,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
 
@@ -85,7 +86,7 @@ private:
         return frame->value(1);
       }
     }
-    std::exit(0);  // the IDE is gone
+    endWithEverythingStarted();  // the IDE is gone
   }
 
   void answer(const QVariantList& frame) {
@@ -170,6 +171,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The IDE's end (its parent-death signal) ends the runner's group.
+  std::signal(SIGHUP, [](int) { endWithEverythingStarted(); });
   boundMemory();
   QCoreApplication app(argc, argv);
   Runner runner;
