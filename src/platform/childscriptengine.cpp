@@ -45,7 +45,8 @@ struct ChildScriptEngine::Child {
   // The child's TMPDIR: it and the programs it starts write their
   // temporary files here, and it is removed when the child is ended.
   QTemporaryDir work;
-  runner::FrameBuffer frames;
+  // What the runner sends is bounded: a longer frame is never taken in.
+  runner::FrameBuffer frames{runner::kMaxRunnerFrameBytes};
 
   qint64 pid() const { return process.processId(); }
   // Ends the child and its whole process group at once.
@@ -154,9 +155,13 @@ QVariant ChildScriptEngine::call(const QString& method, const QVariantList& argu
 QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& arguments, int backstop) {
   Child* const child = child_.get();
   send({int(runner::Frame::Request), method, arguments, depth_ <= 1 && state_ ? state_() : QVariant()});
+  // The limit counts the child's own time, as its clock does: what it
+  // reported at its last host call, and the time since it went on after
+  // our answer. Drawing the window or answering (the user's time) is not
+  // counted.
   QElapsedTimer timer;
   timer.start();
-  qint64 excluded = 0;  // time spent answering host calls (the user's time)
+  qint64 childOwn = 0, resumedAt = 0;
   for (;;) {
     // A nested call that ended the child ends this one with the same error.
     if (child_.get() != child) {
@@ -166,10 +171,9 @@ QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& 
     if (auto frame = child->frames.next()) {
       const auto kind = runner::Frame(frame->value(0).toInt());
       if (kind == runner::Frame::HostCall) {
-        QElapsedTimer host;
-        host.start();
+        childOwn = frame->value(3).toLongLong();
         answerHostCall(*frame);
-        excluded += host.elapsed();
+        resumedAt = timer.elapsed();
         continue;
       }
       if (kind != runner::Frame::Reply) continue;
@@ -182,6 +186,8 @@ QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& 
       if (frame->value(2).toBool()) throw ScriptFailure(error);
       return frame->value(1);
     }
+    if (const quint32 length = child->frames.tooLong())
+      endChild({kScriptErrorEnded, runner::frameTooLongText(length, runner::kMaxRunnerFrameBytes), {}, 0});
     if (child->frames.broken())
       endChild({kScriptErrorEnded, QStringLiteral("The phrase runner sent a broken answer"), {}, 0});
     if (child->process.state() == QProcess::NotRunning) {
@@ -190,7 +196,7 @@ QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& 
       endChild({kScriptErrorEnded, runnerEndedText(code, crashed, code), {}, 0});
     }
     if (stopAt_ && clock_.elapsed() >= *stopAt_) endChild({kScriptErrorStopped, kRunnerStoppedText, {}, 0});
-    if (timer.elapsed() - excluded > backstop)
+    if (childOwn + (timer.elapsed() - resumedAt) > backstop)
       endChild({kScriptErrorStopped, kRunnerTimeLimitText.arg(limit_ / 1000.0), {}, 0});
     // The window stays live: Stop and Escape are read while the child runs.
     doEvents();

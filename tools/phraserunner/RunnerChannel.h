@@ -23,7 +23,9 @@ public:
 
   // The next frame that is no interrupt; nothing once the IDE is gone.
   std::optional<QVariantList> take();
-  void write(const QVariantList& frame);
+  // False, and nothing written, for a frame longer than the IDE takes
+  // (kMaxRunnerFrameBytes).
+  [[nodiscard]] bool write(const QVariantList& frame);
 
 private:
   void readLoop();
