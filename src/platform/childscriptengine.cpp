@@ -187,7 +187,10 @@ QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& 
       return frame->value(1);
     }
     if (const quint32 length = child->frames.tooLong())
-      endChild({kScriptErrorEnded, runner::frameTooLongText(length, runner::kMaxRunnerFrameBytes), {}, 0});
+      endChild({kScriptErrorEnded,
+                runner::overTheBoundText(QStringLiteral("A message of %1 bytes").arg(length)),
+                {},
+                0});
     if (child->frames.broken())
       endChild({kScriptErrorEnded, QStringLiteral("The phrase runner sent a broken answer"), {}, 0});
     if (child->process.state() == QProcess::NotRunning) {

@@ -39,10 +39,10 @@ std::optional<QVariantList> FrameBuffer::next() {
   return values;
 }
 
-QString frameTooLongText(quint32 length, quint32 maxBytes) {
-  return QStringLiteral("The phrase runner sent %1 bytes at once, more than the %2 bytes one message may carry")
-      .arg(length)
-      .arg(maxBytes);
+QString overTheBoundText(const QString& what) {
+  return QStringLiteral("%1 is longer than the %2 bytes one message from the phrase runner may carry")
+      .arg(what)
+      .arg(kMaxRunnerFrameBytes);
 }
 
 namespace {

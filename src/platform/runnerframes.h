@@ -72,8 +72,10 @@ private:
   bool broken_ = false;
 };
 
-// The run's error for a frame of `length` bytes over `maxBytes`.
-QString frameTooLongText(quint32 length, quint32 maxBytes);
+// Why a message over kMaxRunnerFrameBytes was not sent or not taken:
+// "<what> is longer than the 4194304 bytes one message from the phrase
+// runner may carry".
+QString overTheBoundText(const QString& what);
 
 QVariantList errorFields(const ScriptError& error);
 ScriptError errorFromFields(const QVariantList& fields, int from);

@@ -72,7 +72,9 @@ TEST(RunnerFrames, ARunnerThatSendsTooMuchEndsItsCallWithAMessage) {
     engine.eval("1");
     FAIL() << "the call went through";
   } catch (const ScriptFailure& failure) {
-    EXPECT_EQ(failure.error().description, frameTooLongText(50u << 20, kMaxRunnerFrameBytes));
+    EXPECT_EQ(failure.error().description,
+              "A message of 52428800 bytes is longer than the 4194304 bytes one message "
+              "from the phrase runner may carry");
   }
   EXPECT_EQ(engine.childProcessId(), 0);
   EXPECT_TRUE(engine.childEnded());

@@ -83,10 +83,7 @@ private:
   QVariant callIDE(const QString& method, const QVariantList& arguments) {
     const size_t mine = own_.size();  // the request this call belongs to
     if (!channel_.write({int(Frame::HostCall), method, arguments, mine ? own_[mine - 1].ms() : 0}))
-      throw RuntimeError(errnum::kInvalidCall,
-                         QStringLiteral("%1 carries more than the %2 bytes the IDE takes at once")
-                             .arg(method)
-                             .arg(kMaxRunnerFrameBytes));
+      throw RuntimeError(errnum::kInvalidCall, overTheBoundText(QStringLiteral("The call ") + method));
     QElapsedTimer waiting;
     waiting.start();
     struct Waited {
@@ -141,12 +138,7 @@ private:
     // Returned text and error descriptions are cut to fit; anything else
     // too long for the IDE fails the request instead of reaching it.
     if (channel_.write(QVariantList{int(Frame::Reply), result, failed} + errorFields(error))) return;
-    const ScriptError tooLong{kScriptErrorThrown,
-                              QStringLiteral("The answer to %1 is longer than the %2 bytes the IDE takes at once")
-                                  .arg(method)
-                                  .arg(kMaxRunnerFrameBytes),
-                              {},
-                              0};
+    const ScriptError tooLong{kScriptErrorThrown, overTheBoundText(QStringLiteral("The answer to ") + method), {}, 0};
     if (!channel_.write(QVariantList{int(Frame::Reply), QVariant(), true} + errorFields(tooLong))) std::exit(1);
   }
 
