@@ -7,16 +7,28 @@
 //   runner, kept alive   = the program loaded again and run in a runner
 //                          that already ran once (every later run)
 //   in process (before)  = the engine inside the IDE's own process
+// And a bound: a phrase that logs a line of 52,428,800 characters, run in a
+// fresh runner whose answers go to the tester's output pane (offscreen):
+// the run's time, the longest the IDE's process went without answering its
+// events, and the peak memory of both processes.
 // Usage: bench_phraserun [--rounds=N]
 #include "alternating.h"
 
 #include "phrasetester/PhraseTesterHost.h"
+#include "phrasetester/TesterOutputPane.h"
 #include "phrasetester/classMyExts.h"
 #include "platform/childscriptengine.h"
 #include "platform/scriptengine.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QColor>
 #include <QDir>
+#include <QFile>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <map>
+#include <sys/resource.h>
 
 namespace {
 
@@ -26,6 +38,7 @@ using namespace vxa::phrasetester;
 const char* kFresh = "--fresh-child";
 const char* kKept = "--kept-child";
 const char* kInProcess = "--in-process";
+const char* kHugeLine = "--huge-line";
 
 void load(ScriptEngine& engine) {
   engine.reset();
@@ -80,6 +93,73 @@ int runnerRun(bool keptAlive) {
   return 0;
 }
 
+// Peak resident memory in KiB: this process's, or another's while it runs.
+long peakKibibytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+long peakKibibytesOf(qint64 pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return -1;
+}
+
+// Prints the seconds of the run, the longest pause of the event loop in
+// seconds, and the peak memory of the runner and of this process in KiB.
+int hugeLineRun() {
+  QTextEdit edit;
+  edit.resize(800, 400);
+  edit.show();
+  TesterOutputPane pane(edit);
+  ChildScriptEngine engine(
+      phraseRunnerProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")),
+      [&](const QString& method, const QVariantList& arguments) {
+        if (method == QLatin1String("writeOutput")) pane.append(arguments.value(0).toString(), Qt::black);
+        return QVariant();
+      },
+      [] { return QVariant(); });
+  // The event loop's turns, as a user would feel them.
+  QElapsedTimer sinceTurn;
+  qint64 longestPause = 0;
+  QTimer turns;
+  QObject::connect(&turns, &QTimer::timeout, [&] {
+    longestPause = std::max(longestPause, sinceTurn.restart());
+  });
+  long runnerPeak = -1;
+  const double seconds = bench::timed([&] {
+    engine.reset();
+    engine.addFunction(QStringLiteral("function Huge() { myLog('x'.repeat(52428800)); }"));
+    engine.addHostObject(QStringLiteral("Blah"));
+    sinceTurn.start();
+    turns.start(10);
+    engine.run(QStringLiteral("Huge"));
+    turns.stop();
+    longestPause = std::max(longestPause, sinceTurn.elapsed());
+  });
+  runnerPeak = peakKibibytesOf(engine.childProcessId());
+  if (!edit.toPlainText().endsWith(QStringLiteral(" more characters not shown]\n")) || runnerPeak < 0) return 1;
+  std::printf("%.9f %.9f %ld %ld\n", seconds, longestPause / 1e3, runnerPeak, peakKibibytes());
+  return 0;
+}
+
+// The bound row's other figures, by what they measure.
+std::map<QString, std::vector<double>>& boundFigures() {
+  static std::map<QString, std::vector<double>> figures;
+  return figures;
+}
+
+double hugeLineInFreshChild() {
+  const QList<double> figures = bench::figuresInFreshChild({kHugeLine});
+  if (figures.size() != 4) return -1;
+  boundFigures()["longest pause of the IDE (ms)"].push_back(figures[1] * 1e3);
+  boundFigures()["peak memory of the runner (MiB)"].push_back(figures[2] / 1024);
+  boundFigures()["peak memory of the IDE (MiB)"].push_back(figures[3] / 1024);
+  return figures[0];
+}
+
 int inProcessRun() {
   QStringList* lines = nullptr;
   const double seconds = bench::timed([&] {
@@ -99,6 +179,12 @@ int inProcessRun() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], kHugeLine) != 0) continue;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return hugeLineRun();
+  }
   QCoreApplication app(argc, argv);
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], kFresh) == 0) return runnerRun(false);
@@ -111,11 +197,20 @@ int main(int argc, char** argv) {
       {"runner, kept alive", [] { return bench::secondsInFreshChild({kKept}); }, {}},
       {"in process (before)", [] { return bench::secondsInFreshChild({kInProcess}); }, {}},
   };
-  if (!bench::runAlternating(sides, rounds)) return 1;
+  std::vector<bench::Contender> bound = {{"bound: a 52,428,800-character line logged", hugeLineInFreshChild, {}}};
+  for (int round = 0; round < rounds; ++round)
+    if (!bench::runAlternating(sides, 1) || !bench::runAlternating(bound, 1)) return 1;
   std::printf("\n%d alternating rounds, each timed in a fresh process: load a short phrase's program, run it\n",
               rounds);
   bench::printSpreads(sides);
+  std::printf("\nbound, in the same rounds: a fresh runner logs one line of 52,428,800 characters to the tester's pane\n");
+  bench::printSpreads(bound);
+  for (const auto& [measure, values] : boundFigures()) {
+    const bench::Spread s = bench::spreadOf(values);
+    std::printf("  %-44s min %9.1f     median %9.1f     max %9.1f\n", qPrintable(measure), s.min, s.median, s.max);
+  }
   bench::registerTimes(sides);
+  bench::registerTimes(bound);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

@@ -4,8 +4,6 @@
 
 namespace vxa::tailwick {
 
-int cutBeforeAppend(int paneLength) { return paneLength > kPaneLimit ? kPaneCutLength : 0; }
-
 AppendPlan planAppend(int paneLength, qsizetype incoming) {
   // The pane and the incoming text as one stream: the bound cuts its front
   // in whole steps of kPaneCutLength.

@@ -1,18 +1,15 @@
 #pragma once
 // The pure rules of the output pane: its size bound, where a paused reader's
 // view goes after the bound has cut old text, and the terminal's line ends.
+#include "platform/panebound.h"
+
 #include <QString>
 
 namespace vxa::tailwick {
 
-// A pane holding more than this many characters loses its oldest
-// kPaneCutLength characters before the next append.
-constexpr int kPaneLimit = 900000;
-constexpr int kPaneCutLength = 200000;
-
-// How many characters to cut from the front before appending to a pane of
-// this length: kPaneCutLength or 0.
-int cutBeforeAppend(int paneLength);
+using vxa::cutBeforeAppend;
+using vxa::kPaneCutLength;
+using vxa::kPaneLimit;
 
 // What one edit does when `incoming` characters arrive for a pane of
 // `paneLength`: the outcome of appending them in pieces of kPaneCutLength,

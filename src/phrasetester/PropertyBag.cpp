@@ -30,6 +30,12 @@ QString propValueText(const QVariant& value) {
   }
 }
 
+QString propValueTooLongText(const QString& strPropName) {
+  return QStringLiteral("The value for %1 is longer than the %2 characters a property holds; it was not stored")
+      .arg(strPropName)
+      .arg(kLongestPropValue);
+}
+
 PropertyBag::PropertyBag(Grid& gridProps, Logger log) : grid_(gridProps), log_(std::move(log)) {}
 
 void PropertyBag::ClearProps() {
@@ -81,6 +87,8 @@ QVariant PropertyBag::varGetPropObject(const QString& strPropName) const {
 
 void PropertyBag::AddProp(const QString& strPropName, const QVariant& vValue, const QString& strType) {
   runStep(testerProcedure("AddProp"), [&] {
+    if (propValueText(vValue).size() > kLongestPropValue)
+      throw RuntimeError(errnum::kInvalidPropertyValue, propValueTooLongText(strPropName));
     int row = 0;
     if (bPropExists(strPropName, &row)) {
       grid_.setText(row, kValueCol, propValueText(vValue));

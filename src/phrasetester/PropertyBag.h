@@ -23,6 +23,13 @@ inline const QString kValueCol = QStringLiteral("Value");
 inline const QString kInvalidLongInputText = QStringLiteral("Invalid input for GetPropLong");
 inline const QString kInvalidTypeText = QStringLiteral("Invalid type");
 
+// The longest value a property holds, in characters. A call's properties
+// are short; the bag shows each value in a cell and keeps it in the IDE.
+inline constexpr qsizetype kLongestPropValue = 100000;
+// Why a value was not stored: "The value for Name is longer than the 100000
+// characters a property holds; it was not stored".
+QString propValueTooLongText(const QString& strPropName);
+
 // Gives the grid the bag's three columns and no data rows.
 void setUpPropertyBagColumns(Grid& gridProps);
 
@@ -41,7 +48,9 @@ public:
   bool bGetPropBool(const QString& strPropName) const override;
   QString strGetPropString(const QString& strPropName) const override;
   QVariant varGetPropObject(const QString& strPropName) const override;
-  // Replaces the value of an existing row (type kept) or appends a row.
+  // Replaces the value of an existing row (type kept) or appends a row. A
+  // value longer than kLongestPropValue is refused with an error 380 of
+  // AddProp, and the bag stays as it was.
   void AddProp(const QString& strPropName, const QVariant& vValue, const QString& strType) override;
   // Removes the first matching row, so a later lookup answers as a live
   // call's property store would.

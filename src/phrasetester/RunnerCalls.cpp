@@ -1,6 +1,8 @@
 #include "phrasetester/RunnerCalls.h"
 
 #include "phrasetester/PhraseRun.h"
+#include "phrasetester/PropertyBag.h"
+#include "phrasetester/TesterOutputPane.h"
 #include "phrasetester/classMyExts.h"
 #include "platform/errorstep.h"
 #include "platform/process.h"
@@ -37,6 +39,14 @@ const QString kRemoteFileExists = QStringLiteral("remoteFileExists");
 const QString kWriteOutput = QStringLiteral("writeOutput");
 
 QString str(const QVariantList& a, int i) { return a.value(i).toString(); }
+
+// A value for the bag as it crosses to the IDE: a text longer than a
+// property holds is cut to one character more, so that the bag refuses it
+// with its own message without the whole text being sent.
+QVariant forTheBag(const QVariant& value) {
+  if (value.typeId() != QMetaType::QString || value.toString().size() <= kLongestPropValue) return value;
+  return value.toString().left(kLongestPropValue + 1);
+}
 }  // namespace
 
 QVariant callState(const classMyExts& exts, bool responseTest, const QString& language, const QString& programFolder) {
@@ -61,7 +71,10 @@ void RemoteHost::apply(const QVariant& state, classMyExts& exts) {
 
 ScriptEngine& RemoteHost::engine() { return engine_; }
 
-void RemoteHost::writeOutput(const QString& text, qint64 colour) { ide_(kWriteOutput, {text, colour}); }
+// Only what the pane shows of the text is sent, its cut already made.
+void RemoteHost::writeOutput(const QString& text, qint64 colour) {
+  ide_(kWriteOutput, {shownOutput(text), colour});
+}
 void RemoteHost::queueWave(const QueuedWave& wave) { ide_(kQueueWave, {wave.path, wave.local}); }
 
 QString RemoteHost::fetchPrompt(const QString& name, QString* wording) {
@@ -108,7 +121,7 @@ QVariant RemoteHost::varGetPropObject(const QString& n) const {
   return ide_(kBagVarGetPropObject, {n});
 }
 void RemoteHost::AddProp(const QString& n, const QVariant& v, const QString& type) {
-  ide_(kBagAddProp, {n, v, type});
+  ide_(kBagAddProp, {n, forTheBag(v), type});
 }
 void RemoteHost::RemoveProp(const QString& n) { ide_(kBagRemoveProp, {n}); }
 void RemoteHost::DumpPropsToOutput() const { ide_(kBagDumpPropsToOutput, {}); }

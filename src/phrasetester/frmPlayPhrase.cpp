@@ -2,6 +2,7 @@
 
 #include "phrasetester/CodePaneMenu.h"
 #include "phrasetester/PlayPhraseCommands.h"
+#include "phrasetester/TesterOutputPane.h"
 #include "phrasetester/frmImmediateMode.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
@@ -40,17 +41,8 @@ frmPlayPhrase::frmPlayPhrase(PlayPhraseContext context, QWidget* parent)
       .model = context_.model,
       .programFolder = programFolder(),
       .askDate = [this](const QString& caption) { return frmGetDateTime_.ask(caption); },
-      .output =
-          [this](const QString& t, qint64 c) {
-            // The pane gets plain text only: phrase data is never read as markup.
-            txtOutput_->moveCursor(QTextCursor::End);
-            QTextCharFormat format;
-            format.setForeground(windowsColour(c));
-            QTextCursor cursor = txtOutput_->textCursor();
-            cursor.insertText(t + QStringLiteral("\r\n"), format);
-            txtOutput_->moveCursor(QTextCursor::End);
-            txtOutput_->ensureCursorVisible();
-          },
+      .output = [pane = std::make_shared<TesterOutputPane>(*txtOutput_)](
+                    const QString& t, qint64 c) { pane->append(t, windowsColour(c)); },
       .clearOutput = [this] { txtOutput_->clear(); },
       .immediateWindow =
           [this] {

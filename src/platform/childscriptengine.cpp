@@ -59,7 +59,8 @@ struct RunnerProcess {
   // The child's TMPDIR: it and the programs it starts write their
   // temporary files here, and it is removed when the child is ended.
   QTemporaryDir work{runnerFolderTemplate()};
-  runner::FrameBuffer frames;
+  // What the runner sends is bounded: a longer frame is never taken in.
+  runner::FrameBuffer frames{runner::kMaxRunnerFrameBytes};
 
   RunnerProcess();
   ~RunnerProcess();
@@ -258,9 +259,13 @@ bool ChildScriptEngine::quickCall(const QString& method, const QVariantList& arg
 QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& arguments, int backstop, bool quick) {
   Child* const child = child_.get();
   send({int(runner::Frame::Request), method, arguments, depth_ <= 1 && state_ ? state_() : QVariant()});
+  // The limit counts the child's own time, as its clock does: what it
+  // reported at its last host call, and the time since it went on after
+  // our answer. Drawing the window or answering (the user's time) is not
+  // counted.
   QElapsedTimer timer;
   timer.start();
-  qint64 excluded = 0;  // time spent answering host calls (the user's time)
+  qint64 childOwn = 0, resumedAt = 0;
   for (;;) {
     // A nested call that ended the child ends this one with the same error.
     if (child_.get() != child) {
@@ -270,10 +275,9 @@ QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& 
     if (auto frame = child->frames.next()) {
       const auto kind = runner::Frame(frame->value(0).toInt());
       if (kind == runner::Frame::HostCall) {
-        QElapsedTimer host;
-        host.start();
+        childOwn = frame->value(3).toLongLong();
         answerHostCall(*frame);
-        excluded += host.elapsed();
+        resumedAt = timer.elapsed();
         continue;
       }
       if (kind != runner::Frame::Reply) continue;
@@ -286,6 +290,11 @@ QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& 
       if (frame->value(2).toBool()) throw ScriptFailure(error);
       return frame->value(1);
     }
+    if (const quint32 length = child->frames.tooLong())
+      endChild({kScriptErrorEnded,
+                runner::overTheBoundText(QStringLiteral("A message of %1 bytes").arg(length)),
+                {},
+                0});
     if (child->frames.broken())
       endChild({kScriptErrorEnded, runnerText(QStringLiteral("sent a broken answer")), {}, 0});
     if (child->process.state() == QProcess::NotRunning) {
@@ -296,10 +305,10 @@ QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& 
     if (stopAt_ && clock_.elapsed() >= *stopAt_) endChild({kScriptErrorStopped, kRunnerStoppedText, {}, 0});
     // A call that runs no phrase code, or a child stopped by a signal, has
     // stopped answering: that is no time limit of the phrase.
-    const qint64 waited = timer.elapsed() - excluded;
+    const qint64 waited = timer.elapsed() - resumedAt;
     if ((quick && waited > backstop) || (waited > replyDeadline_ && processStopped(child->pid())))
       endChild({kScriptErrorEnded, runnerText(kRunnerNoAnswerText.arg(waited / 1000.0, 0, 'f', 1)), {}, 0});
-    if (timer.elapsed() - excluded > backstop)
+    if (!quick && childOwn + waited > backstop)
       endChild({kScriptErrorStopped, kRunnerTimeLimitText.arg(limit_ / 1000.0), {}, 0});
     // The window stays live: Stop and Escape are read while the child runs.
     doEvents();

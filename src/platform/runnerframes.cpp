@@ -20,8 +20,11 @@ QByteArray encodeFrame(const QVariantList& values) {
 std::optional<QVariantList> FrameBuffer::next() {
   if (broken_ || bytes_.size() < 4) return std::nullopt;
   const quint32 length = qFromBigEndian<quint32>(bytes_.constData());
-  if (length > kMaxFrameBytes) {
+  if (length > maxBytes_) {
+    // Nothing of it is kept or waited for.
+    tooLong_ = length;
     broken_ = true;
+    bytes_.clear();
     return std::nullopt;
   }
   if (bytes_.size() < qsizetype(4 + length)) return std::nullopt;
@@ -36,8 +39,20 @@ std::optional<QVariantList> FrameBuffer::next() {
   return values;
 }
 
+QString overTheBoundText(const QString& what) {
+  return QStringLiteral("%1 is longer than the %2 bytes one message from the phrase runner may carry")
+      .arg(what)
+      .arg(kMaxRunnerFrameBytes);
+}
+
+namespace {
+QString runnerText(const QString& text) {
+  return text.size() > kLongestRunnerText ? text.left(kLongestRunnerText) : text;
+}
+}  // namespace
+
 QVariantList errorFields(const ScriptError& error) {
-  return {error.number, error.description, error.source, error.line};
+  return {error.number, runnerText(error.description), error.source, error.line};
 }
 
 ScriptError errorFromFields(const QVariantList& fields, int from) {
@@ -62,7 +77,7 @@ QVariantList plainValue(const QJSValue& value) {
   if (value.isNull()) return {Null};
   if (value.isBool()) return {Bool, value.toBool()};
   if (value.isNumber()) return {Number, value.toNumber()};
-  return {Text, value.toString()};
+  return {Text, runnerText(value.toString())};
 }
 
 QJSValue jsValue(const QVariant& plain) {

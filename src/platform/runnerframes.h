@@ -38,24 +38,44 @@ inline const QString kResumeClock = QStringLiteral("resumeClock");
 inline const QString kRunProgram = QStringLiteral("runProgram");
 }  // namespace request
 
-// A frame longer than this is a broken peer, not data.
+// A frame from the IDE (a request may carry a whole program's code) longer
+// than this is a broken peer, not data.
 inline constexpr quint32 kMaxFrameBytes = 256u * 1024u * 1024u;
+// What one frame from the runner (a host call, an answer) may carry: the
+// IDE shows and keeps no more than a few megabytes of what a phrase makes,
+// so the runner never sends a longer frame, and the IDE takes one that
+// comes anyway for a broken runner as soon as its length is read.
+inline constexpr quint32 kMaxRunnerFrameBytes = 4u * 1024u * 1024u;
+// A text the runner answers with (a returned value, an error's
+// description) arrives cut to this many characters, so that its answer
+// fits in a frame.
+inline constexpr qsizetype kLongestRunnerText = 1000000;
 
 QByteArray encodeFrame(const QVariantList& values);
 
 // Collects bytes as they arrive and hands out whole frames.
 class FrameBuffer {
 public:
+  explicit FrameBuffer(quint32 maxBytes = kMaxFrameBytes) : maxBytes_(maxBytes) {}
   void append(const QByteArray& bytes) { bytes_.append(bytes); }
   // The next whole frame; nothing while it is incomplete. A frame that
-  // cannot be read sets broken().
+  // cannot be read, or that announces more than the bound, sets broken().
   std::optional<QVariantList> next();
   bool broken() const { return broken_; }
+  // The length a frame announced over the bound; 0 when none did.
+  quint32 tooLong() const { return tooLong_; }
 
 private:
   QByteArray bytes_;
+  quint32 maxBytes_;
+  quint32 tooLong_ = 0;
   bool broken_ = false;
 };
+
+// Why a message over kMaxRunnerFrameBytes was not sent or not taken:
+// "<what> is longer than the 4194304 bytes one message from the phrase
+// runner may carry".
+QString overTheBoundText(const QString& what);
 
 QVariantList errorFields(const ScriptError& error);
 ScriptError errorFromFields(const QVariantList& fields, int from);
@@ -64,7 +84,8 @@ ScriptError errorFromFields(const QVariantList& fields, int from);
 
 namespace vxa::runner {
 // A script value as it crosses the pipe: undefined, null, a yes/no, a number
-// or text; anything else goes as its text.
+// or text (at most kLongestRunnerText characters of it); anything else goes
+// as its text.
 QVariantList plainValue(const QJSValue& value);
 QJSValue jsValue(const QVariant& plain);
 }  // namespace vxa::runner

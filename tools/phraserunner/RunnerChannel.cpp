@@ -73,14 +73,16 @@ std::optional<QVariantList> RunnerChannel::take() {
   return frame;
 }
 
-void RunnerChannel::write(const QVariantList& frame) {
+bool RunnerChannel::write(const QVariantList& frame) {
   const QByteArray bytes = encodeFrame(frame);
+  if (bytes.size() - 4 > qsizetype(kMaxRunnerFrameBytes)) return false;
   qsizetype done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(out_, bytes.constData() + done, size_t(bytes.size() - done));
     if (n <= 0) endWithEverythingStarted();  // the IDE is gone
     done += n;
   }
+  return true;
 }
 
 }  // namespace vxa::runner

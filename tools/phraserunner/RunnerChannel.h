@@ -28,7 +28,9 @@ public:
   // The next frame that is no interrupt. When the IDE is gone the runner
   // ends (endWithEverythingStarted) instead.
   std::optional<QVariantList> take();
-  void write(const QVariantList& frame);
+  // False, and nothing written, for a frame longer than the IDE takes
+  // (kMaxRunnerFrameBytes).
+  [[nodiscard]] bool write(const QVariantList& frame);
 
 private:
   void readLoop();

@@ -15,9 +15,11 @@
 #include "platform/scriptengine.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <csignal>
@@ -74,13 +76,33 @@ public:
 
 private:
   // One call to the IDE; requests it makes meanwhile (statements typed at
-  // a break) are served before its answer comes.
+  // a break) are served before its answer comes. The wait is the IDE's
+  // time (drawing, answering), not the phrase's: the clock of the limit
+  // stands meanwhile, except while such a request runs phrase code. The
+  // call tells the IDE how much time of its own the request has used, so
+  // the IDE's limit can count the same time.
   QVariant callIDE(const QString& method, const QVariantList& arguments) {
-    channel_.write({int(Frame::HostCall), method, arguments});
+    const size_t mine = own_.size();  // the request this call belongs to
+    if (!channel_.write({int(Frame::HostCall), method, arguments, mine ? own_[mine - 1].ms() : 0}))
+      throw RuntimeError(errnum::kInvalidCall, overTheBoundText(QStringLiteral("The call ") + method));
+    QElapsedTimer waiting;
+    waiting.start();
+    struct Waited {
+      std::vector<OwnTime>& own;
+      size_t mine;
+      QElapsedTimer& waiting;
+      ~Waited() {
+        if (mine) own[mine - 1].waited += waiting.elapsed();
+      }
+    } waited{own_, mine, waiting};
+    std::optional<ScriptEngine::WatchdogPause> pause;
+    pause.emplace(engine_);
     while (auto frame = channel_.take()) {
       const Frame kind = Frame(frame->value(0).toInt());
       if (kind == Frame::Request) {
+        pause.reset();
         answer(*frame);
+        pause.emplace(engine_);
       } else if (kind == Frame::HostReply) {
         if (const int number = frame->value(2).toInt()) throw RuntimeError(number, frame->value(3).toString());
         return frame->value(1);
@@ -93,6 +115,11 @@ private:
     const QString method = frame.value(1).toString();
     const QVariantList a = frame.value(2).toList();
     const bool nested = engine_.busy();
+    own_.emplace_back();
+    struct Served {
+      std::vector<OwnTime>& own;
+      ~Served() { own.pop_back(); }
+    } served{own_};
     host_.apply(frame.value(3), exts_);
     QVariant result;
     bool failed = false;
@@ -109,7 +136,11 @@ private:
       failed = true;
       error = {kScriptErrorThrown, QString::fromLocal8Bit(e.what()), {}, 0};
     }
-    channel_.write(QVariantList{int(Frame::Reply), result, failed} + errorFields(error));
+    // Returned text and error descriptions are cut to fit; anything else
+    // too long for the IDE fails the request instead of reaching it.
+    if (channel_.write(QVariantList{int(Frame::Reply), result, failed} + errorFields(error))) return;
+    const ScriptError tooLong{kScriptErrorThrown, overTheBoundText(QStringLiteral("The answer to ") + method), {}, 0};
+    if (!channel_.write(QVariantList{int(Frame::Reply), QVariant(), true} + errorFields(tooLong))) std::exit(1);
   }
 
   QVariant handle(const QString& m, const QVariantList& a, ScriptError& error) {
@@ -160,6 +191,16 @@ private:
     }
   }
 
+  // The time of its own a request being served has used: since it came,
+  // less its waits for the IDE. One per request, the innermost last.
+  struct OwnTime {
+    QElapsedTimer since;
+    qint64 waited = 0;
+    OwnTime() { since.start(); }
+    qint64 ms() const { return since.elapsed() - waited; }
+  };
+
+  std::vector<OwnTime> own_;
   std::mutex engineMutex_;  // the reader thread's interrupt against a reset
   InProcessScriptEngine engine_;
   RunnerChannel channel_;

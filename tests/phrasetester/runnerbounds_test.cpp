@@ -1,0 +1,124 @@
+// Huge values from a phrase, through the tester window (offscreen, scripted
+// seam): the pane shows them cut with a note, the bag refuses them with its
+// message, and the run ends as it would have otherwise; the window's own
+// time (drawing, answering) never counts against the phrase's time limit.
+#include "../platform/settings_folder.h"
+#include "phrasetester/PropertyBag.h"
+#include "phrasetester/TesterOutputPane.h"
+#include "phrasetester/frmPlayPhrase.h"
+#include "platform/grid.h"
+#include "support/scriptedinteraction.h"
+#include "testerparts.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace vxa;
+using namespace vxa::phrasetester;
+
+namespace {
+
+const QString kHuge = QStringLiteral("'x'.repeat(52428800)");  // 50 MiB characters
+
+// A tester whose conversation is one phrase, "Big", with the given body.
+class HugeValueWindow : public ::testing::Test {
+protected:
+  void SetUp() override { qputenv("VXA_PROGRAM_FOLDER", QFile::encodeName(program_.path())); }
+  void TearDown() override { qunsetenv("VXA_PROGRAM_FOLDER"); }
+
+  std::unique_ptr<frmPlayPhrase> open(const QString& body) {
+    lines_ = QStringList{"[Phrases]", "Big = JavaScript", "  " + body, "<end>"};
+    doc_.load_string("<Script><Phrases><Phrase name=\"Big\" file=\"/p.ps\" line=\"2\"/></Phrases></Script>");
+    PlayPhraseContext context;
+    context.conversation = [] { return PlayPhraseConversation{"/opt/tui/Dayplan.VXA", "ENU"}; };
+    context.programInputs = [this] {
+      ProgramInputs in;
+      in.phraseXml = &doc_;
+      in.states = {{"PlayPhrase", "Big", "Big", {}, {}}};
+      in.editorLines = [this](const QString&) -> std::optional<QStringList> { return lines_; };
+      return in;
+    };
+    auto window = std::make_unique<frmPlayPhrase>(context);
+    test::menuItem(*window, "mnuPlaybackNone").setChecked(true);
+    window->Form_Load();
+    return window;
+  }
+
+  QString run(frmPlayPhrase& w) {
+    w.mnuRunFunction_Click();
+    return test::txtOutput(w).toPlainText();
+  }
+
+  QTemporaryDir program_, settings_;
+  test::ScopedStoreFolder store_{settings_.path()};
+  test::ScopedScriptedInteraction seam_;
+  pugi::xml_document doc_;
+  QStringList lines_;
+};
+
+struct HugeCase {
+  const char* name;
+  QString body;
+  QString bagMessage;  // the bag's refusal, when it refuses
+  QString shown;       // the pane, after the run
+};
+
+TEST_F(HugeValueWindow, AHugeValueIsShownCutOrRefusedAndTheRunEndsAsUsual) {
+  const QString cutNote = QStringLiteral(" [52418837 more characters not shown]");
+  const HugeCase cases[] = {
+      {"logged", "myLog(" + kHuge + "); myLog('after');", {}, QString(9963, u'x') + cutNote + "\nafter\n"},
+      {"stored in the bag", "SetPropString('Big', " + kHuge + "); myLog('after');", propValueTooLongText("Big"),
+       "after\n"},
+      {"returned", "myLog('before'); return " + kHuge + ";", {}, "before\n"},
+  };
+  for (const HugeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = open(c.body);
+    if (!c.bagMessage.isEmpty()) seam_->answerMessageThat(Answer::OK, testing::HasSubstr(c.bagMessage.toStdString()));
+    const QString output = run(*w);
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    EXPECT_TRUE(output == c.shown) << output.right(200).toStdString();
+    EXPECT_EQ(test::gridProps(*w).rows(), 1);  // nothing stored
+    // The run ended by itself, in the runner it ran in.
+    EXPECT_FALSE(w->tester().busy());
+    EXPECT_FALSE(w->tester().runner().childEnded());
+    EXPECT_TRUE(test::toolButton(*w, "RunFunction").isEnabled());
+  }
+}
+
+// A thrown huge value is the run's error, shown cut like any other line.
+TEST_F(HugeValueWindow, AHugeErrorIsShownCut) {
+  auto w = open("throw new Error(" + kHuge + ");");
+  const QString output = run(*w);
+  ASSERT_TRUE(output.startsWith("[ERROR]")) << output.left(200).toStdString();
+  EXPECT_TRUE(output.contains(QRegularExpression(R"(x \[\d+ more characters not shown\]\n$)")))
+      << output.right(200).toStdString();
+  EXPECT_LE(output.size(), kLongestShownLine + 1);
+}
+
+// The window answers slowly (it draws, say, for 300 ms at every turn of its
+// event loop) while a phrase logs line after line: the phrase's own time is a few milliseconds,
+// so it runs to its end well past its one-second limit.
+TEST_F(HugeValueWindow, TheTimeLimitCountsThePhrasesTimeNotTheWindows) {
+  auto w = open("for (var i = 0; i < 8; ++i) myLog('line ' + i);");
+  w->tester().engine().setTimeLimit(1000);
+  QTimer slowWindow;
+  int slowTurns = 0;
+  QObject::connect(&slowWindow, &QTimer::timeout, [&] {
+    if (!w->tester().busy()) return;
+    ++slowTurns;
+    QThread::msleep(300);
+  });
+  slowWindow.start(0);
+  const QString output = run(*w);
+  EXPECT_GE(slowTurns, 5);  // the run took more than its limit of window time
+  EXPECT_FALSE(output.contains("[ERROR]")) << output.toStdString();
+  EXPECT_TRUE(output.endsWith("line 7\n")) << output.toStdString();
+}
+
+}  // namespace
