@@ -405,8 +405,18 @@ int main(int argc, char** argv) {
               median(opens[0].seconds) / leastOpen);
   std::printf("open after a pick / OpenSSH (ssh shell and sftp gets, timed from the first compile): %.2fx\n",
               median(opens[0].seconds) / median(opens[2].seconds));
-  std::printf("start-up / (two logins + open least): %.2fx (goal <= 1.30x)\n",
-              median(startUp[0].seconds) / (median(startUp[1].seconds) + leastOpen));
+  const double startFloor = median(startUp[1].seconds) + leastOpen;
+  std::printf("start-up / (two logins + open least): %.2fx (goal <= 1.30x)\n", median(startUp[0].seconds) / startFloor);
+  // The floor is network work only. On loopback its waits are next to
+  // nothing, so the start's own local work, which no reference has (the
+  // settings, the main window and its editors before the connection
+  // dialog), weighs far more than over any real link: there the ratio
+  // cannot reach the goal whatever the transfers do. Printed without it,
+  // and the goal read from a run through the relay.
+  if (relayMs == 0)
+    std::printf("  on loopback: the start's own set-up before the connection dialog (%.1f ms) is local work no "
+                "reference does; without it %.2fx. Read the goal from a run with a delay (--relay=MS).\n",
+                median(toDialog), (median(startUp[0].seconds) - median(toDialog) / 1e3) / startFloor);
   bench::registerTimes(startUp);
   bench::registerTimes(opens);
   benchmark::RunSpecifiedBenchmarks();

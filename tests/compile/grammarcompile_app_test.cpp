@@ -159,30 +159,33 @@ TEST_F(GrammarCompileAppTest, TheWindowAnswersDuringASlowConversionAndStopEndsIt
   EXPECT_EQ(stop->text(), "Stop ABNF compile");
 
   struct Seen {
-    bool compile = true, saveAll = true, syntaxCheck = true, stop = false;
+    bool converterRan = false, compile = true, saveAll = true, syntaxCheck = true, stop = false;
   } during;
+  const auto converterPid = [&] {
+    QFile pidFile(marks.filePath("pid"));
+    return pidFile.open(QIODevice::ReadOnly) ? pid_t(pidFile.readAll().trimmed().toLong()) : pid_t(0);
+  };
   int ticks = 0;
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&] {
     ++ticks;
-    if (!QFileInfo::exists(marks.filePath("pid"))) return;
+    if (converterPid() <= 0) return;
     ticker.stop();
-    during = {compile->isEnabled(), form.findChild<QAction*>("SaveAll")->isEnabled(),
+    during = {::kill(converterPid(), 0) == 0, compile->isEnabled(),
+              form.findChild<QAction*>("SaveAll")->isEnabled(),
               form.findChild<QAction*>("SyntaxCheck")->isEnabled(), stop->isEnabled()};
     stop->trigger();
   });
   ticker.start(20);
   compile->trigger();
 
-  EXPECT_GT(ticks, 1) << "no events ran during the compile";
+  EXPECT_TRUE(during.converterRan) << "no events ran while the converter did (" << ticks << " ticks)";
   EXPECT_FALSE(during.compile);
   EXPECT_FALSE(during.saveAll);
   EXPECT_FALSE(during.syntaxCheck);
   EXPECT_TRUE(during.stop);
-  QFile pidFile(marks.filePath("pid"));
-  ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly)) << "the converter never ran";
-  const pid_t pid = pid_t(pidFile.readAll().trimmed().toLong());
-  ASSERT_GT(pid, 0);
+  const pid_t pid = converterPid();
+  ASSERT_GT(pid, 0) << "the converter never ran";
   EXPECT_TRUE(::kill(pid, 0) == -1 && errno == ESRCH) << "the converter still runs";
   QFile folderFile(marks.filePath("folder"));
   ASSERT_TRUE(folderFile.open(QIODevice::ReadOnly));
