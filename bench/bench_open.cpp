@@ -410,12 +410,13 @@ int main(int argc, char** argv) {
   // The floor is network work only. On loopback its waits are next to
   // nothing, so the start's own local work, which no reference has (the
   // settings, the main window and its editors before the connection
-  // dialog), weighs far more than over any real link: there the ratio
-  // cannot reach the goal whatever the transfers do. Printed without it,
-  // and the goal read from a run through the relay.
+  // dialog), weighs far more than over any real link, and the ratio there
+  // follows the machine's local speed rather than the transfers: on a
+  // machine whose local work is slow against its loopback the goal cannot
+  // be met by any change to the transfers. Printed without that work too.
   if (relayMs == 0)
     std::printf("  on loopback: the start's own set-up before the connection dialog (%.1f ms) is local work no "
-                "reference does; without it %.2fx. Read the goal from a run with a delay (--relay=MS).\n",
+                "reference does; without it %.2fx\n",
                 median(toDialog), (median(startUp[0].seconds) - median(toDialog) / 1e3) / startFloor);
   bench::registerTimes(startUp);
   bench::registerTimes(opens);
