@@ -405,8 +405,19 @@ int main(int argc, char** argv) {
               median(opens[0].seconds) / leastOpen);
   std::printf("open after a pick / OpenSSH (ssh shell and sftp gets, timed from the first compile): %.2fx\n",
               median(opens[0].seconds) / median(opens[2].seconds));
-  std::printf("start-up / (two logins + open least): %.2fx (goal <= 1.30x)\n",
-              median(startUp[0].seconds) / (median(startUp[1].seconds) + leastOpen));
+  const double startFloor = median(startUp[1].seconds) + leastOpen;
+  std::printf("start-up / (two logins + open least): %.2fx (goal <= 1.30x)\n", median(startUp[0].seconds) / startFloor);
+  // The floor is network work only. On loopback its waits are next to
+  // nothing, so the start's own local work, which no reference has (the
+  // settings, the main window and its editors before the connection
+  // dialog), weighs far more than over any real link, and the ratio there
+  // follows the machine's local speed rather than the transfers: on a
+  // machine whose local work is slow against its loopback the goal cannot
+  // be met by any change to the transfers. Printed without that work too.
+  if (relayMs == 0)
+    std::printf("  on loopback: the start's own set-up before the connection dialog (%.1f ms) is local work no "
+                "reference does; without it %.2fx\n",
+                median(toDialog), (median(startUp[0].seconds) - median(toDialog) / 1e3) / startFloor);
   bench::registerTimes(startUp);
   bench::registerTimes(opens);
   benchmark::RunSpecifiedBenchmarks();

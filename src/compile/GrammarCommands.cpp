@@ -1,6 +1,7 @@
 #include "compile/GrammarCommands.h"
 
 #include "compile/CompileAllOpenABNFFiles.h"
+#include "compile/GrammarConverter.h"
 #include "compile/GrammarFiles.h"
 #include "compile/GrammarJob.h"
 #include "compile/LoadABNFGrammarFiles.h"
@@ -15,6 +16,8 @@
 #include "shell/frmSplash.h"
 #include "shell/frmTextView.h"
 
+#include <QAction>
+#include <QMainWindow>
 
 namespace vxa {
 
@@ -23,6 +26,14 @@ GrammarCommands::GrammarCommands(const Workbench& bench, const GrammarParts& par
   bench.menus.add(MenuGroup::FileGrammars,
                   compile.makeMenuItem("mnuCompileABNFFiles", QStringLiteral("Compile ABNF files to GRXML")));
   compile.setHandler([this] { mnuCompileABNFFiles_Click(); });
+  // Reachable while a compile waits for the converter: the guard greys the
+  // compile commands then, never this one.
+  stop_ = new QAction(QStringLiteral("Stop ABNF compile"), &bench.window);
+  stop_->setObjectName(QStringLiteral("mnuStopABNFCompile"));
+  stop_->setShortcut(QKeySequence(Qt::Key_Escape));
+  stop_->setEnabled(false);
+  bench.menus.add(MenuGroup::FileGrammars, stop_);
+  connect(stop_, &QAction::triggered, this, [] { GrammarConverter::requestStop(); });
 }
 
 void GrammarCommands::mnuCompileABNFFiles_Click() {
@@ -33,7 +44,18 @@ void GrammarCommands::mnuCompileABNFFiles_Click() {
 
 void GrammarCommands::CompileAllOpenABNFFiles(bool bSilent) {
   GrammarJob job{bench_.files, *this, parts_.related};
-  vxa::CompileAllOpenABNFFiles(job, bSilent);
+  GrammarConverter::clearStop();
+  stop_->setEnabled(true);
+  try {
+    vxa::CompileAllOpenABNFFiles(job, bSilent);
+  } catch (const GrammarCompileStopped&) {
+    // The user asked for it: no message, only the progress line when the
+    // compile is part of another run.
+    if (bSilent) progress(kGrammarCompileStoppedText);
+    else hideProgress();
+  }
+  stop_->setEnabled(false);
+  GrammarConverter::clearStop();
 }
 
 void GrammarCommands::LoadABNFGrammarFiles() {

@@ -1,7 +1,8 @@
 #pragma once
 // The grammar compile as the main window offers it: the File menu's
 // "Compile ABNF files to GRXML", the silent compile the full check runs,
-// the included grammars a compile adds to the lists, and the answers the
+// the included grammars a compile adds to the lists, the Stop command that
+// ends a compile's converter, and the answers the
 // grammar compile asks for (GrammarHost): the extra tabs, the saves, the
 // progress window, the transfers and the server's shell.
 #include "compile/GrammarHost.h"
@@ -49,10 +50,17 @@ public:
   void runServerCommand(const QString& strCommand, int lMaxSeconds) override;
   void showTextFile(const QString& strLocalPath, const QString& strShownName) override;
 
+  // "Stop ABNF compile": enabled while a compile runs.
+  QAction& stopItem() const { return *stop_; }
+
 private:
   Workbench bench_;
   GrammarParts parts_;
+  QAction* stop_ = nullptr;
 };
+
+// The progress line of a compile the user stopped.
+inline const QString kGrammarCompileStoppedText = QStringLiteral("The ABNF compile was stopped.");
 
 std::unique_ptr<GrammarCommands> installGrammarCommands(const Workbench& bench, const GrammarParts& parts);
 

@@ -60,6 +60,10 @@ struct SftpEntry {
 struct SftpFetch {
   QString remotePath;
   QString localPath;
+  // Synced to the disk before it takes its name. Off for a copy the caller
+  // treats further before it goes where it is used (and syncs then, if it
+  // is worth it), or that is fetched anew whenever it is needed.
+  bool durable = true;
   bool operator==(const SftpFetch&) const = default;
 };
 

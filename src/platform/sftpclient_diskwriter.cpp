@@ -1,6 +1,8 @@
 #include "platform/sftpclient_diskwriter.h"
 
-#include <QSaveFile>
+#include "platform/filesync.h"
+
+#include <QFileDevice>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -58,7 +60,7 @@ void SftpDiskWriter::finish() {
 
 bool SftpDiskWriter::flushToDisk(Target& target) {
   if (!target.file.flush()) return false;
-  if (::fdatasync(target.file.handle()) == 0) return true;
+  if (syncFileData(target.file.handle())) return true;
   target.syncError = errno;
   return false;
 }
@@ -94,7 +96,7 @@ void SftpDiskWriter::perform(Job& job) {
                     off64_t(target.written - target.handedToDisk), SYNC_FILE_RANGE_WRITE);
 #endif
   target.handedToDisk = target.written;
-  if (target.written - target.syncAsked >= kDurableStep) askSync(target);
+  if (target.durable && target.written - target.syncAsked >= kDurableStep) askSync(target);
 }
 
 void SftpDiskWriter::askSync(Target& target) {
@@ -119,7 +121,7 @@ void SftpDiskWriter::runSyncer() {
     lock.unlock();
     // The kernel reports a lost write-back to one sync only, so a later
     // sync could succeed over it: the download fails now.
-    if (::fdatasync(handle) != 0) {
+    if (!syncFileData(handle)) {
       target.syncError = errno;
       target.failed = true;
     }

@@ -4,11 +4,12 @@
 // the page cache, starting the write-back) runs beside the receiving and
 // decrypting of the next blocks rather than between them.
 //
-// The bytes are made durable on the way too: a third thread flushes what is
-// written so far to the disk every few tens of MiB, so the durable sync a
-// commit makes at the end only waits for the last of them, not for the
-// whole file (a device with a large write cache can take as long to flush
-// as the transfer took).
+// A durable file's bytes are made durable on the way too: a third thread
+// flushes what is written so far to the disk every few tens of MiB, so the
+// sync a commit makes at the end only waits for the last of them, not for
+// the whole file (a device with a large write cache can take as long to
+// flush as the transfer took). A file that is not to be durable is never
+// synced here.
 //
 // Blocks are reused: a block the writer is done with is handed out again, so
 // a large file costs no allocation per block. While many blocks wait for the
@@ -23,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-class QSaveFile;
+class QFileDevice;
 
 namespace vxa {
 
@@ -31,7 +32,7 @@ class SftpDiskWriter {
 public:
   using Block = std::vector<char>;
 
-  // QSaveFile's commit waits until the file is on the disk. The write-back
+  // A durable file's commit waits until it is on the disk. The write-back
   // is started every kWriteBackStep bytes, and every kDurableStep bytes the
   // file is made durable so far, both beside the transfer, so the commit
   // only waits for the last few MiB.
@@ -41,8 +42,9 @@ public:
   // What one local file needs on the writer's side. The caller owns it and
   // keeps it until finish() has returned.
   struct Target {
-    explicit Target(QSaveFile& file) : file(file) {}
-    QSaveFile& file;
+    Target(QFileDevice& file, bool durable) : file(file), durable(durable) {}
+    QFileDevice& file;
+    const bool durable;
     // Set by the writer when a write failed; the file's later blocks are dropped.
     std::atomic<bool> failed = false;
     // The system's error of a failed sync, which the file's own error text
@@ -68,9 +70,8 @@ public:
   // caller touch the files again (commit, cancel, read their errors).
   void finish();
   // Makes what was written to the target durable; false when the disk
-  // reports a failure. QSaveFile's commit syncs as well but ignores the
-  // result, which would report a download as arrived that never reached
-  // the disk. After finish().
+  // reports a failure, which fails the download: it never reached the
+  // disk. After finish().
   static bool flushToDisk(Target& target);
 
 private:

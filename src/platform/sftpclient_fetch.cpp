@@ -6,12 +6,16 @@
 #include "platform/sftpclient.h"
 #include "platform/sftpclient_diskwriter.h"
 #include "platform/sftpclient_packets.h"
+#include "platform/filesync.h"
 
-#include <QSaveFile>
+#include <QFile>
 #include <QScopeGuard>
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <limits>
 #include <map>
 #include <memory>
@@ -96,9 +100,14 @@ private:
     quint32 size = 0;
   };
   struct File {
-    explicit File(const SftpFetch& target) : target(target), local(target.localPath), disk(local) {}
+    explicit File(const SftpFetch& target) : target(target), disk(local, target.durable) {}
     SftpFetch target;
-    QSaveFile local;
+    // Written under a name of its own beside the target and renamed over
+    // it at the end, so a failed fetch never leaves a half file where a
+    // good copy was.
+    QFile local;
+    QString temporaryName;
+    int systemError = 0;
     SftpDiskWriter::Target disk;
     QByteArray handle;
     bool finished = false;  // arrived, or failed: later replies are dropped
@@ -212,9 +221,15 @@ private:
 
   void open(size_t i) {
     File& file = *files_[i];
-    // Written beside the target and renamed over it at the end, so a failed
-    // fetch never leaves a half file where a good copy was.
-    if (!file.local.open(QIODevice::WriteOnly)) {
+    const int handle = createFileBeside(file.target.localPath, file.temporaryName, 0666);
+    if (handle < 0 || !file.local.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+      if (handle < 0) {
+        file.systemError = errno;
+      } else {
+        ::close(handle);
+        QFile::remove(file.temporaryName);
+      }
+      file.temporaryName.clear();
       localFailure(file);
       return;
     }
@@ -383,7 +398,30 @@ private:
     file.finished = true;
     closeHandle(i);
     writer_.finish();
-    if (file.disk.failed || !SftpDiskWriter::flushToDisk(file.disk) || !file.local.commit()) localFailure(file);
+    if (file.disk.failed || !commit(file)) localFailure(file);
+  }
+
+  // The file takes its name once whole (and, when durable, on the disk:
+  // data synced before the rename that publishes it).
+  static bool commit(File& file) {
+    if (!file.local.flush()) return false;
+    if (file.disk.durable && !SftpDiskWriter::flushToDisk(file.disk)) return false;
+    file.local.close();
+    if (file.local.error() != QFileDevice::NoError) return false;
+    if (::rename(QFile::encodeName(file.temporaryName).constData(),
+                 QFile::encodeName(file.target.localPath).constData()) != 0) {
+      file.systemError = errno;
+      return false;
+    }
+    file.temporaryName.clear();
+    return true;
+  }
+
+  // A file that will not arrive leaves nothing of itself.
+  static void discard(File& file) {
+    file.local.close();
+    if (!file.temporaryName.isEmpty()) QFile::remove(file.temporaryName);
+    file.temporaryName.clear();
   }
 
   void closeHandle(size_t i) {
@@ -397,7 +435,7 @@ private:
     writer_.finish();
     file.finished = true;
     file.result = {error.number(), error.description()};
-    file.local.cancelWriting();
+    discard(file);
     file.early.clear();
     for (size_t i = 0; i < files_.size(); ++i)
       if (files_[i].get() == &file) closeHandle(i);
@@ -405,7 +443,7 @@ private:
 
   void localFailure(File& file) {
     writer_.finish();  // the file's error is the writer's to set until then
-    const int syncError = file.disk.syncError;
+    const int syncError = file.disk.syncError != 0 ? int(file.disk.syncError) : file.systemError;
     const QString reason = syncError != 0 ? QString::fromLocal8Bit(std::strerror(syncError)) : file.local.errorString();
     fail(file, RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the local file %3 cannot be written (%4)")
                                                     .arg(kAction, file.target.remotePath, file.target.localPath, reason)));
@@ -424,7 +462,7 @@ private:
 
   void drainAfterError() {
     writer_.finish();
-    for (const auto& file : files_) file->local.cancelWriting();
+    for (const auto& file : files_) discard(*file);
     try {
       if (client_.closeRequested_) return;
       for (size_t i = 0; i < files_.size(); ++i) closeHandle(i);

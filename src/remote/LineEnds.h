@@ -15,7 +15,9 @@ QByteArray dosToUnix(const QByteArray& text);
 // Convert a local file in place. The file is rewritten only when its bytes
 // change, through a temporary file renamed over it, so a failure leaves the
 // old content whole. Throw RuntimeError when the file cannot be read or
-// written.
+// written. Only the DOS-to-Unix rewrite, of the working copy the user
+// edited, is synced to disk before its rename; the other direction only
+// ever meets fresh copies (see LineEnds.cpp).
 void convertFileUnixToDos(const QString& localPath);
 void convertFileDosToUnix(const QString& localPath);
 

@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/errorstep.h"
+#include "platform/filesync.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/sftpclient.h"
@@ -23,9 +24,13 @@
 #include <QFileInfo>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <future>
 #include <optional>
 #include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 namespace vxa {
@@ -147,12 +152,32 @@ QList<SftpTransfers::CopyOutcome> SftpTransfers::copyFilesRemoteToLocal(const QL
   return copyBatchRemoteToLocal({files, {}, {}}, bUnixToDos).files;
 }
 
+bool SftpTransfers::isMirrorCopy(const QString& local) const {
+  return !serverPathFromMirrorPath(mirror_.mirrorRoot(), local).isEmpty();
+}
+
+QList<SftpTransfers::DurableCopy> SftpTransfers::syncOffTheWindowThread(const QList<DurableCopy>& copies) {
+  if (copies.isEmpty()) return {};
+  std::future<QList<DurableCopy>> synced = std::async(std::launch::async, [copies] {
+    QList<DurableCopy> failed;
+    for (const DurableCopy& copy : copies) {
+      if (syncFileDataAt(copy.path)) continue;
+      StepFailure failure = pathFileAccessError();
+      failure.description += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+      failed.append({copy.path, copy.file, failure});
+    }
+    return failed;
+  });
+  // The window answers meanwhile, as in every wait for remote work.
+  while (synced.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) doEvents();
+  return synced.get();
+}
+
 std::optional<StepFailure> SftpTransfers::readyForPlace(const QString& fetched, const QString& local,
                                                         bool bUnixToDos) {
   std::optional<StepFailure> failure;
   if (bUnixToDos) failure = failureOfStep([&] { convertFileUnixToDos(fetched); });
-  const bool intoMirror = !serverPathFromMirrorPath(mirror_.mirrorRoot(), local).isEmpty();
-  if (!failure && intoMirror && !QFile::setPermissions(fetched, kMirrorFilePermissions))
+  if (!failure && isMirrorCopy(local) && !QFile::setPermissions(fetched, kMirrorFilePermissions))
     failure = permissionDeniedError();
   if (failure) QFile::remove(fetched);
   return failure;
@@ -172,13 +197,12 @@ SftpTransfers::BatchOutcome SftpTransfers::copyBatchRemoteToLocal(const Batch& b
   for (const SftpFetch& file : files) {
     const QString parent = QFileInfo(file.localPath).absolutePath();
     madeFolders << highestMissingFolder(parent);
-    if (!serverPathFromMirrorPath(mirror_.mirrorRoot(), file.localPath).isEmpty())
-      makeMirrorRootPrivate(mirror_.mirrorRoot());
+    if (isMirrorCopy(file.localPath)) makeMirrorRootPrivate(mirror_.mirrorRoot());
     if (!QFileInfo(parent).isDir()) {
       CreateLocalFolder(parent);
       doEvents();
     }
-    incoming << SftpFetch{file.remotePath, temporaryNameBeside(file.localPath)};
+    incoming << SftpFetch{file.remotePath, temporaryNameBeside(file.localPath), false};
   }
   // A held file makes no folder: one whose folder is missing is not asked for.
   QList<qsizetype> heldAt;
@@ -186,7 +210,7 @@ SftpTransfers::BatchOutcome SftpTransfers::copyBatchRemoteToLocal(const Batch& b
     const SftpFetch& file = batch.held[i];
     if (!QFileInfo(QFileInfo(file.localPath).absolutePath()).isDir()) continue;
     heldAt << i;
-    incoming << SftpFetch{file.remotePath, temporaryNameBeside(file.localPath)};
+    incoming << SftpFetch{file.remotePath, temporaryNameBeside(file.localPath), false};
   }
   // The fetch returns when the files are whole: nothing to wait for before
   // or after it.
@@ -195,16 +219,29 @@ SftpTransfers::BatchOutcome SftpTransfers::copyBatchRemoteToLocal(const Batch& b
     results = service_.SftpClient().fetchAndList(incoming, batch.folders, [](qint64, qint64) { doEvents(); });
   });
   doEvents();
+  // Every fetched copy is converted first; then the working copies among
+  // them are synced together, once each, off the window's thread.
+  std::vector<std::optional<StepFailure>> failures(size_t(files.size()));
+  QList<DurableCopy> durable;
   if (!fetchFailure) {
     outcome.folders = results.folders;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+      if (!results.files[i].ok()) continue;
+      failures[size_t(i)] = readyForPlace(incoming[i].localPath, files[i].localPath, bUnixToDos);
+      if (!failures[size_t(i)] && isMirrorCopy(files[i].localPath)) durable.append({incoming[i].localPath, i, {}});
+    }
     for (qsizetype n = 0; n < heldAt.size(); ++n) {
       const qsizetype at = files.size() + n;
       const QString& fetched = incoming[at].localPath;
-      if (results.files[at].ok() && !readyForPlace(fetched, batch.held[heldAt[n]].localPath, bUnixToDos))
-        outcome.heldCopies[heldAt[n]] = fetched;
-      else
+      const QString& local = batch.held[heldAt[n]].localPath;
+      if (!results.files[at].ok() || readyForPlace(fetched, local, bUnixToDos)) {
         QFile::remove(fetched);
+        continue;
+      }
+      // Synced only if it is taken (putInPlace): many never are.
+      outcome.heldCopies[heldAt[n]] = fetched;
     }
+    for (const DurableCopy& copy : syncOffTheWindowThread(durable)) failures[size_t(copy.file)] = copy.failure;
   }
   for (qsizetype i = 0; i < files.size(); ++i) {
     const QString& remote = files[i].remotePath;
@@ -223,7 +260,7 @@ SftpTransfers::BatchOutcome SftpTransfers::copyBatchRemoteToLocal(const Batch& b
     } else if (!results.files[i].ok()) {
       failure = StepFailure{results.files[i].error, results.files[i].description};
     } else {
-      failure = readyForPlace(fetched, local, bUnixToDos);
+      failure = failures[size_t(i)];
     }
     if (failure) {
       QFile::remove(fetched);
@@ -236,12 +273,29 @@ SftpTransfers::BatchOutcome SftpTransfers::copyBatchRemoteToLocal(const Batch& b
       msgBox(text);
       continue;
     }
-    if (putInPlace(fetched, local)) outcome.files[i] = CopyOutcome::Copied;
+    if (renameIntoPlace(fetched, local)) outcome.files[i] = CopyOutcome::Copied;
   }
   return outcome;
 }
 
 bool SftpTransfers::putInPlace(const QString& fetched, const QString& local) {
+  if (isMirrorCopy(local)) {
+    if (const QList<DurableCopy> failed = syncOffTheWindowThread({{fetched, 0, {}}}); !failed.isEmpty()) {
+      QFile::remove(fetched);
+      const StepFailure& failure = *failed.first().failure;
+      const QString text = QStringLiteral("Error %1 (%2) in procedure myCopyRemoteToLocal.")
+                               .arg(failure.number)
+                               .arg(failure.description) +
+                           kCrLf + QStringLiteral("Local file:") + local;
+      service_.log().myLog(text);
+      msgBox(text);
+      return false;
+    }
+  }
+  return renameIntoPlace(fetched, local);
+}
+
+bool SftpTransfers::renameIntoPlace(const QString& fetched, const QString& local) {
   // rename(2) replaces the old copy in one step, a read-only one included.
   if (::rename(QFile::encodeName(fetched).constData(), QFile::encodeName(local).constData()) == 0) return true;
   QFile::remove(fetched);

@@ -52,8 +52,9 @@ public:
     QList<SftpListing> folders;  // empty when the session failed the batch
   };
   BatchOutcome copyBatchRemoteToLocal(const Batch& batch, bool bUnixToDos = true);
-  // Moves a fetched copy over its local path in one step; false (after a
-  // message) when it cannot, and the fetched copy is gone either way.
+  // Moves a held copy over its local path in one step, a working copy
+  // synced to the disk first; false (after a message) when it cannot, and
+  // the fetched copy is gone either way.
   bool putInPlace(const QString& fetched, const QString& local);
   // Creates a local folder with every missing level.
   void CreateLocalFolder(const QString& strLocalPath);
@@ -70,6 +71,21 @@ public:
   void CopyRemoteFolderLocal(const QString& strRemoteFolder, const QString& strLocalFolder, bool bSubDirectories);
 
 private:
+  // A fetched working copy to be synced before it takes its place, and
+  // the index of its file in the batch.
+  struct DurableCopy {
+    QString path;
+    qsizetype file;
+    std::optional<StepFailure> failure;
+  };
+  bool isMirrorCopy(const QString& local) const;
+  // Syncs the copies on a thread of their own while the window's events
+  // run; the ones that did not reach the disk, with their failures. The
+  // compile's results and viewing copies are fetched anew whenever they
+  // are needed and never come here.
+  QList<DurableCopy> syncOffTheWindowThread(const QList<DurableCopy>& copies);
+  // The rename of putInPlace, for a copy ready to take its place.
+  bool renameIntoPlace(const QString& fetched, const QString& local);
   // Converts a fetched copy and gives it the mirror's permissions; on a
   // failure the copy is removed.
   std::optional<StepFailure> readyForPlace(const QString& fetched, const QString& local, bool bUnixToDos);

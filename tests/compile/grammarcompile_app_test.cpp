@@ -22,7 +22,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
 
 using namespace vxa;
 
@@ -125,4 +130,71 @@ TEST_F(GrammarCompileAppTest, RecompilingTheFolderCountsWhatConvertedAndWhatDidN
   EXPECT_TRUE(seam->allAnswersUsed()) << seam->messages().join("\n").toStdString();
   EXPECT_FALSE(test::serverFileExists(test::kTui + "LoneMenu.grxml"));
   EXPECT_TRUE(QFileInfo(blockedGrxml).isDir());
+}
+
+// A slow converter does not freeze the window: its events run while the
+// compile waits (a timer ticks), the other guarded commands are greyed,
+// and Stop ends the converter at once. Nothing of the stopped compile
+// stays: no process, no file in its work folder, no message, the server's
+// GRXML as it was.
+TEST_F(GrammarCompileAppTest, TheWindowAnswersDuringASlowConversionAndStopEndsIt) {
+  QTemporaryDir marks;
+  QFile::remove(appPath("ABNFCompile/abnf2xml"));
+  QFile slow(appPath("ABNFCompile/abnf2xml"));
+  ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
+  slow.write(("#!/bin/sh\n"
+              "dirname \"$2\" > '" + marks.filePath("folder") + "'\n"
+              ": > \"$2.part$$\"\n"
+              "echo $$ > '" + marks.filePath("pid") + "'\n"
+              "exec sleep 30\n").toUtf8());
+  slow.close();
+  slow.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  startAndOpen(kScript);
+  Form1& form = form1();
+  const QByteArray grxmlBefore = test::readServerFile(kGrxml);
+  QAction* compile = form.findChild<QAction*>("mnuCompileABNFFiles");
+  QAction* stop = form.findChild<QAction*>("mnuStopABNFCompile");
+  ASSERT_TRUE(compile && stop);
+  EXPECT_FALSE(stop->isEnabled());
+  EXPECT_EQ(stop->text(), "Stop ABNF compile");
+
+  struct Seen {
+    bool converterRan = false, compile = true, saveAll = true, syntaxCheck = true, stop = false;
+  } during;
+  const auto converterPid = [&] {
+    QFile pidFile(marks.filePath("pid"));
+    return pidFile.open(QIODevice::ReadOnly) ? pid_t(pidFile.readAll().trimmed().toLong()) : pid_t(0);
+  };
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    ++ticks;
+    if (converterPid() <= 0) return;
+    ticker.stop();
+    during = {::kill(converterPid(), 0) == 0, compile->isEnabled(),
+              form.findChild<QAction*>("SaveAll")->isEnabled(),
+              form.findChild<QAction*>("SyntaxCheck")->isEnabled(), stop->isEnabled()};
+    stop->trigger();
+  });
+  ticker.start(20);
+  compile->trigger();
+
+  EXPECT_TRUE(during.converterRan) << "no events ran while the converter did (" << ticks << " ticks)";
+  EXPECT_FALSE(during.compile);
+  EXPECT_FALSE(during.saveAll);
+  EXPECT_FALSE(during.syntaxCheck);
+  EXPECT_TRUE(during.stop);
+  const pid_t pid = converterPid();
+  ASSERT_GT(pid, 0) << "the converter never ran";
+  EXPECT_TRUE(::kill(pid, 0) == -1 && errno == ESRCH) << "the converter still runs";
+  QFile folderFile(marks.filePath("folder"));
+  ASSERT_TRUE(folderFile.open(QIODevice::ReadOnly));
+  const QString workFolder = QString::fromLocal8Bit(folderFile.readAll().trimmed());
+  EXPECT_FALSE(QFileInfo::exists(workFolder)) << workFolder.toStdString();
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+  EXPECT_FALSE(splash().isVisible());
+  EXPECT_EQ(test::readServerFile(kGrxml), grxmlBefore);
+  // Over: the commands are back, Stop is grey again.
+  EXPECT_TRUE(compile->isEnabled());
+  EXPECT_FALSE(stop->isEnabled());
 }

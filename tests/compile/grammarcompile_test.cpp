@@ -3,6 +3,7 @@
 // is in grammarcompile_remote_test.cpp.
 #include "compile/CompileABNFFile.h"
 #include "compile/CompileAllOpenABNFFiles.h"
+#include "compile/GrammarConverter.h"
 #include "compile/GrammarFiles.h"
 #include "compile/GrammarJob.h"
 #include "compile/LoadABNFGrammarFiles.h"
@@ -16,7 +17,11 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cerrno>
 
 namespace vxa {
 namespace {
@@ -189,6 +194,69 @@ TEST_F(GrammarCompileTest, AConverterThatHangsIsEndedAndReported) {
 
   seam_->answerMessage(Answer::OK, kGrammarErrorText + srv("Yes.abnf") + "\r\n" + kConverterEndedText);
   EXPECT_FALSE(CompileABNFFile(job_, srv("Yes.abnf"), srv(kCommonGrammarFileName), false));
+}
+
+// A converter that is ended, by its time limit or by the user's stop,
+// leaves nothing in the output's folder: not the temporary file it was
+// writing, nor an output or report it had put in place. What was there
+// before stays. Its process is gone once convert returns.
+TEST_F(GrammarCompileTest, AnEndedConverterLeavesNothingBehind) {
+  QTemporaryDir marks;
+  QFile::remove(appPath("ABNFCompile/abnf2xml"));
+  QFile slow(appPath("ABNFCompile/abnf2xml"));
+  ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
+  slow.write(("#!/bin/sh\n"
+              "echo $$ > '" + marks.filePath("pid") + "'\n"
+              ": > \"$2.part$$\"\n"
+              "echo partial > \"$2\"\n"
+              "echo report > \"${2%.*}.err\"\n"
+              "exec sleep 30\n").toUtf8());
+  slow.close();
+  slow.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+  const struct {
+    const char* how;
+    bool stop;
+  } cases[] = {{"time limit", false}, {"stop", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    QTemporaryDir work;
+    test::writeTextFile(work.filePath("in.abnf"), kYes);
+    test::writeTextFile(work.filePath("earlier.txt"), "kept");
+    QFile::remove(marks.filePath("pid"));
+    // The stop comes from the window's events, which run during the wait.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      if (++ticks == 5 && c.stop) GrammarConverter::requestStop();
+    });
+    ticker.start(20);
+    bool stopped = false;
+    try {
+      EXPECT_EQ(GrammarConverter::convert(work.filePath("in.abnf"), work.filePath("out.grxml"), c.stop ? 20000 : 400),
+                GrammarConverter::End::Ended);
+    } catch (const GrammarCompileStopped&) {
+      stopped = true;
+    }
+    GrammarConverter::clearStop();
+    EXPECT_EQ(stopped, c.stop);
+    EXPECT_GE(ticks, 5) << "no events ran while the converter did";
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"earlier.txt", "in.abnf"}));
+    QFile pidFile(marks.filePath("pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(pidFile.readAll().trimmed().toLong());
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(::kill(pid, 0) == -1 && errno == ESRCH) << "the converter still runs";
+  }
+
+  // A stop asked for before the converter starts starts none.
+  QTemporaryDir work;
+  QFile::remove(marks.filePath("pid"));
+  GrammarConverter::requestStop();
+  EXPECT_THROW(GrammarConverter::convert(work.filePath("in.abnf"), work.filePath("out.grxml"), 20000),
+               GrammarCompileStopped);
+  GrammarConverter::clearStop();
+  EXPECT_FALSE(QFileInfo::exists(marks.filePath("pid")));
 }
 
 TEST_F(GrammarCompileTest, AMissingConverterIsAnError) {

@@ -551,7 +551,7 @@ TEST_F(Form1Test, TheSubsystemsItemsStandInTheirPlacesInTheMenus) {
             QStringList({"mnuPlayPhrase", "mnuOpenFile", "mnuNewFile", "mnuCreateNewConversation", "mnuAddNewLanguage",
                          "mnuQuickView", "mnuSave", "mnuSaveAs", "mnuSaveAll", "-", "mnuFileChangeHistory",
                          "mnuTailwick", "mnuExportTreeViewToFile", "mnuShowXML", "mnuShowGraph", "mnuViewArchives",
-                         "mnuCheckJavaScriptSyntax", "mnuCompileABNFFiles", "-", "mnuPrint", "-", "mnuRecent", "-",
+                         "mnuCheckJavaScriptSyntax", "mnuCompileABNFFiles", "mnuStopABNFCompile", "-", "mnuPrint", "-", "mnuRecent", "-",
                          "mnuExit"}));
   // "Find Unused States" and "Lock file for changes" end their menus after a separator.
   const QStringList edit = names(form->findChild<QMenu*>("mnuEdit"));

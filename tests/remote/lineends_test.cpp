@@ -40,11 +40,45 @@ TEST(LineEnds, MixedInputAndRepeatedConversionDoNotDoubleOrDropBytes) {
       {"a\r\nb\nc\r\n", "a\r\nb\r\nc\r\n", "a\nb\nc\n"},
       {"\r\r\n", "\r\r\n", "\r\n"},
       {QByteArray("nul\0\nbyte", 9), QByteArray("nul\0\r\nbyte", 10), QByteArray("nul\0\nbyte", 9)},
+      // Line ends at the edges of the text, and runs of them.
+      {"\nfirst", "\r\nfirst", "\nfirst"},
+      {"\r\n\n\r\n", "\r\n\r\n\r\n", "\n\n\n"},
+      {"\n\r\n\n", "\r\n\r\n\r\n", "\n\n\n"},
+      {"lone\rcr\nthen lf", "lone\rcr\r\nthen lf", "lone\rcr\nthen lf"},
+      {"\r", "\r", "\r"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(vxa::unixToDos(c.in), c.toDos);
     EXPECT_EQ(vxa::dosToUnix(c.in), c.toUnix);
     EXPECT_EQ(vxa::unixToDos(vxa::unixToDos(c.in)), c.toDos);
+  }
+}
+
+// Every LF not preceded by CR gets one, byte by byte: the rule the run-wise
+// conversion must match on any bytes, line ends at block edges included.
+QByteArray unixToDosByteByByte(const QByteArray& text) {
+  QByteArray out;
+  char previous = '\0';
+  for (char c : text) {
+    if (c == '\n' && previous != '\r') out.append('\r');
+    out.append(c);
+    previous = c;
+  }
+  return out;
+}
+
+TEST(LineEnds, RunWiseConversionMatchesTheByteRuleOnAnyBytes) {
+  // Mostly line-end bytes, so CR, LF and CR LF meet in every order.
+  const char alphabet[] = {'\r', '\n', '\n', 'a', '\0'};
+  quint32 seed = 12345;
+  for (int round = 0; round < 200; ++round) {
+    QByteArray text;
+    const int length = round % 50;
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text.append(alphabet[(seed >> 16) % sizeof alphabet]);
+    }
+    ASSERT_EQ(vxa::unixToDos(text), unixToDosByteByByte(text)) << text.toHex().constData();
   }
 }
 

@@ -3,11 +3,15 @@
 #include "sftpservice_fixture.h"
 
 #include "platform/clock.h"
+#include "platform/filesync.h"
 #include "platform/recordset.h"
+#include "remote/LocalMirror.h"
 #include "remote/ServerFiles.h"
+#include "remote/SftpTransfers.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -180,6 +184,58 @@ TEST_F(Transfers, AFailedUploadIsReportedAndStampsNothing) {
 // hand, as it was when it came: a listing once, a file only when a fetch
 // asks for it, and nothing of it enters the mirror before; what is never
 // taken leaves nothing behind.
+// A working copy the user will edit reaches the disk before it takes its
+// place, with one sync made off the window's thread however many times it
+// was rewritten on the way; a copy fetched anew whenever it is needed (a
+// compile's result, a viewing copy) is never synced. Nothing of the
+// temporary copies stays beside them.
+TEST_F(Transfers, AWorkingCopyIsSyncedOnceOffTheWindowThreadAndOthersNever) {
+  writeFile(server("unix.vxa"), "one\ntwo\n");
+  writeFile(server("dos.vxa"), "one\r\n");
+  writeFile(server("other.ps"), "three\n");
+  const auto mirrorOf = [&](const QString& name) { return mirrorPathFromServerPath(mirrorRoot(), server(name)); };
+  const struct {
+    const char* what;
+    std::function<void()> transfer;
+    quint64 syncs;
+    quint64 onWindowThread;
+  } cases[] = {
+      {"a working copy, converted",
+       [&] { EXPECT_EQ(transfers_->strOpenRemoteFileLocally(server("unix.vxa"), true), mirrorOf("unix.vxa")); }, 1, 0},
+      {"a working copy already in DOS form",
+       [&] { EXPECT_EQ(transfers_->strOpenRemoteFileLocally(server("dos.vxa"), true), mirrorOf("dos.vxa")); }, 1, 0},
+      {"two working copies in one fetch",
+       [&] {
+         EXPECT_EQ(transfers_->copyFilesRemoteToLocal(
+                       {{server("unix.vxa"), mirrorOf("unix.vxa")}, {server("other.ps"), mirrorOf("other.ps")}}),
+                   QList<SftpTransfers::CopyOutcome>(2, SftpTransfers::CopyOutcome::Copied));
+       },
+       2, 0},
+      {"a copy outside the mirror",
+       [&] { EXPECT_TRUE(transfers_->myCopyFileRemoteToLocal(server("unix.vxa"), local_ + "/result.xml", true, true)); },
+       0, 0},
+      // The upload rewrites the copy the user edited: that is synced too.
+      {"an upload's rewrite of the working copy",
+       [&] { EXPECT_TRUE(transfers_->myCopyFileLocalToRemote(mirrorOf("unix.vxa"), server("unix.vxa"))); }, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const quint64 before = fileDataSyncs();
+    const quint64 beforeOnWindow = fileDataSyncsOnWindowThread();
+    c.transfer();
+    EXPECT_EQ(fileDataSyncs() - before, c.syncs);
+    EXPECT_EQ(fileDataSyncsOnWindowThread() - beforeOnWindow, c.onWindowThread);
+  }
+  EXPECT_EQ(readAll(mirrorOf("unix.vxa")), "one\ntwo\n");  // as uploaded
+  EXPECT_EQ(readAll(mirrorOf("dos.vxa")), "one\r\n");
+  EXPECT_EQ(readAll(mirrorOf("other.ps")), "three\r\n");
+  EXPECT_EQ(readAll(local_ + "/result.xml"), "one\r\ntwo\r\n");
+  EXPECT_EQ(QDir(QFileInfo(mirrorOf("unix.vxa")).path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({"dos.vxa", "other.ps", "unix.vxa"}));
+  EXPECT_EQ(QDir(local_).entryList(QDir::Files | QDir::Hidden), QStringList({"result.xml"}));
+  EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join(" | ").toStdString();
+}
+
 TEST_F(Transfers, ReadAheadRidesWithTheNextFetchAndEntersTheMirrorOnlyWhenAskedFor) {
   ServerFiles& files = sftpServerFiles();
   auto forget = qScopeGuard([&] { files.forgetReadAhead(); });
