@@ -54,13 +54,11 @@ struct EditingParts {
   EditorLanguages languages;
 };
 
-class Editing : public EditorManager,
-                private CaretStatusHost,
-                private EditorPaneHost,
-                private OpenHost,
-                private SaveHost,
-                private ExtraTabsHost,
-                private BackNavigationHost {
+// What the document parts (opening, saving, the extra tabs) ask, answered
+// together by the editing side.
+class DocumentHost : public OpenHost, public SaveHost, public ExtraTabsHost {};
+
+class Editing : public EditorManager, private EditorPaneHost, private DocumentHost {
 public:
   Editing(const Workbench& workbench, const EditingParts& editingParts);
   ~Editing() override;
@@ -73,6 +71,9 @@ public:
                        const CodeViewOptions& options = {}) override;
   Documents& documents() override { return documents_; }
   bool anyEditorModified() override;
+  int tabCount() override;
+  void selectTab(int tab) override;
+  void LoadUpFile(const QString& strServerPath) override { opening_.LoadUpFile(strServerPath); }
   bool saveAll(bool archive) override { return saving_.SaveAll(archive); }
   // The tab marks and the Save button follow the editors again.
   void CheckSave() override;
@@ -116,7 +117,6 @@ private:
   QString scriptPath() override;
   QString phrasePath() override;
   int selectedTab() override;
-  int tabCount() override;
   bool isPhraseTab(int tab) override;
   QString extraTabPath(int tab) override;
   CodeEditor* macroPane() override;
