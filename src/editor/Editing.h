@@ -5,8 +5,9 @@
 // to code. installFileCommands and installEditingCommands put its menu items
 // and toolbar commands into the window's menus. The rest of the program
 // asks it what an EditorManager answers and installs against the parts it
-// hands out; its parts' own questions it answers itself, from the tabs, the
-// view options and the compiled documents it keeps.
+// hands out; its parts' own questions it answers itself, through the panes'
+// host and the documents' host, from the tabs, the view options and the
+// compiled documents it keeps.
 #include "editor/BackNavigation.h"
 #include "editor/CaretStatus.h"
 #include "editor/DocumentOpening.h"

@@ -6,6 +6,7 @@
 // What the window needs of the main window comes through SearchWindowHost.
 #include "filehistory/RemoteSearch.h"
 #include "remote/ServerFiles.h"
+#include "shell/WindowQuestions.h"
 
 #include <QWidget>
 
@@ -21,7 +22,7 @@ namespace vxa {
 class CodeEditor;
 class Grid;
 
-class SearchWindowHost {
+class SearchWindowHost : public virtual WindowLayout {
 public:
   virtual ~SearchWindowHost() = default;
   // The server paths of the open documents: script, phrase server, then the
@@ -39,8 +40,6 @@ public:
   // The main window's macro pane as the preview, shown with the path in the
   // status bar; null when there is none.
   virtual CodeEditor* mainFormPreview(const QString& serverPath) = 0;
-  // The main window lays itself out anew (the preview pane comes and goes).
-  virtual void relayout() = 0;
   // The status bar shows the active editor's caret and file again, in place
   // of a preview's.
   virtual void refreshStatusBar() = 0;

@@ -1,13 +1,14 @@
 #pragma once
 // The editor tabs as the features ask them: show a file at a line, how many
 // tabs there are, select one, open a conversation script, say something in
-// the status bar, and (DocumentsPort) whether anything is unsaved. The
-// state navigation is the lowest layer that asks, so each question is
-// declared here once; the editing side's EditorManager answers them for
+// the status bar (StatusPanelText), and (DocumentsPort) whether anything is
+// unsaved. The state navigation is the lowest layer that asks the others,
+// so they are declared here once; the editing side's EditorManager answers them for
 // every feature, and its own parts' hosts inherit (virtually) the ones
 // they ask.
 #include "scriptmodel/CodeViewOptions.h"
 #include "shell/StartupPorts.h"
+#include "shell/WindowQuestions.h"
 
 #include <QString>
 
@@ -18,13 +19,6 @@ public:
   virtual ~TabCount() = default;
   // Number of editor tabs; tabs count from 1.
   virtual int tabCount() = 0;
-};
-
-class StatusPanelText {
-public:
-  virtual ~StatusPanelText() = default;
-  // Panel 1 is the caret position, panel 2 the path or a verdict.
-  virtual void setStatusPanel(int panel, const QString& text) = 0;
 };
 
 class CodeViewPort : public DocumentsPort, public virtual TabCount, public virtual StatusPanelText {
