@@ -18,15 +18,11 @@ class QMenu;
 
 namespace vxa {
 
-class FileHistoryHost : public virtual StatusPanelText, public virtual WindowLayout {
+class FileHistoryHost : public virtual OpenFilePaths, public virtual StatusPanelText, public virtual WindowLayout {
 public:
   virtual ~FileHistoryHost() = default;
   // The owner of the modal dialogs.
   virtual QWidget* window() = 0;
-  // The server paths of the open documents: script, phrase server, then the
-  // extra tabs in index order ("" for an empty one).
-  virtual QStringList openFilePaths() = 0;
-  virtual QString activeFilePath() = 0;
   virtual CodeEditor* activeEditor() = 0;
   // PositionCodeView: shows the server file in its tab (opening one if
   // needed) and selects the line after lineBefore.

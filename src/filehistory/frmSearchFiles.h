@@ -22,14 +22,9 @@ namespace vxa {
 class CodeEditor;
 class Grid;
 
-class SearchWindowHost : public virtual WindowLayout {
+class SearchWindowHost : public virtual OpenFilePaths, public virtual WindowLayout {
 public:
   virtual ~SearchWindowHost() = default;
-  // The server paths of the open documents: script, phrase server, then the
-  // extra tabs in index order ("" for an empty one).
-  virtual QStringList openFilePaths() = 0;
-  // The server path of the active editor's document.
-  virtual QString activeFilePath() = 0;
   // The text the search starts with; "" leaves the recent one.
   virtual QString defaultSearchText() = 0;
   // Shows the server file's 0-based line in its tab (opening one if needed).

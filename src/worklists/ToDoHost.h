@@ -3,6 +3,8 @@
 // (CodeViewPort): the open files, their mirror copies, the jumps to a state
 // and to another conversation, and where the author is working (active
 // file and line, a state name at hand).
+#include "shell/WindowQuestions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,12 +12,10 @@ class QWidget;
 
 namespace vxa {
 
-class ToDoHost {
+class ToDoHost : public virtual OpenFilePaths {
 public:
   virtual ~ToDoHost() = default;
   virtual QWidget* window() = 0;
-  // strCurrentScriptPath, strCurrentPhrasePath and each extra tab's path.
-  virtual QStringList openFilePaths() = 0;
   // The mirror copy of a server file (an existing copy is kept); "" when it
   // cannot be had.
   virtual QString localCopy(const QString& serverPath) = 0;
@@ -24,8 +24,7 @@ public:
   // JumpToNewconversationFile: may ask about unsaved edits, loads the
   // conversation (which rebuilds the list) and shows the file and line.
   virtual void jumpToNewConversationFile(const QString& conversation, const QString& file, int line) = 0;
-  // strGetActiveFilePath and the line of GetActiveSelection.
-  virtual QString activeFilePath() = 0;
+  // The line of GetActiveSelection in the active editor.
   virtual int activeSelectionLine() = 0;
   // The state-named word under the last press in a code editor, when the
   // context menu's "Jump to this state" is enabled; "" otherwise.
