@@ -22,7 +22,7 @@
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/ScriptModel.h"
 #include "scriptmodel/StateList.h"
-#include "scriptmodel/StateNavigationHost.h"
+#include "scriptmodel/CodeViewPort.h"
 #include "scriptmodel/StateTree.h"
 #include "scriptmodel/frmStateReferencesList.h"
 
@@ -41,20 +41,15 @@ namespace {
 
 using bench::kStates;
 
-class NoWindow : public vxa::StateNavigationHost {
+class NoWindow : public vxa::CodeViewPort {
 public:
   int PositionCodeView(QString&, int&, const QString&, const vxa::CodeViewOptions&) override { return 0; }
-  int tabCount() const override { return 2; }
+  int tabCount() override { return 2; }
   void selectTab(int) override {}
-  bool alwaysShowPhraseServerCode() const override { return false; }
   void setStatusPanel(int, const QString&) override {}
-  void beep() override {}
-  bool stateListShowing() const override { return true; }
-  void showTreePage() override {}
-  bool bAnyEditorModified() const override { return false; }
+  bool anyEditorModified() override { return false; }
+  bool saveAll(bool) override { return true; }
   void LoadUpFile(const QString&) override {}
-  QString strCurrentScriptPath() const override { return bench::kScriptPath; }
-  QString strConversationRoot() const override { return {}; }
 };
 
 struct Loaded {

@@ -4,6 +4,7 @@
 // compile found, the author's place is put back and the verdict is shown.
 // The order is the check's own; the window answers what it asks.
 #include "compile/ScriptCompile.h"
+#include "shell/WindowQuestions.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ struct EditorPlace {
   int column = 0;
 };
 
-class SyntaxCheckHost {
+class SyntaxCheckHost : public virtual WindowLayout {
 public:
   virtual ~SyntaxCheckHost() = default;
   // The progress window, shown with a fresh status line, and unloaded.
@@ -38,7 +39,6 @@ public:
   // Opens the extra tabs the compile found and refills the state list's
   // function rows, the editors' word lists and the list's order.
   virtual void reopenDocumentTabs() = 0;
-  virtual void relayout() = 0;
   virtual bool errorGridShowing() = 0;
   virtual void showVerdict(const CompileVerdict& verdict) = 0;
 };

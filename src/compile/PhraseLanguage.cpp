@@ -26,7 +26,8 @@ QString strCommonPhraseServerPath(const QString& strCurrentPhrasePath, const QSt
 
 PhraseLanguageSwitch mnuPhraseLanguageList_Click(int index, const QString& strTag, const QString& strCode,
                                                 const QStringList& arrPhraseServerFiles, QString& strLanguage,
-                                                QString& strCurrentPhrasePath, PhraseLanguageHost& host) {
+                                                QString& strCurrentPhrasePath, DocumentsPort& documents,
+                                                PhraseLanguageHost& host) {
   if (!bIsLanguageCode(strCode)) {
     msgBox(kNoLanguageForTagText + strTag);
     return PhraseLanguageSwitch::NoLanguage;
@@ -40,7 +41,7 @@ PhraseLanguageSwitch mnuPhraseLanguageList_Click(int index, const QString& strTa
     host.removePhraseTab();
     return PhraseLanguageSwitch::NoPhraseServer;
   }
-  if (host.bAnyEditorModified()) {
+  if (documents.anyEditorModified()) {
     if (msgBox(kDiscardForLanguageText, Buttons::OKCancel) == Answer::Cancel) return PhraseLanguageSwitch::Cancelled;
     host.discardPendingEdits();
   }

@@ -4,6 +4,7 @@
 // the server. It is kept in the settings, where anything may stand; only a
 // three-letter code is ever used in a server path.
 #include "shell/LanguageCodes.h"
+#include "shell/StartupPorts.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,11 +27,11 @@ QString strPhraseLanguage(const QString& strSettingValue);
 // "/Common_", the code and ".ps".
 QString strCommonPhraseServerPath(const QString& strCurrentPhrasePath, const QString& strLanguage);
 
-// What switching the phrase language needs of the main window.
+// What switching the phrase language needs of the main window beside
+// whether anything is unsaved (DocumentsPort).
 class PhraseLanguageHost {
 public:
   virtual ~PhraseLanguageHost() = default;
-  virtual bool bAnyEditorModified() = 0;
   // Drops every editor's pending edits: afterwards no editor is modified,
   // so the recompile's save writes nothing.
   virtual void discardPendingEdits() = 0;
@@ -52,6 +53,7 @@ enum class PhraseLanguageSwitch { NoLanguage, NoPhraseServer, Cancelled, Switche
 // phrase-server path.
 PhraseLanguageSwitch mnuPhraseLanguageList_Click(int index, const QString& strTag, const QString& strCode,
                                                 const QStringList& arrPhraseServerFiles, QString& strLanguage,
-                                                QString& strCurrentPhrasePath, PhraseLanguageHost& host);
+                                                QString& strCurrentPhrasePath, DocumentsPort& documents,
+                                                PhraseLanguageHost& host);
 
 }  // namespace vxa

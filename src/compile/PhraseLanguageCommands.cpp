@@ -2,8 +2,8 @@
 
 #include "compile/CompileCommands.h"
 #include "compile/PhraseServerFiles.h"
-#include "editor/ActiveEditor.h"
 #include "editor/Documents.h"
+#include "editor/EditorManager.h"
 #include "editor/ExtraTabs.h"
 #include "editor/MainWindowSteps.h"
 #include "platform/codeeditor.h"
@@ -89,14 +89,10 @@ void PhraseLanguageCommands::mnuPhraseLanguageList_Click(int index) {
   const QString tag = item->property("Tag").toString();
   ProgramVariables& g = programVariables();
   vxa::mnuPhraseLanguageList_Click(index, tag, strLanguageCodeOfTag(tag), parts_.compile.arrPhraseServerFiles(),
-                                   g.strLanguage, g.strCurrentPhrasePath, *this);
+                                   g.strLanguage, g.strCurrentPhrasePath, parts_.editors, *this);
 }
 
 // --- PhraseLanguageHost ------------------------------------------------------------------------
-
-bool PhraseLanguageCommands::bAnyEditorModified() {
-  return vxa::bAnyEditorModified(bench_.tabs, &bench_.script, &bench_.phrase);
-}
 
 void PhraseLanguageCommands::discardPendingEdits() {
   ProgramVariables& g = programVariables();
@@ -108,7 +104,8 @@ void PhraseLanguageCommands::discardPendingEdits() {
     if (!local.isEmpty()) bench_.script.loadFile(local);
   });
   for (CodeEditor* editor : parts_.extras.allTabEditors()) editor->setModified(false);
-  parts_.refreshModifiedState();
+  parts_.editors.CheckSave();
+  parts_.editors.UpdateUndoRedoButtons();
 }
 
 void PhraseLanguageCommands::checkLanguageItem(int index) {

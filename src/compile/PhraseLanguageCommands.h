@@ -18,13 +18,14 @@ namespace vxa {
 
 class CompileCommands;
 struct Documents;
+class EditorManager;
 class ExtraTabs;
 
 struct PhraseLanguageParts {
   CompileCommands& compile;
   ExtraTabs& extras;
-  // The window's marks and buttons that follow the editors' modified state.
-  RequiredCallback<void()> refreshModifiedState;
+  // Whether anything is unsaved, and the marks and buttons that follow it.
+  EditorManager& editors;
   // No phrase language is offered while no phrase server is open.
   Documents& documents;
 };
@@ -42,7 +43,6 @@ public:
   void mnuPhraseLanguageList_Click(int index);
 
   // --- PhraseLanguageHost --------------------------------------------------------------------
-  bool bAnyEditorModified() override;
   // Drops every editor's edits: the script is read again from the server,
   // the other editors are replaced by the recompile.
   void discardPendingEdits() override;

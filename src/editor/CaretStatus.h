@@ -16,7 +16,7 @@ struct EditorRange;
 // "Ln " start line ", Col " the smaller of the start and end columns.
 QString caretPositionText(const EditorRange& range);
 
-class CaretStatusHost : public virtual TabEditors {
+class CaretStatusHost : public virtual TabEditors, public virtual StatusPanelText {
 public:
   virtual CodeEditor* phraseEditor() = 0;
   // Element index of the extra editors; nullptr when there is none.
@@ -25,8 +25,6 @@ public:
   virtual int extraIndexOf(const CodeEditor* editor) = 0;
   virtual QString scriptPath() = 0;  // strCurrentScriptPath
   virtual QString phrasePath() = 0;  // strCurrentPhrasePath
-  // Panel 1 is the caret position, panel 2 the path.
-  virtual void setStatusPanel(int panel, const QString& text) = 0;
 };
 
 class CaretStatus {

@@ -5,8 +5,9 @@
 // to code. installFileCommands and installEditingCommands put its menu items
 // and toolbar commands into the window's menus. The rest of the program
 // asks it what an EditorManager answers and installs against the parts it
-// hands out; its parts' own questions it answers itself, from the tabs, the
-// view options and the compiled documents it keeps.
+// hands out; its parts' own questions it answers itself, through the panes'
+// host and the documents' host, from the tabs, the view options and the
+// compiled documents it keeps.
 #include "editor/BackNavigation.h"
 #include "editor/CaretStatus.h"
 #include "editor/DocumentOpening.h"
@@ -54,13 +55,11 @@ struct EditingParts {
   EditorLanguages languages;
 };
 
-class Editing : public EditorManager,
-                private CaretStatusHost,
-                private EditorPaneHost,
-                private OpenHost,
-                private SaveHost,
-                private ExtraTabsHost,
-                private BackNavigationHost {
+// What the document parts (opening, saving, the extra tabs) ask, answered
+// together by the editing side.
+class DocumentHost : public OpenHost, public SaveHost, public ExtraTabsHost {};
+
+class Editing : public EditorManager, private EditorPaneHost, private DocumentHost {
 public:
   Editing(const Workbench& workbench, const EditingParts& editingParts);
   ~Editing() override;
@@ -73,6 +72,9 @@ public:
                        const CodeViewOptions& options = {}) override;
   Documents& documents() override { return documents_; }
   bool anyEditorModified() override;
+  int tabCount() override;
+  void selectTab(int tab) override;
+  void LoadUpFile(const QString& strServerPath) override { opening_.LoadUpFile(strServerPath); }
   bool saveAll(bool archive) override { return saving_.SaveAll(archive); }
   // The tab marks and the Save button follow the editors again.
   void CheckSave() override;
@@ -116,7 +118,6 @@ private:
   QString scriptPath() override;
   QString phrasePath() override;
   int selectedTab() override;
-  int tabCount() override;
   bool isPhraseTab(int tab) override;
   QString extraTabPath(int tab) override;
   CodeEditor* macroPane() override;

@@ -34,6 +34,10 @@ QString Editing::scriptPath() { return programVariables().strCurrentScriptPath; 
 QString Editing::phrasePath() { return programVariables().strCurrentPhrasePath; }
 int Editing::selectedTab() { return bench_.tabs.selectedTab(); }
 int Editing::tabCount() { return bench_.tabs.tabCount(); }
+
+void Editing::selectTab(int tab) {
+  if (tab > 0 && tab <= tabCount()) bench_.tabs.selectTab(tab);
+}
 bool Editing::isPhraseTab(int tab) { return tab >= 1 && tab == bench_.tabs.phraseTab(); }
 
 QString Editing::extraTabPath(int tab) {

@@ -1,8 +1,11 @@
 #pragma once
 // Questions that several parts of the editing side ask of the window, each
-// declared here alone. A part's host inherits (virtually) the ones it asks,
-// so the editing side answers each once, whatever number of parts ask it.
+// declared here alone (or, when a layer below asks it too, in
+// CodeViewPort.h: tabCount, setStatusPanel). A part's host inherits
+// (virtually) the ones it asks, so the editing side answers each once,
+// whatever number of parts ask it.
 #include "editor/ExtraFiles.h"
+#include "scriptmodel/CodeViewPort.h"
 
 namespace vxa {
 
@@ -17,12 +20,6 @@ public:
   virtual CodeEditor* activeEditor() = 0;
   // The script editor of tab 1, whatever tab is selected.
   virtual CodeEditor* scriptEditor() = 0;
-};
-
-class TabCount {
-public:
-  virtual ~TabCount() = default;
-  virtual int tabCount() = 0;
 };
 
 class LanguageOfKind {

@@ -1,8 +1,12 @@
 #pragma once
-// What the editors' mouse handling (hover texts, click expansions, the
-// context menu) needs of the main window: its editors and tabs, the macro
-// and prompt lookups of the compiled documents, the view options, and the
-// commands the context menu leads to.
+// What the editor panes need of the main window: the caret status and Back
+// (whose own hosts this one extends) and the mouse handling (hover texts,
+// click expansions, the context menu): its editors and tabs, the macro and
+// prompt lookups of the compiled documents, the view options, and the
+// commands the context menu leads to. The editing side answers all of it
+// through this one interface.
+#include "editor/BackNavigation.h"
+#include "editor/CaretStatus.h"
 #include "editor/EditorCommands.h"
 
 #include <QString>
@@ -11,11 +15,10 @@ namespace vxa {
 
 class CodeEditor;
 
-class EditorPaneHost : public virtual TabEditors, public virtual TabCount {
+class EditorPaneHost : public CaretStatusHost, public BackNavigationHost {
 public:
   // --- Editors and tabs ------------------------------------------------------------
   virtual int selectedTab() = 0;  // -1 when none
-  virtual CodeEditor* phraseEditor() = 0;
   // True while the tab shows the phrase-server document of tab 2.
   virtual bool isPhraseTab(int tab) = 0;
   // The server path of an extra tab's file; "" for another tab.

@@ -8,19 +8,19 @@ const std::vector<EditingKey>& editingKeys() {
   using E = EditorCommands;
   using M = MainCommands;
   static const std::vector<EditingKey> keys = {
-      {"Search", &E::mnuFind_Click, &M::search},
-      {"Replace", &E::mnuReplace_Click, &M::replace},
-      {"Undo", &E::mnuUndo_Click, &M::undo},
-      {"Redo", &E::mnuRedo_Click, &M::redo},
-      {"Indent", &E::mnuIndent_Click, &M::indent},
-      {"UnIndent", &E::mnuUnIndent_Click, &M::unIndent},
-      {"CommentBlock", &E::mnuCommentBlock_Click, &M::commentBlock},
-      {"UnCommentBlock", &E::mnuUncommentBlock_Click, &M::unCommentBlock},
-      {"Cut", &E::mnuCut_Click, &M::cut},
-      {"Copy", &E::mnuCopy_Click, &M::copy},
-      {"Paste", &E::mnuPaste_Click, &M::paste},
-      {"SetBookmark", &E::SetBookmark, &M::setBookmark},
-      {"ClearBookmarks", &E::ClearBookmarks, &M::clearBookmarks},
+      {&E::mnuFind_Click, &M::search},
+      {&E::mnuReplace_Click, &M::replace},
+      {&E::mnuUndo_Click, &M::undo},
+      {&E::mnuRedo_Click, &M::redo},
+      {&E::mnuIndent_Click, &M::indent},
+      {&E::mnuUnIndent_Click, &M::unIndent},
+      {&E::mnuCommentBlock_Click, &M::commentBlock},
+      {&E::mnuUncommentBlock_Click, &M::unCommentBlock},
+      {&E::mnuCut_Click, &M::cut},
+      {&E::mnuCopy_Click, &M::copy},
+      {&E::mnuPaste_Click, &M::paste},
+      {&E::SetBookmark, &M::setBookmark},
+      {&E::ClearBookmarks, &M::clearBookmarks},
   };
   return keys;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's editing commands and the editor command each runs, in
-// one table; the phrase tester's buttons name the same editor commands.
+// one table.
 #include "shell/MainCommands.h"
 
 #include <vector>
@@ -11,7 +11,6 @@ class EditorCommands;
 
 using EditingCommand = void (EditorCommands::*)();
 struct EditingKey {
-  const char* key;
   EditingCommand command;
   // The main window's command of the key.
   Command MainCommands::*mainCommand;

@@ -6,6 +6,7 @@
 // of the main window comes through FileHistoryHost.
 #include "filehistory/frmSearchFiles.h"
 #include "filehistory/frmViewFileArchives.h"
+#include "shell/WindowQuestions.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -17,15 +18,11 @@ class QMenu;
 
 namespace vxa {
 
-class FileHistoryHost {
+class FileHistoryHost : public virtual OpenFilePaths, public virtual StatusPanelText, public virtual WindowLayout {
 public:
   virtual ~FileHistoryHost() = default;
   // The owner of the modal dialogs.
   virtual QWidget* window() = 0;
-  // The server paths of the open documents: script, phrase server, then the
-  // extra tabs in index order ("" for an empty one).
-  virtual QStringList openFilePaths() = 0;
-  virtual QString activeFilePath() = 0;
   virtual CodeEditor* activeEditor() = 0;
   // PositionCodeView: shows the server file in its tab (opening one if
   // needed) and selects the line after lineBefore.
@@ -38,8 +35,6 @@ public:
   // Shows the macro pane below the editors, lays the window out anew and
   // returns the pane; null when there is none.
   virtual CodeEditor* showMacroPane() = 0;
-  virtual void setStatusPanel(int panel, const QString& text) = 0;
-  virtual void relayout() = 0;
   // The status bar from the active editor's caret and file (UpdateStatusBar).
   virtual void refreshStatusBar() = 0;
   // SaveFile with archiving for the active editor; false when not saved and

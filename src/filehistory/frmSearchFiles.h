@@ -6,6 +6,7 @@
 // What the window needs of the main window comes through SearchWindowHost.
 #include "filehistory/RemoteSearch.h"
 #include "remote/ServerFiles.h"
+#include "shell/WindowQuestions.h"
 
 #include <QWidget>
 
@@ -21,14 +22,9 @@ namespace vxa {
 class CodeEditor;
 class Grid;
 
-class SearchWindowHost {
+class SearchWindowHost : public virtual OpenFilePaths, public virtual WindowLayout {
 public:
   virtual ~SearchWindowHost() = default;
-  // The server paths of the open documents: script, phrase server, then the
-  // extra tabs in index order ("" for an empty one).
-  virtual QStringList openFilePaths() = 0;
-  // The server path of the active editor's document.
-  virtual QString activeFilePath() = 0;
   // The text the search starts with; "" leaves the recent one.
   virtual QString defaultSearchText() = 0;
   // Shows the server file's 0-based line in its tab (opening one if needed).
@@ -39,8 +35,6 @@ public:
   // The main window's macro pane as the preview, shown with the path in the
   // status bar; null when there is none.
   virtual CodeEditor* mainFormPreview(const QString& serverPath) = 0;
-  // The main window lays itself out anew (the preview pane comes and goes).
-  virtual void relayout() = 0;
   // The status bar shows the active editor's caret and file again, in place
   // of a preview's.
   virtual void refreshStatusBar() = 0;

@@ -69,21 +69,14 @@ void Form1::installStep(InstallStep step, CompileRunner& compiler) {
       break;
     case InstallStep::PhraseLanguages:
       phraseLanguages_ = installPhraseLanguageCommands(
-          bench, {.compile = *compile_, .extras = e.extras(),
-                  .refreshModifiedState = [&e] { e.CheckSave(); e.UpdateUndoRedoButtons(); },
-                  .documents = e.documents()});
+          bench, {.compile = *compile_, .extras = e.extras(), .editors = e, .documents = e.documents()});
       break;
     case InstallStep::Navigation:
       navigation_ = installNavigationCommands(
           bench, {.model = model_, .stateList = *gridList_, .tree = *gridTree_,
-                  .alwaysShowPhraseServerCode = *mnuAlwaysShowPhraseServerCode_,
-                  .positionCodeView = positionCodeView,
-                  .tabCount = [this] { return tabNewCodeView_->tabCount(); },
-                  .selectTab = [this](int tab) { tabNewCodeView_->selectTab(tab); }, .setStatusPanel = setStatus,
+                  .alwaysShowPhraseServerCode = *mnuAlwaysShowPhraseServerCode_, .editors = e,
                   .stateListShowing = [this] { return tabExplore_->Tab() == ExplorerPane::List; },
-                  .showTreePage = [this] { tabExplore_->setTab(ExplorerPane::Tree); },
-                  .anyEditorModified = [&e] { return e.anyEditorModified(); },
-                  .loadUpFile = [&e](const QString& path) { e.opening().LoadUpFile(path); }});
+                  .showTreePage = [this] { tabExplore_->setTab(ExplorerPane::Tree); }});
       break;
     case InstallStep::EditingCommands:
       installEditingCommands(e);

@@ -25,7 +25,7 @@ void showInTextView(const QString& path) { showFileInTextView(path, {}); }
 
 NavigationCommands::NavigationCommands(const Workbench& bench, const NavigationParts& parts)
     : parts_(parts),
-      jumps_(std::make_unique<StateJumps>(*this, parts.stateList, parts.tree, parts.model, bench.files)),
+      jumps_(std::make_unique<StateJumps>(*this, parts.editors, parts.stateList, parts.tree, parts.model, bench.files)),
       mnuPopupNewTree_(new QMenu(QStringLiteral("PopupNewTree"), &bench.window)) {
   mnuPopupNewTree_->setObjectName(QStringLiteral("mnuPopupNewTree"));
   mnuAddToDoForState_ = addNamedItem(mnuPopupNewTree_, "mnuAddToDoForState", QStringLiteral("Add To  Do for this state"));
@@ -62,35 +62,18 @@ void NavigationCommands::showStatePopup() {
 }
 
 void NavigationCommands::ExportTreeViewToFile() {
-  vxa::ExportTreeViewToFile({parts_.tree, parts_.tabCount(), programVariables().strCurrentScriptPath, showInTextView});
+  vxa::ExportTreeViewToFile({parts_.tree, parts_.editors.tabCount(), programVariables().strCurrentScriptPath, showInTextView});
 }
 
 // --- StateNavigationHost ------------------------------------------------------------------------
 
-int NavigationCommands::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName,
-                                         const CodeViewOptions& options) {
-  return parts_.positionCodeView(strRemoteFilePath, lLineNo, strStateName, options);
-}
-
-int NavigationCommands::tabCount() const { return parts_.tabCount(); }
-
-void NavigationCommands::selectTab(int iTab) {
-  if (iTab > 0 && iTab <= tabCount()) parts_.selectTab(iTab);
-}
-
 bool NavigationCommands::alwaysShowPhraseServerCode() const { return parts_.alwaysShowPhraseServerCode.isChecked(); }
-
-void NavigationCommands::setStatusPanel(int iPanel, const QString& strText) { parts_.setStatusPanel(iPanel, strText); }
 
 void NavigationCommands::beep() { QApplication::beep(); }
 
 bool NavigationCommands::stateListShowing() const { return parts_.stateListShowing(); }
 
 void NavigationCommands::showTreePage() { parts_.showTreePage(); }
-
-bool NavigationCommands::bAnyEditorModified() const { return parts_.anyEditorModified(); }
-
-void NavigationCommands::LoadUpFile(const QString& strServerPath) { parts_.loadUpFile(strServerPath); }
 
 QString NavigationCommands::strCurrentScriptPath() const { return programVariables().strCurrentScriptPath; }
 

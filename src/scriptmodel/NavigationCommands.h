@@ -3,8 +3,9 @@
 // list and the tree with its commands, the Edit menu's "Find Unused States",
 // the File menu's tree export, and the answers the jumps ask for
 // (StateNavigationHost). The editor tabs and the open document belong to
-// layers above this one: the window hands in what they do.
+// layers above this one: the jumps ask them (CodeViewPort) directly.
 #include "platform/requiredcallback.h"
+#include "scriptmodel/CodeViewPort.h"
 #include "scriptmodel/StateNavigationHost.h"
 #include "shell/Workbench.h"
 
@@ -26,15 +27,11 @@ struct NavigationParts {
   StateTree& tree;
   // The View option "Always show phrase code for PlayPhrase states".
   QAction& alwaysShowPhraseServerCode;
-  // What the window and its documents do.
-  RequiredCallback<int(QString& path, int& line, const QString& state, const CodeViewOptions& options)> positionCodeView;
-  RequiredCallback<int()> tabCount;
-  RequiredCallback<void(int tab)> selectTab;
-  RequiredCallback<void(int panel, const QString& text)> setStatusPanel;
+  // The editor tabs and their documents.
+  CodeViewPort& editors;
+  // The explorer pane's pages.
   RequiredCallback<bool()> stateListShowing;
   RequiredCallback<void()> showTreePage;
-  RequiredCallback<bool()> anyEditorModified;
-  RequiredCallback<void(const QString& serverPath)> loadUpFile;
 };
 
 class NavigationCommands : public QObject, public StateNavigationHost {
@@ -49,17 +46,10 @@ public:
   void ExportTreeViewToFile();
 
   // --- StateNavigationHost -------------------------------------------------------------------
-  int PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QString& strStateName,
-                       const CodeViewOptions& options) override;
-  int tabCount() const override;
-  void selectTab(int iTab) override;
   bool alwaysShowPhraseServerCode() const override;
-  void setStatusPanel(int iPanel, const QString& strText) override;
   void beep() override;
   bool stateListShowing() const override;
   void showTreePage() override;
-  bool bAnyEditorModified() const override;
-  void LoadUpFile(const QString& strServerPath) override;
   QString strCurrentScriptPath() const override;
   QString strConversationRoot() const override;
 

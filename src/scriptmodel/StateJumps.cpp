@@ -4,6 +4,7 @@
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "remote/ServerFiles.h"
+#include "scriptmodel/CodeViewPort.h"
 #include "scriptmodel/CompiledXml.h"
 #include "scriptmodel/ConversationFinder.h"
 #include "scriptmodel/ScriptModel.h"
@@ -30,9 +31,9 @@ bool isNull(const QString& state) { return state.compare(QLatin1String("null"), 
 
 }  // namespace
 
-StateJumps::StateJumps(StateNavigationHost& host, Grid& gridList, StateTree& gridTree, const ScriptModel& model,
+StateJumps::StateJumps(StateNavigationHost& host, CodeViewPort& editors, Grid& gridList, StateTree& gridTree, const ScriptModel& model,
                        ServerFiles& files)
-    : host_(host), gridList_(gridList), gridTree_(gridTree), model_(model), files_(files) {
+    : host_(host), editors_(editors), gridList_(gridList), gridTree_(gridTree), model_(model), files_(files) {
   QObject::connect(&gridList_, &Grid::click, &gridList_, [this] { ChangeGridList(); });
   QObject::connect(&gridList_, &Grid::afterRowColChange, &gridList_, [this] { ChangeGridList(); });
   QObject::connect(&gridTree_, &StateTree::nodeClick, &gridTree_,
@@ -46,18 +47,18 @@ void StateJumps::showRow(int row, const QString& strPositionName, const QString&
   QString file = gridList_.text(row, kFileName);
   if (bTrimFile) file = file.trimmed();
   int line = int(leadingNumber(gridList_.text(row, kLineNumber)));
-  const int stateTab = host_.PositionCodeView(file, line, strPositionName, {.moveTab = false});
-  if (!isPlayPhrase(gridList_.text(row, kType)) || host_.tabCount() < 2) {
-    host_.selectTab(stateTab);
+  const int stateTab = editors_.PositionCodeView(file, line, strPositionName, {.moveTab = false});
+  if (!isPlayPhrase(gridList_.text(row, kType)) || editors_.tabCount() < 2) {
+    editors_.selectTab(stateTab);
     return;
   }
   const int phraseTab = MoveCodeToSelectedPhrase(strPhraseName);
   if (bReportMissingPhrase && phraseTab < 1) {
     host_.beep();
     host_.beep();
-    host_.setStatusPanel(2, kPhraseNotFoundStatus + strPhraseName);
+    editors_.setStatusPanel(2, kPhraseNotFoundStatus + strPhraseName);
   }
-  host_.selectTab(host_.alwaysShowPhraseServerCode() && phraseTab > 0 ? phraseTab : stateTab);
+  editors_.selectTab(host_.alwaysShowPhraseServerCode() && phraseTab > 0 ? phraseTab : stateTab);
 }
 
 void StateJumps::ChangeGridList() {
@@ -109,7 +110,7 @@ int StateJumps::MoveCodeToSelectedPhrase(const QString& strPhraseName) {
       msgBox(kPhraseFileMissingText + file);
       return;
     }
-    tab = host_.PositionCodeView(file, line, QString(), {.moveTab = false});
+    tab = editors_.PositionCodeView(file, line, QString(), {.moveTab = false});
   });
   return tab;
 }
@@ -206,9 +207,9 @@ void StateJumps::LoadConversation(const QString& strStateName, const QString& st
 }
 
 bool StateJumps::openConversation(const QString& strScriptPath) {
-  if (host_.bAnyEditorModified() && msgBox(kJumpLosesEditsQuestion, Buttons::YesNo) == Answer::Yes) return false;
+  if (editors_.anyEditorModified() && msgBox(kJumpLosesEditsQuestion, Buttons::YesNo) == Answer::Yes) return false;
   // The user has agreed to give the edits up: the load replaces them.
-  host_.LoadUpFile(strScriptPath);
+  editors_.LoadUpFile(strScriptPath);
   return host_.strCurrentScriptPath() == strScriptPath;
 }
 
@@ -217,7 +218,7 @@ void StateJumps::JumpToNewconversationFile(const QString& strScriptPath, const Q
     if (!openConversation(strScriptPath)) return;
     QString file = strFilePath;
     int line = lLine;
-    host_.PositionCodeView(file, line, QString(), {.createTabOnTheFly = false});
+    editors_.PositionCodeView(file, line, QString(), {.createTabOnTheFly = false});
   });
 }
 
@@ -233,7 +234,7 @@ void StateJumps::mnuStartNewTreeWithThisState_Click() {
 void StateJumps::showReferences(const QString& strStateName, bool bCheckAllStates) {
   QStringList names;
   for (int row = gridList_.fixedRows(); row < gridList_.rows(); ++row) names << gridList_.text(row, kState);
-  frmStateReferencesList window(model_.xmlDocScript, names, host_);
+  frmStateReferencesList window(model_.xmlDocScript, names, editors_);
   window.strMainStateName = strStateName;
   window.bCheckAllStates = bCheckAllStates;
   window.setWindowTitle(bCheckAllStates ? kFindUnusedStatesCaption : strStateName);

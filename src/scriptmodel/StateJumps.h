@@ -13,6 +13,7 @@ namespace vxa {
 class Grid;
 class ScriptModel;
 class ServerFiles;
+class CodeViewPort;
 class StateNavigationHost;
 class StateTree;
 
@@ -32,7 +33,7 @@ class StateJumps {
 public:
   // Runs ChangeGridList on every click and move of the list's current cell,
   // and the node click on every click of a tree node.
-  StateJumps(StateNavigationHost& host, Grid& gridList, StateTree& gridTree, const ScriptModel& model,
+  StateJumps(StateNavigationHost& host, CodeViewPort& editors, Grid& gridList, StateTree& gridTree, const ScriptModel& model,
              ServerFiles& files);
 
   // The state list's current row to its code.
@@ -77,6 +78,7 @@ private:
   bool openConversation(const QString& strScriptPath);
 
   StateNavigationHost& host_;
+  CodeViewPort& editors_;
   Grid& gridList_;
   StateTree& gridTree_;
   const ScriptModel& model_;

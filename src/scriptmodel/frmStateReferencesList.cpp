@@ -4,7 +4,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
-#include "scriptmodel/StateNavigationHost.h"
+#include "scriptmodel/CodeViewPort.h"
 #include "scriptmodel/StateReferences.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
@@ -54,8 +54,8 @@ StateReferencesLayout stateReferencesLayout(const QSizeF& outerTwips) {
 }
 
 frmStateReferencesList::frmStateReferencesList(const CompiledScript& xmlDocScript, QStringList stateListNames,
-                                               StateNavigationHost& host, QWidget* parent)
-    : QDialog(parent), doc_(xmlDocScript), stateListNames_(std::move(stateListNames)), host_(host) {
+                                               CodeViewPort& editors, QWidget* parent)
+    : QDialog(parent), doc_(xmlDocScript), stateListNames_(std::move(stateListNames)), editors_(editors) {
   setObjectName(QStringLiteral("frmStateReferencesList"));
   setSizeGripEnabled(true);
   resize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
@@ -160,7 +160,7 @@ void frmStateReferencesList::moveCode() {
     // line before the definition is passed, so the definition line itself
     // is selected, also when it is the file's first line.
     int line = lineText.toInt() - 1;
-    host_.PositionCodeView(file, line, QString(), {});
+    editors_.PositionCodeView(file, line, QString(), {});
   });
 }
 

@@ -15,7 +15,7 @@ class QTextEdit;
 namespace vxa {
 
 class Grid;
-class StateNavigationHost;
+class CodeViewPort;
 
 inline const QString kFindUnusedStatesCaption = QStringLiteral("Find Unused States");
 inline const QString kEmptyStateNameText =
@@ -42,7 +42,7 @@ class frmStateReferencesList : public QDialog {
 public:
   // The state list's names are those of its data rows, in row order.
   frmStateReferencesList(const CompiledScript& xmlDocScript, QStringList stateListNames,
-                         StateNavigationHost& host, QWidget* parent = nullptr);
+                         CodeViewPort& editors, QWidget* parent = nullptr);
 
   // Set by the caller before Form_Load.
   QString strMainStateName;
@@ -69,7 +69,7 @@ private:
 
   const CompiledScript& doc_;
   QStringList stateListNames_;
-  StateNavigationHost& host_;
+  CodeViewPort& editors_;
   Grid* gridList_;
   QTextEdit* txtOutput_;
 };

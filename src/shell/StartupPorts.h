@@ -20,7 +20,9 @@ public:
   virtual void SaveSettings() = 0;
 };
 
-// The documents of the main window's editors, as the exit procedure sees them.
+// The documents of the main window's editors, as the exit procedure sees
+// them. This is the one declaration of "is any editor modified": every
+// feature that would drop the documents asks it (CodeViewPort extends it).
 class DocumentsPort {
 public:
   virtual ~DocumentsPort() = default;

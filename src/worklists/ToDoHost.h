@@ -1,7 +1,10 @@
 #pragma once
-// What the to-do list asks of the main window: the open files, their mirror
-// copies, the jumps to code and to another conversation, and where the
-// author is working (active file and line, a state name at hand).
+// What the to-do list asks of the main window beside its editor tabs
+// (CodeViewPort): the open files, their mirror copies, the jumps to a state
+// and to another conversation, and where the author is working (active
+// file and line, a state name at hand).
+#include "shell/WindowQuestions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,27 +12,19 @@ class QWidget;
 
 namespace vxa {
 
-class ToDoHost {
+class ToDoHost : public virtual OpenFilePaths {
 public:
   virtual ~ToDoHost() = default;
   virtual QWidget* window() = 0;
-  // strCurrentScriptPath, strCurrentPhrasePath and each extra tab's path.
-  virtual QStringList openFilePaths() = 0;
   // The mirror copy of a server file (an existing copy is kept); "" when it
   // cannot be had.
   virtual QString localCopy(const QString& serverPath) = 0;
-  // PositionCodeView for a file a tab holds: moves to the tab, records the
-  // jump, opens no new tab, selects the line. Returns the tab shown, 0 when
-  // none.
-  virtual int positionCodeView(const QString& file, int line) = 0;
   // MoveCodeToSelectedState in the open conversation.
   virtual bool moveCodeToSelectedState(const QString& state) = 0;
   // JumpToNewconversationFile: may ask about unsaved edits, loads the
   // conversation (which rebuilds the list) and shows the file and line.
   virtual void jumpToNewConversationFile(const QString& conversation, const QString& file, int line) = 0;
-  virtual bool anyEditorModified() = 0;
-  // strGetActiveFilePath and the line of GetActiveSelection.
-  virtual QString activeFilePath() = 0;
+  // The line of GetActiveSelection in the active editor.
   virtual int activeSelectionLine() = 0;
   // The state-named word under the last press in a code editor, when the
   // context menu's "Jump to this state" is enabled; "" otherwise.

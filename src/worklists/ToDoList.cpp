@@ -5,6 +5,7 @@
 #include "platform/interaction.h"
 #include "platform/menuitems.h"
 #include "platform/recordset.h"
+#include "scriptmodel/CodeViewPort.h"
 #include "shell/ProcedureNames.h"
 #include "shell/ProgramVariables.h"
 #include "worklists/ToDoHost.h"
@@ -53,8 +54,8 @@ private:
 
 }  // namespace
 
-ToDoList::ToDoList(ToDoHost& host, const ToDoWidgets& widgets)
-    : host_(host), w_(widgets), context_(std::make_unique<QObject>()) {
+ToDoList::ToDoList(ToDoHost& host, CodeViewPort& editors, const ToDoWidgets& widgets)
+    : host_(host), editors_(editors), w_(widgets), context_(std::make_unique<QObject>()) {
   Grid& grid = *w_.gridToDo;
   grid.setColumns({{kDone, QStringLiteral("X"), 255},
                    {kFileName, QStringLiteral("File "), 960, true},
@@ -266,8 +267,7 @@ void ToDoList::mnuToDoJumpToCode_Click() {
       // A file that no tab holds belongs to another conversation: showing
       // the open script's first line instead would land the author in the
       // wrong file, so that conversation is loaded.
-      if (host_.openFilePaths().contains(file, Qt::CaseInsensitive) && host_.positionCodeView(file, line) != 0)
-        return;
+      if (host_.openFilePaths().contains(file, Qt::CaseInsensitive) && showOpenFileLine(file, line) != 0) return;
       if (file.compare(programVariables().strCurrentScriptPath, Qt::CaseInsensitive) == 0) return;
       jumpToOtherConversation(*item, file, line, state);
     } else {
@@ -277,8 +277,15 @@ void ToDoList::mnuToDoJumpToCode_Click() {
   });
 }
 
+// Moves to the tab that holds the file, records the jump and selects the
+// line; opens no new tab. The tab shown, 0 when none.
+int ToDoList::showOpenFileLine(const QString& file, int line) {
+  QString path = file;
+  return editors_.PositionCodeView(path, line, QString(), {.createTabOnTheFly = false});
+}
+
 void ToDoList::jumpToOtherConversation(const ToDoItem& item, const QString& file, int line, const QString& state) {
-  if (host_.anyEditorModified() && msgBox(kLeaveChanges, Buttons::YesNo) != Answer::Yes) return;
+  if (editors_.anyEditorModified() && msgBox(kLeaveChanges, Buttons::YesNo) != Answer::Yes) return;
   const QString remembered = QString::number(item.index);
   host_.jumpToNewConversationFile(item.vxaFilePath, file, line);
   if (!state.isEmpty()) host_.moveCodeToSelectedState(state);

@@ -21,6 +21,7 @@ namespace vxa {
 
 class Grid;
 class Recordset;
+class CodeViewPort;
 class ToDoHost;
 class frmToDoAdd;
 struct ToDoItem;
@@ -39,7 +40,7 @@ class ToDoList {
 public:
   // Sets up the grid's columns, the popup and the events. Setting a check
   // box, by the user or by the window's settings, runs its click handling.
-  ToDoList(ToDoHost& host, const ToDoWidgets& widgets);
+  ToDoList(ToDoHost& host, CodeViewPort& editors, const ToDoWidgets& widgets);
   ~ToDoList();
 
   void LoadToDoItems();
@@ -76,9 +77,11 @@ private:
   QString localCopyOf(const ToDoItem& item);
   void showDialog(frmToDoAdd& dialog);
   void addWithState(const QString& stateName);
+  int showOpenFileLine(const QString& file, int line);
   void jumpToOtherConversation(const ToDoItem& item, const QString& file, int line, const QString& state);
 
   ToDoHost& host_;
+  CodeViewPort& editors_;
   ToDoWidgets w_;
   QMenu* mnuPopupTodoItems_;
   QAction *mnuToDoEdit_, *mnuToDoDelete_, *mnuToDoJumpToCode_;

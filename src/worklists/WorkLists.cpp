@@ -17,7 +17,7 @@ namespace vxa {
 WorkLists::WorkLists(Editing& editing, WorkListLinks links) : editing_(editing), links_(std::move(links)) {
   const Workbench& bench = editing.bench();
   const CodePageMenu& popup = editing.contextMenu().menu();
-  toDo_ = std::make_unique<ToDoList>(*this, links_.toDoWidgets);
+  toDo_ = std::make_unique<ToDoList>(*this, editing, links_.toDoWidgets);
   QObject::connect(popup.mnuPopupAddToDo, &QAction::triggered, &bench.window,
                    [this] { toDo_->mnuPopupAddToDo_Click(); });
   QObject::connect(&links_.addToDoForState, &QAction::triggered, &bench.window,
@@ -49,18 +49,11 @@ QString WorkLists::localCopy(const QString& serverPath) {
   return editing_.bench().files.strOpenRemoteFileLocally(serverPath, false, true);
 }
 
-int WorkLists::positionCodeView(const QString& file, int line) {
-  QString path = file;
-  return editing_.PositionCodeView(path, line, QString(), {.createTabOnTheFly = false});
-}
-
 bool WorkLists::moveCodeToSelectedState(const QString& state) { return links_.jumps.MoveCodeToSelectedState(state); }
 
 void WorkLists::jumpToNewConversationFile(const QString& conversation, const QString& file, int line) {
   links_.jumps.JumpToNewconversationFile(conversation, file, line);
 }
-
-bool WorkLists::anyEditorModified() { return editing_.anyEditorModified(); }
 
 QString WorkLists::activeFilePath() { return strGetActiveFilePath(editing_.bench().tabs); }
 

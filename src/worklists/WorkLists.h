@@ -46,10 +46,8 @@ public:
   // --- ToDoHost -------------------------------------------------------------------------
   QStringList openFilePaths() override;
   QString localCopy(const QString& serverPath) override;
-  int positionCodeView(const QString& file, int line) override;
   bool moveCodeToSelectedState(const QString& state) override;
   void jumpToNewConversationFile(const QString& conversation, const QString& file, int line) override;
-  bool anyEditorModified() override;
   QString activeFilePath() override;
   int activeSelectionLine() override;
   QString stateNameUnderLastPress() override;

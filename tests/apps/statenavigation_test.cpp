@@ -2,16 +2,20 @@
 // tree and its export, the references window in both modes, the jump into
 // the conversation a state runs, and the freshly compiled XML.
 #include "apps/quindlefixture.h"
+#include "editor/ActiveEditor.h"
+#include "editor/Editing.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/Form1.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
+#include "scriptmodel/StateJumps.h"
 #include "scriptmodel/StateList.h"
 #include "scriptmodel/StateTree.h"
 #include "scriptmodel/TreeExport.h"
 #include "scriptmodel/frmStateReferencesList.h"
 #include "shell/ProgramVariables.h"
+#include "shell/StartupPorts.h"
 #include "shell/frmTextView.h"
 
 #include <QAction>
@@ -144,6 +148,35 @@ TEST_F(StateNavigationTest, LoadThisConversationOpensTheGosubScriptAndShowXmlRec
   EXPECT_TRUE(xml.contains("<States>"));
   unloadTextView();
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
+// The jump into another conversation and the exit procedure hear of an
+// unsaved edit in any tab, the script's, the phrase server's and an extra
+// file's alike: both ask the editing side. Yes to the jump's question
+// keeps the edit and the open conversation.
+TEST_F(StateNavigationTest, AnEditInAnyTabHoldsTheJumpIntoAnotherConversation) {
+  startAndOpen(kMainMenu);
+  Grid& list = *form1().findChild<Grid*>("gridList");
+  form1().findChild<ExplorerPane*>("tabExplore")->setTab(ExplorerPane::List);
+  ASSERT_GE(tabs().tabCount(), 3);
+  for (int tab = 1; tab <= 3; ++tab) {
+    SCOPED_TRACE(tab);
+    CodeEditor* editor = editorOfTab(tabs(), tab);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(startupServices().documents().anyEditorModified());
+    editor->insertAt("x", 0, 0);
+    EXPECT_TRUE(startupServices().documents().anyEditorModified());
+    EXPECT_TRUE(form1().editing().anyEditorModified());
+
+    list.select(rowOfState(list, "PlaceOrder"), 1);
+    seam->answerMessage(Answer::Yes, kJumpLosesEditsQuestion);
+    form1().findChild<QAction*>("mnuLoadConversation")->trigger();
+    EXPECT_TRUE(seam->allAnswersUsed());
+    EXPECT_EQ(programVariables().strCurrentScriptPath, kMainMenu);
+    EXPECT_TRUE(editor->modified());
+    editor->setModified(false);
+  }
+  EXPECT_EQ(seam->messages(), QStringList(3, kJumpLosesEditsQuestion));
 }
 
 }  // namespace

@@ -135,11 +135,12 @@ TEST_F(PhraseDiscoveryTest, ShortOrMissingRootNamesSearchNothing) {
 
 // The language menu's command: the edits are dropped before the mirror
 // goes, and the mirror goes before the recompile.
-class RecordingLanguageHost : public PhraseLanguageHost {
+class RecordingLanguageHost : public PhraseLanguageHost, public DocumentsPort {
 public:
   bool modified = false;
   QStringList calls;
-  bool bAnyEditorModified() override { return modified; }
+  bool anyEditorModified() override { return modified; }
+  bool saveAll(bool) override { return true; }
   void discardPendingEdits() override { calls << "discard"; }
   void checkLanguageItem(int index) override { calls << QStringLiteral("check %1").arg(index); }
   void removePhraseTab() override { calls << "removeTab"; }
@@ -156,14 +157,14 @@ TEST(PhraseLanguageSwitchTest, SwitchingDropsEditsBeforeTheMirrorGoes) {
   QString language = "ENU", phrasePath = "/t/M_ENU.ps";
 
   seam->answerMessage(Answer::Cancel, kDiscardForLanguageText);
-  EXPECT_EQ(mnuPhraseLanguageList_Click(1, "1031", "DEU", files, language, phrasePath, host),
+  EXPECT_EQ(mnuPhraseLanguageList_Click(1, "1031", "DEU", files, language, phrasePath, host, host),
             PhraseLanguageSwitch::Cancelled);
   EXPECT_EQ(language, "ENU");
   EXPECT_EQ(phrasePath, "/t/M_ENU.ps");
   EXPECT_TRUE(host.calls.isEmpty());
 
   seam->answerMessage(Answer::OK, kDiscardForLanguageText);
-  EXPECT_EQ(mnuPhraseLanguageList_Click(1, "1031", "DEU", files, language, phrasePath, host),
+  EXPECT_EQ(mnuPhraseLanguageList_Click(1, "1031", "DEU", files, language, phrasePath, host, host),
             PhraseLanguageSwitch::Switched);
   EXPECT_EQ(host.calls, (QStringList{"discard", "check 1", "flush", "recompile", "enable"}));
   EXPECT_EQ(language, "DEU");
@@ -172,10 +173,10 @@ TEST(PhraseLanguageSwitchTest, SwitchingDropsEditsBeforeTheMirrorGoes) {
   host.calls.clear();
   host.modified = false;
   seam->answerMessage(Answer::OK, kNoLanguageForTagText + "0");
-  EXPECT_EQ(mnuPhraseLanguageList_Click(0, "0", "", files, language, phrasePath, host),
+  EXPECT_EQ(mnuPhraseLanguageList_Click(0, "0", "", files, language, phrasePath, host, host),
             PhraseLanguageSwitch::NoLanguage);
   seam->answerMessage(Answer::OK, kCouldNotLoadPhraseServerText);
-  EXPECT_EQ(mnuPhraseLanguageList_Click(2, "1036", "FRA", {}, language, phrasePath, host),
+  EXPECT_EQ(mnuPhraseLanguageList_Click(2, "1036", "FRA", {}, language, phrasePath, host, host),
             PhraseLanguageSwitch::NoPhraseServer);
   EXPECT_EQ(host.calls, (QStringList{"check 2", "removeTab"}));
   EXPECT_EQ(language, "FRA");

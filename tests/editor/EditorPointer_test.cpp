@@ -66,6 +66,14 @@ public:
   void setToolText(CodeEditor* e, const QString& text) override { toolText[e] = text; }
   void selectionChanged(CodeEditor*) override { ++selectionChanges; }
   void OpenRemoteFile(const QString& path) override { opened << path; }
+  // The caret status and Back, which the pointer never reaches.
+  CodeEditor* extraEditor(int) override { return nullptr; }
+  int extraIndexOf(const CodeEditor*) override { return -1; }
+  QString scriptPath() override { return {}; }
+  QString phrasePath() override { return {}; }
+  void setStatusPanel(int, const QString&) override {}
+  void showTabLine(int, int) override {}
+  void setBackEnabled(bool) override {}
 
   QMap<QString, QString> macros{{"COMPANY_NAME", "Quarnel\t<b>Telecom</b>"}};
   QMap<CodeEditor*, QString> toolText;

@@ -33,8 +33,8 @@ private:
 
 }  // namespace
 
-// The main window's editing commands and the phrase tester's keys come from
-// one table: each key's command runs the same editor command.
+// The main window's editing commands come from one table: each runs its
+// editor command.
 TEST(Toolbar, EditingKeysRunTheirEditorCommands) {
   test::ScopedScriptedInteraction seam;
   test::EditorTabs t({"a\n", "b\n"});
@@ -50,10 +50,8 @@ TEST(Toolbar, EditingKeysRunTheirEditorCommands) {
   EXPECT_EQ(t.editor(1).bookmarks(), QList<int>{0});
   main.clearBookmarks.run();
   EXPECT_TRUE(t.editor(1).bookmarks().isEmpty());
-  for (const EditingKey& k : editingKeys()) {
-    EXPECT_TRUE((main.*k.mainCommand).hasHandler()) << k.key;
-    EXPECT_EQ((main.*k.mainCommand).button().objectName(), k.key);
-  }
+  for (const EditingKey& k : editingKeys())
+    EXPECT_TRUE((main.*k.mainCommand).hasHandler()) << (main.*k.mainCommand).button().objectName().toStdString();
 }
 
 TEST(PromptWave, OnlyAWaveInsideTheMirrorReachesThePlayer) {

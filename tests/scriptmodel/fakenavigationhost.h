@@ -2,6 +2,7 @@
 // A main window stand-in for the state navigation: it records every
 // positioning, tab selection, status text, beep and open, and answers the
 // tab to report and the window's state as a test sets them.
+#include "scriptmodel/CodeViewPort.h"
 #include "scriptmodel/StateNavigationHost.h"
 
 #include <QStringList>
@@ -18,20 +19,21 @@ struct PositionCall {
   bool operator==(const PositionCall&) const = default;
 };
 
-class FakeNavigationHost : public StateNavigationHost {
+class FakeNavigationHost : public StateNavigationHost, public CodeViewPort {
 public:
   int PositionCodeView(QString& file, int& line, const QString& state, const CodeViewOptions& options) override {
     positions.append({file, line, state, options.moveTab, options.createTabOnTheFly});
     return tabForFile ? tabForFile(file) : 1;
   }
-  int tabCount() const override { return tabs; }
+  int tabCount() override { return tabs; }
   void selectTab(int tab) override { selected << tab; }
   bool alwaysShowPhraseServerCode() const override { return showPhraseCode; }
   void setStatusPanel(int panel, const QString& text) override { status << QString::number(panel) + ":" + text; }
   void beep() override { ++beeps; }
   bool stateListShowing() const override { return listShowing; }
   void showTreePage() override { listShowing = false; ++treePageShown; }
-  bool bAnyEditorModified() const override { return modified; }
+  bool anyEditorModified() override { return modified; }
+  bool saveAll(bool) override { return true; }
   void LoadUpFile(const QString& path) override {
     opened << path;
     modified = false;

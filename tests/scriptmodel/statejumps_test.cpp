@@ -65,7 +65,7 @@ protected:
   StateTree tree_{model_.xmlDocScript};
   test::LocalServerFiles files_;
   test::FakeNavigationHost host_;
-  StateJumps jumps_{host_, gridList_, tree_, model_, files_};
+  StateJumps jumps_{host_, host_, gridList_, tree_, model_, files_};
 };
 
 TEST_F(StateJumpsTest, AListRowShowsItsStateAndAFunctionRowItsLine) {
