@@ -138,7 +138,16 @@ void PhraseTester::runPhase(const ProgramEntry& entry, bool* cancelled) {
     }
     return;
   }
-  for (const ScriptProcedure& proc : engine_.procedures()) {
+  // Listing the functions is a call to the runner too: a runner that is
+  // missing or frozen fails this run like any other call of it.
+  QList<ScriptProcedure> procedures;
+  try {
+    procedures = engine_.procedures();
+  } catch (const ScriptFailure&) {
+    logScriptError();
+    return;
+  }
+  for (const ScriptProcedure& proc : procedures) {
     if (stopRequested_) return;
     if (proc.name.compare(entry.name, Qt::CaseInsensitive) != 0) continue;
     try {
