@@ -226,12 +226,16 @@ TEST_F(PhraseRunnerWindow, EscapeTwiceStopsAPhraseThatKeepsAsking) {
 // invalid-number notice between them does not break the row); a cancelled
 // yes/no or date box stops it at once. After the stop no box is shown.
 TEST_F(PhraseRunnerWindow, EveryQuestionBoxCanStopTheRun) {
-  const auto cancelDate = [](test::ScriptedInteraction& seam, bool close) {
-    seam.answerForm([close](QWidget* form) {
-      if (close) {
-        form->close();
-      } else {
+  enum class Way { CancelButton, Escape, CloseButton };
+  const auto cancelDate = [](test::ScriptedInteraction& seam, Way way) {
+    seam.answerForm([way](QWidget* form) {
+      if (way == Way::CancelButton) {
         form->findChild<QPushButton*>("cmdCancel")->click();
+      } else if (way == Way::Escape) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(form, &escape);
+      } else {
+        form->close();
       }
     });
   };
@@ -263,8 +267,9 @@ TEST_F(PhraseRunnerWindow, EveryQuestionBoxCanStopTheRun) {
          seam.answerMessage(Answer::Cancel, "B1: Yes=TRUE, No=False");
        },
        true, {}},
-      {"a date form cancelled stops", "AskDates", [&](auto& seam) { cancelDate(seam, false); }, true, {}},
-      {"a date form closed stops", "AskDates", [&](auto& seam) { cancelDate(seam, true); }, true, {}},
+      {"a date form cancelled stops", "AskDates", [&](auto& seam) { cancelDate(seam, Way::CancelButton); }, true, {}},
+      {"a date form escaped stops", "AskDates", [&](auto& seam) { cancelDate(seam, Way::Escape); }, true, {}},
+      {"a date form closed stops", "AskDates", [&](auto& seam) { cancelDate(seam, Way::CloseButton); }, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -285,7 +290,7 @@ TEST_F(PhraseRunnerWindow, EveryQuestionBoxCanStopTheRun) {
 // otherwise takes Escape for itself; with no run going the pane gets it.
 TEST_F(PhraseRunnerWindow, EscapeInTheCodePaneStopsARunAndIsThePanesOtherwise) {
   auto w = open();
-  w->tester().engine().setTimeLimit(60000);
+  w->tester().engine().setTimeLimit(20000);
   w->show();
   w->activateWindow();
   CodeEditor& pane = test::txtCode(*w);
