@@ -40,6 +40,15 @@ bool bJavaScriptOK(const JavaScriptCheckJob& job, phrasetester::frmPlayPhrase& t
   return ok;
 }
 
+void reportFunctionFailures(const JavaScriptCheckJob& job, const phrasetester::frmPlayPhrase& tester) {
+  runStep(mainWindowProcedure(QStringLiteral("mnuCheckJavaScriptSyntax_Click")), [&] {
+    // The grid counts a file's lines from 0, as the phrases' rows do.
+    for (const phrasetester::FunctionFailure& f : tester.checkFailures())
+      job.host.AddErrorToGrid(kJavaScriptPrefix + f.description, std::max(f.line - 1, 0), f.fileName, true,
+                              tabOfServerPath(job.tabs, f.fileName));
+  });
+}
+
 void mnuCheckJavaScriptSyntax_Click(const JavaScriptCheckJob& job) {
   phrasetester::frmPlayPhrase& tester = job.host.playPhraseWindow();
   if (tester.isVisible()) {
@@ -54,6 +63,7 @@ void mnuCheckJavaScriptSyntax_Click(const JavaScriptCheckJob& job) {
   doEvents();
   job.gridError.setRows(0);
   tester.LoadAllJavaCode();
+  reportFunctionFailures(job, tester);
   for (int tab = 1; tab <= job.tabs.tabCount(); ++tab) bJavaScriptOK(job, tester, tab);
   runSilently([] { unloadSplash(); });
   runSilently([&] { tester.unloadAfterCheck(); });

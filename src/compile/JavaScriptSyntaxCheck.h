@@ -1,6 +1,7 @@
 #pragma once
 // The main window's JavaScript check: every open editor tab's JavaScript,
-// saved or not, is parsed by the phrase tester's check and each problem is
+// saved or not, and every conversation function the tester would load are
+// parsed by the phrase tester's check (nothing is run) and each problem is
 // listed in the error grid. The tester window is loaded hidden for the run
 // and unloaded after it, so nothing the run added outlives it.
 #include <QString>
@@ -38,6 +39,11 @@ struct JavaScriptCheckJob {
 };
 
 void mnuCheckJavaScriptSyntax_Click(const JavaScriptCheckJob& job);
+
+// Lists the conversation functions the tester's check load found broken,
+// each at its file and line, as the tabs' phrases are listed; a function
+// whose file is in no tab is listed with no tab.
+void reportFunctionFailures(const JavaScriptCheckJob& job, const phrasetester::frmPlayPhrase& tester);
 
 // Checks the editor of one tab (counted from 1) and lists its problems;
 // true when there is no such tab or nothing was wrong.

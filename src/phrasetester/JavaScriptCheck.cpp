@@ -5,6 +5,7 @@
 #include "shell/modCommon.h"
 
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 namespace vxa::phrasetester {
 
@@ -49,7 +50,8 @@ bool JavaScriptCheck::fail(ScriptError error, int declaredLines, const QString& 
 
 bool JavaScriptCheck::bJavaScriptGood(QString& strCode, QString& strErrorDescription, int& lErrorLine,
                                       const QString& strFunctionName) {
-  exts_.bSilent = true;
+  // Silent only while it checks: the tester's own runs and loads speak.
+  const QScopedValueRollback silent(exts_.bSilent, true);
   strErrorDescription.clear();
   lErrorLine = 0;
   engineError_ = {};

@@ -43,7 +43,7 @@ int fileLine(const CodePlace& place, int line) {
 // Adds one phrase's or function's code, or only checks it; a piece that is
 // not one function declaration is noted and left out.
 void addDeclaration(ScriptEngine& engine, const ProgramInputs& in, ProgramResult& result, const QString& name,
-                    const QString& code, const QString& fileName, const CodePlace& place) {
+                    const QString& code, const QString& fileName, const CodePlace& place, bool function) {
   std::optional<ScriptError> error;
   if (in.parseOnly) {
     error = checkFunctionDeclaration(code, place.firstLine).error;
@@ -51,9 +51,11 @@ void addDeclaration(ScriptEngine& engine, const ProgramInputs& in, ProgramResult
     error = engine.lastError();
   }
   if (!error) return;
+  const int line = error->line > 0 ? fileLine(place, error->line) : 0;
   QString note = QStringLiteral("[ERROR] ") + name + QStringLiteral(" was not loaded: ") + error->description;
-  if (error->line > 0) note += QStringLiteral(" on line ") + QString::number(fileLine(place, error->line));
+  if (line > 0) note += QStringLiteral(" on line ") + QString::number(line);
   result.notes.append({255, note});
+  if (function) result.functionFailures.append({name, fileName, line, error->description});
 }
 
 pugi::xml_node phraseNode(const pugi::xml_document* doc, const QString& name) {
@@ -225,7 +227,7 @@ ProgramResult assembleProgram(ScriptEngine& engine, const ProgramInputs& in) {
       if (in.insertEntryNotices) code = strAddBreakCode(code, row.phraseID);
       // The code's third line is the file's line firstCodeLine + 1 (from 1).
       addDeclaration(engine, in, result, row.phraseID, code, path,
-                     placeOf(code, firstCodeLine - 1, in.insertEntryNotices));
+                     placeOf(code, firstCodeLine - 1, in.insertEntryNotices), false);
     } else if (row.type.compare(QStringLiteral("Function"), Qt::CaseInsensitive) == 0) {
       // A function named like a listed phrase would replace the phrase's
       // code in the engine; the phrase keeps it in either mode.
@@ -246,7 +248,7 @@ ProgramResult assembleProgram(ScriptEngine& engine, const ProgramInputs& in) {
       QString code = strGetFunctionCode(*lines, lineNumber, expand);
       if (in.insertEntryNotices) code = strAddBreakCode(code, row.state);
       addDeclaration(engine, in, result, row.state, code, row.fileName,
-                     placeOf(code, lineNumber + 2, in.insertEntryNotices));
+                     placeOf(code, lineNumber + 2, in.insertEntryNotices), true);
     }
   }
   return result;

@@ -57,8 +57,18 @@ struct ProgramInputs {
   bool parseOnly = false;
 };
 
+// A conversation function whose code was not loaded (or, parse only, did
+// not pass the check): where it stands and why.
+struct FunctionFailure {
+  QString name;
+  QString fileName;  // the server path of its file
+  int line = 0;      // 1-based line of that file; 0 when unknown
+  QString description;
+};
+
 struct ProgramResult {
   QList<ProgramEntry> entries;
+  QList<FunctionFailure> functionFailures;
   // Lines for the output pane (colour, text): clashes, code that is not one
   // function and so was not loaded, and skipped code.
   QList<QPair<qint64, QString>> notes;

@@ -55,7 +55,8 @@ public:
   virtual QString fetchPrompt(const QString& name, QString* wording) = 0;
   virtual bool remoteFileExists(const QString& serverPath) = 0;
   virtual QString promptWording(const QString& serverPath) = 0;
-  // The date dialog with the given caption; its chosen moment.
+  // The date dialog with the given caption; its chosen moment, or no date
+  // (an invalid QDateTime) when the user cancelled it.
   virtual QDateTime askDate(const QString& caption) = 0;
   // The program folder holding the dummy waves, Voicelet and the TTS folder.
   virtual QString programFolder() const = 0;

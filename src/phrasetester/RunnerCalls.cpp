@@ -140,9 +140,43 @@ std::optional<QString> RemoteInteraction::input(const QString& prompt, const QSt
 
 // --- The IDE's side ----------------------------------------------------------
 
+void HostCallAnswerer::stop() {
+  stopped_ = true;
+  stopRun_();
+}
+
 void HostCallAnswerer::counted(bool cancelled) {
-  if (cancelled && cancelledLast_) stopRun_();
+  if (cancelled && cancelledLast_) stop();
   cancelledLast_ = cancelled;
+}
+
+QVariant HostCallAnswerer::message(const QVariantList& a) {
+  const MessageRequest request{str(a, 0), str(a, 1), Buttons(a.value(2).toInt()), Icon(a.value(3).toInt()),
+                               Answer(a.value(4).toInt())};
+  if (stopped_) return int(Answer::Cancel);
+  const Answer answer = interaction().message(request);
+  if (request.buttons == Buttons::OK) return int(answer);
+  // A yes/no question has no empty answer to give: its Cancel stops the run.
+  if (answer == Answer::Cancel && request.buttons == Buttons::YesNoCancel) {
+    stop();
+  } else {
+    counted(answer == Answer::Cancel);
+  }
+  return int(answer);
+}
+
+QVariant HostCallAnswerer::input(const QVariantList& a) {
+  const std::optional<QString> answer =
+      stopped_ ? std::nullopt : interaction().input(str(a, 0), str(a, 1), str(a, 2));
+  if (!stopped_) counted(!answer.has_value());
+  return QVariantList{answer.has_value(), answer.value_or(QString())};
+}
+
+QVariant HostCallAnswerer::date(const QVariantList& a) {
+  // An invalid date is the cancelled form.
+  const QDateTime answer = stopped_ ? QDateTime() : host_.askDate(str(a, 0));
+  if (!answer.isValid() && !stopped_) stop();
+  return answer;
 }
 
 QVariant HostCallAnswerer::answer(const QString& m, const QVariantList& a) {
@@ -159,18 +193,13 @@ QVariant HostCallAnswerer::answer(const QString& m, const QVariantList& a) {
   } else if (m == kPromptWording) {
     return host_.promptWording(str(a, 0));
   } else if (m == kAskDate) {
-    return host_.askDate(str(a, 0));
+    return date(a);
   } else if (m == kBreakIntoImmediateMode) {
     host_.breakIntoImmediateMode();
   } else if (m == kMessage) {
-    const Answer answer = interaction().message(
-        {str(a, 0), str(a, 1), Buttons(a.value(2).toInt()), Icon(a.value(3).toInt()), Answer(a.value(4).toInt())});
-    counted(answer == Answer::Cancel);
-    return int(answer);
+    return message(a);
   } else if (m == kInput) {
-    const std::optional<QString> answer = interaction().input(str(a, 0), str(a, 1), str(a, 2));
-    counted(!answer.has_value());
-    return QVariantList{answer.has_value(), answer.value_or(QString())};
+    return input(a);
   } else if (m == kBagClearProps) {
     bag_.ClearProps();
   } else if (m == kBagBPropExists) {

@@ -75,25 +75,35 @@ private:
   CallIDE ide_;
 };
 
-// The IDE's side: answers one call of the runner from the tester. A box
-// cancelled right after another cancelled box of the same run calls stopRun:
-// one Escape gives the empty answer, a second stops a phrase that keeps
-// asking.
+// The IDE's side: answers one call of the runner from the tester. Every
+// question box a run shows can stop the run (stopRun): a cancelled yes/no or
+// date box at once, a cancelled text box the second time in a row (the
+// first gives the empty answer). A notice with OK only is no question: it
+// neither counts nor breaks the row. Once the run is stopped, later
+// questions of that run are answered as cancelled without being shown.
 class HostCallAnswerer {
 public:
   HostCallAnswerer(PhraseTesterHost& host, PropertyStore& bag, std::function<void()> stopRun)
       : host_(host), bag_(bag), stopRun_(std::move(stopRun)) {}
   QVariant answer(const QString& method, const QVariantList& arguments);
   // A new run starts with no cancelled box behind it.
-  void newRun() { cancelledLast_ = false; }
+  void newRun() {
+    cancelledLast_ = false;
+    stopped_ = false;
+  }
 
 private:
+  QVariant message(const QVariantList& arguments);
+  QVariant input(const QVariantList& arguments);
+  QVariant date(const QVariantList& arguments);
   void counted(bool cancelled);
+  void stop();
 
   PhraseTesterHost& host_;
   PropertyStore& bag_;
   std::function<void()> stopRun_;
   bool cancelledLast_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace vxa::phrasetester

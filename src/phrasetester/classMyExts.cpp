@@ -265,7 +265,8 @@ int classMyExts::GetPropLong(const QString& strPropName, double lDefault) {
         answer = interaction().input(strPropName + QStringLiteral(": "), QStringLiteral("GetPropLong - ") + strPropName,
                                      numberText(lDefault));
         if (!answer || !isPlainNumber(*answer)) {
-          msgBox(kInvalidLongInputText);
+          // A notice cancelled is a run already stopped: ask no more.
+          if (msgBox(kInvalidLongInputText, Buttons::OK) == Answer::Cancel) return;
           continue;
         }
       }
@@ -295,8 +296,11 @@ bool classMyExts::GetPropBool(const QString& strPropName, bool) {
     PropertyStore& bag = host_.bag();
     if (answeredWithoutAsking(strPropName, [&] { result = bag.bGetPropBool(strPropName); })) return;
     ScriptEngine::WatchdogPause pause(host_.engine());
-    result = msgBox(strPropName + QStringLiteral(": Yes=TRUE, No=False"), Buttons::YesNo,
-                    QStringLiteral("GetPropBool - ") + strPropName) == Answer::Yes;
+    // Cancel (Escape, the close button) stops the run: nothing is stored.
+    const Answer answer = msgBox(strPropName + QStringLiteral(": Yes=TRUE, No=False"), Buttons::YesNoCancel,
+                                 QStringLiteral("GetPropBool - ") + strPropName);
+    if (answer == Answer::Cancel) return;
+    result = answer == Answer::Yes;
     bag.AddProp(strPropName, result, QStringLiteral("BOOLEAN"));
   });
   return result;
@@ -310,7 +314,10 @@ double classMyExts::GetPropDate(const QString& strPropName) {
                               [&] { result = leadingNumber(bag.varGetPropObject(strPropName).toString()); }))
       return;
     ScriptEngine::WatchdogPause pause(host_.engine());
-    result = localMilliseconds(host_.askDate(QStringLiteral("Get date time: ") + strPropName));
+    const QDateTime when = host_.askDate(QStringLiteral("Get date time: ") + strPropName);
+    // A cancelled date form (no date) stops the run: nothing is stored.
+    if (!when.isValid()) return;
+    result = localMilliseconds(when);
     bag.AddProp(strPropName, result, QStringLiteral("DATE"));
   });
   return result;
@@ -342,7 +349,8 @@ void classMyExts::DumpText(const QString& strString) { debugLine(QStringLiteral(
 bool classMyExts::ReserveTTS() {
   if (!bDebug || bSilent) return true;
   ScriptEngine::WatchdogPause pause(host_.engine());
-  return msgBox(QStringLiteral("Grant TTS resrouce?"), Buttons::YesNo) == Answer::Yes;
+  // Cancel stops the run, as on every question a run asks.
+  return msgBox(QStringLiteral("Grant TTS resrouce?"), Buttons::YesNoCancel) == Answer::Yes;
 }
 
 void classMyExts::FunctionBreak() {

@@ -17,21 +17,28 @@ QDateTime frmGetDateTime::ask(const QString& caption) {
   dtDate->setAccessibleName(QStringLiteral("Date and time"));
   auto* cmdOk = new QPushButton(QStringLiteral("&Ok"), &dialog);
   cmdOk->setObjectName(QStringLiteral("cmdOk"));
+  cmdOk->setAccessibleName(QStringLiteral("OK"));
   cmdOk->setDefault(true);
+  auto* cmdCancel = new QPushButton(QStringLiteral("&Cancel"), &dialog);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  cmdCancel->setAccessibleName(QStringLiteral("Cancel"));
   dtDate->setGeometry(5, 5, 180, 24);
   cmdOk->setGeometry(190, 5, 80, 24);
+  cmdCancel->setGeometry(275, 5, 80, 24);
   bool ok = false;
   QObject::connect(cmdOk, &QPushButton::clicked, &dialog, [&] {
     ok = true;
     dialog.accept();
   });
+  // Escape and the close button reject the dialog as Cancel does.
+  QObject::connect(cmdCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
   interaction().showModal(&dialog);
-  if (ok) {
-    last_ = dtDate->dateTime();
-  } else {
+  if (!ok) {
     last_.reset();
+    return {};
   }
-  return last_.value_or(QDateTime::currentDateTime());
+  last_ = dtDate->dateTime();
+  return *last_;
 }
 
 }  // namespace vxa::phrasetester

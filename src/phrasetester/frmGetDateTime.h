@@ -1,7 +1,8 @@
 #pragma once
 // The date dialog of the script's date requests. It starts from the last
-// choice made with OK; closed without OK it forgets that choice and gives
-// the current moment.
+// choice made with OK. Cancelled (its Cancel button, Escape or the close
+// button) it forgets that choice and gives no date (an invalid QDateTime),
+// which stops a run that asked.
 #include <QDateTime>
 #include <QString>
 #include <optional>

@@ -9,6 +9,8 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "phrasetester/RunnerStep.h"
+#include "phrasetester/StopKeyFilter.h"
 #include "phrasetester/TesterProcedure.h"
 
 #include <QCloseEvent>
@@ -55,6 +57,7 @@ frmPlayPhrase::frmPlayPhrase(PlayPhraseContext context, QWidget* parent)
   commands_ = std::make_unique<PlayPhraseCommands>(*this, *txtCode_, *txtOutput_, *tester_, bagButtons);
   codePaneMenu_ = std::make_unique<CodePaneMenu>(*this, *txtCode_, context_.model, context_.files, *tester_,
                                                  [this] { commands_->paste(); });
+  stopKey_ = std::make_unique<StopKeyFilter>(*this, *commands_->items().mnuStopRun);
   resize(twipsToPixels(15915), twipsToPixels(9075));
 }
 
@@ -110,8 +113,11 @@ void frmPlayPhrase::buildControls() {
   connect(cmdLoadPropBag_, &QPushButton::clicked, this, [this] { cmdLoadPropBag_Click(); });
   connect(gridProps_, &Grid::dblClick, this, [this] {
     if (gridProps_->mouseRow() >= 1)
-      tester_->bag().editRow(gridProps_->row(),
-                             [this](const QString& caption) { return frmGetDateTime_.ask(caption); });
+      tester_->bag().editRow(gridProps_->row(), [this](const QString& caption) {
+        // Editing a row stops no run: a cancelled form gives the current moment.
+        const QDateTime when = frmGetDateTime_.ask(caption);
+        return when.isValid() ? when : QDateTime::currentDateTime();
+      });
   });
   connect(gridPhrases_, &Grid::beforeRowColChange, this, [this](int oldRow, int, int newRow, int, bool* cancel) {
     runStep(testerProcedure("gridPhrases_BeforeRowColChange"), [&] {
@@ -176,7 +182,10 @@ void frmPlayPhrase::LoadAllPhrases() {
   inputs.parseOnly = checkOnly_;
   inputs.debugMode = tester_->exts().bDebug;
   inputs.insertEntryNotices = commands_->items().mnuInsertEntryNotices->isChecked();
-  const ProgramResult result = tester_->load(inputs);
+  ProgramResult result;
+  // A runner that cannot be reached leaves the list empty, reported.
+  runRunnerStep("LoadAllPhrases", [&] { result = tester_->load(inputs); });
+  if (checkOnly_) checkFailures_ = result.functionFailures;
   for (const ProgramEntry& entry : result.entries) {
     const int row = gridPhrases_->addRow();
     gridPhrases_->setText(row, kName, entry.name);
@@ -196,7 +205,7 @@ void frmPlayPhrase::LoadAllPhrases() {
 }
 
 void frmPlayPhrase::showEntry(int row) {
-  runStep(testerProcedure("gridPhrases_RowColChange"), [&] {
+  runRunnerStep("gridPhrases_RowColChange", [&] {
     if (row <= 0) return;
     const bool phrase = gridPhrases_->cellChecked(row, gridPhrases_->colIndex(kPhrase)) == GridCheck::Checked;
     QString text = phrase ? QStringLiteral("//**Phrase code**\r\n") : QStringLiteral("//**Function**\r\n");
@@ -216,25 +225,29 @@ void frmPlayPhrase::showEntry(int row) {
 }
 
 void frmPlayPhrase::cmdSave_Click() {
-  const int row = gridPhrases_->row();
-  if (row < 1) return;
-  const QString name = gridPhrases_->text(row, kName);
-  bool found = false;
-  for (const ScriptProcedure& p : tester_->engine().procedures())
-    found = found || p.name.compare(name, Qt::CaseInsensitive) == 0;
-  if (!found) {
-    msgBox(kNotLoadedText);
-    return;
-  }
-  // A pushed edit the engine rejects is reported and not counted as pushed.
-  if (!tester_->engine().addCode(txtCode_->text(), name)) {
-    const ScriptError& e = tester_->engine().lastError();
-    reportError(e.number, e.description, testerProcedure("cmdSave_Click"));
-    return;
-  }
-  commands_->setSaveEnabled(false);
-  markPushed(row);
-  myLog(kUpdatedText, 0);
+  // The runner may be gone or frozen: that is this step's error, and the
+  // edit stays in the pane, still pending.
+  runRunnerStep("cmdSave_Click", [&] {
+    const int row = gridPhrases_->row();
+    if (row < 1) return;
+    const QString name = gridPhrases_->text(row, kName);
+    bool found = false;
+    for (const ScriptProcedure& p : tester_->engine().procedures())
+      found = found || p.name.compare(name, Qt::CaseInsensitive) == 0;
+    if (!found) {
+      msgBox(kNotLoadedText);
+      return;
+    }
+    // A pushed edit the engine rejects is reported and not counted as pushed.
+    if (!tester_->engine().addCode(txtCode_->text(), name)) {
+      const ScriptError& e = tester_->engine().lastError();
+      reportError(e.number, e.description, testerProcedure("cmdSave_Click"));
+      return;
+    }
+    commands_->setSaveEnabled(false);
+    markPushed(row);
+    myLog(kUpdatedText, 0);
+  });
 }
 
 void frmPlayPhrase::markPushed(int row) {
@@ -251,13 +264,15 @@ void frmPlayPhrase::mnuRunFunction_Click() {
 }
 
 void frmPlayPhrase::cmdPlay() {
-  if (gridPhrases_->rows() < 2 || gridPhrases_->row() < 1) return;
-  const int row = gridPhrases_->row();
-  const ProgramEntry entry{gridPhrases_->text(row, kName),
-                           gridPhrases_->cellChecked(row, gridPhrases_->colIndex(kPhrase)) == GridCheck::Checked};
-  tester_->play(entry, commands_->items().mnuPlaybackNone->isChecked());
-  listPrompts_->clear();
-  for (const QueuedWave& wave : tester_->queue()) listPrompts_->addItem(wave.path);
+  runRunnerStep("cmdPlay", [&] {
+    if (gridPhrases_->rows() < 2 || gridPhrases_->row() < 1) return;
+    const int row = gridPhrases_->row();
+    const ProgramEntry entry{gridPhrases_->text(row, kName),
+                             gridPhrases_->cellChecked(row, gridPhrases_->colIndex(kPhrase)) == GridCheck::Checked};
+    tester_->play(entry, commands_->items().mnuPlaybackNone->isChecked());
+    listPrompts_->clear();
+    for (const QueuedWave& wave : tester_->queue()) listPrompts_->addItem(wave.path);
+  });
 }
 
 void frmPlayPhrase::javaScriptCheck() {
@@ -265,8 +280,10 @@ void frmPlayPhrase::javaScriptCheck() {
   QString description;
   int line = 0;
   const int row = gridPhrases_->row();
-  const bool good = bJavaScriptGood(code, description, line, currentEntryName());
-  tester_->exts().bSilent = false;
+  bool good = true;
+  const bool checked =
+      runRunnerStep("javaScriptCheck", [&] { good = bJavaScriptGood(code, description, line, currentEntryName()); });
+  if (!checked) return;
   // The pane's code replaced the entry's in the engine: a reload or a close
   // must ask before it is discarded.
   if (check_->codeAdded() && row >= 1) markPushed(row);
@@ -312,8 +329,9 @@ bool frmPlayPhrase::Form_Unload() {
   if ((bEditsMadeToPhrases() || pending) && msgBox(kExitQuestion, Buttons::YesNo) == Answer::No) return false;
   SaveSettings();
   // The edits go with the window, as the question said: the next load
-  // starts from the conversation and has nothing to ask about.
-  tester_->engine().reset();
+  // starts from the conversation and has nothing to ask about. A runner
+  // that cannot be reset is reported; the window closes all the same.
+  runRunnerStep("Form_Unload", [&] { tester_->engine().reset(); });
   gridPhrases_->setRows(1);
   txtCode_->setText(QString());
   commands_->setSaveEnabled(false);

@@ -29,6 +29,7 @@ namespace vxa::phrasetester {
 
 class CodePaneMenu;
 class PlayPhraseCommands;
+class StopKeyFilter;
 
 inline const QString kReloadQuestion = QStringLiteral(
     "One or more functions have been edited - all edits will be replaced with code from the conversation - are you "
@@ -97,6 +98,9 @@ public:
 
   // --- The JavaScript check lent to the main window (frmPlayPhraseCheck.cpp) ---
   void LoadAllJavaCode();
+  // The conversation functions the last LoadAllJavaCode found broken, with
+  // their files and lines.
+  const QList<FunctionFailure>& checkFailures() const { return checkFailures_; }
   bool bJavaScriptGood(QString& strCode, QString& strErrorDescription, int& lErrorLine,
                        const QString& strFunctionName = QString());
   // Ends a hidden load for the main window's check: the engine forgets the
@@ -123,6 +127,8 @@ private:
   // The output pane's text, lines ended by CR LF.
   QString outputText() const;
   void loadDefaultResponses();
+  // The response test itself, while the window is busy.
+  void responseTestBody();
   // Marks an entry as holding an edit pushed into the engine.
   void markPushed(int row);
   EditorLanguage* phraseLanguage() const;
@@ -146,12 +152,15 @@ private:
   bool loaded_ = false;
   // The main window's check loads the phrases only to parse them.
   bool checkOnly_ = false;
+  QList<FunctionFailure> checkFailures_;
   QFrame* dragging_ = nullptr;
   frmGetDateTime frmGetDateTime_{this};
   std::unique_ptr<JavaScriptCheck> check_;
   // Made after the panes and the tester they work on, and gone before them.
   std::unique_ptr<PlayPhraseCommands> commands_;
   std::unique_ptr<CodePaneMenu> codePaneMenu_;
+  // Gone first: it watches the Stop item the commands own.
+  std::unique_ptr<StopKeyFilter> stopKey_;
 };
 
 }  // namespace vxa::phrasetester

@@ -5,19 +5,21 @@
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/errorstep.h"
 #include "platform/grid.h"
+
+#include <QScopedValueRollback>
+#include "phrasetester/RunnerStep.h"
 #include "phrasetester/TesterProcedure.h"
 
 namespace vxa::phrasetester {
 
 void frmPlayPhrase::LoadAllJavaCode() {
   const ProcedureName here = testerProcedure("LoadAllJavaCode");
-  runStep(here, [&] { tester_->exts().bSilent = true; });
+  // The load's notes go to the check's grid, not to the hidden pane; the
+  // tester's own loads afterwards speak again, however this one ends.
+  const QScopedValueRollback silent(tester_->exts().bSilent, true);
   // A check runs nothing: the phrases are listed and parsed, not evaluated.
-  checkOnly_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{checkOnly_};
+  const QScopedValueRollback checkOnly(checkOnly_, true);
+  checkFailures_.clear();
   runStep(here, [&] { LoadAllPhrases(); });
 }
 
@@ -27,7 +29,7 @@ bool frmPlayPhrase::bJavaScriptGood(QString& strCode, QString& strErrorDescripti
 }
 
 void frmPlayPhrase::unloadAfterCheck() {
-  tester_->engine().reset();
+  runRunnerStep("unloadAfterCheck", [&] { tester_->engine().reset(); });
   gridPhrases_->setRows(1);
   loaded_ = false;
 }

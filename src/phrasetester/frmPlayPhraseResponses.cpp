@@ -11,6 +11,7 @@
 #include "platform/interaction.h"
 #include "shell/frmSplash.h"
 #include "shell/modCommon.h"
+#include "phrasetester/RunnerStep.h"
 #include "phrasetester/TesterProcedure.h"
 
 #include <QFileInfo>
@@ -149,42 +150,47 @@ void frmPlayPhrase::mnuRunPhraseResponseTest_Click() {
     msgBox(kResponseTestEditsRefusal);
     return;
   }
-  const bool ran = commands_->whileBusy([this] {
-    tester_->bResponseTestMode = true;
-    setCursor(Qt::WaitCursor);
-    struct Restore {
-      frmPlayPhrase& form;
-      ~Restore() {
-        form.unsetCursor();
-        form.tester().bResponseTestMode = false;
-      }
-    } restore{*this};
-    frmSplash& progress = splash();
-    progress.show();
-    progress.setWindowTitle(kResponseTestCaption);
-    progress.clearStatus();
-    progress.appendStatus(kResponseTestStart);
-
-    takeConversationIfNone();
-    QList<ResponseTestPhrase> phrases;
-    for (int row = 1; row < gridPhrases_->rows(); ++row)
-      if (gridPhrases_->cellChecked(row, gridPhrases_->colIndex(kPhrase)) == GridCheck::Checked)
-        phrases.append({row, gridPhrases_->text(row, kName)});
-    runResponseTests({.root = strResponseScriptRoot,
-                      .conversation = strCurrentConversationName,
-                      .phrases = phrases,
-                      .selectRow = [this](int row) { gridPhrases_->select(row, 0); },
-                      .loadResponses =
-                          [this](const QString& path) {
-                            tester_->bag().ClearProps();
-                            LoadResponsesFromFile(path);
-                          },
-                      .play = [this] { cmdPlay(); },
-                      .output = [this] { return outputText(); },
-                      .log = [&progress](const QString& line) { progress.appendStatus(line); },
-                      .processEvents = [] { doEvents(); }});
+  bool ran = false;
+  commands_->whileBusy([&] {
+    ran = runRunnerStep("mnuRunPhraseResponseTest_Click", [&] { responseTestBody(); });
   });
   if (ran) msgBox(kResponseTestComplete);
+}
+
+void frmPlayPhrase::responseTestBody() {
+  tester_->bResponseTestMode = true;
+  setCursor(Qt::WaitCursor);
+  struct Restore {
+    frmPlayPhrase& form;
+    ~Restore() {
+      form.unsetCursor();
+      form.tester().bResponseTestMode = false;
+    }
+  } restore{*this};
+  frmSplash& progress = splash();
+  progress.show();
+  progress.setWindowTitle(kResponseTestCaption);
+  progress.clearStatus();
+  progress.appendStatus(kResponseTestStart);
+
+  takeConversationIfNone();
+  QList<ResponseTestPhrase> phrases;
+  for (int row = 1; row < gridPhrases_->rows(); ++row)
+    if (gridPhrases_->cellChecked(row, gridPhrases_->colIndex(kPhrase)) == GridCheck::Checked)
+      phrases.append({row, gridPhrases_->text(row, kName)});
+  runResponseTests({.root = strResponseScriptRoot,
+                    .conversation = strCurrentConversationName,
+                    .phrases = phrases,
+                    .selectRow = [this](int row) { gridPhrases_->select(row, 0); },
+                    .loadResponses =
+                        [this](const QString& path) {
+                          tester_->bag().ClearProps();
+                          LoadResponsesFromFile(path);
+                        },
+                    .play = [this] { cmdPlay(); },
+                    .output = [this] { return outputText(); },
+                    .log = [&progress](const QString& line) { progress.appendStatus(line); },
+                    .processEvents = [] { doEvents(); }});
 }
 
 }  // namespace vxa::phrasetester

@@ -13,6 +13,7 @@
 #include "support/scriptedinteraction.h"
 
 #include <QFile>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -151,6 +152,63 @@ TEST_F(JavaScriptSyntaxCheckTest, ARegularExpressionTooDeepToCompileIsListedAtIt
     EXPECT_TRUE(gridError_.text(row, errorgrid::kDescription).startsWith(kJavaScriptPrefix + kRegExpTooDeepText))
         << row;
     EXPECT_EQ(gridError_.text(row, errorgrid::kLineNumber).trimmed(), "2") << row;
+  }
+}
+
+// The conversation's functions are checked as its phrases are: one the
+// tester would not load is listed at its file and editor line (the
+// tester's own note names the same line counted from 1), a good one is
+// not. Nothing is run, so no phrase runner is started, and the tester
+// speaks again after the check.
+TEST_F(JavaScriptSyntaxCheckTest, ConversationFunctionsAreListedAtTheirFileAndLine) {
+  const QString helpers = kServerTui + "Helpers.vxh";
+  const QString substitutions = "`" + QString("${1}").repeated(1100) + "`";
+  struct Case {
+    const char* what;
+    QStringList lines;  // the function's opening line follows the first
+    QString description;
+    int line;  // the editor line listed; -1: nothing listed
+  } cases[] = {
+      {"a statement that does not parse", {"// helpers", "function Helper() {", "  var x = ;", "}"}, {}, 2},
+      {"a template of 1,100 substitutions",
+       {"// helpers", "function Helper() {", "  var a = 1;", "", "", "", "  return " + substitutions + ";", "}"},
+       "Template literal with more than 1000 substitutions",
+       6},
+      {"a function that parses", {"// helpers", "function Helper() {", "  return 1;", "}"}, {}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    phrasetester::PlayPhraseContext context;
+    context.programInputs = [&] {
+      phrasetester::ProgramInputs in;
+      in.states = {{"Function", {}, "Helper", helpers, "0"}};
+      in.editorLines = [&](const QString& path) -> std::optional<QStringList> {
+        if (path == helpers) return c.lines;
+        return std::nullopt;
+      };
+      return in;
+    };
+    phrasetester::frmPlayPhrase window(context);
+    window_ = &window;
+    gridError_.setRows(0);
+    seam_->answerMessage(Answer::OK, phrasetester::kNoPhrasesText);
+    if (c.line < 0) seam_->answerMessage(Answer::OK, kNoJavaScriptErrorText);
+    check();
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    if (c.line < 0) {
+      EXPECT_EQ(gridError_.rows(), 0);
+    } else {
+      ASSERT_EQ(gridError_.rows(), 1);
+      const QString description = gridError_.text(0, errorgrid::kDescription);
+      EXPECT_TRUE(description.startsWith(kJavaScriptPrefix + c.description)) << description.toStdString();
+      EXPECT_EQ(gridError_.text(0, errorgrid::kFileName), helpers);
+      EXPECT_EQ(gridError_.text(0, errorgrid::kLineNumber).trimmed(), QString::number(c.line));
+    }
+    EXPECT_EQ(window.tester().runner().childProcessId(), 0);
+    window.myLog("after the check");
+    EXPECT_TRUE(window.findChild<QTextEdit*>("txtOutput")->toPlainText().contains("after the check"));
+    window_ = nullptr;
+    seam_->clear();
   }
 }
 

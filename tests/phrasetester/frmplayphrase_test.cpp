@@ -38,11 +38,6 @@
 #include <cerrno>
 #include <csignal>
 
-// Qt's own entry for a key that may be a shortcut, as its test library
-// uses it.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text, bool autorep, ushort count);
-
 using namespace vxa;
 using namespace vxa::phrasetester;
 
@@ -123,14 +118,6 @@ protected:
   }
 
   QString outputOf(frmPlayPhrase& w) { return test::txtOutput(w).toPlainText(); }
-
-  // A key as the window system delivers it: the shortcuts first, then the
-  // press to the widget with the focus when no shortcut took it.
-  static void pressKey(QWidget& focus, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
-    if (qt_sendShortcutOverrideEvent(&focus, 0, key, modifiers, text, false, 1)) return;
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(&focus, &press);
-  }
 
   // Puts a stand-in for the speech program into the program folder.
   void fakeVoicelet(const QByteArray& script) {
@@ -465,7 +452,7 @@ TEST_F(PlayPhraseWindow, ExitFromTheMenuExitsAndCtrlXInTheCodePaneCuts) {
   focusPaneWithSelection();
   const QString text = pane.text();
   ASSERT_TRUE(QApplication::focusWidget());
-  pressKey(*QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier, "\x18");
+  test::pressKey(*QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier, "\x18");
   EXPECT_EQ(pane.text(), text.mid(2));
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->loaded());
@@ -644,7 +631,7 @@ TEST_F(PlayPhraseWindow, ADamagedSettingCostsOnlyItsOwnValue) {
 }
 
 // The date dialog starts from the last choice made with OK; closed without
-// OK it gives the current moment and starts from that the next time.
+// OK it gives no date and starts from the current moment the next time.
 TEST_F(PlayPhraseWindow, TheDateDialogStartsFromTheLastChoice) {
   auto w = open();
   const QDateTime chosen(QDate(2020, 1, 2), QTime(3, 4, 5));
@@ -664,7 +651,7 @@ TEST_F(PlayPhraseWindow, TheDateDialogStartsFromTheLastChoice) {
   EXPECT_EQ(w->tester().askDate("Get date time: Due"), chosen);
   EXPECT_EQ(shown, chosen);
   dialog(false, false);
-  EXPECT_NE(w->tester().askDate("Get date time: Due").date(), chosen.date());
+  EXPECT_FALSE(w->tester().askDate("Get date time: Due").isValid());
   EXPECT_EQ(shown, chosen);
   dialog(false, true);
   w->tester().askDate("Get date time: Due");

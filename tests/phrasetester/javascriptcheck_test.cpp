@@ -48,7 +48,8 @@ TEST_F(JavaScriptCheckTest, CodeIsParsedNeverRun) {
   EXPECT_FALSE(defined("ranIt"));
   EXPECT_TRUE(check("function Helper() { return 1; }"));
   EXPECT_FALSE(defined("Helper"));
-  EXPECT_TRUE(exts_.bSilent);
+  // Silent only while it checks: the tester's own notes speak afterwards.
+  EXPECT_FALSE(exts_.bSilent);
 }
 
 TEST_F(JavaScriptCheckTest, ASyntaxErrorNamesItsLineAndSource) {

@@ -8,6 +8,7 @@
 #include "platform/sanitizedbuild.h"
 #include "../platform/settings_folder.h"
 #include "phrasetester/PhraseRun.h"
+#include "phrasetester/PropertyBag.h"
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/childscriptengine.h"
 #include "platform/codeeditor.h"
@@ -15,6 +16,9 @@
 #include "platform/grid.h"
 #include "support/scriptedinteraction.h"
 #include "testerparts.h"
+
+#include <QApplication>
+#include <QPushButton>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -27,6 +31,7 @@
 #include <QThread>
 #include <QTextEdit>
 #include <QTimer>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -49,6 +54,10 @@ const QList<Phrase> kPhrases = {
     {"Asker", "var n = 0; while (true) GetPropString('P' + n++);"},
     {"Joined", "AddVariant('Greeting');"},
     {"Hungry", "var all = []; for (;;) all.push(new Uint8Array(64 << 20).fill(7));"},
+    {"AskOnce", "myLog('[' + GetPropString('S') + ']');"},
+    {"AskLong", "myLog(GetPropLong('Balance'));"},
+    {"AskBools", "for (var i = 0;; ++i) GetPropBool('B' + i);"},
+    {"AskDates", "for (var i = 0;; ++i) GetPropDate('D' + i);"},
 };
 // After the phrases: one function, an entry of its own in Debug Mode.
 const QStringList kFunctions = {"[Functions]", "function Ping() { myLog('ping'); }"};
@@ -240,6 +249,147 @@ TEST_F(PhraseRunnerWindow, EscapeTwiceStopsAPhraseThatKeepsAsking) {
   EXPECT_TRUE(output.contains(kScriptStoppedPrefix + "The script was stopped in Asker")) << output.toStdString();
   EXPECT_EQ(test::gridProps(*w).rows(), 6);  // every answer kept, the empty ones among them
   EXPECT_EQ(test::gridProps(*w).text(2, "Value"), "");
+}
+
+// Every question box a run shows can stop it: a cancelled text box gives
+// the empty answer once and stops the run the second time in a row (the
+// invalid-number notice between them does not break the row); a cancelled
+// yes/no or date box stops it at once. After the stop no box is shown.
+TEST_F(PhraseRunnerWindow, EveryQuestionBoxCanStopTheRun) {
+  enum class Way { CancelButton, Escape, CloseButton };
+  const auto cancelDate = [](test::ScriptedInteraction& seam, Way way) {
+    seam.answerForm([way](QWidget* form) {
+      if (way == Way::CancelButton) {
+        form->findChild<QPushButton*>("cmdCancel")->click();
+      } else if (way == Way::Escape) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(form, &escape);
+      } else {
+        form->close();
+      }
+    });
+  };
+  struct Case {
+    const char* what;
+    const char* phrase;
+    std::function<void(test::ScriptedInteraction&)> script;
+    bool stopped;
+    QString output;  // the whole pane when the run was not stopped
+  } cases[] = {
+      {"a text box cancelled once answers empty", "AskOnce",
+       [](auto& seam) { seam.answerInput(std::nullopt); }, false, "[]\n"},
+      {"two text boxes cancelled in a row stop", "Asker",
+       [](auto& seam) {
+         seam.answerInput(std::nullopt);
+         seam.answerInput(std::nullopt);
+       },
+       true, {}},
+      {"a number box: cancel, the invalid-input notice, cancel stops", "AskLong",
+       [](auto& seam) {
+         seam.answerInput(std::nullopt);
+         seam.answerMessage(Answer::OK, kInvalidLongInputText);
+         seam.answerInput(std::nullopt);
+       },
+       true, {}},
+      {"a yes/no box cancelled stops", "AskBools",
+       [](auto& seam) {
+         seam.answerMessage(Answer::Yes, "B0: Yes=TRUE, No=False");
+         seam.answerMessage(Answer::Cancel, "B1: Yes=TRUE, No=False");
+       },
+       true, {}},
+      {"a date form cancelled stops", "AskDates", [&](auto& seam) { cancelDate(seam, Way::CancelButton); }, true, {}},
+      {"a date form escaped stops", "AskDates", [&](auto& seam) { cancelDate(seam, Way::Escape); }, true, {}},
+      {"a date form closed stops", "AskDates", [&](auto& seam) { cancelDate(seam, Way::CloseButton); }, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = open();
+    c.script(*seam_);
+    const QString output = run(*w, c.phrase);
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    if (c.stopped) {
+      EXPECT_TRUE(output.contains(kScriptErrorPrefix + "The script was stopped in " + c.phrase)) << output.toStdString();
+    } else {
+      EXPECT_EQ(output, c.output);
+    }
+    seam_->clear();
+  }
+}
+
+// While a run is going, Stop's key stops it from the code pane, which
+// otherwise takes Escape for itself; with no run going the pane gets it.
+TEST_F(PhraseRunnerWindow, EscapeInTheCodePaneStopsARunAndIsThePanesOtherwise) {
+  auto w = open();
+  w->tester().engine().setTimeLimit(20000);
+  w->show();
+  w->activateWindow();
+  CodeEditor& pane = test::txtCode(*w);
+  pane.setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(pane.hasFocus());
+  QWidget& focus = *QApplication::focusWidget();
+  struct EscapeProbe : QObject {
+    int seen = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) ++seen;
+      return false;
+    }
+  } probe;
+  focus.installEventFilter(&probe);
+
+  test::pressKey(focus, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+  EXPECT_EQ(probe.seen, 1);
+
+  auto* timer = new QTimer(w.get());
+  QObject::connect(timer, &QTimer::timeout, w.get(), [&] {
+    if (!w->tester().busy() || ++turns_ < 3) return;
+    timer->stop();
+    test::pressKey(focus, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+  });
+  timer->start(20);
+  test::gridPhrases(*w).select(row("Spin"), 0);
+  pane.setFocus();
+  w->mnuRunFunction_Click();
+  const QString output = test::txtOutput(*w).toPlainText();
+  EXPECT_TRUE(output.contains(kScriptErrorPrefix + "The script was stopped in Spin")) << output.toStdString();
+  EXPECT_EQ(probe.seen, 1);  // the key went to Stop, not to the pane
+}
+
+// A runner that cannot be started or that stops answering is the error of
+// the step that called it, reported under its procedure: the window goes
+// on, the pane keeps its edit, and the next run works where a runner can.
+TEST_F(PhraseRunnerWindow, AMissingOrFrozenRunnerIsAReportedErrorAndTheWindowGoesOn) {
+  const QByteArray runner = qgetenv("VXA_PHRASE_RUNNER");
+  struct Case {
+    const char* what;
+    bool missing;
+  } cases[] = {{"missing", true}, {"frozen", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seam_->setAcknowledgeNotices(true);
+    if (c.missing) qputenv("VXA_PHRASE_RUNNER", QFile::encodeName(program_.path() + "/NoSuchRunner"));
+    auto w = open();
+    if (c.missing) qputenv("VXA_PHRASE_RUNNER", runner);
+    if (!c.missing) {
+      ASSERT_EQ(run(*w, "Hello"), "hello\n");
+      ASSERT_EQ(::kill(pid_t(w->tester().runner().childProcessId()), SIGSTOP), 0);
+    }
+    test::gridPhrases(*w).select(row("Hello"), 0);
+    const QString edit = "function Hello() { myLog('edited'); }";
+    test::txtCode(*w).setText(edit, true);
+    seam_->clear();
+    w->mnuRunFunction_Click();
+    EXPECT_THAT(seam_->messages().join("\n").toStdString(),
+                testing::HasSubstr("in procedure cmdSave_Click of Form frmPlayPhrase"));
+    EXPECT_EQ(test::txtCode(*w).text(), edit);
+    EXPECT_FALSE(w->tester().busy());
+    if (!c.missing) {
+      w->mnuRunFunction_Click();  // a fresh runner takes the edit and runs it
+      EXPECT_EQ(test::txtOutput(*w).toPlainText(), "edited\n");
+    }
+    seam_->setAcknowledgeNotices(false);
+    seam_->clear();
+  }
 }
 
 // Stop during the join ends the joiner and what it started, and leaves no

@@ -5,9 +5,16 @@
 #include "platform/grid.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTextEdit>
 #include <stdexcept>
 #include <string>
+
+// Qt's own entry for a key that may be a shortcut, as its test library
+// uses it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
 
 namespace vxa::test {
 
@@ -26,5 +33,13 @@ inline QTextEdit& txtOutput(const QObject& w) { return namedChild<QTextEdit>(w, 
 inline QAction& menuItem(const QObject& w, const QString& name) { return namedChild<QAction>(w, name); }
 // A toolbar button by its key: "Save" is the button named "tbrSave".
 inline QAction& toolButton(const QObject& w, const QString& key) { return namedChild<QAction>(w, "tbr" + key); }
+
+// A key as the window system delivers it: the shortcuts first, then the
+// press to the widget with the focus when no shortcut took it.
+inline void pressKey(QWidget& focus, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  if (qt_sendShortcutOverrideEvent(&focus, 0, key, modifiers, text, false, 1)) return;
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QCoreApplication::sendEvent(&focus, &press);
+}
 
 }  // namespace vxa::test
