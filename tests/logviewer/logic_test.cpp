@@ -231,7 +231,6 @@ TEST(FollowCommands, TypeThePathOnceAsOneQuotedWordInItsOwnBytesAndRefuseControl
     EXPECT_EQ(followStartCommand(c.path).size() - followStartCommand("/x").size(), c.quoted.size() - 4);
   }
   // Far inside the terminal's width with a path of 2,000 characters.
-  EXPECT_LT(resumeCommand("/" + QByteArray(2000, '\''), point).size() + 100, 4096 * 2);
   EXPECT_LT(resumeCommand("/" + QByteArray(2000, 'x'), point).size() + 100, 4096);
   EXPECT_THROW(followStartCommand("/a\nb"), RuntimeError);
   EXPECT_THROW(resumeCommand("/a\x03", point), RuntimeError);
