@@ -349,7 +349,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (!prepare()) return 1;
 
-  // Tailwick first, so the closing ratios are Tailwick's time over each reference's.
+  // Tailwick first, so the closing ratios are Tailwick's time over each
+  // reference's; ssh -tt second, as the reference it is measured against.
   std::vector<bench::Contender> followers = {
       {"follow_lines/tailwick_to_its_pane", &tailwickInFreshProcess, {}},
       {"follow_lines/ssh_-tt_tail_-f_|_head_-c_N", [] { return opensshRound(true); }, {}},
@@ -374,8 +375,6 @@ int main(int argc, char** argv) {
               "    blocking reads into nothing: the floor under any follower in a shell on a terminal.\n",
               roundCount, static_cast<long long>(lineCount));
   bench::printSpreads(followers);
-  std::printf("  Tailwick against ssh -tt (the medians): %.2fx\n",
-              bench::spreadOf(followers[0].seconds).median / bench::spreadOf(followers[1].seconds).median);
   const bench::Spread cpu = bench::spreadOf(setup->cpuSeconds);
   const bench::Spread system = bench::spreadOf(setup->systemSeconds);
   std::printf("  Tailwick's CPU time in a round       min %7.3f s  median %7.3f s  max %7.3f s\n", cpu.min, cpu.median,
