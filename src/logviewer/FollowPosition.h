@@ -4,10 +4,12 @@
 // next byte instead of showing the last lines again and passing over what was
 // written meanwhile; and, when the file was replaced or cut short meanwhile,
 // that the follow went on from the new file's start instead.
+#include "logviewer/FollowCommands.h"
 #include "logviewer/LastShownBytes.h"
 #include "logviewer/LogFollowing.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
@@ -27,19 +29,30 @@ enum class ResumeOutcome {
   Unknown,   // the server's answer was not understood: nothing is claimed
 };
 
+// What a follow says of the path, to be told in the pane.
+enum class FollowNotice {
+  WaitingForFile,  // nothing is under the name; the follow waits for a file there
+  Folder,          // the path is a folder, a FIFO or another kind of file,
+  Fifo,            // which is not followed
+  OtherKind,
+};
+
 class FollowPosition {
 public:
   // A follow whose position is not known (a file pattern) was typed: what
   // the shell prints up to and including its echo of `command` is not the
-  // file. `hideUntilContent`: that is not shown either.
-  void startUntracked(const QString& command, bool hideUntilContent);
+  // file. `hideUntilContent`: that is not shown either; otherwise the
+  // shell's prompt is shown before the echo, as it stood when the command
+  // was typed.
+  void startUntracked(const QByteArray& command, bool hideUntilContent);
   // A followStartCommand was typed: nothing is shown until its verdict,
-  // then `shownInstead` (what the reader is to see of the command) and the
-  // file's bytes, counted from where the verdict says.
-  void startTracked(const QString& command, const QByteArray& shownInstead);
+  // then the shell's prompt, `shownInstead` (what the reader is to see of
+  // the command, with its line end) and the file's bytes, counted from
+  // where the verdict says.
+  void startTracked(const QByteArray& command, const QByteArray& shownInstead);
   // A resumeCommand was typed: its echo and its verdict line are not shown;
   // the file's bytes follow the verdict.
-  void resume(const QString& command, const ResumePoint& point);
+  void resume(const QByteArray& command, const ResumePoint& point);
   // The follow ended (Ctrl-C, or a new one): nothing is tracked.
   void stop();
 
@@ -50,6 +63,15 @@ public:
   // Once a resume's verdict has come with a piece, what it found; asked
   // after each take, it answers once.
   std::optional<ResumeOutcome> takeOutcome();
+  // Once the follow has said something of the path, what; answers once.
+  std::optional<FollowNotice> takeNotice();
+
+  // Whether output is held back for a verdict that has not come (a follow
+  // that waits for its file to appear has answered).
+  bool awaitingVerdict() const;
+  // The verdict is given up on: what was held back, to be shown as it
+  // came; nothing is claimed of the position from here on.
+  QByteArray giveUp();
 
   // Whether the follow can go on by position, and from where. Only a
   // position the pane showed bytes before can be checked (or the file's
@@ -59,17 +81,20 @@ public:
 
 private:
   enum class Awaiting { Nothing, StartVerdict, ResumeVerdict };
-  void begin(const QString& command, bool hide, Awaiting awaiting);
+  void begin(const QByteArray& command, bool hide, Awaiting awaiting);
   // Where the file's bytes begin in beforeContent_, once they have.
   std::optional<qsizetype> contentStart();
-  // Takes what the verdict line says; false when it is no verdict.
-  bool applyVerdict(QByteArrayView line);
+  // Takes what a verdict says; true when it ends the wait for one.
+  bool applyVerdict(const FollowVerdict& verdict);
   void count(QByteArrayView content);
   // Just past tail's own message that the file shrank under it, when this
   // piece of content holds one (or ends one that began in the last piece).
   std::optional<qsizetype> truncationNoticeEnd(QByteArrayView content) const;
+  // Keeps the line the terminal shows last, which is the shell's prompt
+  // when a command is typed.
+  void notePrompt(QByteArrayView piece);
 
-  // The command as the terminal echoes it.
+  // The command as typed.
   QByteArray command_;
   // Whether the output is the follow of one open file by position.
   bool tracked_ = false;
@@ -77,15 +102,26 @@ private:
   std::optional<FileIdentity> identity_;
   qint64 bytes_ = 0;
   LastShownBytes lastShown_;
-  // The end of the last piece, in case tail's message spans two.
+  // What the follow's tail prints when the file shrinks, and the end of the
+  // last piece, in case such a message spans two.
+  QByteArrayList notices_;
+  qsizetype longestNotice_ = 0;
   QByteArray carry_;
   bool inContent_ = false;
   bool hide_ = false;
+  bool showPrompt_ = false;
+  bool waitingForFile_ = false;
   Awaiting awaiting_ = Awaiting::Nothing;
   std::optional<ResumeOutcome> outcome_;
+  std::optional<FollowNotice> notice_;
   QByteArray shownInstead_;
-  // Output since the command was typed, until the file's bytes begin.
+  // The terminal's last line, and what it was when the command was typed.
+  QByteArray lastLine_;
+  QByteArray prompt_;
+  // Output since the command was typed, until the file's bytes begin, and
+  // how far of it was looked through for a verdict.
   QByteArray beforeContent_;
+  qsizetype scanned_ = 0;
   // The content held back in it, once it is let through.
   QByteArray released_;
 };

@@ -49,6 +49,18 @@ QString reconnectGaveUpText(qint64 seconds) {
       .arg(duration);
 }
 
+QString notAFileText(const QString& path, bool folder, bool fifo) {
+  const QString what = folder ? QStringLiteral("a folder")
+                       : fifo ? QStringLiteral("a FIFO (named pipe)")
+                              : QStringLiteral("not a regular file");
+  return QStringLiteral("Cannot follow \"%1\": it is %2. Tailwick follows log files only.")
+      .arg(path, what);
+}
+
+QString waitingForFileText(const QString& path) {
+  return QStringLiteral("--- \"%1\" is not there: waiting for a file to appear under that name ---").arg(path);
+}
+
 bool commandLineNamesLog(const QString& commandLine) { return commandLine.size() > 5; }
 
 QString captionForItem(const QString& host, const LogItem& item) {

@@ -73,6 +73,16 @@ inline const QString kReplacedMarker = QStringLiteral(
 inline const QString kRestartedMarker =
     QStringLiteral("--- connection renewed: lines written while it was down may be missing ---");
 
+// Said in the pane (and, for a path that is not followed, in the status bar)
+// of the path a follow was given, as the command line named it.
+QString notAFileText(const QString& path, bool folder, bool fifo);
+QString waitingForFileText(const QString& path);
+// Said below what came when a follow's command did not say how it began:
+// what the session sent is shown as it came.
+inline const QString kNoVerdictMarker = QStringLiteral(
+    "--- the server did not say where the follow begins: its output is shown as it came, and after an outage "
+    "the follow starts again from the last lines ---");
+
 // Said in the pane and the status bar when reconnecting by itself has given
 // up, after trying for `seconds`.
 QString reconnectGaveUpText(qint64 seconds);

@@ -16,7 +16,7 @@ const ProcedureName kFinalExit = startupModuleProcedure(QStringLiteral("myFinalE
 
 }  // namespace
 
-void Main(const QString& commandLine) {
+void Main(const QByteArray& commandLine) {
   // "/Debug" is accepted on the command line, as the IDE's switch is, but
   // the log viewer has no debug mode; a longer command line names a log.
   auto* window = new frmSSHDebug(commandLine);
@@ -38,7 +38,14 @@ int runTailwick(int argc, char** argv) {
   app.setApplicationVersion(QStringLiteral(VXA_VERSION));
   app.setQuitOnLastWindowClosed(false);
   setApplicationTitle(kProgramTitle);
-  Main(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
+  // The arguments as the bytes they are (QApplication has taken out its own
+  // options): a path that is not UTF-8 is still the path the user named.
+  QByteArray commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  Main(commandLine);
   return app.exec();
 }
 

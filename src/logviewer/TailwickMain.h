@@ -1,6 +1,6 @@
 #pragma once
 // Start and end of the log viewer.
-#include <QString>
+#include <QByteArray>
 
 namespace vxa::tailwick {
 
@@ -9,7 +9,7 @@ class frmSSHDebug;
 // Starts the program with its command line (everything after the program's
 // name): loads the main window, whose load does the rest. Any number of log
 // viewers may run at once.
-void Main(const QString& commandLine);
+void Main(const QByteArray& commandLine);
 
 // Every end of the program: saves the main window's settings and, with
 // bEnd, ends the process at once. Always true: there is no unsaved work.

@@ -24,7 +24,7 @@ ProcedureName frmSSHDebug::where(const QString& procedure) {
   return {procedure, QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
 }
 
-frmSSHDebug::frmSSHDebug(const QString& commandLine)
+frmSSHDebug::frmSSHDebug(const QByteArray& commandLine)
     : commandLine_(commandLine), client_(std::make_unique<vxa::SshClient>()) {
   setObjectName(QStringLiteral("frmSSHDebug"));
   setWindowTitle(kProgramTitle);

@@ -34,8 +34,9 @@ class frmHelp;
 class frmSSHDebug : public QMainWindow {
   Q_OBJECT
 public:
-  // commandLine: everything after the program's name, as one text.
-  explicit frmSSHDebug(const QString& commandLine = QString());
+  // commandLine: everything after the program's name, as one text, in the
+  // bytes the program was given (a path need not be UTF-8).
+  explicit frmSSHDebug(const QByteArray& commandLine = QByteArray());
   ~frmSSHDebug() override;
 
   // True while the receive loop runs: the only guard against its re-entry.
@@ -126,12 +127,22 @@ private:
   // Sends a text to the session; a send that fails raises the error that
   // the calling step reports.
   void sendToSession(const QString& text);
+  void sendToSession(const QByteArray& bytes);
   void reportHostKeyRefusal();
 
   // Following by position. A follow of one file is typed as a command that
   // opens the file once and says where in it the follow begins; the output
   // then tells how far the pane has got.
-  void startFollowing(const QString& file);
+  void startFollowing(const QByteArray& file);
+  // A follow's command has not said how it began in good time: what came is
+  // shown, and the pane says so.
+  void startVerdictWait();
+  void verdictOverdue();
+  // What a follow said of its path, in the pane (and the status bar when
+  // nothing is followed).
+  void showFollowNotice(FollowNotice notice);
+  // The command line as a path, for the reader.
+  QString commandLinePath() const;
   // The server and login the dialog's fields name, to tell whether a new
   // connection goes back to the server of the running follow.
   QString serverName();
@@ -152,17 +163,18 @@ private:
   // What Launch would follow now.
   QString launchCommand() const;
 
-  QString commandLine_;
+  QByteArray commandLine_;
   // The follow that runs: its one file ("" for a pattern) and its position.
-  QString followedFile_;
+  QByteArray followedFile_;
   QString followCommand_;
   // What is typed for it: the command that follows by position, for one file.
-  QString typedCommand_;
+  QByteArray typedCommand_;
   FollowPosition position_;
   // The server of the running follow, and the command that goes on with it
   // once the next connection is up.
   QString followServer_;
-  QString resumeWith_;
+  QByteArray resumeWith_;
+  QTimer* verdictTimer_ = nullptr;
   // Whether the resume goes on by position, its marker waiting for the
   // server's verdict on the file.
   bool resumeByPosition_ = false;

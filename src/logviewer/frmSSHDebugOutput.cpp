@@ -109,7 +109,7 @@ void frmSSHDebug::followLogItem(int index) {
   runStep(here, [&] { txtInput_->setText(followCommandForItem(log)); });
   runStep(here, [&] { setWindowTitle(captionForItem(connectionDialog().txtHost()->text(), log)); });
   runStep(here, [&] {
-    startFollowing(singleFileOf(log));
+    startFollowing(singleFileOf(log).toUtf8());
     clearOutput();
     SendBtn_Click();
   });

@@ -14,6 +14,7 @@
 #include "remote/ConnectionSettings.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -57,6 +58,10 @@ constexpr int kGreetingCapMilliseconds = 5000;
 constexpr int kReconnectDelayMilliseconds = 1000;
 constexpr int kReconnectTotalMilliseconds = 120 * 1000;
 
+// A follow's command says how it began at once; what it held back is shown
+// as it came when it has not said so by then.
+constexpr int kVerdictWaitMilliseconds = 10000;
+
 }  // namespace
 
 void frmSSHDebug::connectClient() {
@@ -92,6 +97,10 @@ void frmSSHDebug::connectClient() {
   floodReadTimer_->setTimerType(Qt::PreciseTimer);
   floodReadTimer_->setInterval(kFloodReadDelayMilliseconds);
   connect(floodReadTimer_, &QTimer::timeout, this, &frmSSHDebug::receivePass);
+  verdictTimer_ = new QTimer(this);
+  verdictTimer_->setSingleShot(true);
+  verdictTimer_->setInterval(kVerdictWaitMilliseconds);
+  connect(verdictTimer_, &QTimer::timeout, this, &frmSSHDebug::verdictOverdue);
   reconnectTimer_ = new QTimer(this);
   setReconnectSchedule(kReconnectTotalMilliseconds, kReconnectDelayMilliseconds);
   reconnectTimer_->setSingleShot(true);
@@ -206,6 +215,8 @@ void frmSSHDebug::receivePass() {
       // A resumed follow says what it found before its first line.
       if (const std::optional<ResumeOutcome> outcome = position_.takeOutcome()) showResumeMarker(*outcome);
       pending_.append(shown);
+      // What it says of the path comes below the command.
+      if (const std::optional<FollowNotice> notice = position_.takeNotice()) showFollowNotice(*notice);
       if (clock.elapsed() >= kReceiveSliceMilliseconds) {
         more = true;
         break;
@@ -226,12 +237,12 @@ QString frmSSHDebug::serverName() {
          QString::number(portNumber(dialog.txtPort()->text()));
 }
 
-void frmSSHDebug::startFollowing(const QString& file) {
+void frmSSHDebug::startFollowing(const QByteArray& file) {
   followedFile_ = file;
   followCommand_ = txtInput_->text();
   followServer_ = serverName();
   if (file.isEmpty()) {
-    typedCommand_ = followCommand_;
+    typedCommand_ = followCommand_.toUtf8();
     position_.startUntracked(typedCommand_, false);
     return;
   }
@@ -240,7 +251,36 @@ void frmSSHDebug::startFollowing(const QString& file) {
   position_.startTracked(typedCommand_, (followCommand_ + QStringLiteral("\r\n")).toUtf8());
 }
 
+void frmSSHDebug::startVerdictWait() {
+  if (position_.awaitingVerdict())
+    verdictTimer_->start();
+  else
+    verdictTimer_->stop();
+}
+
+void frmSSHDebug::verdictOverdue() {
+  if (!position_.awaitingVerdict() || !client_->isActive()) return;
+  pending_.append(position_.giveUp());
+  showMarker(kNoVerdictMarker);
+}
+
+QString frmSSHDebug::commandLinePath() const { return QFile::decodeName(commandLine_); }
+
+void frmSSHDebug::showFollowNotice(FollowNotice notice) {
+  const QString path = QFile::decodeName(followedFile_);
+  if (notice == FollowNotice::WaitingForFile) {
+    showMarker(waitingForFileText(path));
+    return;
+  }
+  const QString text = notAFileText(path, notice == FollowNotice::Folder, notice == FollowNotice::Fifo);
+  showMarker(text);
+  showStatus(text);
+}
+
 void frmSSHDebug::connectionLost() {
+  // A verdict cannot come on a closed session; the next one is awaited
+  // afresh, and the position held until then stays good.
+  verdictTimer_->stop();
   if (followCommand_.isEmpty() || reconnecting_) return;
   sinceConnectionLost_.start();
   reconnectTimer_->start();
@@ -278,6 +318,7 @@ void frmSSHDebug::setReconnectSchedule(int totalMilliseconds, int delayMilliseco
 }
 
 void frmSSHDebug::prepareResume() {
+  verdictTimer_->stop();
   resumeByPosition_ = position_.resumable() && !followedFile_.isEmpty();
   if (resumeByPosition_) {
     const ResumePoint point = position_.resumePoint();
@@ -288,7 +329,7 @@ void frmSSHDebug::prepareResume() {
     resumeWith_ = followStartCommand(followedFile_);
     position_.startTracked(resumeWith_, QByteArray());
   } else {
-    resumeWith_ = followCommand_;
+    resumeWith_ = followCommand_.toUtf8();
     position_.startUntracked(resumeWith_, true);
   }
 }
@@ -300,7 +341,8 @@ void frmSSHDebug::resumeFollowing() {
     // By position, the server says first whether the file is still the one
     // that was followed; the marker waits for that answer.
     if (!resumeByPosition_) showMarker(kRestartedMarker);
-    sendToSession(resumeWith_ + QStringLiteral("\r"));
+    sendToSession(resumeWith_ + '\r');
+    startVerdictWait();
   });
 }
 
@@ -345,8 +387,10 @@ void frmSSHDebug::endSession() {
   });
 }
 
-void frmSSHDebug::sendToSession(const QString& text) {
-  if (!client_->send(text))
+void frmSSHDebug::sendToSession(const QString& text) { sendToSession(text.toUtf8()); }
+
+void frmSSHDebug::sendToSession(const QByteArray& bytes) {
+  if (!client_->sendBytes(bytes))
     throw RuntimeError(errnum::kInvalidCall, QStringLiteral("The SSH session to the server is not active"));
 }
 
@@ -355,31 +399,34 @@ void frmSSHDebug::SendBtn_Click() {
   runStep(here, [&] { clearOutput(); });
   runStep(here, [&] {
     // The follow of one file is typed in the form that follows it by position.
-    const QString command = txtInput_->text() == followCommand_ ? typedCommand_ : txtInput_->text();
-    sendToSession(command + QStringLiteral("\r\n"));
+    const QByteArray command = txtInput_->text() == followCommand_ ? typedCommand_ : txtInput_->text().toUtf8();
+    sendToSession(command + "\r\n");
+    startVerdictWait();
   });
 }
 
 void frmSSHDebug::Launch() {
   const ProcedureName here = where("Launch");
   runStep(here, [&] { clearOutput(); });
-  if (!commandLineNamesLog(commandLine_)) {
+  const QString path = commandLinePath();
+  if (!commandLineNamesLog(path)) {
     followLogItem(0);
     return;
   }
   runStep(here, [&] {
     // Refused, with nothing sent, when the path holds a control character.
-    txtInput_->setText(followCommandForPath(commandLine_));
-    setWindowTitle(captionForPath(connectionDialog().txtHost()->text(), commandLine_));
+    txtInput_->setText(followCommandForPath(path));
+    setWindowTitle(captionForPath(connectionDialog().txtHost()->text(), path));
     startFollowing(commandLine_);
     SendBtn_Click();
   });
 }
 
 QString frmSSHDebug::launchCommand() const {
-  if (!commandLineNamesLog(commandLine_)) return followCommandForItem(logItems().first());
+  const QString path = commandLinePath();
+  if (!commandLineNamesLog(path)) return followCommandForItem(logItems().first());
   try {
-    return followCommandForPath(commandLine_);
+    return followCommandForPath(path);
   } catch (const std::exception&) {
     return QString();
   }

@@ -299,9 +299,11 @@ void SshClient::close() {
   state_ = State::Closed;
 }
 
-bool SshClient::send(const QString& text) {
+bool SshClient::send(const QString& text) { return sendBytes(text.toUtf8()); }
+
+bool SshClient::sendBytes(QByteArrayView bytes) {
   if (!isActive()) return false;
-  pendingOut_ += text.toUtf8();
+  pendingOut_ += bytes;
   flushPending();
   return state_ == State::Active;
 }

@@ -90,6 +90,9 @@ public:
   // session is not active. On the terminal, CR LF counts as two line ends:
   // a command sent with it brings back two prompts.
   bool send(const QString& text);
+  // The same for bytes that are sent exactly as given (a path that is not
+  // UTF-8 stays the path it is).
+  bool sendBytes(QByteArrayView bytes);
 
   // Whatever output is waiting, possibly several lines; "" when nothing is.
   QString receive();

@@ -2,6 +2,7 @@
 // log that a writer appends to, highlighting and pausing on live output,
 // switching logs, reconnecting after a wrong password, the host-key rule
 // and the way out.
+#include "logviewer/FollowCommands.h"
 #include "logviewer/LogFollowing.h"
 #include "logviewer/OutputBound.h"
 #include "logviewer/OutputPane.h"
@@ -25,8 +26,14 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTextBlock>
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -42,8 +49,8 @@ void appendToLog(const QString& path, const QByteArray& text) {
   file.write(text);
 }
 
-// How many tails on the server have this file open (the tests share the
-// server's process and mount namespaces).
+// How many tails on the server have this file open, each counted once (the
+// tests share the server's process and mount namespaces).
 int tailsReading(const QString& path) {
   QProcess pgrep;
   pgrep.start("pgrep", {"-x", "tail"});
@@ -52,8 +59,9 @@ int tailsReading(const QString& path) {
   for (const QByteArray& pid : pgrep.readAllStandardOutput().split('\n')) {
     if (pid.isEmpty()) continue;
     const QString fds = "/proc/" + QString::fromLatin1(pid) + "/fd";
-    for (const QFileInfo& fd : QDir(fds).entryInfoList(QDir::Files | QDir::System))
-      if (fd.symLinkTarget() == path) ++readers;
+    const QFileInfoList open = QDir(fds).entryInfoList(QDir::Files | QDir::System);
+    if (std::any_of(open.begin(), open.end(), [&](const QFileInfo& fd) { return fd.symLinkTarget() == path; }))
+      ++readers;
   }
   return readers;
 }
@@ -92,9 +100,9 @@ protected:
   // Starts as a user would: the dialog, shown, confirms itself; the server's
   // key is trusted on first contact.
   void start(const QString& commandLine = QString(), bool firstContact = true) {
-    window = openWindow(commandLine, firstContact);
+    window = openWindow(commandLine.toUtf8(), firstContact);
   }
-  std::unique_ptr<frmSSHDebug> openWindow(const QString& commandLine, bool firstContact) {
+  std::unique_ptr<frmSSHDebug> openWindow(const QByteArray& commandLine, bool firstContact) {
     auto opened = std::make_unique<frmSSHDebug>(commandLine);
     seam->answerForm([](QWidget* form) {
       form->show();
@@ -122,6 +130,8 @@ protected:
   void reconnectQuickly() { reconnectQuickly(*window); }
 
   OutputPane& pane() { return *window->txtOutput(); }
+  // Root's prompt on the test server, in its home folder.
+  static QString shellPrompt() { return "[root@" + QSysInfo::machineHostName().section('.', 0, 0) + " ~]# "; }
   bool paneShows(const QString& text, int cap = 20000) {
     return test::waitFor([&] { return pane().toPlainText().contains(text); }, cap);
   }
@@ -360,7 +370,7 @@ TEST_F(TailwickFollowTest, AfterAnOutageTheFollowGoesOnByPositionOnlyWhereTheLog
     logs[i] = c.commandLine.startsWith('/') ? c.commandLine : home + c.commandLine;
     QFile::remove(logs[i]);
     appendToLog(logs[i], numbered(1, 30));
-    windows[i] = openWindow(c.commandLine, i == 0);
+    windows[i] = openWindow(c.commandLine.toUtf8(), i == 0);
     ASSERT_TRUE(windows[i]->Client().isActive()) << c.what;
     reconnectQuickly(*windows[i]);
     all << windows[i].get();
@@ -413,6 +423,155 @@ TEST_F(TailwickFollowTest, AfterAnOutageTheFollowGoesOnByPositionOnlyWhereTheLog
     EXPECT_EQ(numbersShown(*all[i]), c.shown + range(9001, 9003));
   }
   EXPECT_EQ(seam->messages().size(), 1) << "only the first-contact question";
+}
+
+// Paths that are long or odd in every way a command line allows: each is
+// followed from its last lines, shows the command as the shell would, goes
+// on by position after an outage, and a path that is no log file is named
+// in a clear message, with none of the follow's own lines in the pane.
+TEST_F(TailwickFollowTest, LongAndOddPathsAreFollowedOrRefusedByNameThroughAnOutage) {
+  const QByteArray folder = QFile::encodeName(kServerLogFolder) + "tailwick odd/";
+  QDir().mkpath(QFile::decodeName(folder));
+  // About 2,000 characters, in folders of names as long as a file system allows.
+  QByteArray longPath = folder;
+  while (longPath.size() < 1800) {
+    longPath += QByteArray(200, 'd') + "/";
+    QDir().mkpath(QFile::decodeName(longPath));
+  }
+  longPath += "the log with a long name " + QByteArray(150, 'n') + ".log";
+  struct Case {
+    const char* what;
+    QByteArray path;
+    enum Kind { Log, Folder, Fifo } kind;
+  };
+  const Case cases[] = {
+      {"a path of about 2,000 characters", longPath, Case::Log},
+      {"quotes and a command", folder + "it's \"$(touch pwned)\" `id`.log", Case::Log},
+      {"bytes that are not UTF-8", folder + "caf\xE9 \xFF\xFE.log", Case::Log},
+      {"a path that starts with a dash", "-n 5 tailwick odd.log", Case::Log},
+      {"a folder", folder + "a folder.log", Case::Folder},
+      {"a FIFO", folder + "a fifo.log", Case::Fifo},
+  };
+  const QByteArray home = QFile::encodeName(server_->dir) + "/root/";
+  constexpr int kCases = int(std::size(cases));
+  std::unique_ptr<frmSSHDebug> windows[kCases];
+  QByteArray files[kCases];
+  QList<frmSSHDebug*> logs;
+  for (int i = 0; i < kCases; ++i) {
+    const Case& c = cases[i];
+    files[i] = c.path.startsWith('/') ? c.path : home + c.path;
+    ::unlink(files[i].constData());
+    ::rmdir(files[i].constData());
+    if (c.kind == Case::Folder) ASSERT_EQ(::mkdir(files[i].constData(), 0700), 0);
+    if (c.kind == Case::Fifo) ASSERT_EQ(::mkfifo(files[i].constData(), 0600), 0);
+    if (c.kind == Case::Log) {
+      std::FILE* log = std::fopen(files[i].constData(), "wb");
+      ASSERT_NE(log, nullptr) << c.what;
+      std::fwrite(numbered(1, 30).constData(), 1, numbered(1, 30).size(), log);
+      std::fclose(log);
+    }
+    windows[i] = openWindow(c.path, i == 0);
+    reconnectQuickly(*windows[i]);
+    if (c.kind == Case::Log) logs << windows[i].get();
+  }
+  auto appendTo = [](const QByteArray& path, const QByteArray& text) {
+    std::FILE* log = std::fopen(path.constData(), "ab");
+    ASSERT_NE(log, nullptr);
+    std::fwrite(text.constData(), 1, text.size(), log);
+    std::fclose(log);
+  };
+  auto shows = [](frmSSHDebug* w, const QString& text) {
+    return test::waitFor([&] { return w->txtOutput()->toPlainText().contains(text); }, 30000);
+  };
+  for (int i = 0; i < kCases; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    frmSSHDebug& w = *windows[i];
+    const QString path = QFile::decodeName(c.path);
+    EXPECT_EQ(w.windowTitle(), "Tailwick [" + endpoint().host + "]: " + path);
+    if (c.kind != Case::Log) {
+      const QString message = notAFileText(path, c.kind == Case::Folder, c.kind == Case::Fifo);
+      ASSERT_TRUE(shows(&w, message)) << w.txtOutput()->toPlainText().toStdString();
+      EXPECT_TRUE(w.txtOutput()->toPlainText().startsWith(shellPrompt() + followCommandForPath(path) + "\n"));
+      EXPECT_EQ(w.findChild<QLabel*>("lblConnectionStatus")->text(), message);
+      continue;
+    }
+    ASSERT_TRUE(shows(&w, "line 30\n")) << w.txtOutput()->toPlainText().right(300).toStdString();
+    appendTo(files[i], numbered(31, 40));
+    ASSERT_TRUE(shows(&w, "line 40\n")) << w.txtOutput()->toPlainText().right(300).toStdString();
+    EXPECT_TRUE(w.txtOutput()->toPlainText().startsWith(shellPrompt() + followCommandForPath(path) + "\n"))
+        << w.txtOutput()->toPlainText().left(300).toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(QFile::decodeName(home) + "pwned")) << "the path is one quoted word";
+
+  outage(logs, [&] {
+    for (int i = 0; i < kCases; ++i)
+      if (cases[i].kind == Case::Log) appendTo(files[i], numbered(41, 1030));
+  });
+  for (int i = 0; i < kCases; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    frmSSHDebug& w = *windows[i];
+    if (c.kind == Case::Log) {
+      ASSERT_TRUE(shows(&w, "line 1030\n")) << w.txtOutput()->toPlainText().right(300).toStdString();
+      EXPECT_EQ(w.txtOutput()->toPlainText().count(kResumedMarker), 1);
+      EXPECT_EQ(numbersShown(w), range(21, 1030));
+    }
+    EXPECT_FALSE(w.txtOutput()->toPlainText().contains(kFollowTag)) << "the follow's own lines are never shown";
+  }
+  // The writer of a FIFO is not kept waiting by a reader that never reads.
+  const int fifo = ::open(files[kCases - 1].constData(), O_WRONLY | O_NONBLOCK);
+  EXPECT_LT(fifo, 0) << "no reader holds the FIFO open";
+  if (fifo >= 0) ::close(fifo);
+  EXPECT_EQ(seam->messages().size(), 1) << seam->messages().join(" | ").toStdString();
+}
+
+// A log that holds a line exactly like tail's notice of a truncated file is
+// the log's line: shown once, counted, and no marker claims the log changed,
+// also after an outage.
+TEST_F(TailwickFollowTest, ALogLineThatReadsLikeTailsNoticeIsJustALine) {
+  const QString log = freshLog("tailwick_notice.log");
+  appendToLog(log, numbered(1, 30));
+  start(log);
+  reconnectQuickly();
+  ASSERT_TRUE(paneShows("line 30\n"));
+  const QByteArray lookalikes = "tail: 'standard input': file truncated\ntail: standard input: file truncated\n";
+  appendToLog(log, lookalikes + numbered(31, 80));
+  ASSERT_TRUE(paneShows("line 80\n"));
+  // Anything read again would come meanwhile.
+  test::waitFor([] { return false; }, 500);
+  EXPECT_EQ(numbersShown(), range(21, 80)) << "each line once";
+  EXPECT_EQ(pane().toPlainText().count("file truncated\n"), 2);
+
+  outage({window.get()}, [&] { appendToLog(log, numbered(81, 90)); });
+  ASSERT_TRUE(paneShows("line 90\n", 60000)) << pane().toPlainText().right(300).toStdString();
+  EXPECT_EQ(pane().toPlainText().count("--- connection renewed"), 1);
+  EXPECT_EQ(pane().toPlainText().count(kResumedMarker), 1);
+  EXPECT_EQ(numbersShown(), range(21, 90));
+}
+
+// A log deleted during an outage and made anew later is waited for, then
+// followed by its identity, so the next outage goes on by position.
+TEST_F(TailwickFollowTest, ALogDeletedAndMadeAnewIsFollowedByPositionThroughTheNextOutage) {
+  const QString log = freshLog("tailwick_reappears.log");
+  appendToLog(log, numbered(1, 30));
+  start(log);
+  reconnectQuickly();
+  ASSERT_TRUE(paneShows("line 30\n"));
+
+  outage({window.get()}, [&] { ASSERT_TRUE(QFile::remove(log)); });
+  ASSERT_TRUE(paneShows(waitingForFileText(log), 60000)) << pane().toPlainText().right(300).toStdString();
+  appendToLog(log, numbered(501, 510));
+  ASSERT_TRUE(paneShows("line 510\n")) << pane().toPlainText().right(300).toStdString();
+  EXPECT_EQ(pane().toPlainText().count(kReplacedMarker), 1);
+
+  outage({window.get()}, [&] { appendToLog(log, numbered(511, 1500)); });
+  ASSERT_TRUE(paneShows("line 1500\n", 60000)) << pane().toPlainText().right(300).toStdString();
+  const QString shown = pane().toPlainText();
+  EXPECT_EQ(shown.count(kResumedMarker), 1) << "by position, not from the last lines again";
+  EXPECT_EQ(shown.count(kRestartedMarker), 0);
+  EXPECT_EQ(numbersShown(), range(21, 30) + range(501, 1500));
+  EXPECT_FALSE(shown.contains(kFollowTag));
 }
 
 // A log written all the time while Tailwick starts on it, switches to it and
@@ -474,7 +633,7 @@ TEST_F(TailwickFollowTest, ALogWrittenThroughStartSwitchAndOutageShowsEveryLineO
     return numbersOf(w.txtOutput()->toPlainText(), writer.prefix).size() > 200;
   };
   for (int i = 0; i < 2; ++i) {
-    windows[i] = openWindow(follows[i].commandLine, i == 0);
+    windows[i] = openWindow(follows[i].commandLine.toUtf8(), i == 0);
     ASSERT_TRUE(windows[i]->Client().isActive());
     reconnectQuickly(*windows[i]);
   }
@@ -482,7 +641,7 @@ TEST_F(TailwickFollowTest, ALogWrittenThroughStartSwitchAndOutageShowsEveryLineO
     SCOPED_TRACE(i);
     const Writer& writer = writers[follows[i].startLog];
     ASSERT_TRUE(test::waitFor([&] { return countLines(*windows[i], writer); }));
-    EXPECT_TRUE(windows[i]->txtOutput()->toPlainText().startsWith(windows[i]->txtInput()->text() + "\n"));
+    EXPECT_TRUE(windows[i]->txtOutput()->toPlainText().startsWith(shellPrompt() + windows[i]->txtInput()->text() + "\n"));
     checkRun(*windows[i], writer, 200);
   }
   for (int i = 0; i < 2; ++i) windows[i]->viewItem(follows[i].switchItem)->trigger();
@@ -490,7 +649,7 @@ TEST_F(TailwickFollowTest, ALogWrittenThroughStartSwitchAndOutageShowsEveryLineO
     SCOPED_TRACE(i);
     const Writer& writer = writers[follows[i].switchLog];
     ASSERT_TRUE(test::waitFor([&] { return countLines(*windows[i], writer); }));
-    EXPECT_EQ(windows[i]->txtOutput()->toPlainText().section('\n', 0, 0), "tail -f " + writer.log);
+    EXPECT_EQ(windows[i]->txtOutput()->toPlainText().section('\n', 0, 0), shellPrompt() + "tail -f " + writer.log);
     checkRun(*windows[i], writer, 200);
   }
 
@@ -599,7 +758,8 @@ TEST_F(TailwickFollowTest, SwitchingLogsStopsTheOldTail) {
   const QString defaultLog = kServerLogFolder + "out_TlCsMgr.txt";
   EXPECT_EQ(window->txtInput()->text(), "tail -f " + defaultLog);
   ASSERT_TRUE(paneShows("conversation manager started")) << pane().toPlainText().toStdString();
-  EXPECT_TRUE(pane().toPlainText().startsWith("tail -f " + defaultLog + "\n")) << "the follow command, as typed";
+  EXPECT_TRUE(pane().toPlainText().startsWith(shellPrompt() + "tail -f " + defaultLog + "\n"))
+      << "the prompt and the follow command, as the shell shows them";
   ASSERT_TRUE(test::waitFor([&] { return tailsReading(defaultLog) == 1; }));
 
   window->findChild<QAction*>("mnu_out_OSSserver")->trigger();

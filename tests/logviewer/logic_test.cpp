@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vxa;
 using namespace vxa::tailwick;
@@ -209,16 +211,27 @@ TEST(PendingOutput, AFloodKeepsBoundedMemoryAndItsNewestLinesInOrder) {
   EXPECT_EQ(first + lines.size() - 2, kLines);
 }
 
-TEST(FollowCommands, OpenThePathOnceAsOneQuotedWordAndRefuseControlCharacters) {
+TEST(FollowCommands, TypeThePathOnceAsOneQuotedWordInItsOwnBytesAndRefuseControlCharacters) {
   const ResumePoint point{8, {1, 2}, "one\ntwo\n"};
-  for (const QString& command : {followStartCommand("-n 1 it's"), resumeCommand("-n 1 it's", point)}) {
-    SCOPED_TRACE(command.toStdString());
-    // Opened once by the redirection; named again only behind "--", for
-    // the plain follow when the open failed.
-    EXPECT_EQ(command.count("'-n 1 it'\\''s'"), 2);
-    EXPECT_TRUE(command.contains("< '-n 1 it'\\''s' ||"));
-    EXPECT_TRUE(command.contains(" -- '-n 1 it'\\''s'"));
+  struct Case { const char* what; QByteArray path; QByteArray quoted; };
+  const Case cases[] = {
+      {"a dash and a quote", "-n 1 it's", "'-n 1 it'\\''s'"},
+      {"bytes that are not UTF-8", "/var/log/caf\xE9\xFF.log", "'/var/log/caf\xE9\xFF.log'"},
+      {"a long path", "/" + QByteArray(2000, 'x'), "'/" + QByteArray(2000, 'x') + "'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QByteArray& command : {followStartCommand(c.path), resumeCommand(c.path, point)}) {
+      // The path once, as the argument of a script that is the same text for
+      // every path: the typed line grows with the path once.
+      EXPECT_EQ(command.count(c.quoted), 1);
+      EXPECT_TRUE(command.startsWith("sh -c '"));
+      EXPECT_TRUE(command.contains("' tailwick " + c.quoted));
+    }
+    EXPECT_EQ(followStartCommand(c.path).size() - followStartCommand("/x").size(), c.quoted.size() - 4);
   }
+  // Far inside the terminal's width with a path of 2,000 characters.
+  EXPECT_LT(resumeCommand("/" + QByteArray(2000, 'x'), point).size() + 100, 4096);
   EXPECT_THROW(followStartCommand("/a\nb"), RuntimeError);
   EXPECT_THROW(resumeCommand("/a\x03", point), RuntimeError);
   EXPECT_EQ(singleFileOf(logItems()[0]), "/var/opt/quarnel/sombreline/log/out_TlCsMgr.txt");
@@ -230,30 +243,35 @@ TEST(FollowCommands, OpenThePathOnceAsOneQuotedWordAndRefuseControlCharacters) {
 TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  auto write = [](const QString& path, const QByteArray& text, QIODevice::OpenMode mode) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(mode));
-    file.write(text);
+  // Paths in their bytes: a name need not be UTF-8.
+  auto write = [](const QByteArray& path, const QByteArray& text, QIODevice::OpenMode mode) {
+    std::FILE* file = std::fopen(path.constData(), mode & QIODevice::Append ? "ab" : "wb");
+    ASSERT_NE(file, nullptr) << path.toStdString();
+    std::fwrite(text.constData(), 1, size_t(text.size()), file);
+    std::fclose(file);
   };
-  auto identityOf = [](const QString& path) {
+  auto identityOf = [](const QByteArray& path) {
     struct stat st {};
-    ::stat(QFile::encodeName(path).constData(), &st);
+    ::stat(path.constData(), &st);
     return FileIdentity{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
   };
   QByteArray fifteen;
   for (int i = 1; i <= 15; ++i) fifteen += "line " + QByteArray::number(i) + "\n";
   const QByteArray shown = "one\ntwo\n";  // the 8 bytes shown before an outage
   constexpr auto kNew = QIODevice::WriteOnly | QIODevice::Truncate;
+  auto mkfifo = [](const QByteArray& path) { ::unlink(path.constData()); ::mkfifo(path.constData(), 0600); };
+  auto mkdir = [](const QByteArray& path) { ::unlink(path.constData()); ::mkdir(path.constData(), 0700); };
 
   struct Case {
     const char* what;
-    QString name;            // relative to the shell's folder
+    QByteArray name;         // relative to the shell's folder, in its bytes
     QByteArray before;       // the log as it was (followed, for a resume, up to its end)
     bool resume;             // a resume after `before` was shown, or a start
-    std::function<void(const QString& log)> change;
+    std::function<void(const QByteArray& log)> change;
     QByteArray verdict;      // the first line, less the identity
     bool identityOfLog;      // the verdict names the log's device and inode
-    QByteArray follows;      // the output after it
+    QByteArray follows;      // the output after it (its start, for a line tail or the follow says)
+    std::function<void(const QByteArray& log)> later = {};  // once the first line has come
   };
   const Case cases[] = {
       {"a start shows the last ten lines", "start", fifteen, false, {}, "@tailwick-follow:from " + QByteArray::number(fifteen.indexOf("line 6\n")), true,
@@ -261,59 +279,75 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
       {"a start of a short log without a last line end", "short", "a\nb", false, {}, "@tailwick-follow:from 0", true,
        "a\nb"},
       {"a start of a name that starts with a dash", "-n 1", "x\n", false, {}, "@tailwick-follow:from 0", true, "x\n"},
-      {"a start of nothing", "missing", {}, false, [](const QString& log) { QFile::remove(log); },
+      {"a start of a name that is not UTF-8", "caf\xE9\xFF", "x\n", false, {}, "@tailwick-follow:from 0", true, "x\n"},
+      {"a start of a name with quotes", "it's \"q\"", "x\n", false, {}, "@tailwick-follow:from 0", true, "x\n"},
+      {"a start of nothing", "missing", {}, false, [](const QByteArray& log) { ::unlink(log.constData()); },
        "@tailwick-follow:none", false, "tail: cannot open"},
-      {"appended", "appended", shown, true, [&](const QString& log) { write(log, "three\n", QIODevice::Append); },
+      {"a start of a folder", "folder", {}, false, mkdir, "@tailwick-follow:notfile folder", false, ""},
+      {"a start of a FIFO", "fifo", {}, false, mkfifo, "@tailwick-follow:notfile fifo", false, ""},
+      {"appended", "appended", shown, true, [&](const QByteArray& log) { write(log, "three\n", QIODevice::Append); },
        "@tailwick-follow:same", false, "three\n"},
       {"appended, a name that starts with a dash", "-f", shown, true,
-       [&](const QString& log) { write(log, "three\n", QIODevice::Append); }, "@tailwick-follow:same", false,
+       [&](const QByteArray& log) { write(log, "three\n", QIODevice::Append); }, "@tailwick-follow:same", false,
        "three\n"},
       {"unchanged", "unchanged", shown, true, {}, "@tailwick-follow:same", false, ""},
       {"rotated", "rotated", shown, true,
-       [&](const QString& log) {
-         QFile::rename(log, log + ".1");
+       [&](const QByteArray& log) {
+         std::rename(log.constData(), (log + ".1").constData());
          write(log, "new one\nnew two\n", QIODevice::WriteOnly);
        },
        "@tailwick-follow:new", true, "new one\nnew two\n"},
-      {"truncated", "truncated", shown, true, [&](const QString& log) { write(log, "x\n", kNew); },
+      {"truncated", "truncated", shown, true, [&](const QByteArray& log) { write(log, "x\n", kNew); },
        "@tailwick-follow:new", true, "x\n"},
       {"written again beyond the position", "longer", shown, true,
-       [&](const QString& log) { write(log, "abcdefghijk\n", kNew); }, "@tailwick-follow:new", true, "abcdefghijk\n"},
+       [&](const QByteArray& log) { write(log, "abcdefghijk\n", kNew); }, "@tailwick-follow:new", true, "abcdefghijk\n"},
       {"written again with a line end just before the position", "aligned", shown, true,
-       [&](const QString& log) { write(log, "abc\nxyz\nmore\n", kNew); }, "@tailwick-follow:new", true,
+       [&](const QByteArray& log) { write(log, "abc\nxyz\nmore\n", kNew); }, "@tailwick-follow:new", true,
        "abc\nxyz\nmore\n"},
       {"the same bytes in another file", "copied", shown, true,
-       [&](const QString& log) {
+       [&](const QByteArray& log) {
          // Written beside it and renamed over it: another inode for sure.
          write(log + ".new", shown + "three\n", QIODevice::WriteOnly);
-         QFile::remove(log);
-         QFile::rename(log + ".new", log);
+         std::rename((log + ".new").constData(), log.constData());
        },
        "@tailwick-follow:new", true, shown + "three\n"},
-      // Nothing under the name: the follow waits for a file, and says so.
-      {"gone", "gone", shown, true, [](const QString& log) { QFile::remove(log); }, "@tailwick-follow:new", false,
-       "tail: cannot open"},
+      {"a folder now", "now a folder", shown, true, mkdir, "@tailwick-follow:notfile folder", false, ""},
+      // Nothing under the name: the follow waits for a file, says so, and
+      // follows the one that appears by its identity.
+      {"gone, then made anew", "gone", shown, true, [](const QByteArray& log) { ::unlink(log.constData()); },
+       "@tailwick-follow:waiting", false, "@tailwick-follow:new ",
+       [&](const QByteArray& log) { write(log, "back\n", QIODevice::WriteOnly); }},
   };
   // Each case on its own log, all run side by side until each has printed
   // what it should (the tail never ends by itself; the time limit is a net
   // for a command that hangs).
   constexpr int kCases = int(std::size(cases));
   QProcess shells[kCases];
+  auto logOf = [&](const Case& c) { return QFile::encodeName(dir.path()) + "/" + c.name; };
   for (int i = 0; i < kCases; ++i) {
     const Case& c = cases[i];
-    const QString log = dir.filePath(c.name);
+    const QByteArray log = logOf(c);
     write(log, c.before, kNew);
     const ResumePoint point{c.before.size(), identityOf(log), c.before.right(LastShownBytes::kKept)};
     if (c.change) c.change(log);
     shells[i].setWorkingDirectory(dir.path());
     shells[i].setProcessChannelMode(QProcess::MergedChannels);
-    shells[i].start("timeout", {"20", "bash", "-c", c.resume ? resumeCommand(c.name, point) : followStartCommand(c.name)});
+    // The command's bytes reach bash exactly, as typed, from a script file.
+    const QByteArray script = QFile::encodeName(dir.path()) + "/command" + QByteArray::number(i);
+    write(script, c.resume ? resumeCommand(c.name, point) : followStartCommand(c.name), QIODevice::WriteOnly);
+    shells[i].start("timeout", {"20", "bash", QFile::decodeName(script)});
   }
   QByteArray outputs[kCases];
+  bool laterDone[kCases] = {};
   auto printedAll = [&](int i) {
     outputs[i] += shells[i].readAll();
     const qsizetype lineEnd = outputs[i].indexOf('\n');
-    return lineEnd >= 0 && outputs[i].size() - lineEnd - 1 >= cases[i].follows.size();
+    if (lineEnd >= 0 && cases[i].later && !laterDone[i]) {
+      laterDone[i] = true;
+      cases[i].later(logOf(cases[i]));
+    }
+    return lineEnd >= 0 && outputs[i].size() - lineEnd - 1 >= cases[i].follows.size() &&
+           (cases[i].follows.isEmpty() || !cases[i].later || outputs[i].endsWith("back\n"));
   };
   test::waitFor(
       [&] {
@@ -337,29 +371,53 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
     ASSERT_TRUE(verdict) << output.toStdString();
     EXPECT_TRUE(output.startsWith(c.verdict)) << output.toStdString();
     EXPECT_EQ(verdict->identity.has_value(), c.identityOfLog);
-    if (c.identityOfLog) EXPECT_EQ(verdict->identity, identityOf(dir.filePath(c.name)));
-    if (c.follows.startsWith("tail: "))
-      EXPECT_TRUE(output.mid(lineEnd + 1).startsWith(c.follows)) << output.toStdString();
-    else
-      EXPECT_EQ(output.mid(lineEnd + 1), c.follows);
+    if (c.identityOfLog) EXPECT_EQ(verdict->identity, identityOf(logOf(c)));
+    const QByteArray after = output.mid(lineEnd + 1);
+    if (c.follows.startsWith("tail: ")) {
+      EXPECT_TRUE(after.startsWith(c.follows)) << output.toStdString();
+    } else if (c.later) {
+      // The file made anew: its identity, then its bytes.
+      const qsizetype secondEnd = after.indexOf('\n');
+      ASSERT_GE(secondEnd, 0) << output.toStdString();
+      const std::optional<FollowVerdict> second = followVerdictFromLine(after.first(secondEnd));
+      ASSERT_TRUE(second) << output.toStdString();
+      EXPECT_EQ(second->kind, FollowVerdict::Kind::New);
+      EXPECT_EQ(second->identity, identityOf(logOf(c)));
+      EXPECT_EQ(after.mid(secondEnd + 1), "back\n");
+    } else {
+      EXPECT_EQ(after, c.follows);
+    }
+    // The tail that follows is named, for its own messages.
+    const bool follows = verdict->kind == FollowVerdict::Kind::From || verdict->kind == FollowVerdict::Kind::Same ||
+                         verdict->kind == FollowVerdict::Kind::New;
+    EXPECT_EQ(verdict->tailPid != 0, follows);
   }
 }
 
 TEST(FollowCommands, TheVerdictIsReadFromItsOwnLineOnly) {
   using Kind = FollowVerdict::Kind;
-  struct Case { QByteArray line; std::optional<Kind> kind; qint64 offset; std::optional<FileIdentity> identity; };
+  struct Case {
+    QByteArray line;
+    std::optional<Kind> kind;
+    qint64 offset;
+    std::optional<FileIdentity> identity;
+    quint64 tailPid;
+  };
   const Case cases[] = {
-      {"@tailwick-follow:from 1234 2049 77\r", Kind::From, 1234, FileIdentity{2049, 77}},
-      {"@tailwick-follow:none\r", Kind::None, 0, std::nullopt},
-      {"@tailwick-follow:same\r", Kind::Same, 0, std::nullopt},
-      {"@tailwick-follow:new 2049 77\r", Kind::New, 0, FileIdentity{2049, 77}},
-      {"@tailwick-follow:new \r", Kind::New, 0, std::nullopt},
-      {"@tailwick-follow:new", Kind::New, 0, std::nullopt},
+      {"@tailwick-follow:from 1234 2049 77 501\r", Kind::From, 1234, FileIdentity{2049, 77}, 501},
+      {"@tailwick-follow:none\r", Kind::None, 0, std::nullopt, 0},
+      {"@tailwick-follow:same 501\r", Kind::Same, 0, std::nullopt, 501},
+      {"@tailwick-follow:new 2049 77 501\r", Kind::New, 0, FileIdentity{2049, 77}, 501},
+      {"@tailwick-follow:waiting", Kind::Waiting, 0, std::nullopt, 0},
+      {"@tailwick-follow:notfile folder\r", Kind::NotFile, 0, std::nullopt, 0},
       // The echo of the command, or anything else, is no verdict.
-      {"{ ( s=$(stat -L -c %s /dev/stdin) && ... echo \"@tailwick-follow:\"from $o", std::nullopt, 0, std::nullopt},
-      {"bash: x: No such file or directory\r", std::nullopt, 0, std::nullopt},
-      {"@tailwick-follow:samex", std::nullopt, 0, std::nullopt},
-      {"@tailwick-follow:from 12 1", std::nullopt, 0, std::nullopt},
+      {"sh -c 'LC_ALL=C; export LC_ALL; f=$1; t=@tailwick-follow:; echo \"$t\"\"from $o", std::nullopt, 0,
+       std::nullopt, 0},
+      {"@tailwick-follow:; if [ -e \"$f\" ]", std::nullopt, 0, std::nullopt, 0},
+      {"bash: x: No such file or directory\r", std::nullopt, 0, std::nullopt, 0},
+      {"@tailwick-follow:samex", std::nullopt, 0, std::nullopt, 0},
+      {"@tailwick-follow:new 2049 77", std::nullopt, 0, std::nullopt, 0},
+      {"@tailwick-follow:from 12 1", std::nullopt, 0, std::nullopt, 0},
   };
   for (const Case& c : cases) {
     const std::optional<FollowVerdict> verdict = followVerdictFromLine(c.line);
@@ -368,7 +426,9 @@ TEST(FollowCommands, TheVerdictIsReadFromItsOwnLineOnly) {
     EXPECT_EQ(verdict->kind, *c.kind);
     EXPECT_EQ(verdict->offset, c.offset);
     EXPECT_EQ(verdict->identity, c.identity);
+    EXPECT_EQ(verdict->tailPid, c.tailPid);
   }
+  EXPECT_EQ(followVerdictFromLine("@tailwick-follow:notfile fifo")->notFile, NotFileKind::Fifo);
 }
 
 TEST(FollowPosition, CountsTheFilesBytesBehindTheTerminalsText) {
@@ -408,55 +468,100 @@ TEST(FollowPosition, TheLastBytesShownAreTheFilesBytesAcrossPieces) {
 // The part of a piece that FollowPosition lets through to the pane.
 static QByteArray shownOf(FollowPosition& position, const QByteArray& piece) { return position.take(piece).toByteArray(); }
 
-TEST(FollowPosition, AStartShowsTheFollowCommandAndCountsFromItsVerdict) {
-  const QString command = "{ ( start '/l\u00e9' ) }";
-  const QByteArray echo = command.toUtf8();
-  const QByteArray instead = "tail -f /l\xC3\xA9\r\n";
+TEST(FollowPosition, AStartShowsThePromptAndTheFollowCommandAndCountsFromItsVerdict) {
+  const QByteArray echo = "sh -c 'start' tailwick '/l\xC3\xA9'";
+  const QByteArray instead = "tail -f -- '/l\xC3\xA9'\r\n";
+  const QByteArray prompt = "[root@h ~]# ";
   struct Case {
     const char* what;
+    QByteArray echo;  // as the terminal shows the typed line
     QByteArray verdictAndMore;
     QByteArray shown;  // after the echo
     bool resumable;
     qint64 next;
+    std::optional<FollowNotice> notice;
   };
+  // A line longer than the terminal is wrapped or scrolled: the echo is
+  // not looked for, only the verdict on a line of its own.
+  const QByteArray wrapped = echo.left(9) + "\r\n" + echo.mid(9) + "\r";
+  const QByteArray scrolled = "<" + echo.right(12) + "\r" + echo.right(5);
   const Case cases[] = {
-      {"from an offset", "@tailwick-follow:from 100 1 2\r\nline 1\r\nli", instead + "line 1\r\nli", true, 109},
+      {"from an offset", echo, "@tailwick-follow:from 100 1 2 7\r\nline 1\r\nli", prompt + instead + "line 1\r\nli",
+       true, 109, std::nullopt},
+      {"from an offset, the echo wrapped", wrapped, "@tailwick-follow:from 100 1 2 7\r\nline 1\r\nli",
+       prompt + instead + "line 1\r\nli", true, 109, std::nullopt},
+      {"from an offset, the echo scrolled", scrolled, "@tailwick-follow:from 100 1 2 7\r\nline 1\r\nli",
+       prompt + instead + "line 1\r\nli", true, 109, std::nullopt},
       // Nothing to open: tail's own complaint is shown, no position claimed.
-      {"nothing to open", "@tailwick-follow:none\r\ntail: cannot open\r\n", instead + "tail: cannot open\r\n", false, 0},
-      {"not understood", "sh: syntax error\r\n", instead + "sh: syntax error\r\n", false, 0},
+      {"nothing to open", echo, "@tailwick-follow:none\r\ntail: cannot open\r\n",
+       prompt + instead + "tail: cannot open\r\n", false, 0, std::nullopt},
+      {"a folder", echo, "@tailwick-follow:notfile folder\r\n" + prompt, prompt + instead + prompt, false, 0,
+       FollowNotice::Folder},
+      {"a FIFO", echo, "@tailwick-follow:notfile fifo\r\n", prompt + instead, false, 0, FollowNotice::Fifo},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FollowPosition position;
-    position.startTracked(command, instead);
-    // The prompt and the echo, also split between pieces, are not shown.
-    EXPECT_EQ(shownOf(position, "[root@h ~]# " + echo.left(10)), "");
-    EXPECT_EQ(shownOf(position, echo.mid(10) + "\r\n" + c.verdictAndMore.left(7)), "");
+    // The shell's prompt, shown before the command was typed.
+    EXPECT_EQ(shownOf(position, "Last login: today\r\n" + prompt), "Last login: today\r\n" + prompt);
+    position.startTracked(echo, instead);
+    // The echo, also split between pieces, is not shown.
+    EXPECT_EQ(shownOf(position, c.echo.left(10)), "");
+    EXPECT_EQ(shownOf(position, c.echo.mid(10) + "\r\n" + c.verdictAndMore.left(7)), "");
+    EXPECT_TRUE(position.awaitingVerdict());
     EXPECT_EQ(shownOf(position, c.verdictAndMore.mid(7)), c.shown);
+    EXPECT_FALSE(position.awaitingVerdict());
     EXPECT_FALSE(position.takeOutcome()) << "a start has no marker";
+    EXPECT_EQ(position.takeNotice(), c.notice);
     ASSERT_EQ(position.resumable(), c.resumable);
     if (!c.resumable) continue;
     EXPECT_EQ(position.resumePoint().offset, c.next);
     EXPECT_EQ(position.resumePoint().identity, (FileIdentity{1, 2}));
     EXPECT_EQ(position.resumePoint().lastBytes, "line 1\nli");
   }
-  // A follow of a pattern shows everything and claims no position.
+  // A follow of a pattern shows the prompt, everything after it, and claims
+  // no position.
   FollowPosition untracked;
+  shownOf(untracked, "\r\n" + prompt);
   untracked.startUntracked("tail -f /x*", false);
-  EXPECT_EQ(shownOf(untracked, "tail -f /x*\r\nline\r\n"), "tail -f /x*\r\nline\r\n");
+  EXPECT_EQ(shownOf(untracked, "tail -f /x*\r\nline\r\n"), prompt + "tail -f /x*\r\nline\r\n");
   EXPECT_FALSE(untracked.resumable());
   untracked.stop();
   EXPECT_EQ(shownOf(untracked, "x"), "x");
 }
 
-TEST(FollowPosition, TailsNoticeOfATruncatedFileIsShownButNotCountedAndCountingStartsAgain) {
-  const QByteArray notices[] = {"tail: 'standard input': file truncated\r\n", "tail: standard input: file truncated\r\n"};
+// Never hidden for good: a verdict that does not come is given up on, and
+// everything held back is shown as it came.
+TEST(FollowPosition, WhatCameIsShownWhenTheVerdictIsGivenUpOn) {
+  for (const bool resume : {false, true}) {
+    SCOPED_TRACE(resume ? "a resume" : "a start");
+    FollowPosition position;
+    if (resume) {
+      position.startTracked("start", {});
+      shownOf(position, "@tailwick-follow:from 0 1 2 7\r\nline 1\r\n");
+      position.resume("go on", position.resumePoint());
+    } else {
+      position.startTracked("go", "tail -f x\r\n");
+    }
+    EXPECT_EQ(shownOf(position, "go\r\nsh: stat: not found\r\nline"), "");
+    ASSERT_TRUE(position.awaitingVerdict());
+    EXPECT_EQ(position.giveUp(), "go\r\nsh: stat: not found\r\nline");
+    EXPECT_FALSE(position.awaitingVerdict());
+    EXPECT_EQ(shownOf(position, " 2\r\n"), " 2\r\n");
+    EXPECT_FALSE(position.resumable()) << "no position is claimed";
+    EXPECT_EQ(position.giveUp(), "");
+  }
+}
+
+TEST(FollowPosition, OnlyTheFollowsOwnTailsNoticeOfATruncatedFileStartsTheCountAgain) {
+  const QByteArray notices[] = {"tail: /proc/4242/fd/0: file truncated\r\n",
+                                "tail: '/proc/4242/fd/0': file truncated\r\n"};
   for (const QByteArray& notice : notices) {
     for (const qsizetype split : {qsizetype(0), qsizetype(9), notice.size() - 1}) {
       SCOPED_TRACE(notice.toStdString() + " split at " + std::to_string(split));
       FollowPosition position;
       position.startTracked("go", "go\r\n");
-      shownOf(position, "go\r\n@tailwick-follow:from 100 1 2\r\nline 1\r\npart");
+      shownOf(position, "go\r\n@tailwick-follow:from 100 1 2 4242\r\nline 1\r\npart");
       // Mid-line, as tail says it when the last line shown had no end.
       EXPECT_EQ(shownOf(position, notice.left(split)), notice.left(split));
       EXPECT_EQ(shownOf(position, notice.mid(split) + "new 1\r\n"), notice.mid(split) + "new 1\r\n");
@@ -465,14 +570,27 @@ TEST(FollowPosition, TailsNoticeOfATruncatedFileIsShownButNotCountedAndCountingS
       EXPECT_EQ(position.resumePoint().lastBytes, "new 1\n");
     }
   }
+  // A log line that reads like a tail's notice is the log's: counted, and
+  // the position runs on.
+  const QByteArray lookalikes[] = {"tail: 'standard input': file truncated\r\n",
+                                   "tail: /proc/4243/fd/0: file truncated\r\n"};
+  for (const QByteArray& lookalike : lookalikes) {
+    SCOPED_TRACE(lookalike.toStdString());
+    FollowPosition position;
+    position.startTracked("go", "go\r\n");
+    shownOf(position, "go\r\n@tailwick-follow:from 100 1 2 4242\r\nline 1\r\n");
+    EXPECT_EQ(shownOf(position, lookalike + "line 2\r\n"), lookalike + "line 2\r\n");
+    EXPECT_EQ(position.resumePoint().offset, 100 + 7 + lookalike.size() - 1 + 7);
+  }
 }
 
 TEST(FollowPosition, AResumeShowsNothingUntilItsVerdictAndCountsFromWhereItSays) {
-  const QString command = "go on";
+  const QByteArray command = "go on";
   const ResumePoint point{100, {1, 2}, "line 8\n"};
   struct Case {
-    QByteArray verdictLine;
+    QByteArray verdictLines;
     std::optional<ResumeOutcome> outcome;
+    bool waited;       // the follow said it waits for a file under the name
     QByteArray shown;  // of the piece after the verdict's start
     bool resumable;
     qint64 next;  // offset after "line 9\r\n"
@@ -480,26 +598,30 @@ TEST(FollowPosition, AResumeShowsNothingUntilItsVerdictAndCountsFromWhereItSays)
     QByteArray lastBytes;
   };
   const Case cases[] = {
-      {"@tailwick-follow:same\r\n", ResumeOutcome::SameFile, "line 9\r\n", true, 107, {1, 2}, "line 8\nline 9\n"},
-      {"@tailwick-follow:new 3 4\r\n", ResumeOutcome::NewFile, "line 9\r\n", true, 7, {3, 4}, "line 9\n"},
-      // Waiting for a file to appear: nothing to check it by later.
-      {"@tailwick-follow:new\r\n", ResumeOutcome::NewFile, "line 9\r\n", false, 0, {}, {}},
-      // Not understood: shown as it came, and no position claimed.
-      {"bash: oops\r\n", ResumeOutcome::Unknown, "bash: oops\r\nline 9\r\n", false, 0, {}, {}},
+      {"@tailwick-follow:same 7\r\n", ResumeOutcome::SameFile, false, "line 9\r\n", true, 107, {1, 2},
+       "line 8\nline 9\n"},
+      {"@tailwick-follow:new 3 4 7\r\n", ResumeOutcome::NewFile, false, "line 9\r\n", true, 7, {3, 4}, "line 9\n"},
+      // Deleted, then made anew: followed by its identity like any other.
+      {"@tailwick-follow:waiting\r\n@tailwick-follow:new 3 4 7\r\n", ResumeOutcome::NewFile, true, "line 9\r\n",
+       true, 7, {3, 4}, "line 9\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.verdictLine.toStdString());
+    SCOPED_TRACE(c.verdictLines.toStdString());
     FollowPosition position;
     position.startTracked("start", {});
-    shownOf(position, "start\r\n@tailwick-follow:from 93 1 2\r\nline 8\r\n");
+    shownOf(position, "start\r\n@tailwick-follow:from 93 1 2 7\r\nline 8\r\n");
     ASSERT_EQ(position.resumePoint().offset, point.offset);
     position.resume(command, position.resumePoint());
     EXPECT_TRUE(position.resumable()) << "an outage before the verdict resumes from the same point";
     EXPECT_EQ(position.resumePoint().offset, 100);
     EXPECT_EQ(position.resumePoint().lastBytes, point.lastBytes);
-    EXPECT_EQ(shownOf(position, "[root@h ~]# go on\r\n" + c.verdictLine.left(5)), "");
+    EXPECT_EQ(shownOf(position, "[root@h ~]# go on\r\n" + c.verdictLines.left(5)), "");
     EXPECT_FALSE(position.takeOutcome());
-    EXPECT_EQ(shownOf(position, c.verdictLine.mid(5) + "line 9\r\n"), c.shown);
+    const qsizetype firstEnd = c.verdictLines.indexOf('\n') + 1;
+    EXPECT_EQ(shownOf(position, c.verdictLines.mid(5, firstEnd - 5)), c.waited ? "" : c.shown.left(0));
+    EXPECT_EQ(position.takeNotice(), c.waited ? std::optional(FollowNotice::WaitingForFile) : std::nullopt);
+    if (c.waited) EXPECT_FALSE(position.awaitingVerdict()) << "a wait for the file is no overdue verdict";
+    EXPECT_EQ(shownOf(position, c.verdictLines.mid(firstEnd) + "line 9\r\n"), c.shown);
     EXPECT_EQ(position.takeOutcome(), c.outcome);
     EXPECT_FALSE(position.takeOutcome()) << "told once";
     EXPECT_EQ(position.resumable(), c.resumable);
