@@ -41,9 +41,6 @@ class LastNetTest : public testing::Test {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(test::freshProgramWithLanguages());
-    seam->answerForm([](QWidget* shown) {
-      if (auto* picker = qobject_cast<frmSFTPFileExplore*>(shown)) picker->strRemoteFile.clear();
-    });
     form = std::make_unique<Form1>(server, compiler);
     form->show();
     QApplication::processEvents();
