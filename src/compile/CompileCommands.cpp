@@ -1,5 +1,6 @@
 #include "compile/CompileCommands.h"
 
+#include "shell/Command.h"
 #include "compile/CompileJob.h"
 #include "compile/CompileWorkFiles.h"
 #include "compile/CompiledXmlView.h"
@@ -54,23 +55,20 @@ const QString kPhraseServerExtension = QStringLiteral("PS");
 
 CompileCommands::CompileCommands(const Workbench& bench, const CompileParts& parts) : bench_(bench), parts_(parts) {
   MainCommands& c = bench.commands;
-  bench.menus.add(MenuGroup::EditScriptCheck,
-                  c.syntaxCheck.makeMenuItem("mnuCheckScriptSyntax", QStringLiteral("Check full conversation syntax")));
+  c.syntaxCheck.placeMenuItem(bench.menus);
   c.syntaxCheck.setHandler([this] { mnuCheckScriptSyntax_Click(); });
-  bench.menus.add(MenuGroup::FileChecks,
-                  c.javaScript.makeMenuItem("mnuCheckJavaScriptSyntax", QStringLiteral("Check JavaScript syntax "),
-                                            QKeySequence(Qt::CTRL | Qt::Key_J)));
+  c.javaScript.placeMenuItem(bench.menus);
   c.javaScript.setHandler([this] { mnuCheckJavaScriptSyntax_Click(); });
-  bench.menus.add(MenuGroup::FileCompiledXml, c.showXML.makeMenuItem("mnuShowXML", QStringLiteral("Show raw XML for script")));
+  c.showXML.placeMenuItem(bench.menus);
   c.showXML.setHandler([this] { GetXML(); });
-  connect(&parts.showGraph, &QAction::triggered, this, &CompileCommands::mnuShowGraph_Click);
-
-  connect(&parts.showErrorFile, &QAction::triggered, this, &CompileCommands::mnuShowErrorFile_Click);
+  connectCommand(parts.showGraph, mainWindowClick("mnuShowGraph"), [this] { mnuShowGraph_Click(); }, nullptr, this);
+  connectCommand(parts.showErrorFile, mainWindowClick("mnuShowErrorFile"), [this] { mnuShowErrorFile_Click(); },
+                 nullptr, this);
   mnuPopupCloseErrorWindow_ = new QMenu(QStringLiteral("PopupCloseErrorWindow"), &bench.window);
   mnuPopupCloseErrorWindow_->setObjectName(QStringLiteral("mnuPopupCloseErrorWindow"));
-  QAction* close = mnuPopupCloseErrorWindow_->addAction(QStringLiteral("Close warning window"));
-  close->setObjectName(QStringLiteral("mnuCloseWarningWindow"));
-  connect(close, &QAction::triggered, this, &CompileCommands::mnuCloseWarningWindow_Click);
+  mnuPopupCloseErrorWindow_->addAction(
+      registerCommand(mnuPopupCloseErrorWindow_, {"mnuCloseWarningWindow", "Close warning window"},
+                      mainWindowClick("mnuCloseWarningWindow"), [this] { mnuCloseWarningWindow_Click(); }));
 
   Grid& grid = bench.errorGrid;
   connect(&grid, &Grid::rowColChange, this, &CompileCommands::gridError_RowColChange);
@@ -125,7 +123,9 @@ void CompileCommands::setNavigationTreeAvailable(bool bAvailable) {
 
 void CompileCommands::ConstructNewTree(const QString& strRootState) { parts_.tree.ConstructNewTree(strRootState); }
 
-void CompileCommands::phraseLanguagesFound(const QStringList& arrFiles) { emit phraseServersFound(arrFiles); }
+void CompileCommands::phraseLanguagesFound(const QStringList& arrFiles) {
+  phraseServersFound.announce(procedure("CompileCurrentScript"), arrFiles);
+}
 
 void CompileCommands::openPhraseServerTab(const QString& strPhrasePath, const QString& strLocalCopy) {
   // Callers have closed any earlier tab 2; one left over would hold the key.
@@ -139,7 +139,7 @@ void CompileCommands::openPhraseServerTab(const QString& strPhrasePath, const QS
   bench_.tabs.addTab(QStringLiteral("TAB2"), remoteFileName(strPhrasePath), imageForIncludedFile(kPhraseServerExtension),
                      &phrase, TabDocument::Phrase);
   phrase.clearUndo();
-  emit phraseServerOpened();
+  phraseServerOpened.announce(procedure("CompileCurrentScript"));
 }
 
 void CompileCommands::removePhraseTab() {

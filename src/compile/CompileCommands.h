@@ -8,6 +8,7 @@
 #include "compile/FullSyntaxCheck.h"
 #include "compile/JavaScriptSyntaxCheck.h"
 #include "compile/ScriptCompile.h"
+#include "editor/Announcement.h"
 #include "platform/requiredcallback.h"
 #include "scriptmodel/CodeViewOptions.h"
 #include "shell/Workbench.h"
@@ -127,11 +128,12 @@ public:
   void AddErrorToGrid(const QString& strDescription, int lLine, const QString& strRemoteFilePath, bool bError,
                       int iTab) override;
 
-signals:
+  // The news about the conversation's phrase servers, told as the
+  // documents' news is: each listener in its own error step.
   // A compile searched for the conversation's phrase servers.
-  void phraseServersFound(const QStringList& arrFiles);
+  Announcement<QStringList> phraseServersFound;
   // Tab 2 shows a phrase server: there are languages to choose from.
-  void phraseServerOpened();
+  Announcement<> phraseServerOpened;
 
 private:
   void gridError_RowColChange();

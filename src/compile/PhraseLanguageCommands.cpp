@@ -9,6 +9,7 @@
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "remote/ServerFiles.h"
+#include "shell/Command.h"
 #include "shell/LanguageCodes.h"
 #include "shell/ProgramVariables.h"
 
@@ -34,9 +35,9 @@ PhraseLanguageCommands::PhraseLanguageCommands(const Workbench& bench, const Phr
   addPhraseLanguageItem(0)->setText(QStringLiteral("PhaseLanguageList"));
   setEnabled(false);
   parts.documents.phraseServerCleared.listen(this, [this](const QString&) { setEnabled(false); });
-  connect(&parts.compile, &CompileCommands::phraseServersFound, this,
-          &PhraseLanguageCommands::ConstructMenuOfAvailablePhraseServerLanguages);
-  connect(&parts.compile, &CompileCommands::phraseServerOpened, this, [this] { setEnabled(true); });
+  parts.compile.phraseServersFound.listen(
+      this, [this](const QStringList& arrFiles) { ConstructMenuOfAvailablePhraseServerLanguages(arrFiles); });
+  parts.compile.phraseServerOpened.listen(this, [this] { setEnabled(true); });
 }
 
 void PhraseLanguageCommands::setEnabled(bool enabled) { mnuPhraseLanguages_->setEnabled(enabled); }
@@ -48,11 +49,15 @@ QAction* PhraseLanguageCommands::addPhraseLanguageItem(int index) {
   item->setProperty("Tag", QString());
   item->setCheckable(true);
   // The command sets the check marks itself; the flip the menu made is
-  // taken back first.
-  connect(item, &QAction::triggered, this, [this, item, index](bool nowChecked) {
-    item->setChecked(!nowChecked);
-    mnuPhraseLanguageList_Click(index);
-  });
+  // taken back first. Choosing a language reopens and recompiles, so it
+  // runs one at a time with the other document and compile commands.
+  connectCommand(
+      *item, procedure("mnuPhraseLanguageList_Click"),
+      [this, item, index] {
+        item->setChecked(!item->isChecked());
+        bench_.commands.guard().runOneAtATime([this, index] { mnuPhraseLanguageList_Click(index); });
+      },
+      nullptr, this);
   mnuPhraseLanguageList_ << item;
   return item;
 }

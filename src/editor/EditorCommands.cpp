@@ -1,5 +1,6 @@
 #include "editor/EditorCommands.h"
 
+#include "shell/Command.h"
 #include "editor/MainWindowSteps.h"
 #include "platform/codeeditor.h"
 #include "platform/codeeditorcommands.h"
@@ -129,35 +130,31 @@ void EditorCommands::ClearBookmarks() {
 
 EditorMenuItems EditorCommands::addMenuItems(MenuGroups& menus, MainCommands& main, QObject* owner) {
   using G = MenuGroup;
-  // An item of a toolbar command: the command runs it (setEditingHandlers).
-  auto shown = [&menus](G group, Command& command, const char* name, const char* caption,
-                        const QKeySequence& shortcut = {}) {
-    QAction* item = command.makeMenuItem(name, QString::fromLatin1(caption), shortcut);
-    menus.add(group, item);
-    return item;
-  };
+  // An item of a toolbar command, made from the command's facts: the
+  // command runs it (setEditingHandlers).
+  auto shown = [&menus](Command& command) { return command.placeMenuItem(menus); };
   // An item of the menus alone.
   auto own = [&menus, owner, this](G group, const char* name, const char* caption, void (EditorCommands::*command)(),
                                    const QKeySequence& shortcut = {}) {
-    QAction* item = newNamedItem(owner, name, QString::fromLatin1(caption), shortcut);
+    QAction* item = registerCommand(owner, {name, caption, shortcut}, mainWindowClick(name),
+                                    [this, command] { (this->*command)(); });
     menus.add(group, item);
-    QObject::connect(item, &QAction::triggered, owner, [this, command] { (this->*command)(); });
     return item;
   };
   EditorMenuItems m{};
-  m.mnuCut = shown(G::EditClipboard, main.cut, "mnuCut", "Cut");
-  m.mnuCopy = shown(G::EditClipboard, main.copy, "mnuCopy", "Copy");
-  m.mnuPaste = shown(G::EditClipboard, main.paste, "mnuPaste", "Paste");
-  m.mnuFind = shown(G::EditFind, main.search, "mnuFind", "Find", QKeySequence(Qt::CTRL | Qt::Key_F));
+  m.mnuCut = shown(main.cut);
+  m.mnuCopy = shown(main.copy);
+  m.mnuPaste = shown(main.paste);
+  m.mnuFind = shown(main.search);
   m.mnuRepeatFind =
       own(G::EditFind, "mnuRepeatFind", "Repeat find", &EditorCommands::mnuRepeatFind_Click, QKeySequence(Qt::Key_F3));
-  m.mnuReplace = shown(G::EditFind, main.replace, "mnuReplace", "Replace", QKeySequence(Qt::CTRL | Qt::Key_H));
-  m.mnuIndent = shown(G::EditBlocks, main.indent, "mnuIndent", "Indent");
-  m.mnuUnindent = shown(G::EditBlocks, main.unIndent, "mnuUnindent", "Unindent");
-  m.mnuUndo = shown(G::EditBlocks, main.undo, "mnuUndo", "Undo");
-  m.mnuRedo = shown(G::EditBlocks, main.redo, "mnuRedo", "Redo");
-  m.mnuCommentBlock = shown(G::EditBlocks, main.commentBlock, "mnuCommentBlock", "Comment block");
-  m.mnuUncommentBlock = shown(G::EditBlocks, main.unCommentBlock, "mnuUncommentBlock", "Uncomment block");
+  m.mnuReplace = shown(main.replace);
+  m.mnuIndent = shown(main.indent);
+  m.mnuUnindent = shown(main.unIndent);
+  m.mnuUndo = shown(main.undo);
+  m.mnuRedo = shown(main.redo);
+  m.mnuCommentBlock = shown(main.commentBlock);
+  m.mnuUncommentBlock = shown(main.unCommentBlock);
   m.mnuGotoLine = own(G::ViewGotoLine, "mnuGotoLine", "Goto line number", &EditorCommands::mnuGotoLine_Click,
                       QKeySequence(Qt::CTRL | Qt::Key_G));
   m.mnuKeyboardMacros =

@@ -1,5 +1,6 @@
 #include "editor/FileCommands.h"
 
+#include "shell/Command.h"
 #include "editor/ActiveEditor.h"
 #include "editor/Editing.h"
 #include "editor/FileLock.h"
@@ -50,15 +51,13 @@ void FileCommands::addMenuItems() {
   MainCommands& c = bench.commands;
   MenuGroups& menus = bench.menus;
   QObject* owner = &bench.window;
-  mnuOpenFile = c.openFile.makeMenuItem("mnuOpenFile", QStringLiteral("Open File"), QKeySequence(Qt::CTRL | Qt::Key_O));
-  mnuNewFile = c.newFile.makeMenuItem("mnuNewFile", QStringLiteral("New File"), QKeySequence(Qt::CTRL | Qt::Key_N));
-  mnuQuickView = c.quickOpen.makeMenuItem("mnuQuickView", QStringLiteral("Add quick view file"));
-  mnuSave = c.save.makeMenuItem("mnuSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuOpenFile = c.openFile.placeMenuItem(menus);
+  mnuNewFile = c.newFile.placeMenuItem(menus);
+  mnuQuickView = c.quickOpen.placeMenuItem(menus);
+  mnuSave = c.save.placeMenuItem(menus);
   mnuSaveAs = newNamedItem(owner, "mnuSaveAs", QStringLiteral("Save As"));
-  mnuSaveAll = c.saveAll.makeMenuItem("mnuSaveAll", QStringLiteral("Save All"));
-  menus.add(MenuGroup::FileOpen, mnuOpenFile);
-  menus.add(MenuGroup::FileOpen, mnuNewFile);
-  for (QAction* item : {mnuQuickView, mnuSave, mnuSaveAs, mnuSaveAll}) menus.add(MenuGroup::FileDocuments, item);
+  menus.add(MenuGroup::FileDocuments, mnuSaveAs);
+  mnuSaveAll = c.saveAll.placeMenuItem(menus);
   // New File is reached through its toolbar button only; Save As not at all.
   c.newFile.withholdMenuItem();
   mnuSaveAs->setVisible(false);
@@ -74,15 +73,14 @@ void FileCommands::addMenuItems() {
   menus.addMenu(MenuGroup::FileRecent, mnuRecent);
   addRecentItem(0)->setText(QStringLiteral("RecentFileList"));
 
-  mnuBack = c.back.makeMenuItem("mnuBack", QStringLiteral("Back"), QKeySequence(Qt::CTRL | Qt::Key_B));
-  menus.add(MenuGroup::EditBack, mnuBack);
+  mnuBack = c.back.placeMenuItem(menus);
   c.back.setHandler([this] { editing_.back().JumpBack(); });
 
   mnuLockFile = newNamedItem(owner, "mnuLockFile", QStringLiteral("Lock file for changes"));
   menus.add(MenuGroup::ViewLock, mnuLockFile);
   bench.view.bind(ViewOptions::LockFile, *mnuLockFile);
   // The item has flipped the lock by the time it is triggered.
-  QObject::connect(mnuLockFile, &QAction::triggered, owner, [this] { lockTaken(); });
+  connectCommand(*mnuLockFile, mainWindowClick("mnuLockFile"), [this] { lockTaken(); }, nullptr, owner);
   // Whoever changes the lock (the command, the stored settings), the editors
   // follow it, so the mark never shows a lock the editors do not have.
   QObject::connect(&bench.view, &ViewOptions::changed, owner, [this](ViewOptions::Option option) {
@@ -100,7 +98,10 @@ QAction* FileCommands::addRecentItem(int index) {
   item->setObjectName(QStringLiteral("mnuRecentFileList"));
   item->setProperty("Index", index);
   item->setProperty("Tag", QString());
-  QObject::connect(item, &QAction::triggered, &editing_.bench().window, [this, index] { mnuRecentFileList_Click(index); });
+  // Choosing a recent file opens it: one at a time with the other document
+  // commands.
+  connectCommand(*item, mainWindowClick("mnuRecentFileList"), [this, index] { mnuRecentFileList_Click(index); },
+                 &editing_.bench().commands.guard(), &editing_.bench().window);
   mnuRecentFileList << item;
   return item;
 }

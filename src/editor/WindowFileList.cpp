@@ -1,5 +1,6 @@
 #include "editor/WindowFileList.h"
 
+#include "shell/Command.h"
 #include "editor/MainWindowSteps.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraFiles.h"
@@ -19,7 +20,7 @@ QAction* WindowFileList::addItem(const QString& caption, int index) {
   QAction* item = menu_.addAction(caption);
   item->setObjectName(QStringLiteral("mnuWindowList"));
   item->setProperty("Index", index);
-  QObject::connect(item, &QAction::triggered, item, [this, index] { mnuWindowList_Click(index); });
+  connectCommand(*item, mainWindowClick(QStringLiteral("mnuWindowList")), [this, index] { mnuWindowList_Click(index); });
   items_ << item;
   return item;
 }

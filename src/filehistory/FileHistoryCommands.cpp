@@ -1,5 +1,6 @@
 #include "filehistory/FileHistoryCommands.h"
 
+#include "shell/Command.h"
 #include "filehistory/frmFileArchiveOptions.h"
 #include "filehistory/frmFileChangeHistory.h"
 #include "filehistory/frmViewFileArchives.h"
@@ -19,24 +20,19 @@ namespace vxa {
 FileHistoryCommands::FileHistoryCommands(FileHistoryHost& host, MenuGroups& menus, MainCommands& commands)
     : host_(host), fileHistory_(commands.fileHistory) {
   // The Edit menu's search and the toolbar's are one command.
-  mnuFindInFiles_ = commands.fileSearch.makeMenuItem("mnuFindInFiles", QStringLiteral("Find across files (Meta search)"),
-                                                     QKeySequence(Qt::CTRL | Qt::Key_M));
-  menus.add(MenuGroup::EditSearchFiles, mnuFindInFiles_);
+  mnuFindInFiles_ = commands.fileSearch.placeMenuItem(menus);
   commands.fileSearch.setHandler([this] { showSearchAcrossFiles(); });
 
   mnuFileArchiveOptions_ = newNamedItem(&menus.menuOf(MenuGroup::OptionsArchives), "mnuFileArchiveOptions",
                                         QStringLiteral("File archive options"));
   menus.add(MenuGroup::OptionsArchives, mnuFileArchiveOptions_);
-  QObject::connect(mnuFileArchiveOptions_, &QAction::triggered, mnuFileArchiveOptions_,
-                   [this] { mnuFileArchiveOptions_Click(); });
+  connectCommand(*mnuFileArchiveOptions_, mainWindowClick("mnuFileArchiveOptions"),
+                 [this] { mnuFileArchiveOptions_Click(); });
 
-  mnuFileChangeHistory_ = commands.fileHistory.makeMenuItem("mnuFileChangeHistory", QStringLiteral("View file change history"),
-                                                            QKeySequence(Qt::Key_F12));
-  menus.add(MenuGroup::FileHistory, mnuFileChangeHistory_);
+  mnuFileChangeHistory_ = commands.fileHistory.placeMenuItem(menus);
   commands.fileHistory.setHandler([this] { showFileChangeHistory(host_.serverFiles()); });
 
-  mnuViewArchives_ = commands.viewArchives.makeMenuItem("mnuViewArchives", QStringLiteral("View archives for current file"));
-  menus.add(MenuGroup::FileArchives, mnuViewArchives_);
+  mnuViewArchives_ = commands.viewArchives.placeMenuItem(menus);
   commands.viewArchives.setHandler([this] { mnuViewArchives_Click(); });
 }
 
@@ -44,7 +40,8 @@ std::unique_ptr<FileHistoryCommands> installFileHistoryCommands(const Workbench&
                                                                 QAction& searchPopupItem) {
   auto commands = std::make_unique<FileHistoryCommands>(host, bench.menus, bench.commands);
   FileHistoryCommands* c = commands.get();
-  QObject::connect(&searchPopupItem, &QAction::triggered, &bench.window, [c] { c->showSearchAcrossFiles(); });
+  connectCommand(searchPopupItem, mainWindowClick(searchPopupItem.objectName()),
+                 [c] { c->showSearchAcrossFiles(); }, nullptr, &bench.window);
   return commands;
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/Form1.h"
 
+#include "shell/Command.h"
 #include "compile/CompileRunner.h"
 #include "compile/ErrorGrid.h"
 #include "compile/GrammarFiles.h"
@@ -111,7 +112,7 @@ QAction* Form1::addViewItem(MenuGroup group, const char* name, const QString& ca
   viewOptions_->bind(option, *item);
   // The item has set the option by the time it is triggered; the window
   // follows it.
-  if (apply) connect(item, &QAction::triggered, this, [this, apply] { (this->*apply)(); });
+  if (apply) connectCommand(*item, mainWindowClick(name), [this, apply] { (this->*apply)(); }, nullptr, this);
   return item;
 }
 
@@ -132,13 +133,12 @@ void Form1::createMenus() {
   };
 
   addConversationEntryPoints(*menus_, *this, [this] { return tabNewCodeView_->tabCount(); });
-  menus_->add(G::FileLogViewer,
-              commands_->tailwick.makeMenuItem("mnuTailwick", QStringLiteral("Watch TlCsMgr diag output file")));
+  commands_->tailwick.placeMenuItem(*menus_);
   commands_->tailwick.setHandler([] { startLogViewer(); });
   mnuShowGraph_ = item(G::FileGraph, "mnuShowGraph", QStringLiteral("Show graph of current conversation"));
   mnuShowGraph_->setEnabled(false);
   mnuExit_ = item(G::FileExit, "mnuExit", QStringLiteral("Exit"));
-  connect(mnuExit_, &QAction::triggered, this, &Form1::mnuExit_Click);
+  connectCommand(*mnuExit_, mainWindowClick("mnuExit"), [this] { mnuExit_Click(); }, nullptr, this);
 
   using O = ViewOptions;
   mnuViewToolbar_ = addViewItem(G::ViewBars, "mnuViewToolbar", QStringLiteral("Toolbar"), O::Toolbar, &Form1::Form_Resize);
@@ -146,8 +146,7 @@ void Form1::createMenus() {
       addViewItem(G::ViewBars, "mnuViewStatusbar", QStringLiteral("Status bar"), O::StatusBar, &Form1::Form_Resize);
   // The editors follow the option itself (see the constructor), whoever
   // sets it; the item and the toolbar button are one command.
-  QAction* lineNumbers = commands_->toggleLineNumbers.makeMenuItem("mnuShowLineNumbers", QStringLiteral("Line numbers"));
-  menus_->add(G::ViewDisplay, lineNumbers);
+  commands_->toggleLineNumbers.placeMenuItem(*menus_);
   viewOptions_->bind(O::LineNumbers, commands_->toggleLineNumbers);
   commands_->toggleLineNumbers.setHandler([] {});
   mnuUseBookmarks_ = addViewItem(G::ViewDisplay, "mnuUseBookmarks", QStringLiteral("Bookmarks"), O::Bookmarks,
@@ -172,8 +171,7 @@ void Form1::createMenus() {
   mnuShowFullPathInTitle_ = addViewItem(G::OptionsWindow, "mnuShowFullPathInTitle",
                                         QStringLiteral("Show full path in application title"), O::FullPathInTitle,
                                         &Form1::applyFullPathInTitle);
-  QAction* stayOnTop = commands_->stayOnTop.makeMenuItem("mnuStayOnTop", QStringLiteral("Stay on top"));
-  menus_->add(G::OptionsWindow, stayOnTop);
+  commands_->stayOnTop.placeMenuItem(*menus_);
   viewOptions_->bind(O::StayOnTop, commands_->stayOnTop);
   commands_->stayOnTop.setHandler([this] { applyStayOnTop(); });
 
@@ -290,8 +288,9 @@ void Form1::followDocuments(Editing& e) {
   d.extraEditorsAdded.listen(this, [this](const QList<CodeEditor*>&) { UpdateBookmarkSetting(); });
   // The context menu's "Jump to this state" takes the word under the right
   // press that opened the menu.
-  connect(e.contextMenu().menu().mnuPopupJumpToThisState, &QAction::triggered, this,
-          [this, &e] { navigation_->jumps().mnuPopupJumpToThisState_Click(e.contextMenu().pressedWord()); });
+  connectCommand(
+      *e.contextMenu().menu().mnuPopupJumpToThisState, mainWindowClick("mnuPopupJumpToThisState"),
+      [this, &e] { navigation_->jumps().mnuPopupJumpToThisState_Click(e.contextMenu().pressedWord()); }, nullptr, this);
 }
 
 EditorLanguage* Form1::languageFor(LanguageKind kind) const {

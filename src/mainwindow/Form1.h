@@ -154,18 +154,6 @@ public:
   // The switches of the View and Options menus.
   ViewOptions& viewOptions() { return *viewOptions_; }
 
-  // --- View options: each flips its option, then the window follows it ---------------------------
-  void mnuShowFullPathInTitle_Click();
-  void mnuShowLineNumbers_Click();
-  void mnuShowMacroExpansions_Click();
-  void mnuShowMacroToolTips_Click();
-  void mnuShowNavigationTree_Click();
-  void mnuViewToolbar_Click();
-  void mnuViewStatusbar_Click();
-  void mnuUseBookmarks_Click();
-  void mnuViewMacrosOnSeperateForm_Click();
-  void mnuStayOnTop_Click();
-
   // --- MainFormPort ---------------------------------------------------------------------------------
   QWidget* widget() override { return this; }
   void setFileChangeHistoryEnabled(bool enabled) override;

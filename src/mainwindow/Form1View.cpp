@@ -1,6 +1,6 @@
 // Form1: what the window does when a view option changes, and "Stay on top".
-// The options themselves are held by ViewOptions, which the menu items show
-// and set.
+// The options themselves are held by ViewOptions; a menu item flips its
+// option and then runs the window's apply function (Form1::addViewItem).
 #include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
@@ -18,53 +18,6 @@
 #include <QAction>
 
 namespace vxa {
-
-// A command flips its option and the window follows; the menu items have
-// flipped it themselves by the time they reach the apply functions.
-void Form1::mnuShowFullPathInTitle_Click() {
-  viewOptions_->flip(ViewOptions::FullPathInTitle);
-  applyFullPathInTitle();
-}
-
-// The editors follow the line-number option as it changes.
-void Form1::mnuShowLineNumbers_Click() { viewOptions_->flip(ViewOptions::LineNumbers); }
-
-void Form1::mnuShowMacroExpansions_Click() {
-  viewOptions_->flip(ViewOptions::MacroExpansions);
-  applyMacroExpansions();
-}
-
-void Form1::mnuShowMacroToolTips_Click() { viewOptions_->flip(ViewOptions::MacroToolTips); }
-
-void Form1::mnuShowNavigationTree_Click() {
-  viewOptions_->flip(ViewOptions::NavigationTree);
-  applyNavigationTree();
-}
-
-void Form1::mnuViewToolbar_Click() {
-  viewOptions_->flip(ViewOptions::Toolbar);
-  Form_Resize();
-}
-
-void Form1::mnuViewStatusbar_Click() {
-  viewOptions_->flip(ViewOptions::StatusBar);
-  Form_Resize();
-}
-
-void Form1::mnuUseBookmarks_Click() {
-  viewOptions_->flip(ViewOptions::Bookmarks);
-  UpdateBookmarkSetting();
-}
-
-void Form1::mnuViewMacrosOnSeperateForm_Click() {
-  viewOptions_->flip(ViewOptions::MacrosOnSeparateForm);
-  applyMacrosOnSeparateForm();
-}
-
-void Form1::mnuStayOnTop_Click() {
-  viewOptions_->flip(ViewOptions::StayOnTop);
-  applyStayOnTop();
-}
 
 void Form1::applyFullPathInTitle() {
   setWindowTitle(switchedFileTitle(viewOptions_->value(ViewOptions::FullPathInTitle),

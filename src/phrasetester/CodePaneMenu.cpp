@@ -1,5 +1,6 @@
 #include "phrasetester/CodePaneMenu.h"
 
+#include "shell/Command.h"
 #include "phrasetester/CodePanePrompts.h"
 #include "phrasetester/PhraseRun.h"
 #include "phrasetester/PhraseTester.h"
@@ -28,7 +29,7 @@ CodePaneMenu::CodePaneMenu(QWidget& window, CodeEditor& code, const ScriptModel*
   mnuPopupCodePage_->setObjectName(QStringLiteral("mnuPopupCodePage"));
   auto item = [this](const char* name, const char* caption, const std::function<void()>& command) {
     QAction* a = addNamedItem(mnuPopupCodePage_, name, QString::fromLatin1(caption));
-    connect(a, &QAction::triggered, this, command);
+    connectCommand(*a, testerProcedure((QByteArray(name) + "_Click").constData()), command, nullptr, this);
     return a;
   };
   mnuPopupFetchPromptText_ =

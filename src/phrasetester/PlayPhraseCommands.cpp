@@ -8,6 +8,7 @@
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/menuitems.h"
+#include "shell/Command.h"
 #include "phrasetester/TesterProcedure.h"
 
 #include <QAction>
@@ -62,41 +63,39 @@ PlayPhraseCommands::~PlayPhraseCommands() = default;
 void PlayPhraseCommands::buildMenus() {
   QMenu* file = window_.menuBar()->addMenu(QStringLiteral("&File"));
   items_.mnuDebugMode = checkable(addNamedItem(file, "mnuDebugMode", "Debug Mode"));
-  connect(items_.mnuDebugMode, &QAction::triggered, this, [this](bool on) { debugMode(on); });
+  command(*items_.mnuDebugMode, [this] { debugMode(items_.mnuDebugMode->isChecked()); });
   items_.mnuInsertEntryNotices = checkable(addNamedItem(file, "mnuInsertEntryNotices", "Insert Function Entry Notices"));
-  connect(items_.mnuInsertEntryNotices, &QAction::triggered, this, &PlayPhraseCommands::reload);
+  command(*items_.mnuInsertEntryNotices, [this] { reload(); });
   items_.mnuLoadDefaultResponses =
       checkable(addNamedItem(file, "mnuLoadDefaultResponses", "Load default.txt response file if present"));
   file->addSeparator();
   items_.mnuRunFunction = addNamedItem(file, "mnuRunFunction", "&Run current function", QKeySequence(Qt::CTRL | Qt::Key_R));
-  connect(items_.mnuRunFunction, &QAction::triggered, this, &PlayPhraseCommands::runFunction);
+  command(*items_.mnuRunFunction, [this] { runFunction(); });
   // Stops a run at once; reachable while the run waits for an answer or an
   // outside program (a busy loop is stopped by the engine's time limit).
   items_.mnuStopRun = addNamedItem(file, "mnuStopRun", "Stop run", QKeySequence(Qt::Key_Escape));
   items_.mnuStopRun->setEnabled(false);
-  connect(items_.mnuStopRun, &QAction::triggered, this, [this] { tester_.stop(); });
+  command(*items_.mnuStopRun, [this] { tester_.stop(); });
   items_.mnuSaveEdits = addNamedItem(file, "mnuSaveEdits", "Save pending edits");
   items_.mnuSaveEdits->setEnabled(false);
-  connect(items_.mnuSaveEdits, &QAction::triggered, this, &PlayPhraseCommands::saveEdits);
+  command(*items_.mnuSaveEdits, [this] { saveEdits(); });
   file->addSeparator();
   items_.mnuRunPhraseResponseTest = addNamedItem(file, "mnuRunPhraseResponseTest", "Run phrase response test");
-  connect(items_.mnuRunPhraseResponseTest, &QAction::triggered, this,
-          [this] { window_.mnuRunPhraseResponseTest_Click(); });
+  command(*items_.mnuRunPhraseResponseTest, [this] { window_.mnuRunPhraseResponseTest_Click(); });
   file->addSeparator();
   // Ctrl+X is Exit everywhere but in the code pane, where the key cuts (see
   // eventFilter); the item chosen from the menu always exits.
   items_.mnuExit = addNamedItem(file, "mnuExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_X));
   items_.mnuExit->setShortcutContext(Qt::WindowShortcut);
   code_.installEventFilter(this);
-  connect(items_.mnuExit, &QAction::triggered, this, [this] { window_.close(); });
+  command(*items_.mnuExit, [this] { window_.close(); });
 
   // The Edit menu's items run the editor's own commands on the code pane.
   QMenu* edit = window_.menuBar()->addMenu(QStringLiteral("Edit"));
-  connect(addNamedItem(edit, "mnuClearOutput", "Clear output text"), &QAction::triggered, &output_, &QTextEdit::clear);
+  command(*addNamedItem(edit, "mnuClearOutput", "Clear output text"), [this] { output_.clear(); });
   using E = EditorCommands;
   auto keyItem = [&](const char* name, const char* caption, EditingCommand command, const QKeySequence& shortcut = {}) {
-    connect(addNamedItem(edit, name, caption, shortcut), &QAction::triggered, this,
-            [this, command = editingCommand(command)] { Toolbar1_ButtonClick(command); });
+    toolbarCommand(*addNamedItem(edit, name, caption, shortcut), editingCommand(command));
   };
   edit->addSeparator();
   keyItem("mnuCut", "Cut", &E::mnuCut_Click);
@@ -104,7 +103,7 @@ void PlayPhraseCommands::buildMenus() {
   keyItem("mnuPaste", "Paste", &E::mnuPaste_Click);
   edit->addSeparator();
   keyItem("mnuSearch", "Find", &E::mnuFind_Click, QKeySequence(Qt::CTRL | Qt::Key_F));
-  connect(addNamedItem(edit, "mnuRepeatSearch", "Repeat Find", QKeySequence(Qt::Key_F3)), &QAction::triggered, this,
+  command(*addNamedItem(edit, "mnuRepeatSearch", "Repeat Find", QKeySequence(Qt::Key_F3)),
           [this] { editing_->mnuRepeatFind_Click(); });
   edit->addSeparator();
   keyItem("mnuIndent", "Indent", &E::mnuIndent_Click);
@@ -126,7 +125,7 @@ void PlayPhraseCommands::buildMenus() {
   items_.mnuPlaybackExternal->setChecked(true);
   items_.mnuPlaybackNone = checkable(addNamedItem(audio, "mnuPlaybackNone", "No audio playback"));
   for (QAction* a : {items_.mnuPlaybackBuiltIn, items_.mnuPlaybackExternal, items_.mnuPlaybackNone})
-    connect(a, &QAction::triggered, this, [this, a] { playbackChoice(a); });
+    command(*a, [this, a] { playbackChoice(a); });
 }
 
 void PlayPhraseCommands::buildToolbar() {
@@ -186,7 +185,7 @@ void PlayPhraseCommands::buildToolbar() {
     }
     const std::function<void()> command =
         b.own ? std::function<void()>([this, own = b.own] { (this->*own)(); }) : editingCommand(b.edit);
-    connect(tool, &QAction::triggered, this, [this, command] { Toolbar1_ButtonClick(command); });
+    toolbarCommand(*tool, command);
     if (b.kept) tools_.*b.kept = tool;
   }
   tools_.Save->setEnabled(false);
@@ -206,6 +205,15 @@ bool PlayPhraseCommands::eventFilter(QObject* watched, QEvent* event) {
 
 std::function<void()> PlayPhraseCommands::editingCommand(EditingCommand command) {
   return [this, command] { (editing_.get()->*command)(); };
+}
+
+void PlayPhraseCommands::command(QAction& item, std::function<void()> handler) {
+  const QByteArray procedure = item.objectName().toLatin1() + "_Click";
+  connectCommand(item, testerProcedure(procedure.constData()), std::move(handler), nullptr, this);
+}
+
+void PlayPhraseCommands::toolbarCommand(QAction& item, std::function<void()> handler) {
+  connectCommand(item, testerProcedure("Toolbar1_ButtonClick"), std::move(handler), nullptr, this);
 }
 
 void PlayPhraseCommands::Toolbar1_ButtonClick(const std::function<void()>& command) {

@@ -74,6 +74,12 @@ private:
   void ToggleLineNumbers();
   // The editor's command of a toolbar key, run on the code pane.
   std::function<void()> editingCommand(EditingCommand command);
+  // Connects a menu item (and so its shortcut) to its handler; a failure
+  // is reported under the item's click procedure.
+  void command(QAction& item, std::function<void()> handler);
+  // A toolbar button or an Edit item of a toolbar key: a failure names the
+  // toolbar's click handler.
+  void toolbarCommand(QAction& item, std::function<void()> handler);
   // Runs a toolbar key's command; its failure names the toolbar handler.
   void Toolbar1_ButtonClick(const std::function<void()>& command);
 

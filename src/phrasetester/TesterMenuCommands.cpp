@@ -12,7 +12,7 @@ namespace phrasetester {
 TesterMenuCommands::TesterMenuCommands(const Workbench& bench, const TesterParts& parts) : bench_(bench), parts_(parts) {
   // The tester is the File menu's first item.
   Command& tester = bench.commands.phraseServerUtility;
-  bench.menus.add(MenuGroup::FileTester, tester.makeMenuItem("mnuPlayPhrase", QStringLiteral("Play Phrase Utility")));
+  tester.placeMenuItem(bench.menus);
   tester.setHandler([this] { mnuPlayPhrase_Click(); });
 }
 

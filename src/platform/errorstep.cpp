@@ -1,5 +1,6 @@
 #include "platform/errorstep.h"
 
+#include "platform/forms.h"
 #include "platform/interaction.h"
 
 namespace vxa {
@@ -45,6 +46,13 @@ std::optional<StepFailure> failureOfStep(const std::function<void()>& step) {
     return StepFailure{error.number(), error.description()};
   } catch (const std::exception& error) {
     return StepFailure{errnum::kInvalidCall, QString::fromLocal8Bit(error.what())};
+  } catch (const ProcessEnded&) {
+    // The program ends here on purpose; that is no failure of the step.
+    throw;
+  } catch (...) {
+    // Whatever else a step throws is still its failure, reported like any
+    // other, never lost and never let through to the event loop.
+    return StepFailure{errnum::kInvalidCall, QStringLiteral("Unknown error")};
   }
 }
 

@@ -67,8 +67,9 @@ struct StepFailure {
 };
 
 // Runs one step; an error it raises becomes its number and description
-// (a RuntimeError's own, number 5 for any other std::exception) instead of
-// escaping. Nothing when the step ran through. This is the one place that
+// (a RuntimeError's own, number 5 for any other std::exception and for
+// anything thrown that is no std::exception) instead of escaping; only the
+// deliberate end of the process (ProcessEnded) passes through. Nothing when the step ran through. This is the one place that
 // turns an exception into an error number and text.
 std::optional<StepFailure> failureOfStep(const std::function<void()>& step);
 
@@ -81,8 +82,8 @@ void reportError(int number, const QString& description, const ProcedureName& wh
 void reportError(int number, const ProcedureName& where);
 
 // Runs one step; an error it raises is reported and swallowed. Returns false
-// when the step failed, for callers that must know. ProcessEnded and other
-// non-std exceptions pass through untouched.
+// when the step failed, for callers that must know. Only ProcessEnded, the
+// deliberate end of the process, passes through untouched.
 bool runStep(const ProcedureName& where, const std::function<void()>& step);
 
 // Runs one step and swallows its error without any message (the steps that

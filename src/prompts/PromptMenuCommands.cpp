@@ -1,5 +1,6 @@
 #include "prompts/PromptMenuCommands.h"
 
+#include "shell/Command.h"
 #include "editor/Editing.h"
 #include "prompts/PromptCommands.h"
 #include "prompts/PromptHost.h"
@@ -38,7 +39,9 @@ private:
 void installPromptCommands(Editing& editing, const ScriptModel& model) {
   const CodePageMenu& m = editing.contextMenu().menu();
   auto* host = new EditingPromptHost(editing, model);
-  auto entry = [host](QAction* item, auto command) { QObject::connect(item, &QAction::triggered, host, command); };
+  auto entry = [host](QAction* item, std::function<void()> command) {
+    connectCommand(*item, mainWindowClick(item->objectName()), std::move(command), nullptr, host);
+  };
   entry(m.mnuPopupFetchPromptText, [host] { mnuPopupFetchPromptText_Click(*host); });
   entry(m.mnuPopupPlayWavFile, [host] { mnuPopupPlayWavFile_Click(*host); });
   entry(m.mnuPopupEditPromptFile, [] { mnuPopupEditPromptFile_Click(); });

@@ -1,5 +1,6 @@
 #include "scriptmodel/NavigationCommands.h"
 
+#include "shell/Command.h"
 #include "platform/grid.h"
 #include "platform/menuitems.h"
 #include "scriptmodel/StateJumps.h"
@@ -34,9 +35,13 @@ NavigationCommands::NavigationCommands(const Workbench& bench, const NavigationP
   QAction* references = addNamedItem(mnuPopupNewTree_, "mnuViewAllStatesThatReferenceSelectedState",
                                   QStringLiteral("View all states that reference this state"));
   mnuLoadConversation_ = addNamedItem(mnuPopupNewTree_, "mnuLoadConversation", QStringLiteral("Load this conversation"));
-  connect(newTree, &QAction::triggered, this, [this] { jumps_->mnuStartNewTreeWithThisState_Click(); });
-  connect(references, &QAction::triggered, this, [this] { jumps_->mnuViewAllStatesThatReferenceSelectedState_Click(); });
-  connect(mnuLoadConversation_, &QAction::triggered, this, [this] { jumps_->mnuLoadConversation_Click(); });
+  connectCommand(*newTree, mainWindowClick("mnuStartNewTreeWithThisState"),
+                 [this] { jumps_->mnuStartNewTreeWithThisState_Click(); }, nullptr, this);
+  connectCommand(*references, mainWindowClick("mnuViewAllStatesThatReferenceSelectedState"),
+                 [this] { jumps_->mnuViewAllStatesThatReferenceSelectedState_Click(); }, nullptr, this);
+  // Loading a conversation opens it: one at a time with the document commands.
+  connectCommand(*mnuLoadConversation_, mainWindowClick("mnuLoadConversation"),
+                 [this] { jumps_->mnuLoadConversation_Click(); }, &bench.commands.guard(), this);
 
   // A right press on the state list or the tree: the state popup.
   connect(&parts.stateList, &Grid::mouseDown, this, [this](int button, int, int, int) {
@@ -47,11 +52,13 @@ NavigationCommands::NavigationCommands(const Workbench& bench, const NavigationP
 
   QAction* unused = newNamedItem(&bench.window, "mnuFindUnusedStates", QStringLiteral("Find Unused States"));
   bench.menus.add(MenuGroup::EditUnusedStates, unused);
-  connect(unused, &QAction::triggered, this, [this] { jumps_->mnuFindUnusedStates_Click(); });
+  connectCommand(*unused, mainWindowClick("mnuFindUnusedStates"), [this] { jumps_->mnuFindUnusedStates_Click(); },
+                 nullptr, this);
 
   QAction* exportTree = newNamedItem(&bench.window, "mnuExportTreeViewToFile", QStringLiteral("Export tree view to file"));
   bench.menus.add(MenuGroup::FileTreeExport, exportTree);
-  connect(exportTree, &QAction::triggered, this, &NavigationCommands::ExportTreeViewToFile);
+  connectCommand(*exportTree, mainWindowClick("mnuExportTreeViewToFile"), [this] { ExportTreeViewToFile(); }, nullptr,
+                 this);
 }
 
 NavigationCommands::~NavigationCommands() = default;

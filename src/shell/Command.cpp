@@ -7,6 +7,33 @@
 
 namespace vxa {
 
+void connectCommand(QAction& item, const ProcedureName& where, std::function<void()> handler, CommandGuard* guard,
+                    QObject* context) {
+  QObject::connect(&item, &QAction::triggered, context ? context : &item, [where, guard, handler = std::move(handler)] {
+    runStep(where, [&] {
+      if (guard)
+        guard->runOneAtATime(handler);
+      else
+        handler();
+    });
+  });
+}
+
+QAction* registerCommand(QObject* owner, const CommandFacts& facts, const ProcedureName& where,
+                         std::function<void()> handler, CommandGuard* guard) {
+  auto* item = new QAction(QString::fromUtf8(facts.caption), owner);
+  item->setObjectName(QString::fromLatin1(facts.name));
+  if (!facts.shortcut.isEmpty()) item->setShortcut(facts.shortcut);
+  const QString tip = QString::fromUtf8(facts.tip);
+  if (!tip.isEmpty()) item->setToolTip(tip);
+  connectCommand(*item, where, std::move(handler), guard);
+  return item;
+}
+
+ProcedureName mainWindowClick(const QString& itemName) {
+  return mainWindowProcedure(itemName + QStringLiteral("_Click"));
+}
+
 bool CommandGuard::runOneAtATime(const std::function<void()>& command) {
   if (busy()) return false;
   struct Running {
@@ -40,15 +67,14 @@ void Command::present(QAction& action, Presentation presentation) {
   // A checkable presentation has flipped its own mark by the time it is
   // triggered; the command takes the mark over before it runs.
   connect(&action, &QAction::toggled, this, &Command::setChecked);
-  if (presentation == Presentation::Button) {
-    // A failure of a command started from the toolbar is reported as the
-    // toolbar's click handler's.
-    connect(&action, &QAction::triggered, this, [this] {
-      runStep(mainWindowProcedure(QStringLiteral("Toolbar1_ButtonClick"), QStringLiteral("(error):")), [this] { run(); });
-    });
-  } else {
-    connect(&action, &QAction::triggered, this, [this] { run(); });
-  }
+  // A failure of a command started from the toolbar is reported as the
+  // toolbar's click handler's, one started from the menu as the item's.
+  const ProcedureName where =
+      presentation == Presentation::Button
+          ? mainWindowProcedure(QStringLiteral("Toolbar1_ButtonClick"), QStringLiteral("(error):"))
+          : mainWindowClick(action.objectName());
+  // run() takes the guard itself when the command needs it.
+  connectCommand(action, where, [this] { run(); }, nullptr, this);
   showState();
 }
 
@@ -59,6 +85,14 @@ QAction* Command::makeMenuItem(const char* name, const QString& caption, const Q
   if (!shortcut.isEmpty()) menuItem_->setShortcut(shortcut);
   present(*menuItem_, Presentation::MenuItem);
   return menuItem_;
+}
+
+QAction* Command::placeMenuItem(MenuGroups& menus) {
+  const Definition::MenuItem& facts = definition_.menu;
+  Q_ASSERT(facts.name);
+  QAction* item = makeMenuItem(facts.name, QString::fromUtf8(facts.caption), facts.shortcut);
+  menus.add(facts.group, item);
+  return item;
 }
 
 void Command::withholdMenuItem() {

@@ -1,9 +1,17 @@
 #pragma once
-// One command of the main window, whether the user reaches it by its menu
-// item or its toolbar button. The command holds what both show and do: its
-// handler, whether it is enabled or checked, and whether it runs one at a
-// time with the other document, compile and transfer commands. The menu
-// item and the button only present it, so they cannot disagree.
+// How a user's command reaches what it does, in both windows, and the main
+// window's commands that have a toolbar button.
+//
+// A command with a toolbar button (Command) holds what its menu item and
+// its button show and do: its handler, whether it is enabled or checked,
+// and whether it runs one at a time with the other document, compile and
+// transfer commands. The two views show the one enabled and checked state,
+// with one deliberate exception: Save, Undo and Redo grey their button when
+// the active editor holds nothing for them, while their menu item and its
+// shortcut stay (setWorkPending).
+#include "platform/errorstep.h"
+#include "shell/MenuGroups.h"
+
 #include <QKeySequence>
 #include <QObject>
 #include <QString>
@@ -12,6 +20,56 @@
 class QAction;
 
 namespace vxa {
+
+class CommandGuard;
+
+// --- The one recipe for a command -----------------------------------------
+// Every menu item, toolbar button and shortcut of the main window and the
+// phrase tester reaches its handler through connectCommand, and nothing is
+// connected to QAction::triggered any other way. To add a command:
+//  1. Declare its facts once, where you register it: a CommandFacts (object
+//     name, caption, shortcut, tip) for a menu item; for a command that also
+//     has a toolbar button, a Command::Definition in MainCommands (key, tip,
+//     toolbar image, and its menu item's name, caption, group, shortcut).
+//  2. Register it with registerCommand (or connectCommand for an item made
+//     elsewhere, such as a view option's), naming the procedure a failure is
+//     reported under: mainWindowClick("mnuX") for the main window. A
+//     Command does this itself; its subsystem gives it a handler
+//     (setHandler) and places its item (placeMenuItem).
+//  3. Pass the guard when the handler touches documents, the server or a
+//     run, so it runs one at a time with the other such commands (a
+//     Command's Definition says oneAtATime instead).
+//  4. Place the item in its menu (MenuGroups::add in the main window).
+// The handler then runs as a step of that procedure: whatever it throws is
+// reported as "Error n (...) in procedure X of Form Y" and the window goes
+// on. A shortcut is the item's own, so it takes the same path.
+struct CommandFacts {
+  const char* name;  // the item's object name, which tests and assistive tools find it by
+  const char* caption;
+  QKeySequence shortcut = {};
+  const char* tip = "";
+};
+
+// The main window's menu item of a command that also has a toolbar button:
+// where it stands and what it shows.
+struct CommandMenuItem {
+  const char* name = nullptr;
+  const char* caption = "";
+  MenuGroup group = MenuGroup::FileTester;
+  QKeySequence shortcut = {};
+};
+
+// Runs `handler` whenever `item` is triggered, as a step of `where`, and
+// through `guard` when one is given (dropped while a guarded command runs).
+// The connection ends with `context` when given (whatever the handler
+// refers to), else with the item.
+void connectCommand(QAction& item, const ProcedureName& where, std::function<void()> handler,
+                    CommandGuard* guard = nullptr, QObject* context = nullptr);
+// A new item of `owner` with the given facts, connected as above.
+QAction* registerCommand(QObject* owner, const CommandFacts& facts, const ProcedureName& where,
+                         std::function<void()> handler, CommandGuard* guard = nullptr);
+// The main window's procedure for a chosen item: "mnuX_Click" of Form1.
+ProcedureName mainWindowClick(const QString& itemName);
 
 // While one guarded command runs (and processes window events as it
 // waits), every guarded command is greyed, and a click that reaches one
@@ -42,6 +100,14 @@ public:
     const char* description;  // what assistive tools read when there is no tip
     bool checkable = false;
     bool oneAtATime = false;
+    // The name of the button's picture in the toolbar image list
+    // (toolbarImage); the key when not given.
+    const char* image = nullptr;
+    const char* imageName() const { return image ? image : key; }
+    // The menu item's facts, for placeMenuItem; no name for a command whose
+    // item its subsystem makes itself.
+    using MenuItem = CommandMenuItem;
+    MenuItem menu = {};
   };
 
   // The menu item and the button belong to `owner`, the window.
@@ -54,6 +120,9 @@ public:
   // until then.
   QAction* menuItem() const { return menuItem_; }
   QAction* makeMenuItem(const char* name, const QString& caption, const QKeySequence& shortcut = {});
+  // Makes the menu item from the definition's menu facts and adds it at the
+  // end of its group.
+  QAction* placeMenuItem(MenuGroups& menus);
   // The menu item stays hidden and off whatever the command's state: the
   // command is reached through its button only.
   void withholdMenuItem();

@@ -5,6 +5,7 @@
 #include "platform/interaction.h"
 #include "platform/menuitems.h"
 #include "platform/process.h"
+#include "shell/Command.h"
 #include "shell/MenuGroups.h"
 #include "shell/ProcedureNames.h"
 #include "shell/ProgramVariables.h"
@@ -48,7 +49,7 @@ void addConversationEntryPoints(MenuGroups& menus, QObject& owner, const std::fu
   // only the rule of when a language can be added is kept.
   disabledItem("mnuCreateNewConversation", QStringLiteral("Create New Conversation"));
   QAction* addLanguage = disabledItem("mnuAddNewLanguage", QStringLiteral("Add Language To Conversation"));
-  QObject::connect(addLanguage, &QAction::triggered, addLanguage, [openTabCount] {
+  connectCommand(*addLanguage, mainWindowClick("mnuAddNewLanguage"), [openTabCount] {
     addLanguageToConversation(openTabCount(), programVariables().strCurrentScriptPath, [](const QString&) {});
   });
 }

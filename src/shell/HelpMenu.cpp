@@ -1,5 +1,6 @@
 #include "shell/HelpMenu.h"
 
+#include "shell/Command.h"
 #include "shell/HelpCommands.h"
 #include "shell/LanguageCodes.h"
 #include "shell/frmAbout.h"
@@ -13,9 +14,9 @@ namespace vxa {
 namespace {
 
 QAction* addItem(QMenu* menu, const char* name, const QString& caption, std::function<void()> command) {
-  QAction* item = menu->addAction(caption);
-  item->setObjectName(QLatin1String(name));
-  QObject::connect(item, &QAction::triggered, item, std::move(command));
+  QAction* item = registerCommand(menu, {name, ""}, mainWindowClick(name), std::move(command));
+  item->setText(caption);
+  menu->addAction(item);
   return item;
 }
 

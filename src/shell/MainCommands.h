@@ -36,7 +36,8 @@ public:
   // Adds the buttons and separators to the toolbar; each button's tool
   // button carries its key as object name and its tip (or description) as
   // accessible name.
-  void addToolbarButtons(QToolBar& toolbar, const std::function<QIcon(const QString& key)>& image);
+  // `image` gives the picture of each command's image name.
+  void addToolbarButtons(QToolBar& toolbar, const std::function<QIcon(const QString& imageName)>& image);
   // The separator after the bookmark buttons, shown and hidden with them;
   // nullptr before the toolbar is made.
   QAction* bookmarkSeparator() const { return bookmarkSeparator_; }

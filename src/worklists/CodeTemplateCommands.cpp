@@ -1,5 +1,6 @@
 #include "worklists/CodeTemplateCommands.h"
 
+#include "shell/Command.h"
 #include "platform/codeeditor.h"
 #include "platform/menuitems.h"
 #include "shell/MenuGroups.h"
@@ -17,7 +18,7 @@ CodeTemplateCommands::CodeTemplateCommands(CodeTemplateHost& host, TabEditors& e
   mnuCodeTemplates_ = newNamedItem(&menus.menuOf(MenuGroup::OptionsTemplates), "mnuCodeTemplates",
                                    QStringLiteral("Manage code templates"));
   menus.add(MenuGroup::OptionsTemplates, mnuCodeTemplates_);
-  QObject::connect(mnuCodeTemplates_, &QAction::triggered, mnuCodeTemplates_, [this] { showTemplateManager(); });
+  connectCommand(*mnuCodeTemplates_, mainWindowClick("mnuCodeTemplates"), [this] { showTemplateManager(); });
 }
 
 void CodeTemplateCommands::ConstructMenuOfCodeTemplates() {

@@ -1,5 +1,6 @@
 #include "worklists/CodeTemplates.h"
 
+#include "shell/Command.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
@@ -50,7 +51,7 @@ void ConstructMenuOfCodeTemplates(QMenu& menu, const std::function<void(int, con
   auto add = [&](const QString& caption, int tag) {
     QAction* item = menu.addAction(caption);
     item->setProperty("Tag", QString::number(tag));
-    QObject::connect(item, &QAction::triggered, item, [onClick, caption, tag] { onClick(tag, caption); });
+    connectCommand(*item, mainWindowClick(QStringLiteral("popupTemplateList")), [onClick, caption, tag] { onClick(tag, caption); });
   };
   add(QStringLiteral("Manage Templates"), 0);
   menu.actions().first()->setObjectName(QStringLiteral("popupTemplateListManage"));

@@ -1,5 +1,6 @@
 #include "worklists/Favorites.h"
 
+#include "shell/Command.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
 #include "shell/ProcedureNames.h"
@@ -80,7 +81,7 @@ QAction* FavoritesMenu::addItem(const QString& caption, const QString& path) {
   QAction* item = menu_->addAction(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
   item->setObjectName(QStringLiteral("mnuFavorites%1").arg(index));
   item->setData(path);
-  QObject::connect(item, &QAction::triggered, item, [this, index] { mnuFavorites_Click(index); });
+  connectCommand(*item, mainWindowClick(QStringLiteral("mnuFavorites")), [this, index] { mnuFavorites_Click(index); });
   items_ << item;
   return item;
 }

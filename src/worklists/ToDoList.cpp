@@ -1,5 +1,6 @@
 #include "worklists/ToDoList.h"
 
+#include "shell/Command.h"
 #include "platform/errorstep.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
@@ -68,7 +69,8 @@ ToDoList::ToDoList(ToDoHost& host, CodeViewPort& editors, const ToDoWidgets& wid
   mnuPopupTodoItems_->setObjectName(QStringLiteral("mnuPopupTodoItems"));
   auto item = [&](const char* name, const QString& caption, void (ToDoList::*handler)()) {
     QAction* a = addNamedItem(mnuPopupTodoItems_, name, caption);
-    QObject::connect(a, &QAction::triggered, context_.get(), [this, handler] { (this->*handler)(); });
+    connectCommand(*a, mainWindowClick(QString::fromLatin1(name)), [this, handler] { (this->*handler)(); }, nullptr,
+                   context_.get());
     return a;
   };
   mnuToDoEdit_ = item("mnuToDoEdit", QStringLiteral("Edit"), &ToDoList::mnuToDoEdit_Click);

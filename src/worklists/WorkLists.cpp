@@ -1,5 +1,6 @@
 #include "worklists/WorkLists.h"
 
+#include "shell/Command.h"
 #include "editor/ActiveEditor.h"
 #include "editor/Editing.h"
 #include "editor/OpenFileLookup.h"
@@ -18,10 +19,10 @@ WorkLists::WorkLists(Editing& editing, WorkListLinks links) : editing_(editing),
   const Workbench& bench = editing.bench();
   const CodePageMenu& popup = editing.contextMenu().menu();
   toDo_ = std::make_unique<ToDoList>(*this, editing, links_.toDoWidgets);
-  QObject::connect(popup.mnuPopupAddToDo, &QAction::triggered, &bench.window,
-                   [this] { toDo_->mnuPopupAddToDo_Click(); });
-  QObject::connect(&links_.addToDoForState, &QAction::triggered, &bench.window,
-                   [this] { toDo_->mnuAddToDoForState_Click(); });
+  connectCommand(*popup.mnuPopupAddToDo, mainWindowClick(QStringLiteral("mnuPopupAddToDo")),
+                 [this] { toDo_->mnuPopupAddToDo_Click(); }, nullptr, &bench.window);
+  connectCommand(links_.addToDoForState, mainWindowClick(QStringLiteral("mnuAddToDoForState")),
+                 [this] { toDo_->mnuAddToDoForState_Click(); }, nullptr, &bench.window);
 
   templates_ = std::make_unique<CodeTemplateCommands>(*this, editing, *popup.popupTemplateList, bench.menus);
 

@@ -167,7 +167,7 @@ TEST_F(OpenAndSaveTest, ClosingWithAnEditAsksCancelKeepsRunningNoEndsWithoutSavi
   EXPECT_EQ(tabs().caption(1), "OpenAndSave.vxa *");
 
   // A setting changed in this run is written at the end, the edit is not.
-  form.mnuShowLineNumbers_Click();
+  form.findChild<QAction*>("mnuShowLineNumbers")->trigger();
   EXPECT_FALSE(form.close());
   seam->answerMessage(Answer::No, "Save pending changes?");
   EXPECT_THROW(tick(), ProcessEnded);

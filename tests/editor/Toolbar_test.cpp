@@ -3,6 +3,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/PromptWave.h"
 #include "editor/ToolbarCommands.h"
+#include "editor/ToolbarImages.h"
 #include "platform/process.h"
 #include "support/scriptedinteraction.h"
 
@@ -52,6 +53,24 @@ TEST(Toolbar, EditingKeysRunTheirEditorCommands) {
   EXPECT_TRUE(t.editor(1).bookmarks().isEmpty());
   for (const EditingKey& k : editingKeys())
     EXPECT_TRUE((main.*k.mainCommand).hasHandler()) << (main.*k.mainCommand).button().objectName().toStdString();
+}
+
+// Every command names its picture where it is registered, and the image
+// list holds each one: a name it lacks would leave a button without one.
+TEST(Toolbar, EveryRegisteredCommandsPictureIsInTheImageList) {
+  QObject owner;
+  MainCommands main(&owner);
+  for (const Command* command : main.all()) {
+    const QString image = QString::fromLatin1(command->definition().imageName());
+    EXPECT_TRUE(findToolbarImage(image).has_value()) << image.toStdString();
+    EXPECT_FALSE(toolbarImage(image).isNull()) << image.toStdString();
+  }
+  // The tester's keys of its own.
+  for (const char* image : {"RunFunction", "Reload"}) EXPECT_TRUE(findToolbarImage(image).has_value()) << image;
+  // An unknown name is no made-up letter: nothing is found.
+  EXPECT_FALSE(findToolbarImage("NoSuchPicture").has_value());
+  EXPECT_TRUE(toolbarImage("NoSuchPicture").isNull());
+  EXPECT_EQ(toolbarImageNames().removeDuplicates(), 0);
 }
 
 TEST(PromptWave, OnlyAWaveInsideTheMirrorReachesThePlayer) {

@@ -167,10 +167,10 @@ TEST_F(Form1Test, SettingsWrittenAtExitAreReadBackAtTheNextSetUp) {
   {
     auto first = makeForm();
     first->LoadUpMainForm();
-    first->mnuShowLineNumbers_Click();
-    first->mnuViewToolbar_Click();
-    first->mnuShowMacroExpansions_Click();
-    first->mnuShowFullPathInTitle_Click();
+    first->findChild<QAction*>("mnuShowLineNumbers")->trigger();
+    first->findChild<QAction*>("mnuViewToolbar")->trigger();
+    first->findChild<QAction*>("mnuShowMacroExpansions")->trigger();
+    first->findChild<QAction*>("mnuShowFullPathInTitle")->trigger();
     first->findChild<ExplorerPane*>("tabExplore")->setTab(ExplorerPane::ToDo);
     first->findChild<QCheckBox*>("chkToDoShowAll")->setChecked(true);
     first->resize(1000, 640);
@@ -428,13 +428,13 @@ TEST_F(Form1Test, ViewOptions) {
   for (const Title& t : titles) {
     g.strCurrentScriptPath = t.path;
     form->findChild<QAction*>("mnuShowFullPathInTitle")->setChecked(!t.full);
-    form->mnuShowFullPathInTitle_Click();
+    form->findChild<QAction*>("mnuShowFullPathInTitle")->trigger();
     EXPECT_EQ(form->windowTitle(), t.title);
   }
 
   // Macro expansions on with the separate form checked: item enabled, no pane.
   form->findChild<QAction*>("mnuViewMacrosOnSeperateForm")->setChecked(true);
-  form->mnuShowMacroExpansions_Click();
+  form->findChild<QAction*>("mnuShowMacroExpansions")->trigger();
   EXPECT_TRUE(form->findChild<QAction*>("mnuViewMacrosOnSeperateForm")->isEnabled());
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxMacro")->isHidden());
   form->findChild<QAction*>("mnuViewMacrosOnSeperateForm")->trigger();  // through the menu: off, pane shown
@@ -445,7 +445,7 @@ TEST_F(Form1Test, ViewOptions) {
   // Off again: the separate window closes, the item keeps its mark disabled.
   form->findChild<QAction*>("mnuViewMacrosOnSeperateForm")->setChecked(true);
   textView();
-  form->mnuShowMacroExpansions_Click();
+  form->findChild<QAction*>("mnuShowMacroExpansions")->trigger();
   EXPECT_FALSE(textViewLoaded());
   EXPECT_FALSE(form->findChild<QAction*>("mnuViewMacrosOnSeperateForm")->isEnabled());
   EXPECT_TRUE(form->findChild<QAction*>("mnuViewMacrosOnSeperateForm")->isChecked());
@@ -454,14 +454,14 @@ TEST_F(Form1Test, ViewOptions) {
   // Navigation tree with one tab only: checked, yet no explorer pane.
   form->viewOptions().setOffered(ViewOptions::NavigationTree, true);
   form->findChild<QAction*>("mnuShowNavigationTree")->setChecked(false);
-  form->mnuShowNavigationTree_Click();
+  form->findChild<QAction*>("mnuShowNavigationTree")->trigger();
   EXPECT_TRUE(form->findChild<QAction*>("mnuShowNavigationTree")->isChecked());
   EXPECT_TRUE(form->findChild<ExplorerPane*>("tabExplore")->isHidden());
 
   // Bookmarks off hides the margins and the five buttons.
-  form->mnuUseBookmarks_Click();
+  form->findChild<QAction*>("mnuUseBookmarks")->trigger();
   EXPECT_FALSE(form->commands().setBookmark.button().isVisible());
-  form->mnuUseBookmarks_Click();
+  form->findChild<QAction*>("mnuUseBookmarks")->trigger();
   EXPECT_TRUE(form->findChild<CodeEditor*>("CodeMaxVXA")->bookmarkMargin());
   EXPECT_TRUE(form->editing().extras().codeMaxBonus(0)->bookmarkMargin());
 }

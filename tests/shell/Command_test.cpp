@@ -1,14 +1,17 @@
 // A command's menu item and toolbar button are two views of one command:
 // whatever is done to the command or through either view, both show the
 // same, and one guarded command runs at a time whichever view started it.
+#include "platform/forms.h"
 #include "shell/Command.h"
 #include "shell/MainCommands.h"
+#include "support/scriptedinteraction.h"
 
 #include <QAction>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace vxa;
 
@@ -150,4 +153,68 @@ TEST(Command, EveryToolbarButtonCarriesItsKeyAndAnAccessibleName) {
   EXPECT_FALSE(commands.save.button().isEnabled());
   EXPECT_FALSE(commands.redo.button().isEnabled());
   EXPECT_TRUE(commands.saveAll.button().isEnabled());
+}
+
+// Whatever a command's handler throws, from a menu item, its shortcut or a
+// button, is reported under the procedure it was registered with and the
+// window goes on; only the deliberate end of the process passes through.
+TEST(Command, EveryFailureOfAHandlerIsReportedUnderItsProcedure) {
+  test::ScopedScriptedInteraction seam;
+  QObject owner;
+  CommandGuard guard;
+  struct Case {
+    const char* what;
+    std::function<void()> handler;
+    QString report;  // "" for none
+  } cases[] = {
+      {"runs through", [] {}, ""},
+      {"a run-time error", [] { throw RuntimeError(53); }, "Error 53 (File not found) in procedure mnuProbe_Click of Form Form1"},
+      {"any std::exception", [] { throw std::logic_error("bad state"); },
+       "Error 5 (bad state) in procedure mnuProbe_Click of Form Form1"},
+      {"something that is no std::exception", [] { throw 42; },
+       "Error 5 (Unknown error) in procedure mnuProbe_Click of Form Form1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QAction* item = registerCommand(&owner, {"mnuProbe", "Probe", QKeySequence(Qt::CTRL | Qt::Key_P), "A probe"},
+                                    mainWindowClick("mnuProbe"), c.handler, &guard);
+    EXPECT_EQ(item->objectName(), "mnuProbe");
+    EXPECT_EQ(item->text(), "Probe");
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(item->toolTip(), "A probe");
+    if (!c.report.isEmpty()) seam->answerMessage(Answer::OK, c.report);
+    item->trigger();
+    // The guard is free again whatever the handler did.
+    EXPECT_FALSE(guard.busy());
+    delete item;
+  }
+  EXPECT_EQ(seam->messages().size(), 3);
+
+  // A command's own views report the same way: the menu item under its
+  // click procedure, the button as the toolbar's click handler.
+  Command save({"Save", "Save", "", false, true}, guard, &owner);
+  save.makeMenuItem("mnuSave", "Save");
+  save.setHandler([] { throw 42; });
+  seam->answerMessage(Answer::OK, "Error 5 (Unknown error) in procedure mnuSave_Click of Form Form1");
+  save.menuItem()->trigger();
+  seam->answerMessage(Answer::OK, "(error):5 (Unknown error) in procedure Toolbar1_ButtonClick of Form Form1");
+  save.button().trigger();
+  EXPECT_FALSE(guard.busy());
+
+  QAction exit;
+  connectCommand(exit, mainWindowClick("mnuExit"), [] { endProcess(0); });
+  EXPECT_THROW(exit.trigger(), ProcessEnded);
+}
+
+// A guarded command chosen while another runs is dropped, not queued.
+TEST(Command, AGuardedItemIsDroppedWhileAGuardedCommandRuns) {
+  QObject owner;
+  CommandGuard guard;
+  int opens = 0;
+  QAction* recent = registerCommand(&owner, {"mnuRecentFileList", "a.vxa"}, mainWindowClick("mnuRecentFileList"),
+                                    [&] { ++opens; }, &guard);
+  guard.runOneAtATime([&] { recent->trigger(); });
+  EXPECT_EQ(opens, 0);
+  recent->trigger();
+  EXPECT_EQ(opens, 1);
 }
