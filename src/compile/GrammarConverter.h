@@ -5,15 +5,17 @@
 // that hangs never holds the IDE for good. The wait sleeps in short steps
 // and lets window events run between them, as the other remote jobs do:
 // the window answers, and the user can stop the compile.
+#include "platform/errorstep.h"
+
 #include <QString>
 
 namespace vxa {
 
 // Thrown by GrammarConverter::convert once the user stopped the compile.
-// It is no std::exception, so the compile's steps (runStep) pass it on
+// It is a DeliberateEnd, so the compile's steps (runStep) pass it on
 // untouched: the compile ends where it stands, without reporting each
 // grammar left as failed, up to the command that started it.
-struct GrammarCompileStopped {};
+struct GrammarCompileStopped : DeliberateEnd {};
 
 class GrammarConverter {
 public:

@@ -21,4 +21,14 @@ inline bool runRunnerStep(const char* procedure, const std::function<void()>& st
   });
 }
 
+// The functions the runner holds. A runner that is missing or stopped
+// answering lists none and keeps why; that is the calling step's error, not
+// an empty program.
+inline QList<ScriptProcedure> listedProcedures(ScriptEngine& engine) {
+  QList<ScriptProcedure> procedures = engine.procedures();
+  const ScriptError& error = engine.lastError();
+  if (procedures.isEmpty() && error.number != 0) throw RuntimeError(error.number, error.description);
+  return procedures;
+}
+
 }  // namespace vxa::phrasetester

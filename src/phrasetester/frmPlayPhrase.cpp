@@ -232,7 +232,7 @@ void frmPlayPhrase::cmdSave_Click() {
     if (row < 1) return;
     const QString name = gridPhrases_->text(row, kName);
     bool found = false;
-    for (const ScriptProcedure& p : tester_->engine().procedures())
+    for (const ScriptProcedure& p : listedProcedures(tester_->engine()))
       found = found || p.name.compare(name, Qt::CaseInsensitive) == 0;
     if (!found) {
       msgBox(kNotLoadedText);

@@ -46,8 +46,8 @@ std::optional<StepFailure> failureOfStep(const std::function<void()>& step) {
     return StepFailure{error.number(), error.description()};
   } catch (const std::exception& error) {
     return StepFailure{errnum::kInvalidCall, QString::fromLocal8Bit(error.what())};
-  } catch (const ProcessEnded&) {
-    // The program ends here on purpose; that is no failure of the step.
+  } catch (const DeliberateEnd&) {
+    // An end asked for on purpose is no failure of the step.
     throw;
   } catch (...) {
     // Whatever else a step throws is still its failure, reported like any

@@ -52,6 +52,11 @@ private:
   QString description_;
 };
 
+// Thrown to unwind on purpose: the end of the process, or a stop the user
+// asked for that ends a whole command (an ABNF compile). It is no failure,
+// so every step lets it through untouched, up to whoever asked for it.
+struct DeliberateEnd {};
+
 // Where an error happened: "procedure X of Module Y" or "... of Form Y".
 struct ProcedureName {
   QString procedure;
@@ -68,9 +73,10 @@ struct StepFailure {
 
 // Runs one step; an error it raises becomes its number and description
 // (a RuntimeError's own, number 5 for any other std::exception and for
-// anything thrown that is no std::exception) instead of escaping; only the
-// deliberate end of the process (ProcessEnded) passes through. Nothing when the step ran through. This is the one place that
-// turns an exception into an error number and text.
+// anything thrown that is no std::exception) instead of escaping; only a
+// DeliberateEnd (the end of the process, a stopped compile) passes through.
+// Nothing when the step ran through. This is the one place that turns an
+// exception into an error number and text.
 std::optional<StepFailure> failureOfStep(const std::function<void()>& step);
 
 // "Error 5 (description) in procedure Main of Module Module1"
@@ -82,8 +88,8 @@ void reportError(int number, const QString& description, const ProcedureName& wh
 void reportError(int number, const ProcedureName& where);
 
 // Runs one step; an error it raises is reported and swallowed. Returns false
-// when the step failed, for callers that must know. Only ProcessEnded, the
-// deliberate end of the process, passes through untouched.
+// when the step failed, for callers that must know. Only a DeliberateEnd
+// passes through untouched.
 bool runStep(const ProcedureName& where, const std::function<void()>& step);
 
 // Runs one step and swallows its error without any message (the steps that

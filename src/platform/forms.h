@@ -1,6 +1,8 @@
 #pragma once
 // Small services of the classic forms runtime: pending-event processing,
 // sleeping, twips, the program folder and the immediate end of the process.
+#include "platform/errorstep.h"
+
 #include <QString>
 #include <functional>
 
@@ -39,7 +41,8 @@ QString programFolder();
 QString appPath(const QString& name);
 
 // Thrown by endProcess when a test has installed a catching handler.
-struct ProcessEnded {
+struct ProcessEnded : DeliberateEnd {
+  explicit ProcessEnded(int code) : exitCode(code) {}
   int exitCode;
 };
 

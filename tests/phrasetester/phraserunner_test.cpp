@@ -308,7 +308,7 @@ TEST_F(PhraseRunnerWindow, EveryQuestionBoxCanStopTheRun) {
     const QString output = run(*w, c.phrase);
     EXPECT_TRUE(seam_->allAnswersUsed());
     if (c.stopped) {
-      EXPECT_TRUE(output.contains(kScriptErrorPrefix + "The script was stopped in " + c.phrase)) << output.toStdString();
+      EXPECT_TRUE(output.contains(kScriptStoppedPrefix + "The script was stopped in " + c.phrase)) << output.toStdString();
     } else {
       EXPECT_EQ(output, c.output);
     }
@@ -351,7 +351,7 @@ TEST_F(PhraseRunnerWindow, EscapeInTheCodePaneStopsARunAndIsThePanesOtherwise) {
   pane.setFocus();
   w->mnuRunFunction_Click();
   const QString output = test::txtOutput(*w).toPlainText();
-  EXPECT_TRUE(output.contains(kScriptErrorPrefix + "The script was stopped in Spin")) << output.toStdString();
+  EXPECT_TRUE(output.contains(kScriptStoppedPrefix + "The script was stopped in Spin")) << output.toStdString();
   EXPECT_EQ(probe.seen, 1);  // the key went to Stop, not to the pane
 }
 
