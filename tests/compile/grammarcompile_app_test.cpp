@@ -139,16 +139,11 @@ TEST_F(GrammarCompileAppTest, RecompilingTheFolderCountsWhatConvertedAndWhatDidN
 // GRXML as it was.
 TEST_F(GrammarCompileAppTest, TheWindowAnswersDuringASlowConversionAndStopEndsIt) {
   QTemporaryDir marks;
-  QFile::remove(appPath("ABNFCompile/abnf2xml"));
-  QFile slow(appPath("ABNFCompile/abnf2xml"));
-  ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
-  slow.write(("#!/bin/sh\n"
-              "dirname \"$2\" > '" + marks.filePath("folder") + "'\n"
-              ": > \"$2.part$$\"\n"
-              "echo $$ > '" + marks.filePath("pid") + "'\n"
-              "exec sleep 30\n").toUtf8());
-  slow.close();
-  slow.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(test::installConverterStandIn(("#!/bin/sh\n"
+                                             "dirname \"$2\" > '" + marks.filePath("folder") + "'\n"
+                                             ": > \"$2.part$$\"\n"
+                                             "echo $$ > '" + marks.filePath("pid") + "'\n"
+                                             "exec sleep 30\n").toUtf8()));
   startAndOpen(kScript);
   Form1& form = form1();
   const QByteArray grxmlBefore = test::readServerFile(kGrxml);

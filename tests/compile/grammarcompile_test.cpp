@@ -182,12 +182,7 @@ TEST_F(GrammarCompileTest, EachCompileHasItsOwnWorkFolder) {
 }
 
 TEST_F(GrammarCompileTest, AConverterThatHangsIsEndedAndReported) {
-  QFile::remove(appPath("ABNFCompile/abnf2xml"));
-  QFile hanging(appPath("ABNFCompile/abnf2xml"));
-  ASSERT_TRUE(hanging.open(QIODevice::WriteOnly));
-  hanging.write("#!/bin/sh\nexec sleep 30\n");
-  hanging.close();
-  hanging.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(test::installConverterStandIn("#!/bin/sh\nexec sleep 30\n"));
   files_.strOpenRemoteFileLocally(srv("Yes.abnf"), false, true);
   files_.strOpenRemoteFileLocally(srv(kCommonGrammarFileName), false, true);
   job_.converterTimeLimitMs = 300;
@@ -202,17 +197,12 @@ TEST_F(GrammarCompileTest, AConverterThatHangsIsEndedAndReported) {
 // before stays. Its process is gone once convert returns.
 TEST_F(GrammarCompileTest, AnEndedConverterLeavesNothingBehind) {
   QTemporaryDir marks;
-  QFile::remove(appPath("ABNFCompile/abnf2xml"));
-  QFile slow(appPath("ABNFCompile/abnf2xml"));
-  ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
-  slow.write(("#!/bin/sh\n"
-              "echo $$ > '" + marks.filePath("pid") + "'\n"
-              ": > \"$2.part$$\"\n"
-              "echo partial > \"$2\"\n"
-              "echo report > \"${2%.*}.err\"\n"
-              "exec sleep 30\n").toUtf8());
-  slow.close();
-  slow.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(test::installConverterStandIn(("#!/bin/sh\n"
+                                             "echo $$ > '" + marks.filePath("pid") + "'\n"
+                                             ": > \"$2.part$$\"\n"
+                                             "echo partial > \"$2\"\n"
+                                             "echo report > \"${2%.*}.err\"\n"
+                                             "exec sleep 30\n").toUtf8()));
 
   const struct {
     const char* how;

@@ -26,6 +26,18 @@ inline bool installConverter() {
   return QFile::copy(VXA_BUILD_PROGRAM_DIR "/ABNFCompile/abnf2xml", appPath("ABNFCompile/abnf2xml"));
 }
 
+// Puts a shell script where the IDE looks for the converter, so a test can
+// make it hang, leave files behind or report where it ran; false when it
+// could not.
+inline bool installConverterStandIn(const QByteArray& script) {
+  QDir().mkpath(appPath("ABNFCompile"));
+  QFile::remove(appPath("ABNFCompile/abnf2xml"));
+  QFile standIn(appPath("ABNFCompile/abnf2xml"));
+  if (!standIn.open(QIODevice::WriteOnly) || standIn.write(script) != script.size()) return false;
+  standIn.close();
+  return standIn.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 class GrammarWindow : public GrammarHost {
 public:
   struct Tab {

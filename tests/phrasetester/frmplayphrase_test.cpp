@@ -106,10 +106,7 @@ protected:
       in.editorLines = [](const QString&) -> std::optional<QStringList> { return kPhraseServer; };
       return in;
     };
-    auto window = std::make_unique<frmPlayPhrase>(context);
-    test::menuItem(*window, "mnuPlaybackNone").setChecked(true);
-    window->Form_Load();
-    return window;
+    return test::loadQuietTester(context);
   }
   QStringList entries(frmPlayPhrase& w) {
     QStringList names;

@@ -111,10 +111,7 @@ protected:
       in.editorLines = [this](const QString&) -> std::optional<QStringList> { return lines_; };
       return in;
     };
-    auto window = std::make_unique<frmPlayPhrase>(context);
-    test::menuItem(*window, "mnuPlaybackNone").setChecked(true);
-    window->Form_Load();
-    return window;
+    return test::loadQuietTester(context);
   }
 
   int row(const QString& name) {

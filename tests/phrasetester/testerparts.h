@@ -1,6 +1,7 @@
 #pragma once
 // The tester window's panes, menu items and toolbar buttons, found by their
 // object names as assistive tools and black-box tests find them.
+#include "phrasetester/frmPlayPhrase.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTextEdit>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +35,15 @@ inline QTextEdit& txtOutput(const QObject& w) { return namedChild<QTextEdit>(w, 
 inline QAction& menuItem(const QObject& w, const QString& name) { return namedChild<QAction>(w, name); }
 // A toolbar button by its key: "Save" is the button named "tbrSave".
 inline QAction& toolButton(const QObject& w, const QString& key) { return namedChild<QAction>(w, "tbr" + key); }
+
+// The tester window loaded with playback off, so that a run plays nothing
+// aloud.
+inline std::unique_ptr<phrasetester::frmPlayPhrase> loadQuietTester(const phrasetester::PlayPhraseContext& context) {
+  auto window = std::make_unique<phrasetester::frmPlayPhrase>(context);
+  menuItem(*window, "mnuPlaybackNone").setChecked(true);
+  window->Form_Load();
+  return window;
+}
 
 // A key as the window system delivers it: the shortcuts first, then the
 // press to the widget with the focus when no shortcut took it.
