@@ -13,6 +13,7 @@
 #include "platform/errorstep.h"
 #include "remote/ServerFiles.h"
 #include "remote/ServerShell.h"
+#include "shell/Command.h"
 #include "shell/frmSplash.h"
 #include "shell/frmTextView.h"
 
@@ -33,7 +34,8 @@ GrammarCommands::GrammarCommands(const Workbench& bench, const GrammarParts& par
   stop_->setShortcut(QKeySequence(Qt::Key_Escape));
   stop_->setEnabled(false);
   bench.menus.add(MenuGroup::FileGrammars, stop_);
-  connect(stop_, &QAction::triggered, this, [] { GrammarConverter::requestStop(); });
+  connectCommand(*stop_, mainWindowClick(QStringLiteral("mnuStopABNFCompile")), [] { GrammarConverter::requestStop(); },
+                 nullptr, this);
 }
 
 void GrammarCommands::mnuCompileABNFFiles_Click() {

@@ -10,6 +10,7 @@
 #include "platform/grid.h"
 #include "scriptmodel/PromptLookup.h"
 #include "scriptmodel/RelatedFiles.h"
+#include "shell/Command.h"
 #include "shell/ViewOptions.h"
 
 #include <QAction>
@@ -55,9 +56,10 @@ Editing::Editing(const Workbench& workbench, const EditingParts& editingParts)
   connectEditor(&bench_.script);
   connectEditor(&bench_.phrase);
   const CodePageMenu& m = contextMenu_.menu();
-  QObject::connect(m.mnuPopupToggleBookmark, &QAction::triggered, &bench_.window,
-                   [this] { commands_.mnuPopupToggleBookmark_Click(); });
-  QObject::connect(m.mnuPopupPaste, &QAction::triggered, &bench_.window, [this] { commands_.mnuPopupPaste_Click(); });
+  connectCommand(*m.mnuPopupToggleBookmark, mainWindowClick(QStringLiteral("mnuPopupToggleBookmark")),
+                 [this] { commands_.mnuPopupToggleBookmark_Click(); }, nullptr, &bench_.window);
+  connectCommand(*m.mnuPopupPaste, mainWindowClick(QStringLiteral("mnuPopupPaste")),
+                 [this] { commands_.mnuPopupPaste_Click(); }, nullptr, &bench_.window);
 }
 
 Editing::~Editing() = default;

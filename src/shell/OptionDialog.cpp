@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/menuitems.h"
+#include "shell/Command.h"
 #include "shell/MenuGroups.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
@@ -158,10 +159,13 @@ void addOptionDialogItem(MenuGroups& menus, MenuGroup group, QWidget& window, co
                          const std::function<QDialog*(QWidget* parent)>& makeDialog) {
   QAction* item = newNamedItem(&menus.menuOf(group), name, caption);
   menus.add(group, item);
-  QObject::connect(item, &QAction::triggered, &window, [&window, makeDialog] {
-    std::unique_ptr<QDialog> dialog(makeDialog(&window));
-    interaction().showModal(dialog.get());
-  });
+  connectCommand(
+      *item, mainWindowClick(QString::fromLatin1(name)),
+      [&window, makeDialog] {
+        std::unique_ptr<QDialog> dialog(makeDialog(&window));
+        interaction().showModal(dialog.get());
+      },
+      nullptr, &window);
 }
 
 }  // namespace vxa

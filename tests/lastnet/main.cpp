@@ -9,6 +9,15 @@
 #include "platform/forms.h"
 #include "support/scriptedinteraction.h"
 
+// The tests here throw through Qt's own frames on purpose: that is what
+// the last net is for. Qt is built without cleanup tables, so a string that
+// a Qt frame holds on the way (a shortcut's or an event's text) is never
+// freed when the throw passes it; the program itself reports the error and
+// goes on, the leak is of the unwound frame. The leak check's stacks stop
+// inside Qt, so only this program, where every test throws through Qt,
+// passes over such strings.
+extern "C" const char* __lsan_default_suppressions() { return "leak:QArrayData::allocate\n"; }
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   testing::InitGoogleTest(&argc, argv);
