@@ -29,7 +29,6 @@
 #include <vector>
 
 class QFile;
-class QSaveFile;
 class QSocketNotifier;
 struct sftp_file_struct;
 struct sftp_session_struct;
