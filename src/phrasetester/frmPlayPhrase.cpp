@@ -184,7 +184,7 @@ void frmPlayPhrase::LoadAllPhrases() {
   inputs.insertEntryNotices = commands_->items().mnuInsertEntryNotices->isChecked();
   ProgramResult result;
   // A runner that cannot be reached leaves the list empty, reported.
-  runRunnerStep("LoadAllPhrases", [&] { result = tester_->load(inputs); });
+  runStep(testerProcedure("LoadAllPhrases"), [&] { result = tester_->load(inputs); });
   if (checkOnly_) checkFailures_ = result.functionFailures;
   for (const ProgramEntry& entry : result.entries) {
     const int row = gridPhrases_->addRow();
@@ -205,7 +205,7 @@ void frmPlayPhrase::LoadAllPhrases() {
 }
 
 void frmPlayPhrase::showEntry(int row) {
-  runRunnerStep("gridPhrases_RowColChange", [&] {
+  runStep(testerProcedure("gridPhrases_RowColChange"), [&] {
     if (row <= 0) return;
     const bool phrase = gridPhrases_->cellChecked(row, gridPhrases_->colIndex(kPhrase)) == GridCheck::Checked;
     QString text = phrase ? QStringLiteral("//**Phrase code**\r\n") : QStringLiteral("//**Function**\r\n");
@@ -227,7 +227,7 @@ void frmPlayPhrase::showEntry(int row) {
 void frmPlayPhrase::cmdSave_Click() {
   // The runner may be gone or frozen: that is this step's error, and the
   // edit stays in the pane, still pending.
-  runRunnerStep("cmdSave_Click", [&] {
+  runStep(testerProcedure("cmdSave_Click"), [&] {
     const int row = gridPhrases_->row();
     if (row < 1) return;
     const QString name = gridPhrases_->text(row, kName);
@@ -264,7 +264,7 @@ void frmPlayPhrase::mnuRunFunction_Click() {
 }
 
 void frmPlayPhrase::cmdPlay() {
-  runRunnerStep("cmdPlay", [&] {
+  runStep(testerProcedure("cmdPlay"), [&] {
     if (gridPhrases_->rows() < 2 || gridPhrases_->row() < 1) return;
     const int row = gridPhrases_->row();
     const ProgramEntry entry{gridPhrases_->text(row, kName),
@@ -282,7 +282,7 @@ void frmPlayPhrase::javaScriptCheck() {
   const int row = gridPhrases_->row();
   bool good = true;
   const bool checked =
-      runRunnerStep("javaScriptCheck", [&] { good = bJavaScriptGood(code, description, line, currentEntryName()); });
+      runStep(testerProcedure("javaScriptCheck"), [&] { good = bJavaScriptGood(code, description, line, currentEntryName()); });
   if (!checked) return;
   // The pane's code replaced the entry's in the engine: a reload or a close
   // must ask before it is discarded.
@@ -331,7 +331,7 @@ bool frmPlayPhrase::Form_Unload() {
   // The edits go with the window, as the question said: the next load
   // starts from the conversation and has nothing to ask about. A runner
   // that cannot be reset is reported; the window closes all the same.
-  runRunnerStep("Form_Unload", [&] { tester_->engine().reset(); });
+  runStep(testerProcedure("Form_Unload"), [&] { tester_->engine().reset(); });
   gridPhrases_->setRows(1);
   txtCode_->setText(QString());
   commands_->setSaveEnabled(false);

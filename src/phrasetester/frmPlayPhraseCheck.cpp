@@ -29,7 +29,7 @@ bool frmPlayPhrase::bJavaScriptGood(QString& strCode, QString& strErrorDescripti
 }
 
 void frmPlayPhrase::unloadAfterCheck() {
-  runRunnerStep("unloadAfterCheck", [&] { tester_->engine().reset(); });
+  runStep(testerProcedure("unloadAfterCheck"), [&] { tester_->engine().reset(); });
   gridPhrases_->setRows(1);
   loaded_ = false;
 }

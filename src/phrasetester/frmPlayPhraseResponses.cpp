@@ -152,7 +152,7 @@ void frmPlayPhrase::mnuRunPhraseResponseTest_Click() {
   }
   bool ran = false;
   commands_->whileBusy([&] {
-    ran = runRunnerStep("mnuRunPhraseResponseTest_Click", [&] { responseTestBody(); });
+    ran = runStep(testerProcedure("mnuRunPhraseResponseTest_Click"), [&] { responseTestBody(); });
   });
   if (ran) msgBox(kResponseTestComplete);
 }

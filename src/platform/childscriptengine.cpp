@@ -325,12 +325,9 @@ void ChildScriptEngine::answerHostCall(const QVariantList& frame) {
   childWaiting_ = true;
   try {
     result = host_(frame.value(1).toString(), frame.value(2).toList());
-  } catch (const RuntimeError& e) {
+  } catch (const RuntimeError& e) {  // a ScriptFailure too
     number = e.number();
     description = e.description();
-  } catch (const ScriptFailure& f) {
-    number = f.error().number;
-    description = f.error().description;
   }
   childWaiting_ = was;
   send({int(runner::Frame::HostReply), result, number, description});

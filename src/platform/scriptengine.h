@@ -2,6 +2,8 @@
 // The script engine of the phrase tester: one JavaScript program built from
 // pieces of code, objects whose members are global to it, the list of its
 // functions, evaluation, calls by name and statements, and the last error.
+#include "platform/errorstep.h"
+
 #include <QJSValue>
 #include <QList>
 #include <QString>
@@ -33,12 +35,13 @@ struct ScriptProcedure {
   int numArgs = 0;
 };
 
-// Thrown by run, eval and executeStatement when the script fails.
-class ScriptFailure : public std::exception {
+// Thrown by run, eval and executeStatement when the script fails. It is a
+// run-time error with the engine's own number and text, so any step that
+// meets it reports it as such.
+class ScriptFailure : public RuntimeError {
 public:
-  explicit ScriptFailure(ScriptError error) : error_(std::move(error)) {}
+  explicit ScriptFailure(ScriptError error) : RuntimeError(error.number, error.description), error_(std::move(error)) {}
   const ScriptError& error() const { return error_; }
-  const char* what() const noexcept override { return "script error"; }
 
 private:
   ScriptError error_;
