@@ -17,15 +17,4 @@ SearchWindowLayout searchWindowLayout(double windowWidth, double windowHeight) {
   return out;
 }
 
-QList<RowPlace> fitRow(const QList<RowPlace>& design, const QList<double>& needed) {
-  QList<RowPlace> placed;
-  double shift = 0;
-  for (qsizetype i = 0; i < design.size(); ++i) {
-    const double width = std::max(design[i].width, needed.value(i));
-    placed.append({design[i].left + shift, width});
-    shift += width - design[i].width;
-  }
-  return placed;
-}
-
 }  // namespace vxa

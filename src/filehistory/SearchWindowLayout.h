@@ -21,14 +21,4 @@ struct SearchWindowLayout {
 
 SearchWindowLayout searchWindowLayout(double windowWidth, double windowHeight);
 
-// Controls side by side in a row, left to right.
-struct RowPlace {
-  double left = 0, width = 0;
-  bool operator==(const RowPlace&) const = default;
-};
-// Each control keeps its design width unless its caption needs more; then
-// it grows to the right and the controls after it move along, keeping the
-// gaps between them. needed holds each control's width for its caption.
-QList<RowPlace> fitRow(const QList<RowPlace>& design, const QList<double>& needed);
-
 }  // namespace vxa

@@ -5,6 +5,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
+#include "shell/CaptionFit.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace vxa {
 namespace {
@@ -94,10 +97,17 @@ frmFileArchiveOptions::frmFileArchiveOptions(QWidget* parent) : QDialog(parent) 
   setGeometryTwips(optFileCompareUseDefault_, {120, 270, 8000, 255});
   setGeometryTwips(optUseCustomFileDiff_, {120, 555, 8000, 255});
   setGeometryTwips(toolCaption, {120, 900, 1800, 255});
-  setGeometryTwips(txtPathToFileCompareTool_, {1980, 870, 5900, 315});
   setGeometryTwips(cmdBrowseForComparisonExe_, {7980, 870, 1095, 315});
   setGeometryTwips(argsCaption, {120, 1290, 1800, 255});
-  setGeometryTwips(txtFileCompareCommandLine_, {1980, 1260, 7095, 315});
+  // The two captions take the width the wider of them needs in the
+  // interface font; their boxes start that much later and keep their right
+  // edges.
+  const double captions = std::max(captionWidthTwips(toolCaption), captionWidthTwips(argsCaption));
+  const double later = captions - 1800;
+  setGeometryTwips(toolCaption, {120, 900, captions, 255});
+  setGeometryTwips(argsCaption, {120, 1290, captions, 255});
+  setGeometryTwips(txtPathToFileCompareTool_, {1980 + later, 870, 5900 - later, 315});
+  setGeometryTwips(txtFileCompareCommandLine_, {1980 + later, 1260, 7095 - later, 315});
   setGeometryTwips(note, {1980, 1620, 7095, 255});
   setGeometryTwips(cmdSave_, {8220, 3480, 1095, 375});
   setFixedSize(twipsToPixels(9540), twipsToPixels(4065));

@@ -12,6 +12,7 @@
 #include "remote/ServerFiles.h"
 #include "remote/ServerLayout.h"
 #include "remote/ServerPaths.h"
+#include "shell/CaptionFit.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
@@ -73,6 +74,9 @@ frmFileChangeHistory::frmFileChangeHistory(ServerFiles* files) : files_(files ? 
   setGeometryTwips(cmdSelectToday_, {2430, 3780, 1125, 345});
   setGeometryTwips(cmdCopy_, {3630, 3780, 1125, 345});
   setGeometryTwips(cmdExit_, {8220, 3810, 1125, 435});
+  // The row has room to the right for captions wider in the interface font
+  // than in the one the design was drawn for.
+  fitRowToCaptions({cmdClearAll_, cmdSelectAll_, cmdSelectToday_, cmdCopy_});
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));

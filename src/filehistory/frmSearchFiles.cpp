@@ -11,6 +11,7 @@
 #include "remote/ShellQuote.h"
 #include "remote/ServerPaths.h"
 #include "remote/frmSFTPFileExplore.h"
+#include "shell/CaptionFit.h"
 #include "shell/RegistryAPI.h"
 #include "shell/frmTextView.h"
 
@@ -57,27 +58,6 @@ QLabel* buddyLabel(QWidget* parent, const char* name, const QString& text, QWidg
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label->setBuddy(buddy);
   return label;
-}
-
-// The width, in twips, that shows the control's caption whole: its own
-// width when the caption fits, else that width plus what the caption lacks.
-double captionWidthTwips(QAbstractButton* control) {
-  control->ensurePolished();
-  QStyleOptionButton option;
-  option.initFrom(control);
-  option.text = control->text();
-  QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-  int frame = 0;
-  if (qobject_cast<QCheckBox*>(control)) {
-    contents = QStyle::SE_CheckBoxContents;
-  } else if (qobject_cast<QRadioButton*>(control)) {
-    contents = QStyle::SE_RadioButtonContents;
-  } else {
-    frame = 2 * control->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, control);
-  }
-  const int room = control->style()->subElementRect(contents, &option, control).width() - frame;
-  const int text = control->fontMetrics().horizontalAdvance(QString(control->text()).remove(QLatin1Char('&')));
-  return pixelsToTwips(control->width() + std::max(0, text - room));
 }
 
 // The text field refuses what a terminal would act on even inside quotes.
@@ -190,21 +170,7 @@ void frmSearchFiles::fitCaptions() {
     place.width = captionWidthTwips(box);
     setGeometryTwips(box, place);
   }
-  const QList<QPushButton*> row = {cmdSearch_, cmdPreview_, cmdLoadFile_, cmdShowInNotepad_, cmdEditLocally_};
-  QList<RowPlace> design;
-  QList<double> needed;
-  for (QPushButton* button : row) {
-    const TwipsRect place = geometryTwips(button);
-    design.append({place.left, place.width});
-    needed.append(captionWidthTwips(button));
-  }
-  const QList<RowPlace> placed = fitRow(design, needed);
-  for (qsizetype i = 0; i < row.size(); ++i) {
-    TwipsRect place = geometryTwips(row[i]);
-    place.left = placed[i].left;
-    place.width = placed[i].width;
-    setGeometryTwips(row[i], place);
-  }
+  fitRowToCaptions({cmdSearch_, cmdPreview_, cmdLoadFile_, cmdShowInNotepad_, cmdEditLocally_});
 }
 
 void frmSearchFiles::LoadUpTasks() {

@@ -5,6 +5,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
+#include "shell/InterfaceFont.h"
 #include "shell/ProcedureNames.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ int runTailwick(int argc, char** argv) {
   app.setApplicationVersion(QStringLiteral(VXA_VERSION));
   app.setQuitOnLastWindowClosed(false);
   setApplicationTitle(kProgramTitle);
+  applyInterfaceFont();
   // The arguments as the bytes they are (QApplication has taken out its own
   // options): a path that is not UTF-8 is still the path the user named.
   QByteArray commandLine;

@@ -18,10 +18,14 @@ ExplorerPlacement placeExplorerContents(double explorerWidth, double explorerHei
   p.cmdToDoAdd.top = explorerHeight - 2895;
   p.cmdToDoPurge.top = explorerHeight - 2895;
   p.txtTodoDescription = {80.0, explorerHeight - 2535, innerWidth, std::nullopt};
-  p.lblToDoFileName.top = explorerHeight - 1215;
+  // The file name's caption and the two check boxes each have a line of
+  // the pane to themselves: they reach its inner right edge, so their
+  // texts show whole in any font the pane has room for.
+  const double innerRight = 80 + innerWidth;
+  p.lblToDoFileName = {150.0, explorerHeight - 1215, innerRight - 150, std::nullopt};
   p.txtToDoFileName = {80.0, explorerHeight - 975, innerWidth, std::nullopt};
-  p.chkToDoShowAll.top = explorerHeight - 615;
-  p.chkToDoShowFileNameInGrid.top = explorerHeight - 345;
+  p.chkToDoShowAll = {90.0, explorerHeight - 615, innerRight - 90, std::nullopt};
+  p.chkToDoShowFileNameInGrid = {90.0, explorerHeight - 345, innerRight - 90, std::nullopt};
   p.gridInheritedStates.width = innerWidth;
   p.gridIncludedFiles.width = innerWidth;
   return p;

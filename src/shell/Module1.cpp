@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/recordset.h"
+#include "shell/InterfaceFont.h"
 #include "shell/ProcedureNames.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
@@ -84,6 +85,7 @@ QString graphToolPathFromInstallDir(const QString& installDir) {
 }
 
 void Main(const QString& commandLine) {
+  applyInterfaceFont();
   ProgramVariables& g = programVariables();
 
   // Layout allowance from the system version; 125 when it cannot be read.

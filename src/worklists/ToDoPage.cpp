@@ -2,6 +2,7 @@
 
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "shell/CaptionFit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -57,6 +58,9 @@ ToDoPage createToDoPage(QWidget* explorer) {
       {w.chkToDoShowFileNameInGrid, {90, 0, 1845, 225}},
   };
   for (const auto& [widget, rect] : design) setGeometryTwips(widget, rect);
+  // The buttons' captions show whole in the interface font, which may be
+  // wider than the one the design was drawn for.
+  fitRowToCaptions({w.cmdToDoAdd, w.cmdToDoPurge});
   return page;
 }
 

@@ -5,6 +5,7 @@
 #include "filehistory/frmSearchFiles.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "shell/CaptionFit.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

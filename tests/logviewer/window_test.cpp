@@ -10,6 +10,8 @@
 #include "platform/forms.h"
 #include "platform/profile.h"
 #include "remote/testserver_env.h"
+#include "shell/InterfaceFont.h"
+#include "support/cuttexts.h"
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
@@ -297,3 +299,21 @@ TEST_F(TailwickWindowTest, WindowSmallerThanItsLeastSizeSpringsBack) {
 }
 
 }  // namespace
+
+// Every text its windows' controls carry shows whole in the interface font
+// the program sets before its first window.
+TEST(TailwickTexts, ShowWholeInTheInterfaceFont) {
+  QFile::remove(settingsFile());
+  test::ScopedScriptedInteraction seam;
+  const QFont desktopFont = QApplication::font();
+  applyInterfaceFont();
+  {
+    frmSSHDebug window;
+    window.show();
+    frmOptions options(window);
+    options.show();
+    for (QWidget* shown : std::initializer_list<QWidget*>{&window, &options})
+      EXPECT_EQ(test::cutTexts(shown), QStringList{}) << shown->objectName().toStdString();
+  }
+  QApplication::setFont(desktopFont);
+}

@@ -239,8 +239,14 @@ TEST(MainWindowLayout, ExplorerContentsFollowThePaneSize) {
   EXPECT_EQ(p.gridToDo, (PartialRect{80.0, 360.0, 2240.0, EH - 3300}));
   EXPECT_EQ(p.cmdToDoAdd, (PartialRect{std::nullopt, EH - 2895, std::nullopt, std::nullopt}));
   EXPECT_EQ(p.txtToDoFileName, (PartialRect{80.0, EH - 975, 2240.0, std::nullopt}));
-  EXPECT_EQ(p.chkToDoShowFileNameInGrid.top, std::optional<double>(EH - 345));
+  // The file name's caption and the check boxes reach the pane's inner
+  // right edge (80 + 2240), however wide the pane is.
+  EXPECT_EQ(p.lblToDoFileName, (PartialRect{150.0, EH - 1215, 2170.0, std::nullopt}));
+  EXPECT_EQ(p.chkToDoShowAll, (PartialRect{90.0, EH - 615, 2230.0, std::nullopt}));
+  EXPECT_EQ(p.chkToDoShowFileNameInGrid, (PartialRect{90.0, EH - 345, 2230.0, std::nullopt}));
   EXPECT_EQ(p.gridIncludedFiles, (PartialRect{std::nullopt, std::nullopt, 2240.0, std::nullopt}));
+  in.splitterVertical = 3400;
+  EXPECT_EQ(computeMainWindowLayout(in).explorerContents.chkToDoShowAll.width, std::optional<double>(3230));
 }
 
 TEST(MainWindowLayout, SplitterDrag) {
