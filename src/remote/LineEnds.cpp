@@ -123,19 +123,6 @@ bool rewritePieces(int in, bool toDos, Write write) {
   }
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-  const char* at = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, at, size_t(left));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    at += written;
-    left -= written;
-  }
-  return true;
-}
-
 // The file is streamed, never held whole: a compiled grammar can run to
 // hundreds of megabytes. It is looked through first, so a file whose line
 // ends already suit is left untouched; otherwise it is rewritten into a
@@ -162,8 +149,11 @@ void convertFile(const QString& localPath, bool toDos, Durability durability) {
   Handle out{createFileBeside(targetPath, temporaryName, 0600)};
   if (out.fd < 0) throw RuntimeError(errnum::kPathFileAccess);
   const QByteArray temporary = QFile::encodeName(temporaryName);
-  bool wroteAll = true;
-  const auto writePiece = [&](const QByteArray& piece, qsizetype) { return wroteAll = writeAll(out.fd, piece); };
+  QFile output;
+  bool wroteAll = output.open(out.fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+  const auto writePiece = [&](const QByteArray& piece, qsizetype) {
+    return wroteAll = wroteAll && output.write(piece) == piece.size();
+  };
   bool written = ::fchmod(out.fd, old.st_mode & 07777) == 0 && rewritePieces(in.fd, toDos, writePiece) && wroteAll &&
                  (durability == Durability::NotSynced || syncFileData(out.fd));
   const int fd = out.fd;
