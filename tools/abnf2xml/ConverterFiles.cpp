@@ -98,10 +98,8 @@ private:
 // Only calls safe in a signal handler: the temporary goes, and the signal
 // ends the program as it would have without the handler.
 void removeTemporaryAndEnd(int signal) {
-  const int savedErrno = errno;
   if (temporaryArmed) ::unlink(temporaryPath);
   ::raise(signal);
-  errno = savedErrno;
 }
 
 // Creates the temporary exclusively (never through a link) and arms the
