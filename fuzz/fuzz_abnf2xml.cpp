@@ -4,7 +4,8 @@
 // are XML names without '.', ':' or '-', meta names are name tokens, both
 // of XML 1.0 fourth edition's characters, languages are language codes,
 // repeat probabilities at most 1, no element deeper than XML readers accept,
-// no text or attribute value longer than they accept), or a fault placed on
+// no text or attribute value longer than they accept, every URI a well-formed
+// URI reference), or a fault placed on
 // a line and column of the input with a one-line reason (the error report
 // the IDE reads is that one line).
 //
@@ -18,6 +19,7 @@
 #include "Abnf2Xml.h"
 #include "AbnfSource.h"
 #include "SrgsXmlWriter.h"
+#include "UriReference.h"
 #include "XmlNames.h"
 
 #include <cstring>
@@ -104,6 +106,11 @@ void checkDocument(const std::string& xml, size_t maxTextBytes) {
   for (const pugi::xpath_node& ref : doc.select_nodes("//ruleref[starts-with(@uri, '#')]"))
     VXA_FUZZ_CHECK(rules.count(ref.node().attribute("uri").value() + 1));
   if (const pugi::xml_attribute root = grammar.attribute("root")) VXA_FUZZ_CHECK(rules.count(root.value()));
+  // Every attribute the schema takes as a URI: what the header declares,
+  // the lexicons and the references, local ones too.
+  for (const char* uri : {"/grammar/@xml:base", "/grammar/@tag-format", "/grammar/lexicon/@uri", "//ruleref/@uri"})
+    for (const pugi::xpath_node& found : doc.select_nodes(uri))
+      VXA_FUZZ_CHECK(!abnf2xml::uriReferenceFault(characters(found.attribute().value())));
 }
 
 void checkFault(const abnf2xml::Conversion& result, size_t size) {

@@ -12,9 +12,14 @@
 #include <gtest/gtest.h>
 #include <map>
 
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -236,6 +241,104 @@ TEST_F(ConverterPathsTest, PlantedTemporariesAreNeitherFollowedNorConsumed) {
   EXPECT_TRUE(after["out.grxml"].content.contains("<rule id=\"a\""));
   after.erase("out.grxml");
   EXPECT_EQ(after, planted);
+}
+
+// Any name the folder takes converts, up to the longest (255 bytes here):
+// the temporary beside it cannot carry the whole name then, and leaves
+// nothing behind either way.
+TEST_F(ConverterPathsTest, OutputNamesUpToTheLongestConvert) {
+  writeBytes(path("good.abnf"), kGood);
+  writeBytes(path("broken.abnf"), kBroken);
+  for (const int length : {232, 233, 250, 255}) {
+    const QString output = QString(length - 6, QLatin1Char('o')) + ".grxml";
+    const QString report = QString(length - 6, QLatin1Char('o')) + ".err";
+    ASSERT_EQ(QFile::encodeName(output).size(), length);
+    const Outcome good = run({"good.abnf", output});
+    EXPECT_EQ(good.status, 0) << length << ": " << good.told.toStdString();
+    EXPECT_TRUE(readBytes(path(output)).contains("<rule id=\"a\"")) << length;
+    EXPECT_EQ(run({"broken.abnf", output}).status, 1) << length;
+    EXPECT_TRUE(readBytes(path(report)).startsWith("broken.abnf: line 2")) << length;
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"broken.abnf", "good.abnf", report, "victim.txt"}))
+        << length;
+    QFile::remove(path(report));
+  }
+}
+
+// Stopping the converter with SIGTERM or SIGINT while it writes its output
+// removes the half-written temporary, and the signal still ends it. The
+// converter is caught just after it creates the temporary (held there by
+// SIGSTOP while the signal is sent), on an output of some 40 MB that takes
+// long to write.
+TEST_F(ConverterPathsTest, AStopSignalDuringTheWriteLeavesNoTemporary) {
+  writeBytes(path("big.abnf"), "#ABNF 1.0;\n$a = x" + QByteArray("{}").repeated(2500000) + ";\n");
+  const QByteArray program = QFile::encodeName(kProgram);
+  const QByteArray input = QFile::encodeName(path("big.abnf"));
+  const QByteArray output = QFile::encodeName(path("big.grxml"));
+  for (const int signal : {SIGTERM, SIGINT}) {
+    bool caughtWriting = false;
+    // The write may, rarely, end before the signal arrives; then the run
+    // is tried again.
+    for (int attempt = 0; attempt < 3 && !caughtWriting; ++attempt) {
+      const int notify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+      ASSERT_GE(notify, 0);
+      ASSERT_GE(::inotify_add_watch(notify, QFile::encodeName(dir_.path()).constData(), IN_CREATE), 0);
+      // The signals take their default action in the converter, whatever
+      // the test program does with them.
+      posix_spawnattr_t attributes;
+      posix_spawnattr_init(&attributes);
+      sigset_t set;
+      sigemptyset(&set);
+      posix_spawnattr_setsigmask(&attributes, &set);
+      sigaddset(&set, SIGTERM);
+      sigaddset(&set, SIGINT);
+      posix_spawnattr_setsigdefault(&attributes, &set);
+      posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+      char* const argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(input.constData()),
+                            const_cast<char*>(output.constData()), nullptr};
+      pid_t pid = 0;
+      ASSERT_EQ(::posix_spawn(&pid, program.constData(), nullptr, &attributes, argv, environ), 0);
+      posix_spawnattr_destroy(&attributes);
+
+      // Waits for the temporary to appear, or the converter to end.
+      bool created = false;
+      int status = 0;
+      bool ended = false;
+      for (int waited = 0; !created && !ended && waited < kConverterWaitMs; waited += 10) {
+        pollfd ready{notify, POLLIN, 0};
+        if (::poll(&ready, 1, 10) > 0) {
+          alignas(inotify_event) char events[4096];
+          const ssize_t n = ::read(notify, events, sizeof events);
+          for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0 && QByteArray(event->name).endsWith(".part")) created = true;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+          }
+        }
+        if (!created) ended = ::waitpid(pid, &status, WNOHANG) == pid;
+      }
+      ::close(notify);
+      ASSERT_TRUE(created || ended) << "the converter neither wrote nor ended";
+      if (created) {
+        ::kill(pid, SIGSTOP);
+        ::kill(pid, signal);
+        ::kill(pid, SIGCONT);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      }
+      caughtWriting = WIFSIGNALED(status);
+      if (caughtWriting) {
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_FALSE(QFile::exists(path("big.grxml"))) << strsignal(signal);
+      } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << strsignal(signal);
+        QFile::remove(path("big.grxml"));
+      }
+      // Nothing half-written is left, whether the signal came in time or not.
+      EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"big.abnf", "victim.txt"}))
+          << strsignal(signal);
+    }
+    EXPECT_TRUE(caughtWriting) << strsignal(signal) << " never came during the write";
+  }
 }
 
 }  // namespace

@@ -235,6 +235,14 @@ TEST_F(ConverterTest, TextsAndValuesAreBoundAtWhatXmlReadersAccept) {
        "10000000 bytes"},
       {"meta_past_the_bound_as_written", "#ABNF 1.0;\nmeta 'n' is '" + QByteArray(kBound / 5 + 1, '&') + "';\n$a = x;\n",
        "exit 1: ABNFTemp.abnf: line 2, column 1: the value of content=\"...\""},
+      // An example is refused at its own "@example", after others on its
+      // line or on lines before it.
+      {"example_past_the_bound_on_a_later_line",
+       "#ABNF 1.0;\r\n/** @example ok\r\n *  @example " + QByteArray(kBound + 1, 'e') + "\r\n */\r\n$a = x;\r\n",
+       "exit 1: ABNFTemp.abnf: line 3, column 5: an example of the rule would be written as more than 10000000 bytes"},
+      {"example_past_the_bound_after_another", "#ABNF 1.0;\n\n/** @example ok @example " +
+                                                   QByteArray(kBound + 1, 'e') + " */\n$a = x;\n",
+       "exit 1: ABNFTemp.abnf: line 3, column 17: an example of the rule would be written as more than"},
   };
   for (const Case& c : cases) {
     const std::string result = converted(c.grammar);
@@ -251,6 +259,101 @@ TEST_F(ConverterTest, TextsAndValuesAreBoundAtWhatXmlReadersAccept) {
     const size_t longest = std::max({std::strlen(rule.text().get()), std::strlen(rule.child("tag").text().get()),
                                      std::strlen(doc.child("grammar").child("meta").attribute("content").value())});
     EXPECT_EQ(longest, size_t(kBound)) << c.name;
+  }
+}
+
+// URIs in each place a grammar holds one: a reference to a grammar, the
+// base, a lexicon and the tag format. A well-formed URI reference converts
+// as written, absolute or relative; any other is refused at its first
+// character out of place, so that no reader of the XML form meets it.
+TEST_F(ConverterTest, UrisAreWellFormedOrRefusedAtTheirFault) {
+  struct Place {
+    const char* before;  // the grammar up to the URI's '<'
+    const char* after;
+    const char* xpath;   // where the output holds it
+    const char* what;
+  } places[] = {
+      {"#ABNF 1.0;\n$a = $", ";\n$b = x;\n", "/grammar/rule/ruleref/@uri", "the grammar URI"},
+      {"#ABNF 1.0;\nbase ", ";\n$b = x;\n", "/grammar/@xml:base", "the base URI"},
+      {"#ABNF 1.0;\nlexicon ", "~<application/pls+xml>;\n$b = x;\n", "/grammar/lexicon/@uri", "the lexicon URI"},
+      {"#ABNF 1.0;\ntag-format ", ";\n$b = x;\n", "/grammar/@tag-format", "the tag format"},
+  };
+  struct Case {
+    const char* uri;
+    int fault;  // the index of the character at fault, -1 when it converts
+    const char* reason;
+  } cases[] = {
+      {"http://x.example/a.grxml", -1, ""},
+      {"names.grxml#city", -1, ""},
+      {"../grammars/../x.grxml", -1, ""},
+      {"#b", -1, ""},
+      {"//host.example/p/", -1, ""},
+      {"/abs/path;v=1", -1, ""},
+      {"./a:b.grxml", -1, ""},
+      {"urn:example:a", -1, ""},
+      {"file:///tmp/x.grxml", -1, ""},
+      {"http://user:pw@x.example:8080/a.grxml?q=1&r=a?b#part/?", -1, ""},
+      {"http://[::1]:80/a.grxml", -1, ""},
+      {"http://[2001:db8::7]/g", -1, ""},
+      {"http://[::ffff:192.0.2.1]/g", -1, ""},
+      {"http://[1:2:3:4:5:6:7:8]/g", -1, ""},
+      {"http://[v1.fe:x]/g", -1, ""},
+      {"a%20b%7e.grxml", -1, ""},
+      {"http://caf\xc3\xa9.example/\xc3\xa9t\xc3\xa9.grxml", -1, ""},
+      {"semantics/1.0", -1, ""},
+      // The faults found by hand, then one of each kind.
+      {"http://x/a]b.grxml", 10, "holds ']' (U+005D) outside the host's IP address in brackets"},
+      {"http://[x/a.grxml", 7, "opens '[' for an IP address in its host without closing it"},
+      {"http://x/a#b#c", 12, "holds a second '#': a URI has at most one fragment"},
+      {"http://x.exam]ple/base/", 13, "holds ']' (U+005D) outside the host's IP address"},
+      {"http{://x].example/lex.pls", 4, "holds '{' (U+007B), which a URI holds only escaped, as %7B"},
+      {"a b", -2, ""},  // a blank ends the URI: not closed by '>'
+      {"x/a\\b", 3, "holds '\\' (U+005C), which a URI holds only escaped, as %5C"},
+      {"x/\"y\"", 2, "holds '\"' (U+0022), which a URI holds only escaped, as %22"},
+      {"x/\xc2\x85", 2, "holds U+0085, which a URI holds only escaped, as %C2%85"},
+      {"a%2", 1, "holds a '%' that is not followed by two hexadecimal digits"},
+      {"a%g0", 1, "holds a '%' that is not followed by two hexadecimal digits"},
+      {"1http://x/", 0, "holds '1' (U+0031) in what is before ':', its scheme, which starts with a letter"},
+      {":x", 0, "starts with ':'"},
+      {"a/b?c[d]", 5, "holds '[' (U+005B) outside the host's IP address"},
+      {"x[1]/a", 1, "holds '[' (U+005B) outside"},
+      {"http://a@b@c/", 10, "holds a second '@' in its authority"},
+      {"http://u[s@x/", 8, "holds '[' (U+005B) outside"},
+      {"http://x:8a/", 10, "holds 'a' (U+0061) in its port, which is digits only"},
+      {"http://x:80:81/", 11, "holds ':' (U+003A) in its port"},
+      {"http://[::1]x/", 12, "holds 'x' (U+0078) after the IP address of its host"},
+      {"http://[::1::2]/", 7, "has a host in brackets that is no IPv6 address"},
+      {"http://[1:2:3:4:5:6:7]/", 7, "has a host in brackets that is no IPv6 address"},
+      {"http://[::256.0.0.1]/", 7, "has a host in brackets that is no IPv6 address"},
+      {"http://[12345::]/", 7, "has a host in brackets that is no IPv6 address"},
+      {"http://[v.x]/", 7, "has a host in brackets that is no IPv6 address"},
+      {"x#\xee\x80\x80", 2, "holds '\xee\x80\x80' (U+E000), a character for private use, outside its query"},
+  };
+  for (const Place& place : places) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(place.what) + " <" + c.uri + ">";
+      const std::string result =
+          converted(QByteArray(place.before) + "<" + QByteArray(c.uri) + ">" + QByteArray(place.after));
+      if (c.fault == -2) {
+        EXPECT_NE(result.find("is not closed by '>'"), std::string::npos) << what << ": " << result;
+        continue;
+      }
+      if (c.fault < 0) {
+        ASSERT_EQ(result.rfind("exit", 0), std::string::npos) << what << ": " << result;
+        pugi::xml_document doc;
+        const QByteArray xml = readBytes(path("ABNFOutput.grxml"));
+        ASSERT_TRUE(doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size())));
+        EXPECT_STREQ(doc.select_node(place.xpath).attribute().value(), c.uri) << what;
+        continue;
+      }
+      // Columns count characters; each case's faults lie before any letter
+      // past ASCII.
+      const int column = int(std::strlen(place.before)) - int(std::strlen("#ABNF 1.0;\n")) + 2 + c.fault;
+      const std::string expected = "exit 1: ABNFTemp.abnf: line 2, column " + std::to_string(column) + ": " +
+                                   place.what + " " + c.reason;
+      EXPECT_EQ(result.substr(0, expected.size()), expected) << what;
+      EXPECT_EQ(result.find('\n'), result.size() - 1) << what << ": one line";
+    }
   }
 }
 

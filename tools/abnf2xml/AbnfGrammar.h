@@ -66,11 +66,17 @@ private:
   std::unique_ptr<Attachments> extras_;
 };
 
+// An @example phrase, and where its "@example" stands.
+struct Example {
+  std::string text;
+  Position at;
+};
+
 struct Rule {
   Position at;
   std::string name;
   enum class Scope { Unstated, Private, Public } scope = Scope::Unstated;
-  std::vector<std::string> examples;  // @example phrases of the comment before it
+  std::vector<Example> examples;  // of the comment before it
   Expansion expansion;                // Alternatives
 };
 

@@ -2,10 +2,12 @@
 
 #include "AbnfSource.h"
 #include "SrgsXmlWriter.h"
+#include "UriReference.h"
 #include "XmlNames.h"
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace abnf2xml {
@@ -168,7 +170,8 @@ private:
           if (in_.atEnd()) fail(at, "the comment opened here is not closed by '*/'");
           body += in_.take();
         }
-        if (documentation) collectExamples(body, at);
+        // The body starts after "/*".
+        if (documentation) collectExamples(body, {at.line, at.column + 2});
       } else {
         return;
       }
@@ -178,11 +181,14 @@ private:
   // Each "@example" runs to the end of its line or the next "@example".
   // One pass over the comment: the end of the current line is looked up
   // again only once a marker lies past it, so a line of many markers is
-  // not searched to its end for each of them. Every example is written
-  // as an element of its own and counts as an expansion.
-  void collectExamples(const std::u32string& body, Position at) {
+  // not searched to its end for each of them, and each marker's place is
+  // counted on from the one before. Every example is written as an
+  // element of its own and counts as an expansion.
+  void collectExamples(const std::u32string& body, Position bodyAt) {
     static const std::u32string kMarker = U"@example";
     size_t lineEnd = 0;
+    size_t placed = 0;
+    Position markerAt = bodyAt;
     for (size_t from = body.find(kMarker); from != std::u32string::npos;) {
       const size_t start = from + kMarker.size();
       const size_t next = body.find(kMarker, start);
@@ -192,8 +198,10 @@ private:
       }
       if (lineEnd < start) lineEnd = std::min(body.find_first_of(U"\r\n", start), body.size());
       const size_t end = std::min(next, lineEnd);
-      counted(at);
-      examples_.push_back(normalisedBlanks(body.substr(start, end - start)));
+      advancePosition(markerAt, body, placed, from);
+      placed = from;
+      counted(markerAt);
+      examples_.push_back({normalisedBlanks(body.substr(start, end - start)), markerAt});
       from = next;
     }
   }
@@ -275,7 +283,7 @@ private:
       HeaderEntry entry{HeaderEntry::Kind::Lexicon, uri("the lexicon URI"), {}, at};
       if (in_.peek() == U'~') {
         in_.take();
-        entry.content = uri("the media type");
+        entry.content = mediaType();
       }
       grammar_.header.push_back(std::move(entry));
     } else {  // meta, http-equiv
@@ -298,20 +306,36 @@ private:
     expectSemicolon("the " + keyword + " declaration");
   }
 
-  // "<...>": a URI or a media type; no blanks inside.
-  std::string uri(const std::string& what) {
+  // "<...>": a URI or a media type; no blanks inside. at is where the '<'
+  // stood.
+  std::u32string bracketed(const std::string& what, Position& at) {
     skipBlanks();
-    const Position at = in_.position();
+    at = in_.position();
     if (in_.peek() != U'<') fail(at, "expected " + what + " in '<' and '>', found " + found());
     in_.take();
-    std::string text;
+    std::u32string text;
     while (in_.peek() != U'>') {
       if (in_.atEnd() || isBlank(in_.peek())) fail(at, what + " opened here is not closed by '>'");
-      text += utf8(in_.take());
+      text += in_.take();
     }
     in_.take();
     if (text.empty()) fail(at, what + " is empty");
     return text;
+  }
+
+  std::string mediaType() {
+    Position at;
+    return utf8(bracketed("the media type", at));
+  }
+
+  // A URI reference, refused at its first character out of place: the XML
+  // form holds it as a URI, which a reader checks.
+  std::string uri(const std::string& what) {
+    Position at;
+    const std::u32string text = bracketed(what, at);
+    if (const std::optional<UriFault> bad = uriReferenceFault(text))
+      fail({at.line, at.column + 1 + static_cast<int>(bad->index)}, what + " " + bad->reason);
+    return utf8(text);
   }
 
   // Text in double quotes, or (where single is true) in single quotes; it
@@ -508,7 +532,7 @@ private:
       e.text = uri("the grammar URI");
       if (in_.peek() == U'~') {
         in_.take();
-        attachments(e).mediaType = uri("the media type");
+        attachments(e).mediaType = mediaType();
       }
       // A URI of only a fragment names a rule of this grammar, so the rule
       // must be here as for $name.
@@ -642,7 +666,7 @@ private:
   std::map<std::string, Position> defined_;
   std::vector<std::pair<std::string, Position>> references_;
   Position rootAt_;
-  std::vector<std::string> examples_;
+  std::vector<Example> examples_;
   int depth_ = 0;
   size_t expansions_ = 0;
 };

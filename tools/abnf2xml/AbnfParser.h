@@ -26,8 +26,10 @@ inline constexpr size_t kMaxExpansions = 4'000'000;
 // a repeat whose upper bound is below its lower one, a probability above 1
 // (as written, not as rounded), a language
 // attachment that is not a language code up to the next blank or delimiter,
-// a rule name or a meta or http-equiv name the XML form cannot hold, more
-// than kMaxExpansions expansions.
+// a rule name or a meta or http-equiv name the XML form cannot hold, a
+// grammar, base, lexicon or tag-format URI that is not a well-formed URI
+// reference (at its first character out of place), more than
+// kMaxExpansions expansions.
 Grammar parseAbnf(const std::u32string& text);
 
 }  // namespace abnf2xml

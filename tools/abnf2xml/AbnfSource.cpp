@@ -19,15 +19,7 @@ std::string lower(std::string text) {
 // decoded so far.
 Position positionAt(const std::u32string& text, size_t index) {
   Position at;
-  for (size_t i = 0; i < index && i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c == U'\n' || (c == U'\r' && (i + 1 >= text.size() || text[i + 1] != U'\n'))) {
-      ++at.line;
-      at.column = 1;
-    } else if (c != U'\r') {
-      ++at.column;
-    }
-  }
+  advancePosition(at, text, 0, index);
   return at;
 }
 
@@ -209,6 +201,18 @@ std::string utf8(const std::u32string& text) {
   out.reserve(text.size());
   for (char32_t c : text) out += utf8(c);
   return out;
+}
+
+void advancePosition(Position& at, const std::u32string& text, size_t from, size_t to) {
+  for (size_t i = from; i < to && i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == U'\n' || (c == U'\r' && (i + 1 >= text.size() || text[i + 1] != U'\n'))) {
+      ++at.line;
+      at.column = 1;
+    } else if (c != U'\r') {
+      ++at.column;
+    }
+  }
 }
 
 bool Cursor::lookingAt(const char* ascii) const {

@@ -31,6 +31,11 @@ std::u32string decodeSource(const std::string& bytes);
 std::string utf8(const std::u32string& text);
 std::string utf8(char32_t c);
 
+// Moves at, the place of text[from], on to the place of text[to], counting
+// lines and columns as the cursor does: CR LF is one line end, a lone CR
+// ends a line too.
+void advancePosition(Position& at, const std::u32string& text, size_t from, size_t to);
+
 class Cursor {
 public:
   explicit Cursor(const std::u32string& text) : text_(text) {}

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <random>
 #include <sys/random.h>
@@ -25,6 +27,10 @@ std::string kindOf(mode_t mode) {
 }
 
 std::string lastError() { return std::strerror(errno); }
+
+// What a temporary's name adds to the output's: ".", ".", sixteen hex
+// digits and ".part".
+constexpr size_t kTemporaryNameExtra = 23;
 
 // Closes the descriptor when it goes.
 class Descriptor {
@@ -64,6 +70,63 @@ std::string randomSuffix() {
   return hex;
 }
 
+// The temporary file being written, for a signal handler to remove: its
+// path in a buffer set aside beforehand, valid while armed. Set and
+// cleared with the signals held back, so the handler never sees half a
+// path nor removes a name this run did not create.
+char temporaryPath[PATH_MAX + 1];
+volatile sig_atomic_t temporaryArmed = 0;
+
+// Holds back the signals that remove the temporary while in scope.
+class SignalsHeld {
+public:
+  SignalsHeld() {
+    sigset_t held;
+    ::sigemptyset(&held);
+    ::sigaddset(&held, SIGTERM);
+    ::sigaddset(&held, SIGINT);
+    ::sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+  sigset_t before_;
+};
+
+// Only calls safe in a signal handler: the temporary goes, and the signal
+// ends the program as it would have without the handler.
+void removeTemporaryAndEnd(int signal) {
+  if (temporaryArmed) ::unlink(temporaryPath);
+  ::raise(signal);
+}
+
+// Creates the temporary exclusively (never through a link) and arms the
+// handler with its path in one step as a signal sees it.
+int createTemporary(const std::string& path) {
+  if (path.size() >= sizeof temporaryPath) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  SignalsHeld held;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    std::memcpy(temporaryPath, path.c_str(), path.size() + 1);
+    temporaryArmed = 1;
+  }
+  return fd;
+}
+
+// Removes the temporary that was not placed.
+void dropTemporary() {
+  const int savedErrno = errno;
+  SignalsHeld held;
+  ::unlink(temporaryPath);
+  temporaryArmed = 0;
+  errno = savedErrno;
+}
+
 bool writeAll(int fd, const std::string& bytes) {
   size_t written = 0;
   while (written < bytes.size()) {
@@ -79,20 +142,26 @@ bool writeAll(int fd, const std::string& bytes) {
 // Where nothing stands, the rename refuses to replace whatever appears in
 // the meantime, and the place is looked at again.
 std::string placeFile(const std::string& temporary, const std::string& path) {
+  // Once renamed, the file is the output, which a signal leaves alone.
+  SignalsHeld held;
+  const auto placed = [] {
+    temporaryArmed = 0;
+    return std::string();
+  };
   for (int attempt = 0; attempt < 3; ++attempt) {
     struct stat there {};
     if (::lstat(path.c_str(), &there) == 0) {
       if (const std::string kind = kindOf(there.st_mode); !kind.empty())
         return path + " is " + kind + ", which only a regular file may replace";
-      if (::rename(temporary.c_str(), path.c_str()) == 0) return {};
+      if (::rename(temporary.c_str(), path.c_str()) == 0) return placed();
       return lastError();
     }
     if (errno != ENOENT) return lastError();
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return placed();
     if (errno == EEXIST) continue;
     // A file system without the exclusive rename: the place was empty a
     // moment ago.
-    if (errno == EINVAL || errno == ENOSYS) return ::rename(temporary.c_str(), path.c_str()) == 0 ? "" : lastError();
+    if (errno == EINVAL || errno == ENOSYS) return ::rename(temporary.c_str(), path.c_str()) == 0 ? placed() : lastError();
     return lastError();
   }
   return path + " keeps changing while it is written";
@@ -141,25 +210,45 @@ std::string writeFileWhole(const std::string& path, const std::string& bytes) {
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  // The output's name in the temporary's tells whose it is; a name that
+  // leaves no room for it gets a short temporary of its own.
+  const long longestName = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  const size_t room = longestName > 0 ? static_cast<size_t>(longestName) : size_t(NAME_MAX);
+  const bool nameFits = name.size() + kTemporaryNameExtra <= room;
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-    temporary = folder + "." + name + "." + randomSuffix() + ".part";
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    temporary = folder + "." + (nameFits ? name + "." : std::string()) + randomSuffix() + ".part";
+    fd = createTemporary(temporary);
     if (fd < 0 && errno != EEXIST) return lastError();
   }
   if (fd < 0) return "no temporary file could be created beside it";
   Descriptor out(fd);
   if (!writeAll(out.get(), bytes) || !out.close()) {
     const std::string why = lastError();
-    ::unlink(temporary.c_str());
+    dropTemporary();
     return why;
   }
   if (const std::string why = placeFile(temporary, path); !why.empty()) {
-    ::unlink(temporary.c_str());
+    dropTemporary();
     return why;
   }
   return {};
+}
+
+void removeTemporaryOnSignals() {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    struct sigaction before {};
+    // A signal the caller ignores stays ignored: it ends nothing.
+    if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = removeTemporaryAndEnd;
+    ::sigemptyset(&action.sa_mask);
+    // The handler's signal is let through at once with its default action,
+    // which the handler raises again.
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    ::sigaction(signal, &action, nullptr);
+  }
 }
 
 void removeRegularFile(const std::string& path) {

@@ -24,8 +24,16 @@ std::string readRegularFile(const std::string& path, size_t maxBytes, std::strin
 // Writes the bytes whole: into a new temporary file beside the path,
 // created exclusively under a random name (never through a link), then
 // renamed over a regular file or into an empty place, so a reader never
-// sees half a file. Returns "" or why nothing was written.
+// sees half a file. The temporary's name holds the path's own name while
+// the folder takes a name that long, else it is a short random one, so any
+// name the folder takes can be written. Returns "" or why nothing was
+// written.
 std::string writeFileWhole(const std::string& path, const std::string& bytes);
+
+// From now on SIGTERM and SIGINT (unless ignored) remove the temporary file
+// being written before they end the program as they would have: stopping
+// a run leaves nothing half-written behind.
+void removeTemporaryOnSignals();
 
 // Removes the path when it is a regular file; anything else stays.
 void removeRegularFile(const std::string& path);

@@ -335,9 +335,9 @@ std::string writeSrgsXml(Grammar grammar, size_t maxTextBytes) {
         Element node(xml, "rule", rule.at);
         node.attribute("id", rule.name);
         node.attribute("scope", rule.scope == Rule::Scope::Public ? "public" : "private");
-        for (const std::string& example : rule.examples) {
-          Element phrase(xml, "example", rule.at);
-          xml.text(example, rule.at, "an example of the rule");
+        for (const Example& example : rule.examples) {
+          Element phrase(xml, "example", example.at);
+          xml.text(example.text, example.at, "an example of the rule");
         }
         writer.alternatives(rule.expansion);
       }

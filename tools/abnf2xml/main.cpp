@@ -2,6 +2,7 @@
 // the XML form. On a fault it writes no output but an error report beside
 // the output (its extension replaced by ".err") and exits non-zero.
 #include "Abnf2Xml.h"
+#include "ConverterFiles.h"
 
 #include <cstdio>
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: abnf2xml INPUT.abnf OUTPUT.grxml\n");
     return abnf2xml::kFileError;
   }
+  abnf2xml::removeTemporaryOnSignals();
   return abnf2xml::convertFile(argv[1], argv[2]);
 }
