@@ -15,11 +15,15 @@
 //
 // - start_up: from Main()'s first line to the main window with MainMenu.vxa
 //   compiled and open, its phrase server in tab 2: both logins, the stub
-//   check, the picker (answered at once) and the whole open; beside it the
-//   two logins alone, which no start can do without;
+//   check, the picker (answered at once) and the whole open; beside it, in
+//   the same rounds, the floor no start can go below (the two logins and the
+//   open's least, one fresh process: --one-floor-round) and the two logins
+//   alone;
+// - open/first_after_start_up: the pick to the open conversation within
+//   those same starts, i.e. the first open of a fresh process;
 // - open/ide: the pick to the phrase-server tab and beyond, i.e. the whole
 //   open after a pick, after an untimed start, with the mirror emptied first
-//   so every file comes from the server, as in the first open after start-up;
+//   so every file comes from the server: a second open, in a warm process;
 // - open/openssh: what a user would otherwise run for the same result:
 //   OpenSSH's `ssh host sh` and `sftp`, fresh processes on connections of
 //   their own, the three compiles typed into the shell as the IDE's command
@@ -34,7 +38,7 @@
 // every chunk MS milliseconds each way. Contenders alternate round by
 // round; min, median and max, the ratios of the IDE's medians to each
 // reference's, then the two goals: the open after a pick to the open's
-// least, and the start to two logins plus the open's least.
+// least, and the start to the floor of its own rounds.
 #include "scratchprogramfolder.h"
 #include "alternating.h"
 #include "execchannel.h"
@@ -83,6 +87,7 @@ const QString kStartRound = QStringLiteral("--one-start-round");
 const QString kOpenRound = QStringLiteral("--one-open-round");
 const QString kLoginsRound = QStringLiteral("--one-logins-round");
 const QString kLeastRound = QStringLiteral("--one-least-round");
+const QString kFloorRound = QStringLiteral("--one-floor-round");
 // What the first start found out, handed on to the children.
 const QString kIntoSwitch = QStringLiteral("--into=");
 const QString kCompileSwitch = QStringLiteral("--compile=");
@@ -248,15 +253,19 @@ int loginsRound(const vxa::SshEndpoint& endpoint) {
 }
 
 // A child's one round: the open's least on an SSH session and an SFTP
-// session opened untimed: each compile on an exec channel, its files
-// fetched at once after it.
-int leastRound(const vxa::SshEndpoint& endpoint, const OpenWork& work) {
+// session: each compile on an exec channel, its files fetched at once after
+// it. The two logins are untimed, or timed with `withLogins`: then it is the
+// floor under any start.
+int leastRound(const vxa::SshEndpoint& endpoint, const OpenWork& work, bool withLogins) {
+  QElapsedTimer clock;
+  clock.start();
   vxa::SshLogin login = vxa::openSshSession(endpoint, trustAny);
   vxa::SftpClient files;
   if (login.session == nullptr || !files.open(endpoint, trustAny)) {
     std::fprintf(stderr, "the reference's logins failed\n");
     return 1;
   }
+  const double loginSeconds = clock.nsecsElapsed() / 1e9;
   ssh_set_blocking(login.session, 1);
   auto compileAndFetch = [&](int compile) {
     if (bench::execLines(login.session, work.compiles[compile].toUtf8()) < 0) return false;
@@ -276,7 +285,7 @@ int leastRound(const vxa::SshEndpoint& endpoint, const OpenWork& work) {
     std::fprintf(stderr, "the least open's compiles or fetches failed\n");
     return 1;
   }
-  std::printf("%.9f\n", seconds);
+  std::printf("%.9f\n", withLogins ? loginSeconds + seconds : seconds);
   return 0;
 }
 
@@ -285,7 +294,8 @@ int childRound(const QStringList& arguments, const vxa::SshEndpoint& endpoint) {
   if (arguments.contains(kStartRound)) return startRound(endpoint);
   if (arguments.contains(kOpenRound)) return openRound(endpoint, OpenWork::fromArguments(arguments));
   if (arguments.contains(kLoginsRound)) return loginsRound(endpoint);
-  if (arguments.contains(kLeastRound)) return leastRound(endpoint, OpenWork::fromArguments(arguments));
+  if (arguments.contains(kLeastRound)) return leastRound(endpoint, OpenWork::fromArguments(arguments), false);
+  if (arguments.contains(kFloorRound)) return leastRound(endpoint, OpenWork::fromArguments(arguments), true);
   std::fprintf(stderr, "no such round: %s\n", qPrintable(arguments.join(u' ')));
   return 1;
 }
@@ -379,20 +389,29 @@ int main(int argc, char** argv) {
     toOpen.push_back(figures[3]);
     return figures[0];
   };
+  const QStringList openArguments = QStringList{relayArgument} + work.arguments();
+  // The floor runs in the start's own rounds, so a slow spell of the
+  // machine falls on the start and on what it is measured against alike.
   std::vector<bench::Contender> startUp = {
       {"start_up/launch_to_open_conversation", startInChild, {}},
+      {"start_up/floor_two_logins_and_open_least",
+       [&] { return bench::secondsInFreshChild(QStringList{kFloorRound} + openArguments); }, {}},
       {"start_up/two_logins", [&] { return bench::secondsInFreshChild({kLoginsRound, relayArgument}); }, {}},
       {"start_up/openssh", [&] { return opensshOpen(true); }, {}},
   };
   if (!bench::runAlternating(startUp, roundCount)) return 1;
 
-  const QStringList openArguments = QStringList{relayArgument} + work.arguments();
   std::vector<bench::Contender> opens = {
       {"open/ide", [&] { return bench::secondsInFreshChild(QStringList{kOpenRound} + openArguments); }, {}},
       {"open/least", [&] { return bench::secondsInFreshChild(QStringList{kLeastRound} + openArguments); }, {}},
       {"open/openssh", [&] { return opensshOpen(false); }, {}},
   };
   if (!bench::runAlternating(opens, roundCount)) return 1;
+  // The first open of a fresh process, as the starts above timed it (their
+  // pick to the open conversation); open/ide is a second open, warm.
+  std::vector<bench::Contender> firstOpen = {{"open/first_after_start_up", nullptr, {}}};
+  for (double ms : toOpen) firstOpen[0].seconds.push_back(ms / 1e3);
+
   std::printf("relay: %d ms each way; files the open fetched: %s\n", relayMs, qPrintable(work.fetchedFiles.join(", ")));
   auto median = [](const std::vector<double>& v) { return bench::spreadOf(v).median; };
   std::printf("start-up medians (ms): to the connection dialog %.1f, to the picker %.1f, the open %.1f\n",
@@ -403,27 +422,31 @@ int main(int argc, char** argv) {
   std::printf("open after a pick / open least (three compiles on exec channels, each compile's files "
               "fetched at once on an open SFTP session): %.2fx (goal <= 1.30x)\n",
               median(opens[0].seconds) / leastOpen);
+  std::printf("first open after start-up / open least: %.2fx\n", median(firstOpen[0].seconds) / leastOpen);
   std::printf("open after a pick / OpenSSH (ssh shell and sftp gets, timed from the first compile): %.2fx\n",
               median(opens[0].seconds) / median(opens[2].seconds));
-  const double startFloor = median(startUp[1].seconds) + leastOpen;
-  std::printf("start-up / (two logins + open least): %.2fx (goal <= 1.30x)\n", median(startUp[0].seconds) / startFloor);
+  const double startFloor = median(startUp[1].seconds);
+  std::printf("start-up / floor (two logins + open least, same rounds): %.2fx (goal <= 1.30x)\n",
+              median(startUp[0].seconds) / startFloor);
   // The floor is network work only. On loopback its waits are next to
   // nothing, so the start's own local work, which no reference has (the
   // settings, the main window and its editors before the connection
-  // dialog), weighs far more than over any real link, and the ratio there
-  // follows the machine's local speed rather than the transfers: on a
-  // machine whose local work is slow against its loopback the goal cannot
-  // be met by any change to the transfers. Printed without that work too.
+  // dialog; the editor languages, menus and settings of the main window's
+  // set-up), weighs far more than over any real link, and the ratio there
+  // follows the machine's local speed rather than the transfers. Printed
+  // without the first of those too.
   if (relayMs == 0)
     std::printf("  on loopback: the start's own set-up before the connection dialog (%.1f ms) is local work no "
                 "reference does; without it %.2fx\n",
                 median(toDialog), (median(startUp[0].seconds) - median(toDialog) / 1e3) / startFloor);
   bench::registerTimes(startUp);
   bench::registerTimes(opens);
+  bench::registerTimes(firstOpen);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf("\n%d alternating rounds, each run of each side the first of a fresh process:\n", roundCount);
   bench::printSpreads(startUp);
   bench::printSpreads(opens);
+  bench::printSpreads(firstOpen);
   return 0;
 }
