@@ -40,6 +40,13 @@ int fileLine(const CodePlace& place, int line) {
   return line > place.noticeAfter + 2 ? line - 2 : place.noticeAfter;
 }
 
+// The note of a piece of code the engine refused (red in the output pane).
+void noteNotLoaded(ProgramResult& result, const QString& name, const QString& description, int line) {
+  QString note = QStringLiteral("[ERROR] ") + name + QStringLiteral(" was not loaded: ") + description;
+  if (line > 0) note += QStringLiteral(" on line ") + QString::number(line);
+  result.notes.append({255, note});
+}
+
 // Adds one phrase's or function's code, or only checks it; a piece that is
 // not one function declaration is noted and left out.
 void addDeclaration(ScriptEngine& engine, const ProgramInputs& in, ProgramResult& result, const QString& name,
@@ -52,9 +59,7 @@ void addDeclaration(ScriptEngine& engine, const ProgramInputs& in, ProgramResult
   }
   if (!error) return;
   const int line = error->line > 0 ? fileLine(place, error->line) : 0;
-  QString note = QStringLiteral("[ERROR] ") + name + QStringLiteral(" was not loaded: ") + error->description;
-  if (line > 0) note += QStringLiteral(" on line ") + QString::number(line);
-  result.notes.append({255, note});
+  noteNotLoaded(result, name, error->description, line);
   if (function) result.functionFailures.append({name, fileName, line, error->description});
 }
 
@@ -204,7 +209,11 @@ ProgramResult assembleProgram(ScriptEngine& engine, const ProgramInputs& in) {
   addCode(QStringLiteral("promptDir = \"") + kTesterPromptRoot + in.language +
                  QStringLiteral("/PCM/\";"));
   if (in.headerText && !in.parseOnly) {
-    if (const auto header = in.headerText()) addCode(*header, QStringLiteral("ConvProps.vxh"));
+    // A header that throws part way is refused: said, as a phrase's is.
+    const QString name = QStringLiteral("ConvProps.vxh");
+    const auto header = in.headerText();
+    if (header && !engine.addCode(*header, name))
+      noteNotLoaded(result, name, engine.lastError().description, engine.lastError().line);
   }
   static const char* const kTypes[] = {"USER", "CONTACT", "DL", "PL", "LOCATION", "CH", "RULESET", "IH"};
   for (int i = 0; i < 8; ++i) addCode(QStringLiteral("COPI_TYPE_%1 = %2;").arg(kTypes[i]).arg(i));

@@ -1,10 +1,12 @@
 #include "platform/scriptengine.h"
 
 #include "platform/javascriptsyntax.h"
+#include "platform/scriptengine_throw.h"
 
 #include <QJSEngine>
 #include <QMetaMethod>
 #include <QObject>
+#include <QUrl>
 
 #include <atomic>
 #include <chrono>
@@ -128,12 +130,14 @@ struct InProcessScriptEngine::Impl {
 
   // The line the engine names, as the editor counts it (the engine also
   // ends a line at U+2028 and U+2029), with its text. The engine names a
-  // syntax error's file as a URL or not at all, so the newest piece holding
-  // the line answers when no piece's name matches; with none, the engine's
-  // line stands without a text.
-  void placeInPiece(const QString& fileName, int engineLine, ScriptError& e) const {
+  // piece's file as a URL of its name, a syntax error's not at all, so the
+  // newest piece holding the line answers when no piece's name matches;
+  // with none, the engine's line stands without a text.
+  void placeInPiece(const QString& engineFile, int engineLine, ScriptError& e) const {
     e.line = engineLine;
     if (engineLine <= 0) return;
+    const QUrl url(engineFile);
+    const QString fileName = url.isLocalFile() ? url.toLocalFile() : engineFile;
     for (bool byName : {true, false}) {
       for (auto it = pieces.crbegin(); it != pieces.crend(); ++it) {
         if (byName && it->fileName != fileName) continue;
@@ -146,23 +150,28 @@ struct InProcessScriptEngine::Impl {
     }
   }
 
-  // Turns an error value (or an interrupted call) into the kept error and
-  // throws it.
-  [[noreturn]] void fail(const QJSValue& value) {
+  // Turns what a call threw (or its interruption) into the kept error and
+  // throws it. Whatever was thrown is the error, not only an Error object.
+  [[noreturn]] void fail(const EngineOutcome& outcome) {
     ScriptError e;
     if (watchdog->fired() || stoppedByUser) {
+      // A stop names the entry that was stopped, not a line.
       e.number = kScriptErrorStopped;
       e.description = stoppedByUser
                           ? QStringLiteral("The script was stopped")
                           : QStringLiteral("The script ran longer than its time limit of %1 seconds and was stopped")
                                 .arg(limit / 1000.0);
     } else {
-      e.number = scriptErrorNumber(value.property(QStringLiteral("name")).toString());
-      e.description = value.property(QStringLiteral("message")).toString();
-      if (e.description.isEmpty()) e.description = value.toString();
+      const ThrownText thrown = describeThrown(*engine, outcome.value);
+      e.number = scriptErrorNumber(thrown.name);
+      e.description = thrown.description;
+      const bool overflow = thrown.name == QLatin1String("RangeError") && thrown.description == kStackOverflowText;
+      if (const EngineFrame* at = failureFrame(outcome.frames, overflow)) {
+        placeInPiece(at->file, at->line, e);
+      } else {
+        placeInPiece(thrown.fileName, thrown.lineNumber, e);
+      }
     }
-    placeInPiece(value.property(QStringLiteral("fileName")).toString(),
-                 value.property(QStringLiteral("lineNumber")).toInt(), e);
     error = e;
     throw ScriptFailure(e);
   }
@@ -175,26 +184,27 @@ struct InProcessScriptEngine::Impl {
       engine->setInterrupted(false);
       watchdog->arm(limit);
     }
-    QJSValue result;
+    EngineOutcome outcome;
     bool bad = false;
     try {
-      result = call();
-      bad = result.isError() || engine->hasError() || engine->isInterrupted();
-      if (engine->hasError()) result = engine->catchError();
+      outcome = call();
+      // An Error given back as a value fails too, as it always has.
+      bad = outcome.threw || outcome.value.isError() || engine->hasError() || engine->isInterrupted();
+      if (engine->hasError()) outcome.value = engine->catchError();
     } catch (...) {
       leave();
       throw;
     }
     if (bad) {
       try {
-        fail(result);
+        fail(outcome);
       } catch (...) {
         leave();
         throw;
       }
     }
     leave();
-    return result;
+    return outcome.value;
   }
 
   // Evaluates code that passed its syntax check; a refusal is kept as the
@@ -206,7 +216,7 @@ struct InProcessScriptEngine::Impl {
     }
     pieces.append({fileName, firstLine, code});
     try {
-      guarded([&] { return engine->evaluate(code, fileName, firstLine); });
+      guarded([&] { return evaluateKeepingThrow(*engine, code, fileName, firstLine); });
     } catch (const ScriptFailure&) {
       pieces.removeLast();
       return false;
@@ -280,7 +290,7 @@ QString InProcessScriptEngine::functionSource(const QString& name) const { retur
 
 QJSValue InProcessScriptEngine::eval(const QString& expression) {
   d->refuseUnchecked(expression);
-  return d->guarded([&] { return d->engine->evaluate(expression); });
+  return d->guarded([&] { return evaluateKeepingThrow(*d->engine, expression); });
 }
 
 QJSValue InProcessScriptEngine::run(const QString& name, const QVariantList& arguments) {
@@ -296,12 +306,12 @@ QJSValue InProcessScriptEngine::call(const QString& name, const QJSValueList& ar
     d->error = e;
     throw ScriptFailure(e);
   }
-  return d->guarded([&] { return f.call(arguments); });
+  return d->guarded([&] { return callKeepingThrow(*d->engine, f, arguments); });
 }
 
 void InProcessScriptEngine::executeStatement(const QString& statement) {
   d->refuseUnchecked(statement);
-  d->guarded([&] { return d->engine->evaluate(statement); });
+  d->guarded([&] { return evaluateKeepingThrow(*d->engine, statement); });
 }
 
 void InProcessScriptEngine::interrupt() {

@@ -79,8 +79,10 @@ public:
   virtual QString functionSource(const QString& name) const = 0;
 
   // Text that does not pass the syntax check is refused with a
-  // ScriptFailure before the engine sees it. Values come back as plain
-  // values (an object as its text).
+  // ScriptFailure before the engine sees it. Whatever the code throws (a
+  // string, a number, any object, not only an Error) fails the call with a
+  // ScriptFailure that names it and the line of the throw. Values come back
+  // as plain values (an object as its text).
   virtual QJSValue eval(const QString& expression) = 0;
   virtual QJSValue run(const QString& name, const QVariantList& arguments = {}) = 0;
   virtual void executeStatement(const QString& statement) = 0;

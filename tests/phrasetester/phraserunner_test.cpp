@@ -58,6 +58,11 @@ const QList<Phrase> kPhrases = {
     {"AskLong", "myLog(GetPropLong('Balance'));"},
     {"AskBools", "for (var i = 0;; ++i) GetPropBool('B' + i);"},
     {"AskDates", "for (var i = 0;; ++i) GetPropDate('D' + i);"},
+    {"ThrowText", "throw 'x'; myLog('after');"},
+    {"ThrowObject", "throw {message: 'm', name: 'n'}; myLog('after');"},
+    {"ThrowProxy", "throw new Proxy({}, {get: function () { for (;;) {} }}); myLog('after');"},
+    {"ThrowNull", "throw null; myLog('after');"},
+    {"Recurse", "var depth = 0; Recurse(); myLog('after');"},
 };
 // After the phrases: one function, an entry of its own in Debug Mode.
 const QStringList kFunctions = {"[Functions]", "function Ping() { myLog('ping'); }"};
@@ -350,6 +355,42 @@ TEST_F(PhraseRunnerWindow, EscapeInTheCodePaneStopsARunAndIsThePanesOtherwise) {
   const QString output = test::txtOutput(*w).toPlainText();
   EXPECT_TRUE(output.contains(kScriptStoppedPrefix + "The script was stopped in Spin")) << output.toStdString();
   EXPECT_EQ(probe.seen, 1);  // the key went to Stop, not to the pane
+}
+
+// Whatever a phrase throws ends its run as the run's error, with the text
+// of what was thrown and the line of the throw; nothing after it runs. A
+// phrase that calls itself without end is named at the line of the call.
+TEST_F(PhraseRunnerWindow, AnythingThrownIsTheRunsErrorAtItsLine) {
+  struct Case {
+    const char* phrase;
+    const char* description;
+  } cases[] = {
+      {"ThrowText", "x"},
+      {"ThrowObject", "m"},
+      {"ThrowProxy", "A Proxy was thrown"},
+      {"ThrowNull", "null"},
+      {"Recurse", "Maximum call stack size exceeded."},
+  };
+  auto w = open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phrase);
+    // The phrase's code stands on the line after its opening line.
+    const int line = int(lines_.indexOf(QString(c.phrase) + " = JavaScript")) + 2;
+    EXPECT_EQ(run(*w, c.phrase), kScriptErrorPrefix + c.description + " on line " + QString::number(line) + "\n");
+  }
+}
+
+// The conversation's header is refused when its top-level code throws,
+// whatever it throws: the tester says so in red when it loads, at the
+// header's line, and nothing after the throw has run.
+TEST_F(PhraseRunnerWindow, AHeaderThatThrowsIsSaidToHaveFailed) {
+  for (const char* thrown : {"throw 'h'", "throw new Error('h')"}) {
+    SCOPED_TRACE(thrown);
+    header_ = QString("var loaded = 1;\n%1;\nmyLog('header after');").arg(thrown);
+    auto w = open();
+    EXPECT_EQ(test::txtOutput(*w).toPlainText(), "[ERROR] ConvProps.vxh was not loaded: h on line 2\n");
+    EXPECT_EQ(run(*w, "Hello"), "hello\n");
+  }
 }
 
 // A runner that cannot be started or that stops answering is the error of

@@ -107,6 +107,90 @@ TEST(ScriptEngine, ErrorNumbersFollowTheErrorType) {
   EXPECT_EQ(engine.lastError().number, kScriptErrorObjectExpected);
 }
 
+// Whatever a phrase throws ends the call as its error, named by its text
+// and the line of the throw, and nothing after the throw runs. The text is
+// had without running phrase code: no getter, toString or Proxy trap is
+// called (each would set ranUserCode, and some would loop or throw again).
+TEST(ScriptEngine, AnythingThrownIsTheCallsErrorWithItsTextAndLine) {
+  struct Case {
+    const char* thrown;  // the statement on line 3 of F
+    int number;
+    const char* description;
+  } cases[] = {
+      {"throw 'x'", kScriptErrorThrown, "x"},
+      {"throw 42", kScriptErrorThrown, "42"},
+      {"throw true", kScriptErrorThrown, "true"},
+      {"throw undefined", kScriptErrorThrown, "undefined"},
+      {"throw null", kScriptErrorThrown, "null"},
+      {"throw ''", kScriptErrorThrown, "An empty string was thrown"},
+      {"throw Symbol('s')", kScriptErrorThrown, "Symbol(s)"},
+      {"throw {message: 'm', name: 'n'}", kScriptErrorThrown, "m"},
+      {"throw {message: 'm', name: 'TypeError'}", kScriptErrorObjectExpected, "m"},
+      {"throw Object.create({message: 'inherited'})", kScriptErrorThrown, "inherited"},
+      {"throw {}", kScriptErrorThrown, "An object was thrown"},
+      {"throw function named() {}", kScriptErrorThrown, "A function was thrown"},
+      {"throw {toString: function () { ranUserCode = 1; throw 'again'; }}", kScriptErrorThrown,
+       "An object was thrown"},
+      {"throw {toString: function () { ranUserCode = 1; for (;;) {} }, valueOf: function () { for (;;) {} }}",
+       kScriptErrorThrown, "An object was thrown"},
+      {"throw {get message() { ranUserCode = 1; for (;;) {} }, name: 'n'}", kScriptErrorThrown, "n"},
+      {"throw new Proxy({}, {get: function () { ranUserCode = 1; for (;;) {} },"
+       " getOwnPropertyDescriptor: function () { ranUserCode = 1; throw 'trap'; },"
+       " getPrototypeOf: function () { ranUserCode = 1; return null; }})",
+       kScriptErrorThrown, "A Proxy was thrown"},
+      {"throw Object.create(new Proxy({}, {getOwnPropertyDescriptor: function () { ranUserCode = 1; }}))",
+       kScriptErrorThrown, "An object was thrown"},
+      {"throw new Error('mine')", kScriptErrorThrown, "mine"},
+      {"throw new TypeError()", kScriptErrorObjectExpected, "TypeError"},
+      {"undefinedFnXYZ()", kScriptErrorUndefinedName, "undefinedFnXYZ is not defined"},
+      // Unbounded recursion names the line of the recursive call, not the
+      // function's first line where the call that did not fit entered.
+      {"return F() + 1", kScriptErrorThrown, "Maximum call stack size exceeded."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thrown);
+    InProcessScriptEngine engine;
+    engine.setTimeLimit(60000);  // a loop that ran would show as a stop
+    ASSERT_TRUE(engine.addCode(QString("function F() {\n  var before = 1;\n  %1;\n  ranAfter = 1;\n}").arg(c.thrown),
+                               "Piece", 10));
+    try {
+      engine.run("F");
+      ADD_FAILURE() << "returned";
+    } catch (const ScriptFailure& f) {
+      EXPECT_EQ(f.error().number, c.number);
+      EXPECT_EQ(f.error().description, c.description);
+      EXPECT_EQ(f.error().line, 12);
+      EXPECT_EQ(f.error().source.trimmed(), QString(c.thrown) + ";");
+    }
+    EXPECT_EQ(engine.lastError().description, c.description);
+    EXPECT_EQ(engine.eval("typeof ranAfter + ' ' + typeof ranUserCode").toString(), "undefined undefined");
+  }
+}
+
+// Top-level code that throws is refused as code with an error is (a
+// header that throws half way is no header), and a statement that throws
+// fails: each names its text and line.
+TEST(ScriptEngine, TopLevelThrowsFailTheirPieceOrStatement) {
+  InProcessScriptEngine engine;
+  EXPECT_FALSE(engine.addCode("var loaded = 1;\nthrow 'header';\nranAfter = 1;", "ConvProps.vxh", 1));
+  EXPECT_EQ(engine.lastError().number, kScriptErrorThrown);
+  EXPECT_EQ(engine.lastError().description, "header");
+  EXPECT_EQ(engine.lastError().line, 2);
+  EXPECT_EQ(engine.lastError().source, "throw 'header';");
+  EXPECT_EQ(engine.eval("typeof ranAfter").toString(), "undefined");
+  try {
+    engine.executeStatement("var s = 1;\nthrow {message: 'stated'}");
+    ADD_FAILURE() << "returned";
+  } catch (const ScriptFailure& f) {
+    EXPECT_EQ(f.error().description, "stated");
+    EXPECT_EQ(f.error().line, 2);
+  }
+  EXPECT_THROW(engine.eval("(function () { throw 7; })()"), ScriptFailure);
+  EXPECT_EQ(engine.lastError().description, "7");
+  // A value that merely looks like a throw is a value.
+  EXPECT_EQ(engine.eval("(function () { return 'x'; })()").toString(), "x");
+}
+
 // A run-time error names its line as the editor counts lines: the engine
 // also ends a line at U+2028 and U+2029, the editor does not.
 TEST(ScriptEngine, RunTimeErrorLinesAreTheEditorsLines) {
