@@ -78,21 +78,25 @@ QRect onScreen(const QWidget& widget) { return {widget.mapToGlobal(QPoint(0, 0))
 TEST(QtInteraction, EveryBoxFitsItsScreenWithItsButtonsInViewHoweverLongItsText) {
   const QString longLine(900000, u'x');
   const QString manyLines = QStringLiteral("Shipped\n").repeated(180000);
+  enum Kind { Question, Input, Form };
   const struct {
     const char* name;
     QString text;
-    bool input;
+    Kind kind;
   } cases[] = {
-      {"question, one line of 900,000 characters", longLine, false},
-      {"question, 180,000 lines", manyLines, false},
-      {"input box, one line of 900,000 characters", longLine, true},
-      {"input box, 180,000 lines", manyLines, true},
+      {"question, one line of 900,000 characters", longLine, Question},
+      {"question, 180,000 lines", manyLines, Question},
+      {"input box, one line of 900,000 characters", longLine, Input},
+      {"input box, 180,000 lines", manyLines, Input},
+      {"form larger than the screen, its title 900,000 characters", longLine, Form},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    BoxWatch watch([](QDialog& box) {
+    BoxWatch watch([&c](QDialog& box) {
       const QRect area = box.screen()->availableGeometry();
       EXPECT_TRUE(area.contains(box.frameGeometry())) << box.width() << "x" << box.height();
+      EXPECT_LT(box.windowTitle().size(), 1000);
+      if (c.kind == Form) return;
       const auto* buttonBox = box.findChild<QDialogButtonBox*>();
       ASSERT_NE(buttonBox, nullptr);
       ASSERT_GE(buttonBox->buttons().size(), 2);
@@ -113,10 +117,16 @@ TEST(QtInteraction, EveryBoxFitsItsScreenWithItsButtonsInViewHoweverLongItsText)
       EXPECT_TRUE(noted);
     });
     QtInteraction seam;
-    if (c.input)
+    if (c.kind == Input) {
       EXPECT_FALSE(seam.input(c.text, "GetPropString - " + c.text, QString()).has_value());
-    else
+    } else if (c.kind == Question) {
       EXPECT_EQ(seam.message({c.text, "GetPropBool - " + c.text, Buttons::YesNoCancel}), Answer::Cancel);
+    } else {
+      QDialog form;
+      form.setWindowTitle(c.text);
+      form.resize(5000, 5000);
+      seam.showModal(&form);
+    }
     EXPECT_TRUE(watch.seen);
   }
 }
