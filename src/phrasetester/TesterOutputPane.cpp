@@ -53,10 +53,6 @@ QString shownLine(QStringView line) {
 
 }  // namespace
 
-QString notShownNote(qsizetype count) {
-  return QStringLiteral(" [%1 more characters not shown]").arg(count);
-}
-
 QString shownOutput(QStringView text) {
   // Short enough to hold no line that needs cutting.
   if (text.size() <= kLongestShownLine) return text.toString();

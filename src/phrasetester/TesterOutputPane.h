@@ -6,6 +6,8 @@
 // note of how many characters were not shown, and so is a long piece.
 // The pane as a whole keeps what a log pane keeps (platform/panebound.h),
 // losing its oldest lines first.
+#include "platform/panebound.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -19,8 +21,8 @@ inline constexpr qsizetype kLongestShownLine = 10000;
 // The most characters one piece of output shows, its notes included.
 inline constexpr qsizetype kLongestShownOutput = 100000;
 
-// The note after a cut: " [52418800 more characters not shown]".
-QString notShownNote(qsizetype count);
+// The note after a cut, the same as every pane's and box's.
+using vxa::notShownNote;
 
 // What the pane shows of one piece of output. A line (ended as the pane
 // ends lines: LF, CR, CR LF, U+2029) longer than kLongestShownLine shows

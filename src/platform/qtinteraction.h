@@ -1,5 +1,9 @@
 #pragma once
-// The real seam: Qt's standard dialogs.
+// The real seam: Qt's standard dialogs. A message, question or input box and
+// a form shown modally keep within their screen, buttons in view: a text
+// longer than the screen holds is cut with a note of how much was left out
+// (platform/panebound.h). Keys pressed while a box is being made reach it
+// (platform/modalkeys.h).
 #include "platform/interaction.h"
 
 namespace vxa {

@@ -1,14 +1,24 @@
-// The real seam's message box: a question with a Cancel button beside its
-// Yes and No answers Cancel to Escape and to the close button alike, so a
-// question a run asks can always be left.
+// The real seam's boxes: a question with a Cancel button beside its Yes and
+// No answers Cancel to Escape and to the close button alike, so a question a
+// run asks can always be left; every box fits its screen with its buttons in
+// view, however long its text; and a key pressed while a box is being made
+// is the box's.
 #include "platform/qtinteraction.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace vxa;
 
@@ -42,6 +52,139 @@ TEST(QtInteraction, AYesNoCancelQuestionAnswersCancelToEscapeAndTheCloseButton) 
     const Answer answer = seam.message({"Shipped: Yes=TRUE, No=False", "GetPropBool - Shipped", Buttons::YesNoCancel});
     EXPECT_TRUE(left);
     EXPECT_EQ(answer, Answer::Cancel);
+  }
+}
+
+// Runs `inspect` on the box the seam shows once it is up, then ends it.
+struct BoxWatch {
+  explicit BoxWatch(std::function<void(QDialog& box)> inspect) {
+    QObject::connect(&timer, &QTimer::timeout, [this, inspect] {
+      if (seen) return;
+      if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        seen = true;
+        inspect(*box);
+        box->reject();
+      }
+    });
+    timer.start(10);
+  }
+  QTimer timer;
+  bool seen = false;
+};
+
+// Where a widget lies on the screen.
+QRect onScreen(const QWidget& widget) { return {widget.mapToGlobal(QPoint(0, 0)), widget.size()}; }
+
+TEST(QtInteraction, EveryBoxFitsItsScreenWithItsButtonsInViewHoweverLongItsText) {
+  const QString longLine(900000, u'x');
+  const QString manyLines = QStringLiteral("Shipped\n").repeated(180000);
+  enum Kind { Question, Input, Form };
+  const struct {
+    const char* name;
+    QString text;
+    Kind kind;
+  } cases[] = {
+      {"question, one line of 900,000 characters", longLine, Question},
+      {"question, 180,000 lines", manyLines, Question},
+      {"input box, one line of 900,000 characters", longLine, Input},
+      {"input box, 180,000 lines", manyLines, Input},
+      {"form larger than the screen, its title 900,000 characters", longLine, Form},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoxWatch watch([&c](QDialog& box) {
+      const QRect area = box.screen()->availableGeometry();
+      EXPECT_TRUE(area.contains(box.frameGeometry())) << box.width() << "x" << box.height();
+      EXPECT_LT(box.windowTitle().size(), 1000);
+      if (c.kind == Form) return;
+      const auto* buttonBox = box.findChild<QDialogButtonBox*>();
+      ASSERT_NE(buttonBox, nullptr);
+      ASSERT_GE(buttonBox->buttons().size(), 2);
+      for (const QAbstractButton* button : buttonBox->buttons()) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(area.contains(onScreen(*button)));
+        EXPECT_TRUE(onScreen(box).contains(onScreen(*button)));
+      }
+      // It says how much it left out, and shows what it holds whole.
+      bool noted = false;
+      for (const QLabel* label : box.findChildren<QLabel*>()) {
+        if (!label->text().contains(QStringLiteral(" more characters not shown]"))) continue;
+        noted = true;
+        const int needed = label->hasHeightForWidth() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed);
+        EXPECT_TRUE(onScreen(box).contains(onScreen(*label)));
+      }
+      EXPECT_TRUE(noted);
+    });
+    QtInteraction seam;
+    if (c.kind == Input) {
+      EXPECT_FALSE(seam.input(c.text, "GetPropString - " + c.text, QString()).has_value());
+    } else if (c.kind == Question) {
+      EXPECT_EQ(seam.message({c.text, "GetPropBool - " + c.text, Buttons::YesNoCancel}), Answer::Cancel);
+    } else {
+      QDialog form;
+      form.setWindowTitle(c.text);
+      form.resize(5000, 5000);
+      seam.showModal(&form);
+    }
+    EXPECT_TRUE(watch.seen);
+  }
+}
+
+// The window that had the focus while a box was being made is sent the keys
+// pressed meanwhile; an Escape among them leaves the box.
+TEST(QtInteraction, AnEscapePressedWhileTheBoxIsMadeLeavesIt) {
+  QWidget owner;
+  owner.setObjectName("frmPlayPhrase");
+  owner.show();
+  owner.activateWindow();
+  QElapsedTimer waited;
+  waited.start();
+  while (QGuiApplication::focusWindow() != owner.windowHandle() && waited.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_EQ(QGuiApplication::focusWindow(), owner.windowHandle());
+
+  QtInteraction seam;
+  const struct {
+    const char* what;
+    std::function<bool()> leftByEscape;
+  } cases[] = {
+      {"question", [&] { return seam.message({"Shipped: Yes=TRUE, No=False", "GetPropBool - Shipped", Buttons::YesNoCancel}) == Answer::Cancel; }},
+      {"input box", [&] { return !seam.input("Shipped: ", "GetPropString - Shipped", "typed").has_value(); }},
+      {"form", [&] {
+         QDialog form;
+         form.setWindowTitle("Date");
+         seam.showModal(&form);
+         return form.result() == QDialog::Rejected;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Queued as the window system queues a key pressed while the user
+    // interface is busy making the box.
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        owner.windowHandle(), QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        owner.windowHandle(), QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    // A box the key did not reach is answered Yes or OK after a long while.
+    QTimer acceptLate;
+    acceptLate.setSingleShot(true);
+    QObject::connect(&acceptLate, &QTimer::timeout, [] {
+      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!box) return;
+      if (const auto* buttons = box->findChild<QDialogButtonBox*>())
+        for (QAbstractButton* button : buttons->buttons())
+          if (const auto role = buttons->buttonRole(button); role == QDialogButtonBox::YesRole || role == QDialogButtonBox::AcceptRole)
+            return button->click();
+      box->accept();
+    });
+    acceptLate.start(5000);
+    EXPECT_TRUE(c.leftByEscape());
+    // The owner has the focus back for the next case.
+    owner.activateWindow();
+    waited.restart();
+    while (QGuiApplication::focusWindow() != owner.windowHandle() && waited.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   }
 }
 
