@@ -59,7 +59,8 @@ constexpr int kReconnectDelayMilliseconds = 1000;
 constexpr int kReconnectTotalMilliseconds = 120 * 1000;
 
 // A follow's command says how it began at once; what it held back is shown
-// as it came when it has not said so by then.
+// as it came when it has not said so by then (and what it says later is
+// still taken).
 constexpr int kVerdictWaitMilliseconds = 10000;
 
 }  // namespace

@@ -49,6 +49,24 @@ void appendToLog(const QString& path, const QByteArray& text) {
   file.write(text);
 }
 
+// The same for a path in its bytes (it need not be UTF-8).
+void appendToPath(const QByteArray& path, const QByteArray& text) {
+  std::FILE* log = std::fopen(path.constData(), "ab");
+  ASSERT_NE(log, nullptr) << path.size();
+  std::fwrite(text.constData(), 1, text.size(), log);
+  std::fclose(log);
+}
+
+// A folder below `folder`, made of folders named `name` until its path is at
+// least `length` long; ends with '/'.
+QByteArray deepFolder(QByteArray folder, const QByteArray& name, qsizetype length) {
+  while (folder.size() < length) {
+    folder += name + "/";
+    QDir().mkpath(QFile::decodeName(folder));
+  }
+  return folder;
+}
+
 // The tails on the server that have this file open, each once (the tests
 // share the server's process and mount namespaces).
 QByteArrayList tailPidsReading(const QString& path) {
@@ -439,12 +457,8 @@ TEST_F(TailwickFollowTest, LongAndOddPathsAreFollowedOrRefusedByNameThroughAnOut
   const QByteArray folder = QFile::encodeName(kServerLogFolder) + "tailwick odd/";
   QDir().mkpath(QFile::decodeName(folder));
   // About 2,000 characters, in folders of names as long as a file system allows.
-  QByteArray longPath = folder;
-  while (longPath.size() < 1800) {
-    longPath += QByteArray(200, 'd') + "/";
-    QDir().mkpath(QFile::decodeName(longPath));
-  }
-  longPath += "the log with a long name " + QByteArray(150, 'n') + ".log";
+  const QByteArray longPath =
+      deepFolder(folder, QByteArray(200, 'd'), 1800) + "the log with a long name " + QByteArray(150, 'n') + ".log";
   struct Case {
     const char* what;
     QByteArray path;
@@ -480,12 +494,6 @@ TEST_F(TailwickFollowTest, LongAndOddPathsAreFollowedOrRefusedByNameThroughAnOut
     reconnectQuickly(*windows[i]);
     if (c.kind == Case::Log) logs << windows[i].get();
   }
-  auto appendTo = [](const QByteArray& path, const QByteArray& text) {
-    std::FILE* log = std::fopen(path.constData(), "ab");
-    ASSERT_NE(log, nullptr);
-    std::fwrite(text.constData(), 1, text.size(), log);
-    std::fclose(log);
-  };
   auto shows = [](frmSSHDebug* w, const QString& text) {
     return test::waitFor([&] { return w->txtOutput()->toPlainText().contains(text); }, 30000);
   };
@@ -508,7 +516,7 @@ TEST_F(TailwickFollowTest, LongAndOddPathsAreFollowedOrRefusedByNameThroughAnOut
       continue;
     }
     ASSERT_TRUE(shows(&w, "line 30\n")) << w.txtOutput()->toPlainText().right(300).toStdString();
-    appendTo(files[i], numbered(31, 40));
+    appendToPath(files[i], numbered(31, 40));
     ASSERT_TRUE(shows(&w, "line 40\n")) << w.txtOutput()->toPlainText().right(300).toStdString();
     EXPECT_TRUE(w.txtOutput()->toPlainText().startsWith(shellPrompt() + followCommandForPath(path) + "\n"))
         << w.txtOutput()->toPlainText().left(300).toStdString();
@@ -517,7 +525,7 @@ TEST_F(TailwickFollowTest, LongAndOddPathsAreFollowedOrRefusedByNameThroughAnOut
 
   outage(logs, [&] {
     for (int i = 0; i < kCases; ++i)
-      if (cases[i].kind == Case::Log) appendTo(files[i], numbered(41, 1030));
+      if (cases[i].kind == Case::Log) appendToPath(files[i], numbered(41, 1030));
   });
   for (int i = 0; i < kCases; ++i) {
     const Case& c = cases[i];
@@ -605,19 +613,9 @@ TEST_F(TailwickFollowTest, ALogLineReadingLikeTheNoticeOfTheFollowsOwnTailIsJust
 TEST_F(TailwickFollowTest, LongPathsAreFollowedWhereTheTerminalEditsTheTypedLine) {
   const QByteArray folder = QFile::encodeName(kServerLogFolder) + "tailwick typed/";
   QDir().mkpath(QFile::decodeName(folder));
-  QByteArray longPath = folder;
-  while (longPath.size() < 3700) {
-    longPath += QByteArray(200, 'd') + "/";
-    QDir().mkpath(QFile::decodeName(longPath));
-  }
-  longPath += "the log " + QByteArray(150, 'n') + ".log";
+  const QByteArray longPath = deepFolder(folder, QByteArray(200, 'd'), 3700) + "the log " + QByteArray(150, 'n') + ".log";
   // 800 quotes, each typed as four bytes, in folders of 200.
-  QByteArray quotes = folder;
-  for (int i = 0; i < 4; ++i) {
-    quotes += QByteArray(200, '\'') + "/";
-    QDir().mkpath(QFile::decodeName(quotes));
-  }
-  quotes += "it's.log";
+  const QByteArray quotes = deepFolder(folder, QByteArray(200, '\''), folder.size() + 4 * 201) + "it's.log";
   struct Case { const char* account; QByteArray path; };
   const Case cases[] = {
       {"shlogin", longPath}, {"shlogin", quotes}, {"slowlogin", longPath + ".slow"}, {"slowlogin", quotes + ".slow"},
@@ -625,15 +623,9 @@ TEST_F(TailwickFollowTest, LongPathsAreFollowedWhereTheTerminalEditsTheTypedLine
   constexpr int kCases = int(std::size(cases));
   std::unique_ptr<frmSSHDebug> windows[kCases];
   QList<frmSSHDebug*> all;
-  auto appendTo = [](const QByteArray& path, const QByteArray& text) {
-    std::FILE* log = std::fopen(path.constData(), "ab");
-    ASSERT_NE(log, nullptr) << path.size();
-    std::fwrite(text.constData(), 1, text.size(), log);
-    std::fclose(log);
-  };
   for (int i = 0; i < kCases; ++i) {
     ::unlink(cases[i].path.constData());
-    appendTo(cases[i].path, numbered(1, 30));
+    appendToPath(cases[i].path, numbered(1, 30));
     windows[i] = openWindowAs(cases[i].account, cases[i].path, i == 0);
     reconnectQuickly(*windows[i]);
     all << windows[i].get();
@@ -647,7 +639,7 @@ TEST_F(TailwickFollowTest, LongPathsAreFollowedWhereTheTerminalEditsTheTypedLine
     EXPECT_EQ(numbersShown(*all[i]), range(21, 30));
   }
   outage(all, [&] {
-    for (const Case& c : cases) appendTo(c.path, numbered(31, 60));
+    for (const Case& c : cases) appendToPath(c.path, numbered(31, 60));
   });
   for (int i = 0; i < kCases; ++i) {
     SCOPED_TRACE(std::string(cases[i].account) + " " + std::to_string(cases[i].path.size()));
