@@ -18,8 +18,12 @@ constexpr qint64 kStartWindowBytes = 1024 * 1024;
 // typed once, whatever its length, and the script is the same text for every
 // path, so the typed line stays far inside the terminal's width. The script
 // is POSIX sh. $$ is the pid tail gets by exec, so tail's own messages name
-// "/proc/PID/fd/0", which no log writer can know beforehand.
-const QString kPrologue = QStringLiteral("LC_ALL=C; export LC_ALL; f=$1; t=%1; ").arg(kFollowTag);
+// "/proc/PID/fd/0", which no log writer can know beforehand. It starts with
+// a line end: what the terminal showed before need not end with one (a
+// shell that reads typed lines through the terminal's own line editing
+// shows the prompts of the lines typed ahead on the line of their echo), and
+// the verdict is only read from a line of its own.
+const QString kPrologue = QStringLiteral("LC_ALL=C; export LC_ALL; f=$1; t=%1; echo; ").arg(kFollowTag);
 
 // A folder, a FIFO or a device is not followed: reading a FIFO would wait for
 // a writer, and a folder only gives tail's complaint. Checked before the open.
@@ -52,10 +56,34 @@ QByteArray quotedArgument(const QByteArray& bytes) {
   return shellQuote(asLatin1).toLatin1();
 }
 
+// The shell variable a long path is gathered in, and how much of the path
+// one line gives it: quoting makes a byte four at most, so each such line
+// stays far inside kTypedLineLimit.
+const QByteArray kPathVariable = "tailwick_path";
+constexpr qsizetype kPathPieceBytes = 384;
+
 QByteArray runScript(const QString& script, const QByteArray& path, const QStringList& arguments = {}) {
-  QByteArray command = "sh -c " + shellQuote(script).toLatin1() + " tailwick " + quotedArgument(path);
-  for (const QString& argument : arguments) command += ' ' + quotedArgument(argument.toLatin1());
-  return command;
+  const QByteArray run = "sh -c " + shellQuote(script).toLatin1() + " tailwick ";
+  const QByteArray quotedPath = quotedArgument(path);
+  QByteArray rest;
+  for (const QString& argument : arguments) rest += ' ' + quotedArgument(argument.toLatin1());
+  if (run.size() + quotedPath.size() + rest.size() < kTypedLineLimit) return run + quotedPath + rest;
+  QByteArray lines;
+  for (qsizetype at = 0; at < path.size(); at += kPathPieceBytes) {
+    const QByteArray before = at == 0 ? QByteArray() : "$" + kPathVariable;
+    lines += kPathVariable + '=' + before + quotedArgument(path.mid(at, kPathPieceBytes)) + kEnter;
+  }
+  return lines + run + "\"$" + kPathVariable + '"' + rest;
+}
+
+// A place as the resume's script checks it: where, where its last bytes
+// begin, how many, their checksum.
+QStringList placeArguments(const FilePlace& place) {
+  QString digest;
+  if (!place.lastBytes.isEmpty())
+    digest = QString::fromLatin1(QCryptographicHash::hash(place.lastBytes, QCryptographicHash::Md5).toHex());
+  return {QString::number(place.offset), QString::number(place.offset - place.lastBytes.size() + 1),
+          QString::number(place.lastBytes.size()), digest};
 }
 
 }  // namespace
@@ -79,32 +107,40 @@ QByteArray followStartCommand(const QByteArray& path) {
 QByteArray resumeCommand(const QByteArray& path, const ResumePoint& point) {
   // The same name and inode do not make the same log: a log cut short and
   // written again, or deleted and made anew on the freed inode, has other
-  // bytes before the position ($4.. $6: where, how many, their checksum).
+  // bytes before the position. A place is the file's when the open file is
+  // at least that long and holds the bytes shown before it (none to compare
+  // only at the file's start).
+  const QString holds = QStringLiteral(
+      "h() { [ \"$s\" -ge \"$1\" ] && { [ -z \"$4\" ] || "
+      "[ \"$(tail -c +\"$2\" /dev/stdin | head -c \"$3\" | md5sum)\" = \"$4  -\" ]; }; }; ");
   const QString sameFile = QStringLiteral(
-      "[ \"%1\" = \"$2\" ] && [ \"$(stat -L -c %s /dev/stdin)\" -ge \"$3\" ] && "
-      "{ [ -z \"$6\" ] || [ \"$(tail -c +\"$4\" /dev/stdin | head -c \"$5\" | md5sum)\" = \"$6  -\" ]; }")
+                               "o=; if [ \"%1\" = \"$2\" ]; then s=$(stat -L -c %s /dev/stdin); "
+                               "if h \"$3\" \"$4\" \"$5\" \"$6\"; then o=$3; "
+                               "elif [ -n \"$7\" ] && h \"$7\" \"$8\" \"$9\" \"${10}\"; then o=$7; fi; fi; ")
                                .arg(kIdentity);
-  const QString open = QStringLiteral("if %1; then %2; %3; fi; %4; %5; fi; ")
-                           .arg(sameFile, say(QStringLiteral("same $$")), tailFrom(QStringLiteral("$(( $3 + 1 ))")),
+  const QString open = QStringLiteral("%1if [ -n \"$o\" ]; then %2; %3; fi; %4; %5; fi; ")
+                           .arg(sameFile, say(QStringLiteral("same $o $$")), tailFrom(QStringLiteral("$(( o + 1 ))")),
                                 say(QStringLiteral("new ") + kIdentity + " $$"), tailFrom(QStringLiteral("1")));
-  // A log deleted and not yet made anew is waited for, then followed by
-  // descriptor like any other, so its identity is known for the next outage.
-  const QString script = kPrologue + QStringLiteral("w=; while :; do ") + kRefuseNonFile + kIfOpens + open +
-                         QStringLiteral("[ -n \"$w\" ] || { w=1; %1; }; sleep 0.2; done").arg(say(QStringLiteral("waiting")));
-  QString digest;
-  if (!point.lastBytes.isEmpty())
-    digest = QString::fromLatin1(QCryptographicHash::hash(point.lastBytes, QCryptographicHash::Md5).toHex());
-  return runScript(script, path,
-                   {QStringLiteral("%1 %2").arg(point.identity.device).arg(point.identity.inode),
-                    QString::number(point.offset), QString::number(point.offset - point.lastBytes.size() + 1),
-                    QString::number(point.lastBytes.size()), digest});
+  // A log deleted and not yet made anew, or one that cannot be read, is
+  // waited for, then followed by descriptor like any other, so its identity
+  // is known for the next outage. Each wait is said once it begins.
+  const QString wait = QStringLiteral(
+                           "if [ -e \"$f\" ]; then k=unreadable; else k=waiting; fi; "
+                           "[ \"$w\" = \"$k\" ] || { w=$k; %1; }; sleep 0.2; done")
+                           .arg(say(QStringLiteral("$k")));
+  const QString script =
+      kPrologue + holds + QStringLiteral("w=; while :; do ") + kRefuseNonFile + kIfOpens + open + wait;
+  QStringList arguments{QStringLiteral("%1 %2").arg(point.identity.device).arg(point.identity.inode)};
+  arguments += placeArguments({point.offset, point.lastBytes});
+  if (point.ifTruncated) arguments += placeArguments(*point.ifTruncated);
+  return runScript(script, path, arguments);
 }
 
 std::optional<FollowVerdict> followVerdictFromLine(QByteArrayView line) {
   static const QRegularExpression verdict(QRegularExpression::anchoredPattern(
       QRegularExpression::escape(kFollowTag) +
-      QStringLiteral("(?:from (\\d+) (\\d+) (\\d+) (\\d+)|(none)|same (\\d+)|new (\\d+) (\\d+) (\\d+)|(waiting)|"
-                     "notfile (folder|fifo|other))\\r?")));
+      QStringLiteral("(?:from (\\d+) (\\d+) (\\d+) (\\d+)|(none)|same (\\d+) (\\d+)|new (\\d+) (\\d+) (\\d+)|"
+                     "(waiting)|(unreadable)|notfile (folder|fifo|other))\\r?")));
   const QRegularExpressionMatch match = verdict.match(QString::fromLatin1(line));
   if (!match.hasMatch()) return std::nullopt;
   auto number = [&](int at) { return match.captured(at).toULongLong(); };
@@ -115,14 +151,16 @@ std::optional<FollowVerdict> followVerdictFromLine(QByteArrayView line) {
   } else if (match.hasCaptured(5)) {
     found.kind = Kind::None;
   } else if (match.hasCaptured(6)) {
-    found = {Kind::Same, 0, std::nullopt, number(6)};
-  } else if (match.hasCaptured(7)) {
-    found = {Kind::New, 0, FileIdentity{number(7), number(8)}, number(9)};
-  } else if (match.hasCaptured(10)) {
+    found = {Kind::Same, match.captured(6).toLongLong(), std::nullopt, number(7)};
+  } else if (match.hasCaptured(8)) {
+    found = {Kind::New, 0, FileIdentity{number(8), number(9)}, number(10)};
+  } else if (match.hasCaptured(11)) {
     found.kind = Kind::Waiting;
+  } else if (match.hasCaptured(12)) {
+    found.kind = Kind::Unreadable;
   } else {
     found.kind = Kind::NotFile;
-    const QString kind = match.captured(11);
+    const QString kind = match.captured(13);
     found.notFile = kind == QLatin1String("folder") ? NotFileKind::Folder
                     : kind == QLatin1String("fifo") ? NotFileKind::Fifo
                                                     : NotFileKind::Other;
@@ -130,11 +168,12 @@ std::optional<FollowVerdict> followVerdictFromLine(QByteArrayView line) {
   return found;
 }
 
-QByteArrayList truncationNoticesOf(quint64 tailPid) {
+QByteArrayList truncationNoticesOf(quint64 tailPid, TerminalLineEnd form) {
   const QByteArray name = "/proc/" + QByteArray::number(tailPid) + "/fd/0";
+  const QByteArray end = ": file truncated" + lineEndBytes(form);
   // Newer tails quote a name only where the shell would need it; older ones
   // always quote it.
-  return {"tail: " + name + ": file truncated\r\n", "tail: '" + name + "': file truncated\r\n"};
+  return {"tail: " + name + end, "tail: '" + name + "'" + end};
 }
 
 }  // namespace vxa::tailwick

@@ -12,6 +12,8 @@ namespace {
 constexpr qsizetype kBeforeContentKeep = 65536;
 // A prompt longer than this is not a prompt worth repeating whole.
 constexpr qsizetype kPromptKeep = 1024;
+// Longer than any verdict line.
+constexpr qsizetype kLongestVerdict = 256;
 
 FollowNotice noticeOf(NotFileKind kind) {
   switch (kind) {
@@ -22,10 +24,17 @@ FollowNotice noticeOf(NotFileKind kind) {
   return FollowNotice::OtherKind;
 }
 
+// Whether an unfinished line may still become a verdict.
+bool mayBecomeVerdict(QByteArrayView partial) {
+  const QByteArray tag = kFollowTag.toLatin1();
+  if (partial.size() > kLongestVerdict) return false;
+  return partial.size() <= tag.size() ? QByteArrayView(tag).startsWith(partial) : partial.startsWith(tag);
+}
+
 }  // namespace
 
-qint64 fileBytesOf(QByteArrayView terminalBytes) {
-  return terminalBytes.size() - lineEndsIn(terminalBytes);
+qint64 fileBytesOf(QByteArrayView terminalBytes, TerminalLineEnd form) {
+  return form == TerminalLineEnd::CrLf ? terminalBytes.size() - lineEndsIn(terminalBytes) : terminalBytes.size();
 }
 
 void FollowPosition::begin(const QByteArray& command, bool hide, Awaiting awaiting) {
@@ -36,6 +45,8 @@ void FollowPosition::begin(const QByteArray& command, bool hide, Awaiting awaiti
   hide_ = hide;
   showPrompt_ = false;
   waitingForFile_ = false;
+  lastWait_.reset();
+  gaveUp_ = false;
   awaiting_ = awaiting;
   outcome_.reset();
   notice_.reset();
@@ -44,6 +55,9 @@ void FollowPosition::begin(const QByteArray& command, bool hide, Awaiting awaiti
   shownInstead_.clear();
   prompt_ = lastLine_;
   prompt_.replace('\r', QByteArray());
+  lineEndOpen_ = false;
+  tailPid_ = 0;
+  notices_.clear();
 }
 
 void FollowPosition::startUntracked(const QByteArray& command, bool hideUntilContent) {
@@ -52,8 +66,8 @@ void FollowPosition::startUntracked(const QByteArray& command, bool hideUntilCon
   tracked_ = false;
   startOffset_ = -1;
   identity_.reset();
-  notices_.clear();
   lastShown_.clear();
+  sinceNotice_.reset();
 }
 
 void FollowPosition::startTracked(const QByteArray& command, const QByteArray& shownInstead) {
@@ -61,31 +75,42 @@ void FollowPosition::startTracked(const QByteArray& command, const QByteArray& s
   tracked_ = true;
   startOffset_ = -1;
   identity_.reset();
-  notices_.clear();
   lastShown_.clear();
+  sinceNotice_.reset();
   // The reader sees the prompt and the command as the shell would show them.
   shownInstead_ = shownInstead.isEmpty() ? QByteArray() : prompt_ + shownInstead;
 }
 
 void FollowPosition::resume(const QByteArray& command, const ResumePoint& point) {
   // The bytes shown last stay: until the verdict says otherwise, the next
-  // outage resumes from the same point, checked by the same bytes.
+  // outage resumes from the same places, checked by the same bytes.
   begin(command, true, Awaiting::ResumeVerdict);
   tracked_ = true;
   startOffset_ = point.offset;
   identity_ = point.identity;
-  notices_.clear();
+  lastShown_.assign(point.lastBytes);
+  sinceNotice_.reset();
+  if (point.ifTruncated) {
+    sinceNotice_.emplace();
+    sinceNotice_->bytes = point.ifTruncated->offset;
+    sinceNotice_->shown.assign(point.ifTruncated->lastBytes);
+  }
+  offered_ = point;
 }
 
 void FollowPosition::stop() { startUntracked(QByteArray(), false); }
 
 bool FollowPosition::resumable() const {
-  if (startOffset_ < 0 || !identity_ || command_.isEmpty()) return false;
+  if (startOffset_ < 0 || !identity_ || command_.isEmpty() || gaveUp_) return false;
   return !lastShown_.bytes().isEmpty() || startOffset_ + bytes_ == 0;
 }
 
 ResumePoint FollowPosition::resumePoint() const {
-  return {startOffset_ + bytes_, identity_.value_or(FileIdentity{}), lastShown_.bytes()};
+  ResumePoint point{startOffset_ + bytes_, identity_.value_or(FileIdentity{}), lastShown_.bytes(), std::nullopt};
+  // Tail's notice counts as the log's line above; as tail's, the follow
+  // went on from the file's start after it.
+  if (sinceNotice_) point.ifTruncated = FilePlace{sinceNotice_->bytes, sinceNotice_->shown.bytes()};
+  return point;
 }
 
 std::optional<ResumeOutcome> FollowPosition::takeOutcome() { return std::exchange(outcome_, std::nullopt); }
@@ -93,17 +118,22 @@ std::optional<ResumeOutcome> FollowPosition::takeOutcome() { return std::exchang
 std::optional<FollowNotice> FollowPosition::takeNotice() { return std::exchange(notice_, std::nullopt); }
 
 bool FollowPosition::awaitingVerdict() const {
-  return !inContent_ && !command_.isEmpty() && hide_ && !waitingForFile_;
+  return !inContent_ && !command_.isEmpty() && hide_ && !waitingForFile_ && !gaveUp_;
 }
 
 QByteArray FollowPosition::giveUp() {
-  if (inContent_ || command_.isEmpty()) return QByteArray();
-  inContent_ = true;
-  awaiting_ = Awaiting::Nothing;
-  tracked_ = false;
-  startOffset_ = -1;
+  if (inContent_ || command_.isEmpty() || gaveUp_) return QByteArray();
   const QByteArray held = hide_ ? std::exchange(beforeContent_, QByteArray()) : QByteArray();
   beforeContent_.clear();
+  scanned_ = 0;
+  if (awaiting_ == Awaiting::Nothing) {
+    // The echo of a pattern's command: nothing more to wait for.
+    inContent_ = true;
+    tracked_ = false;
+    startOffset_ = -1;
+  } else {
+    gaveUp_ = true;
+  }
   return held;
 }
 
@@ -132,40 +162,58 @@ std::optional<qsizetype> FollowPosition::truncationNoticeEnd(QByteArrayView cont
   return end;
 }
 
+void FollowPosition::countInto(Count& into, QByteArrayView content) const {
+  into.bytes += fileBytesOf(content, lineEnd_);
+  into.shown.append(content);
+}
+
 void FollowPosition::count(QByteArrayView content) {
-  if (tracked_ && !notices_.isEmpty()) {
-    while (const std::optional<qsizetype> end = truncationNoticeEnd(content)) {
-      // tail reads the file again from its first byte.
-      startOffset_ = 0;
-      bytes_ = 0;
-      lastShown_.clear();
-      carry_.clear();
-      content = content.sliced(*end);
-    }
-    const qsizetype keep = longestNotice_ - 1;
-    carry_ = content.size() >= keep ? content.last(keep).toByteArray()
-                                    : QByteArray(carry_).append(content).right(keep);
-  }
-  bytes_ += fileBytesOf(content);
+  bytes_ += fileBytesOf(content, lineEnd_);
   lastShown_.append(content);
+  if (!tracked_ || notices_.isEmpty()) return;
+  // tail's notice that the file shrank under it may as well be a line of
+  // the log: both counts go on, the one since the last notice alongside.
+  bool noticed = false;
+  while (const std::optional<qsizetype> end = truncationNoticeEnd(content)) {
+    noticed = true;
+    carry_.clear();
+    content = content.sliced(*end);
+  }
+  const qsizetype keep = longestNotice_ - 1;
+  carry_ = content.size() >= keep ? content.last(keep).toByteArray() : QByteArray(carry_).append(content).right(keep);
+  if (noticed) {
+    sinceNotice_.emplace();
+    sinceNotice_->shown.setLineEnd(lineEnd_);
+  }
+  if (sinceNotice_) countInto(*sinceNotice_, content);
+}
+
+void FollowPosition::setLineEnd(TerminalLineEnd form) {
+  lineEnd_ = form;
+  lastShown_.setLineEnd(form);
+  if (sinceNotice_) sinceNotice_->shown.setLineEnd(form);
+  notices_.clear();
+  longestNotice_ = 0;
+  if (tailPid_ == 0) return;
+  // Only the follow's own tail names the file by its pid.
+  notices_ = truncationNoticesOf(tailPid_, form);
+  for (const QByteArray& notice : notices_) longestNotice_ = std::max(longestNotice_, notice.size());
 }
 
 bool FollowPosition::applyVerdict(const FollowVerdict& verdict) {
   using Kind = FollowVerdict::Kind;
-  if (verdict.kind == Kind::Waiting) {
-    if (awaiting_ != Awaiting::ResumeVerdict || waitingForFile_) return false;
+  if (verdict.kind == Kind::Waiting || verdict.kind == Kind::Unreadable) {
+    if (awaiting_ != Awaiting::ResumeVerdict) return false;
+    const FollowNotice wait = verdict.kind == Kind::Waiting ? FollowNotice::WaitingForFile : FollowNotice::Unreadable;
     waitingForFile_ = true;
-    notice_ = FollowNotice::WaitingForFile;
+    if (lastWait_ != wait) notice_ = wait;
+    lastWait_ = wait;
     return false;
   }
   const Awaiting awaited = std::exchange(awaiting_, Awaiting::Nothing);
-  if (verdict.tailPid != 0) {
-    // Only the follow's own tail names the file by its pid: a log line that
-    // reads like the message is the log's.
-    notices_ = truncationNoticesOf(verdict.tailPid);
-    longestNotice_ = 0;
-    for (const QByteArray& notice : notices_) longestNotice_ = std::max(longestNotice_, notice.size());
-  }
+  tailPid_ = verdict.tailPid;
+  if (gaveUp_) notice_ = FollowNotice::BegunLate;
+  gaveUp_ = false;
   if (verdict.kind == Kind::NotFile) {
     notice_ = noticeOf(verdict.notFile);
     tracked_ = false;
@@ -181,8 +229,14 @@ bool FollowPosition::applyVerdict(const FollowVerdict& verdict) {
     }
     return true;
   }
-  if (verdict.kind == Kind::Same) {
-    outcome_ = ResumeOutcome::SameFile;
+  if (verdict.kind == Kind::Same && verdict.offset == offered_.offset) {
+    // Nothing shown to compare proves nothing of the file.
+    outcome_ = offered_.lastBytes.isEmpty() ? ResumeOutcome::Unverified : ResumeOutcome::SameFile;
+  } else if (verdict.kind == Kind::Same && offered_.ifTruncated && verdict.offset == offered_.ifTruncated->offset) {
+    // tail's notice was tail's: the file as read again after it.
+    outcome_ = offered_.ifTruncated->lastBytes.isEmpty() ? ResumeOutcome::Unverified : ResumeOutcome::SameFile;
+    startOffset_ = verdict.offset;
+    lastShown_.assign(offered_.ifTruncated->lastBytes);
   } else if (verdict.kind == Kind::New && verdict.identity) {
     outcome_ = ResumeOutcome::NewFile;
     identity_ = verdict.identity;
@@ -192,7 +246,23 @@ bool FollowPosition::applyVerdict(const FollowVerdict& verdict) {
     outcome_ = ResumeOutcome::Unknown;
     startOffset_ = -1;
   }
+  sinceNotice_.reset();
   return true;
+}
+
+std::optional<FollowPosition::LineAt> FollowPosition::nextLine() const {
+  const qsizetype lf = beforeContent_.indexOf('\n', scanned_);
+  const qsizetype cr = beforeContent_.indexOf('\r', scanned_);
+  if (lf < 0 && cr < 0) return std::nullopt;
+  if (cr < 0 || (lf >= 0 && lf < cr)) return LineAt{lf, lf + 1, TerminalLineEnd::Lf};
+  if (cr + 1 == beforeContent_.size()) return LineAt{cr, cr + 1, std::nullopt};
+  if (beforeContent_.at(cr + 1) == '\n') return LineAt{cr, cr + 2, TerminalLineEnd::CrLf};
+  return LineAt{cr, cr + 1, TerminalLineEnd::Cr};
+}
+
+void FollowPosition::adoptLineEnd(const LineAt& verdictLine) {
+  setLineEnd(verdictLine.form.value_or(TerminalLineEnd::CrLf));
+  lineEndOpen_ = !verdictLine.form;
 }
 
 std::optional<qsizetype> FollowPosition::contentStart() {
@@ -203,24 +273,73 @@ std::optional<qsizetype> FollowPosition::contentStart() {
     return lineEnd + 1;
   }
   // The verdict is a line of its own, found wherever the echo of the typed
-  // line ended (the terminal may wrap it, or show only part of it).
-  for (;;) {
-    const qsizetype lineEnd = beforeContent_.indexOf('\n', scanned_);
-    if (lineEnd < 0) return std::nullopt;
-    const QByteArrayView line = QByteArrayView(beforeContent_).sliced(scanned_, lineEnd - scanned_);
-    scanned_ = lineEnd + 1;
-    const std::optional<FollowVerdict> verdict = followVerdictFromLine(line);
-    if (verdict && applyVerdict(*verdict)) return scanned_;
+  // line ended (the terminal may wrap it, or show only part of it), and
+  // ended however the terminal ends lines.
+  while (const std::optional<LineAt> line = nextLine()) {
+    const QByteArrayView text = QByteArrayView(beforeContent_).sliced(scanned_, line->end - scanned_);
+    scanned_ = line->next;
+    const std::optional<FollowVerdict> verdict = followVerdictFromLine(text);
+    if (verdict && applyVerdict(*verdict)) {
+      adoptLineEnd(*line);
+      return scanned_;
+    }
   }
+  return std::nullopt;
+}
+
+QByteArrayView FollowPosition::takeAfterGivingUp() {
+  // Shown as it came, but any verdict's line, and an unfinished line that
+  // may still be one.
+  QByteArray shown;
+  qsizetype shownUpTo = 0;
+  while (const std::optional<LineAt> line = nextLine()) {
+    const qsizetype lineStart = scanned_;
+    scanned_ = line->next;
+    const std::optional<FollowVerdict> verdict =
+        followVerdictFromLine(QByteArrayView(beforeContent_).sliced(lineStart, line->end - lineStart));
+    if (!verdict) continue;
+    shown.append(QByteArrayView(beforeContent_).sliced(shownUpTo, lineStart - shownUpTo));
+    shownUpTo = scanned_;
+    if (!applyVerdict(*verdict)) continue;
+    adoptLineEnd(*line);
+    inContent_ = true;
+    shown.append(shownInstead_);
+    const QByteArrayView rest = QByteArrayView(beforeContent_).sliced(scanned_);
+    count(rest);
+    shown.append(rest);
+    beforeContent_.clear();
+    scanned_ = 0;
+    released_ = std::move(shown);
+    return released_;
+  }
+  const qsizetype hold =
+      mayBecomeVerdict(QByteArrayView(beforeContent_).sliced(scanned_)) ? scanned_ : beforeContent_.size();
+  shown.append(QByteArrayView(beforeContent_).sliced(shownUpTo, hold - shownUpTo));
+  beforeContent_.remove(0, hold);
+  scanned_ = 0;
+  released_ = std::move(shown);
+  return released_;
 }
 
 QByteArrayView FollowPosition::take(QByteArrayView piece) {
   notePrompt(piece);
+  if (lineEndOpen_ && !piece.isEmpty()) {
+    // The verdict's CR came last in its piece: its LF may open this one.
+    lineEndOpen_ = false;
+    if (piece.front() == '\n')
+      piece = piece.sliced(1);
+    else
+      setLineEnd(TerminalLineEnd::Cr);
+  }
   if (inContent_) {
     count(piece);
     return piece;
   }
   if (command_.isEmpty()) return piece;
+  if (gaveUp_) {
+    beforeContent_ += piece;
+    return takeAfterGivingUp();
+  }
   if (showPrompt_) {
     // The pane was emptied when the command was typed; the prompt is shown
     // before the echo, as the terminal showed it.

@@ -17,24 +17,27 @@
 namespace vxa::tailwick {
 
 // Bytes of the file that a piece of terminal output stands for: its length,
-// less the CR the terminal puts before each line end. Counted on the bytes
-// as they came, so a character split between two pieces, or a byte that is
-// not UTF-8, counts exactly what the file holds.
-qint64 fileBytesOf(QByteArrayView terminalBytes);
+// less the CR the terminal puts before each line end (when it does). Counted
+// on the bytes as they came, so a character split between two pieces, or a
+// byte that is not UTF-8, counts exactly what the file holds.
+qint64 fileBytesOf(QByteArrayView terminalBytes, TerminalLineEnd form = TerminalLineEnd::CrLf);
 
 // What a resumed follow turned out to follow.
 enum class ResumeOutcome {
-  SameFile,  // the same file, from the first byte not shown
-  NewFile,   // the file now under the name, from its start
-  Unknown,   // the server's answer was not understood: nothing is claimed
+  SameFile,    // the same file, from the first byte not shown
+  NewFile,     // the file now under the name, from its start
+  Unverified,  // the same file from its start, with nothing shown to compare
+  Unknown,     // the server's answer was not understood: nothing is claimed
 };
 
 // What a follow says of the path, to be told in the pane.
 enum class FollowNotice {
   WaitingForFile,  // nothing is under the name; the follow waits for a file there
+  Unreadable,      // a file is there that cannot be read; the follow waits
   Folder,          // the path is a folder, a FIFO or another kind of file,
   Fifo,            // which is not followed
   OtherKind,
+  BegunLate,       // the follow said how it began after it was given up on
 };
 
 class FollowPosition {
@@ -69,8 +72,14 @@ public:
   // Whether output is held back for a verdict that has not come (a follow
   // that waits for its file to appear has answered).
   bool awaitingVerdict() const;
+  // Whether that is the verdict of a follow command, which says it first
+  // thing, rather than the echo of a pattern's command.
+  bool awaitingFollowVerdict() const { return awaitingVerdict() && awaiting_ != Awaiting::Nothing; }
   // The verdict is given up on: what was held back, to be shown as it
-  // came; nothing is claimed of the position from here on.
+  // came; nothing is claimed of the position. Output is shown as it comes
+  // from here on, but for a follow's verdict, which is still taken when it
+  // comes late (its line is not shown, and the file's bytes are counted
+  // from it).
   QByteArray giveUp();
 
   // Whether the follow can go on by position, and from where. Only a
@@ -81,12 +90,34 @@ public:
 
 private:
   enum class Awaiting { Nothing, StartVerdict, ResumeVerdict };
+  // Bytes counted since a place in the file, and the last of them shown.
+  struct Count {
+    qint64 bytes = 0;
+    LastShownBytes shown;
+  };
   void begin(const QByteArray& command, bool hide, Awaiting awaiting);
   // Where the file's bytes begin in beforeContent_, once they have.
   std::optional<qsizetype> contentStart();
+  // The next line of beforeContent_ from scanned_, ended by LF, CR LF or a
+  // CR (one that came last may still be followed by its LF): where it ends
+  // and where the next begins.
+  struct LineAt {
+    qsizetype end;
+    qsizetype next;
+    std::optional<TerminalLineEnd> form;  // nothing for a CR that came last
+  };
+  std::optional<LineAt> nextLine() const;
+  // The line end of the verdict that began the file's bytes is the
+  // terminal's.
+  void adoptLineEnd(const LineAt& verdictLine);
+  // Shows what comes after a verdict given up on, but any verdict line.
+  QByteArrayView takeAfterGivingUp();
   // Takes what a verdict says; true when it ends the wait for one.
   bool applyVerdict(const FollowVerdict& verdict);
+  // The terminal's line end, once the verdict's shows it.
+  void setLineEnd(TerminalLineEnd form);
   void count(QByteArrayView content);
+  void countInto(Count& into, QByteArrayView content) const;
   // Just past tail's own message that the file shrank under it, when this
   // piece of content holds one (or ends one that began in the last piece).
   std::optional<qsizetype> truncationNoticeEnd(QByteArrayView content) const;
@@ -102,8 +133,18 @@ private:
   std::optional<FileIdentity> identity_;
   qint64 bytes_ = 0;
   LastShownBytes lastShown_;
+  // How the terminal ends lines, and whether the verdict's line came with a
+  // CR last, whose LF may open the next piece.
+  TerminalLineEnd lineEnd_ = TerminalLineEnd::CrLf;
+  bool lineEndOpen_ = false;
+  // The count since tail's notice that the file was cut short, as if that
+  // was tail's and not a line of the log (once one came).
+  std::optional<Count> sinceNotice_;
+  // The places a running resume offered the server.
+  ResumePoint offered_;
   // What the follow's tail prints when the file shrinks, and the end of the
   // last piece, in case such a message spans two.
+  quint64 tailPid_ = 0;
   QByteArrayList notices_;
   qsizetype longestNotice_ = 0;
   QByteArray carry_;
@@ -111,6 +152,8 @@ private:
   bool hide_ = false;
   bool showPrompt_ = false;
   bool waitingForFile_ = false;
+  std::optional<FollowNotice> lastWait_;
+  bool gaveUp_ = false;
   Awaiting awaiting_ = Awaiting::Nothing;
   std::optional<ResumeOutcome> outcome_;
   std::optional<FollowNotice> notice_;

@@ -14,16 +14,29 @@ void LastShownBytes::clear() {
   heldCr_ = false;
 }
 
+void LastShownBytes::assign(const QByteArray& fileBytes) {
+  clear();
+  kept_ = fileBytes.right(kKept);
+}
+
 void LastShownBytes::append(QByteArrayView terminalBytes) {
   // Only the end of a flood can still be among the last bytes.
   if (terminalBytes.size() > kTerminalBytesNeeded) {
     clear();
     terminalBytes = terminalBytes.last(kTerminalBytesNeeded);
   }
-  for (const char byte : terminalBytes) {
-    if (heldCr_ && byte != '\n') kept_ += '\r';
-    heldCr_ = byte == '\r';
-    if (!heldCr_) kept_ += byte;
+  switch (form_) {
+    case TerminalLineEnd::CrLf:
+      for (const char byte : terminalBytes) {
+        if (heldCr_ && byte != '\n') kept_ += '\r';
+        heldCr_ = byte == '\r';
+        if (!heldCr_) kept_ += byte;
+      }
+      break;
+    case TerminalLineEnd::Lf: kept_.append(terminalBytes); break;
+    case TerminalLineEnd::Cr:
+      for (const char byte : terminalBytes) kept_ += byte == '\r' ? '\n' : byte;
+      break;
   }
   if (kept_.size() > 2 * kKept) kept_.remove(0, kept_.size() - kKept);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The file's bytes that the pane showed last, so that a resume can ask the
 // server whether the file still holds them just before the position.
+#include "logviewer/LineEnds.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -14,14 +16,20 @@ public:
   static constexpr qsizetype kKept = 4096;
 
   void clear();
-  // Takes terminal output that stands for the file's bytes: the CR the
-  // terminal puts before each line end is not the file's.
+  // Starts again from bytes of the file (not of the terminal).
+  void assign(const QByteArray& fileBytes);
+  // How the terminal ends the lines that come from here on (CR LF unless
+  // told otherwise).
+  void setLineEnd(TerminalLineEnd form) { form_ = form; }
+  // Takes terminal output that stands for the file's bytes: what the
+  // terminal made of each LF becomes the LF again.
   void append(QByteArrayView terminalBytes);
   // The last kKept bytes of the file shown (fewer when fewer were).
   QByteArray bytes() const;
 
 private:
   QByteArray kept_;
+  TerminalLineEnd form_ = TerminalLineEnd::CrLf;
   // A CR at the end of what came: the file's own, unless a LF follows.
   bool heldCr_ = false;
 };

@@ -25,4 +25,13 @@ qint64 lineEndsIn(QByteArrayView bytes) {
   return count + std::count(at, end, '\n');
 }
 
+QByteArray lineEndBytes(TerminalLineEnd form) {
+  switch (form) {
+    case TerminalLineEnd::Lf: return QByteArrayLiteral("\n");
+    case TerminalLineEnd::Cr: return QByteArrayLiteral("\r");
+    case TerminalLineEnd::CrLf: break;
+  }
+  return QByteArrayLiteral("\r\n");
+}
+
 }  // namespace vxa::tailwick

@@ -61,6 +61,17 @@ QString waitingForFileText(const QString& path) {
   return QStringLiteral("--- \"%1\" is not there: waiting for a file to appear under that name ---").arg(path);
 }
 
+QString unreadableFileText(const QString& path) {
+  return QStringLiteral("--- \"%1\" is there but cannot be read: waiting until it can be ---").arg(path);
+}
+
+QString notFollowedText(const QString& path) {
+  return QStringLiteral(
+             "The log \"%1\" is not being followed: the server has not said that the follow began. What the server "
+             "sends is shown as it comes.")
+      .arg(path);
+}
+
 bool commandLineNamesLog(const QString& commandLine) { return commandLine.size() > 5; }
 
 QString captionForItem(const QString& host, const LogItem& item) {

@@ -55,10 +55,20 @@ struct FileIdentity {
 // How far a broken-off follow of one file had got: the next byte to show,
 // the file it was, and the file's bytes just before that byte as the pane
 // showed them (the last few KiB of them), by which the file is recognised.
+struct FilePlace {
+  qint64 offset = 0;
+  QByteArray lastBytes;
+};
 struct ResumePoint {
   qint64 offset = 0;
   FileIdentity identity;
   QByteArray lastBytes;
+  // A line of the log can read exactly like tail's notice that the file was
+  // cut short, so the notice proves nothing: the point above counts it as
+  // the log's line, and this one, checked only when the file does not hold
+  // the bytes before that point, as tail's (the file read again from its
+  // start after the last such notice).
+  std::optional<FilePlace> ifTruncated;
 };
 
 // The line put into the pane where a follow was broken off and resumed: at
@@ -77,8 +87,12 @@ inline const QString kRestartedMarker =
 // of the path a follow was given, as the command line named it.
 QString notAFileText(const QString& path, bool folder, bool fifo);
 QString waitingForFileText(const QString& path);
-// Said below what came when a follow's command did not say how it began:
-// what the session sent is shown as it came.
+QString unreadableFileText(const QString& path);
+// Said in the pane and the status bar when a follow's command has not said
+// how it began in good time: nothing shows that it started.
+QString notFollowedText(const QString& path);
+// Said below what came when the command of a follow of a pattern was not
+// seen to begin: what the session sent is shown as it came.
 inline const QString kNoVerdictMarker = QStringLiteral(
     "--- the server did not say where the follow begins: its output is shown as it came, and after an outage "
     "the follow starts again from the last lines ---");

@@ -158,6 +158,8 @@ private:
   void showResumeMarker(ResumeOutcome outcome);
   // A line of its own in the pane, after everything received so far.
   void showMarker(const QString& marker);
+  // Text that starts on a line of its own, after everything received so far.
+  void logOnOwnLine(const QString& text);
   // The status bar's message ("" clears it); the bar appears with the first.
   void showStatus(const QString& text);
   // What Launch would follow now.

@@ -59,7 +59,8 @@ constexpr int kReconnectDelayMilliseconds = 1000;
 constexpr int kReconnectTotalMilliseconds = 120 * 1000;
 
 // A follow's command says how it began at once; what it held back is shown
-// as it came when it has not said so by then.
+// as it came when it has not said so by then (and what it says later is
+// still taken).
 constexpr int kVerdictWaitMilliseconds = 10000;
 
 }  // namespace
@@ -81,7 +82,8 @@ void frmSSHDebug::connectClient() {
     if (!reconnecting_) myLog(QStringLiteral("Client error=") + message);
   });
   connect(client_.get(), &SshClient::closed, this, [this](const QString& reason) {
-    myLog(QStringLiteral("Connection closed. ") + reason);
+    // On a line of its own, also after the news of a drop just before.
+    logOnOwnLine(QStringLiteral("Connection closed. ") + reason);
     connectionLost();
   });
   paneTimer_ = new QTimer(this);
@@ -260,17 +262,30 @@ void frmSSHDebug::startVerdictWait() {
 
 void frmSSHDebug::verdictOverdue() {
   if (!position_.awaitingVerdict() || !client_->isActive()) return;
+  const bool follow = position_.awaitingFollowVerdict();
   pending_.append(position_.giveUp());
-  showMarker(kNoVerdictMarker);
+  if (!follow) {
+    showMarker(kNoVerdictMarker);
+    return;
+  }
+  // Nothing of the follow has begun: its command says so first thing.
+  const QString text = notFollowedText(QFile::decodeName(followedFile_));
+  showMarker(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
+  showStatus(text);
 }
 
 QString frmSSHDebug::commandLinePath() const { return QFile::decodeName(commandLine_); }
 
 void frmSSHDebug::showFollowNotice(FollowNotice notice) {
   const QString path = QFile::decodeName(followedFile_);
-  if (notice == FollowNotice::WaitingForFile) {
-    showMarker(waitingForFileText(path));
-    return;
+  switch (notice) {
+    case FollowNotice::WaitingForFile: showMarker(waitingForFileText(path)); return;
+    case FollowNotice::Unreadable: showMarker(unreadableFileText(path)); return;
+    // What was said of the follow not being followed is past.
+    case FollowNotice::BegunLate: showStatus(QString()); return;
+    case FollowNotice::Folder:
+    case FollowNotice::Fifo:
+    case FollowNotice::OtherKind: break;
   }
   const QString text = notAFileText(path, notice == FollowNotice::Folder, notice == FollowNotice::Fifo);
   showMarker(text);
@@ -341,7 +356,7 @@ void frmSSHDebug::resumeFollowing() {
     // By position, the server says first whether the file is still the one
     // that was followed; the marker waits for that answer.
     if (!resumeByPosition_) showMarker(kRestartedMarker);
-    sendToSession(resumeWith_ + '\r');
+    sendToSession(resumeWith_ + kEnter);
     startVerdictWait();
   });
 }
@@ -350,15 +365,20 @@ void frmSSHDebug::showResumeMarker(ResumeOutcome outcome) {
   switch (outcome) {
     case ResumeOutcome::SameFile: showMarker(kResumedMarker); break;
     case ResumeOutcome::NewFile: showMarker(kReplacedMarker); break;
+    case ResumeOutcome::Unverified:
     case ResumeOutcome::Unknown: showMarker(kRestartedMarker); break;
   }
 }
 
 void frmSSHDebug::showMarker(const QString& marker) {
   // The marker stands on a line of its own where the gap was.
+  logOnOwnLine(marker + QLatin1Char('\n'));
+}
+
+void frmSSHDebug::logOnOwnLine(const QString& text) {
   showPendingOutput();
   const bool atLineStart = txtOutput_->document()->lastBlock().text().isEmpty();
-  myLog((atLineStart ? QString() : QStringLiteral("\n")) + marker + QLatin1Char('\n'));
+  myLog((atLineStart ? QString() : QStringLiteral("\n")) + text);
 }
 
 void frmSSHDebug::showStatus(const QString& text) {
@@ -400,7 +420,7 @@ void frmSSHDebug::SendBtn_Click() {
   runStep(here, [&] {
     // The follow of one file is typed in the form that follows it by position.
     const QByteArray command = txtInput_->text() == followCommand_ ? typedCommand_ : txtInput_->text().toUtf8();
-    sendToSession(command + "\r\n");
+    sendToSession(command + kEnter);
     startVerdictWait();
   });
 }

@@ -49,22 +49,41 @@ void appendToLog(const QString& path, const QByteArray& text) {
   file.write(text);
 }
 
-// How many tails on the server have this file open, each counted once (the
-// tests share the server's process and mount namespaces).
-int tailsReading(const QString& path) {
+// The same for a path in its bytes (it need not be UTF-8).
+void appendToPath(const QByteArray& path, const QByteArray& text) {
+  std::FILE* log = std::fopen(path.constData(), "ab");
+  ASSERT_NE(log, nullptr) << path.size();
+  std::fwrite(text.constData(), 1, text.size(), log);
+  std::fclose(log);
+}
+
+// A folder below `folder`, made of folders named `name` until its path is at
+// least `length` long; ends with '/'.
+QByteArray deepFolder(QByteArray folder, const QByteArray& name, qsizetype length) {
+  while (folder.size() < length) {
+    folder += name + "/";
+    QDir().mkpath(QFile::decodeName(folder));
+  }
+  return folder;
+}
+
+// The tails on the server that have this file open, each once (the tests
+// share the server's process and mount namespaces).
+QByteArrayList tailPidsReading(const QString& path) {
   QProcess pgrep;
   pgrep.start("pgrep", {"-x", "tail"});
   pgrep.waitForFinished(10000);
-  int readers = 0;
+  QByteArrayList readers;
   for (const QByteArray& pid : pgrep.readAllStandardOutput().split('\n')) {
     if (pid.isEmpty()) continue;
     const QString fds = "/proc/" + QString::fromLatin1(pid) + "/fd";
     const QFileInfoList open = QDir(fds).entryInfoList(QDir::Files | QDir::System);
     if (std::any_of(open.begin(), open.end(), [&](const QFileInfo& fd) { return fd.symLinkTarget() == path; }))
-      ++readers;
+      readers << pid;
   }
   return readers;
 }
+int tailsReading(const QString& path) { return int(tailPidsReading(path).size()); }
 
 // The numbers of a pane's lines "PREFIX N" (with anything after a blank),
 // whole lines only, in the order shown; other lines as -1.
@@ -101,6 +120,11 @@ protected:
   // key is trusted on first contact.
   void start(const QString& commandLine = QString(), bool firstContact = true) {
     window = openWindow(commandLine.toUtf8(), firstContact);
+  }
+  // The same as one of the test server's other accounts (see its README).
+  std::unique_ptr<frmSSHDebug> openWindowAs(const QString& account, const QByteArray& commandLine, bool firstContact) {
+    SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "Login", 1, account);
+    return openWindow(commandLine, firstContact);
   }
   std::unique_ptr<frmSSHDebug> openWindow(const QByteArray& commandLine, bool firstContact) {
     auto opened = std::make_unique<frmSSHDebug>(commandLine);
@@ -433,12 +457,8 @@ TEST_F(TailwickFollowTest, LongAndOddPathsAreFollowedOrRefusedByNameThroughAnOut
   const QByteArray folder = QFile::encodeName(kServerLogFolder) + "tailwick odd/";
   QDir().mkpath(QFile::decodeName(folder));
   // About 2,000 characters, in folders of names as long as a file system allows.
-  QByteArray longPath = folder;
-  while (longPath.size() < 1800) {
-    longPath += QByteArray(200, 'd') + "/";
-    QDir().mkpath(QFile::decodeName(longPath));
-  }
-  longPath += "the log with a long name " + QByteArray(150, 'n') + ".log";
+  const QByteArray longPath =
+      deepFolder(folder, QByteArray(200, 'd'), 1800) + "the log with a long name " + QByteArray(150, 'n') + ".log";
   struct Case {
     const char* what;
     QByteArray path;
@@ -474,12 +494,6 @@ TEST_F(TailwickFollowTest, LongAndOddPathsAreFollowedOrRefusedByNameThroughAnOut
     reconnectQuickly(*windows[i]);
     if (c.kind == Case::Log) logs << windows[i].get();
   }
-  auto appendTo = [](const QByteArray& path, const QByteArray& text) {
-    std::FILE* log = std::fopen(path.constData(), "ab");
-    ASSERT_NE(log, nullptr);
-    std::fwrite(text.constData(), 1, text.size(), log);
-    std::fclose(log);
-  };
   auto shows = [](frmSSHDebug* w, const QString& text) {
     return test::waitFor([&] { return w->txtOutput()->toPlainText().contains(text); }, 30000);
   };
@@ -494,10 +508,15 @@ TEST_F(TailwickFollowTest, LongAndOddPathsAreFollowedOrRefusedByNameThroughAnOut
       ASSERT_TRUE(shows(&w, message)) << w.txtOutput()->toPlainText().toStdString();
       EXPECT_TRUE(w.txtOutput()->toPlainText().startsWith(shellPrompt() + followCommandForPath(path) + "\n"));
       EXPECT_EQ(w.findChild<QLabel*>("lblConnectionStatus")->text(), message);
+      // The shell's prompt once after the message: the command was one Enter.
+      ASSERT_TRUE(test::waitFor([&] { return w.txtOutput()->toPlainText().count(shellPrompt()) >= 2; }))
+          << w.txtOutput()->toPlainText().toStdString();
+      test::waitFor([] { return false; }, 500);  // a second prompt would come meanwhile
+      EXPECT_EQ(w.txtOutput()->toPlainText().count(shellPrompt()), 2) << w.txtOutput()->toPlainText().toStdString();
       continue;
     }
     ASSERT_TRUE(shows(&w, "line 30\n")) << w.txtOutput()->toPlainText().right(300).toStdString();
-    appendTo(files[i], numbered(31, 40));
+    appendToPath(files[i], numbered(31, 40));
     ASSERT_TRUE(shows(&w, "line 40\n")) << w.txtOutput()->toPlainText().right(300).toStdString();
     EXPECT_TRUE(w.txtOutput()->toPlainText().startsWith(shellPrompt() + followCommandForPath(path) + "\n"))
         << w.txtOutput()->toPlainText().left(300).toStdString();
@@ -506,7 +525,7 @@ TEST_F(TailwickFollowTest, LongAndOddPathsAreFollowedOrRefusedByNameThroughAnOut
 
   outage(logs, [&] {
     for (int i = 0; i < kCases; ++i)
-      if (cases[i].kind == Case::Log) appendTo(files[i], numbered(41, 1030));
+      if (cases[i].kind == Case::Log) appendToPath(files[i], numbered(41, 1030));
   });
   for (int i = 0; i < kCases; ++i) {
     const Case& c = cases[i];
@@ -548,6 +567,159 @@ TEST_F(TailwickFollowTest, ALogLineThatReadsLikeTailsNoticeIsJustALine) {
   EXPECT_EQ(pane().toPlainText().count("--- connection renewed"), 1);
   EXPECT_EQ(pane().toPlainText().count(kResumedMarker), 1);
   EXPECT_EQ(numbersShown(), range(21, 90));
+}
+
+// Tail's notice of a truncated file naming the follow's own tail, which
+// anyone on the server can read, written into the log with nothing after
+// it: the log was not cut short, so after an outage nothing is shown again.
+TEST_F(TailwickFollowTest, ALogLineReadingLikeTheNoticeOfTheFollowsOwnTailIsJustALine) {
+  const QByteArray forms[] = {"tail: %1: file truncated\n", "tail: '%1': file truncated\n"};
+  constexpr int kForms = int(std::size(forms));
+  std::unique_ptr<frmSSHDebug> windows[kForms];
+  QString logs[kForms];
+  for (int i = 0; i < kForms; ++i) {
+    logs[i] = freshLog(QString("tailwick_own_notice_%1.log").arg(i));
+    appendToLog(logs[i], numbered(1, 35));
+    windows[i] = openWindow(logs[i].toUtf8(), i == 0);
+    reconnectQuickly(*windows[i]);
+  }
+  for (int i = 0; i < kForms; ++i) {
+    frmSSHDebug* w = windows[i].get();
+    ASSERT_TRUE(test::waitFor([&] { return w->txtOutput()->toPlainText().contains("line 35\n"); }));
+    ASSERT_TRUE(test::waitFor([&] { return tailPidsReading(logs[i]).size() == 1; }));
+    const QByteArray name = "/proc/" + tailPidsReading(logs[i]).first() + "/fd/0";
+    appendToLog(logs[i], QByteArray(forms[i]).replace("%1", name));
+    ASSERT_TRUE(test::waitFor([&] { return w->txtOutput()->toPlainText().contains("file truncated\n"); }));
+  }
+  outage({windows[0].get(), windows[1].get()}, [] {});
+  for (int i = 0; i < kForms; ++i) {
+    SCOPED_TRACE(forms[i].toStdString());
+    frmSSHDebug* w = windows[i].get();
+    ASSERT_TRUE(test::waitFor([&] { return w->txtOutput()->toPlainText().contains("--- connection renewed"); }, 60000));
+    appendToLog(logs[i], numbered(36, 40));
+    ASSERT_TRUE(test::waitFor([&] { return w->txtOutput()->toPlainText().contains("line 40\n"); }))
+        << w->txtOutput()->toPlainText().right(300).toStdString();
+    const QString shown = w->txtOutput()->toPlainText();
+    EXPECT_EQ(numbersShown(*w), range(26, 40)) << "nothing shown twice";
+    EXPECT_EQ(shown.count(kResumedMarker), 1) << shown.right(600).toStdString();
+    EXPECT_EQ(shown.count("file truncated\n"), 1);
+  }
+}
+
+// Where no line editor reads what is typed (a login shell of /bin/sh, or
+// bash still in its login script when the follow is typed), the terminal
+// takes 4,095 bytes of a line: paths whose one-line command would be longer
+// are followed all the same, and go on by position after an outage.
+TEST_F(TailwickFollowTest, LongPathsAreFollowedWhereTheTerminalEditsTheTypedLine) {
+  const QByteArray folder = QFile::encodeName(kServerLogFolder) + "tailwick typed/";
+  QDir().mkpath(QFile::decodeName(folder));
+  const QByteArray longPath = deepFolder(folder, QByteArray(200, 'd'), 3700) + "the log " + QByteArray(150, 'n') + ".log";
+  // 800 quotes, each typed as four bytes, in folders of 200.
+  const QByteArray quotes = deepFolder(folder, QByteArray(200, '\''), folder.size() + 4 * 201) + "it's.log";
+  struct Case { const char* account; QByteArray path; };
+  const Case cases[] = {
+      {"shlogin", longPath}, {"shlogin", quotes}, {"slowlogin", longPath + ".slow"}, {"slowlogin", quotes + ".slow"},
+  };
+  constexpr int kCases = int(std::size(cases));
+  std::unique_ptr<frmSSHDebug> windows[kCases];
+  QList<frmSSHDebug*> all;
+  for (int i = 0; i < kCases; ++i) {
+    ::unlink(cases[i].path.constData());
+    appendToPath(cases[i].path, numbered(1, 30));
+    windows[i] = openWindowAs(cases[i].account, cases[i].path, i == 0);
+    reconnectQuickly(*windows[i]);
+    all << windows[i].get();
+  }
+  auto shows = [](frmSSHDebug* w, const QString& text) {
+    return test::waitFor([&] { return w->txtOutput()->toPlainText().contains(text); }, 60000);
+  };
+  for (int i = 0; i < kCases; ++i) {
+    SCOPED_TRACE(std::string(cases[i].account) + " " + std::to_string(cases[i].path.size()));
+    ASSERT_TRUE(shows(all[i], "line 30\n")) << all[i]->txtOutput()->toPlainText().right(600).toStdString();
+    EXPECT_EQ(numbersShown(*all[i]), range(21, 30));
+  }
+  outage(all, [&] {
+    for (const Case& c : cases) appendToPath(c.path, numbered(31, 60));
+  });
+  for (int i = 0; i < kCases; ++i) {
+    SCOPED_TRACE(std::string(cases[i].account) + " " + std::to_string(cases[i].path.size()));
+    ASSERT_TRUE(shows(all[i], "line 60\n")) << all[i]->txtOutput()->toPlainText().right(600).toStdString();
+    EXPECT_EQ(all[i]->txtOutput()->toPlainText().count(kResumedMarker), 1)
+        << all[i]->txtOutput()->toPlainText().right(800).toStdString();
+    EXPECT_EQ(numbersShown(*all[i]), range(21, 60));
+  }
+}
+
+// A follow whose server is slow to say how it began: the pane says plainly
+// that the log is not being followed, and the answer is taken when it
+// comes, so the next outage goes on by position.
+TEST_F(TailwickFollowTest, AFollowThatSaysLateHowItBeganIsTakenAndSaidToBeNotFollowedUntilThen) {
+  const QString log = freshLog("tailwick_late.log");
+  appendToLog(log, numbered(1, 30));
+  window = openWindowAs("slowsh", log.toUtf8(), true);
+  reconnectQuickly();
+  const QString notFollowed = notFollowedText(log);
+  ASSERT_TRUE(paneShows("--- " + notFollowed + " ---\n", 60000)) << pane().toPlainText().toStdString();
+  auto* status = window->findChild<QLabel*>("lblConnectionStatus");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(), notFollowed);
+  EXPECT_EQ(numbersShown(), QList<int>{});
+
+  ASSERT_TRUE(paneShows("line 30\n", 60000)) << pane().toPlainText().toStdString();
+  EXPECT_EQ(status->text(), "") << "the follow began after all";
+  // The echo of what was typed is shown as it came, but no verdict's line.
+  const QRegularExpression verdictLine("^" + QRegularExpression::escape(kFollowTag) + "(from|same|new) ",
+                                       QRegularExpression::MultilineOption);
+  EXPECT_FALSE(pane().toPlainText().contains(verdictLine)) << pane().toPlainText().toStdString();
+  appendToLog(log, numbered(31, 40));
+  ASSERT_TRUE(paneShows("line 40\n"));
+
+  outage({window.get()}, [&] { appendToLog(log, numbered(41, 50)); });
+  ASSERT_TRUE(paneShows("line 50\n", 90000)) << pane().toPlainText().right(600).toStdString();
+  const QString shown = pane().toPlainText();
+  EXPECT_EQ(shown.count(kResumedMarker), 1) << shown.right(600).toStdString();
+  EXPECT_EQ(shown.count(kRestartedMarker), 0);
+  EXPECT_EQ(numbersShown(), range(21, 50));
+  EXPECT_FALSE(shown.contains(verdictLine)) << shown.toStdString();
+}
+
+// A login script that has the terminal send line ends as LF alone changes
+// nothing: after a plain outage the follow goes on by position.
+TEST_F(TailwickFollowTest, LineEndsOfLfAloneStillResumeByPosition) {
+  const QString log = freshLog("tailwick_raw_nl.log");
+  appendToLog(log, numbered(1, 30));
+  window = openWindowAs("rawnl", log.toUtf8(), true);
+  reconnectQuickly();
+  ASSERT_TRUE(paneShows("line 30\n")) << pane().toPlainText().toStdString();
+  appendToLog(log, numbered(31, 40));
+  ASSERT_TRUE(paneShows("line 40\n"));
+  outage({window.get()}, [&] { appendToLog(log, numbered(41, 80)); });
+  ASSERT_TRUE(paneShows("line 80\n", 60000)) << pane().toPlainText().right(600).toStdString();
+  const QString shown = pane().toPlainText();
+  EXPECT_EQ(shown.count(kResumedMarker), 1) << shown.right(600).toStdString();
+  EXPECT_EQ(shown.count(kReplacedMarker), 0);
+  EXPECT_EQ(numbersShown(), range(21, 80));
+}
+
+// A log made unreadable during an outage is said to be so, not missing, and
+// followed on by position once it can be read again.
+TEST_F(TailwickFollowTest, ALogMadeUnreadableDuringAnOutageIsSaidToBeUnreadable) {
+  const QString log = freshLog("tailwick_unreadable.log");
+  appendToLog(log, numbered(1, 30));
+  ASSERT_TRUE(QFile::setPermissions(log, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup));
+  window = openWindowAs("plainuser", log.toUtf8(), true);
+  reconnectQuickly();
+  ASSERT_TRUE(paneShows("line 30\n")) << pane().toPlainText().toStdString();
+  outage({window.get()}, [&] {
+    appendToLog(log, numbered(31, 40));
+    ASSERT_TRUE(QFile::setPermissions(log, QFile::ReadOwner | QFile::WriteOwner));
+  });
+  ASSERT_TRUE(paneShows(unreadableFileText(log), 60000)) << pane().toPlainText().right(600).toStdString();
+  EXPECT_FALSE(pane().toPlainText().contains(waitingForFileText(log)));
+  ASSERT_TRUE(QFile::setPermissions(log, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup));
+  ASSERT_TRUE(paneShows("line 40\n")) << pane().toPlainText().right(600).toStdString();
+  EXPECT_EQ(pane().toPlainText().count(kResumedMarker), 1);
+  EXPECT_EQ(numbersShown(), range(21, 40));
 }
 
 // A log deleted during an outage and made anew later is waited for, then

@@ -211,29 +211,53 @@ TEST(PendingOutput, AFloodKeepsBoundedMemoryAndItsNewestLinesInOrder) {
   EXPECT_EQ(first + lines.size() - 2, kLines);
 }
 
+// The lines a command types, each ended by Enter.
+static QByteArrayList typedLines(const QByteArray& command) { return command.split(kEnter); }
+
 TEST(FollowCommands, TypeThePathOnceAsOneQuotedWordInItsOwnBytesAndRefuseControlCharacters) {
-  const ResumePoint point{8, {1, 2}, "one\ntwo\n"};
+  const ResumePoint point{8, {1, 2}, "one\ntwo\n", FilePlace{3, "ab\n"}};
   struct Case { const char* what; QByteArray path; QByteArray quoted; };
   const Case cases[] = {
       {"a dash and a quote", "-n 1 it's", "'-n 1 it'\\''s'"},
       {"bytes that are not UTF-8", "/var/log/caf\xE9\xFF.log", "'/var/log/caf\xE9\xFF.log'"},
-      {"a long path", "/" + QByteArray(2000, 'x'), "'/" + QByteArray(2000, 'x') + "'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const QByteArray& command : {followStartCommand(c.path), resumeCommand(c.path, point)}) {
       // The path once, as the argument of a script that is the same text for
       // every path: the typed line grows with the path once.
+      EXPECT_EQ(typedLines(command).size(), 1);
       EXPECT_EQ(command.count(c.quoted), 1);
       EXPECT_TRUE(command.startsWith("sh -c '"));
       EXPECT_TRUE(command.contains("' tailwick " + c.quoted));
     }
     EXPECT_EQ(followStartCommand(c.path).size() - followStartCommand("/x").size(), c.quoted.size() - 4);
   }
-  // Far inside the terminal's width with a path of 2,000 characters.
-  EXPECT_LT(resumeCommand("/" + QByteArray(2000, 'x'), point).size() + 100, 4096);
+  // A path whose command would be longer than a terminal's line editing
+  // takes is typed in pieces, no line longer than the limit, each byte of it
+  // once (quoting writes a quote as three and a backslash).
+  struct Long { const char* what; QByteArray path; char byte; qsizetype typedBytes; };
+  const Long longOnes[] = {
+      {"2,000 characters", "/" + QByteArray(2000, 'x'), 'x', 2000},
+      {"4,000 characters", "/" + QByteArray(4000, 'x'), 'x', 4000},
+      {"800 quotes", "/" + QByteArray(800, '\''), '\'', 3 * 800},
+  };
+  for (const Long& c : longOnes) {
+    SCOPED_TRACE(c.what);
+    for (const QByteArray& command : {followStartCommand(c.path), resumeCommand(c.path, point)}) {
+      const QByteArrayList lines = typedLines(command);
+      EXPECT_GT(lines.size(), 1);
+      for (const QByteArray& line : lines) EXPECT_LT(line.size() + 1, kTypedLineLimit);
+      for (const QByteArray& piece : lines.first(lines.size() - 1)) EXPECT_TRUE(piece.startsWith("tailwick_path="));
+      EXPECT_TRUE(lines.last().startsWith("sh -c '"));
+      EXPECT_TRUE(lines.last().contains("' tailwick \"$tailwick_path\""));
+      EXPECT_GE(command.count(c.byte), c.typedBytes);
+      EXPECT_LT(command.count(c.byte), c.typedBytes + 3 * lines.size() + 40);
+    }
+  }
   EXPECT_THROW(followStartCommand("/a\nb"), RuntimeError);
   EXPECT_THROW(resumeCommand("/a\x03", point), RuntimeError);
+  EXPECT_THROW(followStartCommand("/" + QByteArray(3000, 'x') + "\t"), RuntimeError);
   EXPECT_EQ(singleFileOf(logItems()[0]), "/var/opt/quarnel/sombreline/log/out_TlCsMgr.txt");
   EXPECT_EQ(singleFileOf(logItems()[2]), "");
 }
@@ -272,7 +296,11 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
     bool identityOfLog;      // the verdict names the log's device and inode
     QByteArray follows;      // the output after it (its start, for a line tail or the follow says)
     std::function<void(const QByteArray& log)> later = {};  // once the first line has come
+    std::optional<FilePlace> ifTruncated = {};  // offered as well, for a resume
   };
+  // A name whose one-line command would be too long to type, in a folder.
+  const QByteArray quotes = QByteArray(200, '\'') + "/" + QByteArray(200, '\'') + "q";
+  ::mkdir((QFile::encodeName(dir.path()) + "/" + QByteArray(200, '\'')).constData(), 0700);
   const Case cases[] = {
       {"a start shows the last ten lines", "start", fifteen, false, {}, "@tailwick-follow:from " + QByteArray::number(fifteen.indexOf("line 6\n")), true,
        fifteen.mid(fifteen.indexOf("line 6\n"))},
@@ -281,6 +309,7 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
       {"a start of a name that starts with a dash", "-n 1", "x\n", false, {}, "@tailwick-follow:from 0", true, "x\n"},
       {"a start of a name that is not UTF-8", "caf\xE9\xFF", "x\n", false, {}, "@tailwick-follow:from 0", true, "x\n"},
       {"a start of a name with quotes", "it's \"q\"", "x\n", false, {}, "@tailwick-follow:from 0", true, "x\n"},
+      {"a start of a name typed in pieces", quotes, "x\n", false, {}, "@tailwick-follow:from 0", true, "x\n"},
       {"a start of nothing", "missing", {}, false, [](const QByteArray& log) { ::unlink(log.constData()); },
        "@tailwick-follow:none", false, "tail: cannot open"},
       {"a start of a folder", "folder", {}, false, mkdir, "@tailwick-follow:notfile folder", false, ""},
@@ -290,7 +319,21 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
       {"appended, a name that starts with a dash", "-f", shown, true,
        [&](const QByteArray& log) { write(log, "three\n", QIODevice::Append); }, "@tailwick-follow:same", false,
        "three\n"},
-      {"unchanged", "unchanged", shown, true, {}, "@tailwick-follow:same", false, ""},
+      {"appended, a name typed in pieces", quotes + "r", shown, true,
+       [&](const QByteArray& log) { write(log, "three\n", QIODevice::Append); }, "@tailwick-follow:same 8 ", false,
+       "three\n"},
+      {"unchanged", "unchanged", shown, true, {}, "@tailwick-follow:same 8 ", false, ""},
+      // Nothing shown to compare: only the file's start is taken as it is.
+      {"empty, then appended", "empty", "", true, [&](const QByteArray& log) { write(log, "three\n", QIODevice::Append); },
+       "@tailwick-follow:same 0 ", false, "three\n"},
+      // What tail seemed to say was cut short was: the second place is the
+      // file's (the first is not, though the file is as long).
+      {"cut short as tail said", "cut as said", shown, true,
+       [&](const QByteArray& log) { write(log, "new\nmore\n", kNew); }, "@tailwick-follow:same 4 ", false, "more\n",
+       {}, FilePlace{4, "new\n"}},
+      {"cut short otherwise than tail said", "cut otherwise", shown, true,
+       [&](const QByteArray& log) { write(log, "old\nmore\n", kNew); }, "@tailwick-follow:new", true,
+       "old\nmore\n", {}, FilePlace{4, "new\n"}},
       {"rotated", "rotated", shown, true,
        [&](const QByteArray& log) {
          std::rename(log.constData(), (log + ".1").constData());
@@ -328,20 +371,22 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
     const Case& c = cases[i];
     const QByteArray log = logOf(c);
     write(log, c.before, kNew);
-    const ResumePoint point{c.before.size(), identityOf(log), c.before.right(LastShownBytes::kKept)};
+    const ResumePoint point{c.before.size(), identityOf(log), c.before.right(LastShownBytes::kKept), c.ifTruncated};
     if (c.change) c.change(log);
     shells[i].setWorkingDirectory(dir.path());
     shells[i].setProcessChannelMode(QProcess::MergedChannels);
     // The command's bytes reach bash exactly, as typed, from a script file.
     const QByteArray script = QFile::encodeName(dir.path()) + "/command" + QByteArray::number(i);
-    write(script, c.resume ? resumeCommand(c.name, point) : followStartCommand(c.name), QIODevice::WriteOnly);
+    // Each Enter as the line end of a script.
+    const QByteArray typed = c.resume ? resumeCommand(c.name, point) : followStartCommand(c.name);
+    write(script, QByteArray(typed).replace(kEnter, '\n'), QIODevice::WriteOnly);
     shells[i].start("timeout", {"20", "bash", QFile::decodeName(script)});
   }
   QByteArray outputs[kCases];
   bool laterDone[kCases] = {};
   auto printedAll = [&](int i) {
     outputs[i] += shells[i].readAll();
-    const qsizetype lineEnd = outputs[i].indexOf('\n');
+    const qsizetype lineEnd = outputs[i].indexOf('\n', 1);
     if (lineEnd >= 0 && cases[i].later && !laterDone[i]) {
       laterDone[i] = true;
       cases[i].later(logOf(cases[i]));
@@ -364,7 +409,10 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
   for (int i = 0; i < kCases; ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.what);
-    const QByteArray output = outputs[i] + shells[i].readAll();
+    // The verdict starts a line of its own.
+    QByteArray output = outputs[i] + shells[i].readAll();
+    ASSERT_TRUE(output.startsWith('\n')) << output.toStdString();
+    output.remove(0, 1);
     const qsizetype lineEnd = output.indexOf('\n');
     ASSERT_GE(lineEnd, 0) << output.toStdString();
     const std::optional<FollowVerdict> verdict = followVerdictFromLine(output.first(lineEnd));
@@ -406,9 +454,11 @@ TEST(FollowCommands, TheVerdictIsReadFromItsOwnLineOnly) {
   const Case cases[] = {
       {"@tailwick-follow:from 1234 2049 77 501\r", Kind::From, 1234, FileIdentity{2049, 77}, 501},
       {"@tailwick-follow:none\r", Kind::None, 0, std::nullopt, 0},
-      {"@tailwick-follow:same 501\r", Kind::Same, 0, std::nullopt, 501},
+      {"@tailwick-follow:same 12 501\r", Kind::Same, 12, std::nullopt, 501},
       {"@tailwick-follow:new 2049 77 501\r", Kind::New, 0, FileIdentity{2049, 77}, 501},
       {"@tailwick-follow:waiting", Kind::Waiting, 0, std::nullopt, 0},
+      {"@tailwick-follow:unreadable", Kind::Unreadable, 0, std::nullopt, 0},
+      {"@tailwick-follow:same 501", std::nullopt, 0, std::nullopt, 0},
       {"@tailwick-follow:notfile folder\r", Kind::NotFile, 0, std::nullopt, 0},
       // The echo of the command, or anything else, is no verdict.
       {"sh -c 'LC_ALL=C; export LC_ALL; f=$1; t=@tailwick-follow:; echo \"$t\"\"from $o", std::nullopt, 0,
@@ -553,7 +603,10 @@ TEST(FollowPosition, WhatCameIsShownWhenTheVerdictIsGivenUpOn) {
   }
 }
 
-TEST(FollowPosition, OnlyTheFollowsOwnTailsNoticeOfATruncatedFileStartsTheCountAgain) {
+// Only the follow's own tail names the file as its notice does, but anyone
+// can read that name and write it into the log: the notice is counted as the
+// log's line, and where the follow is if it was tail's is offered beside.
+TEST(FollowPosition, TheFollowsOwnTailsNoticeOfATruncatedFileOffersTheFilesStartBesideTheCount) {
   const QByteArray notices[] = {"tail: /proc/4242/fd/0: file truncated\r\n",
                                 "tail: '/proc/4242/fd/0': file truncated\r\n"};
   for (const QByteArray& notice : notices) {
@@ -566,12 +619,17 @@ TEST(FollowPosition, OnlyTheFollowsOwnTailsNoticeOfATruncatedFileStartsTheCountA
       EXPECT_EQ(shownOf(position, notice.left(split)), notice.left(split));
       EXPECT_EQ(shownOf(position, notice.mid(split) + "new 1\r\n"), notice.mid(split) + "new 1\r\n");
       EXPECT_TRUE(position.resumable());
-      EXPECT_EQ(position.resumePoint().offset, 6);
-      EXPECT_EQ(position.resumePoint().lastBytes, "new 1\n");
+      const ResumePoint point = position.resumePoint();
+      const QByteArray noticeLine = QByteArray(notice).replace("\r\n", "\n");
+      EXPECT_EQ(point.offset, 100 + 11 + noticeLine.size() + 6);
+      EXPECT_EQ(point.lastBytes, "line 1\npart" + noticeLine + "new 1\n");
+      ASSERT_TRUE(point.ifTruncated);
+      EXPECT_EQ(point.ifTruncated->offset, 6);
+      EXPECT_EQ(point.ifTruncated->lastBytes, "new 1\n");
     }
   }
-  // A log line that reads like a tail's notice is the log's: counted, and
-  // the position runs on.
+  // A log line that reads like another tail's notice is the log's: counted,
+  // and nothing else is offered.
   const QByteArray lookalikes[] = {"tail: 'standard input': file truncated\r\n",
                                    "tail: /proc/4243/fd/0: file truncated\r\n"};
   for (const QByteArray& lookalike : lookalikes) {
@@ -581,7 +639,129 @@ TEST(FollowPosition, OnlyTheFollowsOwnTailsNoticeOfATruncatedFileStartsTheCountA
     shownOf(position, "go\r\n@tailwick-follow:from 100 1 2 4242\r\nline 1\r\n");
     EXPECT_EQ(shownOf(position, lookalike + "line 2\r\n"), lookalike + "line 2\r\n");
     EXPECT_EQ(position.resumePoint().offset, 100 + 7 + lookalike.size() - 1 + 7);
+    EXPECT_FALSE(position.resumePoint().ifTruncated);
   }
+}
+
+// The resume's verdict names the place it follows from: the one the pane
+// counted, the one after tail's notice, or the file's start when nothing was
+// shown there, which proves nothing and never passes for following on.
+TEST(FollowPosition, AResumeGoesOnFromThePlaceTheServerFoundAndClaimsOnlyWhatItCompared) {
+  const QByteArray notice = "tail: /proc/7/fd/0: file truncated\r\n";
+  struct Case {
+    const char* what;
+    QByteArray beforeOutage;  // after "line 1\r\n"
+    QByteArray verdict;       // %1: the counted place's offset
+    ResumeOutcome outcome;
+    qint64 next;  // after "more\r\n"
+    QByteArray lastBytes;
+  };
+  const qint64 counted = 7 + notice.size() - 1;
+  const Case cases[] = {
+      {"the notice was a line of the log", notice, "same %1 9", ResumeOutcome::SameFile, counted + 5,
+       "line 1\n" + QByteArray(notice).replace("\r\n", "\n") + "more\n"},
+      {"the notice was tail's, and a line came after it", notice + "x\r\n", "same 2 9", ResumeOutcome::SameFile, 7,
+       "x\nmore\n"},
+      {"the notice was tail's, and nothing came after it", notice, "same 0 9", ResumeOutcome::Unverified, 5,
+       "more\n"},
+      {"another place than was offered", notice, "same 3 9", ResumeOutcome::Unknown, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FollowPosition position;
+    position.startTracked("start", {});
+    shownOf(position, "start\r\n@tailwick-follow:from 0 1 2 7\r\nline 1\r\n" + c.beforeOutage);
+    const ResumePoint point = position.resumePoint();
+    position.resume("go on", point);
+    EXPECT_EQ(position.resumePoint().offset, point.offset) << "an outage now offers the same places";
+    EXPECT_EQ(position.resumePoint().ifTruncated.has_value(), true);
+    const QByteArray verdict = "@tailwick-follow:" + QByteArray(c.verdict).replace("%1", QByteArray::number(point.offset));
+    EXPECT_EQ(shownOf(position, "go on\r\n" + verdict + "\r\nmore\r\n"), "more\r\n");
+    EXPECT_EQ(position.takeOutcome(), c.outcome);
+    if (c.next < 0) {
+      EXPECT_FALSE(position.resumable());
+      continue;
+    }
+    EXPECT_EQ(position.resumePoint().offset, c.next);
+    EXPECT_EQ(position.resumePoint().lastBytes, c.lastBytes);
+    EXPECT_FALSE(position.resumePoint().ifTruncated);
+  }
+  // A log followed from its start with nothing shown yet.
+  FollowPosition empty;
+  empty.startTracked("start", {});
+  shownOf(empty, "start\r\n@tailwick-follow:from 0 1 2 7\r\n");
+  empty.resume("go on", empty.resumePoint());
+  shownOf(empty, "@tailwick-follow:same 0 8\r\nline 1\r\n");
+  EXPECT_EQ(empty.takeOutcome(), ResumeOutcome::Unverified);
+}
+
+// However the server's terminal ends lines, the verdict is read and the
+// file's bytes are counted as the file holds them.
+TEST(FollowPosition, TheVerdictAndTheFilesBytesAreReadWhateverTheLineEnds) {
+  struct Case {
+    const char* what;
+    QList<QByteArray> pieces;  // after "go" and its echo
+    QByteArray shown;
+    qint64 next;
+    QByteArray lastBytes;
+    QByteArray notice;  // tail's, as this terminal ends it
+  };
+  const Case cases[] = {
+      {"CR LF", {"@tailwick-follow:from 10 1 2 7\r\na\r\r\nb\r\n"}, "a\r\r\nb\r\n", 15, "a\r\nb\n",
+       "tail: /proc/7/fd/0: file truncated\r\n"},
+      {"LF alone", {"@tailwick-follow:from 10 1 2 7\na\r\nb\n"}, "a\r\nb\n", 15, "a\r\nb\n",
+       "tail: /proc/7/fd/0: file truncated\n"},
+      {"CR alone", {"@tailwick-follow:from 10 1 2 7\ra\rb\r"}, "a\rb\r", 14, "a\nb\n",
+       "tail: /proc/7/fd/0: file truncated\r"},
+      {"CR LF, split between pieces", {"@tailwick-follow:from 10 1 2 7\r", "\na\r\r\nb\r\n"}, "a\r\r\nb\r\n", 15,
+       "a\r\nb\n", "tail: /proc/7/fd/0: file truncated\r\n"},
+      {"CR alone, the CR last in its piece", {"@tailwick-follow:from 10 1 2 7\r", "a\rb\r"}, "a\rb\r", 14, "a\nb\n",
+       "tail: /proc/7/fd/0: file truncated\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FollowPosition position;
+    position.startTracked("go", {});
+    QByteArray shown = shownOf(position, "go\r\n");
+    for (const QByteArray& piece : c.pieces) shown += shownOf(position, piece);
+    EXPECT_FALSE(position.awaitingVerdict());
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(position.resumePoint().offset, c.next);
+    EXPECT_EQ(position.resumePoint().lastBytes, c.lastBytes);
+    // The follow's tail's notice, ended the same way, is told.
+    shownOf(position, c.notice + "z");
+    ASSERT_TRUE(position.resumePoint().ifTruncated);
+    EXPECT_EQ(position.resumePoint().ifTruncated->offset, 1);
+  }
+}
+
+// A verdict that comes after it was given up on is taken: its line is not
+// shown, the file's bytes are counted from it, and the follow of a start
+// shows its command, as a timely one does.
+TEST(FollowPosition, AVerdictThatComesLateIsTaken) {
+  FollowPosition start;
+  shownOf(start, "[root@h ~]# ");
+  start.startTracked("go", "tail -f x\r\n");
+  EXPECT_EQ(shownOf(start, "go\r\n"), "");
+  EXPECT_EQ(start.giveUp(), "go\r\n");
+  EXPECT_EQ(shownOf(start, "slow\r\n@tailwick-fo"), "slow\r\n") << "the start of what may be a verdict waits";
+  EXPECT_FALSE(start.resumable());
+  EXPECT_EQ(shownOf(start, "llow:from 10 1 2 7\r\nline 1\r\n"), "[root@h ~]# tail -f x\r\nline 1\r\n");
+  EXPECT_EQ(start.takeNotice(), FollowNotice::BegunLate);
+  ASSERT_TRUE(start.resumable());
+  EXPECT_EQ(start.resumePoint().offset, 17);
+  EXPECT_EQ(shownOf(start, "@tailwick-follow:from 0 1 2 7\r\n"), "@tailwick-follow:from 0 1 2 7\r\n")
+      << "a line of the log once the follow began";
+
+  FollowPosition resumed;
+  resumed.startTracked("start", {});
+  shownOf(resumed, "start\r\n@tailwick-follow:from 93 1 2 7\r\nline 8\r\n");
+  resumed.resume("go on", resumed.resumePoint());
+  shownOf(resumed, "go on\r\n");
+  resumed.giveUp();
+  EXPECT_EQ(shownOf(resumed, "@tailwick-follow:same 100 7\r\nline 9\r\n"), "line 9\r\n");
+  EXPECT_EQ(resumed.takeOutcome(), ResumeOutcome::SameFile);
+  EXPECT_EQ(resumed.resumePoint().offset, 107);
 }
 
 TEST(FollowPosition, AResumeShowsNothingUntilItsVerdictAndCountsFromWhereItSays) {
@@ -598,7 +778,7 @@ TEST(FollowPosition, AResumeShowsNothingUntilItsVerdictAndCountsFromWhereItSays)
     QByteArray lastBytes;
   };
   const Case cases[] = {
-      {"@tailwick-follow:same 7\r\n", ResumeOutcome::SameFile, false, "line 9\r\n", true, 107, {1, 2},
+      {"@tailwick-follow:same 100 7\r\n", ResumeOutcome::SameFile, false, "line 9\r\n", true, 107, {1, 2},
        "line 8\nline 9\n"},
       {"@tailwick-follow:new 3 4 7\r\n", ResumeOutcome::NewFile, false, "line 9\r\n", true, 7, {3, 4}, "line 9\n"},
       // Deleted, then made anew: followed by its identity like any other.

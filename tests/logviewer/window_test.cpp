@@ -9,6 +9,7 @@
 #include "logviewer/tailwicknotices.h"
 #include "platform/forms.h"
 #include "platform/profile.h"
+#include "platform/sshclient.h"
 #include "remote/testserver_env.h"
 #include "shell/InterfaceFont.h"
 #include "support/cuttexts.h"
@@ -205,6 +206,15 @@ TEST_F(TailwickWindowTest, PopupEnablesSelectionCommandsOnlyWithASelection) {
   EXPECT_TRUE(action("mnuPopupCopySelectedText")->isEnabled());
   EXPECT_FALSE(action("mnuPopupPauseAutoScrolling")->isChecked());
   window->mnuPopup()->hide();
+}
+
+// The news of each lost connection starts a line of its own, also when
+// the session drops again before anything else came.
+TEST_F(TailwickWindowTest, EachConnectionClosedStartsALineOfItsOwn) {
+  window->myLog("a line without its end");
+  emit window->Client().closed("Socket error");
+  emit window->Client().closed("Socket error");
+  EXPECT_EQ(pane().toPlainText(), "a line without its end\nConnection closed. Socket error\nConnection closed. Socket error");
 }
 
 TEST_F(TailwickWindowTest, ViewItemWithoutSessionStillMovesTheCheckAndReportsTheFailedSends) {
