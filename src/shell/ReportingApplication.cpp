@@ -95,7 +95,9 @@ bool ReportingApplication::notify(QObject* receiver, QEvent* event) {
                 errorMessageText(failure->number, failure->description, where)};
     });
     thrown = nullptr;
-    if (described == Outcome::Done && contained([&] { show(report); }) != Outcome::OutOfMemory) return true;
+    const bool outOfMemory = described == Outcome::OutOfMemory ||
+                             (described == Outcome::Done && contained([&] { show(report); }) == Outcome::OutOfMemory);
+    if (!outOfMemory) return true;
   }
   // Memory ran out in the handler, in its description or in its box: the
   // report made before needs none.
