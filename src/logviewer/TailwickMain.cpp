@@ -7,6 +7,7 @@
 #include "platform/interaction.h"
 #include "shell/InterfaceFont.h"
 #include "shell/ProcedureNames.h"
+#include "shell/ReportingApplication.h"
 
 #include <QApplication>
 
@@ -34,7 +35,9 @@ bool myFinalExit(frmSSHDebug* mainWindow, bool bEnd) {
 }
 
 int runTailwick(int argc, char** argv) {
-  QApplication app(argc, argv);
+  // A failure that reaches the event loop is reported under the log
+  // viewer's main window, and the viewer goes on following.
+  ReportingApplication app(argc, argv, QStringLiteral("frmSSHDebug"));
   app.setApplicationName(kProgramTitle);
   app.setApplicationVersion(QStringLiteral(VXA_VERSION));
   app.setQuitOnLastWindowClosed(false);

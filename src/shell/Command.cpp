@@ -19,6 +19,11 @@ void connectCommand(QAction& item, const ProcedureName& where, std::function<voi
   });
 }
 
+void connectCheckMark(QAction& item, const ProcedureName& where, std::function<void(bool)> follow, QObject* context) {
+  QObject::connect(&item, &QAction::toggled, context ? context : &item,
+                   [where, follow = std::move(follow)](bool on) { runStep(where, [&] { follow(on); }); });
+}
+
 QAction* registerCommand(QObject* owner, const CommandFacts& facts, const ProcedureName& where,
                          std::function<void()> handler, CommandGuard* guard) {
   auto* item = new QAction(QString::fromUtf8(facts.caption), owner);
@@ -64,15 +69,15 @@ Command::Command(const Definition& definition, CommandGuard& guard, QObject* own
 
 void Command::present(QAction& action, Presentation presentation) {
   action.setCheckable(definition_.checkable);
-  // A checkable presentation has flipped its own mark by the time it is
-  // triggered; the command takes the mark over before it runs.
-  connect(&action, &QAction::toggled, this, &Command::setChecked);
   // A failure of a command started from the toolbar is reported as the
   // toolbar's click handler's, one started from the menu as the item's.
   const ProcedureName where =
       presentation == Presentation::Button
           ? mainWindowProcedure(QStringLiteral("Toolbar1_ButtonClick"), QStringLiteral("(error):"))
           : mainWindowClick(action.objectName());
+  // A checkable presentation has flipped its own mark by the time it is
+  // triggered; the command takes the mark over before it runs.
+  connectCheckMark(action, where, [this](bool on) { setChecked(on); }, this);
   // run() takes the guard itself when the command needs it.
   connectCommand(action, where, [this] { run(); }, nullptr, this);
   showState();

@@ -65,6 +65,12 @@ struct CommandMenuItem {
 // refers to), else with the item.
 void connectCommand(QAction& item, const ProcedureName& where, std::function<void()> handler,
                     CommandGuard* guard = nullptr, QObject* context = nullptr);
+// A checkable item the user clicks flips its mark before it is triggered:
+// `follow` (whatever follows the mark: an option, the editors) runs then as
+// a step of `where` as well, so its failure is reported under the item's
+// procedure like the handler's, never from a bare signal.
+void connectCheckMark(QAction& item, const ProcedureName& where, std::function<void(bool)> follow,
+                      QObject* context = nullptr);
 // A new item of `owner` with the given facts, connected as above.
 QAction* registerCommand(QObject* owner, const CommandFacts& facts, const ProcedureName& where,
                          std::function<void()> handler, CommandGuard* guard = nullptr);

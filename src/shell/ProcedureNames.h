@@ -8,12 +8,11 @@
 namespace vxa {
 
 // The main window.
-inline ProcedureName mainWindowProcedure(const QString& name) {
-  return {name, QStringLiteral("Form"), QStringLiteral("Form1")};
-}
+inline QString mainWindowForm() { return QStringLiteral("Form1"); }
+inline ProcedureName mainWindowProcedure(const QString& name) { return {name, QStringLiteral("Form"), mainWindowForm()}; }
 // With the error text's own opening ("(error):" where the procedure said so).
 inline ProcedureName mainWindowProcedure(const QString& name, const QString& prefix) {
-  return {name, QStringLiteral("Form"), QStringLiteral("Form1"), prefix};
+  return {name, QStringLiteral("Form"), mainWindowForm(), prefix};
 }
 
 // The start-up module, with the settings, exit and file helpers.

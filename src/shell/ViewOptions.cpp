@@ -30,7 +30,9 @@ void ViewOptions::bind(Option option, QAction& item) {
   item.setCheckable(true);
   item.setChecked(value(option));
   item.setEnabled(offered(option));
-  connect(&item, &QAction::toggled, this, [this, option](bool on) { setValue(option, on); });
+  // What follows the option (the editors' line numbers or lock) runs as
+  // part of the item's click.
+  connectCheckMark(item, mainWindowClick(item.objectName()), [this, option](bool on) { setValue(option, on); }, this);
   connect(this, &ViewOptions::changed, &item, [option, &item](Option which, bool on) {
     if (which == option) item.setChecked(on);
   });

@@ -43,8 +43,9 @@ public:
   bool offered(Option option) const { return offered_[option]; }
   void setOffered(Option option, bool offered);
 
-  // The item's check mark shows the option and its toggle sets it; its
-  // enabled state follows whether the option is offered.
+  // The item's check mark shows the option and its toggle sets it, as a
+  // step of the main window's click procedure of the item (named before it
+  // is bound); its enabled state follows whether the option is offered.
   void bind(Option option, QAction& item);
   // The same for a command: its menu item and toolbar button show the option.
   void bind(Option option, Command& command);

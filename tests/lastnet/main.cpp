@@ -1,13 +1,16 @@
-// This test program runs under the program's own application, whose event
+// This test program runs under the IDE's own application, whose event
 // dispatch is the last net under every handler; the other test programs run
-// under a plain one (see support/test_main.cpp).
+// under a plain one (see support/test_main.cpp). Started with
+// kRunAsTailwick, it is the log viewer instead (see tailwickprobe.h).
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "mainwindow/QuindleApp.h"
 #include "platform/forms.h"
+#include "shell/ProcedureNames.h"
+#include "shell/ReportingApplication.h"
 #include "support/scriptedinteraction.h"
+#include "tailwickprobe.h"
 
 // The tests here throw through Qt's own frames on purpose: that is what
 // the last net is for. Qt is built without cleanup tables, so a string that
@@ -20,13 +23,15 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:QArrayData::
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (argc == 2 && qstrcmp(argv[1], vxa::test::kRunAsTailwick) == 0)
+    return vxa::test::runTailwickWithAFailingTimer(argv[0]);
   testing::InitGoogleTest(&argc, argv);
   QTemporaryDir scratch;
   for (const char* folder : {"program", "registry", "runtime"}) QDir(scratch.path()).mkpath(folder);
   qputenv("VXA_RUNTIME_DIR", (scratch.path() + "/runtime").toLocal8Bit());
   qputenv("VXA_PROGRAM_FOLDER", (scratch.path() + "/program").toLocal8Bit());
   qputenv("VXA_REGISTRY_DIR", (scratch.path() + "/registry").toLocal8Bit());
-  vxa::QuindleApplication app(argc, argv);
+  vxa::ReportingApplication app(argc, argv, vxa::mainWindowForm());
   vxa::setInteraction(std::make_shared<vxa::test::ScriptedInteraction>());
   vxa::setProcessEndHandler([](int code) { throw vxa::ProcessEnded{code}; });
   return RUN_ALL_TESTS();
