@@ -203,6 +203,9 @@ private:
   LayoutInputs layoutInputs() const;
   void applyLayout(const MainWindowLayout& layout, const LayoutInputs& in);
   void placeSplitters();
+  // An editor made after the window was laid out takes the editor area's
+  // place at once, as the relayout would give it.
+  void placeEditor(QWidget* editor);
   EditorDisplayTargets displayTargets() const;
   MainWindowSettings currentSettings() const;
   void setWindowTwips(double left, double top, double width, double height);

@@ -52,6 +52,9 @@ void placeTwips(QWidget* widget, const PartialRect& part) {
                           part.width.value_or(now.width), part.height.value_or(now.height)});
 }
 
+// Every editor of the tabs lies where the editor area is, whenever it was made.
+void placeInEditorArea(QWidget* editor, const MainWindowLayout& out) { placeTwips(editor, out.editors); }
+
 }  // namespace
 
 LayoutInputs Form1::layoutInputs() const {
@@ -94,6 +97,15 @@ void Form1::Form_Resize() {
   const LayoutInputs in = layoutInputs();
   const MainWindowLayout out = computeMainWindowLayout(in);
   if (!out.skipped) applyLayout(out, in);
+}
+
+void Form1::placeEditor(QWidget* editor) {
+  runStep(kFormResize, [&] {
+    if (layout()) layout()->activate();
+    const MainWindowLayout out = computeMainWindowLayout(layoutInputs());
+    // A minimised window is laid out whole when it is restored.
+    if (!out.skipped) placeInEditorArea(editor, out);
+  });
 }
 
 void Form1::setWindowTwips(double left, double top, double width, double height) {
@@ -175,7 +187,7 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
     for (const auto& content : contents) step([&] { placeTwips(content.first, *content.second); });
     step([&] { tabExplore_Click(0); });
   }
-  for (CodeEditor* editor : editing_->extras().allTabEditors()) step([&] { placeTwips(editor, out.editors); });
+  for (CodeEditor* editor : editing_->extras().allTabEditors()) step([&] { placeInEditorArea(editor, out); });
   // The toolbar and the status bar stay above the splitters and panes.
   Toolbar1_->raise();
   StatusBar1_->raise();
