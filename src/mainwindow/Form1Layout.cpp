@@ -52,9 +52,6 @@ void placeTwips(QWidget* widget, const PartialRect& part) {
                           part.width.value_or(now.width), part.height.value_or(now.height)});
 }
 
-// Every editor of the tabs lies where the editor area is, whenever it was made.
-void placeInEditorArea(QWidget* editor, const MainWindowLayout& out) { placeTwips(editor, out.editors); }
-
 }  // namespace
 
 LayoutInputs Form1::layoutInputs() const {
@@ -100,12 +97,9 @@ void Form1::Form_Resize() {
 }
 
 void Form1::placeEditor(QWidget* editor) {
-  runStep(kFormResize, [&] {
-    if (layout()) layout()->activate();
-    const MainWindowLayout out = computeMainWindowLayout(layoutInputs());
-    // A minimised window is laid out whole when it is restored.
-    if (!out.skipped) placeInEditorArea(editor, out);
-  });
+  // Before the first relayout there is no area yet; that relayout places
+  // every editor.
+  if (editorArea_) runStep(kFormResize, [&] { placeTwips(editor, *editorArea_); });
 }
 
 void Form1::setWindowTwips(double left, double top, double width, double height) {
@@ -187,7 +181,8 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
     for (const auto& content : contents) step([&] { placeTwips(content.first, *content.second); });
     step([&] { tabExplore_Click(0); });
   }
-  for (CodeEditor* editor : editing_->extras().allTabEditors()) step([&] { placeInEditorArea(editor, out); });
+  editorArea_ = out.editors;
+  for (CodeEditor* editor : editing_->extras().allTabEditors()) placeEditor(editor);
   // The toolbar and the status bar stay above the splitters and panes.
   Toolbar1_->raise();
   StatusBar1_->raise();
