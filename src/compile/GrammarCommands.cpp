@@ -10,6 +10,7 @@
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraTabs.h"
 #include "editor/OpenFileLookup.h"
+#include "phrasetester/StopKeyFilter.h"
 #include "platform/errorstep.h"
 #include "remote/ServerFiles.h"
 #include "remote/ServerShell.h"
@@ -36,7 +37,13 @@ GrammarCommands::GrammarCommands(const Workbench& bench, const GrammarParts& par
   bench.menus.add(MenuGroup::FileGrammars, stop_);
   connectCommand(*stop_, mainWindowClick(QStringLiteral("mnuStopABNFCompile")), [] { GrammarConverter::requestStop(); },
                  nullptr, this);
+  // Stop's key stops a compile from any widget of the window, whichever one
+  // had the focus when the compile was started: an editor would otherwise
+  // take Escape for itself before the shortcut is looked for.
+  stopKey_ = std::make_unique<phrasetester::StopKeyFilter>(bench.window, *stop_);
 }
+
+GrammarCommands::~GrammarCommands() = default;
 
 void GrammarCommands::mnuCompileABNFFiles_Click() {
   splash().clearStatus();
@@ -47,6 +54,10 @@ void GrammarCommands::mnuCompileABNFFiles_Click() {
 void GrammarCommands::CompileAllOpenABNFFiles(bool bSilent) {
   GrammarJob job{bench_.files, *this, parts_.related};
   GrammarConverter::clearStop();
+  // The progress window takes the keyboard as it appears, and the main
+  // window's shortcuts do not reach a window of its own: Stop is one of its
+  // actions too, so its key stops the compile there as well.
+  splash().addAction(stop_);
   stop_->setEnabled(true);
   try {
     vxa::CompileAllOpenABNFFiles(job, bSilent);

@@ -14,6 +14,9 @@
 class QAction;
 
 namespace vxa {
+namespace phrasetester {
+class StopKeyFilter;
+}
 
 class DocumentSaving;
 struct Documents;
@@ -31,6 +34,7 @@ struct GrammarParts {
 class GrammarCommands : public QObject, public GrammarHost {
 public:
   GrammarCommands(const Workbench& bench, const GrammarParts& parts);
+  ~GrammarCommands() override;
 
   void mnuCompileABNFFiles_Click();
   void CompileAllOpenABNFFiles(bool bSilent = false);
@@ -57,6 +61,7 @@ private:
   Workbench bench_;
   GrammarParts parts_;
   QAction* stop_ = nullptr;
+  std::unique_ptr<phrasetester::StopKeyFilter> stopKey_;
 };
 
 // The progress line of a compile the user stopped.

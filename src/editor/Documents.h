@@ -43,6 +43,9 @@ struct Documents {
   // Editors of extra files joined the tabs (the extra editors as they are
   // now): they take the window's margin settings.
   Announcement<QList<CodeEditor*>> extraEditorsAdded;
+  // An editor for an extra tab was made after the window was laid out: the
+  // window places it where the editor area is before anyone can see it.
+  Announcement<CodeEditor*> editorMade;
   // The extra tabs were opened again from the script's lists: the server
   // paths they show.
   Announcement<QStringList> extraTabsOpened;

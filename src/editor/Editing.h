@@ -143,6 +143,7 @@ private:
   // A new editor joins the window: its changes refresh the marks and
   // buttons, and it takes the lock and the editing commands.
   void connectEditor(CodeEditor* editor) override;
+  void placeEditor(CodeEditor* editor) override;
   void UpdateBookmarkSetting() override;
   cTooltip& objTooltip() override;
   void includedFileFetched(const QString& strLocalPath) override;

@@ -83,6 +83,10 @@ void Editing::UpdateBookmarkSetting() {
                                         extras_.extraEditors());
 }
 
+void Editing::placeEditor(CodeEditor* editor) {
+  documents_.editorMade.announce(mainWindowProcedure(QStringLiteral("CreateNewBonusCodeMaxControl")), editor);
+}
+
 void Editing::includedFileFetched(const QString& strLocalPath) {
   documents_.includeFetched.announce(mainWindowProcedure(QStringLiteral("OpenBonusFiles")), strLocalPath);
 }

@@ -116,6 +116,7 @@ void ExtraTabs::CreateNewBonusCodeMaxControl(int iControlCount) {
     host_.connectEditor(element);
   });
   if (!element) return;
+  runStep(where, [&] { host_.placeEditor(element); });
   runStep(where, [&] { loadPhraseProfile(element); });
   runStep(where, [&] { addEditorTool(element); });
 }

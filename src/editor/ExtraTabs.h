@@ -33,6 +33,9 @@ public:
   // A new editor joins the window: its changes refresh the marks and
   // buttons, and it takes the lock and the editing commands.
   virtual void connectEditor(CodeEditor* editor) = 0;
+  // A new editor takes the editor area's place at once, so it is never seen
+  // anywhere else (over the toolbar or the tabs).
+  virtual void placeEditor(CodeEditor* editor) = 0;
   // The bookmark margins follow the View option, new editors included.
   virtual void UpdateBookmarkSetting() = 0;
   // The window's tooltip wrapper, which shows the editors' hover texts.

@@ -286,6 +286,7 @@ void Form1::followDocuments(Editing& e) {
                         [splitter = imgSplitter_Vertical_](const QString&) { splitter->hide(); });
   d.openFinished.listen(this, [this](const QString&) { Form_Resize(); });
   d.extraEditorsAdded.listen(this, [this](const QList<CodeEditor*>&) { UpdateBookmarkSetting(); });
+  d.editorMade.listen(this, [this](CodeEditor* editor) { placeEditor(editor); });
   // The context menu's "Jump to this state" takes the word under the right
   // press that opened the menu.
   connectCommand(

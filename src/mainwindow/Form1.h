@@ -15,6 +15,7 @@
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraFiles.h"
 #include "mainwindow/InstallSteps.h"
+#include "mainwindow/MainWindowLayout.h"
 #include "phrasetester/TesterMenuCommands.h"
 #include "scriptmodel/CodeViewOptions.h"
 #include "scriptmodel/NavigationCommands.h"
@@ -29,6 +30,7 @@
 #include <QPointer>
 #include <array>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <utility>
@@ -64,11 +66,7 @@ class StateTree;
 class cTooltip;
 struct EditingParts;
 struct EditorDisplayTargets;
-struct LayoutInputs;
-struct MainWindowLayout;
 struct MainWindowSettings;
-struct PartialRect;
-struct Rect;
 
 class Form1 : public QMainWindow, public MainFormPort {
   Q_OBJECT
@@ -203,6 +201,9 @@ private:
   LayoutInputs layoutInputs() const;
   void applyLayout(const MainWindowLayout& layout, const LayoutInputs& in);
   void placeSplitters();
+  // An editor made after the window was laid out takes the editor area's
+  // place at once: where the last relayout put the other editors.
+  void placeEditor(QWidget* editor);
   EditorDisplayTargets displayTargets() const;
   MainWindowSettings currentSettings() const;
   void setWindowTwips(double left, double top, double width, double height);
@@ -257,6 +258,9 @@ private:
   double splitterHor_;
   bool draggingVertical_ = false;
   bool draggingHor_ = false;
+  // The editor area the last relayout gave the editors, in twips; none
+  // before the first.
+  std::optional<Rect> editorArea_;
 
   EditorLanguage* lang_ = nullptr;
   EditorLanguage* PhraseLang_ = nullptr;

@@ -96,6 +96,12 @@ void Form1::Form_Resize() {
   if (!out.skipped) applyLayout(out, in);
 }
 
+void Form1::placeEditor(QWidget* editor) {
+  // Before the first relayout there is no area yet; that relayout places
+  // every editor.
+  if (editorArea_) runStep(kFormResize, [&] { placeTwips(editor, *editorArea_); });
+}
+
 void Form1::setWindowTwips(double left, double top, double width, double height) {
   const QSize frameExtra = frameGeometry().size() - size();
   move(twipsToPixels(left), twipsToPixels(top));
@@ -175,7 +181,8 @@ void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
     for (const auto& content : contents) step([&] { placeTwips(content.first, *content.second); });
     step([&] { tabExplore_Click(0); });
   }
-  for (CodeEditor* editor : editing_->extras().allTabEditors()) step([&] { placeTwips(editor, out.editors); });
+  editorArea_ = out.editors;
+  for (CodeEditor* editor : editing_->extras().allTabEditors()) placeEditor(editor);
   // The toolbar and the status bar stay above the splitters and panes.
   Toolbar1_->raise();
   StatusBar1_->raise();

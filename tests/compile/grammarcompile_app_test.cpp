@@ -5,6 +5,7 @@
 #include "editor/Editing.h"
 #include "editor/CaretStatus.h"
 #include "apps/quindlefixture.h"
+#include "compile/GrammarConverter.h"
 #include "compile/GrammarFiles.h"
 #include "compile/grammarwindow.h"
 #include "editor/EditorTabStrip.h"
@@ -24,10 +25,21 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
+
+// Qt's own entry for a key that may be a shortcut, as its test library
+// uses it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
 
 using namespace vxa;
 
@@ -192,4 +204,98 @@ TEST_F(GrammarCompileAppTest, TheWindowAnswersDuringASlowConversionAndStopEndsIt
   // Over: the commands are back, Stop is grey again.
   EXPECT_TRUE(compile->isEnabled());
   EXPECT_FALSE(stop->isEnabled());
+}
+
+namespace {
+
+void click(QWidget& widget, QPoint at) {
+  const QPointF global = widget.mapToGlobal(QPointF(at));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &release);
+}
+
+// Escape as the window system delivers it: to the window that has the
+// keyboard, the shortcuts first, then the press to its focus widget.
+void pressEscape() {
+  QWindow* keyboard = QGuiApplication::focusWindow();
+  ASSERT_NE(keyboard, nullptr);
+  if (qt_sendShortcutOverrideEvent(keyboard, 0, Qt::Key_Escape, Qt::NoModifier, "\x1b", false, 1)) return;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+  QCoreApplication::sendEvent(keyboard, &press);
+}
+
+}  // namespace
+
+// One Escape stops a compile, however it was started (the toolbar button or
+// the File menu) and wherever the keyboard is while it runs: in the
+// progress window the compile shows, or back in the script's editor, which
+// otherwise takes Escape for itself.
+TEST_F(GrammarCompileAppTest, OneEscapeStopsTheCompileHoweverItWasStarted) {
+  QTemporaryDir marks;
+  ASSERT_TRUE(test::installConverterStandIn(("#!/bin/sh\n"
+                                             "echo $$ > '" + marks.filePath("pid") + "'\n"
+                                             "exec sleep 30\n").toUtf8()));
+  startAndOpen(kScript);
+  Form1& form = form1();
+  form.show();
+  form.activateWindow();
+  CodeEditor& script = *form.findChild<CodeEditor*>("CodeMaxVXA");
+  QAction* stop = form.findChild<QAction*>("mnuStopABNFCompile");
+  ASSERT_TRUE(stop);
+
+  enum class Start { ToolbarButton, FileMenu };
+  const auto start = [&](Start how) {
+    if (how == Start::ToolbarButton) {
+      auto* button = form.findChild<QToolButton*>("CompileABNF");
+      ASSERT_TRUE(button && button->isEnabled());
+      click(*button, button->rect().center());
+      return;
+    }
+    QAction* item = form.findChild<QAction*>("mnuCompileABNFFiles");
+    QMenu* file = nullptr;
+    for (QObject* view : item->associatedObjects())
+      if ((file = qobject_cast<QMenu*>(view))) break;
+    ASSERT_TRUE(file);
+    file->popup(form.mapToGlobal(QPoint(0, 0)));
+    click(*file, file->actionGeometry(item).center());
+  };
+  struct Case {
+    const char* what;
+    Start how;
+    bool backInTheEditor;
+  } cases[] = {
+      {"toolbar button, keyboard in the progress window", Start::ToolbarButton, false},
+      {"File menu, keyboard in the progress window", Start::FileMenu, false},
+      {"toolbar button, keyboard back in the editor", Start::ToolbarButton, true},
+      {"File menu, keyboard back in the editor", Start::FileMenu, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(marks.filePath("pid"));
+    form.activateWindow();
+    script.setFocus();
+    bool stoppedByTheKey = false;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      // Once the converter runs.
+      if (!QFileInfo::exists(marks.filePath("pid"))) return;
+      ticker.stop();
+      if (c.backInTheEditor) {
+        form.activateWindow();
+        script.setFocus();
+      }
+      pressEscape();
+      stoppedByTheKey = GrammarConverter::stopRequested();
+      // A lost key must not leave the test waiting for the converter.
+      if (!stoppedByTheKey) stop->trigger();
+    });
+    ticker.start(20);
+    start(c.how);
+    EXPECT_TRUE(QFileInfo::exists(marks.filePath("pid"))) << "the converter never ran";
+    EXPECT_TRUE(stoppedByTheKey) << "the first Escape was lost";
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+  }
 }

@@ -45,6 +45,11 @@ protected:
     connected << editor;
     QObject::connect(editor, &CodeEditor::changed, [this] { ++changes; });
   }
+  // Placed while still hidden, before the user could see it anywhere.
+  void placeEditor(CodeEditor* editor) override {
+    EXPECT_TRUE(editor->isHidden());
+    placed << editor;
+  }
   void UpdateBookmarkSetting() override { ++bookmarkUpdates; }
   cTooltip& objTooltip() override { return tips; }
   void includedFileFetched(const QString& local) override { fetchedIncludes << QFileInfo(local).fileName(); }
@@ -53,7 +58,7 @@ protected:
   QTemporaryDir server;
   test::LocalServerFiles files{server.path()};
   mutable EditorLanguage languages[4];
-  QList<CodeEditor*> connected;
+  QList<CodeEditor*> connected, placed;
   int changes = 0;
   int bookmarkUpdates = 0;
   QStringList fetchedIncludes;
@@ -120,7 +125,9 @@ TEST_F(ExtraTabsTest, ClosingKeepsOnlyTheSpareEmptyAndDestroysTheOthers) {
   EXPECT_EQ(captions(tabs), QStringList({"Main.vxa", "a.vxh", "b.grxml", "c_ENU.ps"}));
   EXPECT_EQ(extras.codeMaxBonus(1)->language(), languageFor(LanguageKind::Xml));
   EXPECT_EQ(extras.codeMaxBonus(2)->language(), languageFor(LanguageKind::Phrase));
-  // The new editors have tools; the spare gets its own with the window's.
+  // The new editors have tools and were placed by the window; the spare
+  // gets its own with the window's and is laid out with the window.
+  EXPECT_EQ(placed, QList<CodeEditor*>({extras.codeMaxBonus(1), extras.codeMaxBonus(2)}));
   EXPECT_EQ(tips.ToolCount(), 2);
   EXPECT_EQ(extras.allTabEditors().size(), 5);
 

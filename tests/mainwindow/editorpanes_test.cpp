@@ -1,8 +1,9 @@
 // The editor panes in the main window, offscreen: the menu items and
 // toolbar buttons of the editing commands, the status bar following the
 // caret, the context menu's state jump, Back across tabs, bookmarks from
-// the toolbar and the one-at-a-time rule of the document buttons. A folder
-// stands in for the server, as in the other window tests.
+// the toolbar, the one-at-a-time rule of the document buttons and where
+// new editors lie. A folder stands in for the server, as in the other
+// window tests.
 #include "editor/CaretStatus.h"
 #include "editor/ToolbarCommands.h"
 #include "editor/EditorTabStrip.h"
@@ -22,6 +23,8 @@
 #include "support/scriptedinteraction.h"
 
 #include <QStatusBar>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QAction>
 #include <QLabel>
 #include <QComboBox>
@@ -35,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include "folderserver.h"
+#include <functional>
 #include <memory>
 
 using namespace vxa;
@@ -316,4 +320,84 @@ TEST_F(EditorPanesTest, DocumentButtonsWaitForTheRunningOne) {
   form->editing().files().mnuSave->trigger();
   EXPECT_EQ(server.uploads.size(), 2);
   EXPECT_EQ(during.mid(0, 3), QStringList({"0", "0", "0"}));
+}
+
+namespace {
+
+// A left click at a point of the window, delivered to whatever lies on top
+// there as the window system would deliver it; the widget it reached.
+QWidget* clickAt(QWidget& window, QPoint at) {
+  QWidget* hit = window.childAt(at);
+  if (!hit) return nullptr;
+  const QPointF local = hit->mapFrom(&window, QPointF(at));
+  const QPointF global = hit->mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(hit, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(hit, &release);
+  return hit;
+}
+
+}  // namespace
+
+// Every editor a tab shows lies where the editor area is, however it was
+// made: the first quick view takes the spare editor, the next ones and a
+// jump into a file not yet open make new editors after the window was laid
+// out. None of them covers the toolbar or the tabs: a click on any tab
+// reaches the tab strip and selects that tab.
+TEST_F(EditorPanesTest, EveryNewEditorLiesInTheEditorAreaAndLeavesTheTabsClickable) {
+  CodeEditor& script = *form->findChild<CodeEditor*>("CodeMaxVXA");
+  const QRect area = script.geometry();
+  ASSERT_GT(area.top(), tabs().geometry().top());
+  for (const char* name : {"One.abnf", "Two.abnf", "Three.abnf", "Four.abnf"})
+    putOnServer(kTui + name, "#ABNF 1.0;\r\n$a = b;\r\n");
+  putOnServer(kTui + "Other.vxh", "x\r\ny\r\n");
+
+  const auto quickView = [this](const QString& name) {
+    return [this, name] {
+      seam->answerForm([name](QWidget* shown) {
+        auto* picker = qobject_cast<frmSFTPFileExplore*>(shown);
+        ASSERT_NE(picker, nullptr);
+        picker->strRemoteFile = kTui + name;
+      });
+      form->findChild<QAction*>("mnuQuickView")->trigger();
+    };
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> make;
+    QString caption;
+  } steps[] = {
+      {"one quick view (the spare)", quickView("One.abnf"), "One.abnf"},
+      {"a second quick view", quickView("Two.abnf"), "Two.abnf"},
+      {"a third quick view", quickView("Three.abnf"), "Three.abnf"},
+      {"a fourth quick view", quickView("Four.abnf"), "Four.abnf"},
+      {"a jump into a file not yet open", [this] {
+         QString path = kTui + "Other.vxh";
+         int line = 1;
+         form->editing().PositionCodeView(path, line);
+       }, "Other.vxh"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.make();
+    EXPECT_TRUE(seam->allAnswersUsed());
+    const int shownTab = tabs().selectedTab();
+    ASSERT_EQ(tabs().caption(shownTab), step.caption);
+    QWidget* shown = tabs().editor(shownTab);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->geometry(), area);
+    // Every editor of the tabs, shown or not, lies in the same place.
+    for (CodeEditor* editor : form->editing().allEditors()) EXPECT_EQ(editor->geometry(), area);
+
+    for (int tab = tabs().tabCount(); tab >= 1; --tab) {
+      const QPoint centre = tabs().mapTo(form.get(), tabs().tabRect(tab - 1).center());
+      EXPECT_EQ(clickAt(*form, centre), &tabs()) << "tab " << tab;
+      EXPECT_EQ(tabs().selectedTab(), tab);
+      EXPECT_EQ(tabs().editor(tab)->geometry(), area) << "tab " << tab;
+      EXPECT_TRUE(tabs().editor(tab)->isVisible()) << "tab " << tab;
+    }
+    seam->clear();
+  }
 }
