@@ -17,6 +17,7 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
 class QAction;
 
 namespace vxa {
@@ -64,6 +65,10 @@ struct CommandMenuItem {
 // The connection ends with `context` when given (whatever the handler
 // refers to), else with the item.
 void connectCommand(QAction& item, const ProcedureName& where, std::function<void()> handler,
+                    CommandGuard* guard = nullptr, QObject* context = nullptr);
+// The same for a window's push button: its clicks run `handler` as a step
+// of `where`.
+void connectCommand(QAbstractButton& button, const ProcedureName& where, std::function<void()> handler,
                     CommandGuard* guard = nullptr, QObject* context = nullptr);
 // A new item of `owner` with the given facts, connected as above.
 QAction* registerCommand(QObject* owner, const CommandFacts& facts, const ProcedureName& where,
