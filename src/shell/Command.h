@@ -66,15 +66,15 @@ struct CommandMenuItem {
 // refers to), else with the item.
 void connectCommand(QAction& item, const ProcedureName& where, std::function<void()> handler,
                     CommandGuard* guard = nullptr, QObject* context = nullptr);
-// The same for a window's push button: its clicks run `handler` as a step
-// of `where`.
-void connectCommand(QAbstractButton& button, const ProcedureName& where, std::function<void()> handler,
-                    CommandGuard* guard = nullptr, QObject* context = nullptr);
 // A new item of `owner` with the given facts, connected as above.
 QAction* registerCommand(QObject* owner, const CommandFacts& facts, const ProcedureName& where,
                          std::function<void()> handler, CommandGuard* guard = nullptr);
 // The main window's procedure for a chosen item: "mnuX_Click" of Form1.
 ProcedureName mainWindowClick(const QString& itemName);
+// connectCommand for a window's push button: its clicks run `handler` as a
+// step of `where`, as an item's do.
+void connectCommand(QAbstractButton& button, const ProcedureName& where, std::function<void()> handler,
+                    CommandGuard* guard = nullptr, QObject* context = nullptr);
 
 // While one guarded command runs (and processes window events as it
 // waits), every guarded command is greyed, and a click that reaches one
