@@ -1,6 +1,7 @@
 #include "phrasetester/PhraseProgram.h"
 
 #include "phrasetester/NumberText.h"
+#include "platform/childscriptengine.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
 #include "platform/javascriptsyntax.h"
@@ -57,7 +58,9 @@ void addDeclaration(ScriptEngine& engine, const ProgramInputs& in, ProgramResult
   } else if (!engine.addFunction(code, fileName, place.firstLine)) {
     error = engine.lastError();
   }
-  if (!error) return;
+  // No runner that would start is no fault of this piece: the load says
+  // so once for the whole program.
+  if (!error || error->number == kScriptErrorNoRunner) return;
   const int line = error->line > 0 ? fileLine(place, error->line) : 0;
   noteNotLoaded(result, name, error->description, line);
   if (function) result.functionFailures.append({name, fileName, line, error->description});

@@ -1,6 +1,7 @@
 #include "phrasetester/PhraseRun.h"
 
 #include "phrasetester/NumberText.h"
+#include "platform/childscriptengine.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,8 +26,9 @@ QString buildCallStatement(const QString& name, const QString& answer) {
 }
 
 QString scriptErrorLine(const ScriptError& error, const QString& entry) {
+  const bool runnerFailed = error.number == kScriptErrorEnded || error.number == kScriptErrorNoRunner;
   const QString& label = error.number == kScriptErrorStopped ? kScriptStoppedPrefix
-                         : error.number == kScriptErrorEnded ? kRunnerFailedPrefix
+                         : runnerFailed                      ? kRunnerFailedPrefix
                                                              : kScriptErrorPrefix;
   QString where;
   if (error.line > 0) {
@@ -35,6 +37,11 @@ QString scriptErrorLine(const ScriptError& error, const QString& entry) {
     where = QStringLiteral(" in ") + entry;
   }
   return label + error.description + where;
+}
+
+QString notPushedText(const QString& why, const QString& entry, bool runFollows) {
+  return why + QStringLiteral(" - ") + entry +
+         (runFollows ? QStringLiteral(" was not pushed and did not run") : QStringLiteral(" was not pushed"));
 }
 
 QString joinedWaveName(const QDateTime& now) {

@@ -37,6 +37,11 @@ QString buildCallStatement(const QString& name, const QString& answer);
 // running ("" when none was, as in a load).
 QString scriptErrorLine(const ScriptError& error, const QString& entry);
 
+// Why an edit of an entry was not pushed into the engine, for the push's
+// message: "<why> - Hello was not pushed", and "... and did not run" when a
+// run was to follow.
+QString notPushedText(const QString& why, const QString& entry, bool runFollows);
+
 // The joined wave's name for a moment: "YYMMDDSSss_tmp.wav" (seconds twice).
 QString joinedWaveName(const QDateTime& now);
 

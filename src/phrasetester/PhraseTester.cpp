@@ -90,13 +90,18 @@ ProgramResult PhraseTester::load(const ProgramInputs& inputs) {
   services_.language = inputs.language;
   ProgramResult result = assembleProgram(engine_, inputs);
   entries_ = result.entries;
+  // A runner that stopped answering was ended by the load's reset; the
+  // program went into a fresh one.
+  if (const auto& ended = engine_.resetFailure()) exts_->myLog(scriptErrorLine(*ended, {}), kRed);
   for (const auto& note : result.notes) exts_->myLog(note.second, note.first);
   // A parse-only load evaluates nothing, so it needs no runner either.
   if (inputs.parseOnly) return result;
+  // The last piece of the program: a runner that cannot be started is
+  // said here, once for the whole load.
   try {
     engine_.addHostObject(QStringLiteral("Blah"));
   } catch (const ScriptFailure&) {
-    logScriptError();
+    exts_->myLog(scriptErrorLine(engine_.lastError(), {}), kRed);
   }
   return result;
 }
@@ -190,6 +195,9 @@ PhraseTester::RunEnd PhraseTester::play(const ProgramEntry& entry, bool noPlayba
   if (cancelled) return RunEnd::Cancelled;
   // A stopped run has ended: nothing is joined or played.
   if (stopRequested_) return RunEnd::Stopped;
+  // The join runs in a runner too: with none that would start, the run
+  // ends at its one report.
+  if (engine_.lastError().number == kScriptErrorNoRunner) return RunEnd::NoRunner;
   if (noPlayback) return RunEnd::NoPlayback;
   if (bResponseTestMode) return RunEnd::ResponseTest;
 

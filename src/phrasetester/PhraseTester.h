@@ -55,7 +55,7 @@ public:
   // the program's phrase language becomes the tester's.
   ProgramResult load(const ProgramInputs& inputs);
 
-  enum class RunEnd { Cancelled, Stopped, NoPlayback, ResponseTest, Played, NoWave };
+  enum class RunEnd { Cancelled, Stopped, NoRunner, NoPlayback, ResponseTest, Played, NoWave };
   // Runs one entry, then joins the queued waves and plays them unless
   // noPlayback. The run is one busy state; see busy().
   RunEnd play(const ProgramEntry& entry, bool noPlayback);

@@ -5,6 +5,7 @@
 // IDE; there answerHostCall answers it from the tester. The names are one
 // list on both sides.
 #include "phrasetester/PhraseTesterHost.h"
+#include "platform/errorstep.h"
 #include "platform/interaction.h"
 
 #include <QVariantList>
@@ -18,8 +19,17 @@ namespace vxa::phrasetester {
 
 class classMyExts;
 
+// A call to the IDE the runner could not send: longer than one message to
+// the IDE may carry. Nothing was answered, so the phrase's call fails with
+// it, as the run's error.
+class HostCallRefused : public RuntimeError {
+public:
+  using RuntimeError::RuntimeError;
+};
+
 // Makes one call to the IDE and returns its answer; a failure the IDE
-// reports is thrown as a RuntimeError.
+// reports is thrown as a RuntimeError, a call too long to send as a
+// HostCallRefused.
 using CallIDE = std::function<QVariant(const QString& method, const QVariantList& arguments)>;
 
 // What the runner's script object takes from the IDE with each top-level

@@ -3,6 +3,7 @@
 #include "phrasetester/NumberText.h"
 #include "phrasetester/PhraseTesterHost.h"
 #include "phrasetester/PropertyBag.h"
+#include "phrasetester/RunnerCalls.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
 #include "platform/scriptengine.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJSEngine>
 #include <QRegularExpression>
 
 namespace vxa::phrasetester {
@@ -20,11 +22,17 @@ const ProcedureName where(const char* procedure) {
   return {QString::fromLatin1(procedure), QStringLiteral("Class Module"), QStringLiteral("classMyExts")};
 }
 
-// Runs a member's body; an error leaves out only that body's effect.
+// Runs a member's body; an error leaves out only that body's effect. A
+// host call too long to send is no such error: the phrase's call got no
+// answer, so it fails at the phrase's line, and so does the run unless the
+// phrase catches it. No exception may cross the engine's stack, so the
+// failure is handed to the engine, which throws it when the member returns.
 template <typename F>
-void quietly(F body) {
+void quietly(const QObject& member, F body) {
   try {
     body();
+  } catch (const HostCallRefused& refused) {
+    if (QJSEngine* engine = qjsEngine(&member)) engine->throwError(refused.description());
   } catch (...) {
   }
 }
@@ -90,7 +98,7 @@ void classMyExts::storeAndRun(const QString& prop, const QVariant& value, const 
 void classMyExts::ClearPropBag() { host_.bag().ClearProps(); }
 
 void classMyExts::AddObjectPresentation(bool bSayExtension, bool bSayCity, bool bSayDepartment) {
-  quietly([&] {
+  quietly(*this, [&] {
     debugLine(QStringLiteral("[AddObjectPresentation]"));
     PropertyStore& bag = host_.bag();
     bag.AddProp(QStringLiteral("COPI.SayExtension"), bSayExtension, QStringLiteral("BOOLEAN"));
@@ -106,21 +114,21 @@ void classMyExts::AddObjectPresentation(bool bSayExtension, bool bSayCity, bool 
 }
 
 void classMyExts::AddObjectPresentationIndexed(int iIndex) {
-  quietly([&] {
+  quietly(*this, [&] {
     debugLine(QStringLiteral("[AddObjectPresentationIndexed]"));
     storeAndRun(QStringLiteral("COPI.Index"), iIndex, QStringLiteral("LONG"), QStringLiteral("PresentObject"));
   });
 }
 
 void classMyExts::AddDate(double lDate, bool) {
-  quietly([&] {
+  quietly(*this, [&] {
     debugLine(QStringLiteral("[AddDate]=") + numberText(lDate));
     storeAndRun(QStringLiteral("DateTime"), lDate, QStringLiteral("LONG"), QStringLiteral("fn_DateOnly"));
   });
 }
 
 void classMyExts::AddDateTime(double lDate, bool) {
-  quietly([&] {
+  quietly(*this, [&] {
     debugLine(QStringLiteral("[AddDateTime]=") + numberText(lDate));
     storeAndRun(QStringLiteral("DateTime"), lDate, QStringLiteral("LONG"), QStringLiteral("fn_DateTime"));
   });
@@ -140,7 +148,7 @@ void classMyExts::AddTime(const QVariant& lTime) {
 }
 
 void classMyExts::AddNumber(const QString& strNumber) {
-  quietly([&] {
+  quietly(*this, [&] {
     debugLine(QStringLiteral("[AddNumber]=") + strNumber);
     // Anything but a plain number reaches Add_Number as a string, never as code.
     const QString argument = isPlainNumber(strNumber) ? strNumber : scriptStringLiteral(strNumber);
@@ -149,14 +157,14 @@ void classMyExts::AddNumber(const QString& strNumber) {
 }
 
 void classMyExts::AddSpelledString(const QString& strString) {
-  quietly([&] {
+  quietly(*this, [&] {
     debugLine(QStringLiteral("AddSpelledString=") + strString);
     host_.engine().executeStatement(QStringLiteral("SpellString (") + scriptStringLiteral(strString) + u')');
   });
 }
 
 void classMyExts::AddObject(const QString& strName) {
-  quietly([&] {
+  quietly(*this, [&] {
     debugLine(QStringLiteral("Add Object=") + strName);
     const QString file = dummyWaveForObject(strName);
     const QString path = file.isEmpty() ? QString() : host_.programFolder() + u'/' + file;
@@ -166,7 +174,7 @@ void classMyExts::AddObject(const QString& strName) {
 }
 
 void classMyExts::AddVariant(const QString& strName) {
-  quietly([&] {
+  quietly(*this, [&] {
     debugLine(QStringLiteral("Add Variant=") + strName);
     const QString path = host_.programFolder() + u'/' + dummyWaveForVariant(strName);
     queueLocal(path);
@@ -175,7 +183,7 @@ void classMyExts::AddVariant(const QString& strName) {
 }
 
 void classMyExts::AddPrompt(const QString& strPromptName) {
-  quietly([&] {
+  quietly(*this, [&] {
     QString wording;
     QString argument = strPromptName;
     QString path = host_.fetchPrompt(strPromptName, &wording);
@@ -209,7 +217,7 @@ void classMyExts::AddPrompt(const QString& strPromptName) {
 
 bool classMyExts::AddTTS(const QString& strString, bool) {
   bool result = false;
-  quietly([&] {
+  quietly(*this, [&] {
     debugLine(QStringLiteral("Add TTS=") + strString);
     if (strString.isEmpty()) return;
     const QString folder = host_.programFolder() + u'/' + kTTSFolderName;
@@ -250,7 +258,7 @@ bool classMyExts::DoesPropObjectExist(const QString& strPropName) { return host_
 
 int classMyExts::GetPropLong(const QString& strPropName, double lDefault) {
   int result = 0;
-  quietly([&] {
+  quietly(*this, [&] {
     PropertyStore& bag = host_.bag();
     for (;;) {
       const auto fromBag = [&] {
@@ -278,7 +286,7 @@ int classMyExts::GetPropLong(const QString& strPropName, double lDefault) {
 
 QString classMyExts::GetPropString(const QString& strPropName, const QString& strDefault) {
   QString result;
-  quietly([&] {
+  quietly(*this, [&] {
     PropertyStore& bag = host_.bag();
     if (answeredWithoutAsking(strPropName, [&] { result = bag.strGetPropString(strPropName); })) return;
     ScriptEngine::WatchdogPause pause(host_.engine());
@@ -292,7 +300,7 @@ QString classMyExts::GetPropString(const QString& strPropName, const QString& st
 
 bool classMyExts::GetPropBool(const QString& strPropName, bool) {
   bool result = false;
-  quietly([&] {
+  quietly(*this, [&] {
     PropertyStore& bag = host_.bag();
     if (answeredWithoutAsking(strPropName, [&] { result = bag.bGetPropBool(strPropName); })) return;
     ScriptEngine::WatchdogPause pause(host_.engine());
@@ -308,7 +316,7 @@ bool classMyExts::GetPropBool(const QString& strPropName, bool) {
 
 double classMyExts::GetPropDate(const QString& strPropName) {
   double result = 0;
-  quietly([&] {
+  quietly(*this, [&] {
     PropertyStore& bag = host_.bag();
     if (answeredWithoutAsking(strPropName,
                               [&] { result = leadingNumber(bag.varGetPropObject(strPropName).toString()); }))

@@ -1,6 +1,7 @@
 #include "phrasetester/frmPlayPhrase.h"
 
 #include "phrasetester/CodePaneMenu.h"
+#include "phrasetester/PhraseRun.h"
 #include "phrasetester/PlayPhraseCommands.h"
 #include "phrasetester/TesterOutputPane.h"
 #include "phrasetester/frmImmediateMode.h"
@@ -9,6 +10,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "shell/Command.h"
 #include "phrasetester/RunnerStep.h"
 #include "phrasetester/StopKeyFilter.h"
 #include "phrasetester/TesterProcedure.h"
@@ -108,9 +110,12 @@ void frmPlayPhrase::buildControls() {
   button(cmdSavePropBag_, "cmdSavePropBag", "&Save", "Save");
   button(cmdAddProp_, "cmdAddProp", "&Add", "Add");
   cmdAddProp_->hide();
-  connect(cmdClearPropBag_, &QPushButton::clicked, this, [this] { tester_->bag().ClearProps(); });
-  connect(cmdSavePropBag_, &QPushButton::clicked, this, [this] { cmdSavePropBag_Click(); });
-  connect(cmdLoadPropBag_, &QPushButton::clicked, this, [this] { cmdLoadPropBag_Click(); });
+  connectCommand(*cmdClearPropBag_, testerProcedure("cmdClearPropBag_Click"), [this] { tester_->bag().ClearProps(); },
+                 nullptr, this);
+  connectCommand(*cmdSavePropBag_, testerProcedure("cmdSavePropBag_Click"), [this] { cmdSavePropBag_Click(); },
+                 nullptr, this);
+  connectCommand(*cmdLoadPropBag_, testerProcedure("cmdLoadPropBag_Click"), [this] { cmdLoadPropBag_Click(); },
+                 nullptr, this);
   connect(gridProps_, &Grid::dblClick, this, [this] {
     if (gridProps_->mouseRow() >= 1)
       tester_->bag().editRow(gridProps_->row(), [this](const QString& caption) {
@@ -210,13 +215,24 @@ void frmPlayPhrase::showEntry(int row) {
     const bool phrase = gridPhrases_->cellChecked(row, gridPhrases_->colIndex(kPhrase)) == GridCheck::Checked;
     QString text = phrase ? QStringLiteral("//**Phrase code**\r\n") : QStringLiteral("//**Function**\r\n");
     const QString name = gridPhrases_->text(row, kName);
+    QList<ScriptProcedure> procedures;
+    // A runner that failed is why nothing shows, not the entry.
+    std::optional<RuntimeError> failure;
+    try {
+      procedures = listedProcedures(tester_->engine());
+    } catch (const RuntimeError& e) {
+      failure = e;
+    }
     QString source;
-    for (const ScriptProcedure& p : tester_->engine().procedures())
+    for (const ScriptProcedure& p : procedures)
       if (p.name.compare(name, Qt::CaseInsensitive) == 0) source = tester_->engine().functionSource(p.name);
     txtCode_->setText(text + source);
     txtCode_->clearUndo();
     commands_->setSaveEnabled(false);
     commands_->UpdateUndoRedoButtons();
+    // No runner would start: the load said so once, not at every row.
+    if (failure && failure->number() == kScriptErrorNoRunner) return;
+    if (failure) throw *failure;
     if (source.isEmpty()) throw RuntimeError(5009, QStringLiteral("'%1' is undefined").arg(name));
   });
   runStep(testerProcedure("gridPhrases_RowColChange"), [&] {
@@ -224,16 +240,26 @@ void frmPlayPhrase::showEntry(int row) {
   });
 }
 
-void frmPlayPhrase::cmdSave_Click() {
-  // The runner may be gone or frozen: that is this step's error, and the
+bool frmPlayPhrase::cmdSave_Click(bool runFollows) {
+  const int row = gridPhrases_->row();
+  if (row < 1) return false;
+  const QString name = gridPhrases_->text(row, kName);
+  // The runner may be gone, frozen or stopped while it reloads the
+  // program: that is this step's error, named with the entry, and the
   // edit stays in the pane, still pending.
+  const auto notPushed = [&](int number, const QString& why) {
+    return RuntimeError(number, notPushedText(why, name, runFollows));
+  };
+  bool pushed = false;
   runStep(testerProcedure("cmdSave_Click"), [&] {
-    const int row = gridPhrases_->row();
-    if (row < 1) return;
-    const QString name = gridPhrases_->text(row, kName);
+    QList<ScriptProcedure> procedures;
+    try {
+      procedures = listedProcedures(tester_->engine());
+    } catch (const RuntimeError& e) {
+      throw notPushed(e.number(), e.description());
+    }
     bool found = false;
-    for (const ScriptProcedure& p : listedProcedures(tester_->engine()))
-      found = found || p.name.compare(name, Qt::CaseInsensitive) == 0;
+    for (const ScriptProcedure& p : procedures) found = found || p.name.compare(name, Qt::CaseInsensitive) == 0;
     if (!found) {
       msgBox(kNotLoadedText);
       return;
@@ -241,13 +267,14 @@ void frmPlayPhrase::cmdSave_Click() {
     // A pushed edit the engine rejects is reported and not counted as pushed.
     if (!tester_->engine().addCode(txtCode_->text(), name)) {
       const ScriptError& e = tester_->engine().lastError();
-      reportError(e.number, e.description, testerProcedure("cmdSave_Click"));
-      return;
+      throw notPushed(e.number, e.description);
     }
     commands_->setSaveEnabled(false);
     markPushed(row);
     myLog(kUpdatedText, 0);
+    pushed = true;
   });
+  return pushed;
 }
 
 void frmPlayPhrase::markPushed(int row) {
@@ -258,7 +285,9 @@ void frmPlayPhrase::markPushed(int row) {
 
 void frmPlayPhrase::mnuRunFunction_Click() {
   commands_->whileBusy([this] {
-    if (commands_->savePending()) cmdSave_Click();
+    // The run is of the edit: a push that failed or was stopped ends the
+    // command there.
+    if (commands_->savePending() && !cmdSave_Click(true)) return;
     cmdPlay();
   });
 }

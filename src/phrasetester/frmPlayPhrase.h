@@ -79,7 +79,10 @@ public:
   void myLog(const QString& strString, qint64 lColor = 0);
   void LoadAllPhrases();
   bool bEditsMadeToPhrases() const;
-  void cmdSave_Click();
+  // Pushes the pane's edit into the engine; false when it was not pushed
+  // (reported, naming the entry, and whether a run that was to follow did
+  // not start).
+  bool cmdSave_Click(bool runFollows = false);
   void mnuRunFunction_Click();
   void cmdPlay();
   // The toolbar's check of the code pane's text, logged to the output pane.

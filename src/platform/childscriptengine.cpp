@@ -178,7 +178,7 @@ void ChildScriptEngine::ensureChild() {
   if (startFailed_) {
     const QString why = child_->process.errorString();
     child_.reset();
-    const ScriptError e{kScriptErrorEnded, runnerText(QStringLiteral("could not be started (%1)").arg(why)), {}, 0};
+    const ScriptError e{kScriptErrorNoRunner, runnerText(QStringLiteral("could not be started (%1)").arg(why)), {}, 0};
     error_ = e;
     throw ScriptFailure(e);
   }
@@ -342,9 +342,9 @@ void ChildScriptEngine::interrupt() {
 void ChildScriptEngine::reset() {
   program_log_.clear();
   error_ = {};
-  // A runner that fails its reset is ended, so the next call starts a
-  // fresh, empty one.
-  if (child_ && child_->process.state() != QProcess::NotRunning) quickCall(runner::request::kReset, {});
+  resetFailure_.reset();
+  if (child_ && child_->process.state() != QProcess::NotRunning && !quickCall(runner::request::kReset, {}))
+    resetFailure_ = error_;
 }
 
 bool ChildScriptEngine::loadPiece(const QString& method, const QString& code, const QString& fileName,

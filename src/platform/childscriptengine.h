@@ -38,6 +38,12 @@ QString phraseRunnerProgram(const QString& programFolder);
 // missing or broken install from a phrase's fault.
 QString runnerEndedText(const QString& program, int signal, bool crashed, int exitCode);
 
+// The error of a call that found no runner that would start (missing, not
+// executable): the runner's failure, not the phrase's, and the same for
+// every call until the runner is mended, so it is said once, not once a
+// piece of code.
+inline constexpr int kScriptErrorNoRunner = 5052;
+
 // How long a runner may take to answer a call that runs no phrase code
 // (the list of functions, a reset, a host object). One that takes longer
 // has stopped answering and is ended.
@@ -77,7 +83,11 @@ public:
   ChildScriptEngine(const ChildScriptEngine&) = delete;
   ChildScriptEngine& operator=(const ChildScriptEngine&) = delete;
 
+  // A runner that does not answer its reset is ended, so the next call
+  // starts a fresh, empty one; resetFailure() then says why.
   void reset() override;
+  // Why the last reset ended the runner; nothing when it did not.
+  const std::optional<ScriptError>& resetFailure() const { return resetFailure_; }
   bool addCode(const QString& code, const QString& fileName = QString(), int firstLine = 1) override;
   bool addFunction(const QString& code, const QString& fileName = QString(), int firstLine = 1) override;
   // Adds one of the runner's own host objects by name; kept with the
@@ -144,6 +154,7 @@ private:
   std::optional<qint64> stopAt_;  // ms on clock_ when a stop ends the child
   QElapsedTimer clock_;
   ScriptError error_;
+  std::optional<ScriptError> resetFailure_;
 };
 
 }  // namespace vxa

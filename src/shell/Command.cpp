@@ -3,20 +3,34 @@
 #include "platform/errorstep.h"
 #include "shell/ProcedureNames.h"
 
+#include <QAbstractButton>
 #include <QAction>
 
 namespace vxa {
 
-void connectCommand(QAction& item, const ProcedureName& where, std::function<void()> handler, CommandGuard* guard,
-                    QObject* context) {
-  QObject::connect(&item, &QAction::triggered, context ? context : &item, [where, guard, handler = std::move(handler)] {
+namespace {
+// What a command's signal runs: its handler, as a step of its procedure.
+std::function<void()> asStep(const ProcedureName& where, std::function<void()> handler, CommandGuard* guard) {
+  return [where, guard, handler = std::move(handler)] {
     runStep(where, [&] {
       if (guard)
         guard->runOneAtATime(handler);
       else
         handler();
     });
-  });
+  };
+}
+}  // namespace
+
+void connectCommand(QAction& item, const ProcedureName& where, std::function<void()> handler, CommandGuard* guard,
+                    QObject* context) {
+  QObject::connect(&item, &QAction::triggered, context ? context : &item, asStep(where, std::move(handler), guard));
+}
+
+void connectCommand(QAbstractButton& button, const ProcedureName& where, std::function<void()> handler,
+                    CommandGuard* guard, QObject* context) {
+  QObject::connect(&button, &QAbstractButton::clicked, context ? context : &button,
+                   asStep(where, std::move(handler), guard));
 }
 
 void connectCheckMark(QAction& item, const ProcedureName& where, std::function<void(bool)> follow, QObject* context) {

@@ -17,6 +17,7 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
 class QAction;
 
 namespace vxa {
@@ -76,6 +77,10 @@ QAction* registerCommand(QObject* owner, const CommandFacts& facts, const Proced
                          std::function<void()> handler, CommandGuard* guard = nullptr);
 // The main window's procedure for a chosen item: "mnuX_Click" of Form1.
 ProcedureName mainWindowClick(const QString& itemName);
+// connectCommand for a window's push button: its clicks run `handler` as a
+// step of `where`, as an item's do.
+void connectCommand(QAbstractButton& button, const ProcedureName& where, std::function<void()> handler,
+                    CommandGuard* guard = nullptr, QObject* context = nullptr);
 
 // While one guarded command runs (and processes window events as it
 // waits), every guarded command is greyed, and a click that reaches one

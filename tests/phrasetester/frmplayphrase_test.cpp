@@ -656,6 +656,31 @@ TEST_F(PlayPhraseWindow, TheDateDialogStartsFromTheLastChoice) {
   EXPECT_TRUE(seam_->allAnswersUsed());
 }
 
+// The bag's buttons are commands like the menu items: whatever fails while
+// one runs, in its own work or in a window event it lets through while it
+// waits, is reported under its click procedure, and the window goes on.
+TEST_F(PlayPhraseWindow, TheBagButtonsReportAFailureUnderTheirProcedures) {
+  auto w = open();
+  seam_->answerInput(QString("default.txt"));
+  w->cmdSavePropBag_Click();  // a response file for Load to offer
+  const auto broken = [] { throw RuntimeError(5, "broken"); };
+  struct Case {
+    const char* button;
+    std::function<void()> breakIt;
+  } cases[] = {
+      {"cmdClearPropBag", [&] { QTimer::singleShot(0, w.get(), broken); }},
+      {"cmdLoadPropBag", [&] { seam_->answerForm([&](QWidget*) { broken(); }); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    c.breakIt();
+    seam_->answerMessage(Answer::OK,
+                         QString("Error 5 (broken) in procedure %1_Click of Form frmPlayPhrase").arg(c.button));
+    w->findChild<QPushButton*>(c.button)->click();
+    EXPECT_TRUE(seam_->allAnswersUsed());
+  }
+}
+
 TEST(PlayPhraseLayoutTable, LimitsAndPlaces) {
   struct Case {
     PlayPhraseSizes in;

@@ -430,6 +430,41 @@ TEST_F(PhraseRunnerWindow, AMissingOrFrozenRunnerIsAReportedErrorAndTheWindowGoe
   }
 }
 
+// A runner that cannot be started is said once when the tester opens, with
+// no error for each entry whose code it cannot show, and once a run: the
+// join that would follow needs a runner too.
+TEST_F(PhraseRunnerWindow, AMissingRunnerIsSaidOnceAtOpeningAndOnceARun) {
+  const QString missing = program_.path() + "/NoSuchRunner";
+  qputenv("VXA_PHRASE_RUNNER", QFile::encodeName(missing));
+  const QString said = kRunnerFailedPrefix + "The phrase runner " + missing + " could not be started";
+  auto w = open();  // a box here would be a prompt nobody scripted
+  const QString opened = test::txtOutput(*w).toPlainText();
+  EXPECT_TRUE(opened.startsWith(said) && opened.count('\n') == 1) << opened.toStdString();
+  test::gridPhrases(*w).select(row("AskLong"), 0);
+  EXPECT_TRUE(test::txtCode(*w).text().startsWith("//**Phrase code**"));
+
+  test::menuItem(*w, "mnuPlaybackNone").setChecked(false);
+  const QString ran = run(*w, "Hello");
+  EXPECT_TRUE(ran.startsWith(said) && ran.endsWith(" in Hello\n") && ran.count('\n') == 1) << ran.toStdString();
+}
+
+// Reload that finds the runner frozen ends it and says so; the program
+// goes into a fresh runner, where the next run works.
+TEST_F(PhraseRunnerWindow, ReloadSaysWhenItEndsAFrozenRunner) {
+  auto w = open();
+  ASSERT_EQ(run(*w, "Hello"), "hello\n");
+  w->tester().runner().setReplyDeadline(300);
+  ASSERT_EQ(::kill(pid_t(w->tester().runner().childProcessId()), SIGSTOP), 0);
+  test::txtOutput(*w).clear();
+  test::toolButton(*w, "Reload").trigger();
+  const QString output = test::txtOutput(*w).toPlainText();
+  EXPECT_TRUE(output.startsWith(kRunnerFailedPrefix + "The phrase runner " + QString::fromLocal8Bit(runner_) +
+                                " did not answer within ") &&
+              output.section('\n', 0, 0).endsWith(" seconds and was ended"))
+      << output.toStdString();
+  EXPECT_EQ(run(*w, "Hello"), "hello\n");
+}
+
 // Stop during the join ends the joiner and what it started, and leaves no
 // part of the join behind: not its work folder, not the joined wave.
 TEST_F(PhraseRunnerWindow, StopDuringTheJoinLeavesNoFileAndNoProcess) {
@@ -458,11 +493,13 @@ TEST_F(PhraseRunnerWindow, StopDuringTheJoinLeavesNoFileAndNoProcess) {
   EXPECT_TRUE(QDir(program_.path() + "/" + kJoinFolderName).isEmpty());
 }
 
-// A runner that cannot be started, ends while it loads or stops answering
-// fails the command that needed it, never the IDE: each path, taken with
-// an unsaved edit in the code pane (or without, to reach the run itself),
-// reports an error and the window goes on; the edit stays, and once the
-// runner is mended the next run starts a fresh one and runs the edit.
+// A runner that cannot be started, ends while it loads, stops answering or
+// is stopped while it reloads fails the command that needed it, never the
+// IDE: each path, taken with an unsaved edit in the code pane (or without,
+// to reach the run itself), reports an error and the window goes on. A
+// push that failed ends Ctrl+R there: its message names the entry, and
+// nothing runs. The edit stays, and once the runner is mended the next run
+// starts a fresh one and runs the edit.
 class RunnerAbortPath;
 struct AbortPath {
   const char* name;
@@ -474,7 +511,7 @@ struct AbortPath {
   std::function<void(RunnerAbortPath&, frmPlayPhrase&)> meanwhile;
   bool missing = false;   // the runner is missing from the program folder
   bool function = false;  // the entry is a function, in Debug Mode
-  QString reported;       // a line the pane shows, "" when any report will do
+  QString reported;       // what the report says, "" when any report will do
   bool edit = true;       // an unsaved edit waits in the code pane
 };
 
@@ -491,7 +528,8 @@ public:
   void replaceRunner(frmPlayPhrase& w) {
     const qint64 kept = w.tester().runner().childProcessId();
     ASSERT_EQ(::kill(pid_t(kept), SIGKILL), 0);
-    ASSERT_TRUE(eventually([kept] { return ended(kept); }));
+    // The window has seen it end: the next call starts a replacement.
+    ASSERT_TRUE(eventually([&w] { return w.tester().runner().childProcessId() == 0; }));
   }
   // Escape once the runner has been asked, not before.
   void escapeWhileBusy(frmPlayPhrase& w) {
@@ -517,6 +555,11 @@ const AbortPath kAbortPaths[] = {
      &RunnerAbortPath::killWhileBusy},
     {"TheRunnerStopsAnswering", nullptr, [](RunnerAbortPath&, frmPlayPhrase& w) { RunnerAbortPath::freeze(w, 300); },
      nullptr},
+    {"TheRunnerStopsAnsweringAndAFunctionIsPushed", nullptr,
+     [](RunnerAbortPath&, frmPlayPhrase& w) { RunnerAbortPath::freeze(w, 300); }, nullptr, false, true,
+     "did not answer within"},
+    {"EscapeWhileAFunctionsPushReloadsSlowTopLevelCode", &RunnerAbortPath::loadSlowly, &RunnerAbortPath::replaceRunner,
+     &RunnerAbortPath::escapeWhileBusy, false, true, "The script was stopped"},
     // Only Escape ends this wait.
     {"TheRunnerStopsAnsweringAndEscapeStopsAFunction", nullptr,
      [](RunnerAbortPath&, frmPlayPhrase& w) { RunnerAbortPath::freeze(w, 30000); },
@@ -541,13 +584,25 @@ TEST_P(RunnerAbortPath, IsAReportedErrorAndTheEditStays) {
   w->mnuRunFunction_Click();  // Ctrl+R: pushes the edit, then runs
 
   const QString output = test::txtOutput(*w).toPlainText();
-  EXPECT_TRUE(output.contains("[ERROR]") || !seam_->messages().isEmpty()) << output.toStdString();
-  if (!path.reported.isEmpty()) EXPECT_TRUE(output.contains(path.reported)) << output.toStdString();
-  // The line names the program and the entry that was to run.
+  const QString boxes = seam_->messages().join("\n");
+  // A failed push is its message box, and no run follows; without an edit
+  // the run's own line reports.
+  const QString report = path.edit ? boxes : output;
+  if (path.edit) {
+    EXPECT_EQ(output, "");
+    EXPECT_THAT(boxes.toStdString(),
+                testing::HasSubstr((" - " + entry + " was not pushed and did not run) in procedure cmdSave_Click "
+                                                    "of Form frmPlayPhrase")
+                                       .toStdString()));
+  } else {
+    EXPECT_TRUE(output.startsWith("[ERROR]")) << output.toStdString();
+  }
+  if (!path.reported.isEmpty()) EXPECT_TRUE(report.contains(path.reported)) << report.toStdString();
+  // The report names the program and the entry that was to run.
   if (path.missing)
-    EXPECT_TRUE(output.contains(kRunnerFailedPrefix + "The phrase runner " + missingRunner() + " could not be started") &&
-                output.contains(" in " + entry))
-        << output.toStdString();
+    EXPECT_TRUE(report.contains("The phrase runner " + missingRunner() + " could not be started") &&
+                report.contains(entry))
+        << report.toStdString();
   EXPECT_EQ(test::txtCode(*w).text(), path.edit ? edited : shown);
   EXPECT_FALSE(w->tester().busy());
 

@@ -98,6 +98,22 @@ TEST_F(HugeValueWindow, AHugeErrorIsShownCut) {
   EXPECT_LE(output.size(), kLongestShownLine + 1);
 }
 
+// A question whose name is too long to send to the window (the request
+// carries the name twice) is never answered empty: the phrase's call fails
+// at its line with the bound, no box is shown, and the run ends there.
+TEST_F(HugeValueWindow, AQuestionTooLongToSendIsTheRunsError) {
+  for (const char* question : {"GetPropString", "GetPropBool", "GetPropLong"}) {
+    SCOPED_TRACE(question);
+    auto w = open(QString("var a = %1('Q'.repeat(1050000)); myLog('answered ' + a);").arg(question));
+    const QString output = run(*w);
+    EXPECT_TRUE(output.startsWith("[ERROR]") && output.contains("longer than the 4194304 bytes") &&
+                output.endsWith(" on line 3\n"))
+        << output.left(300).toStdString();
+    EXPECT_FALSE(output.contains("answered"));
+    EXPECT_EQ(test::gridProps(*w).rows(), 1);  // nothing stored
+  }
+}
+
 // The window answers slowly (it draws, say, for 300 ms at every turn of its
 // event loop) while a phrase logs line after line: the phrase's own time is a few milliseconds,
 // so it runs to its end well past its one-second limit.

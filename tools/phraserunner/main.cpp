@@ -84,7 +84,8 @@ private:
   QVariant callIDE(const QString& method, const QVariantList& arguments) {
     const size_t mine = own_.size();  // the request this call belongs to
     if (!channel_.write({int(Frame::HostCall), method, arguments, mine ? own_[mine - 1].ms() : 0}))
-      throw RuntimeError(errnum::kInvalidCall, overTheBoundText(QStringLiteral("The call ") + method));
+      throw phrasetester::HostCallRefused(errnum::kInvalidCall,
+                                          overTheBoundText(QStringLiteral("The host call ") + method));
     QElapsedTimer waiting;
     waiting.start();
     struct Waited {
