@@ -453,7 +453,9 @@ TEST_F(PhraseRunnerWindow, AMissingRunnerIsSaidOnceAtOpeningAndOnceARun) {
 TEST_F(PhraseRunnerWindow, ReloadSaysWhenItEndsAFrozenRunner) {
   auto w = open();
   ASSERT_EQ(run(*w, "Hello"), "hello\n");
-  w->tester().runner().setReplyDeadline(300);
+  // Short enough for a quick test, long enough for the replacement that the
+  // same Reload starts to answer on a busy machine.
+  w->tester().runner().setReplyDeadline(2000);
   ASSERT_EQ(::kill(pid_t(w->tester().runner().childProcessId()), SIGSTOP), 0);
   test::txtOutput(*w).clear();
   test::toolButton(*w, "Reload").trigger();
@@ -462,6 +464,8 @@ TEST_F(PhraseRunnerWindow, ReloadSaysWhenItEndsAFrozenRunner) {
                                 " did not answer within ") &&
               output.section('\n', 0, 0).endsWith(" seconds and was ended"))
       << output.toStdString();
+  // The short deadline was for the frozen runner, not its replacement.
+  w->tester().runner().setReplyDeadline(kRunnerReplyDeadlineMs);
   EXPECT_EQ(run(*w, "Hello"), "hello\n");
 }
 
@@ -608,6 +612,9 @@ TEST_P(RunnerAbortPath, IsAReportedErrorAndTheEditStays) {
 
   // Mended, the next run starts a fresh runner that holds the whole program.
   if (path.missing) ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(runner_), missingRunner()));
+  // The short deadline was for the frozen runner; a fresh one on a busy
+  // machine may take longer than that to start answering.
+  w->tester().runner().setReplyDeadline(kRunnerReplyDeadlineMs);
   seam_->setAcknowledgeNotices(false);
   test::txtOutput(*w).clear();
   w->mnuRunFunction_Click();
