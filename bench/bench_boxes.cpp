@@ -1,74 +1,118 @@
-// The largest boxes a phrase can ask for, built by the real seam:
+// The largest boxes a phrase can ask for, built by the real seam, beside the
+// same box asking with an ordinary name, which is what a user meets every
+// day and the least such a box costs:
 //
-//   build/bench/bench_boxes
+//   build/bench/bench_boxes [--rounds=N]
 //
-// A question and an input box whose text is one line of 900,000 characters
-// or 180,000 lines. Each iteration times the box from the call until it is
-// on screen (then it is cancelled), while a 100 ms timer pings the event
-// loop; `ping_gap_ms` is the longest wait between two pings in the run,
-// beside the goal of the window answering within 500 ms. Runs offscreen
-// when there is no display.
+// A question and an input box whose name is one line of 900,000 characters
+// or 180,000 lines. Each run times the box from the call until it is on
+// screen (then it is cancelled), while a 100 ms timer pings the event loop;
+// the longest wait between two pings in each run is printed beside the goal
+// of the window answering within 500 ms. The contenders alternate round by
+// round; min, median and max, and the ratio of each large box's median to
+// the ordinary one's. Runs offscreen when there is no display.
+#include "alternating.h"
+
 #include "platform/qtinteraction.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 
 namespace {
 
-void largestBox(benchmark::State& state, bool input, bool manyLines) {
-  const QString text = manyLines ? QStringLiteral("Shipped\n").repeated(180000) : QString(900000, u'x');
-  vxa::QtInteraction seam;
+const QString kOrdinaryName = QStringLiteral("CallerName");
+
+struct Shown {
+  double seconds = -1;
+  double longestPingGapMs = 0;
+};
+
+// One box, from the call until it is on screen; kept up past a few pings,
+// as a user reads it, then cancelled.
+Shown showBox(vxa::QtInteraction& seam, bool input, const QString& name) {
   QElapsedTimer clock;
-  qint64 lastPing = 0, longestGap = 0;
+  clock.start();
+  qint64 lastPing = 0, longestGap = 0, shownAfter = -1;
   QTimer ping;
   QObject::connect(&ping, &QTimer::timeout, [&] {
     const qint64 now = clock.elapsed();
     longestGap = std::max(longestGap, now - lastPing);
     lastPing = now;
   });
-  for (auto _ : state) {
-    clock.start();
-    lastPing = 0;
-    ping.start(100);
-    qint64 shownAfter = -1;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()); box && shownAfter < 0) {
-        shownAfter = clock.elapsed();
-        // Kept up past a few pings, as a user reads it.
-        QTimer::singleShot(350, box, &QDialog::reject);
-      }
-    });
-    watch.start(1);
-    if (input)
-      seam.input(text, QStringLiteral("GetPropString - ") + text, QString());
-    else
-      seam.message({text, QStringLiteral("GetPropBool - ") + text, vxa::Buttons::YesNoCancel});
-    ping.stop();
-    state.SetIterationTime(static_cast<double>(shownAfter) / 1000.0);
-  }
-  state.counters["ping_gap_ms"] = static_cast<double>(longestGap);
-  state.counters["goal_gap_ms"] = 500;
+  ping.start(100);
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()); box && shownAfter < 0) {
+      shownAfter = clock.elapsed();
+      QTimer::singleShot(350, box, &QDialog::reject);
+    }
+  });
+  watch.start(1);
+  if (input)
+    seam.input(name, QStringLiteral("GetPropString - ") + name, QString());
+  else
+    seam.message({name, QStringLiteral("GetPropBool - ") + name, vxa::Buttons::YesNoCancel});
+  return {shownAfter < 0 ? -1 : shownAfter / 1000.0, double(longestGap)};
 }
 
-BENCHMARK_CAPTURE(largestBox, question_900000_characters, false, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(largestBox, question_180000_lines, false, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(largestBox, input_900000_characters, true, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(largestBox, input_180000_lines, true, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+// Tells apart the offscreen platform's notes, which every box makes.
+void quietOffscreenNotes(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (!text.contains(QLatin1String("propagateSizeHints"))) std::fprintf(stderr, "%d: %s\n", type, qPrintable(text));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(quietOffscreenNotes);
   QApplication app(argc, argv);
+  const int rounds = bench::roundsArgument(argc, argv, 7);
   benchmark::Initialize(&argc, argv);
+  vxa::QtInteraction seam;
+  const QString oneLine(900000, u'x');
+  const QString manyLines = QStringLiteral("Shipped\n").repeated(180000);
+
+  std::map<QString, std::vector<double>> pingGaps;
+  auto contender = [&](const char* name, bool input, const QString& text) {
+    return bench::Contender{QString::fromLatin1(name), [&, name = QString::fromLatin1(name), input, text] {
+                              const Shown shown = showBox(seam, input, text);
+                              pingGaps[name].push_back(shown.longestPingGapMs / 1e3);
+                              return shown.seconds;
+                            }, {}};
+  };
+  std::vector<bench::Contender> questions = {
+      contender("question/900000_characters", false, oneLine),
+      contender("question/180000_lines", false, manyLines),
+      contender("question/ordinary_name", false, kOrdinaryName),
+  };
+  std::vector<bench::Contender> inputs = {
+      contender("input/900000_characters", true, oneLine),
+      contender("input/180000_lines", true, manyLines),
+      contender("input/ordinary_name", true, kOrdinaryName),
+  };
+  if (!bench::runAlternating(questions, rounds) || !bench::runAlternating(inputs, rounds)) return 1;
+  bench::registerTimes(questions);
+  bench::registerTimes(inputs);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+
+  std::printf("\n%d alternating rounds, time from the call until the box is on screen:\n", rounds);
+  bench::printSpreads(questions);
+  bench::printSpreads(inputs);
+  std::printf("\nlongest wait between two 100 ms pings while each box was made and shown (goal: under 500 ms):\n");
+  std::vector<bench::Contender> gaps;
+  for (const auto& [name, seconds] : pingGaps) gaps.push_back({name, nullptr, seconds});
+  for (const bench::Contender& gap : gaps) {
+    const bench::Spread s = bench::spreadOf(gap.seconds);
+    std::printf("  %-44s min %9.1f ms  median %9.1f ms  max %9.1f ms\n", qPrintable(gap.name), s.min * 1e3,
+                s.median * 1e3, s.max * 1e3);
+  }
   return 0;
 }
