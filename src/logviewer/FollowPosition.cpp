@@ -91,7 +91,7 @@ void FollowPosition::resume(const QByteArray& command, const ResumePoint& point)
   lastShown_.assign(point.lastBytes);
   sinceNotice_.reset();
   if (point.ifTruncated) {
-    sinceNotice_.emplace();
+    sinceNotice_ = Count{};
     sinceNotice_->bytes = point.ifTruncated->offset;
     sinceNotice_->shown.assign(point.ifTruncated->lastBytes);
   }
@@ -182,7 +182,7 @@ void FollowPosition::count(QByteArrayView content) {
   const qsizetype keep = longestNotice_ - 1;
   carry_ = content.size() >= keep ? content.last(keep).toByteArray() : QByteArray(carry_).append(content).right(keep);
   if (noticed) {
-    sinceNotice_.emplace();
+    sinceNotice_ = Count{};
     sinceNotice_->shown.setLineEnd(lineEnd_);
   }
   if (sinceNotice_) countInto(*sinceNotice_, content);
