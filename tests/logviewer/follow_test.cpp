@@ -663,7 +663,7 @@ TEST_F(TailwickFollowTest, AFollowThatSaysLateHowItBeganIsTakenAndSaidToBeNotFol
   auto* status = window->findChild<QLabel*>("lblConnectionStatus");
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->text(), notFollowed);
-  EXPECT_EQ(numbersShown(), QList<int>{});
+  EXPECT_TRUE(numbersShown().isEmpty());
 
   ASSERT_TRUE(paneShows("line 30\n", 60000)) << pane().toPlainText().toStdString();
   EXPECT_EQ(status->text(), "") << "the follow began after all";
