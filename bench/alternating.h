@@ -66,12 +66,13 @@ inline void printRatioOfMedians(const Contender& a, const Contender& b) {
 // Prints each contender's min, median and max in milliseconds, then the
 // ratio of the first one's median to each other one's: how every bench
 // closes, the contender under test first.
+inline void printSpread(const Contender& contender) {
+  const Spread s = spreadOf(contender.seconds);
+  std::printf("  %-44s min %9.1f ms  median %9.1f ms  max %9.1f ms\n", qPrintable(contender.name), s.min * 1e3,
+              s.median * 1e3, s.max * 1e3);
+}
 inline void printSpreads(const std::vector<Contender>& contenders) {
-  for (const Contender& contender : contenders) {
-    const Spread s = spreadOf(contender.seconds);
-    std::printf("  %-44s min %9.1f ms  median %9.1f ms  max %9.1f ms\n", qPrintable(contender.name), s.min * 1e3,
-                s.median * 1e3, s.max * 1e3);
-  }
+  for (const Contender& contender : contenders) printSpread(contender);
   for (size_t i = 1; i < contenders.size(); ++i) printRatioOfMedians(contenders[0], contenders[i]);
 }
 

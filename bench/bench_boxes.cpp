@@ -97,6 +97,9 @@ int main(int argc, char** argv) {
       contender("input/180000_lines", true, manyLines),
       contender("input/ordinary_name", true, kOrdinaryName),
   };
+  // The process's first box pays for fonts and styles; untimed, so that no
+  // contender's first round carries it.
+  showBox(seam, false, kOrdinaryName);
   if (!bench::runAlternating(questions, rounds) || !bench::runAlternating(inputs, rounds)) return 1;
   bench::registerTimes(questions);
   bench::registerTimes(inputs);
@@ -107,12 +110,6 @@ int main(int argc, char** argv) {
   bench::printSpreads(questions);
   bench::printSpreads(inputs);
   std::printf("\nlongest wait between two 100 ms pings while each box was made and shown (goal: under 500 ms):\n");
-  std::vector<bench::Contender> gaps;
-  for (const auto& [name, seconds] : pingGaps) gaps.push_back({name, nullptr, seconds});
-  for (const bench::Contender& gap : gaps) {
-    const bench::Spread s = bench::spreadOf(gap.seconds);
-    std::printf("  %-44s min %9.1f ms  median %9.1f ms  max %9.1f ms\n", qPrintable(gap.name), s.min * 1e3,
-                s.median * 1e3, s.max * 1e3);
-  }
+  for (const auto& [name, seconds] : pingGaps) bench::printSpread({name, nullptr, seconds});
   return 0;
 }

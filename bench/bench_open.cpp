@@ -20,7 +20,8 @@
 //   open's least, one fresh process: --one-floor-round) and the two logins
 //   alone;
 // - open/first_after_start_up: the pick to the open conversation within
-//   those same starts, i.e. the first open of a fresh process;
+//   those same starts, i.e. the first open of a fresh process, set against
+//   the open's least timed in the same rounds (start_up/open_least);
 // - open/ide: the pick to the phrase-server tab and beyond, i.e. the whole
 //   open after a pick, after an untimed start, with the mirror emptied first
 //   so every file comes from the server: a second open, in a warm process;
@@ -398,6 +399,9 @@ int main(int argc, char** argv) {
        [&] { return bench::secondsInFreshChild(QStringList{kFloorRound} + openArguments); }, {}},
       {"start_up/two_logins", [&] { return bench::secondsInFreshChild({kLoginsRound, relayArgument}); }, {}},
       {"start_up/openssh", [&] { return opensshOpen(true); }, {}},
+      // What the first open within these starts is set against.
+      {"start_up/open_least", [&] { return bench::secondsInFreshChild(QStringList{kLeastRound} + openArguments); },
+       {}},
   };
   if (!bench::runAlternating(startUp, roundCount)) return 1;
 
@@ -422,7 +426,8 @@ int main(int argc, char** argv) {
   std::printf("open after a pick / open least (three compiles on exec channels, each compile's files "
               "fetched at once on an open SFTP session): %.2fx (goal <= 1.30x)\n",
               median(opens[0].seconds) / leastOpen);
-  std::printf("first open after start-up / open least: %.2fx\n", median(firstOpen[0].seconds) / leastOpen);
+  std::printf("first open after start-up / open least (timed in the start's rounds): %.2fx\n",
+              median(firstOpen[0].seconds) / median(startUp[4].seconds));
   std::printf("open after a pick / OpenSSH (ssh shell and sftp gets, timed from the first compile): %.2fx\n",
               median(opens[0].seconds) / median(opens[2].seconds));
   const double startFloor = median(startUp[1].seconds);
