@@ -123,6 +123,10 @@ const Malformed kMalformed[] = {
     {"utf8_bom_against_header", "\xEF\xBB\xBF#ABNF 1.0 ISO-8859-1;\n$a = yes;\n", 1, 11, "UTF-8 byte-order mark"},
     {"not_ascii", "#ABNF 1.0 US-ASCII;\n$a = caf\xe9;\n", 2, 9, "E9 is not a US-ASCII character"},
     {"unclosed_uri", "#ABNF 1.0;\n$a = $<http://x/y.grxml;\n", 2, 7, "not closed by '>'"},
+    // A blank with no '>' after it on its line leaves the '<' open.
+    {"unclosed_uri_with_blank", "#ABNF 1.0;\n$a = $<x y;\n$b = $<z>;\n", 2, 7, "not closed by '>'"},
+    {"media_type_with_blank", "#ABNF 1.0;\n$a = $<x.grxml>~<text/x grxml>;\n", 2, 24,
+     "the media type holds U+0020, which no media type holds"},
     // A language attachment runs to a blank or a delimiter, whole.
     {"language_into_token", "#ABNF 1.0;\n$a = oui!en_US merci;\n", 2, 10, "found 'en_US'"},
     {"language_list", "#ABNF 1.0;\n$a = non!de,ja;\n", 2, 10, "found 'de,ja'"},
@@ -307,7 +311,8 @@ TEST_F(ConverterTest, UrisAreWellFormedOrRefusedAtTheirFault) {
       {"http://x/a#b#c", 12, "holds a second '#': a URI has at most one fragment"},
       {"http://x.exam]ple/base/", 13, "holds ']' (U+005D) outside the host's IP address"},
       {"http{://x].example/lex.pls", 4, "holds '{' (U+007B), which a URI holds only escaped, as %7B"},
-      {"a b", -2, ""},  // a blank ends the URI: not closed by '>'
+      {"a b", 1, "holds U+0020, which a URI holds only escaped, as %20"},
+      {"http://x/a\tb", 10, "holds U+0009, which a URI holds only escaped, as %09"},
       {"x/a\\b", 3, "holds '\\' (U+005C), which a URI holds only escaped, as %5C"},
       {"x/\"y\"", 2, "holds '\"' (U+0022), which a URI holds only escaped, as %22"},
       {"x/\xc2\x85", 2, "holds U+0085, which a URI holds only escaped, as %C2%85"},
@@ -328,16 +333,28 @@ TEST_F(ConverterTest, UrisAreWellFormedOrRefusedAtTheirFault) {
       {"http://[12345::]/", 7, "has a host in brackets that is no IPv6 address"},
       {"http://[v.x]/", 7, "has a host in brackets that is no IPv6 address"},
       {"x#\xee\x80\x80", 2, "holds '\xee\x80\x80' (U+E000), a character for private use, outside its query"},
+      // An empty port, which readers of the XML form refuse.
+      {"http://x:/a", 8, "has a ':' after its host with no port after it"},
+      {"//u@[::1]:", 9, "has a ':' after its host with no port after it"},
+      // Characters that reorder or hide what is shown, wherever they stand;
+      // their neighbours convert.
+      {"\xe2\x80\x8e" "a", 0, "holds U+200E, a bidirectional or invisible formatting character, which a URI holds "
+                             "only escaped, as %E2%80%8E"},
+      {"http://caf\xc3\xa9\xe2\x80\x8f.example/", 11, "holds U+200F, a bidirectional or invisible formatting "
+                                                     "character, which a URI holds only escaped, as %E2%80%8F"},
+      {"http://x/\xe2\x80\xaa", 9, "holds U+202A, a bidirectional"},
+      {"http://x/\xe2\x80\xae" "lmxrg.a", 9, "holds U+202E, a bidirectional"},
+      {"a?q=\xe2\x81\xa6" "x", 4, "holds U+2066, a bidirectional"},
+      {"a#x\xe2\x81\xa9", 3, "holds U+2069, a bidirectional"},
+      {"a/\xef\xbb\xbf" "b", 2, "holds U+FEFF, a bidirectional or invisible formatting character, which a URI holds "
+                              "only escaped, as %EF%BB%BF"},
+      {"a\xe2\x80\x90" "b\xe2\x80\xaf" "c", -1, ""},
   };
   for (const Place& place : places) {
     for (const Case& c : cases) {
       const std::string what = std::string(place.what) + " <" + c.uri + ">";
       const std::string result =
           converted(QByteArray(place.before) + "<" + QByteArray(c.uri) + ">" + QByteArray(place.after));
-      if (c.fault == -2) {
-        EXPECT_NE(result.find("is not closed by '>'"), std::string::npos) << what << ": " << result;
-        continue;
-      }
       if (c.fault < 0) {
         ASSERT_EQ(result.rfind("exit", 0), std::string::npos) << what << ": " << result;
         pugi::xml_document doc;
@@ -346,8 +363,8 @@ TEST_F(ConverterTest, UrisAreWellFormedOrRefusedAtTheirFault) {
         EXPECT_STREQ(doc.select_node(place.xpath).attribute().value(), c.uri) << what;
         continue;
       }
-      // Columns count characters; each case's faults lie before any letter
-      // past ASCII.
+      // Columns count characters: the text before each place's '<' is
+      // ASCII, and a case's fault is the index of a character.
       const int column = int(std::strlen(place.before)) - int(std::strlen("#ABNF 1.0;\n")) + 2 + c.fault;
       const std::string expected = "exit 1: ABNFTemp.abnf: line 2, column " + std::to_string(column) + ": " +
                                    place.what + " " + c.reason;

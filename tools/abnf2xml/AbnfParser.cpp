@@ -306,16 +306,21 @@ private:
     expectSemicolon("the " + keyword + " declaration");
   }
 
-  // "<...>": a URI or a media type; no blanks inside. at is where the '<'
-  // stood.
+  // "<...>": a URI or a media type, on one line. at is where the '<' stood.
+  // A blank with the '>' still ahead on its line is taken into the text,
+  // for the caller to refuse at its own place; with no '>' ahead, the '<'
+  // is the one not closed.
   std::u32string bracketed(const std::string& what, Position& at) {
     skipBlanks();
     at = in_.position();
     if (in_.peek() != U'<') fail(at, "expected " + what + " in '<' and '>', found " + found());
     in_.take();
     std::u32string text;
+    bool closedOnThisLine = false;
     while (in_.peek() != U'>') {
-      if (in_.atEnd() || isBlank(in_.peek())) fail(at, what + " opened here is not closed by '>'");
+      if (!in_.atEnd() && isBlank(in_.peek()) && !closedOnThisLine) closedOnThisLine = closesOnThisLine();
+      if (in_.atEnd() || (isBlank(in_.peek()) && !closedOnThisLine))
+        fail(at, what + " opened here is not closed by '>'");
       text += in_.take();
     }
     in_.take();
@@ -323,9 +328,22 @@ private:
     return text;
   }
 
+  // Whether a '>' comes before the end of the cursor's line.
+  bool closesOnThisLine() const {
+    for (size_t ahead = 0;; ++ahead) {
+      const char32_t c = in_.peek(ahead);
+      if (c == U'>') return true;
+      if (c == U'\0' || c == U'\n' || c == U'\r') return false;
+    }
+  }
+
   std::string mediaType() {
     Position at;
-    return utf8(bracketed("the media type", at));
+    const std::u32string text = bracketed("the media type", at);
+    if (const auto blank = std::find_if(text.begin(), text.end(), isBlank); blank != text.end())
+      fail({at.line, at.column + 1 + static_cast<int>(blank - text.begin())},
+           "the media type holds " + describeCharacter(*blank) + ", which no media type holds");
+    return utf8(text);
   }
 
   // A URI reference, refused at its first character out of place: the XML

@@ -65,6 +65,12 @@ std::optional<UriFault> characterFault(const Text& text) {
         return fault(i, "holds a '%' that is not followed by two hexadecimal digits (write a '%' itself as %25)");
       continue;
     }
+    // Shown to a reader, the reference would read as another than the one
+    // followed.
+    if (isInvisibleFormatting(c))
+      return fault(i, "holds " + describeCharacter(c) +
+                          ", a bidirectional or invisible formatting character, which a URI holds only escaped, as " +
+                          escaped(c));
     if (isUnreserved(c) || isSubDelim(c) || isOneOf(c, U":/?#[]@") || isWideChar(c) || isPrivateUse(c)) continue;
     return fault(i, "holds " + describeCharacter(c) + ", which a URI holds only escaped, as " + escaped(c));
   }
@@ -172,6 +178,11 @@ std::optional<UriFault> authorityFault(const Text& text, size_t begin, size_t en
       }
     }
   }
+  // The port may not be empty: a reader of the XML form takes a ':' after
+  // the host as the start of digits.
+  if (port != npos && port + 1 == end)
+    return fault(port, "has a ':' after its host with no port after it (write the port's digits, or leave the ':' "
+                       "out)");
   if (port != npos)
     for (size_t i = port + 1; i < end; ++i) {
       if (text[i] == U'[' || text[i] == U']') return bracketFault(text, i);

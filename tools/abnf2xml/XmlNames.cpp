@@ -111,9 +111,15 @@ std::string quotedCharacter(char32_t c) {
   return quoted;
 }
 
+bool isInvisibleFormatting(char32_t c) {
+  return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+         c == 0xFEFF;
+}
+
 std::string describeCharacter(char32_t c) {
   const std::string code = codePointName(c);
-  if (c <= 0x20 || c == 0x7F || c == 0x85 || c == 0xA0 || c == 0x2028 || c == 0x2029) return code;
+  if (c <= 0x20 || c == 0x7F || c == 0x85 || c == 0xA0 || c == 0x2028 || c == 0x2029 || isInvisibleFormatting(c))
+    return code;
   return quotedCharacter(c) + " (" + code + ")";
 }
 

@@ -21,8 +21,13 @@ std::string codePointName(char32_t c);
 // "'x'".
 std::string quotedCharacter(char32_t c);
 
+// The bidirectional formatting characters and U+FEFF: drawn, they show
+// nothing but may reorder or hide the text around them.
+bool isInvisibleFormatting(char32_t c);
+
 // A character named for a one-line report: "'x' (U+0078)", or only the code
-// point for a blank or a control character, which would not show.
+// point for a blank, a control character or an invisible formatting
+// character, which would not show or would reorder the report.
 std::string describeCharacter(char32_t c);
 
 }  // namespace abnf2xml
