@@ -7,12 +7,16 @@
 
 #include <QDir>
 #include <QProcess>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -262,6 +266,92 @@ TEST_F(ConverterPathsTest, OutputNamesUpToTheLongestConvert) {
               (QStringList{"broken.abnf", "good.abnf", report, "victim.txt"}))
         << length;
     QFile::remove(path(report));
+  }
+}
+
+// The names in an open folder, sorted, hidden ones too.
+std::vector<std::string> namesIn(int folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::fdopendir(::dup(folder));
+  if (!dir) return {"cannot list the folder"};
+  ::rewinddir(dir);
+  while (const dirent* entry = ::readdir(dir))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+QByteArray readIn(int folder, const std::string& name) {
+  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  QByteArray bytes;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+  ::close(fd);
+  return bytes;
+}
+
+// Output paths up to the longest the system takes (4,095 bytes) convert,
+// though the temporary beside the output, and the report when the output
+// has no extension, have longer paths than that. Nothing is left behind,
+// and a folder at such a report's name is still refused. The folders are
+// made one inside the other, each by its parent's descriptor.
+TEST_F(ConverterPathsTest, OutputPathsUpToTheLongestConvert) {
+  writeBytes(path("good.abnf"), kGood);
+  writeBytes(path("broken.abnf"), kBroken);
+  const std::string base = QFile::encodeName(dir_.path()).toStdString();
+  struct Case {
+    int length;  // of the output's whole path, in bytes
+    const char* extension;
+  } cases[] = {{4073, ".grxml"}, {4084, ".grxml"}, {4095, ".grxml"}, {4095, ""}};
+  char tree = 'a';
+  for (const Case& c : cases) {
+    const std::string name = std::string(100 - std::strlen(c.extension), 'o') + c.extension;
+    const std::string report = std::string(100 - std::strlen(c.extension), 'o') + ".err";
+    std::string folderPath = base;
+    int folder = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    for (int left = c.length - int(name.size()) - 1 - int(base.size()); left > 0;) {
+      int length = std::min(200, left - 1);
+      if (left - (length + 1) == 1) --length;  // else one byte would be left for a folder of its own
+      std::string part(size_t(length), 'd');
+      if (folderPath == base) part[0] = tree++;
+      ASSERT_EQ(::mkdirat(folder, part.c_str(), 0700), 0) << std::strerror(errno);
+      const int inner = ::openat(folder, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::close(folder);
+      ASSERT_GE(inner, 0);
+      folder = inner;
+      folderPath += "/" + part;
+      left -= length + 1;
+    }
+    const std::string output = folderPath + "/" + name;
+    ASSERT_EQ(output.size(), size_t(c.length));
+    const QString outputArgument = QFile::decodeName(QByteArray::fromStdString(output));
+    const std::string what = std::to_string(c.length) + " bytes, \"" + c.extension + "\"";
+
+    Outcome result = run({"good.abnf", outputArgument});
+    EXPECT_EQ(result.status, 0) << what << ": " << result.told.toStdString();
+    EXPECT_TRUE(readIn(folder, name).contains("<rule id=\"a\"")) << what;
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{name}) << what;
+
+    result = run({"broken.abnf", outputArgument});
+    EXPECT_EQ(result.status, 1) << what << ": " << result.told.toStdString();
+    EXPECT_TRUE(readIn(folder, report).startsWith("broken.abnf: line 2, column 10:")) << what;
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{report}) << what;
+
+    result = run({"good.abnf", outputArgument});
+    EXPECT_EQ(result.status, 0) << what << ": " << result.told.toStdString();
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{name}) << what;
+
+    ASSERT_EQ(::mkdirat(folder, report.c_str(), 0700), 0);
+    result = run({"broken.abnf", outputArgument});
+    EXPECT_EQ(result.status, 2) << what;
+    EXPECT_TRUE(result.told.contains(", is a folder, not a regular file")) << what << ": " << result.told.toStdString();
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{std::min(name, report), std::max(name, report)})) << what;
+    ::unlinkat(folder, report.c_str(), AT_REMOVEDIR);
+    ::unlinkat(folder, name.c_str(), 0);
+    ::close(folder);
   }
 }
 

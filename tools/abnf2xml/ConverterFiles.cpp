@@ -53,6 +53,39 @@ private:
   int fd_;
 };
 
+// A path's folder, opened, and the name in it. The files are reached
+// relative to the open folder, so a path as long as the system takes works
+// alike for the temporary and the report beside it, whose longer names
+// would pass the bound on a whole path.
+class PlaceInFolder {
+public:
+  explicit PlaceInFolder(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+    name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name_.empty()) name_ = ".";
+    folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  ~PlaceInFolder() {
+    if (folder_ >= 0) ::close(folder_);
+  }
+  PlaceInFolder(const PlaceInFolder&) = delete;
+  PlaceInFolder& operator=(const PlaceInFolder&) = delete;
+
+  bool isOpen() const { return folder_ >= 0; }
+  int folder() const { return folder_; }
+  const std::string& name() const { return name_; }
+  // What stands at the name, a link itself rather than what it points at.
+  bool look(struct stat& there) const {
+    return ::fstatat(folder_, name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+
+private:
+  int folder_ = -1;
+  std::string name_;
+};
+
 // Sixteen hex digits from the kernel's random source: a name that no one
 // can guess ahead of the run, as a process id can be.
 std::string randomSuffix() {
@@ -71,10 +104,11 @@ std::string randomSuffix() {
 }
 
 // The temporary file being written, for a signal handler to remove: its
-// path in a buffer set aside beforehand, valid while armed. Set and
-// cleared with the signals held back, so the handler never sees half a
-// path nor removes a name this run did not create.
-char temporaryPath[PATH_MAX + 1];
+// open folder and its name in a buffer set aside beforehand, valid while
+// armed. Set and cleared with the signals held back, so the handler never
+// sees half a name nor removes one this run did not create.
+int temporaryFolder = -1;
+char temporaryName[NAME_MAX + 1];
 volatile sig_atomic_t temporaryArmed = 0;
 
 // Holds back the signals that remove the temporary while in scope.
@@ -98,21 +132,22 @@ private:
 // Only calls safe in a signal handler: the temporary goes, and the signal
 // ends the program as it would have without the handler.
 void removeTemporaryAndEnd(int signal) {
-  if (temporaryArmed) ::unlink(temporaryPath);
+  if (temporaryArmed) ::unlinkat(temporaryFolder, temporaryName, 0);
   ::raise(signal);
 }
 
-// Creates the temporary exclusively (never through a link) and arms the
-// handler with its path in one step as a signal sees it.
-int createTemporary(const std::string& path) {
-  if (path.size() >= sizeof temporaryPath) {
+// Creates the temporary in the folder exclusively (never through a link)
+// and arms the handler with it in one step as a signal sees it.
+int createTemporary(int folder, const std::string& name) {
+  if (name.size() >= sizeof temporaryName) {
     errno = ENAMETOOLONG;
     return -1;
   }
   SignalsHeld held;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd >= 0) {
-    std::memcpy(temporaryPath, path.c_str(), path.size() + 1);
+    std::memcpy(temporaryName, name.c_str(), name.size() + 1);
+    temporaryFolder = folder;
     temporaryArmed = 1;
   }
   return fd;
@@ -122,7 +157,7 @@ int createTemporary(const std::string& path) {
 void dropTemporary() {
   const int savedErrno = errno;
   SignalsHeld held;
-  ::unlink(temporaryPath);
+  ::unlinkat(temporaryFolder, temporaryName, 0);
   temporaryArmed = 0;
   errno = savedErrno;
 }
@@ -141,7 +176,9 @@ bool writeAll(int fd, const std::string& bytes) {
 // Renames the temporary file over a regular file or into an empty place.
 // Where nothing stands, the rename refuses to replace whatever appears in
 // the meantime, and the place is looked at again.
-std::string placeFile(const std::string& temporary, const std::string& path) {
+std::string placeFile(const std::string& temporary, const PlaceInFolder& place, const std::string& path) {
+  const int folder = place.folder();
+  const char* const name = place.name().c_str();
   // Once renamed, the file is the output, which a signal leaves alone.
   SignalsHeld held;
   const auto placed = [] {
@@ -150,18 +187,19 @@ std::string placeFile(const std::string& temporary, const std::string& path) {
   };
   for (int attempt = 0; attempt < 3; ++attempt) {
     struct stat there {};
-    if (::lstat(path.c_str(), &there) == 0) {
+    if (place.look(there)) {
       if (const std::string kind = kindOf(there.st_mode); !kind.empty())
         return path + " is " + kind + ", which only a regular file may replace";
-      if (::rename(temporary.c_str(), path.c_str()) == 0) return placed();
+      if (::renameat(folder, temporary.c_str(), folder, name) == 0) return placed();
       return lastError();
     }
     if (errno != ENOENT) return lastError();
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return placed();
+    if (::renameat2(folder, temporary.c_str(), folder, name, RENAME_NOREPLACE) == 0) return placed();
     if (errno == EEXIST) continue;
     // A file system without the exclusive rename: the place was empty a
     // moment ago.
-    if (errno == EINVAL || errno == ENOSYS) return ::rename(temporary.c_str(), path.c_str()) == 0 ? placed() : lastError();
+    if (errno == EINVAL || errno == ENOSYS)
+      return ::renameat(folder, temporary.c_str(), folder, name) == 0 ? placed() : lastError();
     return lastError();
   }
   return path + " keeps changing while it is written";
@@ -170,8 +208,9 @@ std::string placeFile(const std::string& temporary, const std::string& path) {
 }  // namespace
 
 std::string foreignKind(const std::string& path) {
+  const PlaceInFolder place(path);
   struct stat there {};
-  if (::lstat(path.c_str(), &there) != 0) return {};
+  if (!place.isOpen() || !place.look(there)) return {};
   return kindOf(there.st_mode);
 }
 
@@ -207,19 +246,19 @@ std::string readRegularFile(const std::string& path, size_t maxBytes, std::strin
 }
 
 std::string writeFileWhole(const std::string& path, const std::string& bytes) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const PlaceInFolder place(path);
+  if (!place.isOpen()) return lastError();
+  const std::string& name = place.name();
   // The output's name in the temporary's tells whose it is; a name that
   // leaves no room for it gets a short temporary of its own.
-  const long longestName = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  const long longestName = ::fpathconf(place.folder(), _PC_NAME_MAX);
   const size_t room = longestName > 0 ? static_cast<size_t>(longestName) : size_t(NAME_MAX);
   const bool nameFits = name.size() + kTemporaryNameExtra <= room;
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-    temporary = folder + "." + (nameFits ? name + "." : std::string()) + randomSuffix() + ".part";
-    fd = createTemporary(temporary);
+    temporary = "." + (nameFits ? name + "." : std::string()) + randomSuffix() + ".part";
+    fd = createTemporary(place.folder(), temporary);
     if (fd < 0 && errno != EEXIST) return lastError();
   }
   if (fd < 0) return "no temporary file could be created beside it";
@@ -229,7 +268,7 @@ std::string writeFileWhole(const std::string& path, const std::string& bytes) {
     dropTemporary();
     return why;
   }
-  if (const std::string why = placeFile(temporary, path); !why.empty()) {
+  if (const std::string why = placeFile(temporary, place, path); !why.empty()) {
     dropTemporary();
     return why;
   }
@@ -252,7 +291,10 @@ void removeTemporaryOnSignals() {
 }
 
 void removeRegularFile(const std::string& path) {
-  if (foreignKind(path).empty()) ::unlink(path.c_str());
+  const PlaceInFolder place(path);
+  struct stat there {};
+  if (place.isOpen() && place.look(there) && S_ISREG(there.st_mode))
+    ::unlinkat(place.folder(), place.name().c_str(), 0);
 }
 
 }  // namespace abnf2xml
