@@ -22,24 +22,29 @@
 // - open/first_after_start_up: the pick to the open conversation within
 //   those same starts, i.e. the first open of a fresh process, set against
 //   the open's least timed in the same rounds (start_up/open_least);
-// - open/ide: the pick to the phrase-server tab and beyond, i.e. the whole
-//   open after a pick, after an untimed start, with the mirror emptied first
-//   so every file comes from the server: a second open, in a warm process;
-// - open/openssh: what a user would otherwise run for the same result:
-//   OpenSSH's `ssh host sh` and `sftp`, fresh processes on connections of
-//   their own, the three compiles typed into the shell as the IDE's command
-//   line runs them, each compile's files fetched by `sftp` gets after it,
-//   timed from the first compile (not the logins); start_up/openssh is the
-//   same from the clients' start, logins included;
-// - open/least: on an SSH session and an SFTP session opened untimed, the
-//   same three compiles, each an exec channel running the stub, and the
-//   fetch of the files the IDE fetched (all of a compile's files at once,
-//   after it).
+// - open/ide_second: the pick to the phrase-server tab and beyond, i.e.
+//   the whole open after a pick, after an untimed start, with the mirror
+//   emptied first so every file comes from the server: a second open, in a
+//   warm process;
+// - open/least_second: on an SSH session and an SFTP session opened
+//   untimed, the same three compiles, each an exec channel running the
+//   stub, and the fetch of the files the IDE fetched (all of a compile's
+//   files at once, after it), done once untimed and timed the second time,
+//   as the IDE's second open is; start_up/open_least is the same done once,
+//   the first open of its process;
+// - open/openssh_second: what a user would otherwise run for the same
+//   result: OpenSSH's `ssh host sh` and `sftp`, fresh processes on
+//   connections of their own, the three compiles typed into the shell as
+//   the IDE's command line runs them, each compile's files fetched by
+//   `sftp` gets after it, done once untimed and timed the second time;
+//   start_up/openssh is the same once from the clients' start, logins
+//   included. OpenSSH logs in with the key exchange our client agrees on.
 // With --relay=MS all go through testserver's delay relay, which holds
 // every chunk MS milliseconds each way. Contenders alternate round by
 // round; min, median and max, the ratios of the IDE's medians to each
 // reference's, then the two goals: the open after a pick to the open's
-// least, and the start to the floor of its own rounds.
+// least, warm with warm and fresh with fresh, and the start to the floor of
+// its own rounds.
 #include "scratchprogramfolder.h"
 #include "alternating.h"
 #include "execchannel.h"
@@ -89,6 +94,7 @@ const QString kOpenRound = QStringLiteral("--one-open-round");
 const QString kLoginsRound = QStringLiteral("--one-logins-round");
 const QString kLeastRound = QStringLiteral("--one-least-round");
 const QString kFloorRound = QStringLiteral("--one-floor-round");
+const QString kWarmLeastRound = QStringLiteral("--one-warm-least-round");
 // What the first start found out, handed on to the children.
 const QString kIntoSwitch = QStringLiteral("--into=");
 const QString kCompileSwitch = QStringLiteral("--compile=");
@@ -253,11 +259,16 @@ int loginsRound(const vxa::SshEndpoint& endpoint) {
   return 0;
 }
 
+// How the least is timed: the first open of its process with the logins
+// untimed, the same with the logins (the floor under any start), or a
+// second open after an untimed first, as a warm process's open after a
+// pick is.
+enum class Least { First, WithLogins, Second };
+
 // A child's one round: the open's least on an SSH session and an SFTP
 // session: each compile on an exec channel, its files fetched at once after
-// it. The two logins are untimed, or timed with `withLogins`: then it is the
-// floor under any start.
-int leastRound(const vxa::SshEndpoint& endpoint, const OpenWork& work, bool withLogins) {
+// it.
+int leastRound(const vxa::SshEndpoint& endpoint, const OpenWork& work, Least least) {
   QElapsedTimer clock;
   clock.start();
   vxa::SshLogin login = vxa::openSshSession(endpoint, trustAny);
@@ -277,16 +288,18 @@ int leastRound(const vxa::SshEndpoint& endpoint, const OpenWork& work, bool with
     return true;
   };
   bool ok = true;
-  const double seconds = bench::timed([&] {
+  auto open = [&] {
     for (int i = 0; ok && i < work.compiles.size(); ++i) ok = compileAndFetch(i);
-  });
+  };
+  if (least == Least::Second) open();
+  const double seconds = bench::timed(open);
   ssh_disconnect(login.session);
   ssh_free(login.session);
   if (!ok) {
     std::fprintf(stderr, "the least open's compiles or fetches failed\n");
     return 1;
   }
-  std::printf("%.9f\n", withLogins ? loginSeconds + seconds : seconds);
+  std::printf("%.9f\n", least == Least::WithLogins ? loginSeconds + seconds : seconds);
   return 0;
 }
 
@@ -295,8 +308,11 @@ int childRound(const QStringList& arguments, const vxa::SshEndpoint& endpoint) {
   if (arguments.contains(kStartRound)) return startRound(endpoint);
   if (arguments.contains(kOpenRound)) return openRound(endpoint, OpenWork::fromArguments(arguments));
   if (arguments.contains(kLoginsRound)) return loginsRound(endpoint);
-  if (arguments.contains(kLeastRound)) return leastRound(endpoint, OpenWork::fromArguments(arguments), false);
-  if (arguments.contains(kFloorRound)) return leastRound(endpoint, OpenWork::fromArguments(arguments), true);
+  if (arguments.contains(kLeastRound)) return leastRound(endpoint, OpenWork::fromArguments(arguments), Least::First);
+  if (arguments.contains(kFloorRound))
+    return leastRound(endpoint, OpenWork::fromArguments(arguments), Least::WithLogins);
+  if (arguments.contains(kWarmLeastRound))
+    return leastRound(endpoint, OpenWork::fromArguments(arguments), Least::Second);
   std::fprintf(stderr, "no such round: %s\n", qPrintable(arguments.join(u' ')));
   return 1;
 }
@@ -361,23 +377,31 @@ int main(int argc, char** argv) {
   for (const QString& remote : work.fetchedFiles + QStringList{vxa::kCompileXmlFile})
     QDir().mkpath(QFileInfo(work.localOf(remote)).absolutePath());
 
-  // The open with OpenSSH's own clients, which must log in first; the
-  // seconds from their start with `withLogins`, else from the first compile.
+  // The open with OpenSSH's own clients, which must log in first: timed
+  // from their start (the start's reference), or a second open on the same
+  // clients after an untimed first (the warm open's reference).
   if (!bench::writeAskpass(scratch.path())) return 1;
-  auto opensshOpen = [&](bool withLogins) {
+  enum class OpenSsh { WithLogins, Second };
+  auto opensshOpen = [&](OpenSsh how) {
     QElapsedTimer clock;
     clock.start();
     bench::OpenSshSession shell(bench::OpenSshSession::Client::Shell, endpoint, scratch.path());
     bench::OpenSshSession sftp(bench::OpenSshSession::Client::Sftp, endpoint, scratch.path());
     if (!shell.start() || !sftp.start()) return -1.0;
-    const qint64 loggedIn = withLogins ? 0 : clock.nsecsElapsed();
-    for (int i = 0; i < work.compiles.size(); ++i) {
-      QString gets;
-      for (const QString& remote : work.filesAfter(i))
-        gets += QStringLiteral("get \"%1\" \"%2\"\n").arg(remote, work.localOf(remote));
-      if (shell.run(work.compiles[i]) < 0 || sftp.run(gets) < 0) return -1.0;
+    auto open = [&] {
+      for (int i = 0; i < work.compiles.size(); ++i) {
+        QString gets;
+        for (const QString& remote : work.filesAfter(i))
+          gets += QStringLiteral("get \"%1\" \"%2\"\n").arg(remote, work.localOf(remote));
+        if (shell.run(work.compiles[i]) < 0 || sftp.run(gets) < 0) return false;
+      }
+      return true;
+    };
+    if (how == OpenSsh::Second) {
+      if (!open()) return -1.0;
+      clock.restart();
     }
-    return (clock.nsecsElapsed() - loggedIn) / 1e9;
+    return open() ? clock.nsecsElapsed() / 1e9 : -1.0;
   };
 
   // Where each timed start's time went, as its child reported it.
@@ -398,17 +422,20 @@ int main(int argc, char** argv) {
       {"start_up/floor_two_logins_and_open_least",
        [&] { return bench::secondsInFreshChild(QStringList{kFloorRound} + openArguments); }, {}},
       {"start_up/two_logins", [&] { return bench::secondsInFreshChild({kLoginsRound, relayArgument}); }, {}},
-      {"start_up/openssh", [&] { return opensshOpen(true); }, {}},
+      {"start_up/openssh", [&] { return opensshOpen(OpenSsh::WithLogins); }, {}},
       // What the first open within these starts is set against.
       {"start_up/open_least", [&] { return bench::secondsInFreshChild(QStringList{kLeastRound} + openArguments); },
        {}},
   };
   if (!bench::runAlternating(startUp, roundCount)) return 1;
 
+  // A warm process's second open, set against the least's and OpenSSH's
+  // second opens on sessions that already did it once.
   std::vector<bench::Contender> opens = {
-      {"open/ide", [&] { return bench::secondsInFreshChild(QStringList{kOpenRound} + openArguments); }, {}},
-      {"open/least", [&] { return bench::secondsInFreshChild(QStringList{kLeastRound} + openArguments); }, {}},
-      {"open/openssh", [&] { return opensshOpen(false); }, {}},
+      {"open/ide_second", [&] { return bench::secondsInFreshChild(QStringList{kOpenRound} + openArguments); }, {}},
+      {"open/least_second",
+       [&] { return bench::secondsInFreshChild(QStringList{kWarmLeastRound} + openArguments); }, {}},
+      {"open/openssh_second", [&] { return opensshOpen(OpenSsh::Second); }, {}},
   };
   if (!bench::runAlternating(opens, roundCount)) return 1;
   // The first open of a fresh process, as the starts above timed it (their
@@ -422,13 +449,13 @@ int main(int argc, char** argv) {
               median(toDialog), median(toPicker), median(toOpen));
   // The goals of the open and the start, as ratios of the medians, each
   // beside its goal and with what it is measured against.
-  const double leastOpen = median(opens[1].seconds);
-  std::printf("open after a pick / open least (three compiles on exec channels, each compile's files "
-              "fetched at once on an open SFTP session): %.2fx (goal <= 1.30x)\n",
-              median(opens[0].seconds) / leastOpen);
-  std::printf("first open after start-up / open least (timed in the start's rounds): %.2fx\n",
+  std::printf("second open after a pick / open least's second (three compiles on exec channels, each compile's "
+              "files fetched at once on an open SFTP session; both warm): %.2fx (goal <= 1.30x)\n",
+              median(opens[0].seconds) / median(opens[1].seconds));
+  std::printf("first open after start-up / open least's first (both the first of a fresh process, timed in the "
+              "start's rounds): %.2fx (goal <= 1.30x)\n",
               median(firstOpen[0].seconds) / median(startUp[4].seconds));
-  std::printf("open after a pick / OpenSSH (ssh shell and sftp gets, timed from the first compile): %.2fx\n",
+  std::printf("second open after a pick / OpenSSH's second (ssh shell and sftp gets on their open sessions): %.2fx\n",
               median(opens[0].seconds) / median(opens[2].seconds));
   const double startFloor = median(startUp[1].seconds);
   std::printf("start-up / floor (two logins + open least, same rounds): %.2fx (goal <= 1.30x)\n",

@@ -38,6 +38,7 @@ using namespace vxa::phrasetester;
 const char* kFresh = "--fresh-child";
 const char* kKept = "--kept-child";
 const char* kInProcess = "--in-process";
+const char* kInProcessSecond = "--in-process-second";
 const char* kHugeLine = "--huge-line";
 
 void load(ScriptEngine& engine) {
@@ -160,17 +161,23 @@ double hugeLineInFreshChild() {
   return figures[0];
 }
 
-int inProcessRun() {
+// The engine inside the IDE's process: its first run times the engine's
+// making too, as the runner's fresh child does; a second run is timed as the
+// kept runner's is, after an untimed first.
+int inProcessRun(bool second) {
   QStringList* lines = nullptr;
-  const double seconds = bench::timed([&] {
+  auto once = [&] {
     static InProcessScriptEngine engine;
     static Host host(engine);
     static classMyExts exts(host);
+    host.lines.clear();
     load(engine);
     engine.addObject(QStringLiteral("Blah"), &exts, true);
     engine.run(QStringLiteral("Hello"));
     lines = &host.lines;
-  });
+  };
+  if (second) once();
+  const double seconds = bench::timed(once);
   if (!lines || lines->value(0) != QLatin1String("hello 4950")) return 1;
   std::printf("%.9f\n", seconds);
   return 0;
@@ -189,20 +196,25 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], kFresh) == 0) return runnerRun(false);
     if (std::strcmp(argv[i], kKept) == 0) return runnerRun(true);
-    if (std::strcmp(argv[i], kInProcess) == 0) return inProcessRun();
+    if (std::strcmp(argv[i], kInProcess) == 0) return inProcessRun(false);
+    if (std::strcmp(argv[i], kInProcessSecond) == 0) return inProcessRun(true);
   }
   const int rounds = bench::roundsArgument(argc, argv, 15);
+  // Cold sides first, then warm ones; each pair is compared alike.
   std::vector<bench::Contender> sides = {
-      {"runner, fresh child", [] { return bench::secondsInFreshChild({kFresh}); }, {}},
-      {"runner, kept alive", [] { return bench::secondsInFreshChild({kKept}); }, {}},
-      {"in process (before)", [] { return bench::secondsInFreshChild({kInProcess}); }, {}},
+      {"cold: runner, fresh child", [] { return bench::secondsInFreshChild({kFresh}); }, {}},
+      {"cold: in process, first run", [] { return bench::secondsInFreshChild({kInProcess}); }, {}},
+      {"warm: runner, kept alive", [] { return bench::secondsInFreshChild({kKept}); }, {}},
+      {"warm: in process, second run", [] { return bench::secondsInFreshChild({kInProcessSecond}); }, {}},
   };
   std::vector<bench::Contender> bound = {{"bound: a 52,428,800-character line logged", hugeLineInFreshChild, {}}};
   for (int round = 0; round < rounds; ++round)
     if (!bench::runAlternating(sides, 1) || !bench::runAlternating(bound, 1)) return 1;
   std::printf("\n%d alternating rounds, each timed in a fresh process: load a short phrase's program, run it\n",
               rounds);
-  bench::printSpreads(sides);
+  for (const bench::Contender& side : sides) bench::printSpread(side);
+  bench::printRatioOfMedians(sides[0], sides[1]);
+  bench::printRatioOfMedians(sides[2], sides[3]);
   std::printf("\nbound, in the same rounds: a fresh runner logs one line of 52,428,800 characters to the tester's pane\n");
   bench::printSpreads(bound);
   for (const auto& [measure, values] : boundFigures()) {

@@ -1,9 +1,24 @@
 #include "opensshlogin.h"
 
+#include "platform/sshclient.h"
+
 #include <QFile>
 #include <cstdio>
+#include <libssh/libssh.h>
 
 namespace bench {
+
+QString ourKeyExchange(const vxa::SshEndpoint& endpoint) {
+  static QString found;
+  if (!found.isEmpty()) return found;
+  vxa::SshLogin login = vxa::openSshSession(endpoint, [](const vxa::HostKeyCheck&) { return true; });
+  if (login.session == nullptr) return {};
+  found = QString::fromLatin1(ssh_get_kex_algo(login.session));
+  ssh_disconnect(login.session);
+  ssh_free(login.session);
+  std::printf("key exchange of every login, ours and OpenSSH's: %s\n", qPrintable(found));
+  return found;
+}
 
 bool writeAskpass(const QString& scratch) {
   QFile askpass(scratch + "/askpass");
@@ -35,6 +50,10 @@ QStringList connectionOptions(const vxa::SshEndpoint& endpoint, const QString& s
                       "-o", "PreferredAuthentications=password",
                       "-o", "Port=" + QString::number(endpoint.port)};
   if (!cipher.isEmpty()) options << "-o" << "Ciphers=" + cipher;
+  // OpenSSH's default key exchange is a post-quantum hybrid that costs
+  // several times a login of ours; a reference on another key exchange
+  // would measure that, not the work compared.
+  if (const QString kex = ourKeyExchange(endpoint); !kex.isEmpty()) options << "-o" << "KexAlgorithms=" + kex;
   return options;
 }
 

@@ -16,7 +16,10 @@ namespace bench {
 bool writeAskpass(const QString& scratch);
 // The environment that makes ssh or sftp take the password from the helper.
 QProcessEnvironment askpassEnvironment(const QString& scratch, const QString& password);
-// The options both clients take; an empty cipher leaves the choice to them.
+// The key exchange our own client agrees with the server (found by one
+// untimed login, printed once): OpenSSH's clients are told to use it too.
+QString ourKeyExchange(const vxa::SshEndpoint& endpoint);
+// The options both clients take, with our key exchange; an empty cipher leaves the choice to them.
 QStringList connectionOptions(const vxa::SshEndpoint& endpoint, const QString& scratch, const QString& cipher = {});
 
 }  // namespace bench
