@@ -1,5 +1,6 @@
 #include "platform/codeeditor.h"
 
+#include "platform/codeeditoraccessible.h"
 #include "platform/codeeditorcommands.h"
 #include "platform/codeeditorfinddialog.h"
 #include "platform/codeeditorglobals.h"
@@ -77,6 +78,7 @@ QString withoutLineEnd(QString text) {
 }  // namespace
 
 CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent), lexer_(new CodeEditorLexer(this)) {
+  installCodeEditorAccessibility();
   profile_ = defaultEditorProfile();
   setUtf8(true);
   setEolMode(EolWindows);
