@@ -23,7 +23,11 @@ QMargins drawnFrame(const QWidget* window) {
 // resized meanwhile). It acts once, then goes.
 class FrameArrivalWatch : public QObject {
 public:
-  explicit FrameArrivalWatch(QWidget* window) : QObject(window), window_(window) {
+  // A window placed before it has a native window has its frame put at the
+  // place; one placed after that has the window inside the frame put there,
+  // and is moved once the frame is known.
+  FrameArrivalWatch(QWidget* window, const QPoint& framePosition)
+      : QObject(window), window_(window), framePosition_(framePosition), moveWhenFramed_(window->windowHandle()) {
     setObjectName(QStringLiteral("frameArrivalWatch"));
     window->installEventFilter(this);
   }
@@ -52,17 +56,31 @@ private:
     if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
     const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     window_->resize((window_->size() - frameSize).expandedTo(QSize(0, 0)));
+    if (moveWhenFramed_) window_->move(framePosition_);
   }
 
   QWidget* window_;
+  QPoint framePosition_;
+  bool moveWhenFramed_;
 };
 
 class CentreOnOwner : public QObject {
 public:
   explicit CentreOnOwner(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
 
+  // Shown, the window already has its native window: placed before it is
+  // framed, the window inside the frame lies where the frame should, so it
+  // is centred again once the frame is known.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::Show) centre();
+    if (watched != window_) return false;
+    if (event->type() == QEvent::Show) {
+      awaitingFrame_ = drawnFrame(window_).isNull();
+      centre();
+    } else if (awaitingFrame_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+               !drawnFrame(window_).isNull()) {
+      awaitingFrame_ = false;
+      centre();
+    }
     return false;
   }
 
@@ -74,10 +92,11 @@ private:
     const QRect area = screen ? screen->availableGeometry() : QRect();
     const QRect ownerRect = owner ? outerGeometry(owner) : area;
     const QPointF at = centredOn(QSizeF(outerGeometry(window_).size()), QRectF(ownerRect), QRectF(area));
-    window_->move(qRound(at.x()), qRound(at.y()));
+    window_->move(at.toPoint());
   }
 
   QWidget* window_;
+  bool awaitingFrame_ = false;
 };
 
 }  // namespace
@@ -101,7 +120,8 @@ void setOuterGeometry(QWidget* window, const QRect& outer) {
   const WindowPlacement placement = placementForOuter(outer, frame);
   window->resize(placement.clientSize);
   window->move(placement.framePosition);
-  if (frame.isNull() && !window->windowFlags().testFlag(Qt::FramelessWindowHint)) new FrameArrivalWatch(window);
+  if (frame.isNull() && !window->windowFlags().testFlag(Qt::FramelessWindowHint))
+    new FrameArrivalWatch(window, placement.framePosition);
 }
 
 void setOuterGeometryTwips(QWidget* window, const TwipsRect& outer) {
