@@ -8,6 +8,7 @@
 #include "platform/menuitems.h"
 #include "platform/process.h"
 #include "platform/recordset.h"
+#include "platform/windowplace.h"
 #include "remote/LocalMirror.h"
 #include "remote/ServerFiles.h"
 #include "remote/ServerLayout.h"
@@ -225,19 +226,20 @@ void frmFileChangeHistory::mnuClearHistoryOlderThanToday_Click() {
 
 void frmFileChangeHistory::LoadSettings() {
   runStep(where("LoadSettings"), [&] {
-    const TwipsRect now = geometryTwips(this);
+    const TwipsRect now = outerGeometryTwips(this);
     auto value = [&](const char* name, double current) {
       return GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QString::fromLatin1(name), kDWordType, qRound(current))
           .toInt();
     };
-    setGeometryTwips(this, {double(value("FileHistoryLeft", now.left)), double(value("FileHistoryTop", now.top)),
-                            double(value("FileHistoryWidth", now.width)), double(value("FileHistoryHeight", now.height))});
+    setOuterGeometryTwips(this, {double(value("FileHistoryLeft", now.left)), double(value("FileHistoryTop", now.top)),
+                                 double(value("FileHistoryWidth", now.width)),
+                                 double(value("FileHistoryHeight", now.height))});
   });
 }
 
 void frmFileChangeHistory::SaveSettings() {
   runStep(where("SaveSettings"), [&] {
-    const TwipsRect now = geometryTwips(this);
+    const TwipsRect now = outerGeometryTwips(this);
     SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("FileHistoryLeft"), kDWordType, qRound(now.left));
     SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("FileHistoryTop"), kDWordType, qRound(now.top));
     SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("FileHistoryWidth"), kDWordType, qRound(now.width));

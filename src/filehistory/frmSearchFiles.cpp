@@ -8,6 +8,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "platform/windowplace.h"
 #include "remote/ShellQuote.h"
 #include "remote/ServerPaths.h"
 #include "remote/frmSFTPFileExplore.h"
@@ -389,7 +390,7 @@ void frmSearchFiles::SavePosition() {
           [&] {
             const QString key = searchFormKey();
             CreateRegKey(HKEY_LOCAL_MACHINE, key);
-            const TwipsRect place = geometryTwips(this);
+            const TwipsRect place = outerGeometryTwips(this);
             SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("Left"), kDWordType, qRound(place.left));
             SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("Top"), kDWordType, qRound(place.top));
             SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("UseSeperateForm"), kDWordType,
@@ -417,7 +418,7 @@ void frmSearchFiles::LoadPosition() {
             auto number = [&](const char* name, int current) {
               return GetRegValue(HKEY_LOCAL_MACHINE, key, QString::fromLatin1(name), kDWordType, current).toInt();
             };
-            const TwipsRect place = geometryTwips(this);
+            const TwipsRect place = outerGeometryTwips(this);
             const int left = number("Left", qRound(place.left));
             const int top = number("Top", qRound(place.top));
             move(twipsToPixels(left), twipsToPixels(top));

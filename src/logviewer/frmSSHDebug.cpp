@@ -10,6 +10,7 @@
 #include "logviewer/frmSSHConnProps.h"
 #include "platform/errorstep.h"
 #include "platform/menuitems.h"
+#include "platform/windowplace.h"
 #include "platform/sshclient.h"
 
 #include <QAction>
@@ -152,12 +153,12 @@ frmSSHConnProps& frmSSHDebug::connectionDialog() {
 void frmSSHDebug::LoadSettings() {
   const TailwickSettings s = readTailwickSettings();
   runStep(where("LoadSettings"), [&] {
-    TwipsRect place = geometryTwips(this);
+    TwipsRect place = outerGeometryTwips(this);
     if (s.left) place.left = *s.left;
     place.top = s.top;
     place.width = s.width;
     place.height = s.height;
-    setGeometryTwips(this, place);
+    setOuterGeometryTwips(this, place);
   });
   runStep(where("LoadSettings"), [&] {
     mnuAlwaysOnTop_->setChecked(!s.topMost);
@@ -171,7 +172,7 @@ void frmSSHDebug::LoadSettings() {
 void frmSSHDebug::SaveSettings() {
   TailwickSettings s;
   runStep(where("SaveSettings"), [&] {
-    const TwipsRect place = geometryTwips(this);
+    const TwipsRect place = outerGeometryTwips(this);
     s.left = static_cast<int>(place.left);
     s.top = static_cast<int>(place.top);
     s.width = static_cast<int>(place.width);

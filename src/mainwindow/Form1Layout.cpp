@@ -10,6 +10,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/windowplace.h"
 #include "scriptmodel/StateTree.h"
 #include "shell/ProgramVariables.h"
 #include "shell/ProcedureNames.h"
@@ -103,10 +104,7 @@ void Form1::placeEditor(QWidget* editor) {
 }
 
 void Form1::setWindowTwips(double left, double top, double width, double height) {
-  const QSize frameExtra = frameGeometry().size() - size();
-  move(twipsToPixels(left), twipsToPixels(top));
-  resize(std::max(0, twipsToPixels(width) - frameExtra.width()),
-         std::max(0, twipsToPixels(height) - frameExtra.height()));
+  setOuterGeometryTwips(this, {left, top, width, height});
 }
 
 void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {

@@ -8,6 +8,7 @@
 #include "platform/editorfactory.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
+#include "platform/windowplace.h"
 #include "shell/EditorDisplaySettings.h"
 #include "shell/MainWindowSettings.h"
 #include "shell/Module1.h"
@@ -55,11 +56,11 @@ void Form1::UpdateBookmarkSetting() { vxa::UpdateBookmarkSetting(displayTargets(
 
 MainWindowSettings Form1::currentSettings() const {
   MainWindowSettings s;
-  const QRect frame = frameGeometry();
-  s.left = qRound(pixelsToTwips(frame.x()));
-  s.top = qRound(pixelsToTwips(frame.y()));
-  s.width = qRound(pixelsToTwips(frame.width()));
-  s.height = qRound(pixelsToTwips(frame.height()));
+  const TwipsRect outer = outerGeometryTwips(this);
+  s.left = qRound(outer.left);
+  s.top = qRound(outer.top);
+  s.width = qRound(outer.width);
+  s.height = qRound(outer.height);
   s.windowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
   s.splitterVertical = qRound(splitterVertical_);
   s.splitterHor = qRound(splitterHor_);

@@ -5,6 +5,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
+#include "platform/windowplace.h"
 #include "platform/profile.h"
 #include "phrasetester/NumberText.h"
 
@@ -36,15 +37,15 @@ frmImmediateMode::~frmImmediateMode() = default;
 void frmImmediateMode::Form_Load() {
   runStep(where("Form_Load"), [&] {
     // One step: a bad value ends the reading at its key.
-    TwipsRect g = geometryTwips(this);
+    TwipsRect g = outerGeometryTwips(this);
     g.left = storedNumber(kImmediateSettingsSection, "Left", g.left);
-    setGeometryTwips(this, g);
+    setOuterGeometryTwips(this, g);
     g.top = storedNumber(kImmediateSettingsSection, "Top", g.top);
-    setGeometryTwips(this, g);
+    setOuterGeometryTwips(this, g);
     g.height = storedNumber(kImmediateSettingsSection, "height", g.height);
-    setGeometryTwips(this, g);
+    setOuterGeometryTwips(this, g);
     g.width = storedNumber(kImmediateSettingsSection, "width", g.width);
-    setGeometryTwips(this, g);
+    setOuterGeometryTwips(this, g);
   });
   runStep(where("Form_Load"), [&] {
     txtImmediate_->setBookmarkMargin(false);
@@ -54,7 +55,7 @@ void frmImmediateMode::Form_Load() {
 }
 
 void frmImmediateMode::Form_Unload() {
-  const TwipsRect g = geometryTwips(this);
+  const TwipsRect g = outerGeometryTwips(this);
   SaveSetting(kSettingsApp, kImmediateSettingsSection, QStringLiteral("Left"), numberText(g.left));
   SaveSetting(kSettingsApp, kImmediateSettingsSection, QStringLiteral("Top"), numberText(g.top));
   SaveSetting(kSettingsApp, kImmediateSettingsSection, QStringLiteral("height"), numberText(g.height));

@@ -10,6 +10,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "platform/windowplace.h"
 #include "shell/Command.h"
 #include "phrasetester/RunnerStep.h"
 #include "phrasetester/StopKeyFilter.h"
@@ -330,12 +331,12 @@ void frmPlayPhrase::javaScriptCheck() {
 }
 
 PlayPhraseSettings frmPlayPhrase::currentSettings() const {
-  return {geometryTwips(this), horSplitter_, verSplitter_, commands_->options(), tester_->wavePlayer};
+  return {outerGeometryTwips(this), horSplitter_, verSplitter_, commands_->options(), tester_->wavePlayer};
 }
 
 void frmPlayPhrase::LoadSettings() {
   const PlayPhraseSettings stored = readPlayPhraseSettings(currentSettings());
-  setGeometryTwips(this, stored.geometry);
+  setOuterGeometryTwips(this, stored.geometry);
   commands_->setOptions(stored.options);
   horSplitter_ = stored.horSplitter;
   verSplitter_ = stored.verSplitter;

@@ -9,6 +9,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "platform/windowplace.h"
 #include "platform/profile.h"
 #include "prompts/InsertPromptLayout.h"
 #include "prompts/NewPromptRoad.h"
@@ -237,7 +238,7 @@ void frmInsertPrompt::closeEvent(QCloseEvent* event) {
 }
 
 void frmInsertPrompt::SaveFormPosition() {
-  const TwipsRect at = geometryTwips(this);
+  const TwipsRect at = outerGeometryTwips(this);
   const std::pair<const char*, double> values[] = {
       {"Top", at.top}, {"left", at.left}, {"width", at.width}, {"height", at.height}};
   for (const auto& entry : values)
@@ -248,7 +249,7 @@ void frmInsertPrompt::SaveFormPosition() {
 }
 
 void frmInsertPrompt::LoadFormPosition() {
-  TwipsRect at = geometryTwips(this);
+  TwipsRect at = outerGeometryTwips(this);
   // A value that is missing or no number leaves the current one.
   auto read = [&](const char* key, double& value) {
     runSilently([&] {
@@ -262,7 +263,7 @@ void frmInsertPrompt::LoadFormPosition() {
   read("left", at.left);
   read("width", at.width);
   read("height", at.height);
-  setGeometryTwips(this, at);
+  setOuterGeometryTwips(this, at);
 }
 
 frmInsertPrompt& showInsertPrompt(PromptHost& host) {

@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/lazywindow.h"
+#include "platform/windowplace.h"
 #include "remote/ConnectionSettings.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "shell/RegistryAPI.h"
@@ -53,6 +54,7 @@ frmSSHConnProps::frmSSHConnProps(WithoutLoad) {
   setFont(tahoma);
   setGeometryTwips(this, {0, 0, 4785, 3465});
   setFixedSize(size());
+  centreOnOwnerWhenShown(this);
 
   frmConnProps_ = new QGroupBox(QStringLiteral("Connection properties"), this);
   frmConnProps_->setObjectName(QStringLiteral("frmConnProps"));

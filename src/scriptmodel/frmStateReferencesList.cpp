@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "platform/windowplace.h"
 #include "scriptmodel/CodeViewPort.h"
 #include "scriptmodel/StateReferences.h"
 #include "shell/Module1.h"
@@ -95,15 +96,12 @@ void frmStateReferencesList::Form_Load() {
         .toDouble();
   };
   runStep(where, [&] {
-    QRectF outer = outerTwips(this);
-    const QSize frameExtra = frameGeometry().size() - size();
-    outer.moveLeft(read(kLeft, outer.x()));
-    outer.moveTop(read(kTop, outer.y()));
-    outer.setWidth(read(kWidth, outer.width()));
-    outer.setHeight(read(kHeight, outer.height()));
-    move(twipsToPixels(outer.x()), twipsToPixels(outer.y()));
-    resize(std::max(0, twipsToPixels(outer.width()) - frameExtra.width()),
-           std::max(0, twipsToPixels(outer.height()) - frameExtra.height()));
+    TwipsRect outer = outerGeometryTwips(this);
+    outer.left = read(kLeft, outer.left);
+    outer.top = read(kTop, outer.top);
+    outer.width = read(kWidth, outer.width);
+    outer.height = read(kHeight, outer.height);
+    setOuterGeometryTwips(this, outer);
   });
 
   if (bCheckAllStates) {
@@ -183,9 +181,9 @@ void frmStateReferencesList::resizeEvent(QResizeEvent* event) {
 void frmStateReferencesList::Form_Unload() {
   const ProcedureName where = procedure("Form_Unload");
   runStep(where, [&] { ensureSettingsKey(); });
-  const QRectF outer = outerTwips(this);
+  const TwipsRect outer = outerGeometryTwips(this);
   const std::pair<const char*, double> values[] = {
-      {kLeft, outer.x()}, {kTop, outer.y()}, {kWidth, outer.width()}, {kHeight, outer.height()}};
+      {kLeft, outer.left}, {kTop, outer.top}, {kWidth, outer.width}, {kHeight, outer.height}};
   for (const auto& entry : values)
     runStep(where, [&] {
       SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QString::fromLatin1(entry.first), kNumberType,

@@ -5,6 +5,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/lazywindow.h"
+#include "platform/windowplace.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 
@@ -34,7 +35,7 @@ QRectF twipsOf(const QRect& pixels) {
           pixelsToTwips(pixels.height())};
 }
 
-QRectF outerTwips(const QWidget* window) { return twipsOf(window->frameGeometry()); }
+QRectF outerTwips(const QWidget* window) { return twipsOf(outerGeometry(window)); }
 
 }  // namespace
 
@@ -67,21 +68,19 @@ void frmTextView::LoadPosition() {
   runStep(where, [&] {
     if (!bRegKeyExists(HKEY_LOCAL_MACHINE, kMacroFormKey)) CreateRegKey(HKEY_LOCAL_MACHINE, kMacroFormKey);
   });
-  const QSize frameExtra = frameGeometry().size() - size();
-  auto read = [&](const char* name, double current) {
-    return GetRegValue(HKEY_LOCAL_MACHINE, kMacroFormKey, QString::fromLatin1(name), 4, qRound(current)).toDouble();
+  // Each value is a step of its own: one that cannot be read leaves the
+  // others to come back.
+  TwipsRect outer = outerGeometryTwips(this);
+  auto read = [&](const char* name, double& value) {
+    runStep(where, [&] {
+      value = GetRegValue(HKEY_LOCAL_MACHINE, kMacroFormKey, QString::fromLatin1(name), 4, qRound(value)).toDouble();
+    });
   };
-  runStep(where, [&] {
-    const QRectF outer = outerTwips(this);
-    move(twipsToPixels(read("Left", outer.x())), frameGeometry().y());
-  });
-  runStep(where, [&] { move(frameGeometry().x(), twipsToPixels(read("Top", outerTwips(this).y()))); });
-  runStep(where, [&] {
-    resize(width(), std::max(0, twipsToPixels(read("Height", outerTwips(this).height())) - frameExtra.height()));
-  });
-  runStep(where, [&] {
-    resize(std::max(0, twipsToPixels(read("Width", outerTwips(this).width())) - frameExtra.width()), height());
-  });
+  read("Left", outer.left);
+  read("Top", outer.top);
+  read("Height", outer.height);
+  read("Width", outer.width);
+  setOuterGeometryTwips(this, outer);
 }
 
 void frmTextView::SavePosition() {
@@ -89,9 +88,9 @@ void frmTextView::SavePosition() {
   runStep(where, [&] {
     if (!bRegKeyExists(HKEY_LOCAL_MACHINE, kMacroFormKey)) CreateRegKey(HKEY_LOCAL_MACHINE, kMacroFormKey);
   });
-  const QRectF outer = outerTwips(this);
+  const TwipsRect outer = outerGeometryTwips(this);
   const std::pair<const char*, double> values[] = {
-      {"Left", outer.x()}, {"Top", outer.y()}, {"Height", outer.height()}, {"Width", outer.width()}};
+      {"Left", outer.left}, {"Top", outer.top}, {"Height", outer.height}, {"Width", outer.width}};
   for (const auto& nameAndValue : values)
     runStep(where, [&] {
       SetRegValue(HKEY_LOCAL_MACHINE, kMacroFormKey, QString::fromLatin1(nameAndValue.first), 4,
@@ -108,10 +107,7 @@ QSizeF frmTextView::editorSizeFor(const QSizeF& outer, const QSizeF& previous) {
 QRectF frmTextView::reportGeometry(const QSizeF& textSize, const QRectF& owner, const QRectF& screen) {
   const double width = std::min(std::max(textSize.width() + kFrameWidth, kDesignWidth), screen.width());
   const double height = std::min(std::max(textSize.height() + kFrameHeight, kDesignHeight), screen.height());
-  const QPointF centre = owner.center();
-  const double left = std::clamp(centre.x() - width / 2, screen.left(), screen.left() + screen.width() - width);
-  const double top = std::clamp(centre.y() - height / 2, screen.top(), screen.top() + screen.height() - height);
-  return {left, top, width, height};
+  return {centredOn({width, height}, owner, screen), QSizeF(width, height)};
 }
 
 void frmTextView::fitReport(const QWidget& owner) {
@@ -137,10 +133,7 @@ void frmTextView::fitReport(const QWidget& owner) {
   const QScreen* screen = owner.screen() ? owner.screen() : this->screen();
   const QRect free = screen ? screen->availableGeometry() : owner.frameGeometry();
   const QRectF outer = reportGeometry(text, outerTwips(&owner), twipsOf(free));
-  const QSize frameExtra = frameGeometry().size() - size();
-  move(twipsToPixels(outer.x()), twipsToPixels(outer.y()));
-  resize(std::max(0, twipsToPixels(outer.width()) - frameExtra.width()),
-         std::max(0, twipsToPixels(outer.height()) - frameExtra.height()));
+  setOuterGeometryTwips(this, {outer.x(), outer.y(), outer.width(), outer.height()});
 }
 
 void frmTextView::fitEditor() {

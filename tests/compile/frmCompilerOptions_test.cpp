@@ -66,6 +66,17 @@ TEST(CompilerKeywords, ReadAsSubstringsAndWrittenInTheirOrder) {
   }
 }
 
+// A fixed dialog frame with a title and a close box, no minimise or
+// maximise box.
+TEST_F(CompilerOptionsTest, AFixedDialogWithoutMinimiseOrMaximiseBox) {
+  frmCompilerOptions dialog;
+  const Qt::WindowFlags flags = dialog.windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_TRUE(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+}
+
 TEST_F(CompilerOptionsTest, NothingStoredShowsAllClearAndExitStoresAnEmptyText) {
   {
     frmCompilerOptions dialog;

@@ -5,6 +5,7 @@
 #include "logviewer/frmSSHDebug.h"
 #include "platform/dataprotect.h"
 #include "platform/forms.h"
+#include "platform/profile.h"
 #include "remote/ConnectionSettings.h"
 #include "remote/testserver_env.h"
 #include "shell/RegistryAPI.h"
@@ -122,6 +123,39 @@ TEST_F(TailwickConnPropsTest, CancelAtStartSavesTheWindowSettingsAndEnds) {
   EXPECT_THROW(window.Form_Load(), ProcessEnded);
   EXPECT_TRUE(QFile::exists(registry.path() + "/Tailwick.ini"));
   EXPECT_FALSE(window.isVisible());
+}
+
+// Shown at start, before its owner, the dialog lies centred on the place
+// its owner takes, and again on the owner wherever it has gone since; a
+// fixed dialog frame with a title and a close box, no minimise or maximise
+// box.
+TEST_F(TailwickConnPropsTest, CentredOnItsOwnerWithoutMinimiseOrMaximiseBox) {
+  const std::pair<const char*, const char*> place[] = {{"Left", "1500"}, {"Top", "900"}, {"Width", "9000"}, {"Height", "6000"}};
+  for (const auto& [name, twips] : place) SaveSetting("Tailwick", "Settings", name, twips);
+  tailwick::frmSSHDebug owner;
+  owner.LoadSettings();
+  tailwick::frmSSHConnProps& dialog = owner.connectionDialog();
+  dialog.show();
+  QCoreApplication::processEvents();
+  // Centred to the half pixel that odd sizes leave.
+  auto offCentre = [&](const QRect& on) {
+    const QPointF off = QRectF(dialog.frameGeometry()).center() - QRectF(on).center();
+    return std::max(std::abs(off.x()), std::abs(off.y()));
+  };
+  EXPECT_LE(offCentre(QRect(100, 60, 600, 400)), 0.5) << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y();
+  dialog.hide();
+  owner.show();
+  owner.move(20, 30);
+  QCoreApplication::processEvents();
+  dialog.show();
+  QCoreApplication::processEvents();
+  EXPECT_LE(offCentre(owner.frameGeometry()), 0.5) << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y();
+
+  const Qt::WindowFlags flags = dialog.windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_TRUE(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
 }
 
 }  // namespace

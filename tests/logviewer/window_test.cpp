@@ -9,6 +9,7 @@
 #include "logviewer/tailwicknotices.h"
 #include "platform/forms.h"
 #include "platform/profile.h"
+#include "platform/windowplace.h"
 #include "platform/sshclient.h"
 #include "remote/testserver_env.h"
 #include "shell/InterfaceFont.h"
@@ -252,7 +253,7 @@ TEST_F(TailwickWindowTest, CommandLinePathWithControlCharacterIsRefused) {
 
 TEST_F(TailwickWindowTest, FirstRunSettingsAndTheirRoundTrip) {
   window->LoadSettings();
-  const TwipsRect place = geometryTwips(window.get());
+  const TwipsRect place = outerGeometryTwips(window.get());
   // Twips become whole pixels: within one pixel.
   EXPECT_NEAR(place.top, 1000, kTwipsPerPixel);
   EXPECT_NEAR(place.width, 10000, kTwipsPerPixel);
@@ -275,7 +276,24 @@ TEST_F(TailwickWindowTest, FirstRunSettingsAndTheirRoundTrip) {
   EXPECT_TRUE(next.findChild<QAction*>("mnuAlwaysOnTop")->isChecked());
   EXPECT_TRUE(next.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(next.lForeColor, 0x123456);
-  EXPECT_EQ(geometryTwips(&next).width, geometryTwips(window.get()).width);
+  EXPECT_EQ(outerGeometryTwips(&next).width, outerGeometryTwips(window.get()).width);
+}
+
+// The stored place is the window's outer rectangle, frame included: four
+// starts and exits in a row leave it as it was.
+TEST_F(TailwickWindowTest, FourStartsInARowKeepTheStoredOuterPlace) {
+  const std::pair<const char*, const char*> place[] = {{"Left", "1500"}, {"Top", "900"}, {"Width", "9000"}, {"Height", "6000"}};
+  for (const auto& [name, twips] : place) SaveSetting("Tailwick", "Settings", name, twips);
+  for (int start = 1; start <= 4; ++start) {
+    frmSSHDebug next;
+    next.LoadSettings();
+    next.show();
+    QApplication::processEvents();
+    ASSERT_NE(next.frameGeometry(), next.geometry()) << "the platform frames no window";
+    EXPECT_EQ(next.frameGeometry(), QRect(100, 60, 600, 400)) << "start " << start;
+    next.SaveSettings();
+    for (const auto& [name, twips] : place) EXPECT_EQ(GetSetting("Tailwick", "Settings", name), twips) << name;
+  }
 }
 
 TEST_F(TailwickWindowTest, ColourOptionsTakeEffectAsTheyAreChosen) {

@@ -210,6 +210,28 @@ TEST_F(Form1Test, SettingsWrittenAtExitAreReadBackAtTheNextSetUp) {
   EXPECT_GE(EnumRegValues(HKEY_LOCAL_MACHINE, kProductSettingsKey + "\\VXA").size(), 2);
 }
 
+// The stored place is the window's outer rectangle, frame included: it
+// comes back as the same outer rectangle once the window is framed, so four
+// starts and exits in a row leave it as it was.
+TEST_F(Form1Test, FourStartsInARowKeepTheStoredOuterPlace) {
+  CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
+  const std::pair<const char*, int> place[] = {{"Left", 1500}, {"Top", 900}, {"Width", 10500}, {"Height", 7500}};
+  for (const auto& [name, twips] : place) SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, name, 4, twips);
+  for (int start = 1; start <= 4; ++start) {
+    auto form = makeForm(true);
+    form->LoadSettings();
+    form->show();
+    QApplication::processEvents();
+    ASSERT_NE(form->frameGeometry(), form->geometry()) << "the platform frames no window";
+    EXPECT_EQ(form->frameGeometry(), QRect(100, 60, 700, 500)) << "start " << start;
+    form->SaveSettings();
+    for (const auto& [name, twips] : place)
+      EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, name, 4, 0).toInt(), twips)
+          << name << " after start " << start;
+  }
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
 TEST_F(Form1Test, StartingWithNewDoesNotReopenTheLastFile) {
   CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
   SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "LastOpenfile", 1, kTui + "Gone.vxa");

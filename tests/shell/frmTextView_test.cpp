@@ -7,6 +7,7 @@
 #include "shell/frmTextView.h"
 #include "support/scriptedinteraction.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -62,6 +63,23 @@ TEST_F(TextViewTest, FirstUseCreatesTheKeyAndCloseStoresThePosition) {
   EXPECT_EQ(textView().size(), QSize(400, 300));
   EXPECT_EQ(textView().pos(), QPoint(150, 90));
   EXPECT_TRUE(seam->messages().isEmpty());
+}
+
+// The stored place is the window's outer rectangle, frame included: four
+// openings and closings in a row leave it as it was.
+TEST_F(TextViewTest, FourOpeningsInARowKeepTheStoredOuterPlace) {
+  CreateRegKey(HKEY_LOCAL_MACHINE, kKey);
+  const std::pair<const char*, int> place[] = {{"Left", 1500}, {"Top", 900}, {"Width", 6000}, {"Height", 4500}};
+  for (const auto& [name, twips] : place) SetRegValue(HKEY_LOCAL_MACHINE, kKey, name, 4, twips);
+  for (int opening = 1; opening <= 4; ++opening) {
+    frmTextView& view = textView();
+    view.showModeless();
+    QApplication::processEvents();
+    ASSERT_NE(view.frameGeometry(), view.geometry()) << "the platform frames no window";
+    EXPECT_EQ(view.frameGeometry(), QRect(100, 60, 400, 300)) << "opening " << opening;
+    unloadTextView();
+    for (const auto& [name, twips] : place) EXPECT_EQ(stored(name), twips) << name << " after opening " << opening;
+  }
 }
 
 TEST_F(TextViewTest, EditorFollowsTheWindowSize) {
