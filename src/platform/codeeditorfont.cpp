@@ -30,7 +30,7 @@ QFont pointSizedFont(const QFont& font) {
 
 void setRemainingStyleFonts(QsciScintilla& editor, const QFont& font, int firstStyle) {
   const QByteArray family = font.family().toUtf8();
-  const long size = long(qRound(font.pointSizeF() * QsciScintillaBase::SC_FONT_SIZE_MULTIPLIER));
+  const long size = long(qRound(font.pointSizeF() * int(QsciScintillaBase::SC_FONT_SIZE_MULTIPLIER)));
   for (int style = std::max(0, firstStyle); style <= QsciScintillaBase::STYLE_MAX; ++style) {
     const auto s = static_cast<unsigned long>(style);
     editor.SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, s, family.constData());

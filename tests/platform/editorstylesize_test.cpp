@@ -97,7 +97,7 @@ TEST_F(EditorSizes, EveryStyleOfEveryEditorHasTheEditorsSize) {
     std::string otherSizes;
     for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
       const long size = styleSize(*editor, style);
-      if (std::abs(size - points * QsciScintillaBase::SC_FONT_SIZE_MULTIPLIER) > 1)
+      if (std::abs(size - points * int(QsciScintillaBase::SC_FONT_SIZE_MULTIPLIER)) > 1)
         otherSizes += " " + std::to_string(style) + ":" + std::to_string(size);
     }
     EXPECT_EQ(otherSizes, "") << kind.name << " at " << points << " pt (style:size)";
