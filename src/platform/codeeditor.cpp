@@ -3,6 +3,7 @@
 #include "platform/codeeditoraccessible.h"
 #include "platform/codeeditorcommands.h"
 #include "platform/codeeditorfinddialog.h"
+#include "platform/codeeditorfont.h"
 #include "platform/codeeditorglobals.h"
 #include "platform/codeeditorlanguage.h"
 #include "platform/codeeditorlexer.h"
@@ -583,6 +584,7 @@ void CodeEditor::setLanguage(EditorLanguage* language) {
 
 void CodeEditor::setProfile(const EditorProfile& profile) {
   profile_ = profile;
+  profile_.font = pointSizedFont(profile.font, logicalDpiY());
   setTabWidth(profile.tabWidth);
   setIndentationWidth(0);  // indent by the tab width
   setIndentationsUseTabs(profile.indentWithTabs);
@@ -607,7 +609,9 @@ void CodeEditor::applyStyles() {
   // defaults to Scintilla and restyles the text.
   setLexer(nullptr);
   setLexer(lexer_);
-  setMarginsFont(profile_.font);
+  // The styles outside the language's own (braces, line numbers, call
+  // tips...) were sized from the application font when the editor was made.
+  setRemainingStyleFonts(*this, profile_.font, lexer_->styleCount());
   lineNumberDigits_ = 0;
   updateLineNumberWidth();
 }

@@ -151,6 +151,8 @@ public:
   void setLanguage(EditorLanguage* language);
   EditorLanguage* language() const { return language_; }
   const EditorProfile& profile() const { return profile_; }
+  // Every style of the editor takes the profile's font size; a font sized
+  // in pixels is kept as the same size in points.
   void setProfile(const EditorProfile& profile);
   void saveProfile(EditorProfileStore& store) const;
   // Returns false (and changes nothing) when the store holds no profile.

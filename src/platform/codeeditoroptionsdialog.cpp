@@ -1,5 +1,6 @@
 #include "platform/codeeditoroptionsdialog.h"
 
+#include "platform/codeeditorfont.h"
 #include "platform/interaction.h"
 
 #include <QCheckBox>
@@ -38,7 +39,7 @@ CodeEditorOptionsDialog::CodeEditorOptionsDialog(const EditorProfile& profile, c
   spnFontSize_ = new QSpinBox(this);
   spnFontSize_->setObjectName(QStringLiteral("spnFontSize"));
   spnFontSize_->setRange(6, 72);
-  spnFontSize_->setValue(profile.font.pointSize() > 0 ? profile.font.pointSize() : 10);
+  spnFontSize_->setValue(qRound(pointSizedFont(profile.font, logicalDpiY()).pointSizeF()));
   spnTabWidth_ = new QSpinBox(this);
   spnTabWidth_->setObjectName(QStringLiteral("spnTabWidth"));
   spnTabWidth_->setRange(1, 32);
@@ -105,7 +106,13 @@ CodeEditorOptionsDialog::CodeEditorOptionsDialog(const EditorProfile& profile, c
 EditorProfile CodeEditorOptionsDialog::profile() const {
   EditorProfile result = profile_;
   result.font = cmbFont_->currentFont();
-  result.font.setPointSize(spnFontSize_->value());
+  // The box shows whole points; a size it shows unchanged stays exactly
+  // what it was (8.25 points, or 11 pixels, is not turned into 8 points).
+  const QFont shown = pointSizedFont(profile_.font, logicalDpiY());
+  if (spnFontSize_->value() == qRound(shown.pointSizeF()))
+    result.font.setPointSizeF(shown.pointSizeF());
+  else
+    result.font.setPointSize(spnFontSize_->value());
   result.tabWidth = spnTabWidth_->value();
   result.indentWithTabs = chkIndentWithTabs_->isChecked();
   result.autoIndent = chkAutoIndent_->isChecked();

@@ -1,5 +1,7 @@
 #include "platform/codeeditorprofile.h"
 
+#include "platform/codeeditorfont.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -54,15 +56,14 @@ QMap<QString, QColor> parseColours(const QString& text) {
 
 EditorProfile defaultEditorProfile() {
   EditorProfile profile;
-  profile.font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  if (profile.font.pointSize() <= 0) profile.font.setPointSize(10);
+  profile.font = pointSizedFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   return profile;
 }
 
 void saveEditorProfile(const EditorProfile& profile, EditorProfileStore& store) {
   store.setValue(kVersion, 1);
   store.setValue(kFontName, profile.font.family());
-  store.setValue(kFontSize, profile.font.pointSize());
+  store.setValue(kFontSize, qRound(pointSizedFont(profile.font).pointSizeF()));
   store.setValue(kTabWidth, profile.tabWidth);
   store.setValue(kIndentWithTabs, profile.indentWithTabs ? 1 : 0);
   store.setValue(kAutoIndent, profile.autoIndent ? 1 : 0);

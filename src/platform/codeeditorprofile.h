@@ -35,11 +35,13 @@ struct EditorProfile {
   bool operator==(const EditorProfile&) const = default;
 };
 
-// The profile every editor starts with: the system's fixed-pitch font.
+// The profile every editor starts with: the system's fixed-pitch font,
+// sized in points.
 EditorProfile defaultEditorProfile();
 
 // Writes every value of the profile (always more than two, so that a
-// stored profile is recognised by counting the values of its key).
+// stored profile is recognised by counting the values of its key). The
+// size is stored in whole points, also for a font sized in pixels.
 void saveEditorProfile(const EditorProfile& profile, EditorProfileStore& store);
 
 // Reads the values that are present over `profile`; missing or unusable
