@@ -1,5 +1,7 @@
 #include "platform/codeeditoraccessible.h"
 
+#include "platform/codeeditorfont.h"
+
 #include "platform/codeeditor.h"
 
 #include <Qsci/qscilexer.h>
@@ -105,8 +107,7 @@ qreal stylePointSize(const QsciScintilla& editor, int style) {
   const long hundredths = editor.SendScintilla(Sci::SCI_STYLEGETSIZEFRACTIONAL, static_cast<unsigned long>(style));
   if (hundredths > 0) return hundredths / qreal(Sci::SC_FONT_SIZE_MULTIPLIER);
   const QFont font = editor.lexer() ? editor.lexer()->font(style) : editor.font();
-  if (font.pointSizeF() > 0) return font.pointSizeF();
-  return font.pixelSize() * 72.0 / editor.logicalDpiY();
+  return pointSizedFont(font, editor.logicalDpiY()).pointSizeF();
 }
 
 class CodeEditorAccessible : public QAccessibleWidget,

@@ -1,15 +1,14 @@
 #include "shell/InterfaceFont.h"
 
+#include "platform/codeeditorfont.h"
+
 #include <QApplication>
-#include <QScreen>
 
 namespace vxa {
 
 QFont interfaceFont(QFont desktopFont) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-  desktopFont.setPointSizeF(kInterfaceFontPixels * 72.0 / dpi);
-  return desktopFont;
+  desktopFont.setPixelSize(kInterfaceFontPixels);
+  return pointSizedFont(desktopFont);
 }
 
 void applyInterfaceFont() { QApplication::setFont(interfaceFont(QApplication::font())); }
