@@ -26,13 +26,13 @@ constexpr qint64 kStartWindowBytes = 1024 * 1024;
 // a line of its own. Then it checks that the path arrived as it was sent: a
 // login script that reads a typed line takes the first piece of a path typed
 // in pieces, and the rest would name another file. Then the two files the
-// frames are made in, open as descriptors 3 and 4 and at once removed, so
+// frames are made with, open as descriptors 3 and 4 and at once removed, so
 // nothing is left behind however the follow ends.
 const QString kPrologue =
     QStringLiteral(
         "LC_ALL=C; export LC_ALL; f=$1; t=%1; echo; "
         "[ \"$(printf %s \"$f\" | md5sum)\" = \"$2  -\" ] || { echo \"$t\"altered; exit 0; }; shift 2; "
-        "d=$(mktemp -d) && exec 3<>\"$d/c\" 4<>\"$d/f\" && rm -rf \"$d\" || exit; ")
+        "d=$(mktemp -d) && exec 3<>\"$d/e\" 4<>\"$d/f\" && rm -rf \"$d\" || exit; ")
         .arg(kFollowTag);
 
 // A text as printf's format writes it, for a double-quoted word.
@@ -51,15 +51,24 @@ QString printfFormatOf(QByteArrayView text) {
   return format;
 }
 
-// Sends what tail writes in frames (see LogFrames.h): one read of the pipe
-// at a time, written with its header in one write. Each file is opened
-// afresh, through its descriptor, for each use. $$ is the script's pid in
-// the subshell too.
+// Sends what tail writes in frames (see LogFrames.h), two programs a frame:
+// dd reads what the pipe holds (one read) into the frame file behind room
+// for the header, which printf then writes in front without cutting the
+// file, and the frame goes to the terminal in one write. How many bytes dd
+// read, it says on its standard error, which the shell reads itself. Each
+// file is opened afresh, through its descriptor, for each use. $$ is the
+// script's pid in the subshell too.
 QString framer() {
+  const qsizetype header = qsizetype(sizeof kFrameStart - 1) + 1 + kFrameLengthDigits + qsizetype(sizeof kFrameEnd - 1);
   return QStringLiteral(
-             "fr() { while dd bs=%1 count=1 of=/dev/fd/3 2>/dev/null && n=$(wc -c </dev/fd/3) && [ \"$n\" -gt 0 ]; "
-             "do printf \"%2%s %s%3\" $$ \"$n\" >/dev/fd/4 && cat /dev/fd/3 >>/dev/fd/4 && cat /dev/fd/4 || exit; done; }; ")
-      .arg(QString::number(kFrameBytesMax), printfFormatOf(kFrameStart), printfFormatOf(kFrameEnd));
+             "fr() { p=$$; w=$(( ${#p} + %1 )); "
+             "while dd bs=%2 count=1 of=/dev/fd/4 oflag=seek_bytes seek=$w 2>/dev/fd/3; do "
+             "n=0; while read -r a b; do case $b in *copied*) n=$a;; esac; done </dev/fd/3; [ \"$n\" -gt 0 ] || exit; "
+             "printf \"%3%s %4%5\" $p $n 1<>/dev/fd/4 && dd if=/dev/fd/4 bs=%6 count=1 2>/dev/null || exit; "
+             "done; }; ")
+      .arg(QString::number(header), QString::number(kFrameBytesMax), printfFormatOf(kFrameStart),
+           QStringLiteral("%0") + QString::number(kFrameLengthDigits) + QLatin1Char('d'), printfFormatOf(kFrameEnd),
+           QString::number(2 * kFrameBytesMax));
 }
 
 // A folder, a FIFO or a device is not followed: reading a FIFO would wait for

@@ -5,15 +5,13 @@
 namespace vxa::tailwick {
 namespace {
 
-// The digits of a frame's length: kFrameBytesMax has fewer.
-constexpr qsizetype kLengthDigitsMax = 7;
-
 bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
 }  // namespace
 
 QByteArray frameHeader(quint64 followPid, qint64 fileBytes) {
-  return kFrameStart + QByteArray::number(followPid) + ' ' + QByteArray::number(fileBytes) + kFrameEnd;
+  return kFrameStart + QByteArray::number(followPid) + ' ' +
+         QByteArray::number(fileBytes).rightJustified(kFrameLengthDigits, '0') + kFrameEnd;
 }
 
 void LogFrames::start(quint64 followPid, TerminalLineEnd form) {
@@ -47,18 +45,19 @@ qsizetype LogFrames::frameEnd(QByteArrayView bytes) {
 
 qsizetype LogFrames::headerAt(QByteArrayView bytes, qint64& fileBytes) const {
   const QByteArrayView start(start_);
-  if (bytes.size() < start.size()) return start.startsWith(bytes) ? -1 : 0;
-  if (!bytes.startsWith(start)) return 0;
-  qsizetype at = start.size();
-  fileBytes = 0;
-  while (at < bytes.size() && isDigit(bytes.at(at)) && at - start.size() < kLengthDigitsMax)
-    fileBytes = fileBytes * 10 + (bytes.at(at++) - '0');
-  const QByteArrayView rest = bytes.sliced(at);
   const QByteArrayView end(kFrameEnd);
-  if (at == start.size()) return rest.isEmpty() ? -1 : 0;
-  if (rest.size() < end.size()) return end.startsWith(rest) ? -1 : 0;
-  if (!rest.startsWith(end) || fileBytes < 1 || fileBytes > kFrameBytesMax) return 0;
-  return at + end.size();
+  const qsizetype length = start.size() + kFrameLengthDigits + end.size();
+  // Whether the bytes so far match a header: the start, digits, the end.
+  for (qsizetype at = 0; at < std::min(bytes.size(), length); ++at) {
+    const qsizetype digit = at - start.size();
+    const bool matches = at < start.size()                ? bytes.at(at) == start.at(at)
+                         : digit < kFrameLengthDigits ? isDigit(bytes.at(at))
+                                                          : bytes.at(at) == end.at(digit - kFrameLengthDigits);
+    if (!matches) return 0;
+  }
+  if (bytes.size() < length) return -1;
+  fileBytes = bytes.sliced(start.size(), kFrameLengthDigits).toLongLong();
+  return fileBytes >= 1 && fileBytes <= kFrameBytesMax ? length : 0;
 }
 
 const QList<LogFrames::Run>& LogFrames::take(QByteArrayView piece) {

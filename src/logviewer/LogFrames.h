@@ -16,13 +16,16 @@
 namespace vxa::tailwick {
 
 // A frame's header: kFrameStart, the follow's pid, a blank, the number of
-// the file's bytes in the frame, kFrameEnd. The escape character starts it:
+// the file's bytes in the frame in kFrameLengthDigits digits, kFrameEnd. The escape character starts it:
 // the programs that write to other users' terminals (wall, write) show it as
 // text, so none of their messages reads as a header.
 inline constexpr char kFrameStart[] = "\x1b_tailwick-log ";
 inline constexpr char kFrameEnd[] = "\x1b\\";
-// The most of the file's bytes one frame carries.
+// The most of the file's bytes one frame carries, and the digits that
+// number them (with leading zeros), so every header of a follow is as long.
 constexpr qint64 kFrameBytesMax = 65536;
+constexpr int kFrameLengthDigits = 5;
+static_assert(kFrameBytesMax < 100000, "a frame's length fits its digits");
 
 QByteArray frameHeader(quint64 followPid, qint64 fileBytes);
 
