@@ -1,5 +1,7 @@
 #include "logviewer/FollowCommands.h"
 
+#include "logviewer/LogFrames.h"
+
 #include "platform/errorstep.h"
 #include "remote/ShellQuote.h"
 
@@ -14,16 +16,60 @@ namespace {
 // whose last ten lines are longer starts within its last line.
 constexpr qint64 kStartWindowBytes = 1024 * 1024;
 
-// Every follow runs as "sh -c SCRIPT tailwick PATH ARGS...": the path is
-// typed once, whatever its length, and the script is the same text for every
-// path, so the typed line stays far inside the terminal's width. The script
-// is POSIX sh. $$ is the pid tail gets by exec, so tail's own messages name
-// "/proc/PID/fd/0", which no log writer can know beforehand. It starts with
-// a line end: what the terminal showed before need not end with one (a
-// shell that reads typed lines through the terminal's own line editing
-// shows the prompts of the lines typed ahead on the line of their echo), and
-// the verdict is only read from a line of its own.
-const QString kPrologue = QStringLiteral("LC_ALL=C; export LC_ALL; f=$1; t=%1; echo; ").arg(kFollowTag);
+// Every follow runs as "sh -c SCRIPT tailwick PATH CHECKSUM ARGS...": the
+// path is typed once, whatever its length, and the script is the same text
+// for every path, so the typed line stays far inside the terminal's width.
+// The script is POSIX sh. It starts with a line end: what the terminal
+// showed before need not end with one (a shell that reads typed lines
+// through the terminal's own line editing shows the prompts of the lines
+// typed ahead on the line of their echo), and the verdict is only read from
+// a line of its own. Then it checks that the path arrived as it was sent: a
+// login script that reads a typed line takes the first piece of a path typed
+// in pieces, and the rest would name another file. Then the two files the
+// frames are made with, open as descriptors 3 and 4 and at once removed, so
+// nothing is left behind however the follow ends.
+const QString kPrologue =
+    QStringLiteral(
+        "LC_ALL=C; export LC_ALL; f=$1; t=%1; echo; "
+        "[ \"$(printf %s \"$f\" | md5sum)\" = \"$2  -\" ] || { echo \"$t\"altered; exit 0; }; shift 2; "
+        "d=$(mktemp -d) && exec 3<>\"$d/e\" 4<>\"$d/f\" && rm -rf \"$d\" || exit; ")
+        .arg(kFollowTag);
+
+// A text as printf's format writes it, for a double-quoted word.
+QString printfFormatOf(QByteArrayView text) {
+  QString format;
+  for (const char byte : text) {
+    if (byte == '\x1b')
+      format += QStringLiteral("\\\\033");
+    else if (byte == '\\')
+      format += QStringLiteral("\\\\\\\\");
+    else if (byte == '%')
+      format += QStringLiteral("%%");
+    else
+      format += QLatin1Char(byte);
+  }
+  return format;
+}
+
+// Sends what tail writes in frames (see LogFrames.h), two programs a frame:
+// dd reads what the pipe holds (one read) into the frame file behind room
+// for the header, which printf then writes in front without cutting the
+// file, and the frame goes to the terminal in one write. How many bytes dd
+// read, it says on its standard error, which the shell reads itself. Each
+// file is opened afresh, through its descriptor, for each use. $$ is the
+// script's pid in the subshell too.
+QString framer() {
+  const qsizetype header = qsizetype(sizeof kFrameStart - 1) + 1 + kFrameLengthDigits + qsizetype(sizeof kFrameEnd - 1);
+  return QStringLiteral(
+             "fr() { p=$$; w=$(( ${#p} + %1 )); "
+             "while dd bs=%2 count=1 of=/dev/fd/4 oflag=seek_bytes seek=$w 2>/dev/fd/3; do "
+             "n=0; while read -r a b; do case $b in *copied*) n=$a;; esac; done </dev/fd/3; [ \"$n\" -gt 0 ] || exit; "
+             "printf \"%3%s %4%5\" $p $n 1<>/dev/fd/4 && dd if=/dev/fd/4 bs=%6 count=1 2>/dev/null || exit; "
+             "done; }; ")
+      .arg(QString::number(header), QString::number(kFrameBytesMax), printfFormatOf(kFrameStart),
+           QStringLiteral("%0") + QString::number(kFrameLengthDigits) + QLatin1Char('d'), printfFormatOf(kFrameEnd),
+           QString::number(2 * kFrameBytesMax));
+}
 
 // A folder, a FIFO or a device is not followed: reading a FIFO would wait for
 // a writer, and a folder only gives tail's complaint. Checked before the open.
@@ -36,10 +82,14 @@ const QString kRefuseNonFile = QStringLiteral(
 // shell's standard input, which tail inherits.
 const QString kIfOpens = QStringLiteral("if ( exec <\"$f\" ) 2>/dev/null; then exec <\"$f\"; ");
 
-// The follow of the open file from a byte (counted from 1). It looks for
-// growth ten times a second.
+// The follow of the open file from a byte (counted from 1), in frames, and
+// the script's end with it. It looks for growth ten times a second. It
+// follows the file through the script's own descriptor, so its messages
+// name "/proc/PID/fd/0", which no log writer can know beforehand; they go
+// into the frames as they went to the terminal, in order with the file's
+// bytes.
 QString tailFrom(const QString& firstByte) {
-  return QStringLiteral("exec tail -s 0.1 -c +%1 -f /proc/$$/fd/0").arg(firstByte);
+  return QStringLiteral("{ tail -s 0.1 -c +%1 -f /proc/$$/fd/0 2>&1 | fr; exit; }").arg(firstByte);
 }
 
 // The line that says what was found: the tag, then the verdict.
@@ -65,7 +115,7 @@ constexpr qsizetype kPathPieceBytes = 384;
 QByteArray runScript(const QString& script, const QByteArray& path, const QStringList& arguments = {}) {
   const QByteArray run = "sh -c " + shellQuote(script).toLatin1() + " tailwick ";
   const QByteArray quotedPath = quotedArgument(path);
-  QByteArray rest;
+  QByteArray rest = ' ' + quotedArgument(QCryptographicHash::hash(path, QCryptographicHash::Md5).toHex());
   for (const QString& argument : arguments) rest += ' ' + quotedArgument(argument.toLatin1());
   if (run.size() + quotedPath.size() + rest.size() < kTypedLineLimit) return run + quotedPath + rest;
   QByteArray lines;
@@ -100,8 +150,8 @@ QByteArray followStartCommand(const QByteArray& path) {
           .arg(window, QString::number(kFollowStartLines), say(QStringLiteral("from $o ") + kIdentity + " $$"),
                tailFrom(QStringLiteral("$(( o + 1 ))")));
   // Nothing to open: tail says why, naming the path.
-  const QString none = QStringLiteral("else %1; exec tail -f -- \"$f\"; fi").arg(say(QStringLiteral("none")));
-  return runScript(kPrologue + kRefuseNonFile + kIfOpens + start + none, path);
+  const QString none = QStringLiteral("else %1; tail -f -- \"$f\"; fi").arg(say(QStringLiteral("none")));
+  return runScript(kPrologue + framer() + kRefuseNonFile + kIfOpens + start + none, path);
 }
 
 QByteArray resumeCommand(const QByteArray& path, const ResumePoint& point) {
@@ -114,9 +164,9 @@ QByteArray resumeCommand(const QByteArray& path, const ResumePoint& point) {
       "h() { [ \"$s\" -ge \"$1\" ] && { [ -z \"$4\" ] || "
       "[ \"$(tail -c +\"$2\" /dev/stdin | head -c \"$3\" | md5sum)\" = \"$4  -\" ]; }; }; ");
   const QString sameFile = QStringLiteral(
-                               "o=; if [ \"%1\" = \"$2\" ]; then s=$(stat -L -c %s /dev/stdin); "
-                               "if h \"$3\" \"$4\" \"$5\" \"$6\"; then o=$3; "
-                               "elif [ -n \"$7\" ] && h \"$7\" \"$8\" \"$9\" \"${10}\"; then o=$7; fi; fi; ")
+                               "o=; if [ \"%1\" = \"$1\" ]; then s=$(stat -L -c %s /dev/stdin); "
+                               "if h \"$2\" \"$3\" \"$4\" \"$5\"; then o=$2; "
+                               "elif [ -n \"$6\" ] && h \"$6\" \"$7\" \"$8\" \"$9\"; then o=$6; fi; fi; ")
                                .arg(kIdentity);
   const QString open = QStringLiteral("%1if [ -n \"$o\" ]; then %2; %3; fi; %4; %5; fi; ")
                            .arg(sameFile, say(QStringLiteral("same $o $$")), tailFrom(QStringLiteral("$(( o + 1 ))")),
@@ -129,7 +179,7 @@ QByteArray resumeCommand(const QByteArray& path, const ResumePoint& point) {
                            "[ \"$w\" = \"$k\" ] || { w=$k; %1; }; sleep 0.2; done")
                            .arg(say(QStringLiteral("$k")));
   const QString script =
-      kPrologue + holds + QStringLiteral("w=; while :; do ") + kRefuseNonFile + kIfOpens + open + wait;
+      kPrologue + framer() + holds + QStringLiteral("w=; while :; do ") + kRefuseNonFile + kIfOpens + open + wait;
   QStringList arguments{QStringLiteral("%1 %2").arg(point.identity.device).arg(point.identity.inode)};
   arguments += placeArguments({point.offset, point.lastBytes});
   if (point.ifTruncated) arguments += placeArguments(*point.ifTruncated);
@@ -140,7 +190,7 @@ std::optional<FollowVerdict> followVerdictFromLine(QByteArrayView line) {
   static const QRegularExpression verdict(QRegularExpression::anchoredPattern(
       QRegularExpression::escape(kFollowTag) +
       QStringLiteral("(?:from (\\d+) (\\d+) (\\d+) (\\d+)|(none)|same (\\d+) (\\d+)|new (\\d+) (\\d+) (\\d+)|"
-                     "(waiting)|(unreadable)|notfile (folder|fifo|other))\\r?")));
+                     "(waiting)|(unreadable)|notfile (folder|fifo|other)|(altered))\\r?")));
   const QRegularExpressionMatch match = verdict.match(QString::fromLatin1(line));
   if (!match.hasMatch()) return std::nullopt;
   auto number = [&](int at) { return match.captured(at).toULongLong(); };
@@ -158,6 +208,8 @@ std::optional<FollowVerdict> followVerdictFromLine(QByteArrayView line) {
     found.kind = Kind::Waiting;
   } else if (match.hasCaptured(12)) {
     found.kind = Kind::Unreadable;
+  } else if (match.hasCaptured(14)) {
+    found.kind = Kind::Altered;
   } else {
     found.kind = Kind::NotFile;
     const QString kind = match.captured(13);
@@ -168,8 +220,8 @@ std::optional<FollowVerdict> followVerdictFromLine(QByteArrayView line) {
   return found;
 }
 
-QByteArrayList truncationNoticesOf(quint64 tailPid, TerminalLineEnd form) {
-  const QByteArray name = "/proc/" + QByteArray::number(tailPid) + "/fd/0";
+QByteArrayList truncationNoticesOf(quint64 followPid, TerminalLineEnd form) {
+  const QByteArray name = "/proc/" + QByteArray::number(followPid) + "/fd/0";
   const QByteArray end = ": file truncated" + lineEndBytes(form);
   // Newer tails quote a name only where the shell would need it; older ones
   // always quote it.

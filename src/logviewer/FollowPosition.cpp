@@ -56,7 +56,8 @@ void FollowPosition::begin(const QByteArray& command, bool hide, Awaiting awaiti
   prompt_ = lastLine_;
   prompt_.replace('\r', QByteArray());
   lineEndOpen_ = false;
-  tailPid_ = 0;
+  followPid_ = 0;
+  framed_ = false;
   notices_.clear();
 }
 
@@ -188,15 +189,34 @@ void FollowPosition::count(QByteArrayView content) {
   if (sinceNotice_) countInto(*sinceNotice_, content);
 }
 
+QByteArrayView FollowPosition::takeContent(QByteArrayView output) {
+  if (!framed_) {
+    count(output);
+    return output;
+  }
+  const QList<LogFrames::Run>& runs = frames_.take(output);
+  if (runs.size() == 1) {
+    if (runs.front().fromLog) count(runs.front().bytes);
+    return runs.front().bytes;
+  }
+  shownContent_.clear();
+  for (const LogFrames::Run& run : runs) {
+    if (run.fromLog) count(run.bytes);
+    shownContent_.append(run.bytes);
+  }
+  return shownContent_;
+}
+
 void FollowPosition::setLineEnd(TerminalLineEnd form) {
   lineEnd_ = form;
+  frames_.setLineEnd(form);
   lastShown_.setLineEnd(form);
   if (sinceNotice_) sinceNotice_->shown.setLineEnd(form);
   notices_.clear();
   longestNotice_ = 0;
-  if (tailPid_ == 0) return;
-  // Only the follow's own tail names the file by its pid.
-  notices_ = truncationNoticesOf(tailPid_, form);
+  if (followPid_ == 0) return;
+  // Only the follow's own tail names the file by the follow's pid.
+  notices_ = truncationNoticesOf(followPid_, form);
   for (const QByteArray& notice : notices_) longestNotice_ = std::max(longestNotice_, notice.size());
 }
 
@@ -211,9 +231,19 @@ bool FollowPosition::applyVerdict(const FollowVerdict& verdict) {
     return false;
   }
   const Awaiting awaited = std::exchange(awaiting_, Awaiting::Nothing);
-  tailPid_ = verdict.tailPid;
-  if (gaveUp_) notice_ = FollowNotice::BegunLate;
-  gaveUp_ = false;
+  followPid_ = verdict.followPid;
+  // A tail that follows the file sends it in frames; nothing else does.
+  framed_ = verdict.kind == Kind::From || verdict.kind == Kind::Same || verdict.kind == Kind::New;
+  if (framed_) frames_.start(followPid_, lineEnd_);
+  const bool late = std::exchange(gaveUp_, false);
+  if (late) notice_ = FollowNotice::BegunLate;
+  if (verdict.kind == Kind::Altered) {
+    // Given up on, it was said already that nothing is followed.
+    notice_ = late ? std::nullopt : std::optional(FollowNotice::PathAltered);
+    tracked_ = false;
+    startOffset_ = -1;
+    return true;
+  }
   if (verdict.kind == Kind::NotFile) {
     notice_ = noticeOf(verdict.notFile);
     tracked_ = false;
@@ -304,9 +334,7 @@ QByteArrayView FollowPosition::takeAfterGivingUp() {
     adoptLineEnd(*line);
     inContent_ = true;
     shown.append(shownInstead_);
-    const QByteArrayView rest = QByteArrayView(beforeContent_).sliced(scanned_);
-    count(rest);
-    shown.append(rest);
+    shown.append(takeContent(QByteArrayView(beforeContent_).sliced(scanned_)));
     beforeContent_.clear();
     scanned_ = 0;
     released_ = std::move(shown);
@@ -331,10 +359,7 @@ QByteArrayView FollowPosition::take(QByteArrayView piece) {
     else
       setLineEnd(TerminalLineEnd::Cr);
   }
-  if (inContent_) {
-    count(piece);
-    return piece;
-  }
+  if (inContent_) return takeContent(piece);
   if (command_.isEmpty()) return piece;
   if (gaveUp_) {
     beforeContent_ += piece;
@@ -360,14 +385,15 @@ QByteArrayView FollowPosition::take(QByteArrayView piece) {
   }
   inContent_ = true;
   const QByteArrayView rest = QByteArrayView(beforeContent_).sliced(*content);
-  count(rest);
   if (!hide_) {
+    // Only the echo of a pattern's command is awaited so: nothing is framed.
+    count(rest);
     beforeContent_.clear();
     return piece;
   }
   // What was held back of the content comes now, with the rest of this piece.
   QByteArray shown = shownInstead_;
-  shown.append(rest);
+  shown.append(takeContent(rest));
   released_ = std::move(shown);
   beforeContent_.clear();
   return released_;

@@ -7,6 +7,7 @@
 #include "logviewer/FollowCommands.h"
 #include "logviewer/LastShownBytes.h"
 #include "logviewer/LogFollowing.h"
+#include "logviewer/LogFrames.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -38,6 +39,7 @@ enum class FollowNotice {
   Fifo,            // which is not followed
   OtherKind,
   BegunLate,       // the follow said how it began after it was given up on
+  PathAltered,     // the path did not reach the server whole: nothing is followed
 };
 
 class FollowPosition {
@@ -117,6 +119,10 @@ private:
   // The terminal's line end, once the verdict's shows it.
   void setLineEnd(TerminalLineEnd form);
   void count(QByteArrayView content);
+  // Takes the terminal's output once the follow has begun: the log's bytes
+  // (in the frames of a follow by position) are counted, everything is
+  // shown but the frames' headers. Valid until the next call.
+  QByteArrayView takeContent(QByteArrayView output);
   void countInto(Count& into, QByteArrayView content) const;
   // Just past tail's own message that the file shrank under it, when this
   // piece of content holds one (or ends one that began in the last piece).
@@ -142,9 +148,13 @@ private:
   std::optional<Count> sinceNotice_;
   // The places a running resume offered the server.
   ResumePoint offered_;
+  // Whether the log's bytes come in frames, and their splitter.
+  bool framed_ = false;
+  LogFrames frames_;
+  QByteArray shownContent_;
   // What the follow's tail prints when the file shrinks, and the end of the
   // last piece, in case such a message spans two.
-  quint64 tailPid_ = 0;
+  quint64 followPid_ = 0;
   QByteArrayList notices_;
   qsizetype longestNotice_ = 0;
   QByteArray carry_;

@@ -138,6 +138,8 @@ private:
   // shown, and the pane says so.
   void startVerdictWait();
   void verdictOverdue();
+  // The pane and the status bar say that the log is not being followed.
+  void showNotFollowed();
   // What a follow said of its path, in the pane (and the status bar when
   // nothing is followed).
   void showFollowNotice(FollowNotice notice);

@@ -82,8 +82,9 @@ void frmSSHDebug::connectClient() {
     if (!reconnecting_) myLog(QStringLiteral("Client error=") + message);
   });
   connect(client_.get(), &SshClient::closed, this, [this](const QString& reason) {
-    // On a line of its own, also after the news of a drop just before.
-    logOnOwnLine(QStringLiteral("Connection closed. ") + reason);
+    // On a line of its own, also after the news of a drop just before, and
+    // ended, so what the next session shows does not run on behind it.
+    logOnOwnLine(QStringLiteral("Connection closed. ") + reason + QLatin1Char('\n'));
     connectionLost();
   });
   paneTimer_ = new QTimer(this);
@@ -269,6 +270,10 @@ void frmSSHDebug::verdictOverdue() {
     return;
   }
   // Nothing of the follow has begun: its command says so first thing.
+  showNotFollowed();
+}
+
+void frmSSHDebug::showNotFollowed() {
   const QString text = notFollowedText(QFile::decodeName(followedFile_));
   showMarker(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
   showStatus(text);
@@ -283,6 +288,7 @@ void frmSSHDebug::showFollowNotice(FollowNotice notice) {
     case FollowNotice::Unreadable: showMarker(unreadableFileText(path)); return;
     // What was said of the follow not being followed is past.
     case FollowNotice::BegunLate: showStatus(QString()); return;
+    case FollowNotice::PathAltered: showNotFollowed(); return;
     case FollowNotice::Folder:
     case FollowNotice::Fifo:
     case FollowNotice::OtherKind: break;

@@ -85,6 +85,47 @@ QByteArrayList tailPidsReading(const QString& path) {
 }
 int tailsReading(const QString& path) { return int(tailPidsReading(path).size()); }
 
+// The name the one tail that reads this file follows it by (its last
+// argument), which its messages name.
+QByteArray nameTailFollows(const QString& path) {
+  const QByteArrayList tails = tailPidsReading(path);
+  if (tails.size() != 1) return {};
+  QFile cmdline("/proc/" + QString::fromLatin1(tails.first()) + "/cmdline");
+  if (!cmdline.open(QIODevice::ReadOnly)) return {};
+  QByteArrayList arguments = cmdline.readAll().split('\0');
+  arguments.removeAll(QByteArray());
+  return arguments.isEmpty() ? QByteArray() : arguments.last();
+}
+
+// The terminal of the session whose tail reads this file: the first
+// pseudo-terminal among the standard descriptors of that tail or of the
+// processes it was started by.
+QString terminalReading(const QString& path) {
+  const QByteArrayList tails = tailPidsReading(path);
+  if (tails.size() != 1) return {};
+  QString pid = QString::fromLatin1(tails.first());
+  for (int generation = 0; generation < 5 && pid.toInt() > 1; ++generation) {
+    for (const char* fd : {"0", "1", "2"}) {
+      const QString target = QFile::symLinkTarget("/proc/" + pid + "/fd/" + fd);
+      if (target.startsWith("/dev/pts/")) return target;
+    }
+    QFile status("/proc/" + pid + "/status");
+    if (!status.open(QIODevice::ReadOnly)) return {};
+    const QRegularExpressionMatch parent =
+        QRegularExpression("^PPid:\\s*(\\d+)$", QRegularExpression::MultilineOption).match(status.readAll());
+    pid = parent.captured(1);
+  }
+  return {};
+}
+
+// Writes to a terminal as another user's message reaches it.
+void writeToTerminal(const QString& terminal, const QByteArray& text) {
+  const int fd = ::open(QFile::encodeName(terminal).constData(), O_WRONLY | O_NOCTTY);
+  ASSERT_GE(fd, 0) << terminal.toStdString();
+  EXPECT_EQ(::write(fd, text.constData(), size_t(text.size())), text.size());
+  ::close(fd);
+}
+
 // The numbers of a pane's lines "PREFIX N" (with anything after a blank),
 // whole lines only, in the order shown; other lines as -1.
 QList<int> numbersOf(const QString& text, const QString& prefix = "line") {
@@ -587,7 +628,8 @@ TEST_F(TailwickFollowTest, ALogLineReadingLikeTheNoticeOfTheFollowsOwnTailIsJust
     frmSSHDebug* w = windows[i].get();
     ASSERT_TRUE(test::waitFor([&] { return w->txtOutput()->toPlainText().contains("line 35\n"); }));
     ASSERT_TRUE(test::waitFor([&] { return tailPidsReading(logs[i]).size() == 1; }));
-    const QByteArray name = "/proc/" + tailPidsReading(logs[i]).first() + "/fd/0";
+    const QByteArray name = nameTailFollows(logs[i]);
+    ASSERT_TRUE(name.startsWith("/proc/")) << name.toStdString();
     appendToLog(logs[i], QByteArray(forms[i]).replace("%1", name));
     ASSERT_TRUE(test::waitFor([&] { return w->txtOutput()->toPlainText().contains("file truncated\n"); }));
   }
@@ -604,6 +646,77 @@ TEST_F(TailwickFollowTest, ALogLineReadingLikeTheNoticeOfTheFollowsOwnTailIsJust
     EXPECT_EQ(shown.count(kResumedMarker), 1) << shown.right(600).toStdString();
     EXPECT_EQ(shown.count("file truncated\n"), 1);
   }
+}
+
+// The terminal a follow writes to carries anyone's text: a broadcast, a
+// message written to the user, the login shell's job notice, also in the
+// middle of a log line. Each is shown as it came, and after an outage the
+// follow goes on from the last line shown: every line once, nothing
+// replayed. Each case follows its own log in its own window, all through
+// one outage.
+TEST_F(TailwickFollowTest, TextWrittenToTheFollowsTerminalIsShownAndTheFollowGoesOnAfterAnOutage) {
+  const QByteArray broadcast =
+      "\nBroadcast message from root@server (pts/0) (Mon Jan  1 00:00:00 2024):\n\n"
+      "The system is going down for maintenance NOW!\n\n";
+  struct Case {
+    const char* what;
+    QByteArray before;   // appended to lines 1..30, and shown, before the text
+    QByteArray text;     // written to the terminal
+    QString textShown;   // how the pane shows its end
+    QByteArray after;    // appended after it
+    QList<int> numbers;  // of the lines shown before the outage
+  };
+  const Case cases[] = {
+      {"a broadcast, then 300 lines", numbered(31, 40), broadcast, "for maintenance NOW!\n", numbered(41, 340),
+       range(21, 340)},
+      {"a job notice of the login shell", numbered(31, 40), "[1]+  Done                    sleep 1\n",
+       "sleep 1\n", numbered(41, 50), range(21, 50)},
+      {"a message in the middle of a log line", numbered(31, 40) + "line 41 begun",
+       "\nMessage from root@server on pts/1 at 00:00 ...\nsee you\nEOF\n", "EOF\n",
+       " and ended\n" + numbered(42, 50), range(21, 50)},
+  };
+  constexpr int kCases = int(std::size(cases));
+  std::unique_ptr<frmSSHDebug> windows[kCases];
+  QString logs[kCases];
+  QList<frmSSHDebug*> all;
+  for (int i = 0; i < kCases; ++i) {
+    logs[i] = freshLog(QString("tailwick_terminal_text_%1.log").arg(i));
+    appendToLog(logs[i], numbered(1, 30));
+    windows[i] = openWindow(logs[i].toUtf8(), i == 0);
+    reconnectQuickly(*windows[i]);
+    all << windows[i].get();
+  }
+  auto shows = [](frmSSHDebug* w, const QString& text) {
+    return test::waitFor([&] { return w->txtOutput()->toPlainText().contains(text); }, 60000);
+  };
+  for (int i = 0; i < kCases; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(shows(all[i], "line 30\n"));
+    appendToLog(logs[i], c.before);
+    ASSERT_TRUE(shows(all[i], QString::fromLatin1(c.before.right(10))));
+    ASSERT_TRUE(test::waitFor([&] { return !terminalReading(logs[i]).isEmpty(); }));
+    writeToTerminal(terminalReading(logs[i]), c.text);
+    ASSERT_TRUE(shows(all[i], c.textShown)) << all[i]->txtOutput()->toPlainText().right(300).toStdString();
+    appendToLog(logs[i], c.after);
+    ASSERT_TRUE(shows(all[i], QString::fromLatin1(c.after.right(10))));
+    EXPECT_EQ(numbersShown(*all[i]), c.numbers);
+  }
+
+  outage(all, [&] {
+    for (const QString& log : logs) appendToLog(log, numbered(1001, 1010));
+  });
+  for (int i = 0; i < kCases; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(shows(all[i], "line 1010\n")) << all[i]->txtOutput()->toPlainText().right(600).toStdString();
+    const QString shown = all[i]->txtOutput()->toPlainText();
+    EXPECT_EQ(shown.count(kResumedMarker), 1) << shown.right(600).toStdString();
+    EXPECT_EQ(shown.count(kReplacedMarker), 0);
+    EXPECT_EQ(numbersShown(*all[i]), c.numbers + range(1001, 1010)) << "every line once";
+    EXPECT_EQ(shown.count(c.textShown), 1) << "the text once, as it came";
+  }
+  EXPECT_EQ(seam->messages().size(), 1) << seam->messages().join(" | ").toStdString();
 }
 
 // Where no line editor reads what is typed (a login shell of /bin/sh, or
@@ -650,6 +763,59 @@ TEST_F(TailwickFollowTest, LongPathsAreFollowedWhereTheTerminalEditsTheTypedLine
   }
 }
 
+// A login script that reads a typed line takes the first line Tailwick
+// types: of a long path, typed in pieces, its first piece. What is left
+// names another file, relative to the login folder: nothing of it is
+// followed, and the pane and the status bar say plainly that the log is not
+// being followed.
+TEST_F(TailwickFollowTest, APathALoginScriptTookThePieceOfIsNotFollowed) {
+  const QString profile = server_->dir + "/root/.bash_profile";
+  struct RestoreProfile {
+    QString path;
+    QByteArray text;
+    ~RestoreProfile() {
+      QFile file(path);
+      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text);
+    }
+  } restoreProfile{profile, {}};
+  {
+    QFile file(profile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    restoreProfile.text = file.readAll();
+    file.resize(0);
+    file.write("read -r typed\n. \"$HOME/.bashrc\"\n");
+  }
+  // How much of a path the first line typed gives.
+  const QByteArrayList longOne = followStartCommand("/" + QByteArray(3000, 'x')).split(kEnter);
+  ASSERT_GT(longOne.size(), 1);
+  const qsizetype piece = longOne.first().size() - qsizetype(sizeof "tailwick_path=''") + 1;
+  // A log whose path, less that piece, names a file below root's home.
+  // In folders of names no longer than a file system allows.
+  QByteArray firstPiece = QFile::encodeName(kServerLogFolder) + "tailwick read/";
+  while (piece - firstPiece.size() > 201) firstPiece += QByteArray(200, 'p') + "/";
+  firstPiece += QByteArray(piece - firstPiece.size() - 1, 'q') + "/";
+  ASSERT_EQ(firstPiece.size(), piece);
+  const QByteArray rest = "decoy/" + QByteArray(200, 'd').append('/').repeated(6) + "the.log";
+  const QByteArray path = firstPiece + rest;
+  QDir().mkpath(QFile::decodeName(firstPiece + rest.left(rest.lastIndexOf('/'))));
+  const QByteArray home = QFile::encodeName(server_->dir) + "/root/";
+  QDir().mkpath(QFile::decodeName(home + rest.left(rest.lastIndexOf('/'))));
+  appendToPath(path, numbered(1, 30));
+  appendToPath(home + rest, QByteArray(numbered(1, 30)).replace("line", "decoy"));
+  ASSERT_GT(followStartCommand(path).count(kEnter), 0) << "typed in pieces";
+
+  start(QFile::decodeName(path));
+  const QString notFollowed = notFollowedText(QFile::decodeName(path));
+  ASSERT_TRUE(paneShows("--- " + notFollowed + " ---\n", 60000)) << pane().toPlainText().right(600).toStdString();
+  auto* status = window->findChild<QLabel*>("lblConnectionStatus");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(), notFollowed);
+  test::waitFor([] { return false; }, 1000);  // what would be followed would come meanwhile
+  EXPECT_FALSE(pane().toPlainText().contains("decoy 30")) << pane().toPlainText().right(600).toStdString();
+  EXPECT_EQ(tailsReading(QFile::decodeName(home + rest)), 0);
+  EXPECT_EQ(tailsReading(QFile::decodeName(path)), 0);
+}
+
 // A follow whose server is slow to say how it began: the pane says plainly
 // that the log is not being followed, and the answer is taken when it
 // comes, so the next outage goes on by position.
@@ -681,6 +847,12 @@ TEST_F(TailwickFollowTest, AFollowThatSaysLateHowItBeganIsTakenAndSaidToBeNotFol
   EXPECT_EQ(shown.count(kRestartedMarker), 0);
   EXPECT_EQ(numbersShown(), range(21, 50));
   EXPECT_FALSE(shown.contains(verdictLine)) << shown.toStdString();
+  // The news of the lost connection is a line of its own: the next
+  // session's greeting, shown as it came once its verdict was given up on,
+  // starts below it.
+  EXPECT_EQ(shown.count("Connection closed. "), 1);
+  for (const QString& line : shown.split('\n'))
+    if (line.startsWith("Connection closed. ")) EXPECT_FALSE(line.contains("]# ")) << line.toStdString();
 }
 
 // A login script that has the terminal send line ends as LF alone changes

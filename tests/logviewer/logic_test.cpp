@@ -6,6 +6,7 @@
 #include "logviewer/LastShownBytes.h"
 #include "logviewer/LineEnds.h"
 #include "logviewer/LogFollowing.h"
+#include "logviewer/LogFrames.h"
 #include "logviewer/OutputBound.h"
 #include "logviewer/PendingOutput.h"
 #include "logviewer/TailwickLanguageCodes.h"
@@ -297,6 +298,7 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
     QByteArray follows;      // the output after it (its start, for a line tail or the follow says)
     std::function<void(const QByteArray& log)> later = {};  // once the first line has come
     std::optional<FilePlace> ifTruncated = {};  // offered as well, for a resume
+    bool firstLineEaten = false;  // a login script read the first line typed
   };
   // A name whose one-line command would be too long to type, in a folder.
   const QByteArray quotes = QByteArray(200, '\'') + "/" + QByteArray(200, '\'') + "q";
@@ -310,6 +312,8 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
       {"a start of a name that is not UTF-8", "caf\xE9\xFF", "x\n", false, {}, "@tailwick-follow:from 0", true, "x\n"},
       {"a start of a name with quotes", "it's \"q\"", "x\n", false, {}, "@tailwick-follow:from 0", true, "x\n"},
       {"a start of a name typed in pieces", quotes, "x\n", false, {}, "@tailwick-follow:from 0", true, "x\n"},
+      {"a start of a name whose first piece was read by another", quotes + "e", "x\n", false, {},
+       "@tailwick-follow:altered", false, "", {}, {}, true},
       {"a start of nothing", "missing", {}, false, [](const QByteArray& log) { ::unlink(log.constData()); },
        "@tailwick-follow:none", false, "tail: cannot open"},
       {"a start of a folder", "folder", {}, false, mkdir, "@tailwick-follow:notfile folder", false, ""},
@@ -378,7 +382,8 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
     // The command's bytes reach bash exactly, as typed, from a script file.
     const QByteArray script = QFile::encodeName(dir.path()) + "/command" + QByteArray::number(i);
     // Each Enter as the line end of a script.
-    const QByteArray typed = c.resume ? resumeCommand(c.name, point) : followStartCommand(c.name);
+    QByteArray typed = c.resume ? resumeCommand(c.name, point) : followStartCommand(c.name);
+    if (c.firstLineEaten) typed.remove(0, typed.indexOf(kEnter) + 1);
     write(script, QByteArray(typed).replace(kEnter, '\n'), QIODevice::WriteOnly);
     shells[i].start("timeout", {"20", "bash", QFile::decodeName(script)});
   }
@@ -409,8 +414,9 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
   for (int i = 0; i < kCases; ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.what);
-    // The verdict starts a line of its own.
-    QByteArray output = outputs[i] + shells[i].readAll();
+    // The verdict starts a line of its own. (What came once the shells were
+    // ended tells only that they were.)
+    QByteArray output = outputs[i];
     ASSERT_TRUE(output.startsWith('\n')) << output.toStdString();
     output.remove(0, 1);
     const qsizetype lineEnd = output.indexOf('\n');
@@ -421,6 +427,18 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
     EXPECT_EQ(verdict->identity.has_value(), c.identityOfLog);
     if (c.identityOfLog) EXPECT_EQ(verdict->identity, identityOf(logOf(c)));
     const QByteArray after = output.mid(lineEnd + 1);
+    // The file's bytes come in frames of the follow the verdict names, and
+    // nothing else comes (no terminal here: line ends as LF alone).
+    auto logBytes = [](const FollowVerdict& verdict, const QByteArray& framedOutput) {
+      LogFrames frames;
+      frames.start(verdict.followPid, TerminalLineEnd::Lf);
+      QByteArray log;
+      for (const LogFrames::Run& run : frames.take(framedOutput)) {
+        EXPECT_TRUE(run.fromLog) << run.bytes.toByteArray().toStdString();
+        log += run.bytes;
+      }
+      return log;
+    };
     if (c.follows.startsWith("tail: ")) {
       EXPECT_TRUE(after.startsWith(c.follows)) << output.toStdString();
     } else if (c.later) {
@@ -431,14 +449,14 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
       ASSERT_TRUE(second) << output.toStdString();
       EXPECT_EQ(second->kind, FollowVerdict::Kind::New);
       EXPECT_EQ(second->identity, identityOf(logOf(c)));
-      EXPECT_EQ(after.mid(secondEnd + 1), "back\n");
+      EXPECT_EQ(logBytes(*second, after.mid(secondEnd + 1)), "back\n");
     } else {
-      EXPECT_EQ(after, c.follows);
+      EXPECT_EQ(logBytes(*verdict, after), c.follows);
     }
     // The tail that follows is named, for its own messages.
     const bool follows = verdict->kind == FollowVerdict::Kind::From || verdict->kind == FollowVerdict::Kind::Same ||
                          verdict->kind == FollowVerdict::Kind::New;
-    EXPECT_EQ(verdict->tailPid != 0, follows);
+    EXPECT_EQ(verdict->followPid != 0, follows);
   }
 }
 
@@ -449,7 +467,7 @@ TEST(FollowCommands, TheVerdictIsReadFromItsOwnLineOnly) {
     std::optional<Kind> kind;
     qint64 offset;
     std::optional<FileIdentity> identity;
-    quint64 tailPid;
+    quint64 followPid;
   };
   const Case cases[] = {
       {"@tailwick-follow:from 1234 2049 77 501\r", Kind::From, 1234, FileIdentity{2049, 77}, 501},
@@ -460,6 +478,7 @@ TEST(FollowCommands, TheVerdictIsReadFromItsOwnLineOnly) {
       {"@tailwick-follow:unreadable", Kind::Unreadable, 0, std::nullopt, 0},
       {"@tailwick-follow:same 501", std::nullopt, 0, std::nullopt, 0},
       {"@tailwick-follow:notfile folder\r", Kind::NotFile, 0, std::nullopt, 0},
+      {"@tailwick-follow:altered\r", Kind::Altered, 0, std::nullopt, 0},
       // The echo of the command, or anything else, is no verdict.
       {"sh -c 'LC_ALL=C; export LC_ALL; f=$1; t=@tailwick-follow:; echo \"$t\"\"from $o", std::nullopt, 0,
        std::nullopt, 0},
@@ -476,7 +495,7 @@ TEST(FollowCommands, TheVerdictIsReadFromItsOwnLineOnly) {
     EXPECT_EQ(verdict->kind, *c.kind);
     EXPECT_EQ(verdict->offset, c.offset);
     EXPECT_EQ(verdict->identity, c.identity);
-    EXPECT_EQ(verdict->tailPid, c.tailPid);
+    EXPECT_EQ(verdict->followPid, c.followPid);
   }
   EXPECT_EQ(followVerdictFromLine("@tailwick-follow:notfile fifo")->notFile, NotFileKind::Fifo);
 }
@@ -518,6 +537,12 @@ TEST(FollowPosition, TheLastBytesShownAreTheFilesBytesAcrossPieces) {
 // The part of a piece that FollowPosition lets through to the pane.
 static QByteArray shownOf(FollowPosition& position, const QByteArray& piece) { return position.take(piece).toByteArray(); }
 
+// Bytes of the log as the follow `pid` sends them: one frame, its lines
+// ended as the terminal ends them.
+static QByteArray framed(quint64 pid, const QByteArray& terminalBytes, TerminalLineEnd form = TerminalLineEnd::CrLf) {
+  return frameHeader(pid, fileBytesOf(terminalBytes, form)) + terminalBytes;
+}
+
 TEST(FollowPosition, AStartShowsThePromptAndTheFollowCommandAndCountsFromItsVerdict) {
   const QByteArray echo = "sh -c 'start' tailwick '/l\xC3\xA9'";
   const QByteArray instead = "tail -f -- '/l\xC3\xA9'\r\n";
@@ -536,11 +561,11 @@ TEST(FollowPosition, AStartShowsThePromptAndTheFollowCommandAndCountsFromItsVerd
   const QByteArray wrapped = echo.left(9) + "\r\n" + echo.mid(9) + "\r";
   const QByteArray scrolled = "<" + echo.right(12) + "\r" + echo.right(5);
   const Case cases[] = {
-      {"from an offset", echo, "@tailwick-follow:from 100 1 2 7\r\nline 1\r\nli", prompt + instead + "line 1\r\nli",
-       true, 109, std::nullopt},
-      {"from an offset, the echo wrapped", wrapped, "@tailwick-follow:from 100 1 2 7\r\nline 1\r\nli",
+      {"from an offset", echo, "@tailwick-follow:from 100 1 2 7\r\n" + framed(7, "line 1\r\nli"),
        prompt + instead + "line 1\r\nli", true, 109, std::nullopt},
-      {"from an offset, the echo scrolled", scrolled, "@tailwick-follow:from 100 1 2 7\r\nline 1\r\nli",
+      {"from an offset, the echo wrapped", wrapped, "@tailwick-follow:from 100 1 2 7\r\n" + framed(7, "line 1\r\nli"),
+       prompt + instead + "line 1\r\nli", true, 109, std::nullopt},
+      {"from an offset, the echo scrolled", scrolled, "@tailwick-follow:from 100 1 2 7\r\n" + framed(7, "line 1\r\nli"),
        prompt + instead + "line 1\r\nli", true, 109, std::nullopt},
       // Nothing to open: tail's own complaint is shown, no position claimed.
       {"nothing to open", echo, "@tailwick-follow:none\r\ntail: cannot open\r\n",
@@ -548,6 +573,8 @@ TEST(FollowPosition, AStartShowsThePromptAndTheFollowCommandAndCountsFromItsVerd
       {"a folder", echo, "@tailwick-follow:notfile folder\r\n" + prompt, prompt + instead + prompt, false, 0,
        FollowNotice::Folder},
       {"a FIFO", echo, "@tailwick-follow:notfile fifo\r\n", prompt + instead, false, 0, FollowNotice::Fifo},
+      {"a path that did not arrive whole", echo, "@tailwick-follow:altered\r\n" + prompt, prompt + instead + prompt,
+       false, 0, FollowNotice::PathAltered},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -588,7 +615,7 @@ TEST(FollowPosition, WhatCameIsShownWhenTheVerdictIsGivenUpOn) {
     FollowPosition position;
     if (resume) {
       position.startTracked("start", {});
-      shownOf(position, "@tailwick-follow:from 0 1 2 7\r\nline 1\r\n");
+      shownOf(position, "@tailwick-follow:from 0 1 2 7\r\n" + framed(7, "line 1\r\n"));
       position.resume("go on", position.resumePoint());
     } else {
       position.startTracked("go", "tail -f x\r\n");
@@ -614,10 +641,15 @@ TEST(FollowPosition, TheFollowsOwnTailsNoticeOfATruncatedFileOffersTheFilesStart
       SCOPED_TRACE(notice.toStdString() + " split at " + std::to_string(split));
       FollowPosition position;
       position.startTracked("go", "go\r\n");
-      shownOf(position, "go\r\n@tailwick-follow:from 100 1 2 4242\r\nline 1\r\npart");
-      // Mid-line, as tail says it when the last line shown had no end.
-      EXPECT_EQ(shownOf(position, notice.left(split)), notice.left(split));
-      EXPECT_EQ(shownOf(position, notice.mid(split) + "new 1\r\n"), notice.mid(split) + "new 1\r\n");
+      shownOf(position, "go\r\n@tailwick-follow:from 100 1 2 4242\r\n" + framed(4242, "line 1\r\npart"));
+      // Mid-line, as tail says it when the last line shown had no end, split
+      // between pieces.
+      const QByteArray output = framed(4242, notice + "new 1\r\n");
+      const qsizetype cut = output.size() - notice.size() - 7 + split;
+      const QByteArray first = shownOf(position, output.left(cut));
+      // A CR last waits for the LF that may follow it.
+      EXPECT_EQ(first, notice.left(split).endsWith('\r') ? notice.left(split - 1) : notice.left(split));
+      EXPECT_EQ(first + shownOf(position, output.mid(cut)), notice + "new 1\r\n");
       EXPECT_TRUE(position.resumable());
       const ResumePoint point = position.resumePoint();
       const QByteArray noticeLine = QByteArray(notice).replace("\r\n", "\n");
@@ -636,8 +668,8 @@ TEST(FollowPosition, TheFollowsOwnTailsNoticeOfATruncatedFileOffersTheFilesStart
     SCOPED_TRACE(lookalike.toStdString());
     FollowPosition position;
     position.startTracked("go", "go\r\n");
-    shownOf(position, "go\r\n@tailwick-follow:from 100 1 2 4242\r\nline 1\r\n");
-    EXPECT_EQ(shownOf(position, lookalike + "line 2\r\n"), lookalike + "line 2\r\n");
+    shownOf(position, "go\r\n@tailwick-follow:from 100 1 2 4242\r\n" + framed(4242, "line 1\r\n"));
+    EXPECT_EQ(shownOf(position, framed(4242, lookalike + "line 2\r\n")), lookalike + "line 2\r\n");
     EXPECT_EQ(position.resumePoint().offset, 100 + 7 + lookalike.size() - 1 + 7);
     EXPECT_FALSE(position.resumePoint().ifTruncated);
   }
@@ -670,13 +702,13 @@ TEST(FollowPosition, AResumeGoesOnFromThePlaceTheServerFoundAndClaimsOnlyWhatItC
     SCOPED_TRACE(c.what);
     FollowPosition position;
     position.startTracked("start", {});
-    shownOf(position, "start\r\n@tailwick-follow:from 0 1 2 7\r\nline 1\r\n" + c.beforeOutage);
+    shownOf(position, "start\r\n@tailwick-follow:from 0 1 2 7\r\n" + framed(7, "line 1\r\n" + c.beforeOutage));
     const ResumePoint point = position.resumePoint();
     position.resume("go on", point);
     EXPECT_EQ(position.resumePoint().offset, point.offset) << "an outage now offers the same places";
     EXPECT_EQ(position.resumePoint().ifTruncated.has_value(), true);
     const QByteArray verdict = "@tailwick-follow:" + QByteArray(c.verdict).replace("%1", QByteArray::number(point.offset));
-    EXPECT_EQ(shownOf(position, "go on\r\n" + verdict + "\r\nmore\r\n"), "more\r\n");
+    EXPECT_EQ(shownOf(position, "go on\r\n" + verdict + "\r\n" + framed(9, "more\r\n")), "more\r\n");
     EXPECT_EQ(position.takeOutcome(), c.outcome);
     if (c.next < 0) {
       EXPECT_FALSE(position.resumable());
@@ -691,7 +723,7 @@ TEST(FollowPosition, AResumeGoesOnFromThePlaceTheServerFoundAndClaimsOnlyWhatItC
   empty.startTracked("start", {});
   shownOf(empty, "start\r\n@tailwick-follow:from 0 1 2 7\r\n");
   empty.resume("go on", empty.resumePoint());
-  shownOf(empty, "@tailwick-follow:same 0 8\r\nline 1\r\n");
+  shownOf(empty, "@tailwick-follow:same 0 8\r\n" + framed(8, "line 1\r\n"));
   EXPECT_EQ(empty.takeOutcome(), ResumeOutcome::Unverified);
 }
 
@@ -704,19 +736,20 @@ TEST(FollowPosition, TheVerdictAndTheFilesBytesAreReadWhateverTheLineEnds) {
     QByteArray shown;
     qint64 next;
     QByteArray lastBytes;
-    QByteArray notice;  // tail's, as this terminal ends it
+    QByteArray notice;  // tail's, as this terminal ends it, and a byte after it
   };
+  using enum TerminalLineEnd;
   const Case cases[] = {
-      {"CR LF", {"@tailwick-follow:from 10 1 2 7\r\na\r\r\nb\r\n"}, "a\r\r\nb\r\n", 15, "a\r\nb\n",
-       "tail: /proc/7/fd/0: file truncated\r\n"},
-      {"LF alone", {"@tailwick-follow:from 10 1 2 7\na\r\nb\n"}, "a\r\nb\n", 15, "a\r\nb\n",
-       "tail: /proc/7/fd/0: file truncated\n"},
-      {"CR alone", {"@tailwick-follow:from 10 1 2 7\ra\rb\r"}, "a\rb\r", 14, "a\nb\n",
-       "tail: /proc/7/fd/0: file truncated\r"},
-      {"CR LF, split between pieces", {"@tailwick-follow:from 10 1 2 7\r", "\na\r\r\nb\r\n"}, "a\r\r\nb\r\n", 15,
-       "a\r\nb\n", "tail: /proc/7/fd/0: file truncated\r\n"},
-      {"CR alone, the CR last in its piece", {"@tailwick-follow:from 10 1 2 7\r", "a\rb\r"}, "a\rb\r", 14, "a\nb\n",
-       "tail: /proc/7/fd/0: file truncated\r"},
+      {"CR LF", {"@tailwick-follow:from 10 1 2 7\r\n" + framed(7, "a\r\r\nb\r\n")}, "a\r\r\nb\r\n", 15, "a\r\nb\n",
+       framed(7, "tail: /proc/7/fd/0: file truncated\r\nz")},
+      {"LF alone", {"@tailwick-follow:from 10 1 2 7\n" + framed(7, "a\r\nb\n", Lf)}, "a\r\nb\n", 15, "a\r\nb\n",
+       framed(7, "tail: /proc/7/fd/0: file truncated\nz", Lf)},
+      {"CR alone", {"@tailwick-follow:from 10 1 2 7\r" + framed(7, "a\rb\r", Cr)}, "a\rb\r", 14, "a\nb\n",
+       framed(7, "tail: /proc/7/fd/0: file truncated\rz", Cr)},
+      {"CR LF, split between pieces", {"@tailwick-follow:from 10 1 2 7\r", "\n" + framed(7, "a\r\r\nb\r\n")},
+       "a\r\r\nb\r\n", 15, "a\r\nb\n", framed(7, "tail: /proc/7/fd/0: file truncated\r\nz")},
+      {"CR alone, the CR last in its piece", {"@tailwick-follow:from 10 1 2 7\r", framed(7, "a\rb\r", Cr)}, "a\rb\r",
+       14, "a\nb\n", framed(7, "tail: /proc/7/fd/0: file truncated\rz", Cr)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -729,9 +762,69 @@ TEST(FollowPosition, TheVerdictAndTheFilesBytesAreReadWhateverTheLineEnds) {
     EXPECT_EQ(position.resumePoint().offset, c.next);
     EXPECT_EQ(position.resumePoint().lastBytes, c.lastBytes);
     // The follow's tail's notice, ended the same way, is told.
-    shownOf(position, c.notice + "z");
+    shownOf(position, c.notice);
     ASSERT_TRUE(position.resumePoint().ifTruncated);
     EXPECT_EQ(position.resumePoint().ifTruncated->offset, 1);
+  }
+}
+
+// A terminal carries anyone's text: a broadcast, a message written to the
+// user, the login shell's job notice, also in the middle of a log line. What
+// comes between the follow's frames is shown as it came and counts for
+// nothing, however the output is cut into pieces; only the frames' bytes are
+// the log's.
+TEST(FollowPosition, TextOnTheTerminalBetweenTheLogsFramesIsShownAndCountsForNothing) {
+  const QByteArray broadcast =
+      "\r\nBroadcast message from root@server (pts/1) (Mon Jan  1 00:00:00 2024):\r\n\r\n"
+      "The system is going down for reboot NOW!\r\n";
+  // The output after the verdict, in order: bytes of the log (sent in a
+  // frame of their own) or other text on the terminal.
+  struct Part {
+    QByteArray bytes;
+    bool fromLog;
+  };
+  struct Case {
+    const char* what;
+    QList<Part> parts;
+  };
+  const Case cases[] = {
+      {"a broadcast between lines", {{"line 1\r\n", true}, {broadcast, false}, {"line 2\r\n", true}}},
+      {"a broadcast in the middle of a line", {{"line 1 beg", true}, {broadcast, false}, {"un\r\n", true}}},
+      {"the login shell's job notice first", {{"[1]+  Done                    sleep 1\r\n", false}, {"line 1\r\n", true}}},
+      {"a header's words without its escape", {{"_tailwick-log 7 5\\hello\r\n", false}, {"line 1\r\n", true}}},
+      {"another program's escapes", {{"\x1b[1mbold\x1b[0m\x1b", false}, {"line 1\r\n", true}}},
+      {"another follow's header", {{frameHeader(8, 5) + "hello", false}, {"line 1\r\n", true}}},
+      {"a header of more than a frame holds", {{frameHeader(7, kFrameBytesMax + 1) + "x", false}, {"a\r\n", true}}},
+      {"a log line that holds a header", {{"line " + frameHeader(7, 3) + "abc\r\n", true}, {"x\r\n", false}}},
+      {"the file's own CR, then a LF in the next frame", {{"a\r", true}, {"x", false}, {"\r\nb", true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray output, shown, log;
+    for (const Part& part : c.parts) {
+      output += part.fromLog ? framed(7, part.bytes) : part.bytes;
+      shown += part.bytes;
+      if (part.fromLog) log += part.bytes;
+    }
+    const QByteArray fileBytes = QByteArray(log).replace("\r\n", "\n");
+    // Cut in two at every byte, and one byte at a time.
+    QList<QByteArrayList> cuts;
+    for (qsizetype at = 0; at <= output.size(); ++at) cuts.append({output.left(at), output.mid(at)});
+    QByteArrayList bytes;
+    for (const char byte : output) bytes.append(QByteArray(1, byte));
+    cuts.append(bytes);
+    for (const QByteArrayList& pieces : cuts) {
+      SCOPED_TRACE(pieces.size() == 2 ? "cut at " + std::to_string(pieces.first().size()) : "a byte at a time");
+      FollowPosition position;
+      position.startTracked("go", {});
+      shownOf(position, "go\r\n@tailwick-follow:from 100 1 2 7\r\n");
+      QByteArray seen;
+      for (const QByteArray& piece : pieces) seen += shownOf(position, piece);
+      EXPECT_EQ(seen, shown);
+      ASSERT_TRUE(position.resumable());
+      EXPECT_EQ(position.resumePoint().offset, 100 + fileBytes.size());
+      EXPECT_EQ(position.resumePoint().lastBytes, fileBytes);
+    }
   }
 }
 
@@ -746,20 +839,21 @@ TEST(FollowPosition, AVerdictThatComesLateIsTaken) {
   EXPECT_EQ(start.giveUp(), "go\r\n");
   EXPECT_EQ(shownOf(start, "slow\r\n@tailwick-fo"), "slow\r\n") << "the start of what may be a verdict waits";
   EXPECT_FALSE(start.resumable());
-  EXPECT_EQ(shownOf(start, "llow:from 10 1 2 7\r\nline 1\r\n"), "[root@h ~]# tail -f x\r\nline 1\r\n");
+  EXPECT_EQ(shownOf(start, "llow:from 10 1 2 7\r\n" + framed(7, "line 1\r\n")), "[root@h ~]# tail -f x\r\nline 1\r\n");
   EXPECT_EQ(start.takeNotice(), FollowNotice::BegunLate);
   ASSERT_TRUE(start.resumable());
   EXPECT_EQ(start.resumePoint().offset, 17);
-  EXPECT_EQ(shownOf(start, "@tailwick-follow:from 0 1 2 7\r\n"), "@tailwick-follow:from 0 1 2 7\r\n")
+  EXPECT_EQ(shownOf(start, framed(7, "@tailwick-follow:from 0 1 2 7\r\n")), "@tailwick-follow:from 0 1 2 7\r\n")
       << "a line of the log once the follow began";
+  EXPECT_EQ(start.resumePoint().offset, 17 + 30);
 
   FollowPosition resumed;
   resumed.startTracked("start", {});
-  shownOf(resumed, "start\r\n@tailwick-follow:from 93 1 2 7\r\nline 8\r\n");
+  shownOf(resumed, "start\r\n@tailwick-follow:from 93 1 2 7\r\n" + framed(7, "line 8\r\n"));
   resumed.resume("go on", resumed.resumePoint());
   shownOf(resumed, "go on\r\n");
   resumed.giveUp();
-  EXPECT_EQ(shownOf(resumed, "@tailwick-follow:same 100 7\r\nline 9\r\n"), "line 9\r\n");
+  EXPECT_EQ(shownOf(resumed, "@tailwick-follow:same 100 8\r\n" + framed(8, "line 9\r\n")), "line 9\r\n");
   EXPECT_EQ(resumed.takeOutcome(), ResumeOutcome::SameFile);
   EXPECT_EQ(resumed.resumePoint().offset, 107);
 }
@@ -789,7 +883,7 @@ TEST(FollowPosition, AResumeShowsNothingUntilItsVerdictAndCountsFromWhereItSays)
     SCOPED_TRACE(c.verdictLines.toStdString());
     FollowPosition position;
     position.startTracked("start", {});
-    shownOf(position, "start\r\n@tailwick-follow:from 93 1 2 7\r\nline 8\r\n");
+    shownOf(position, "start\r\n@tailwick-follow:from 93 1 2 7\r\n" + framed(7, "line 8\r\n"));
     ASSERT_EQ(position.resumePoint().offset, point.offset);
     position.resume(command, position.resumePoint());
     EXPECT_TRUE(position.resumable()) << "an outage before the verdict resumes from the same point";
@@ -801,7 +895,7 @@ TEST(FollowPosition, AResumeShowsNothingUntilItsVerdictAndCountsFromWhereItSays)
     EXPECT_EQ(shownOf(position, c.verdictLines.mid(5, firstEnd - 5)), c.waited ? "" : c.shown.left(0));
     EXPECT_EQ(position.takeNotice(), c.waited ? std::optional(FollowNotice::WaitingForFile) : std::nullopt);
     if (c.waited) EXPECT_FALSE(position.awaitingVerdict()) << "a wait for the file is no overdue verdict";
-    EXPECT_EQ(shownOf(position, c.verdictLines.mid(firstEnd) + "line 9\r\n"), c.shown);
+    EXPECT_EQ(shownOf(position, c.verdictLines.mid(firstEnd) + framed(7, "line 9\r\n")), c.shown);
     EXPECT_EQ(position.takeOutcome(), c.outcome);
     EXPECT_FALSE(position.takeOutcome()) << "told once";
     EXPECT_EQ(position.resumable(), c.resumable);

@@ -209,13 +209,16 @@ TEST_F(TailwickWindowTest, PopupEnablesSelectionCommandsOnlyWithASelection) {
   window->mnuPopup()->hide();
 }
 
-// The news of each lost connection starts a line of its own, also when
-// the session drops again before anything else came.
-TEST_F(TailwickWindowTest, EachConnectionClosedStartsALineOfItsOwn) {
+// The news of each lost connection is a line of its own, also when the
+// session drops again before anything else came, and what the next session
+// shows starts below it.
+TEST_F(TailwickWindowTest, EachConnectionClosedIsALineOfItsOwn) {
   window->myLog("a line without its end");
   emit window->Client().closed("Socket error");
   emit window->Client().closed("Socket error");
-  EXPECT_EQ(pane().toPlainText(), "a line without its end\nConnection closed. Socket error\nConnection closed. Socket error");
+  window->myLog("[root@h ~]# ");
+  EXPECT_EQ(pane().toPlainText(),
+            "a line without its end\nConnection closed. Socket error\nConnection closed. Socket error\n[root@h ~]# ");
 }
 
 TEST_F(TailwickWindowTest, ViewItemWithoutSessionStillMovesTheCheckAndReportsTheFailedSends) {
