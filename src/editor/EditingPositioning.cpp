@@ -52,14 +52,18 @@ int Editing::PositionCodeView(QString& strRemoteFilePath, int& lLineNo, const QS
   if (iTabNumber == -1) {
     tab = tabOfServerPath(bench_.tabs, strRemoteFilePath);
     if (tab == 0 && options.createTabOnTheFly) {
-      // Opened where it is: the new tab stays unselected and no Back entry
-      // is made.
       step([&] {
         int line = std::max(lLineNo, 0);
         extras_.OpenNewBonusTab(strRemoteFilePath, line, false);
-        if (lLineNo >= 0) lLineNo = line;
+        if (!options.moveTab && lLineNo >= 0) lLineNo = line;
       });
-      return 0;
+      // A caller that selects the tab itself finds the new tab unselected
+      // and unpositioned. A jump that brings its tab to the front shows the
+      // file it had to open as it shows one already open: the user sees
+      // the target at once, not the editor being left.
+      if (!options.moveTab) return 0;
+      tab = tabOfServerPath(bench_.tabs, strRemoteFilePath);
+      if (tab == 0) return 0;
     }
     if (tab == 0) {
       tab = 1;

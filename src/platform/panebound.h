@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 namespace vxa {
 
 constexpr int kPaneLimit = 900000;
@@ -33,18 +35,28 @@ struct BoxTextBound {
 // The bound of a box on a screen area of this size (pixels), for a font of
 // this average character width and line height. What the box needs beside
 // its text (frame, title, icon, margins, buttons, an entry line) is left
-// over, and no box is wider than a thousand pixels, as a message box keeps.
+// over, and no box is wider than a message box keeps: a thousand pixels,
+// and on a screen wider than 1024 pixels 480 less than the screen.
 BoxTextBound boxTextBound(int areaWidth, int areaHeight, int charWidth, int lineHeight);
 
-// What a box with this bound shows of a text whose lines (ended by LF) wrap
-// at `columns` characters: the whole text when it fits; otherwise its first
-// lines and the start of the next, as far as the rows go, then the note of
-// the characters not shown, within the rows too.
-QString boxText(QStringView text, BoxTextBound bound);
+// Whether a piece of a line (no LF in it) fits one row of a box: how the
+// box measures its rows, in characters or in the pixels of its font.
+using RowFits = std::function<bool(QStringView piece)>;
 
-// The text broken into rows of at most `columns` characters, for a box
-// whose text does not wrap by itself: a long line breaks after its last
-// space within a row, or in the row's middle when it has none there.
-QString brokenIntoRows(QStringView text, qsizetype columns);
+// Rows of `columns` characters.
+RowFits fitsColumns(qsizetype columns);
+
+// What a box of `rows` rows shows of a text, one row a line: each line of
+// the text broken into rows after its last space within a row (in a row's
+// middle where it has none), so the box need not wrap it again. A text
+// taking more rows keeps its first rows and its last one, and between them,
+// on a row of its own, the note of how many characters were left out: a
+// question's closing words, which say what its answers mean, stay in view.
+QString boxText(QStringView text, qsizetype rows, const RowFits& fits);
+
+// What a title bar of `columns` characters shows of a title: the whole
+// title, or its start and the note: a cut keeps what the title begins with
+// and leaves out the end of what it names.
+QString boxTitle(QStringView title, qsizetype columns);
 
 }  // namespace vxa

@@ -10,12 +10,14 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace vxa {
@@ -65,12 +67,37 @@ BoxTextBound textBoundOf(const QWidget& box) {
   return boxTextBound(area.width(), area.height(), metrics.averageCharWidth(), metrics.lineSpacing());
 }
 
-// What a box shows of a text: as much as its rows hold, each row no wider
-// than the box.
-QString shownText(const QString& text, BoxTextBound bound) { return brokenIntoRows(boxText(text, bound), bound.columns); }
+// A box's rows measured in the pixels of the font they are drawn in, as
+// wide as the bound's columns of average characters.
+RowFits fitsPixels(const QFont& font, qsizetype columns) {
+  const qreal width = qreal(columns) * QFontMetrics(font).averageCharWidth();
+  return [metrics = QFontMetricsF(font), width](QStringView piece) {
+    return metrics.horizontalAdvance(piece.toString()) <= width;
+  };
+}
 
-// A title takes one row.
-QString boxTitle(const QString& title, BoxTextBound bound) { return boxText(title, {bound.columns, 1}); }
+// The widest row of a text, in whole pixels.
+int widestRow(const QString& text, const QFont& font) {
+  const QFontMetricsF metrics(font);
+  qreal widest = 0;
+  for (const QStringView row : QStringView(text).split(u'\n'))
+    widest = std::max(widest, metrics.horizontalAdvance(row.toString()));
+  return int(std::ceil(widest));
+}
+
+// Whether a label draws every row of its text: none wider than the label,
+// where it would wrap into rows the cut did not count, and all within its
+// height.
+bool drawsEveryRow(const QLabel& label) {
+  const int needed = label.hasHeightForWidth() ? label.heightForWidth(label.width()) : label.sizeHint().height();
+  return widestRow(label.text(), label.font()) <= label.contentsRect().width() && needed <= label.height();
+}
+
+// A box's label shows its text as given, never as markup.
+QLabel* plainLabel(QLabel* label) {
+  if (label) label->setTextFormat(Qt::PlainText);
+  return label;
+}
 
 bool fitsIn(const QWidget& box, const QRect& area) {
   const QSize frame = box.frameGeometry().size();
@@ -84,42 +111,57 @@ void moveInto(QWidget& box, const QRect& area) {
   if (inside != frame.topLeft()) box.move(inside);
 }
 
-// Shown, a box still larger than its screen area (a font's wide characters,
-// words wrapped early) shows less of its text until it fits, then lies
-// wholly within the area, its buttons in view.
-void fitToScreen(QWidget& box, BoxTextBound bound, const std::function<void(BoxTextBound)>& showText) {
+// Shown, a box still larger than its screen area (a font's tall lines), or
+// whose label is narrower or lower than its rows, shows less of its text
+// until its label draws every row and the box lies wholly within the
+// area, its buttons in view.
+void fitToScreen(QWidget& box, const QLabel* label, BoxTextBound bound,
+                 const std::function<void(BoxTextBound)>& showText) {
   const QRect area = screenArea(box);
-  for (int tries = 0; tries < 24 && !fitsIn(box, area); ++tries) {
+  for (int tries = 0; tries < 24 && !(fitsIn(box, area) && (!label || drawsEveryRow(*label))); ++tries) {
     const QSize frame = box.frameGeometry().size();
-    if (frame.width() > area.width()) bound.columns = bound.columns * 3 / 4;
-    if (frame.height() > area.height()) bound.rows = bound.rows * 3 / 4;
+    const bool narrow = label && widestRow(label->text(), label->font()) > label->contentsRect().width();
+    if (frame.width() > area.width() || narrow) bound.columns = std::max<qsizetype>(1, bound.columns * 3 / 4);
+    if (frame.height() > area.height() || (!narrow && label && !drawsEveryRow(*label)))
+      bound.rows = std::max<qsizetype>(1, bound.rows * 3 / 4);
     showText(bound);
   }
   moveInto(box, area);
 }
 
-// The message box with what its screen can show of its text, a long line
-// broken into rows: left to wrap a line without spaces itself, it takes
-// the screen's whole width and too little height for the rows.
+// The message box with what its screen can show of its text, its lines
+// broken into rows as wide as the label is kept: left to wrap them itself,
+// it would wrap them at its own width into more rows than the cut counted.
 class ScreenMessageBox : public QMessageBox {
 public:
   explicit ScreenMessageBox(const MessageRequest& request)
       : QMessageBox(messageIcon(request.icon), QString(), QString(), qtButtons(request.buttons)),
-        text_(request.text), bound_(textBoundOf(*this)) {
-    setWindowTitle(boxTitle(request.title, bound_));
-    setText(shownText(text_, bound_));
+        text_(request.text), bound_(textBoundOf(*this)),
+        label_(plainLabel(findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))) {
+    setTextFormat(Qt::PlainText);
+    setWindowTitle(boxTitle(request.title, bound_.columns));
+    showText(bound_);
   }
 
 protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
     // Set while shown, the text sizes the box.
-    fitToScreen(*this, bound_, [this](BoxTextBound bound) { setText(shownText(text_, bound)); });
+    fitToScreen(*this, label_, bound_, [this](BoxTextBound bound) { showText(bound); });
   }
 
 private:
+  void showText(BoxTextBound bound) {
+    const QFont font = label_ ? label_->font() : this->font();
+    const QString shown = boxText(text_, bound.rows, fitsPixels(font, bound.columns));
+    // The box gives its label at least this width, so no row wraps again.
+    if (label_) label_->setMinimumWidth(widestRow(shown, font));
+    setText(shown);
+  }
+
   QString text_;
   BoxTextBound bound_;
+  QLabel* label_;
 };
 
 // The input box with what its screen can show of its prompt, which it does
@@ -129,23 +171,30 @@ public:
   ScreenInputBox(const QString& prompt, const QString& title, const QString& defaultText)
       : prompt_(prompt), bound_(textBoundOf(*this)) {
     setInputMode(QInputDialog::TextInput);
-    setWindowTitle(boxTitle(title, bound_));
-    setLabelText(shownText(prompt_, bound_));
+    setWindowTitle(boxTitle(title, bound_.columns));
+    setLabelText(QString());  // makes the label
+    label_ = plainLabel(findChild<QLabel*>());
+    showText(bound_);
     setTextValue(defaultText);
   }
 
 protected:
   void showEvent(QShowEvent* event) override {
     QInputDialog::showEvent(event);
-    fitToScreen(*this, bound_, [this](BoxTextBound bound) {
-      setLabelText(shownText(prompt_, bound));
+    fitToScreen(*this, label_, bound_, [this](BoxTextBound bound) {
+      showText(bound);
       adjustSize();
     });
   }
 
 private:
+  void showText(BoxTextBound bound) {
+    setLabelText(boxText(prompt_, bound.rows, fitsPixels(label_ ? label_->font() : font(), bound.columns)));
+  }
+
   QString prompt_;
   BoxTextBound bound_;
+  QLabel* label_ = nullptr;
 };
 
 // Any other form shown modally keeps within its screen as well.
@@ -213,7 +262,7 @@ bool QtInteraction::choosePrinter(QPrinter& printer, QWidget* parent) {
 }
 
 void QtInteraction::showModal(QWidget* form) {
-  form->setWindowTitle(boxTitle(form->windowTitle(), textBoundOf(*form)));
+  form->setWindowTitle(boxTitle(form->windowTitle(), textBoundOf(*form).columns));
   // A filter that is gone leaves the form's filters by itself.
   FitOnShow fit;
   form->installEventFilter(&fit);

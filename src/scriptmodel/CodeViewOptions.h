@@ -11,8 +11,9 @@ struct CodeViewOptions {
   int tab = -1;
   // Record the place being left in the Back history.
   bool addJumpHistory = true;
-  // Open a file that no tab holds in a new extra tab (which is then left
-  // unpositioned); without it such a jump lands on tab 1's first line.
+  // Open a file that no tab holds in a new extra tab, then shown and
+  // positioned when moveTab is set, else left unselected and unpositioned
+  // for the caller; without it such a jump lands on tab 1's first line.
   bool createTabOnTheFly = true;
   // Select the target line, not only scroll to it.
   bool selectLine = true;

@@ -512,6 +512,7 @@ TEST_F(DocumentsTest, PositionCodeViewOpensSelectsAndRecordsWhereTheUserWas) {
   writeFile(serverFile(kTui + "Main.vxa"), script);
   writeFile(serverFile(kTui + "Inc.vxh"), "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n");
   writeFile(serverFile(kTui + "Cached.vxh"), "a\r\nb\r\n");
+  writeFile(serverFile(kTui + "Late.vxh"), "a\r\nb\r\nc\r\n");
   makeForm();
   form->editing().opening().LoadUpFile(kTui + "Main.vxa");
   form->findChild<CodeEditor*>("CodeMaxVXA")->setCaretPosition(3, 0);
@@ -538,14 +539,22 @@ TEST_F(DocumentsTest, PositionCodeViewOpensSelectsAndRecordsWhereTheUserWas) {
   EXPECT_EQ(form->editing().PositionCodeView(path, line), 2);
   EXPECT_EQ(form->editing().extras().codeMaxBonus(0)->selection().startLine, 0);
 
-  // A working copy that no tab holds opens unselected, and nothing is positioned.
+  // A working copy that no tab holds opens unselected, and nothing is
+  // positioned, for a caller that selects the tab itself.
   server.strOpenRemoteFileLocally(kTui + "Cached.vxh", false, true);
   path = kTui + "Cached.vxh";
   line = 1;
   EXPECT_EQ(form->editing().PositionCodeView(path, line, QString(), {.createTabOnTheFly = false}), 1) << "without tab creation";
-  EXPECT_EQ(form->editing().PositionCodeView(path, line), 0);
+  EXPECT_EQ(form->editing().PositionCodeView(path, line, QString(), {.moveTab = false}), 0);
   EXPECT_EQ(tabs().tabCount(), 3);
   EXPECT_EQ(tabs().selectedTab(), 1);
+  // A jump that moves to its tab shows such a file at once, positioned.
+  server.strOpenRemoteFileLocally(kTui + "Late.vxh", false, true);
+  path = kTui + "Late.vxh";
+  line = 0;
+  EXPECT_EQ(form->editing().PositionCodeView(path, line), 4);
+  EXPECT_EQ(tabs().selectedTab(), 4);
+  EXPECT_EQ(form->editing().extras().codeMaxBonus(2)->selection().startLine, 1);
 
   // Back returns to the positions left, newest first.
   form->editing().jumpHistory().clear();

@@ -131,6 +131,93 @@ TEST(QtInteraction, EveryBoxFitsItsScreenWithItsButtonsInViewHoweverLongItsText)
   }
 }
 
+// A name of `size` characters: words on one line, or a short line repeated.
+QString nameOf(qsizetype size, bool manyLines) {
+  const QString piece = manyLines ? QStringLiteral("Shipped on time\n") : QStringLiteral("Shipped on time ");
+  return piece.repeated(size / piece.size() + 1).first(size);
+}
+
+// The label that shows a box's text: the one with the most of it.
+const QLabel* textLabel(const QDialog& box) {
+  const QLabel* shown = nullptr;
+  for (const QLabel* label : box.findChildren<QLabel*>())
+    if (!shown || label->text().size() > shown->text().size()) shown = label;
+  return shown;
+}
+
+// Whether a label draws every row of its text, none broken into more rows
+// than the text has, and all within the label.
+void expectEveryRowDrawn(const QLabel& label) {
+  const QRect room = label.contentsRect();
+  const QFontMetrics metrics(label.font());
+  const int flags = int(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+  const QRect laidOut = metrics.boundingRect(room, flags, label.text());
+  const QRect unbroken = metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), int(label.alignment()), label.text());
+  EXPECT_EQ(laidOut.height(), unbroken.height()) << "a row wraps";
+  EXPECT_LE(laidOut.height(), room.height()) << "rows are clipped";
+  EXPECT_LE(unbroken.width(), room.width()) << "rows are cut";
+  for (const QStringView row : QStringView(label.text()).split(u'\n'))
+    EXPECT_LE(metrics.horizontalAdvance(row.toString()), room.width()) << row.first(std::min<qsizetype>(row.size(), 40)).toString().toStdString();
+}
+
+TEST(QtInteraction, EveryBoxDrawsItsCutTextWithItsHintItsNoteAndItsTitlesStart) {
+  enum Kind { Message, Question, Input, Form };
+  const struct {
+    const char* name;
+    Kind kind;
+    Buttons buttons;
+    QString titlePrefix, hint;
+  } kinds[] = {
+      {"message", Message, Buttons::OK, "Phrase - ", " was not found."},
+      {"yes-no question", Question, Buttons::YesNo, "GetPropBool - ", ": Yes=TRUE, No=False"},
+      {"yes-no-cancel question", Question, Buttons::YesNoCancel, "GetPropBool - ", ": Yes=TRUE, No=False"},
+      {"input box", Input, Buttons::OK, "GetPropLong - ", ": "},
+      {"date form", Form, Buttons::OK, "Get date time: ", ""},
+  };
+  for (const qsizetype size : {qsizetype(15), qsizetype(3000), qsizetype(20000), qsizetype(900000), qsizetype(2000000)}) {
+    for (const bool manyLines : {false, true}) {
+      const QString name = nameOf(size, manyLines);
+      for (const auto& kind : kinds) {
+        SCOPED_TRACE(testing::Message() << kind.name << ", " << size << " characters" << (manyLines ? " in lines" : " on one line"));
+        const QString text = name + kind.hint;
+        BoxWatch watch([&](QDialog& box) {
+          const QRect area = box.screen()->availableGeometry();
+          EXPECT_TRUE(area.contains(box.frameGeometry())) << box.width() << "x" << box.height();
+          EXPECT_TRUE(box.windowTitle().startsWith(kind.titlePrefix)) << box.windowTitle().left(60).toStdString();
+          EXPECT_LT(box.windowTitle().size(), 1000);
+          if (kind.kind == Form) return;
+          for (const QAbstractButton* button : box.findChild<QDialogButtonBox*>()->buttons())
+            EXPECT_TRUE(onScreen(box).contains(onScreen(*button)));
+          const QLabel* label = textLabel(box);
+          ASSERT_NE(label, nullptr);
+          EXPECT_TRUE(label->isVisible());
+          EXPECT_TRUE(onScreen(box).contains(onScreen(*label)));
+          expectEveryRowDrawn(*label);
+          const QString shown = label->text();
+          EXPECT_TRUE(shown.trimmed().endsWith(kind.hint.trimmed())) << shown.right(60).toStdString();
+          // The whole text, broken into rows, or a cut one with its note.
+          if (!shown.contains(QStringLiteral(" more characters not shown]")))
+            EXPECT_TRUE(QString(shown).remove(u'\n') == QString(text).remove(u'\n'));
+          else
+            EXPECT_GT(text.size(), shown.size());
+        });
+        QtInteraction seam;
+        const QString title = kind.titlePrefix + name;
+        if (kind.kind == Input) {
+          EXPECT_FALSE(seam.input(text, title, QString()).has_value());
+        } else if (kind.kind == Form) {
+          QDialog form;
+          form.setWindowTitle(title);
+          seam.showModal(&form);
+        } else {
+          seam.message({text, title, kind.buttons});
+        }
+        EXPECT_TRUE(watch.seen);
+      }
+    }
+  }
+}
+
 // The window that had the focus while a box was being made is sent the keys
 // pressed meanwhile; an Escape among them leaves the box.
 TEST(QtInteraction, AnEscapePressedWhileTheBoxIsMadeLeavesIt) {
