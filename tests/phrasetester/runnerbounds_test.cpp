@@ -88,6 +88,31 @@ TEST_F(HugeValueWindow, AHugeValueIsShownCutOrRefusedAndTheRunEndsAsUsual) {
   }
 }
 
+// A huge name, set or asked for and answered, is refused by the bag as a
+// huge value is: nothing lands in the bag, and the run goes on.
+TEST_F(HugeValueWindow, AHugeNameIsRefusedByTheBag) {
+  const QString name(900000, u'N');
+  const struct {
+    const char* name;
+    QString body;
+    bool asked;
+    QString shown;
+  } cases[] = {
+      {"set", "SetPropString('N'.repeat(900000), 'v'); myLog('after');", false, "after\n"},
+      {"answered", "var a = GetPropString('N'.repeat(900000)); myLog('answered ' + a);", true, "answered yes\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = open(c.body);
+    if (c.asked) seam_->answerInput(QString("yes"));
+    seam_->answerMessageThat(Answer::OK, testing::HasSubstr(propNameTooLongText(name).toStdString()));
+    const QString output = run(*w);
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    EXPECT_EQ(output, c.shown);
+    EXPECT_EQ(test::gridProps(*w).rows(), 1);  // nothing stored
+  }
+}
+
 // A thrown huge value is the run's error, shown cut like any other line.
 TEST_F(HugeValueWindow, AHugeErrorIsShownCut) {
   auto w = open("throw new Error(" + kHuge + ");");
