@@ -8,15 +8,21 @@
 // or 180,000 lines. Each run times the box from the call until it is on
 // screen (then it is cancelled), while a 100 ms timer pings the event loop;
 // the longest wait between two pings in each run is printed beside the goal
-// of the window answering within 500 ms. The contenders alternate round by
+// of the window answering within 500 ms. Then the same wait in the second
+// after the largest question was answered, its answer going into the
+// property bag under the question's name. The contenders alternate round by
 // round; min, median and max, and the ratio of each large box's median to
 // the ordinary one's. Runs offscreen when there is no display.
 #include "alternating.h"
 
+#include "phrasetester/PropertyBag.h"
+#include "platform/grid.h"
+#include "platform/interaction.h"
 #include "platform/qtinteraction.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -59,6 +65,52 @@ Shown showBox(vxa::QtInteraction& seam, bool input, const QString& name) {
   else
     seam.message({name, QStringLiteral("GetPropBool - ") + name, vxa::Buttons::YesNoCancel});
   return {shownAfter < 0 ? -1 : shownAfter / 1000.0, double(longestGap)};
+}
+
+// After the largest question is answered, the run stores the answer under
+// the question's name in the property bag, whose grid is on screen. The
+// longest wait between two 100 ms pings from the answer until a second
+// later; the bag's refusal of a name too long is answered at once (what
+// such a box costs is the rows above).
+double longestPauseAfterAnswer(const QString& name) {
+  struct AnsweredAtOnce : vxa::WindowlessInteraction {
+    vxa::Answer message(const vxa::MessageRequest&) override { return vxa::Answer::OK; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
+  };
+  const std::shared_ptr<vxa::Interaction> previous = vxa::installedInteraction();
+  vxa::setInteraction(std::make_shared<AnsweredAtOnce>());
+  vxa::Grid grid;
+  vxa::phrasetester::setUpPropertyBagColumns(grid);
+  grid.resize(600, 300);
+  grid.show();
+  vxa::phrasetester::PropertyBag bag(grid, [](const QString&, qint64) {});
+  QElapsedTimer clock;
+  clock.start();
+  qint64 lastPing = 0, longestGap = 0;
+  QTimer ping;
+  QObject::connect(&ping, &QTimer::timeout, [&] {
+    longestGap = std::max(longestGap, clock.elapsed() - lastPing);
+    lastPing = clock.elapsed();
+  });
+  ping.start(100);
+  QTimer::singleShot(0, &grid, [&] { bag.AddProp(name, QStringLiteral("yes"), QStringLiteral("STRING")); });
+  QEventLoop loop;
+  QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+  loop.exec();
+  longestGap = std::max(longestGap, clock.elapsed() - lastPing);
+  vxa::setInteraction(previous);
+  return longestGap / 1e3;
+}
+
+void printPausesAfterAnswers(const QString& largest, int rounds) {
+  std::vector<bench::Contender> answered = {
+      {QStringLiteral("answered/900000_characters"), [&] { return longestPauseAfterAnswer(largest); }, {}},
+      {QStringLiteral("answered/ordinary_name"), [] { return longestPauseAfterAnswer(kOrdinaryName); }, {}},
+  };
+  if (!bench::runAlternating(answered, rounds)) return;
+  std::printf("\nlongest wait between two 100 ms pings in the second after the question was answered "
+              "(goal: under 500 ms):\n");
+  bench::printSpreads(answered);
 }
 
 // Tells apart the offscreen platform's notes, which every box makes.
@@ -111,5 +163,6 @@ int main(int argc, char** argv) {
   bench::printSpreads(inputs);
   std::printf("\nlongest wait between two 100 ms pings while each box was made and shown (goal: under 500 ms):\n");
   for (const auto& [name, seconds] : pingGaps) bench::printSpread({name, nullptr, seconds});
+  printPausesAfterAnswers(oneLine, rounds);
   return 0;
 }

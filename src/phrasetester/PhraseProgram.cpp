@@ -213,9 +213,11 @@ ProgramResult assembleProgram(ScriptEngine& engine, const ProgramInputs& in) {
                  QStringLiteral("/PCM/\";"));
   if (in.headerText && !in.parseOnly) {
     // A header that throws part way is refused: said, as a phrase's is.
+    // No runner that would start is no fault of the header: the load says
+    // so once for the whole program.
     const QString name = QStringLiteral("ConvProps.vxh");
     const auto header = in.headerText();
-    if (header && !engine.addCode(*header, name))
+    if (header && !engine.addCode(*header, name) && engine.lastError().number != kScriptErrorNoRunner)
       noteNotLoaded(result, name, engine.lastError().description, engine.lastError().line);
   }
   static const char* const kTypes[] = {"USER", "CONTACT", "DL", "PL", "LOCATION", "CH", "RULESET", "IH"};

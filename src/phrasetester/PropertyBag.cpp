@@ -36,6 +36,14 @@ QString propValueTooLongText(const QString& strPropName) {
       .arg(kLongestPropValue);
 }
 
+QString propNameTooLongText(const QString& strPropName) {
+  constexpr qsizetype kNamedStart = 40;
+  return QStringLiteral("The name beginning \"%1\" is longer than the %2 characters a property's name holds; it "
+                        "was not stored")
+      .arg(strPropName.left(kNamedStart))
+      .arg(kLongestPropName);
+}
+
 PropertyBag::PropertyBag(Grid& gridProps, Logger log) : grid_(gridProps), log_(std::move(log)) {}
 
 void PropertyBag::ClearProps() {
@@ -87,6 +95,8 @@ QVariant PropertyBag::varGetPropObject(const QString& strPropName) const {
 
 void PropertyBag::AddProp(const QString& strPropName, const QVariant& vValue, const QString& strType) {
   runStep(testerProcedure("AddProp"), [&] {
+    if (strPropName.size() > kLongestPropName)
+      throw RuntimeError(errnum::kInvalidPropertyValue, propNameTooLongText(strPropName));
     if (propValueText(vValue).size() > kLongestPropValue)
       throw RuntimeError(errnum::kInvalidPropertyValue, propValueTooLongText(strPropName));
     int row = 0;

@@ -29,6 +29,13 @@ inline constexpr qsizetype kLongestPropValue = 100000;
 // Why a value was not stored: "The value for Name is longer than the 100000
 // characters a property holds; it was not stored".
 QString propValueTooLongText(const QString& strPropName);
+// The longest name a property has, in characters. A name is a key: short,
+// shown whole as a row of the bag, compared at every look-up.
+inline constexpr qsizetype kLongestPropName = 1000;
+// Why a name was not stored, naming only its start: "The name beginning
+// "xxx…" is longer than the 1000 characters a property's name holds; it
+// was not stored".
+QString propNameTooLongText(const QString& strPropName);
 
 // Gives the grid the bag's three columns and no data rows.
 void setUpPropertyBagColumns(Grid& gridProps);
@@ -49,8 +56,9 @@ public:
   QString strGetPropString(const QString& strPropName) const override;
   QVariant varGetPropObject(const QString& strPropName) const override;
   // Replaces the value of an existing row (type kept) or appends a row. A
-  // value longer than kLongestPropValue is refused with an error 380 of
-  // AddProp, and the bag stays as it was.
+  // name longer than kLongestPropName or a value longer than
+  // kLongestPropValue is refused with an error 380 of AddProp, and the bag
+  // stays as it was.
   void AddProp(const QString& strPropName, const QVariant& vValue, const QString& strType) override;
   // Removes the first matching row, so a later lookup answers as a live
   // call's property store would.

@@ -31,6 +31,10 @@ bool isPlainResponseName(const QString& name) {
   return !containsControlCharacter(name);
 }
 
+QString unsafeResponseFileNameText(const QString& name) {
+  return kUnsafeResponseFileNameText + u'"' + name + u'"';
+}
+
 std::optional<QString> responsePhraseFolder(const QString& root, const QString& conversation, const QString& phrase) {
   if (!isPlainResponseName(conversation) || !isPlainResponseName(phrase)) return std::nullopt;
   return root + conversation + u'/' + phrase;

@@ -19,6 +19,8 @@ inline const QString kDefaultResponseName = QStringLiteral("default.txt");
 inline const QString kExpectedOutputSuffix = QStringLiteral(".OUT");
 inline const QString kUnsafeResponseNameText =
     QStringLiteral("This name cannot be used as a response file folder: ");
+inline const QString kUnsafeResponseFileNameText =
+    QStringLiteral("This name cannot be used as a response file name: ");
 inline const QString kUnsavablePropertyText = QStringLiteral(
     "A response file cannot hold a comma or a line break in a property's name, value or type. Property: ");
 
@@ -32,6 +34,9 @@ struct ResponseRow {
 // A name that may become one folder or file name: not empty, no "/" or "\",
 // no "..", no control character.
 bool isPlainResponseName(const QString& name);
+// The refusal of a file name the user typed that is no plain name: the
+// message and the name in double quotes.
+QString unsafeResponseFileNameText(const QString& name);
 
 // root + conversation + "/" + phrase, or nothing when either name is not
 // plain. The root ends in "/".

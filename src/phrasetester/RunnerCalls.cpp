@@ -40,12 +40,12 @@ const QString kWriteOutput = QStringLiteral("writeOutput");
 
 QString str(const QVariantList& a, int i) { return a.value(i).toString(); }
 
-// A value for the bag as it crosses to the IDE: a text longer than a
-// property holds is cut to one character more, so that the bag refuses it
-// with its own message without the whole text being sent.
-QVariant forTheBag(const QVariant& value) {
-  if (value.typeId() != QMetaType::QString || value.toString().size() <= kLongestPropValue) return value;
-  return value.toString().left(kLongestPropValue + 1);
+// A name or value for the bag as it crosses to the IDE: a text longer than
+// a property holds is cut to one character more, so that the bag refuses
+// it with its own message without the whole text being sent.
+QVariant forTheBag(const QVariant& value, qsizetype longest) {
+  if (value.typeId() != QMetaType::QString || value.toString().size() <= longest) return value;
+  return value.toString().left(longest + 1);
 }
 }  // namespace
 
@@ -121,7 +121,7 @@ QVariant RemoteHost::varGetPropObject(const QString& n) const {
   return ide_(kBagVarGetPropObject, {n});
 }
 void RemoteHost::AddProp(const QString& n, const QVariant& v, const QString& type) {
-  ide_(kBagAddProp, {n, forTheBag(v), type});
+  ide_(kBagAddProp, {forTheBag(n, kLongestPropName), forTheBag(v, kLongestPropValue), type});
 }
 void RemoteHost::RemoveProp(const QString& n) { ide_(kBagRemoveProp, {n}); }
 void RemoteHost::DumpPropsToOutput() const { ide_(kBagDumpPropsToOutput, {}); }

@@ -63,6 +63,12 @@ bool frmLoadResponseFile::LoadListOfResponseFiles() {
 }
 
 void frmLoadResponseFile::cmdSelect_Click() {
+  // The box takes typing: what is typed names a file of the phrase's
+  // folder, never a path. The chooser stays open for another name.
+  if (!isPlainResponseName(cmbScripts_->currentText())) {
+    msgBox(unsafeResponseFileNameText(cmbScripts_->currentText()));
+    return;
+  }
   const auto folder = responsePhraseFolder(strResponseScriptRoot, strConversationName, strPhraseName);
   strResponseFilePath = folder ? *folder + u'/' + cmbScripts_->currentText() : QString();
   accept();

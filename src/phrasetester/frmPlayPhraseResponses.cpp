@@ -56,6 +56,11 @@ void frmPlayPhrase::cmdSavePropBag_Click() {
                                       offered)
                                .value_or(QString());
     if (answer.isEmpty()) return;
+    // The answer names a file in the phrase's folder, never a path.
+    if (!isPlainResponseName(answer)) {
+      msgBox(unsafeResponseFileNameText(answer));
+      return;
+    }
     takeConversationIfNone();
     const QString phrase = currentEntryName();
     const auto folder = responsePhraseFolder(strResponseScriptRoot, strCurrentConversationName, phrase);

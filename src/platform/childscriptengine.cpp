@@ -2,6 +2,7 @@
 
 #include "platform/errorstep.h"
 #include "platform/forms.h"
+#include "platform/interaction.h"
 #include "platform/runnerframes.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -97,6 +99,58 @@ RunnerProcess::~RunnerProcess() {
 
 // A process that exists, whoever's it is, owns its folders still.
 bool processAlive(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+// Stands in front of the installed seam while a host call is answered and
+// adds up how long its boxes and forms were up: that time is the user's,
+// while the rest of the answer (the output pane, the bag, a prompt's file)
+// is work the run asked for.
+class UsersTime : public Interaction {
+public:
+  explicit UsersTime(std::shared_ptr<Interaction> seam) : seam_(std::move(seam)) {}
+  qint64 milliseconds() const { return ms_; }
+
+  // Runs one box or form and adds the time it was up.
+  template <typename Ask>
+  auto timed(Ask ask) {
+    QElapsedTimer clock;
+    clock.start();
+    struct Add {
+      qint64& ms;
+      const QElapsedTimer& clock;
+      ~Add() { ms += clock.elapsed(); }
+    } add{ms_, clock};
+    return ask();
+  }
+
+  Answer message(const MessageRequest& request) override {
+    return timed([&] { return seam_->message(request); });
+  }
+  std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override {
+    return timed([&] { return seam_->input(prompt, title, defaultText); });
+  }
+  QString openFileName(const QString& title, const QString& folder, const QString& filter) override {
+    return timed([&] { return seam_->openFileName(title, folder, filter); });
+  }
+  QString saveFileName(const QString& title, const QString& folder, const QString& filter) override {
+    return timed([&] { return seam_->saveFileName(title, folder, filter); });
+  }
+  QString folder(const QString& title, const QString& start) override {
+    return timed([&] { return seam_->folder(title, start); });
+  }
+  std::optional<QColor> colour(const QColor& initial, const QString& title) override {
+    return timed([&] { return seam_->colour(initial, title); });
+  }
+  bool choosePrinter(QPrinter& printer, QWidget* parent) override {
+    return timed([&] { return seam_->choosePrinter(printer, parent); });
+  }
+  void showModal(QWidget* form) override {
+    timed([&] { seam_->showModal(form); });
+  }
+
+private:
+  std::shared_ptr<Interaction> seam_;
+  qint64 ms_ = 0;
+};
 }  // namespace
 
 QString phraseRunnerProgram(const QString& programFolder) {
@@ -323,6 +377,19 @@ void ChildScriptEngine::answerHostCall(const QVariantList& frame) {
   QString description;
   const bool was = childWaiting_;
   childWaiting_ = true;
+  // The answer's own time counts towards the run's limit, the user's time
+  // at a box does not: a phrase that logs without end is ended by the
+  // limit however quick it is itself.
+  QElapsedTimer answering;
+  answering.start();
+  struct InFront {
+    std::shared_ptr<Interaction> previous = installedInteraction();
+    std::shared_ptr<UsersTime> users = std::make_shared<UsersTime>(previous);
+    InFront() { setInteraction(users); }
+    ~InFront() {
+      if (installedInteraction() == users) setInteraction(previous);
+    }
+  } seam;
   try {
     result = host_(frame.value(1).toString(), frame.value(2).toList());
   } catch (const RuntimeError& e) {  // a ScriptFailure too
@@ -330,7 +397,8 @@ void ChildScriptEngine::answerHostCall(const QVariantList& frame) {
     description = e.description();
   }
   childWaiting_ = was;
-  send({int(runner::Frame::HostReply), result, number, description});
+  const qint64 runsTime = std::max<qint64>(0, answering.elapsed() - seam.users->milliseconds());
+  send({int(runner::Frame::HostReply), result, number, description, runsTime});
 }
 
 void ChildScriptEngine::interrupt() {

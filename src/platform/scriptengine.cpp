@@ -61,6 +61,17 @@ public:
     }
     wake_.notify_all();
   }
+  // Counts time the call used outside the engine as its own.
+  void charge(Clock::duration used) {
+    {
+      std::lock_guard lock(mutex_);
+      if (paused_ > 0)
+        left_ -= used;
+      else
+        deadline_ -= used;
+    }
+    wake_.notify_all();
+  }
   bool fired() const { return fired_; }
 
 private:
@@ -166,7 +177,7 @@ struct InProcessScriptEngine::Impl {
       e.number = scriptErrorNumber(thrown.name);
       e.description = thrown.description;
       const bool overflow = thrown.name == QLatin1String("RangeError") && thrown.description == kStackOverflowText;
-      if (const EngineFrame* at = failureFrame(outcome.frames, overflow)) {
+      if (const EngineFrame* at = failureFrame(outcome.frames, overflow, thrown.constructorFrames)) {
         placeInPiece(at->file, at->line, e);
       } else {
         placeInPiece(thrown.fileName, thrown.lineNumber, e);
@@ -327,6 +338,10 @@ bool InProcessScriptEngine::busy() const { return d->depth > 0; }
 
 const ScriptError& InProcessScriptEngine::lastError() const { return d->error; }
 void InProcessScriptEngine::clearError() { d->error = {}; }
+
+void InProcessScriptEngine::chargeClock(qint64 milliseconds) {
+  if (milliseconds > 0) d->watchdog->charge(std::chrono::milliseconds(milliseconds));
+}
 
 void InProcessScriptEngine::pauseClock() { d->watchdog->pause(); }
 void InProcessScriptEngine::resumeClock() { d->watchdog->resume(); }

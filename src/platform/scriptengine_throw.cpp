@@ -25,7 +25,7 @@ EngineFrame parseFrame(const QString& text) {
                                        QRegularExpression::DotMatchesEverythingOption);
   const QRegularExpressionMatch match = form.match(text);
   if (!match.hasMatch()) return {};
-  return {match.captured(4), match.captured(2).toInt()};
+  return {match.captured(4), match.captured(2).toInt(), match.captured(1)};
 }
 
 // A data property of the object or of its prototypes, when it holds a
@@ -59,6 +59,28 @@ bool isProxy(QJSEngine& engine, const QJSValue& object) {
   QV4::Scope scope(engine.handle());
   QV4::ScopedObject o(scope, QJSValuePrivate::asReturnedValue(&object));
   return o && o->vtable()->type == QV4::Managed::Type_ProxyObject;
+}
+
+// How many prototypes stand between an Error object and the engine's own
+// error type it was made by: the classes of the phrase that extend it. 0
+// when the chain is not read on (a Proxy, whose look-up runs a trap) or
+// reaches no error type of the engine's.
+int classesAboveErrorType(QJSEngine& engine, const QJSValue& error) {
+  QV4::ExecutionEngine* v4 = engine.handle();
+  const QV4::Object* const errorTypes[] = {v4->errorPrototype(),          v4->evalErrorPrototype(),
+                                           v4->rangeErrorPrototype(),     v4->referenceErrorPrototype(),
+                                           v4->syntaxErrorPrototype(),    v4->typeErrorPrototype(),
+                                           v4->uRIErrorPrototype()};
+  QV4::Scope scope(v4);
+  QV4::ScopedObject o(scope, QJSValuePrivate::asReturnedValue(&error));
+  for (int depth = 0; o && depth < kMostPrototypes; ++depth) {
+    if (o->vtable()->type == QV4::Managed::Type_ProxyObject) return 0;
+    o = o->getPrototypeOf();
+    if (!o) return 0;
+    for (const QV4::Object* type : errorTypes)
+      if (o->d() == type->d()) return depth;
+  }
+  return 0;
 }
 
 QString kindOf(QJSEngine& engine, const QJSValue& object) {
@@ -95,7 +117,7 @@ EngineOutcome callKeepingThrow(QJSEngine& engine, const QJSValue& function, cons
     QV4::StackTrace trace;
     result = v4->catchException(&trace);
     outcome.threw = true;
-    for (const QV4::StackFrame& frame : trace) outcome.frames.append({frame.source, frame.line});
+    for (const QV4::StackFrame& frame : trace) outcome.frames.append({frame.source, frame.line, frame.function});
   }
   outcome.value = QJSValuePrivate::fromReturnedValue(result->asReturnedValue());
   return outcome;
@@ -116,13 +138,21 @@ ThrownText describeThrown(QJSEngine& engine, const QJSValue& value) {
     text.fileName = plainString(engine, value, QStringLiteral("fileName"));
     const std::optional<QJSValue> line = plainProperty(engine, value, QStringLiteral("lineNumber"));
     if (line && line->isNumber()) text.lineNumber = line->toInt();
+    text.constructorFrames = classesAboveErrorType(engine, value);
   }
   return text;
 }
 
-const EngineFrame* failureFrame(const QList<EngineFrame>& frames, bool stackOverflow) {
+const EngineFrame* failureFrame(const QList<EngineFrame>& frames, bool stackOverflow, int constructorFrames) {
   const EngineFrame* found = nullptr;
   for (const EngineFrame& frame : frames) {
+    // A class's own constructor is named so; the one the engine makes for
+    // a class that declares none has no name.
+    if (constructorFrames > 0 && (frame.function == QLatin1String("constructor") || frame.function.isEmpty())) {
+      --constructorFrames;
+      continue;
+    }
+    constructorFrames = 0;
     if (frame.line <= 0) continue;
     if (!found && stackOverflow) {
       // The innermost frame is the entry of the call that did not fit: it

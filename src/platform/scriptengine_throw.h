@@ -17,6 +17,7 @@ namespace vxa {
 struct EngineFrame {
   QString file;
   int line = 0;
+  QString function;  // "constructor" for a class's own, "" for one the engine made
 };
 
 // How one evaluation or call ended: its value, or the value it threw with
@@ -40,6 +41,12 @@ struct ThrownText {
   QString description;  // its message, its string form, or what kind of value it is
   QString fileName;     // where an Error object was made, when it says so
   int lineNumber = 0;
+  // An Error object carries the frames of where it was made, not of the
+  // throw: when it is of a class that extends an error type, the
+  // constructors of its classes (one frame each) stand above the line
+  // that made it. How many classes lie between it and the engine's own
+  // error type; 0 for anything else.
+  int constructorFrames = 0;
 };
 
 // Describes a thrown value without running phrase code: a primitive by its
@@ -55,7 +62,9 @@ inline const QString kStackOverflowText = QStringLiteral("Maximum call stack siz
 
 // The frame to name for a failure: the innermost one in the phrase's code,
 // or, for a stack overflow, the one that made the call that did not fit.
-// Null when no frame names a line.
-const EngineFrame* failureFrame(const QList<EngineFrame>& frames, bool stackOverflow);
+// Up to constructorFrames constructor frames on top are passed over, so an
+// error of a class of the phrase's own names the line that made it, as a
+// plain Error does. Null when no frame names a line.
+const EngineFrame* failureFrame(const QList<EngineFrame>& frames, bool stackOverflow, int constructorFrames = 0);
 
 }  // namespace vxa

@@ -448,6 +448,35 @@ TEST_F(PhraseRunnerWindow, AMissingRunnerIsSaidOnceAtOpeningAndOnceARun) {
   EXPECT_TRUE(ran.startsWith(said) && ran.endsWith(" in Hello\n") && ran.count('\n') == 1) << ran.toStdString();
 }
 
+// Each of the load's errors is one line, in Debug Mode too (where the
+// functions are entries of their own): a runner that cannot be started is
+// said once for the whole program, the server's header included.
+TEST_F(PhraseRunnerWindow, TheLoadsErrorsAreSaidOnceInDebugMode) {
+  const QString missing = program_.path() + "/NoSuchRunner";
+  const struct {
+    const char* name;
+    QString said;  // the one line of the load
+    bool missingRunner;
+  } cases[] = {
+      {"a missing runner", kRunnerFailedPrefix + "The phrase runner " + missing + " could not be started", true},
+      {"a header that throws", "ConvProps.vxh", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.missingRunner) qputenv("VXA_PHRASE_RUNNER", QFile::encodeName(missing));
+    header_ = c.missingRunner ? "var loaded = 1;" : "var loaded = 1;\nthrow 'header';";
+    auto w = open();
+    test::txtOutput(*w).clear();
+    test::menuItem(*w, "mnuDebugMode").trigger();  // reloads
+    ASSERT_TRUE(test::menuItem(*w, "mnuDebugMode").isChecked());
+    const QString loaded = test::txtOutput(*w).toPlainText();
+    EXPECT_EQ(loaded.count(c.said), 1) << loaded.toStdString();
+    EXPECT_EQ(loaded.count('\n'), 1) << loaded.toStdString();
+    test::menuItem(*w, "mnuDebugMode").trigger();
+    qputenv("VXA_PHRASE_RUNNER", runner_);
+  }
+}
+
 // Reload that finds the runner frozen ends it and says so; the program
 // goes into a fresh runner, where the next run works.
 TEST_F(PhraseRunnerWindow, ReloadSaysWhenItEndsAFrozenRunner) {

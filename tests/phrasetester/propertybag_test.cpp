@@ -97,6 +97,24 @@ TEST(PropertyBag, RemoveTakesTheFirstMatchAndDumpListsRows) {
   EXPECT_EQ(host.lines[0].text, "B [STRING]\tx");
 }
 
+// A name is bounded as a value is: one over the bound is refused with
+// error 380 and no row is made; one at the bound is stored.
+TEST(PropertyBag, ANameLongerThanTheBoundIsRefused) {
+  test::ScopedScriptedInteraction seam;
+  FakeHost host;
+  const QString atBound(kLongestPropName, u'n'), overBound(kLongestPropName + 1, u'n');
+  seam->answerMessageThat(Answer::OK, testing::AllOf(testing::StartsWith("Error 380 ("),
+                                                     testing::HasSubstr(propNameTooLongText(overBound).toStdString())));
+  host.bag().AddProp(overBound, "v", "STRING");
+  EXPECT_TRUE(seam->allAnswersUsed());
+  EXPECT_EQ(host.bag().grid().rows(), 1);
+  EXPECT_EQ(propNameTooLongText(overBound),
+            "The name beginning \"" + QString(40, u'n') +
+                "\" is longer than the 1000 characters a property's name holds; it was not stored");
+  host.bag().AddProp(atBound, "v", "STRING");
+  EXPECT_EQ(host.bag().strGetPropString(atBound), "v");
+}
+
 TEST(PropertyBag, DoubleClickEditsByType) {
   test::ScopedScriptedInteraction seam;
   FakeHost host;

@@ -167,6 +167,47 @@ TEST_F(ResponseFileWindow, RefusesWhatTheFormatCannotCarryAndFoldersOutsideTheRo
   EXPECT_EQ(QDir(program_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
+// A name typed for a response file names a file of the phrase's folder:
+// one that would lead elsewhere is refused with a message, and nothing is
+// written, no folder made, there or anywhere.
+TEST_F(ResponseFileWindow, SaveRefusesANameThatIsAPath) {
+  QTemporaryDir outside;
+  const QString escape = QDir(folder()).relativeFilePath(outside.filePath("x"));
+  ASSERT_TRUE(escape.startsWith("../"));
+  w_->tester().bag().AddProp("Name", "Ann", "STRING");
+  for (const QString& name : {escape, QString("sub/x.txt"), QString("a\\b.txt"), QString("..")}) {
+    SCOPED_TRACE(name.toStdString());
+    seam_->answerInput(name);
+    seam_->answerMessage(Answer::OK, kUnsafeResponseFileNameText + '"' + name + '"');
+    w_->cmdSavePropBag_Click();
+    EXPECT_TRUE(seam_->allAnswersUsed());
+  }
+  EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_EQ(QDir(program_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_EQ(w_->strCurrentResponseFilePath, "");
+}
+
+// The chooser's box takes typing too: a typed path is refused and the
+// chooser stays open; a listed name then loads.
+TEST_F(ResponseFileWindow, TheChooserRefusesATypedPath) {
+  writeBytes(folder() + "/a.txt", encodeResponseRows({{"Name", "Al", "STRING"}}));
+  writeBytes(w_->strResponseScriptRoot + "Dayplan/elsewhere.txt", encodeResponseRows({{"Name", "Eve", "STRING"}}));
+  bool stayedOpen = false;
+  seam_->answerForm([&](QWidget* form) {
+    auto* chooser = static_cast<frmLoadResponseFile*>(form);
+    chooser->cmbScripts().setEditText("../elsewhere.txt");
+    chooser->cmdSelect_Click();
+    stayedOpen = chooser->result() == 0;
+    chooser->cmbScripts().setCurrentIndex(0);
+    chooser->cmdSelect_Click();
+  });
+  seam_->answerMessage(Answer::OK, unsafeResponseFileNameText("../elsewhere.txt"));
+  w_->cmdLoadPropBag_Click();
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  EXPECT_EQ(bag(), QStringList{"Name|Al|STRING"});
+}
+
 TEST_F(ResponseFileWindow, LoadsRowForRowAndReportsShortLines) {
   const QString path = folder() + "/default.txt";
   writeBytes(path, encodeUtf16Text("Name,Ann,STRING\r\nName,Bob,STRING\r\nCount,2\r\n\r\n"));

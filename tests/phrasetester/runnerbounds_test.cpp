@@ -3,6 +3,7 @@
 // message, and the run ends as it would have otherwise; the window's own
 // time (drawing, answering) never counts against the phrase's time limit.
 #include "../platform/settings_folder.h"
+#include "phrasetester/PhraseRun.h"
 #include "phrasetester/PropertyBag.h"
 #include "phrasetester/TesterOutputPane.h"
 #include "phrasetester/frmPlayPhrase.h"
@@ -88,6 +89,31 @@ TEST_F(HugeValueWindow, AHugeValueIsShownCutOrRefusedAndTheRunEndsAsUsual) {
   }
 }
 
+// A huge name, set or asked for and answered, is refused by the bag as a
+// huge value is: nothing lands in the bag, and the run goes on.
+TEST_F(HugeValueWindow, AHugeNameIsRefusedByTheBag) {
+  const QString name(900000, u'N');
+  const struct {
+    const char* name;
+    QString body;
+    bool asked;
+    QString shown;
+  } cases[] = {
+      {"set", "SetPropString('N'.repeat(900000), 'v'); myLog('after');", false, "after\n"},
+      {"answered", "var a = GetPropString('N'.repeat(900000)); myLog('answered ' + a);", true, "answered yes\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = open(c.body);
+    if (c.asked) seam_->answerInput(QString("yes"));
+    seam_->answerMessageThat(Answer::OK, testing::HasSubstr(propNameTooLongText(name).toStdString()));
+    const QString output = run(*w);
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    EXPECT_EQ(output, c.shown);
+    EXPECT_EQ(test::gridProps(*w).rows(), 1);  // nothing stored
+  }
+}
+
 // A thrown huge value is the run's error, shown cut like any other line.
 TEST_F(HugeValueWindow, AHugeErrorIsShownCut) {
   auto w = open("throw new Error(" + kHuge + ");");
@@ -132,6 +158,21 @@ TEST_F(HugeValueWindow, TheTimeLimitCountsThePhrasesTimeNotTheWindows) {
   EXPECT_GE(slowTurns, 5);  // the run took more than its limit of window time
   EXPECT_FALSE(output.contains("[ERROR]")) << output.toStdString();
   EXPECT_TRUE(output.endsWith("line 7\n")) << output.toStdString();
+}
+
+// A phrase that only logs spends nearly all its time in the window's
+// answers (here each line takes the pane 50 ms), not in itself: the limit
+// counts that work as the run's, so the flood ends at the limit. (A stop
+// after 20 s keeps a missed limit from hanging the test; it would say
+// "stopped", not the limit.)
+TEST_F(HugeValueWindow, TheTimeLimitEndsAFloodOfLines) {
+  auto w = open("for (;;) myLog('flood');");
+  w->tester().engine().setTimeLimit(500);
+  QObject::connect(&test::txtOutput(*w), &QTextEdit::textChanged, [] { QThread::msleep(50); });
+  QTimer::singleShot(20000, w.get(), [&w] { test::menuItem(*w, "mnuStopRun").trigger(); });
+  const QString output = run(*w);
+  EXPECT_TRUE(output.contains(kScriptStoppedPrefix + "The script ran longer than its time limit"))
+      << output.right(300).toStdString();
 }
 
 }  // namespace

@@ -116,6 +116,7 @@ TEST(ScriptEngine, AnythingThrownIsTheCallsErrorWithItsTextAndLine) {
     const char* thrown;  // the statement on line 3 of F
     int number;
     const char* description;
+    const char* before = "var before = 1";  // line 2 of F
   } cases[] = {
       {"throw 'x'", kScriptErrorThrown, "x"},
       {"throw 42", kScriptErrorThrown, "42"},
@@ -146,13 +147,21 @@ TEST(ScriptEngine, AnythingThrownIsTheCallsErrorWithItsTextAndLine) {
       // Unbounded recursion names the line of the recursive call, not the
       // function's first line where the call that did not fit entered.
       {"return F() + 1", kScriptErrorThrown, "Maximum call stack size exceeded."},
+      // An error of the phrase's own class names the throw, not the
+      // constructor the engine made for it nor one the class declares.
+      {"throw new E('m')", kScriptErrorThrown, "m", "class E extends Error {}"},
+      {"throw new E('m')", kScriptErrorThrown, "m", "class E extends Error { constructor(m) { super(m); } }"},
+      {"throw new C()", kScriptErrorObjectExpected, "c",
+       "class A extends TypeError { constructor(m) { super(m); } }; class B extends A {};"
+       " class C extends B { constructor() { super('c'); } }"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.thrown);
     InProcessScriptEngine engine;
     engine.setTimeLimit(60000);  // a loop that ran would show as a stop
-    ASSERT_TRUE(engine.addCode(QString("function F() {\n  var before = 1;\n  %1;\n  ranAfter = 1;\n}").arg(c.thrown),
-                               "Piece", 10));
+    ASSERT_TRUE(engine.addCode(
+        QString("function F() {\n  %1;\n  %2;\n  ranAfter = 1;\n}").arg(QString(c.before), QString(c.thrown)),
+        "Piece", 10));
     try {
       engine.run("F");
       ADD_FAILURE() << "returned";

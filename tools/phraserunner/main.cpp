@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -76,11 +77,12 @@ public:
 
 private:
   // One call to the IDE; requests it makes meanwhile (statements typed at
-  // a break) are served before its answer comes. The wait is the IDE's
-  // time (drawing, answering), not the phrase's: the clock of the limit
-  // stands meanwhile, except while such a request runs phrase code. The
-  // call tells the IDE how much time of its own the request has used, so
-  // the IDE's limit can count the same time.
+  // a break) are served before its answer comes. The clock of the limit
+  // stands while the call waits, except while such a request runs phrase
+  // code; the answer then says how much of the wait was the IDE's work for
+  // the run (not drawing, not the user at a box), and that much is counted
+  // as the run's. The call tells the IDE how much time of its own the
+  // request has used, so the IDE's limit can count the same time.
   QVariant callIDE(const QString& method, const QVariantList& arguments) {
     const size_t mine = own_.size();  // the request this call belongs to
     if (!channel_.write({int(Frame::HostCall), method, arguments, mine ? own_[mine - 1].ms() : 0}))
@@ -92,8 +94,9 @@ private:
       std::vector<OwnTime>& own;
       size_t mine;
       QElapsedTimer& waiting;
+      qint64 charged = 0;
       ~Waited() {
-        if (mine) own[mine - 1].waited += waiting.elapsed();
+        if (mine) own[mine - 1].waited += std::max<qint64>(0, waiting.elapsed() - charged);
       }
     } waited{own_, mine, waiting};
     std::optional<ScriptEngine::WatchdogPause> pause;
@@ -105,6 +108,8 @@ private:
         answer(*frame);
         pause.emplace(engine_);
       } else if (kind == Frame::HostReply) {
+        waited.charged = frame->value(4).toLongLong();
+        engine_.chargeClock(waited.charged);
         if (const int number = frame->value(2).toInt()) throw RuntimeError(number, frame->value(3).toString());
         return frame->value(1);
       }
