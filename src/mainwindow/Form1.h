@@ -199,6 +199,9 @@ private:
   void imgSplitter_Hor_MouseUp(double x, double y);
 
   LayoutInputs layoutInputs() const;
+  // The explorer pane's narrowest width that shows its one-line captions
+  // whole (twips).
+  double explorerCaptionsWidth() const;
   void applyLayout(const MainWindowLayout& layout, const LayoutInputs& in);
   void placeSplitters();
   // An editor made after the window was laid out takes the editor area's

@@ -1,5 +1,6 @@
 #include "platform/codeeditoroptionsdialog.h"
 
+#include "platform/captionfit.h"
 #include "platform/interaction.h"
 
 #include <QCheckBox>
@@ -100,6 +101,7 @@ CodeEditorOptionsDialog::CodeEditorOptionsDialog(const EditorProfile& profile, c
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   showColours();
+  fitCaptions(this);
 }
 
 EditorProfile CodeEditorOptionsDialog::profile() const {
