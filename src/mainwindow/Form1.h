@@ -95,6 +95,9 @@ public:
   // --- Editors, tabs and panes -----------------------------------------------------
   // The vertical split bar's left edge, in twips.
   double splitterVertical() const { return splitterVertical_; }
+  // The explorer pane's narrowest width that shows its one-line captions
+  // whole (twips); the bar stays right of it.
+  double explorerCaptionsWidth() const;
 
   // --- Editor languages (created by the set-up) -----------------------------------------
   EditorLanguage* lang() const { return lang_; }
@@ -199,9 +202,6 @@ private:
   void imgSplitter_Hor_MouseUp(double x, double y);
 
   LayoutInputs layoutInputs() const;
-  // The explorer pane's narrowest width that shows its one-line captions
-  // whole (twips).
-  double explorerCaptionsWidth() const;
   void applyLayout(const MainWindowLayout& layout, const LayoutInputs& in);
   void placeSplitters();
   // An editor made after the window was laid out takes the editor area's
