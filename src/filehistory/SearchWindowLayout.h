@@ -19,6 +19,12 @@ struct SearchWindowLayout {
   bool operator==(const SearchWindowLayout&) const = default;
 };
 
-SearchWindowLayout searchWindowLayout(double windowWidth, double windowHeight);
+// captionGrowth is how much wider than designed the captions left of the
+// boxes are drawn: the boxes start later by as much and the stretching
+// ones end where they would. browseGrowth is how much wider the Browse
+// button is: it keeps its right edge and the stretching boxes end earlier
+// by as much.
+SearchWindowLayout searchWindowLayout(double windowWidth, double windowHeight, double captionGrowth = 0,
+                                      double browseGrowth = 0);
 
 }  // namespace vxa

@@ -5,7 +5,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
-#include "shell/CaptionFit.h"
+#include "platform/captionfit.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 
@@ -111,6 +111,7 @@ frmFileArchiveOptions::frmFileArchiveOptions(QWidget* parent) : QDialog(parent) 
   setGeometryTwips(note, {1980, 1620, 7095, 255});
   setGeometryTwips(cmdSave_, {8220, 3480, 1095, 375});
   setFixedSize(twipsToPixels(9540), twipsToPixels(4065));
+  fitCaptions(this);
 
   connect(cmdBrowseForArchiveDirectory_, &QPushButton::clicked, this,
           &frmFileArchiveOptions::cmdBrowseForArchiveDirectory_Click);

@@ -13,7 +13,7 @@
 #include "remote/ServerFiles.h"
 #include "remote/ServerLayout.h"
 #include "remote/ServerPaths.h"
-#include "shell/CaptionFit.h"
+#include "platform/captionfit.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"

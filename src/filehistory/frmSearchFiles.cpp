@@ -12,7 +12,7 @@
 #include "remote/ShellQuote.h"
 #include "remote/ServerPaths.h"
 #include "remote/frmSFTPFileExplore.h"
-#include "shell/CaptionFit.h"
+#include "platform/captionfit.h"
 #include "shell/RegistryAPI.h"
 #include "shell/frmTextView.h"
 
@@ -172,6 +172,26 @@ void frmSearchFiles::fitCaptions() {
     setGeometryTwips(box, place);
   }
   fitRowToCaptions({cmdSearch_, cmdPreview_, cmdLoadFile_, cmdShowInNotepad_, cmdEditLocally_});
+  // The captions left of the boxes keep one width, the widest one's; the
+  // boxes start later by what it grew.
+  const std::initializer_list<QLabel*> captions = {labelSearchString_, lableFileFilter_, labelDirectory_};
+  double widest = 0;
+  for (QLabel* caption : captions) widest = std::max(widest, captionWidthTwips(caption));
+  captionGrowth_ = std::max(0.0, widest - geometryTwips(labelSearchString_).width);
+  for (QLabel* caption : captions) {
+    TwipsRect place = geometryTwips(caption);
+    place.width += captionGrowth_;
+    setGeometryTwips(caption, place);
+  }
+  for (QComboBox* box : {txtSearchString_, cmbFileExtension_, txtDirectoryPath_}) {
+    TwipsRect place = geometryTwips(box);
+    place.left += captionGrowth_;
+    setGeometryTwips(box, place);
+  }
+  TwipsRect browse = geometryTwips(cmdBrowse_);
+  browseGrowth_ = captionWidthTwips(cmdBrowse_) - browse.width;
+  browse.width += browseGrowth_;
+  setGeometryTwips(cmdBrowse_, browse);
 }
 
 void frmSearchFiles::LoadUpTasks() {
@@ -439,7 +459,7 @@ void frmSearchFiles::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (isMinimized()) return;
   const TwipsRect window = geometryTwips(this);
-  const SearchWindowLayout layout = searchWindowLayout(window.width, window.height);
+  const SearchWindowLayout layout = searchWindowLayout(window.width, window.height, captionGrowth_, browseGrowth_);
   auto place = [](QWidget* w, std::optional<double> left, std::optional<double> top, std::optional<double> width,
                   std::optional<double> height) {
     TwipsRect r = geometryTwips(w);

@@ -111,6 +111,10 @@ private:
   QRadioButton *optShowInSeperateForm_, *optShowTextOnMainForm_;
   QPushButton *cmdBrowse_, *cmdSearch_, *cmdPreview_, *cmdLoadFile_, *cmdShowInNotepad_, *cmdEditLocally_, *cmdExit_;
   QLabel *labelSearchString_, *lableFileFilter_, *labelDirectory_;
+  // How much wider than designed the captions left of the boxes are.
+  double captionGrowth_ = 0;
+  // How much wider than designed the Browse button is.
+  double browseGrowth_ = 0;
   Grid* gridList_;
 };
 

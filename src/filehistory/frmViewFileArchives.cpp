@@ -3,6 +3,7 @@
 #include "filehistory/FileArchive.h"
 #include "filehistory/LineDiff.h"
 #include "filehistory/NamedButton.h"
+#include "platform/captionfit.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
@@ -133,6 +134,7 @@ frmViewFileArchives::frmViewFileArchives(ArchiveViewerHost& host, QWidget* paren
   setGeometryTwips(myGrid_, {120, 1260, 4920, 4980});
   setGeometryTwips(cmdExit_, {3960, 6360, 1080, 375});
   setFixedSize(twipsToPixels(5175), twipsToPixels(7065));
+  fitCaptions(this);
 
   connect(cmdCompareFiles_, &QPushButton::clicked, this, &frmViewFileArchives::cmdCompareFiles_Click);
   connect(cmdRevertToPreviousVersion_, &QPushButton::clicked, this,

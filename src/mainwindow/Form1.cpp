@@ -17,6 +17,7 @@
 #include "platform/codeeditor.h"
 #include "platform/codeeditorlanguage.h"
 #include "platform/editorfactory.h"
+#include "platform/captionfit.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -249,6 +250,11 @@ void Form1::createPanes() {
       {gridIncludedFiles_, 90, 3480, 2240, 2205},
   };
   for (const Design& d : design) setGeometryTwips(d.widget, {d.left, d.top, d.width, d.height});
+  for (QLabel* caption : {lblInheritedStates_, lblIncludedStates_}) {
+    TwipsRect place = geometryTwips(caption);
+    place.width = captionWidthTwips(caption);
+    setGeometryTwips(caption, place);
+  }
   setGeometryTwips(tabExplore_, {0, 660, 2460, 5805});
   setGeometryTwips(tabNewCodeView_, {2520, 420, 10935, layout::kTabStripHeight});
 

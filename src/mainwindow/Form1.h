@@ -95,6 +95,9 @@ public:
   // --- Editors, tabs and panes -----------------------------------------------------
   // The vertical split bar's left edge, in twips.
   double splitterVertical() const { return splitterVertical_; }
+  // The explorer pane's narrowest width that shows its one-line captions
+  // whole (twips); the bar stays right of it.
+  double explorerCaptionsWidth() const;
 
   // --- Editor languages (created by the set-up) -----------------------------------------
   EditorLanguage* lang() const { return lang_; }

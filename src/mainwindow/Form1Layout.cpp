@@ -7,6 +7,7 @@
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/SplitterBar.h"
 #include "platform/codeeditor.h"
+#include "platform/captionfit.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -55,6 +56,17 @@ void placeTwips(QWidget* widget, const PartialRect& part) {
 
 }  // namespace
 
+double Form1::explorerCaptionsWidth() const {
+  // The pane keeps 80 twips right of its contents.
+  constexpr double kPaneRightMargin = 80;
+  double widest = 0;
+  for (QWidget* caption : std::initializer_list<QWidget*>{toDoPage_.lblToDoFileName, toDoPage_.widgets.chkToDoShowAll,
+                                                          toDoPage_.widgets.chkToDoShowFileNameInGrid,
+                                                          lblInheritedStates_, lblIncludedStates_})
+    widest = std::max(widest, geometryTwips(caption).left + captionNeedTwips(caption) + kPaneRightMargin);
+  return widest;
+}
+
 LayoutInputs Form1::layoutInputs() const {
   LayoutInputs in;
   in.minimised = isMinimized();
@@ -71,6 +83,7 @@ LayoutInputs Form1::layoutInputs() const {
   in.toolbarHeight = twips(Toolbar1_->sizeHint().height());
   in.statusBarHeight = twips(StatusBar1_->sizeHint().height());
   in.explorerHeaderHeight = tabExplore_->headerHeightTwips();
+  in.explorerCaptionsWidth = explorerCaptionsWidth();
   in.viewToolbar = viewOptions_->value(ViewOptions::Toolbar);
   in.viewStatusbar = viewOptions_->value(ViewOptions::StatusBar);
   in.navigationTreeEnabled = viewOptions_->offered(ViewOptions::NavigationTree);

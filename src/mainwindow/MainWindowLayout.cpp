@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindowLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vxa {
@@ -85,7 +86,8 @@ MainWindowLayout computeMainWindowLayout(const LayoutInputs& in) {
 
   double verticalSplitterLeft = in.splitterVertical;
   double horizontalSplitterTop = in.splitterHor;
-  if (verticalSplitterLeft < kVerticalSplitterMinimum) verticalSplitterLeft = kVerticalSplitterMinimum;
+  const double explorerMinimum = std::max(kVerticalSplitterMinimum, in.explorerCaptionsWidth);
+  if (verticalSplitterLeft < explorerMinimum) verticalSplitterLeft = explorerMinimum;
   if (outerWidth - verticalSplitterLeft < kVerticalSplitterRightGap) verticalSplitterLeft = clientWidth - kVerticalSplitterRightGap;
   if (horizontalSplitterTop < kHorizontalSplitterMinimum) horizontalSplitterTop = kHorizontalSplitterMinimum;
   if (outerHeight - horizontalSplitterTop < kHorizontalSplitterBottomGap) horizontalSplitterTop = clientHeight - kHorizontalSplitterBottomGap;

@@ -51,6 +51,10 @@ struct LayoutInputs {
   double toolbarHeight = layout::kDesignToolbarHeight;
   double statusBarHeight = layout::kDesignStatusBarHeight;
   double explorerHeaderHeight = 0;
+  // The narrowest explorer pane that shows its captions whole in the font
+  // they are drawn in; a wider family than the design's needs more than
+  // the splitter's least position.
+  double explorerCaptionsWidth = 0;
 
   bool viewToolbar = true;
   bool viewStatusbar = true;

@@ -1,5 +1,6 @@
 #include "platform/codeeditorfinddialog.h"
 
+#include "platform/captionfit.h"
 #include "platform/codeeditor.h"
 #include "platform/codeeditorglobals.h"
 #include "platform/interaction.h"
@@ -72,6 +73,7 @@ CodeEditorFindDialog::CodeEditorFindDialog(CodeEditor* editor)
                       : QStringLiteral("%1 occurrence(s) replaced.").arg(count));
   });
   connect(cmdClose, &QPushButton::clicked, this, &QDialog::hide);
+  fitCaptions(this);
 }
 
 void CodeEditorFindDialog::showFor(const QString& text, bool replace) {

@@ -1,5 +1,6 @@
 #include "platform/codeeditoroptionsdialog.h"
 
+#include "platform/captionfit.h"
 #include "platform/codeeditorfont.h"
 #include "platform/interaction.h"
 
@@ -101,6 +102,7 @@ CodeEditorOptionsDialog::CodeEditorOptionsDialog(const EditorProfile& profile, c
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   showColours();
+  fitCaptions(this);
 }
 
 EditorProfile CodeEditorOptionsDialog::profile() const {

@@ -156,6 +156,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), cells_(new GridModel(this)) {
   horizontalHeader()->setMinimumSectionSize(1);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   horizontalHeader()->viewport()->installEventFilter(this);
+  fitRowHeight();
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { onViewCurrentChanged(current.row(), current.column()); });
 }
@@ -265,6 +266,10 @@ GridCheck Grid::cellChecked(int row, int col) const {
 
 void Grid::setCellChecked(int row, int col, GridCheck check) {
   changeLook(row, col, [&](GridCellLook& cell) { cell.check = check; });
+  if (check != GridCheck::None && !showsChecks_) {
+    showsChecks_ = true;
+    fitRowHeight();
+  }
 }
 
 QVariant Grid::cellData(int row, int col) const {
@@ -279,6 +284,10 @@ void Grid::setCellData(int row, int col, const QVariant& data) {
 
 void Grid::setCellPicture(int row, int col, const QIcon& picture) {
   changeLook(row, col, [&](GridCellLook& cell) { cell.picture = picture; });
+  if (!picture.isNull() && !showsPictures_) {
+    showsPictures_ = true;
+    fitRowHeight();
+  }
 }
 
 QVariant Grid::rowData(int row) const {
@@ -380,6 +389,25 @@ int Grid::sizeHintForColumn(int column) const {
   for (const WidestOfALook& look : looks)
     for (const int r : look.rows()) hint = std::max(hint, cellWidth(option, r, column));
   return showGrid() ? hint + 1 : hint;
+}
+
+void Grid::fitRowHeight() {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  option.text = QStringLiteral("Xg");
+  if (showsChecks_) option.features |= QStyleOptionViewItem::HasCheckIndicator;
+  if (showsPictures_) option.features |= QStyleOptionViewItem::HasDecoration;
+  int height = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+  // The grid line is drawn inside the row.
+  if (showGrid()) ++height;
+  verticalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setDefaultSectionSize(height);
+}
+
+void Grid::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitRowHeight();
 }
 
 // --- Drawing and order -------------------------------------------------------------------------

@@ -146,8 +146,14 @@ protected:
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void keyboardSearch(const QString& search) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A new font or style sets the rows' height anew.
+  void changeEvent(QEvent* event) override;
 
 private:
+  // Rows as tall as one line of the grid's font needs, with the check box
+  // and picture a cell may show: the header's own default is a fixed size
+  // that leaves a small font's rows sparse.
+  void fitRowHeight();
   void checkCell(int row, int col) const;
   int checkedKey(const QString& key) const;
   // Changes what a cell has besides its text.
@@ -173,6 +179,9 @@ private:
   int mouseCol_ = -1;
   bool redraw_ = true;
   bool syncing_ = false;
+  // What the rows' height makes room for besides a line of text.
+  bool showsChecks_ = false;
+  bool showsPictures_ = false;
 };
 
 }  // namespace vxa

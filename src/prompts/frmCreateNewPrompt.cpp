@@ -2,6 +2,7 @@
 
 #include "phrasetester/PhraseTester.h"
 #include "phrasetester/frmPlayPhrase.h"
+#include "platform/captionfit.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
 #include "prompts/PhraseServerPrompts.h"
@@ -90,6 +91,7 @@ frmCreateNewPrompt::frmCreateNewPrompt(CreatePromptContext context, PromptNamesI
   connect(tts, &QPushButton::clicked, this, &frmCreateNewPrompt::cmdTTS_Click);
   connect(cancel, &QPushButton::clicked, this, &frmCreateNewPrompt::cmdCancel_Click);
   connect(save, &QPushButton::clicked, this, &frmCreateNewPrompt::cmdSave_Click);
+  fitCaptions(this);
 }
 
 bool frmCreateNewPrompt::Form_Load() {

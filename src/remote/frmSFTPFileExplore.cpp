@@ -5,6 +5,7 @@
 #include "remote/ExplorerChoice.h"
 #include "remote/ExplorerFileOperations.h"
 #include "remote/ExplorerImages.h"
+#include "platform/captionfit.h"
 #include "remote/ExplorerLayout.h"
 #include "remote/ExplorerStartFolder.h"
 #include "remote/Hourglass.h"
@@ -112,6 +113,9 @@ frmSFTPFileExplore::frmSFTPFileExplore() {
   cmdCreateNewFile_ = button("cmdCreateNewFile", QStringLiteral("Create &New"), 1140, 1185);
   cmdLaunchWindowsApp_ = button("cmdLaunchWindowsApp", QStringLiteral("&Edit Locally"), 2400, 1185);
   cmdExit_ = button("cmdExit", QStringLiteral("&Cancel"), 5400, 1035);
+  // Captions show whole in the desktop's family, which may be wider than
+  // the one the row was drawn for.
+  fitRowToCaptions({cmdSelect_, cmdCreateNewFile_, cmdLaunchWindowsApp_});
 
   connect(cmdSelect_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdSelect_Click);
   connect(cmdExit_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdExit_Click);

@@ -1,5 +1,6 @@
 #include "shell/OptionDialog.h"
 
+#include "platform/captionfit.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
@@ -103,6 +104,7 @@ void placeOptionControls(QDialog* dialog, const QList<QPair<QWidget*, TwipsRect>
     grown = qMax(grown, placed[i].top + placed[i].height - (design[i].top + design[i].height));
   }
   dialog->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips + grown));
+  fitCaptions(dialog);
 }
 
 QPushButton* optionExitButton(QDialog* dialog) {

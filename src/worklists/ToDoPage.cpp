@@ -2,7 +2,7 @@
 
 #include "platform/forms.h"
 #include "platform/grid.h"
-#include "shell/CaptionFit.h"
+#include "platform/captionfit.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "filehistory/frmSearchFiles.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
-#include "shell/CaptionFit.h"
+#include "platform/captionfit.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -22,6 +22,7 @@ TEST(SearchWindowLayoutRules, ControlsFollowTheWindowDownToItsSmallestSize) {
   struct Case {
     double width, height;
     SearchWindowLayout out;
+    double captionGrowth = 0, browseGrowth = 0;
   };
   const Case cases[] = {
       // The opening size gives the design places.
@@ -32,9 +33,17 @@ TEST(SearchWindowLayoutRules, ControlsFollowTheWindowDownToItsSmallestSize) {
       {3000, 6990, {7240, 6165, 7395, 8190, 3780, 5940}},
       {10995, 2250, {9895, 3300, 10050, 10845, 915, 8595}},
       {0, 0, {7240, 3300, 7395, 8190, 915, 5940}},
+      // Captions drawn wider than designed: the boxes, which start later,
+      // end where they would.
+      {10995, 6990, {9895, 6165, 10050, 10845, 3780, 8475}, 120},
+      {8340, 4125, {7240, 3300, 7395, 8190, 915, 5820}, 120},
+      // A wider Browse button keeps its right edge; the boxes end before it.
+      {10995, 6990, {9895, 6165, 9975, 10845, 3780, 8520}, 0, 75},
+      {10995, 6990, {9895, 6165, 9975, 10845, 3780, 8400}, 120, 75},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(searchWindowLayout(c.width, c.height), c.out) << c.width << " x " << c.height;
+    EXPECT_EQ(searchWindowLayout(c.width, c.height, c.captionGrowth, c.browseGrowth), c.out)
+        << c.width << " x " << c.height << " captions +" << c.captionGrowth << " browse +" << c.browseGrowth;
 }
 
 TEST(SearchWindowLayoutRules, ARowMakesRoomForCaptionsThatNeedIt) {

@@ -28,6 +28,8 @@
 
 #include <QStatusBar>
 #include <QAction>
+#include "shell/InterfaceFont.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -489,6 +491,13 @@ TEST_F(Form1Test, ViewOptions) {
 }
 
 TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
+  // The design's places hold in the font the program draws in.
+  const QFont desktopFont = QApplication::font();
+  applyInterfaceFont();
+  struct RestoreFont {
+    QFont font;
+    ~RestoreFont() { QApplication::setFont(font); }
+  } restore{desktopFont};
   auto form = makeForm();
   form->LoadUpMainForm();
   form->findChild<EditorTabStrip*>("tabNewCodeView")->addTab("TAB2", "p.ps", 3, form->findChild<CodeEditor*>("CodeMaxPhrase"), TabDocument::Phrase);
@@ -503,7 +512,9 @@ TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
   ASSERT_FALSE(form->findChild<ExplorerPane*>("tabExplore")->isHidden());
 
   // Dragging the vertical bar far left stops at 2000, then the layout puts
-  // it at 2285; a move without a press changes nothing.
+  // it at 2285, or further right where the pane's captions need it; a move
+  // without a press changes nothing.
+  const double least = std::max(2285.0, form->explorerCaptionsWidth());
   SplitterBar* bar = form->findChild<SplitterBar*>("imgSplitter_Vertical");
   auto send = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
     QMouseEvent event(type, QPointF(x, 2), bar->mapToGlobal(QPointF(x, 2)), Qt::LeftButton, buttons, Qt::NoModifier);
@@ -514,16 +525,16 @@ TEST_F(Form1Test, LayoutKeepsTheMinimumSizeAndDragsStayWithinTheLimits) {
   send(QEvent::MouseButtonPress, 0, Qt::LeftButton);
   send(QEvent::MouseMove, 20, Qt::LeftButton);
   EXPECT_EQ(form->splitterVertical(), 2700);
-  // 2700 - 900 = 1800 at the move; the layout that follows puts it on 2285.
+  // 2700 - 900 = 1800 at the move; the layout that follows puts it on the least.
   send(QEvent::MouseMove, -60, Qt::LeftButton);
-  EXPECT_EQ(form->splitterVertical(), 2285);
+  EXPECT_EQ(form->splitterVertical(), least);
   send(QEvent::MouseMove, -60, Qt::LeftButton);
-  EXPECT_EQ(form->splitterVertical(), 2285);
+  EXPECT_EQ(form->splitterVertical(), least);
   send(QEvent::MouseButtonRelease, 0, Qt::NoButton);
   send(QEvent::MouseMove, 30, Qt::NoButton);
-  EXPECT_EQ(form->splitterVertical(), 2285);
+  EXPECT_EQ(form->splitterVertical(), least);
   // The editors start right of the bar.
-  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->x(), twipsToPixels(2285 + 50));
+  EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->x(), twipsToPixels(least + 50));
   form->hide();
 }
 

@@ -85,6 +85,7 @@ TEST(MainWindowLayout, SplittersAreKeptWithinTheirLimits) {
   // Outer 13635 x 8415, client 13515 x 7725.
   struct Case {
     double v, ht, expV, expHt;
+    double captions = 0;
   } cases[] = {
       {2400, 5000, 2400, 5000},
       {2400, 6480, 2400, 5725},      // the design bar ends too close to the bottom
@@ -93,9 +94,17 @@ TEST(MainWindowLayout, SplittersAreKeptWithinTheirLimits) {
       {11135, 6415, 11135, 6415},    // W - V = 2500, H - HT = 2000: allowed
       {11136, 6416, 11015, 5725},    // one twip more: client size - gap
       {20000, 9000, 11015, 5725},    // beyond the window
+      // Captions wider than the design's keep the pane wide enough for
+      // them, but the editors keep their least width.
+      {2400, 5000, 2550, 5000, 2550},
+      {1000, 5000, 2550, 5000, 2550},
+      {3000, 5000, 3000, 5000, 2550},
+      {2400, 5000, 2400, 5000, 2000},
+      {2400, 5000, 11015, 5000, 12000},
   };
   for (const Case& c : cases) {
     LayoutInputs in = designWindow();
+    in.explorerCaptionsWidth = c.captions;
     in.splitterVertical = c.v;
     in.splitterHor = c.ht;
     MainWindowLayout out = computeMainWindowLayout(in);

@@ -1,7 +1,20 @@
 // Every text a control carries shows whole in the interface font the
-// program sets at start-up: in the main window with its To Do page shown,
-// and in the IDE's smaller windows.
+// program sets at start-up, whatever family the desktop gives it: in the
+// main window with its To Do page shown, and in the IDE's smaller windows.
+// Their lists' rows are as tall as a line of their font needs.
 #include "compile/frmCompilerOptions.h"
+#include "filehistory/FileHistoryCommands.h"
+#include "filehistory/frmSearchFiles.h"
+#include "filehistory/frmViewFileArchives.h"
+#include "phrasetester/TesterMenuCommands.h"
+#include "phrasetester/frmPlayPhrase.h"
+#include "platform/codeeditorfinddialog.h"
+#include "platform/codeeditoroptionsdialog.h"
+#include "prompts/frmCreateNewPrompt.h"
+#include "remote/ServerShell.h"
+#include "remote/frmSFTPFileExplore.h"
+#include "shell/frmTextView.h"
+#include "worklists/frmCodeTemplateManagement.h"
 #include "editor/EditorTabStrip.h"
 #include "filehistory/frmFileArchiveOptions.h"
 #include "filehistory/frmFileChangeHistory.h"
@@ -21,6 +34,7 @@
 #include "support/cuttexts.h"
 #include "support/recordingcompilerunner.h"
 #include "support/scriptedinteraction.h"
+#include "support/sparserows.h"
 #include "worklists/frmManageFavorites.h"
 
 #include <QApplication>
@@ -38,11 +52,31 @@ using namespace vxa;
 
 namespace {
 
-class TextsFitTest : public testing::Test {
+// A desktop's interface family: the one the designs fit, a monospaced, a
+// serif and a bold one, all wider.
+struct DesktopFamily {
+  const char* family;
+  bool bold;
+};
+
+void PrintTo(const DesktopFamily& desktop, std::ostream* out) {
+  *out << desktop.family << (desktop.bold ? " bold" : "");
+}
+
+class TextsFitTest : public testing::TestWithParam<DesktopFamily> {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(test::freshProgramWithLanguages());
+    QFont desktop = QApplication::font();
+    desktop.setFamily(QString::fromLatin1(GetParam().family));
+    desktop.setBold(GetParam().bold);
+    QApplication::setFont(desktop);
     applyInterfaceFont();
+  }
+  static void expectWhole(QWidget* window) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    EXPECT_EQ(test::cutTexts(window), QStringList{});
+    EXPECT_EQ(test::sparseRows(window), QStringList{});
   }
   void TearDown() override { QApplication::setFont(desktopFont); }
 
@@ -54,7 +88,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TextsFitTest, MainWindowAtItsOpeningSizeWithTheToDoPage) {
+TEST_P(TextsFitTest, MainWindowAtItsOpeningSizeWithTheToDoPage) {
   // A script reopened at start, and a second tab, so the explorer shows.
   const QString script = "/opt/quarnel/sombreline/share/tui/Main.vxa";
   QDir().mkpath(QFileInfo(test::serverFile(script)).path());
@@ -73,11 +107,26 @@ TEST_F(TextsFitTest, MainWindowAtItsOpeningSizeWithTheToDoPage) {
   form->findChild<ExplorerPane*>("tabExplore")->setTab(ExplorerPane::ToDo);
   QApplication::processEvents();
   ASSERT_FALSE(form->findChild<ExplorerPane*>("tabExplore")->isHidden());
-  EXPECT_EQ(test::cutTexts(form.get()), QStringList{});
+  expectWhole(form.get());
 }
 
-TEST_F(TextsFitTest, SmallerWindows) {
+TEST_P(TextsFitTest, SmallerWindows) {
+  // The windows' owner, as the program makes it, not loaded.
+  Form1 form(server, compiler);
   const std::function<QWidget*()> windows[] = {
+      [&] { return new frmSearchFiles(form.fileHistory().searchWindowHost()); },
+      [&] { return new frmViewFileArchives(form.fileHistory()); },
+      [] { return new frmSFTPFileExplore; },
+      [] { return new frmTextView; },
+      [] {
+        auto* find = new CodeEditorFindDialog(nullptr);
+        find->showFor("x", true);
+        return find;
+      },
+      [] { return new ServerShell; },
+      [&] { return new frmCodeTemplateManagement(form.lang(), [] {}); },
+      [] { return new frmCreateNewPrompt({}, [] { return QStringList{}; }); },
+      [] { return new CodeEditorOptionsDialog(EditorProfile{}, {"Default", "Keywords"}); },
       [this] { return new frmFileChangeHistory(&server); },
       [] { return new frmFileArchiveOptions; },
       [] { return new frmApplicationOptions; },
@@ -93,7 +142,15 @@ TEST_F(TextsFitTest, SmallerWindows) {
     std::unique_ptr<QWidget> window(make());
     window->show();
     QApplication::processEvents();
-    SCOPED_TRACE(window->objectName().toStdString());
-    EXPECT_EQ(test::cutTexts(window.get()), QStringList{});
+    expectWhole(window.get());
   }
+  phrasetester::frmPlayPhrase& tester = form.tester().playPhraseWindow();
+  tester.show();
+  QApplication::processEvents();
+  expectWhole(&tester);
 }
+
+INSTANTIATE_TEST_SUITE_P(DesktopFamilies, TextsFitTest,
+                         testing::Values(DesktopFamily{"DejaVu Sans", false}, DesktopFamily{"DejaVu Sans Mono", false},
+                                         DesktopFamily{"DejaVu Serif", false}, DesktopFamily{"DejaVu Sans", true}));
+

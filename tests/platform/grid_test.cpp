@@ -460,3 +460,58 @@ TEST(Grid, RedrawOffHoldsPainting) {
   grid.setRedraw(true);
   EXPECT_TRUE(grid.updatesEnabled());
 }
+
+namespace {
+// Qt's own measure of the height a view row's cells need.
+class RowMeasuredGrid : public Grid {
+public:
+  int cellsNeed(int viewRow) const { return QTableView::sizeHintForRow(viewRow); }
+};
+}  // namespace
+
+// Rows are as tall as their cells need in the grid's font (a line of text,
+// a check box, a picture), whatever the font, also after it changes: not
+// the header's fixed default, which leaves an 11-pixel font's rows sparse.
+TEST(Grid, RowsAreAsTallAsTheirFontAndCellsNeed) {
+  enum class Look { Text, Bold, Check, Picture };
+  struct Case {
+    const char* family;
+    int pixels;
+    Look look;
+  };
+  const Case cases[] = {
+      {"DejaVu Sans", 11, Look::Text},     {"DejaVu Sans", 11, Look::Bold},      {"DejaVu Sans", 11, Look::Check},
+      {"DejaVu Sans", 11, Look::Picture},  {"DejaVu Sans Mono", 11, Look::Text}, {"DejaVu Serif", 24, Look::Text},
+      {"DejaVu Sans", 24, Look::Check},    {"DejaVu Sans", 6, Look::Text},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.family << " " << c.pixels << "px look " << int(c.look));
+    for (const bool fontSetAfterwards : {false, true}) {
+      QFont font(QString::fromLatin1(c.family));
+      font.setPixelSize(c.pixels);
+      QWidget window;
+      if (!fontSetAfterwards) window.setFont(font);
+      RowMeasuredGrid grid;
+      grid.setParent(&window);
+      grid.setColumns({{"Name", "Name"}, {"Kind", "Kind"}});
+      grid.addRow({"Backend", "gyp"});
+      grid.addRow({"Front", "State"});
+      for (int row = 1; row < grid.rows(); ++row)
+        for (int col = 0; col < grid.cols(); ++col) {
+          if (c.look == Look::Bold) grid.setCellFontBold(row, col, true);
+          if (c.look == Look::Check) grid.setCellChecked(row, col, GridCheck::Checked);
+          if (c.look == Look::Picture)
+            grid.setCellPicture(row, col, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+        }
+      if (fontSetAfterwards) window.setFont(font);
+      window.show();
+      QApplication::processEvents();
+      const int line = QFontMetrics(grid.font()).height();
+      for (int viewRow = 0; viewRow < 2; ++viewRow) {
+        EXPECT_GE(grid.rowHeight(viewRow), grid.cellsNeed(viewRow)) << viewRow << " afterwards " << fontSetAfterwards;
+        EXPECT_LE(grid.rowHeight(viewRow), std::max(line, grid.cellsNeed(viewRow)) + 2)
+            << viewRow << " afterwards " << fontSetAfterwards << " line " << line;
+      }
+    }
+  }
+}
