@@ -38,7 +38,10 @@
 //   the IDE's command line runs them, each compile's files fetched by
 //   `sftp` gets after it, done once untimed and timed the second time;
 //   start_up/openssh is the same once from the clients' start, logins
-//   included. OpenSSH logs in with the key exchange our client agrees on.
+//   included. OpenSSH logs in with the key exchange our client agrees on;
+// - open/ide_second_window_hidden: open/ide_second with the main window
+//   hidden, as it is during the first open at start-up; the difference is
+//   the drawing of the shown window while the open waits.
 // With --relay=MS all go through testserver's delay relay, which holds
 // every chunk MS milliseconds each way. Contenders alternate round by
 // round; min, median and max, the ratios of the IDE's medians to each
@@ -91,6 +94,7 @@ const QString kRelayHost = QStringLiteral("127.0.0.2");
 // The children's switches, one timed round each.
 const QString kStartRound = QStringLiteral("--one-start-round");
 const QString kOpenRound = QStringLiteral("--one-open-round");
+const QString kHiddenOpenRound = QStringLiteral("--one-hidden-open-round");
 const QString kLoginsRound = QStringLiteral("--one-logins-round");
 const QString kLeastRound = QStringLiteral("--one-least-round");
 const QString kFloorRound = QStringLiteral("--one-floor-round");
@@ -221,10 +225,14 @@ int startRound(const vxa::SshEndpoint& endpoint) {
 
 // A child's one round: an untimed start, the mirror emptied, then the open
 // after a pick, timed; it must bring every file the first start's open did.
-int openRound(const vxa::SshEndpoint& endpoint, const OpenWork& work) {
+// With `hidden` the main window is hidden first, as it is during the first
+// open at start-up: what the two differ by is the drawing of the shown
+// window while the open waits with events running.
+int openRound(const vxa::SshEndpoint& endpoint, const OpenWork& work, bool hidden) {
   vxa::test::ScopedScriptedInteraction seam;
   if (!startProgram(*seam, endpoint, false).opened) return 1;
   vxa::serverMirror().FlushLocalFiles();
+  if (hidden) vxa::form1().hide();
   const double seconds = bench::timed([] { vxa::form1().editing().opening().LoadUpFile(kScript); });
   const QStringList mirrored = mirroredServerFiles(vxa::defaultMirrorRoot());
   QStringList missing;
@@ -306,7 +314,8 @@ int leastRound(const vxa::SshEndpoint& endpoint, const OpenWork& work, Least lea
 // The child's round that `arguments` asks for; its exit code.
 int childRound(const QStringList& arguments, const vxa::SshEndpoint& endpoint) {
   if (arguments.contains(kStartRound)) return startRound(endpoint);
-  if (arguments.contains(kOpenRound)) return openRound(endpoint, OpenWork::fromArguments(arguments));
+  if (arguments.contains(kOpenRound)) return openRound(endpoint, OpenWork::fromArguments(arguments), false);
+  if (arguments.contains(kHiddenOpenRound)) return openRound(endpoint, OpenWork::fromArguments(arguments), true);
   if (arguments.contains(kLoginsRound)) return loginsRound(endpoint);
   if (arguments.contains(kLeastRound)) return leastRound(endpoint, OpenWork::fromArguments(arguments), Least::First);
   if (arguments.contains(kFloorRound))
@@ -436,6 +445,8 @@ int main(int argc, char** argv) {
       {"open/least_second",
        [&] { return bench::secondsInFreshChild(QStringList{kWarmLeastRound} + openArguments); }, {}},
       {"open/openssh_second", [&] { return opensshOpen(OpenSsh::Second); }, {}},
+      {"open/ide_second_window_hidden",
+       [&] { return bench::secondsInFreshChild(QStringList{kHiddenOpenRound} + openArguments); }, {}},
   };
   if (!bench::runAlternating(opens, roundCount)) return 1;
   // The first open of a fresh process, as the starts above timed it (their
@@ -457,6 +468,13 @@ int main(int argc, char** argv) {
               median(firstOpen[0].seconds) / median(startUp[4].seconds));
   std::printf("second open after a pick / OpenSSH's second (ssh shell and sftp gets on their open sessions): %.2fx\n",
               median(opens[0].seconds) / median(opens[2].seconds));
+  // Why a second open can take longer than the first: the first runs while
+  // the main window is still hidden, the second while it is shown, and each
+  // wait of the open (events running, so menus stay live) draws what the
+  // open changed so far: the editor's new text, the state list, the tree.
+  std::printf("second open after a pick, window shown - the same with it hidden (the drawing a first open at "
+              "start-up does not do): %.1f ms median\n",
+              (median(opens[0].seconds) - median(opens[3].seconds)) * 1e3);
   const double startFloor = median(startUp[1].seconds);
   std::printf("start-up / floor (two logins + open least, same rounds): %.2fx (goal <= 1.30x)\n",
               median(startUp[0].seconds) / startFloor);
