@@ -4,6 +4,7 @@
 #include "platform/codeeditorlanguage.h"
 #include "platform/editorfactory.h"
 #include "platform/errorstep.h"
+#include "support/memoryprofilestore.h"
 #include "support/scriptedinteraction.h"
 
 #include <Qsci/qsciprinter.h>
@@ -22,18 +23,7 @@
 
 using namespace vxa;
 
-
 namespace {
-
-class MapStore : public EditorProfileStore {
-public:
-  std::optional<QVariant> value(const QString& name) const override {
-    auto it = values.find(name);
-    return it == values.end() ? std::nullopt : std::optional<QVariant>(*it);
-  }
-  void setValue(const QString& name, const QVariant& v) override { values.insert(name, v); }
-  QMap<QString, QVariant> values;
-};
 
 LanguageDefinition scriptLanguage() {
   return parseLanguageDefinition(QStringLiteral(
@@ -352,7 +342,7 @@ TEST(CodeEditor, ProfileIsStoredAndRecognised) {
   editor.setProfile(profile);
   EXPECT_EQ(editor.tabWidth(), 2);
 
-  MapStore store;
+  test::MemoryProfileStore store;
   editor.saveProfile(store);
   EXPECT_GE(store.values.size(), 2);
 
@@ -361,7 +351,7 @@ TEST(CodeEditor, ProfileIsStoredAndRecognised) {
   EXPECT_EQ(restored.profile(), profile);
   EXPECT_EQ(restored.tabWidth(), 2);
 
-  MapStore empty;
+  test::MemoryProfileStore empty;
   EXPECT_FALSE(restored.loadProfile(empty));
   EXPECT_EQ(restored.profile(), profile);
 }
@@ -641,7 +631,7 @@ TEST(EditorFactory, GivesEveryEditorTheStandardSetUp) {
   delete macro;
   EXPECT_EQ(factory.editors(), (QList<CodeEditor*>{script}));
 
-  MapStore store;
+  test::MemoryProfileStore store;
   editorGlobals().search.findHistory = {"goto", "next"};
   editorGlobals().search.matchCase = true;
   factory.saveGlobals(store);

@@ -5,6 +5,7 @@
 #include "platform/codeeditorfont.h"
 #include "platform/codeeditorlanguage.h"
 #include "platform/editorfactory.h"
+#include "support/memoryprofilestore.h"
 #include "support/scriptedinteraction.h"
 
 #include <QApplication>
@@ -153,20 +154,10 @@ TEST_F(EditorSizes, OptionsWindowKeepsTheSizeItWasNotAskedToChange) {
   }
 }
 
-class MapStore : public EditorProfileStore {
-public:
-  std::optional<QVariant> value(const QString& name) const override {
-    auto it = values.find(name);
-    return it == values.end() ? std::nullopt : std::optional<QVariant>(*it);
-  }
-  void setValue(const QString& name, const QVariant& v) override { values.insert(name, v); }
-  QMap<QString, QVariant> values;
-};
-
 TEST_F(EditorSizes, AProfileInPixelsIsStoredWithItsSizeInPoints) {
   EditorProfile profile = defaultEditorProfile();
   profile.font.setPixelSize(16);
-  MapStore store;
+  test::MemoryProfileStore store;
   saveEditorProfile(profile, store);
   EXPECT_EQ(store.values.value("FontSize").toInt(), qRound(pointSizedFont(profile.font).pointSizeF()));
   EXPECT_GT(store.values.value("FontSize").toInt(), 0);
