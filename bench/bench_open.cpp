@@ -389,7 +389,7 @@ int main(int argc, char** argv) {
   // The open with OpenSSH's own clients, which must log in first: timed
   // from their start (the start's reference), or a second open on the same
   // clients after an untimed first (the warm open's reference).
-  if (!bench::writeAskpass(scratch.path())) return 1;
+  if (!bench::prepareOpenSsh(scratch.path(), endpoint)) return 1;
   enum class OpenSsh { WithLogins, Second };
   auto opensshOpen = [&](OpenSsh how) {
     QElapsedTimer clock;
@@ -495,8 +495,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf("\n%d alternating rounds, each run of each side the first of a fresh process:\n", roundCount);
-  bench::printSpreads(startUp);
+  // The start's ratios are to what a start is set against; the open's least
+  // in the same rounds is an open, set against the first open below.
+  bench::printSpreads({startUp.begin(), startUp.end() - 1});
+  bench::printSpread(startUp.back());
   bench::printSpreads(opens);
-  bench::printSpreads(firstOpen);
+  bench::printSpread(firstOpen[0]);
+  bench::printRatioOfMedians(firstOpen[0], startUp.back());
   return 0;
 }

@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
       "  client_layer: the file client's download() on the IDE's own file session, with no line-end\n"
       "    conversion and no mirror bookkeeping.\n",
       kSmallFileBytes);
-  if (!bench::writeAskpass(scratch.path())) return 1;
+  if (!bench::prepareOpenSsh(scratch.path(), endpoint)) return 1;
   int status = 0;
   try {
     if (!bench::runAlternating(commands, roundCount) || !bench::runAlternating(downloads, roundCount)) status = 1;

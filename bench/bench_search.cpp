@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
        },
        {}},
   };
-  const bool ran = bench::writeAskpass(scratch.path()) && bench::runAlternating(searches, roundCount);
+  const bool ran = bench::prepareOpenSsh(scratch.path(), endpoint) && bench::runAlternating(searches, roundCount);
   ssh_disconnect(login.session);
   ssh_free(login.session);
   if (!ran) {

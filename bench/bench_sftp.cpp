@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "login failed: %s\n", qPrintable(client.lastError()));
     return 1;
   }
-  if (!bench::writeAskpass(scratch.path())) return 1;
+  if (!bench::prepareOpenSsh(scratch.path(), endpoint)) return 1;
   // OpenSSH's sftp started anew for one command, which alone is timed.
   auto openssh = [&](const QString& command) {
     bench::OpenSshSession sftp(bench::OpenSshSession::Client::Sftp, endpoint, scratch.path(), kCipher);

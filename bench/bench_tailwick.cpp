@@ -323,7 +323,7 @@ bool prepare() {
   SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "Port", 4, setup->endpoint.port);
   SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "Login", 1, setup->endpoint.user);
   SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "PWHash", 1, pwHashFromPassword(setup->endpoint.password));
-  return bench::writeAskpass(setup->scratch.path());
+  return bench::prepareOpenSsh(setup->scratch.path(), setup->endpoint);
 }
 
 }  // namespace

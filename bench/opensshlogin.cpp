@@ -8,15 +8,21 @@
 
 namespace bench {
 
-QString ourKeyExchange(const vxa::SshEndpoint& endpoint) {
+namespace {
+
+// The key exchange prepareOpenSsh found; connectionOptions hands it on.
+QString& keyExchange() {
   static QString found;
-  if (!found.isEmpty()) return found;
+  return found;
+}
+
+// The key exchange our own client agrees with the server, by one login.
+QString ourKeyExchange(const vxa::SshEndpoint& endpoint) {
   vxa::SshLogin login = vxa::openSshSession(endpoint, [](const vxa::HostKeyCheck&) { return true; });
   if (login.session == nullptr) return {};
-  found = QString::fromLatin1(ssh_get_kex_algo(login.session));
+  const QString found = QString::fromLatin1(ssh_get_kex_algo(login.session));
   ssh_disconnect(login.session);
   ssh_free(login.session);
-  std::printf("key exchange of every login, ours and OpenSSH's: %s\n", qPrintable(found));
   return found;
 }
 
@@ -29,6 +35,19 @@ bool writeAskpass(const QString& scratch) {
   askpass.write("#!/bin/sh\nprintf '%s\\n' \"$VXA_BENCH_PASSWORD\"\n");
   askpass.close();
   return askpass.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+}  // namespace
+
+bool prepareOpenSsh(const QString& scratch, const vxa::SshEndpoint& endpoint) {
+  if (!writeAskpass(scratch)) return false;
+  keyExchange() = ourKeyExchange(endpoint);
+  if (keyExchange().isEmpty()) {
+    std::fprintf(stderr, "our client's login, to learn its key exchange, failed\n");
+    return false;
+  }
+  std::printf("key exchange of every login, ours and OpenSSH's: %s\n", qPrintable(keyExchange()));
+  return true;
 }
 
 QProcessEnvironment askpassEnvironment(const QString& scratch, const QString& password) {
@@ -53,7 +72,7 @@ QStringList connectionOptions(const vxa::SshEndpoint& endpoint, const QString& s
   // OpenSSH's default key exchange is a post-quantum hybrid that costs
   // several times a login of ours; a reference on another key exchange
   // would measure that, not the work compared.
-  if (const QString kex = ourKeyExchange(endpoint); !kex.isEmpty()) options << "-o" << "KexAlgorithms=" + kex;
+  if (!keyExchange().isEmpty()) options << "-o" << "KexAlgorithms=" + keyExchange();
   return options;
 }
 

@@ -12,14 +12,15 @@
 
 namespace bench {
 
-// Writes the askpass helper into scratch; false after a message.
-bool writeAskpass(const QString& scratch);
+// What every OpenSSH reference needs before its first timed round: the
+// askpass helper written into scratch, and the key exchange our own client
+// agrees with the server, learnt by one untimed login and printed once, so
+// OpenSSH's clients log in with the same one. False after a message.
+bool prepareOpenSsh(const QString& scratch, const vxa::SshEndpoint& endpoint);
 // The environment that makes ssh or sftp take the password from the helper.
 QProcessEnvironment askpassEnvironment(const QString& scratch, const QString& password);
-// The key exchange our own client agrees with the server (found by one
-// untimed login, printed once): OpenSSH's clients are told to use it too.
-QString ourKeyExchange(const vxa::SshEndpoint& endpoint);
-// The options both clients take, with our key exchange; an empty cipher leaves the choice to them.
+// The options both clients take, with the key exchange prepareOpenSsh
+// found; an empty cipher leaves the choice to them.
 QStringList connectionOptions(const vxa::SshEndpoint& endpoint, const QString& scratch, const QString& cipher = {});
 
 }  // namespace bench

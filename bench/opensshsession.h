@@ -16,7 +16,7 @@ class OpenSshSession {
 public:
   enum class Client { Sftp, Shell };
 
-  // scratch: the folder writeAskpass() prepared. An empty cipher leaves the
+  // scratch: the folder prepareOpenSsh() prepared. An empty cipher leaves the
   // choice to the client.
   OpenSshSession(Client client, const vxa::SshEndpoint& endpoint, const QString& scratch, const QString& cipher = {});
   ~OpenSshSession();
