@@ -3,6 +3,7 @@
 #include "platform/codeeditorfont.h"
 
 #include "platform/codeeditor.h"
+#include "platform/codeeditortext.h"
 
 #include <Qsci/qscilexer.h>
 #include <QAccessibleWidget>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace vxa {
 
@@ -17,15 +19,44 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-// Offsets against Scintilla's byte positions. Scintilla keeps the UTF-16
-// offset of every line's start once asked to, so a conversion walks one
-// line at most: a client that asks for every character's box of a long
-// text is answered in time linear in the text.
-class Utf16Positions {
+// The length in bytes of the character that starts the bytes, counted as
+// Scintilla's character index counts it: a well-formed UTF-8 sequence is
+// one character, any other byte a character of its own.
+int characterBytes(const unsigned char* bytes, qsizetype available) {
+  const unsigned char lead = bytes[0];
+  const auto trail = [&](int i) { return i < available && (bytes[i] & 0xC0) == 0x80; };
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return trail(1) ? 2 : 1;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (!trail(1) || !trail(2)) return 1;
+    if (lead == 0xE0 && bytes[1] < 0xA0) return 1;   // overlong
+    if (lead == 0xED && bytes[1] >= 0xA0) return 1;  // a surrogate half's code
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!trail(1) || !trail(2) || !trail(3)) return 1;
+    if (lead == 0xF0 && bytes[1] < 0x90) return 1;   // overlong
+    if (lead == 0xF4 && bytes[1] >= 0x90) return 1;  // past U+10FFFF
+    return 4;
+  }
+  return 1;
+}
+
+// Offsets against Scintilla's byte positions. Scintilla keeps the character
+// offset of every line's start; within a line, the byte position of each
+// character is worked out once and kept for the last line asked, so a
+// client that asks for every character of a range in turn (as Qt's bridge
+// does for a range's extents) is answered in constant time per character.
+// What is kept is forgotten at every change of the text.
+class CharacterMap {
 public:
-  explicit Utf16Positions(const QsciScintillaBase& editor) : editor_(editor) {
-    if (!(call(Sci::SCI_GETLINECHARACTERINDEX) & Sci::SC_LINECHARACTERINDEX_UTF16))
-      call(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+  explicit CharacterMap(const QsciScintillaBase& editor) : editor_(editor) {
+    call(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF32);
+  }
+
+  void forget() {
+    line_.number = -1;
+    count_ = -1;
   }
 
   long call(unsigned message, long wParam = 0, long lParam = 0) const {
@@ -33,7 +64,10 @@ public:
   }
 
   long length() const { return call(Sci::SCI_GETLENGTH); }
-  int count() const { return offsetOf(length()); }
+  int count() const {
+    if (count_ < 0) count_ = lineStartOffset(int(call(Sci::SCI_GETLINECOUNT)));
+    return count_;
+  }
   int lineOf(long position) const { return int(call(Sci::SCI_LINEFROMPOSITION, position)); }
   long lineStart(int line) const { return call(Sci::SCI_POSITIONFROMLINE, line); }
   // Where the next line starts, or the end of the text after the last line.
@@ -41,31 +75,29 @@ public:
     const long next = call(Sci::SCI_POSITIONFROMLINE, line + 1);
     return next < 0 ? length() : next;
   }
+  // The offset of the line's first character; the line after the last one
+  // starts at the end of the text.
   int lineStartOffset(int line) const {
-    return int(call(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16));
+    return int(call(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF32));
   }
 
+  // The offset of the character that holds the position.
   int offsetOf(long position) const {
-    const int line = lineOf(position);
-    return lineStartOffset(line) + int(call(Sci::SCI_COUNTCODEUNITS, lineStart(line), position));
+    const Line& line = lineAt(lineOf(position));
+    const auto after = std::upper_bound(line.starts.begin(), line.starts.end(), position - line.start);
+    return line.firstOffset + int(after - line.starts.begin()) - 1;
   }
 
-  // The position of the character that holds the offset (an offset inside
-  // a surrogate pair gives the pair's start). offset is in [0, count()].
+  // The position of the character at the offset, in [0, count()].
   long positionOf(int offset) const {
-    const int line = int(call(Sci::SCI_LINEFROMINDEXPOSITION, offset, Sci::SC_LINECHARACTERINDEX_UTF16));
-    long position = lineStart(line);
-    int units = lineStartOffset(line);
-    const long end = length();
-    while (units < offset && position < end) {
-      const long next = call(Sci::SCI_POSITIONAFTER, position);
-      const int width = next - position >= 4 ? 2 : 1;  // four UTF-8 bytes are two UTF-16 units
-      if (units + width > offset) break;
-      units += width;
-      position = next;
-    }
-    return position;
+    const Line& line = lineAt(int(call(Sci::SCI_LINEFROMINDEXPOSITION, offset, Sci::SC_LINECHARACTERINDEX_UTF32)));
+    const int index = std::clamp(offset - line.firstOffset, 0, int(line.starts.size()) - 1);
+    return line.start + line.starts[size_t(index)];
   }
+
+  // Where the character at the offset ends: the next character's position.
+  // A line end's CR and LF are two characters.
+  long positionAfter(int offset) const { return positionOf(offset + 1); }
 
   QString textBetween(long from, long to) const {
     if (to <= from) return {};
@@ -75,8 +107,45 @@ public:
   }
 
 private:
+  struct Line {
+    int number = -1;
+    long start = 0;
+    int firstOffset = 0;
+    // Each character's start in bytes from the line's start, then the
+    // line's length.
+    std::vector<int> starts;
+  };
+
+  const Line& lineAt(int number) const {
+    if (number == line_.number) return line_;
+    line_.number = number;
+    line_.start = lineStart(number);
+    line_.firstOffset = lineStartOffset(number);
+    const long end = lineFollowing(number);
+    QByteArray bytes(end - line_.start + 1, '\0');
+    editor_.SendScintilla(Sci::SCI_GETTEXTRANGE, line_.start, end, bytes.data());
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const int size = int(end - line_.start);
+    line_.starts.clear();
+    for (int at = 0; at < size; at += characterBytes(data + at, size - at)) line_.starts.push_back(at);
+    line_.starts.push_back(size);
+    return line_;
+  }
+
   const QsciScintillaBase& editor_;
+  mutable Line line_;
+  mutable int count_ = -1;
 };
+
+// The UTF-16 index of the character the offset counts to, in code points.
+qsizetype utf16Index(QStringView text, int offset) {
+  qsizetype at = 0;
+  for (; offset > 0 && at < text.size(); --offset)
+    at += text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+  return at;
+}
+
+int charactersIn(QStringView text) { return int(text.toUcs4().size()); }
 
 // The piece of text around index that a boundary finder of the given kind
 // delimits, as [start, end).
@@ -114,13 +183,21 @@ class CodeEditorAccessible : public QAccessibleWidget,
                              public QAccessibleTextInterface,
                              public QAccessibleEditableTextInterface {
 public:
-  explicit CodeEditorAccessible(CodeEditor* editor) : QAccessibleWidget(editor, QAccessible::EditableText) {
+  explicit CodeEditorAccessible(CodeEditor* editor)
+      : QAccessibleWidget(editor, QAccessible::EditableText), map_(*editor) {
     // The caret's moves are told to the client, which reads the line or
     // word the caret reached.
     cursorWatch_ = QObject::connect(editor, &QsciScintillaBase::SCN_UPDATEUI, editor,
                                     [this](int) { reportCursorMove(); });
+    textWatch_ = QObject::connect(editor, &QsciScintillaBase::SCN_MODIFIED, editor,
+                                  [this](int, int type, const char*, int, int, int, int, int, int, int) {
+                                    if (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) map_.forget();
+                                  });
   }
-  ~CodeEditorAccessible() override { QObject::disconnect(cursorWatch_); }
+  ~CodeEditorAccessible() override {
+    QObject::disconnect(cursorWatch_);
+    QObject::disconnect(textWatch_);
+  }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -159,20 +236,20 @@ public:
   }
   void setSelection(int selectionIndex, int startOffset, int endOffset) override {
     if (selectionIndex != 0) return;
-    const Utf16Positions m = map();
+    const CharacterMap& m = map();
     const int count = m.count();
     m.call(Sci::SCI_SETSEL, m.positionOf(std::clamp(startOffset, 0, count)),
            m.positionOf(std::clamp(endOffset, 0, count)));
   }
   int cursorPosition() const override { return map().offsetOf(map().call(Sci::SCI_GETCURRENTPOS)); }
   void setCursorPosition(int position) override {
-    const Utf16Positions m = map();
+    const CharacterMap& m = map();
     m.call(Sci::SCI_GOTOPOS, m.positionOf(std::clamp(position, 0, m.count())));
   }
 
   // --- Text ------------------------------------------------------------------------
   QString text(int startOffset, int endOffset) const override {
-    const Utf16Positions m = map();
+    const CharacterMap& m = map();
     const int count = m.count();
     startOffset = std::clamp(startOffset, 0, count);
     endOffset = std::clamp(endOffset, 0, count);
@@ -199,18 +276,16 @@ public:
 
   // --- Where the text lies -----------------------------------------------------------
   QRect characterRect(int offset) const override {
-    const Utf16Positions m = map();
+    const CharacterMap& m = map();
     if (offset < 0 || offset >= m.count()) return {};
     const long position = m.positionOf(offset);
+    const long next = m.positionAfter(offset);
     const int line = m.lineOf(position);
     const int x = int(m.call(Sci::SCI_POINTXFROMPOSITION, 0, position));
     const int y = int(m.call(Sci::SCI_POINTYFROMPOSITION, 0, position));
     int width = 0;
-    if (position < m.call(Sci::SCI_GETLINEENDPOSITION, line)) {
-      const long next = m.call(Sci::SCI_POSITIONAFTER, position);
-      if (int(m.call(Sci::SCI_POINTYFROMPOSITION, 0, next)) == y)
-        width = int(m.call(Sci::SCI_POINTXFROMPOSITION, 0, next)) - x;
-    }
+    if (next <= m.call(Sci::SCI_GETLINEENDPOSITION, line) && int(m.call(Sci::SCI_POINTYFROMPOSITION, 0, next)) == y)
+      width = int(m.call(Sci::SCI_POINTXFROMPOSITION, 0, next)) - x;
     // A line end, or the last character of a wrapped row, is given the
     // width of a blank in its style.
     if (width <= 0) {
@@ -222,14 +297,14 @@ public:
   }
 
   int offsetAtPoint(const QPoint& point) const override {
-    const Utf16Positions m = map();
+    const CharacterMap& m = map();
     const QPoint local = editor().viewport()->mapFromGlobal(point);
     const long position = m.call(Sci::SCI_CHARPOSITIONFROMPOINTCLOSE, local.x(), local.y());
     return position < 0 || position >= m.length() ? -1 : m.offsetOf(position);
   }
 
   void scrollToSubstring(int startIndex, int endIndex) override {
-    const Utf16Positions m = map();
+    const CharacterMap& m = map();
     const int count = m.count();
     m.call(Sci::SCI_SCROLLRANGE, m.positionOf(std::clamp(endIndex, 0, count)),
            m.positionOf(std::clamp(startIndex, 0, count)));
@@ -238,7 +313,7 @@ public:
   // The look of the run of text in one style around the offset, within its
   // line: font family and size, weight, slant, colours, underline.
   QString attributes(int offset, int* startOffset, int* endOffset) const override {
-    const Utf16Positions m = map();
+    const CharacterMap& m = map();
     const int count = m.count();
     if (offset == -2) offset = cursorPosition();
     // At the end of the text a client means the last character.
@@ -246,20 +321,17 @@ public:
     *startOffset = *endOffset = -1;
     if (offset < 0 || offset >= count) return {};
 
-    const long position = m.positionOf(offset);
-    const int line = m.lineOf(position);
-    const long style = m.call(Sci::SCI_GETSTYLEAT, position);
-    long start = position;
-    while (start > m.lineStart(line)) {
-      const long before = m.call(Sci::SCI_POSITIONBEFORE, start);
-      if (m.call(Sci::SCI_GETSTYLEAT, before) != style) break;
-      start = before;
-    }
-    long end = m.call(Sci::SCI_POSITIONAFTER, position);
-    const long lineEnd = m.lineFollowing(line);
-    while (end < lineEnd && m.call(Sci::SCI_GETSTYLEAT, end) == style) end = m.call(Sci::SCI_POSITIONAFTER, end);
-    *startOffset = m.offsetOf(start);
-    *endOffset = m.offsetOf(end);
+    const int line = m.lineOf(m.positionOf(offset));
+    const auto styleOf = [&m](int at) { return m.call(Sci::SCI_GETSTYLEAT, m.positionOf(at)); };
+    const long style = styleOf(offset);
+    const int lineFirst = m.lineStartOffset(line);
+    const int lineNext = m.lineStartOffset(line + 1);
+    int start = offset;
+    while (start > lineFirst && styleOf(start - 1) == style) --start;
+    int end = offset + 1;
+    while (end < lineNext && styleOf(end) == style) ++end;
+    *startOffset = start;
+    *endOffset = end;
 
     QString attrs;
     const auto add = [&attrs](const char* name, const QString& value) {
@@ -282,15 +354,19 @@ public:
   void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
   void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
   void replaceText(int startOffset, int endOffset, const QString& text) override {
-    const Utf16Positions m = map();
+    const CharacterMap& m = map();
     const int count = m.count();
     const long start = m.positionOf(std::clamp(startOffset, 0, count));
     const long end = m.positionOf(std::clamp(endOffset, 0, count));
-    if (end < start) return;
+    // A lone surrogate half (what is left of a character cut in two) has
+    // no UTF-8 form: the edit is refused rather than another character
+    // written in its place.
+    const EncodedText encoded = encodeText(text, TextEncoding::Utf8);
+    if (end < start || encoded.refusedAt >= 0) return;
+    const QByteArray& bytes = encoded.bytes;
     // The target is shared with the editor's own search; it is put back.
     const long targetStart = m.call(Sci::SCI_GETTARGETSTART);
     const long targetEnd = m.call(Sci::SCI_GETTARGETEND);
-    const QByteArray bytes = text.toUtf8();
     m.call(Sci::SCI_SETTARGETRANGE, start, end);
     editor().SendScintilla(Sci::SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.constData());
     m.call(Sci::SCI_SETTARGETRANGE, targetStart, targetEnd);
@@ -298,7 +374,7 @@ public:
 
 private:
   const CodeEditor& editor() const { return *static_cast<const CodeEditor*>(widget()); }
-  Utf16Positions map() const { return Utf16Positions(editor()); }
+  const CharacterMap& map() const { return map_; }
 
   QString styleFamily(long style) const {
     const long length = editor().SendScintilla(Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(style),
@@ -311,20 +387,25 @@ private:
   // The piece around the offset that the boundary kind delimits; (-1, -1)
   // for an offset outside the text.
   std::pair<int, int> pieceAt(int offset, QAccessible::TextBoundaryType type) const {
-    const Utf16Positions m = map();
+    const CharacterMap& m = map();
     const int count = m.count();
     if (offset < 0 || offset > count) return {-1, -1};
     if (type == QAccessible::NoBoundary) return {0, count};
     const int line = m.lineOf(m.positionOf(offset));
-    const int lineOffset = m.lineStartOffset(line);
-    const long following = m.lineFollowing(line);
+    const int lineFirst = m.lineStartOffset(line);
     if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary)
-      return {lineOffset, m.offsetOf(following)};
+      return {lineFirst, m.lineStartOffset(line + 1)};
+    // Each character of a line end is a piece of its own: a client that
+    // reads character by character reaches the LF of a CR LF too.
+    const long contentEnd = m.call(Sci::SCI_GETLINEENDPOSITION, line);
+    if (offset >= m.offsetOf(contentEnd)) return {offset, std::min(offset + 1, count)};
     const QTextBoundaryFinder::BoundaryType kind = type == QAccessible::CharBoundary ? QTextBoundaryFinder::Grapheme
                                                    : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
                                                                                        : QTextBoundaryFinder::Sentence;
-    const auto [start, end] = pieceAround(m.textBetween(m.lineStart(line), following), offset - lineOffset, kind);
-    return {lineOffset + start, lineOffset + end};
+    const QString content = m.textBetween(m.lineStart(line), contentEnd);
+    const auto [start, end] = pieceAround(content, utf16Index(content, offset - lineFirst), kind);
+    return {lineFirst + charactersIn(QStringView(content).left(start)),
+            lineFirst + charactersIn(QStringView(content).left(end))};
   }
 
   QString pieceText(std::pair<int, int> piece, int* startOffset, int* endOffset) const {
@@ -343,6 +424,8 @@ private:
   }
 
   QMetaObject::Connection cursorWatch_;
+  QMetaObject::Connection textWatch_;
+  CharacterMap map_;
   int lastCursor_ = -1;
 };
 

@@ -3,8 +3,11 @@
 #include "platform/codeeditor.h"
 
 #include <QAccessible>
+#include <QStringList>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vxa;
 
@@ -108,26 +111,29 @@ TEST_F(CodeEditorAccessibleTest, OffsetsOutsideTheTextGetEmptyAnswers) {
 }
 
 TEST_F(CodeEditorAccessibleTest, OffsetsCountCharactersOfNonAsciiText) {
-  // é is two UTF-8 bytes, € three, the clef four and two UTF-16 units.
+  // é is two UTF-8 bytes, € three, the clef four (and two UTF-16 units, but
+  // one character to a client).
   const QString text = QStringLiteral("a\u00e9\u20ac\U0001D11Eb\nzweite Zeile \u00fc\u00df\n");
+  const QList<uint> characters = text.toUcs4();
   editor.setText(text);
-  ASSERT_EQ(textOf().characterCount(), text.size());
-  EXPECT_EQ(textOf().text(0, int(text.size())), text);
-  EXPECT_EQ(textOf().text(3, 6), QStringLiteral("\U0001D11Eb"));
+  ASSERT_EQ(textOf().characterCount(), characters.size());
+  EXPECT_EQ(textOf().text(0, int(characters.size())), text);
+  EXPECT_EQ(textOf().text(3, 5), QStringLiteral("\U0001D11Eb"));
 
   int start = 0, end = 0;
   EXPECT_EQ(textOf().textAtOffset(3, QAccessible::CharBoundary, &start, &end), QStringLiteral("\U0001D11E"));
-  EXPECT_EQ(std::pair(start, end), std::pair(3, 5));
-  EXPECT_EQ(textOf().textAtOffset(9, QAccessible::WordBoundary, &start, &end), QStringLiteral("zweite"));
+  EXPECT_EQ(std::pair(start, end), std::pair(3, 4));
+  EXPECT_EQ(textOf().textAtOffset(8, QAccessible::WordBoundary, &start, &end), QStringLiteral("zweite"));
+  EXPECT_EQ(std::pair(start, end), std::pair(6, 12));
   EXPECT_EQ(textOf().textAfterOffset(2, QAccessible::LineBoundary, &start, &end),
             QStringLiteral("zweite Zeile \u00fc\u00df\n"));
-  EXPECT_EQ(std::pair(start, end), std::pair(7, int(text.size())));
+  EXPECT_EQ(std::pair(start, end), std::pair(6, int(characters.size())));
 
   // Each character's box is the one the editor draws at its byte position,
   // and the box's centre leads back to it.
-  for (const int offset : {0, 1, 2, 3, 5, 7, 20, 21}) {
+  for (const int offset : {0, 1, 2, 3, 4, 6, 19, 20}) {
     SCOPED_TRACE(offset);
-    const long position = text.left(offset).toUtf8().size();
+    const long position = QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), offset).toUtf8().size();
     EXPECT_EQ(textOf().characterRect(offset), drawnBox(position));
     EXPECT_EQ(textOf().offsetAtPoint(textOf().characterRect(offset).center()), offset);
   }
@@ -135,14 +141,14 @@ TEST_F(CodeEditorAccessibleTest, OffsetsCountCharactersOfNonAsciiText) {
 
 TEST_F(CodeEditorAccessibleTest, CaretAndSelectionCountCharacters) {
   editor.setText(QStringLiteral("\u00e9\u20ac\U0001D11Ex\n\u00fcber"));
-  textOf().setCursorPosition(4);
+  textOf().setCursorPosition(3);
   EXPECT_EQ(editor.caretPosition(), (EditorPosition{0, 3}));
-  EXPECT_EQ(textOf().cursorPosition(), 4);
-  textOf().setSelection(0, 1, 7);
+  EXPECT_EQ(textOf().cursorPosition(), 3);
+  textOf().setSelection(0, 1, 6);
   EXPECT_EQ(editor.selectedText(), QStringLiteral("\u20ac\U0001D11Ex\n\u00fc"));
   int start = 0, end = 0;
   textOf().selection(0, &start, &end);
-  EXPECT_EQ(std::pair(start, end), std::pair(1, 7));
+  EXPECT_EQ(std::pair(start, end), std::pair(1, 6));
 }
 
 // Clients read the look of the text as font-family and font-size in points,
@@ -167,6 +173,118 @@ TEST_F(CodeEditorAccessibleTest, AttributesNameTheFontAndItsSizeInPoints) {
     EXPECT_TRUE(attributes.contains(QLatin1String("font-family:\"") + c.font.family())) << attributes.toStdString();
     EXPECT_LE(start, 8);
     EXPECT_GT(end, 8);
+  }
+}
+
+// The characters of a text as a client counts them: one code point each.
+QStringList charactersOf(const QString& text) {
+  QStringList characters;
+  for (const uint code : text.toUcs4()) characters << QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+  return characters;
+}
+
+// Texts in which every character must have an offset of its own: each kind
+// of line end, with characters inside and outside the Basic Multilingual
+// Plane.
+struct TextCase {
+  const char* name;
+  QString text;
+};
+
+class CodeEditorAccessibleTextTest : public CodeEditorAccessibleTest, public testing::WithParamInterface<TextCase> {
+protected:
+  // The top of the row the editor draws a line in, on the screen.
+  int rowTop(int line) {
+    const long start = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const int y = int(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, start));
+    return editor.viewport()->mapToGlobal(QPoint(0, y)).y();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, CodeEditorAccessibleTextTest,
+    testing::Values(TextCase{"CrLf", QStringLiteral("first line\r\nsecond\r\n\r\nlast")},
+                    TextCase{"Lf", QStringLiteral("first line\nsecond\n\nlast\n")},
+                    TextCase{"Cr", QStringLiteral("first line\rsecond\r\rlast")},
+                    TextCase{"Mixed", QStringLiteral("a\r\nb\nc\rd\n\re\r\n")},
+                    TextCase{"CrLfOutsideBmp", QStringLiteral("\U0001F600 one\r\n\U0001D11Ex\r\n\U0001F600\U0001F601\r\n")},
+                    TextCase{"LfOutsideBmp", QStringLiteral("x\U0001F600\ny \U0001D11E\U0001D11E z\n\U0001F601")},
+                    TextCase{"MixedBmp", QStringLiteral("\u00e9\u20ac\u00fc\r\n\u00df\n\u4e2d\r\u6587")}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST_P(CodeEditorAccessibleTextTest, EveryCharacterHasAnOffsetAndABoxOnItsLine) {
+  const QString text = GetParam().text;
+  const QStringList characters = charactersOf(text);
+  const int count = int(characters.size());
+  editor.setText(text);
+  ASSERT_EQ(textOf().characterCount(), count);
+  EXPECT_EQ(textOf().text(0, count), text);
+
+  int line = 0;
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(testing::Message() << "offset " << i);
+    EXPECT_EQ(textOf().text(i, i + 1), characters[i]);
+    int start = -1, end = -1;
+    EXPECT_EQ(textOf().textAtOffset(i, QAccessible::CharBoundary, &start, &end), characters[i]);
+    EXPECT_EQ(std::pair(start, end), std::pair(i, i + 1));
+    const QRect box = textOf().characterRect(i);
+    EXPECT_GT(box.width(), 0);
+    EXPECT_EQ(box.top(), rowTop(line));
+    const bool crOfCrLf = characters[i] == QLatin1String("\r") && i + 1 < count && characters[i + 1] == QLatin1String("\n");
+    if ((characters[i] == QLatin1String("\r") && !crOfCrLf) || characters[i] == QLatin1String("\n")) ++line;
+  }
+}
+
+TEST_P(CodeEditorAccessibleTextTest, CaretAndSelectionLandOnEveryOffset) {
+  const QString text = GetParam().text;
+  const QStringList characters = charactersOf(text);
+  const int count = int(characters.size());
+  editor.setText(text);
+  for (int i = 0; i <= count; ++i) {
+    SCOPED_TRACE(testing::Message() << "offset " << i);
+    textOf().setCursorPosition(i);
+    EXPECT_EQ(textOf().cursorPosition(), i);
+    if (i == count) continue;
+    textOf().setSelection(0, i, i + 1);
+    EXPECT_EQ(editor.selectedText(), characters[i]);
+    int start = -1, end = -1;
+    textOf().selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(i, i + 1));
+  }
+}
+
+// Edits through the editable text count characters as reads do, write each
+// character whole, and are read back at once.
+TEST_F(CodeEditorAccessibleTest, EditsCountCharactersAndWriteEachWhole) {
+  const QString original = QStringLiteral("a\U0001F600b\r\nc");
+  struct Case {
+    const char* name;
+    std::function<void(QAccessibleEditableTextInterface&)> edit;
+    QString expected;
+  };
+  const QString emoji = QStringLiteral("\U0001F600");
+  const Case cases[] = {
+      {"an emoji after an emoji", [&](auto& e) { e.insertText(2, emoji); }, QStringLiteral("a\U0001F600\U0001F600b\r\nc")},
+      {"at the end", [&](auto& e) { e.insertText(6, emoji + QLatin1Char('x')); }, QStringLiteral("a\U0001F600b\r\nc\U0001F600x")},
+      {"an emoji deleted", [](auto& e) { e.deleteText(1, 2); }, QStringLiteral("ab\r\nc")},
+      {"the LF of a CR LF deleted", [](auto& e) { e.deleteText(4, 5); }, QStringLiteral("a\U0001F600b\rc")},
+      {"a line end replaced", [](auto& e) { e.replaceText(2, 5, QStringLiteral("\u00e9")); }, QStringLiteral("a\U0001F600\u00e9c")},
+      {"a lone surrogate half", [&](auto& e) { e.insertText(1, emoji.left(1)); }, original},
+      {"text ending in half a character", [&](auto& e) { e.insertText(1, QLatin1Char('x') + emoji.left(1)); }, original},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.setText(original);
+    // What the interface learnt of the text before the edit must not outlive it.
+    ASSERT_EQ(textOf().text(0, 6), original);
+    ASSERT_FALSE(textOf().characterRect(5).isEmpty());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&editor);
+    ASSERT_TRUE(accessible && accessible->editableTextInterface());
+    c.edit(*accessible->editableTextInterface());
+    EXPECT_EQ(editor.text(), c.expected);
+    const QStringList characters = charactersOf(c.expected);
+    ASSERT_EQ(textOf().characterCount(), characters.size());
+    for (int i = 0; i < int(characters.size()); ++i) EXPECT_EQ(textOf().text(i, i + 1), characters[i]) << i;
   }
 }
 
