@@ -275,6 +275,9 @@ public:
   }
 
   // --- Where the text lies -----------------------------------------------------------
+  // Three questions to Scintilla for most characters: a client that joins
+  // every character's box of a long text (as Qt's bridge does for a range's
+  // extents) asks this once per character.
   QRect characterRect(int offset) const override {
     const CharacterMap& m = map();
     if (offset < 0 || offset >= m.count()) return {};
@@ -284,7 +287,9 @@ public:
     const int x = int(m.call(Sci::SCI_POINTXFROMPOSITION, 0, position));
     const int y = int(m.call(Sci::SCI_POINTYFROMPOSITION, 0, position));
     int width = 0;
-    if (next <= m.call(Sci::SCI_GETLINEENDPOSITION, line) && int(m.call(Sci::SCI_POINTYFROMPOSITION, 0, next)) == y)
+    // Without wrapping, the next character of the line is on the same row.
+    if (next <= m.call(Sci::SCI_GETLINEENDPOSITION, line) &&
+        (m.call(Sci::SCI_GETWRAPMODE) == Sci::SC_WRAP_NONE || int(m.call(Sci::SCI_POINTYFROMPOSITION, 0, next)) == y))
       width = int(m.call(Sci::SCI_POINTXFROMPOSITION, 0, next)) - x;
     // A line end, or the last character of a wrapped row, is given the
     // width of a blank in its style.

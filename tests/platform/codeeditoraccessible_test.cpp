@@ -191,6 +191,8 @@ struct TextCase {
   QString text;
 };
 
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
 class CodeEditorAccessibleTextTest : public CodeEditorAccessibleTest, public testing::WithParamInterface<TextCase> {
 protected:
   // The top of the row the editor draws a line in, on the screen.
