@@ -88,16 +88,28 @@ public:
     return line.firstOffset + int(after - line.starts.begin()) - 1;
   }
 
+  // Where the character at an offset in [0, count()) lies.
+  struct Character {
+    int line;
+    long position;
+    // The next character's position: a line end's CR and LF are two.
+    long next;
+    // Whether it is a character of the line end.
+    bool lineEnd;
+  };
+  Character characterAt(int offset) const {
+    const Line& line = lineHolding(offset);
+    const size_t index = size_t(std::clamp(offset - line.firstOffset, 0, int(line.starts.size()) - 2));
+    return {line.number, line.start + line.starts[index], line.start + line.starts[index + 1],
+            line.starts[index] >= line.contentLength};
+  }
+
   // The position of the character at the offset, in [0, count()].
   long positionOf(int offset) const {
-    const Line& line = lineAt(int(call(Sci::SCI_LINEFROMINDEXPOSITION, offset, Sci::SC_LINECHARACTERINDEX_UTF32)));
+    const Line& line = lineHolding(offset);
     const int index = std::clamp(offset - line.firstOffset, 0, int(line.starts.size()) - 1);
     return line.start + line.starts[size_t(index)];
   }
-
-  // Where the character at the offset ends: the next character's position.
-  // A line end's CR and LF are two characters.
-  long positionAfter(int offset) const { return positionOf(offset + 1); }
 
   QString textBetween(long from, long to) const {
     if (to <= from) return {};
@@ -114,7 +126,17 @@ private:
     // Each character's start in bytes from the line's start, then the
     // line's length.
     std::vector<int> starts;
+    // The length of the line without its line end.
+    int contentLength = 0;
   };
+
+  // The line that holds the offset; the kept line when it does, without a
+  // question to Scintilla. The end of the text belongs to the last line.
+  const Line& lineHolding(int offset) const {
+    const int index = offset - line_.firstOffset;
+    if (line_.number >= 0 && index >= 0 && index + 1 < int(line_.starts.size())) return line_;
+    return lineAt(int(call(Sci::SCI_LINEFROMINDEXPOSITION, offset, Sci::SC_LINECHARACTERINDEX_UTF32)));
+  }
 
   const Line& lineAt(int number) const {
     if (number == line_.number) return line_;
@@ -129,6 +151,7 @@ private:
     line_.starts.clear();
     for (int at = 0; at < size; at += characterBytes(data + at, size - at)) line_.starts.push_back(at);
     line_.starts.push_back(size);
+    line_.contentLength = int(call(Sci::SCI_GETLINEENDPOSITION, number) - line_.start);
     return line_;
   }
 
@@ -281,14 +304,12 @@ public:
   QRect characterRect(int offset) const override {
     const CharacterMap& m = map();
     if (offset < 0 || offset >= m.count()) return {};
-    const long position = m.positionOf(offset);
-    const long next = m.positionAfter(offset);
-    const int line = m.lineOf(position);
+    const auto [line, position, next, lineEnd] = m.characterAt(offset);
     const int x = int(m.call(Sci::SCI_POINTXFROMPOSITION, 0, position));
     const int y = int(m.call(Sci::SCI_POINTYFROMPOSITION, 0, position));
     int width = 0;
     // Without wrapping, the next character of the line is on the same row.
-    if (next <= m.call(Sci::SCI_GETLINEENDPOSITION, line) &&
+    if (!lineEnd &&
         (m.call(Sci::SCI_GETWRAPMODE) == Sci::SC_WRAP_NONE || int(m.call(Sci::SCI_POINTYFROMPOSITION, 0, next)) == y))
       width = int(m.call(Sci::SCI_POINTXFROMPOSITION, 0, next)) - x;
     // A line end, or the last character of a wrapped row, is given the
