@@ -111,12 +111,7 @@ public:
     return line.start + line.starts[size_t(index)];
   }
 
-  QString textBetween(long from, long to) const {
-    if (to <= from) return {};
-    QByteArray bytes(to - from + 1, '\0');
-    editor_.SendScintilla(Sci::SCI_GETTEXTRANGE, from, to, bytes.data());
-    return QString::fromUtf8(bytes.constData(), to - from);
-  }
+  QString textBetween(long from, long to) const { return QString::fromUtf8(bytesBetween(from, to)); }
 
 private:
   struct Line {
@@ -143,16 +138,25 @@ private:
     line_.number = number;
     line_.start = lineStart(number);
     line_.firstOffset = lineStartOffset(number);
-    const long end = lineFollowing(number);
-    QByteArray bytes(end - line_.start + 1, '\0');
-    editor_.SendScintilla(Sci::SCI_GETTEXTRANGE, line_.start, end, bytes.data());
+    const QByteArray bytes = bytesBetween(line_.start, lineFollowing(number));
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const int size = int(end - line_.start);
+    const int size = int(bytes.size());
+    // What a very long line took is given back once a shorter one is kept.
+    if (line_.starts.capacity() > 2 * size_t(size) + 4096) line_.starts = std::vector<int>();
     line_.starts.clear();
+    line_.starts.reserve(size_t(size) + 1);
     for (int at = 0; at < size; at += characterBytes(data + at, size - at)) line_.starts.push_back(at);
     line_.starts.push_back(size);
     line_.contentLength = int(call(Sci::SCI_GETLINEENDPOSITION, number) - line_.start);
     return line_;
+  }
+
+  QByteArray bytesBetween(long from, long to) const {
+    if (to <= from) return {};
+    QByteArray bytes(to - from + 1, Qt::Uninitialized);
+    editor_.SendScintilla(Sci::SCI_GETTEXTRANGE, from, to, bytes.data());
+    bytes.resize(to - from);
+    return bytes;
   }
 
   const QsciScintillaBase& editor_;
