@@ -1,6 +1,7 @@
 // What an assistive client reads of a code editor, asked in process as a
 // screen reader's bridge asks it: through the editor's accessible text.
 #include "platform/codeeditor.h"
+#include "support/qtprinters.h"
 
 #include <QAccessible>
 #include <QStringList>
@@ -183,6 +184,35 @@ QStringList charactersOf(const QString& text) {
   return characters;
 }
 
+// Bytes that are not UTF-8 (a file read as it is) are characters of their
+// own, as Scintilla counts them, each read as the replacement character.
+TEST_F(CodeEditorAccessibleTest, BytesThatAreNotUtf8AreCharactersOfTheirOwn) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {"a lone continuation byte", QByteArray("a\x80" "b\r\nc")},
+      {"an overlong form", QByteArray("a\xC0\x80" "b\r\n")},
+      {"a cut sequence", QByteArray("\xE2\x82" "a\r\n\xF0\x9F\x98" "b")},
+      {"a surrogate's code", QByteArray("\xED\xA0\x80" "x\n")},
+      {"past U+10FFFF", QByteArray("\xF4\x90\x80\x80" "y\r\nz")},
+      {"bytes no sequence starts with", QByteArray("\xFF\xFE" "\xF0\x9F\x98\x80" "\r\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(c.bytes.size()), c.bytes.constData());
+    const QStringList characters = charactersOf(QString::fromUtf8(c.bytes));
+    ASSERT_EQ(textOf().characterCount(), characters.size());
+    for (int i = 0; i < int(characters.size()); ++i) {
+      EXPECT_EQ(textOf().text(i, i + 1), characters[i]) << i;
+      textOf().setCursorPosition(i);
+      EXPECT_EQ(textOf().cursorPosition(), i);
+    }
+  }
+}
+
 // Texts in which every character must have an offset of its own: each kind
 // of line end, with characters inside and outside the Basic Multilingual
 // Plane.
@@ -278,14 +308,14 @@ TEST_F(CodeEditorAccessibleTest, EditsCountCharactersAndWriteEachWhole) {
     SCOPED_TRACE(c.name);
     editor.setText(original);
     // What the interface learnt of the text before the edit must not outlive it.
-    ASSERT_EQ(textOf().text(0, 6), original);
-    ASSERT_FALSE(textOf().characterRect(5).isEmpty());
+    ASSERT_EQ(textOf().text(0, textOf().characterCount()), original);
+    ASSERT_FALSE(textOf().characterRect(textOf().characterCount() - 1).isEmpty());
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&editor);
     ASSERT_TRUE(accessible && accessible->editableTextInterface());
     c.edit(*accessible->editableTextInterface());
     EXPECT_EQ(editor.text(), c.expected);
     const QStringList characters = charactersOf(c.expected);
-    ASSERT_EQ(textOf().characterCount(), characters.size());
+    EXPECT_EQ(textOf().characterCount(), characters.size());
     for (int i = 0; i < int(characters.size()); ++i) EXPECT_EQ(textOf().text(i, i + 1), characters[i]) << i;
   }
 }
