@@ -1,6 +1,6 @@
 #include "AbnfSource.h"
 
-#include "XmlNames.h"
+#include "ReportText.h"
 
 #include <algorithm>
 #include <cctype>
