@@ -5,44 +5,6 @@
 #include <cstdio>
 
 namespace abnf2xml {
-namespace {
-
-// The character whose UTF-8 form starts at bytes[at], and how many bytes
-// that form takes; 0 bytes when none starts there (a stray byte, an
-// overlong form, a surrogate or a code point past U+10FFFF).
-struct Decoded {
-  char32_t c = 0;
-  size_t length = 0;
-};
-Decoded decodeAt(const std::string& bytes, size_t at) {
-  const unsigned char lead = static_cast<unsigned char>(bytes[at]);
-  if (lead < 0x80) return {lead, 1};
-  size_t extra = 0;
-  char32_t c = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    c = lead & 0x07;
-  } else {
-    return {};
-  }
-  if (at + extra >= bytes.size()) return {};
-  for (size_t k = 1; k <= extra; ++k) {
-    const unsigned char next = static_cast<unsigned char>(bytes[at + k]);
-    if ((next & 0xC0) != 0x80) return {};
-    c = (c << 6) | (next & 0x3F);
-  }
-  static const char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
-  return {c, extra + 1};
-}
-
-}  // namespace
 
 std::string codePointName(char32_t c) {
   char code[16];
@@ -88,16 +50,16 @@ std::string readableInReport(const std::string& text) {
   std::string shown;
   shown.reserve(text.size());
   for (size_t at = 0; at < text.size();) {
-    const Decoded decoded = decodeAt(text, at);
-    if (decoded.length == 0) {
+    const Utf8Character next = utf8CharacterAt(text, at);
+    if (next.length == 0) {
       shown += text[at++];
       continue;
     }
-    if (isNamedByCodePoint(decoded.c))
-      shown += "<" + codePointName(decoded.c) + ">";
+    if (isNamedByCodePoint(next.c))
+      shown += "<" + codePointName(next.c) + ">";
     else
-      shown.append(text, at, decoded.length);
-    at += decoded.length;
+      shown.append(text, at, next.length);
+    at += next.length;
   }
   return shown;
 }
