@@ -5,9 +5,10 @@
 // of XML 1.0 fourth edition's characters, languages are language codes,
 // repeat probabilities at most 1, no element deeper than XML readers accept,
 // no text or attribute value longer than they accept, every URI a well-formed
-// URI reference), or a fault placed on
-// a line and column of the input with a one-line reason (the error report
-// the IDE reads is that one line).
+// URI reference, no media type holding a blank or a character that would
+// not show), or a fault placed on a line and column of the input with a
+// one-line reason that names by code point what would not show (the error
+// report the IDE reads is that one line).
 //
 // The bound of a text's length is far beyond what a fuzzer's inputs reach,
 // so each input that converts is converted again under a bound of a few
@@ -18,6 +19,7 @@
 
 #include "Abnf2Xml.h"
 #include "AbnfSource.h"
+#include "ReportText.h"
 #include "SrgsXmlWriter.h"
 #include "UriReference.h"
 #include "XmlNames.h"
@@ -111,6 +113,9 @@ void checkDocument(const std::string& xml, size_t maxTextBytes) {
   for (const char* uri : {"/grammar/@xml:base", "/grammar/@tag-format", "/grammar/lexicon/@uri", "//ruleref/@uri"})
     for (const pugi::xpath_node& found : doc.select_nodes(uri))
       VXA_FUZZ_CHECK(!abnf2xml::uriReferenceFault(characters(found.attribute().value())));
+  for (const pugi::xpath_node& type : doc.select_nodes("//@type"))
+    for (const char32_t c : characters(type.attribute().value()))
+      VXA_FUZZ_CHECK(c != U' ' && !abnf2xml::isNamedByCodePoint(c));
 }
 
 void checkFault(const abnf2xml::Conversion& result, size_t size) {
@@ -118,6 +123,7 @@ void checkFault(const abnf2xml::Conversion& result, size_t size) {
   VXA_FUZZ_CHECK(static_cast<size_t>(result.at.line) <= size + 1 && static_cast<size_t>(result.at.column) <= size + 1);
   VXA_FUZZ_CHECK(!result.message.empty());
   VXA_FUZZ_CHECK(result.message.find_first_of("\r\n") == std::string::npos);
+  VXA_FUZZ_CHECK(abnf2xml::readableInReport(result.message) == result.message);
 }
 
 }  // namespace

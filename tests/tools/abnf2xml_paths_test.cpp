@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -355,79 +356,166 @@ TEST_F(ConverterPathsTest, OutputPathsUpToTheLongestConvert) {
   }
 }
 
-// Stopping the converter with SIGTERM or SIGINT while it writes its output
-// removes the half-written temporary, and the signal still ends it. The
+// Every signal that would end the converter, sent while it writes its
+// output, removes the half-written temporary and still ends it as it would
+// have. (The faults of an instruction, SIGSEGV, SIGBUS, SIGILL and SIGFPE,
+// are left out here: a sanitized build reports them its own way.) The
 // converter is caught just after it creates the temporary (held there by
 // SIGSTOP while the signal is sent), on an output of some 40 MB that takes
-// long to write.
-TEST_F(ConverterPathsTest, AStopSignalDuringTheWriteLeavesNoTemporary) {
-  writeBytes(path("big.abnf"), "#ABNF 1.0;\n$a = x" + QByteArray("{}").repeated(2500000) + ";\n");
+// long to write: tags of '&', each written as "&amp;".
+struct EndingSignal {
+  int number;
+  const char* name;
+};
+
+void PrintTo(const EndingSignal& s, std::ostream* os) { *os << s.name; }
+
+std::vector<EndingSignal> endingSignals() {
+  return {{SIGTERM, "TERM"}, {SIGINT, "INT"},   {SIGHUP, "HUP"},       {SIGQUIT, "QUIT"},     {SIGUSR1, "USR1"},
+          {SIGUSR2, "USR2"}, {SIGALRM, "ALRM"}, {SIGPIPE, "PIPE"},     {SIGABRT, "ABRT"},     {SIGTRAP, "TRAP"},
+          {SIGSYS, "SYS"},   {SIGXCPU, "XCPU"}, {SIGXFSZ, "XFSZ"},     {SIGVTALRM, "VTALRM"}, {SIGPROF, "PROF"},
+          {SIGIO, "IO"},     {SIGPWR, "PWR"},   {SIGSTKFLT, "STKFLT"}, {SIGRTMIN, "RTMIN"},   {SIGRTMAX, "RTMAX"}};
+}
+
+class SignalDuringTheWrite : public ConverterPathsTest, public ::testing::WithParamInterface<EndingSignal> {};
+
+TEST_P(SignalDuringTheWrite, LeavesNoTemporary) {
+  writeBytes(path("big.abnf"), "#ABNF 1.0;\n$a = x" + ("{" + QByteArray(1900000, '&') + "}").repeated(4) + ";\n");
   const QByteArray program = QFile::encodeName(kProgram);
   const QByteArray input = QFile::encodeName(path("big.abnf"));
   const QByteArray output = QFile::encodeName(path("big.grxml"));
-  for (const int signal : {SIGTERM, SIGINT}) {
-    bool caughtWriting = false;
-    // The write may, rarely, end before the signal arrives; then the run
-    // is tried again.
-    for (int attempt = 0; attempt < 3 && !caughtWriting; ++attempt) {
-      const int notify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-      ASSERT_GE(notify, 0);
-      ASSERT_GE(::inotify_add_watch(notify, QFile::encodeName(dir_.path()).constData(), IN_CREATE), 0);
-      // The signals take their default action in the converter, whatever
-      // the test program does with them.
-      posix_spawnattr_t attributes;
-      posix_spawnattr_init(&attributes);
-      sigset_t set;
-      sigemptyset(&set);
-      posix_spawnattr_setsigmask(&attributes, &set);
-      sigaddset(&set, SIGTERM);
-      sigaddset(&set, SIGINT);
-      posix_spawnattr_setsigdefault(&attributes, &set);
-      posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-      char* const argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(input.constData()),
-                            const_cast<char*>(output.constData()), nullptr};
-      pid_t pid = 0;
-      ASSERT_EQ(::posix_spawn(&pid, program.constData(), nullptr, &attributes, argv, environ), 0);
-      posix_spawnattr_destroy(&attributes);
+  const int signal = GetParam().number;
+  // The signals that dump a core would leave one in the folder.
+  rlimit coreLimit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_CORE, &coreLimit), 0);
+  const rlimit noCore{0, coreLimit.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
+  bool caughtWriting = false;
+  // The write may, rarely, end before the signal arrives; then the run
+  // is tried again.
+  for (int attempt = 0; attempt < 3 && !caughtWriting; ++attempt) {
+    const int notify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(notify, 0);
+    ASSERT_GE(::inotify_add_watch(notify, QFile::encodeName(dir_.path()).constData(), IN_CREATE), 0);
+    // The signals take their default action in the converter, whatever
+    // the test program does with them.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t set;
+    sigemptyset(&set);
+    posix_spawnattr_setsigmask(&attributes, &set);
+    for (const EndingSignal& each : endingSignals()) sigaddset(&set, each.number);
+    posix_spawnattr_setsigdefault(&attributes, &set);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    char* const argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(input.constData()),
+                          const_cast<char*>(output.constData()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, program.constData(), nullptr, &attributes, argv, environ), 0);
+    posix_spawnattr_destroy(&attributes);
 
-      // Waits for the temporary to appear, or the converter to end.
-      bool created = false;
-      int status = 0;
-      bool ended = false;
-      for (int waited = 0; !created && !ended && waited < kConverterWaitMs; waited += 10) {
-        pollfd ready{notify, POLLIN, 0};
-        if (::poll(&ready, 1, 10) > 0) {
-          alignas(inotify_event) char events[4096];
-          const ssize_t n = ::read(notify, events, sizeof events);
-          for (ssize_t at = 0; at < n;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-            if (event->len > 0 && QByteArray(event->name).endsWith(".part")) created = true;
-            at += ssize_t(sizeof(inotify_event) + event->len);
-          }
+    // Waits for the temporary to appear, or the converter to end.
+    bool created = false;
+    int status = 0;
+    bool ended = false;
+    for (int waited = 0; !created && !ended && waited < kConverterWaitMs; waited += 10) {
+      pollfd ready{notify, POLLIN, 0};
+      if (::poll(&ready, 1, 10) > 0) {
+        alignas(inotify_event) char events[4096];
+        const ssize_t n = ::read(notify, events, sizeof events);
+        for (ssize_t at = 0; at < n;) {
+          const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+          if (event->len > 0 && QByteArray(event->name).endsWith(".part")) created = true;
+          at += ssize_t(sizeof(inotify_event) + event->len);
         }
-        if (!created) ended = ::waitpid(pid, &status, WNOHANG) == pid;
       }
-      ::close(notify);
-      ASSERT_TRUE(created || ended) << "the converter neither wrote nor ended";
-      if (created) {
-        ::kill(pid, SIGSTOP);
-        ::kill(pid, signal);
-        ::kill(pid, SIGCONT);
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-      }
-      caughtWriting = WIFSIGNALED(status);
-      if (caughtWriting) {
-        EXPECT_EQ(WTERMSIG(status), signal);
-        EXPECT_FALSE(QFile::exists(path("big.grxml"))) << strsignal(signal);
-      } else {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << strsignal(signal);
-        QFile::remove(path("big.grxml"));
-      }
-      // Nothing half-written is left, whether the signal came in time or not.
-      EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"big.abnf", "victim.txt"}))
-          << strsignal(signal);
+      if (!created) ended = ::waitpid(pid, &status, WNOHANG) == pid;
     }
-    EXPECT_TRUE(caughtWriting) << strsignal(signal) << " never came during the write";
+    ::close(notify);
+    ASSERT_TRUE(created || ended) << "the converter neither wrote nor ended";
+    if (created) {
+      ::kill(pid, SIGSTOP);
+      ::kill(pid, signal);
+      ::kill(pid, SIGCONT);
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    }
+    caughtWriting = WIFSIGNALED(status);
+    if (caughtWriting) {
+      EXPECT_EQ(WTERMSIG(status), signal) << strsignal(signal);
+      EXPECT_FALSE(QFile::exists(path("big.grxml"))) << strsignal(signal);
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << strsignal(signal);
+      QFile::remove(path("big.grxml"));
+    }
+    // Nothing half-written is left, whether the signal came in time or not.
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"big.abnf", "victim.txt"}))
+        << strsignal(signal);
+  }
+  EXPECT_TRUE(caughtWriting) << strsignal(signal) << " never came during the write";
+  ASSERT_EQ(::setrlimit(RLIMIT_CORE, &coreLimit), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Abnf2Xml, SignalDuringTheWrite, ::testing::ValuesIn(endingSignals()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A write past the file-size limit fails as any failed write does: a
+// report of why, the status of a fault of the files, and no output nor
+// temporary left, an old output removed; the limit does not end the run.
+TEST_F(ConverterPathsTest, AWritePastTheFileSizeLimitIsReported) {
+  // Some 3 MB of output against a limit of 1 MiB.
+  writeBytes(path("big.abnf"), "#ABNF 1.0;\n$a = x" + QByteArray("{}").repeated(200000) + ";\n");
+  writeBytes(path("big.grxml"), "an old result\n");
+  QProcess process;
+  process.setWorkingDirectory(dir_.path());
+  process.setChildProcessModifier([] {
+    const rlimit limit{rlim_t(1) << 20, rlim_t(1) << 20};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, SIG_DFL);
+  });
+  process.start(kProgram, {"big.abnf", "big.grxml"});
+  ASSERT_TRUE(process.waitForFinished(kConverterWaitMs));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 2);
+  EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
+            "abnf2xml: big.abnf: cannot write big.grxml: File too large\n");
+  EXPECT_EQ(readBytes(path("big.err")), "big.abnf: cannot write big.grxml: File too large\n");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"big.abnf", "big.err", "victim.txt"}));
+}
+
+// Names of files in reports and messages name by its code point what would
+// not show as itself, as a grammar's text does: the report stays one line
+// that reads as it is.
+TEST_F(ConverterPathsTest, NamesInReportsShowWhatWouldNotShowByCodePoint) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QString::fromUtf8("f\xe2\x81\xa7")));
+  struct Case {
+    const char* input;
+    const QByteArray* grammar;  // none: the input is missing
+    const char* output;
+    int status;
+    const char* report;  // how the error report starts; "" when none is written
+    const char* told;    // what standard error holds
+  } cases[] = {
+      {"b\xe2\x80\xaelmth.abnf", &kBroken, "out.grxml", 1, "b<U+202E>lmth.abnf: line 2, column 10: expected ')'", ""},
+      {"a\nb.abnf", &kBroken, "out.grxml", 1, "a<U+000A>b.abnf: line 2, column 10: expected ')'", ""},
+      {"m\xe2\x81\xa6.abnf", nullptr, "out.grxml", 2,
+       "m<U+2066>.abnf: cannot read the grammar: No such file or directory\n",
+       "abnf2xml: m<U+2066>.abnf: cannot read the grammar: No such file or directory\n"},
+      {"good.abnf", &kGood, "d\xe2\x80\x8f/out.grxml", 2, "",
+       "abnf2xml: the output folder d<U+200F> does not exist\n"},
+      {"good.abnf", &kGood, "f\xe2\x81\xa7", 2, "", "abnf2xml: the output f<U+2067> is a folder, not a file name\n"},
+  };
+  for (const Case& c : cases) {
+    const QString input = QString::fromUtf8(c.input);
+    if (c.grammar) writeBytes(path(input), *c.grammar);
+    const Outcome result = run({input, QString::fromUtf8(c.output)});
+    EXPECT_EQ(result.status, c.status) << c.input;
+    EXPECT_EQ(result.told.toStdString(), c.told) << c.input;
+    const QString report = QString::fromUtf8(readBytes(path("out.err")));
+    EXPECT_EQ(report.left(int(QString::fromUtf8(c.report).size())).toStdString(), c.report) << c.input;
+    EXPECT_EQ(report.count('\n'), *c.report ? 1 : 0) << report.toStdString();
+    EXPECT_EQ(hiddenCharacters(report), "") << report.toStdString();
+    QFile::remove(path(input));
+    QFile::remove(path("out.err"));
   }
 }
 

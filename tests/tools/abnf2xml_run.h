@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <map>
 #include <pugixml.hpp>
@@ -85,6 +87,22 @@ inline QByteArray utf16(const QString& text, bool bigEndian) {
     bytes.append(bigEndian ? lo : hi);
   }
   return bytes;
+}
+
+// The characters of a report that would not show as themselves (blanks
+// other than the space, controls but its line end, bidirectional and
+// zero-width ones), by code point; "" when none.
+inline std::string hiddenCharacters(const QString& report) {
+  static const char16_t kHidden[] = {0x00A0, 0x061C, 0x200B, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D,
+                                     0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0xFEFF};
+  std::string found;
+  for (qsizetype i = 0; i < report.size(); ++i) {
+    const char16_t c = report[i].unicode();
+    const bool control = (c < 0x20 && !(c == u'\n' && i == report.size() - 1)) || (c >= 0x7F && c <= 0x9F);
+    if (control || std::find(std::begin(kHidden), std::end(kHidden), c) != std::end(kHidden))
+      found += QStringLiteral("U+%1 ").arg(int(c), 4, 16, QLatin1Char('0')).toUpper().toStdString();
+  }
+  return found;
 }
 
 // Each test in a fresh folder, with the built program there to run.

@@ -75,6 +75,9 @@ TEST_P(Refuses, WithAReportAtTheFault) {
   // No combining mark is drawn on the '$' of a rule name.
   for (qsizetype i = 1; i < report.size(); ++i)
     EXPECT_FALSE(report[i - 1] == '$' && report[i].isMark()) << report.toStdString();
+  // Nothing in it hides or reorders what follows: such characters are
+  // named by their code points.
+  EXPECT_EQ(hiddenCharacters(report), "") << report.toStdString();
 }
 
 const Malformed kMalformed[] = {
@@ -127,6 +130,33 @@ const Malformed kMalformed[] = {
     {"unclosed_uri_with_blank", "#ABNF 1.0;\n$a = $<x y;\n$b = $<z>;\n", 2, 7, "not closed by '>'"},
     {"media_type_with_blank", "#ABNF 1.0;\n$a = $<x.grxml>~<text/x grxml>;\n", 2, 24,
      "the media type holds U+0020, which no media type holds"},
+    // What would not show in the output's type="..." is refused as a blank is.
+    {"media_type_with_right_to_left_override", "#ABNF 1.0;\n$a = $<x.grxml>~<text/x\xe2\x80\xaegrxml>;\n", 2, 24,
+     "the media type holds U+202E, which no media type holds"},
+    {"media_type_with_no_break_space", "#ABNF 1.0;\nlexicon <x.pls>~<application/x\xc2\xa0y>;\n$a = x;\n", 2, 31,
+     "the media type holds U+00A0, which no media type holds"},
+    {"media_type_with_arabic_letter_mark", "#ABNF 1.0;\n$a = $<x.grxml>~<\xd8\x9ctext/x>;\n", 2, 18,
+     "the media type holds U+061C"},
+    {"media_type_with_zero_width_space", "#ABNF 1.0;\n$a = $<x.grxml>~<text/x\xe2\x80\x8b>;\n", 2, 24,
+     "the media type holds U+200B"},
+    // Text quoted from the grammar names what would not show by its code
+    // point, whatever the message: a language, a rule name, a token, the
+    // character found.
+    {"language_with_right_to_left_override", "#ABNF 1.0;\nlanguage en\xe2\x80\xaeUS;\n", 2, 10,
+     "expected a language code such as en-US, found 'en<U+202E>US'"},
+    {"language_with_no_break_space", "#ABNF 1.0;\nlanguage en\xc2\xa0US;\n", 2, 10, "found 'en<U+00A0>US'"},
+    {"attached_language_with_isolate", "#ABNF 1.0;\n$a = oui!fr\xe2\x81\xa6" "CA;\n", 2, 10,
+     "found 'fr<U+2066>CA'"},
+    {"rule_name_with_right_to_left_override", "#ABNF 1.0;\n$a\xe2\x80\xae" "b = x;\n", 2, 1,
+     "the rule name $a<U+202E>b holds U+202E, which the XML form cannot hold"},
+    {"root_name_with_arabic_letter_mark", "#ABNF 1.0;\nroot $a\xd8\x9c;\n$a = x;\n", 2, 6,
+     "the rule name $a<U+061C> holds U+061C"},
+    {"dtmf_token_with_right_to_left_mark", "#ABNF 1.0;\nmode dtmf;\n$k = 1\xe2\x80\x8f;\n", 3, 6,
+     "must be one key (0-9, *, #, A-D, star, pound), found '1<U+200F>'"},
+    {"dtmf_token_with_zero_width_space", "#ABNF 1.0;\nmode dtmf;\n$k = 1\xe2\x80\x8b" "2;\n", 3, 6,
+     "found '1<U+200B>2'"},
+    {"left_to_right_override_found", "#ABNF 1.0;\n$a = x;\n\xe2\x80\xad", 3, 1,
+     "expected a declaration or a rule definition, found '<U+202D>'"},
     // A language attachment runs to a blank or a delimiter, whole.
     {"language_into_token", "#ABNF 1.0;\n$a = oui!en_US merci;\n", 2, 10, "found 'en_US'"},
     {"language_list", "#ABNF 1.0;\n$a = non!de,ja;\n", 2, 10, "found 'de,ja'"},
@@ -349,6 +379,24 @@ TEST_F(ConverterTest, UrisAreWellFormedOrRefusedAtTheirFault) {
       {"a/\xef\xbb\xbf" "b", 2, "holds U+FEFF, a bidirectional or invisible formatting character, which a URI holds "
                               "only escaped, as %EF%BB%BF"},
       {"a\xe2\x80\x90" "b\xe2\x80\xaf" "c", -1, ""},
+      {"a\xd8\x9c" "b", 1, "holds U+061C, a bidirectional or invisible formatting character, which a URI holds only "
+                          "escaped, as %D8%9C"},
+      // Ports are 16-bit, leading zeros counting for nothing; a larger one
+      // is refused at its first digit, however long.
+      {"http://x:65535/a", -1, ""},
+      {"http://x:0000065535/a", -1, ""},
+      {"//[::1]:080", -1, ""},
+      {"http://x:65536/a", 9, "has a port above 65535, the highest a port can be"},
+      {"http://x:2147483648/", 9, "has a port above 65535"},
+      {"http://x:000002147483648/", 9, "has a port above 65535"},
+      {"//[::1]:18446744073709551616123", 8, "has a port above 65535"},
+      // Characters for private use belong to the query alone: not to the
+      // host nor to the user part, of any plane.
+      {"http://x/a?q=\xee\x80\x80\xf3\xb0\x80\x80", -1, ""},
+      {"http://\xee\x80\x80/a", 7, "holds '\xee\x80\x80' (U+E000), a character for private use, outside its query "
+                                  "(write it as %EE%80%80)"},
+      {"http://u\xf3\xb0\x80\x80@x/", 8, "holds '\xf3\xb0\x80\x80' (U+F0000), a character for private use"},
+      {"//x\xf4\x8f\xbf\xbd:1/", 3, "holds '\xf4\x8f\xbf\xbd' (U+10FFFD), a character for private use"},
   };
   for (const Place& place : places) {
     for (const Case& c : cases) {
@@ -505,6 +553,11 @@ TEST_F(ConverterTest, PathsThatWouldLoseAFileAreRefused) {
       {{"g.abnf", "out.err"}, "has the name of its own error report"},
       {{"r.err", "r.grxml"}, "the error report beside the output, r.err, is the grammar itself"},
       {{"g.abnf", "missing/out.grxml"}, "the output folder missing does not exist"},
+      // A folder that cannot be looked at is not said to be missing: a
+      // name past the longest a folder takes, a path past the longest the
+      // system takes.
+      {{"g.abnf", QString(256, 'd') + "/out.grxml"}, "cannot be reached: File name too long"},
+      {{"g.abnf", QString("d/").repeated(2100) + "out.grxml"}, "cannot be reached: File name too long"},
       {{"g.abnf", "sub"}, "is a folder"},
   };
   for (const Case& c : cases) {

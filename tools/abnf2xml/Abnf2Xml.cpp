@@ -3,6 +3,7 @@
 #include "AbnfParser.h"
 #include "AbnfSource.h"
 #include "ConverterFiles.h"
+#include "ReportText.h"
 #include "SrgsXmlWriter.h"
 
 #include <cstdio>
@@ -26,7 +27,9 @@ bool sameFile(const std::string& a, const std::string& b) {
          fs::equivalent(canonicalA, canonicalB, error);
 }
 
-void tellTheUser(const std::string& line) { std::fprintf(stderr, "abnf2xml: %s\n", line.c_str()); }
+void tellTheUser(const std::string& line) {
+  std::fprintf(stderr, "abnf2xml: %s\n", readableInReport(line).c_str());
+}
 
 }  // namespace
 
@@ -35,7 +38,13 @@ std::string pathFault(const std::string& inputPath, const std::string& outputPat
   fs::path folder = fs::path(outputPath).parent_path();
   if (folder.empty()) folder = ".";
   std::error_code error;
-  if (!fs::is_directory(folder, error)) return "the output folder " + folder.string() + " does not exist";
+  if (!fs::is_directory(folder, error)) {
+    // Only a folder that is not there is missing; one that cannot be
+    // looked at (a path too long, a folder not to be entered) says why.
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+      return "the output folder " + folder.string() + " cannot be reached: " + error.message();
+    return "the output folder " + folder.string() + " does not exist";
+  }
   if (outputName.empty() || fs::is_directory(outputPath, error))
     return "the output " + outputPath + " is a folder, not a file name";
   if (sameFile(inputPath, outputPath))
@@ -69,7 +78,7 @@ Conversion convertAbnf(const std::string& bytes, size_t maxXmlTextBytes) {
     result.ok = true;
   } catch (const AbnfError& error) {
     result.at = error.at();
-    result.message = error.what();
+    result.message = readableInReport(error.what());
   }
   return result;
 }
@@ -79,8 +88,9 @@ std::string errorFilePath(const std::string& outputPath) {
 }
 
 std::string errorLine(const std::string& inputName, Position at, const std::string& message) {
-  return inputName + ": line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " +
-         message + "\n";
+  return readableInReport(inputName + ": line " + std::to_string(at.line) + ", column " +
+                          std::to_string(at.column) + ": " + message) +
+         "\n";
 }
 
 int convertFile(const std::string& inputPath, const std::string& outputPath) {
@@ -93,9 +103,10 @@ int convertFile(const std::string& inputPath, const std::string& outputPath) {
   const std::string errorPath = errorFilePath(outputPath);
   const std::string inputName = fs::path(inputPath).filename().string();
   auto fileFault = [&](const std::string& message) {
-    tellTheUser(inputName + ": " + message);
+    const std::string line = readableInReport(inputName + ": " + message);
+    tellTheUser(line);
     removeRegularFile(outputPath);
-    if (const std::string why = writeFileWhole(errorPath, inputName + ": " + message + "\n"); !why.empty())
+    if (const std::string why = writeFileWhole(errorPath, line + "\n"); !why.empty())
       tellTheUser("cannot write the error report " + errorPath + ": " + why);
     return kFileError;
   };

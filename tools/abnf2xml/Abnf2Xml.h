@@ -14,7 +14,7 @@ struct Conversion {
   bool ok = false;
   std::string xml;      // when ok
   Position at;          // when not ok
-  std::string message;  // when not ok
+  std::string message;  // when not ok, as a report shows it
 };
 
 // The largest grammar read: far above any hand-written one and room for a
@@ -30,7 +30,8 @@ Conversion convertAbnf(const std::string& bytes, size_t maxXmlTextBytes = kMaxXm
 // ("ABNFOutput.grxml" -> "ABNFOutput.err").
 std::string errorFilePath(const std::string& outputPath);
 
-// One line of the error report: "NAME: line L, column C: MESSAGE".
+// One line of the error report: "NAME: line L, column C: MESSAGE", as a
+// report shows it.
 std::string errorLine(const std::string& inputName, Position at, const std::string& message);
 
 // Exit statuses of the program.
@@ -39,12 +40,12 @@ inline constexpr int kGrammarError = 1;
 inline constexpr int kFileError = 2;
 
 // Why the converter refuses to run with these paths, "" when it runs: the
-// output folder is missing, the output is a folder, the output is the
-// input (compared once "." and ".." and symbolic links are resolved), the
-// error report beside the output would be the output or the input, or
-// something other than a regular file (a device, a FIFO, a folder, a
-// symbolic link) stands at the output or the error report, which a run
-// would replace or remove.
+// output folder is missing or cannot be reached (and why: a path too long,
+// say), the output is a folder, the output is the input (compared once "."
+// and ".." and symbolic links are resolved), the error report beside the
+// output would be the output or the input, or something other than a
+// regular file (a device, a FIFO, a folder, a symbolic link) stands at the
+// output or the error report, which a run would replace or remove.
 std::string pathFault(const std::string& inputPath, const std::string& outputPath);
 
 // Refuses paths that pathFault finds fault with: a message on standard

@@ -1,6 +1,7 @@
 #include "AbnfParser.h"
 
 #include "AbnfSource.h"
+#include "ReportText.h"
 #include "SrgsXmlWriter.h"
 #include "UriReference.h"
 #include "XmlNames.h"
@@ -340,9 +341,12 @@ private:
   std::string mediaType() {
     Position at;
     const std::u32string text = bracketed("the media type", at);
-    if (const auto blank = std::find_if(text.begin(), text.end(), isBlank); blank != text.end())
-      fail({at.line, at.column + 1 + static_cast<int>(blank - text.begin())},
-           "the media type holds " + describeCharacter(*blank) + ", which no media type holds");
+    // What would not show in type="..." (a blank, an invisible or a
+    // reordering character) has no place in a media type.
+    const auto hidden = [](char32_t c) { return c == U' ' || isNamedByCodePoint(c); };
+    if (const auto bad = std::find_if(text.begin(), text.end(), hidden); bad != text.end())
+      fail({at.line, at.column + 1 + static_cast<int>(bad - text.begin())},
+           "the media type holds " + describeCharacter(*bad) + ", which no media type holds");
     return utf8(text);
   }
 

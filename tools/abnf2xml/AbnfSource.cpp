@@ -1,6 +1,6 @@
 #include "AbnfSource.h"
 
-#include "XmlNames.h"
+#include "ReportText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -58,36 +58,11 @@ void append(std::u32string& text, char32_t c) {
 std::u32string decodeUtf8(const std::string& bytes) {
   std::u32string text;
   text.reserve(bytes.size());
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    int extra = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-      c = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1;
-      c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2;
-      c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3;
-      c = lead & 0x07;
-    } else {
-      failAfter(text, "the text is not valid UTF-8");
-    }
-    for (int k = 1; k <= extra; ++k) {
-      if (i + k >= bytes.size()) failAfter(text, "the text is not valid UTF-8");
-      const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) failAfter(text, "the text is not valid UTF-8");
-      c = (c << 6) | (next & 0x3F);
-    }
-    // Overlong forms would let one character be spelled several ways.
-    static const char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kSmallest[extra]) failAfter(text, "the text is not valid UTF-8");
-    append(text, c);
-    i += static_cast<size_t>(extra) + 1;
+  for (size_t i = 0; i < bytes.size();) {
+    const Utf8Character next = utf8CharacterAt(bytes, i);
+    if (next.length == 0) failAfter(text, "the text is not valid UTF-8");
+    append(text, next.c);
+    i += next.length;
   }
   return text;
 }

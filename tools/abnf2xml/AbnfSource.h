@@ -4,6 +4,7 @@
 // and a cursor over them that knows its line and column.
 #include "AbnfGrammar.h"
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -26,6 +27,43 @@ private:
 // the byte-order mark, bytes that are not valid in the encoding (at the
 // place of the first), and characters an XML document cannot hold.
 std::u32string decodeSource(const std::string& bytes);
+
+// The character whose UTF-8 form starts at bytes[at], and how many bytes
+// that form takes: 0 when no shortest form of a character starts there (a
+// stray byte, a form cut short, an overlong one, which would let one
+// character be spelled several ways). What the form decodes to is the
+// caller's to judge.
+struct Utf8Character {
+  char32_t c = 0;
+  size_t length = 0;
+};
+inline Utf8Character utf8CharacterAt(const std::string& bytes, size_t at) {
+  const unsigned char lead = static_cast<unsigned char>(bytes[at]);
+  if (lead < 0x80) return {lead, 1};
+  size_t extra = 0;
+  char32_t c = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    c = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    c = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    c = lead & 0x07;
+  } else {
+    return {};
+  }
+  if (at + extra >= bytes.size()) return {};
+  for (size_t k = 1; k <= extra; ++k) {
+    const unsigned char next = static_cast<unsigned char>(bytes[at + k]);
+    if ((next & 0xC0) != 0x80) return {};
+    c = (c << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[extra]) return {};
+  return {c, extra + 1};
+}
 
 // UTF-8 of characters.
 std::string utf8(const std::u32string& text);

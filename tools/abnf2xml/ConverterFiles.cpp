@@ -103,6 +103,28 @@ std::string randomSuffix() {
   return hex;
 }
 
+// The signals whose default action ends the program, all but SIGKILL and
+// SIGSTOP, which cannot be caught: each one stopping a run removes the
+// temporary first.
+sigset_t endingSignals() {
+  sigset_t set;
+  ::sigemptyset(&set);
+  for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV,
+                           SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGSYS})
+    ::sigaddset(&set, signal);
+#ifdef SIGSTKFLT
+  ::sigaddset(&set, SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+  ::sigaddset(&set, SIGPWR);
+#endif
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) ::sigaddset(&set, signal);
+  return set;
+}
+
+// Faults of an instruction, which happen again when a handler returns.
+bool isFault(int signal) { return signal == SIGSEGV || signal == SIGBUS || signal == SIGILL || signal == SIGFPE; }
+
 // The temporary file being written, for a signal handler to remove: its
 // open folder and its name in a buffer set aside beforehand, valid while
 // armed. Set and cleared with the signals held back, so the handler never
@@ -111,14 +133,15 @@ int temporaryFolder = -1;
 char temporaryName[NAME_MAX + 1];
 volatile sig_atomic_t temporaryArmed = 0;
 
+// What each signal did before the handler took it over, for the handler to
+// hand it back.
+struct sigaction actionBefore[NSIG];
+
 // Holds back the signals that remove the temporary while in scope.
 class SignalsHeld {
 public:
   SignalsHeld() {
-    sigset_t held;
-    ::sigemptyset(&held);
-    ::sigaddset(&held, SIGTERM);
-    ::sigaddset(&held, SIGINT);
+    const sigset_t held = endingSignals();
     ::sigprocmask(SIG_BLOCK, &held, &before_);
   }
   ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -131,8 +154,17 @@ private:
 
 // Only calls safe in a signal handler: the temporary goes, and the signal
 // ends the program as it would have without the handler.
-void removeTemporaryAndEnd(int signal) {
+void removeTemporaryAndEnd(int signal, siginfo_t* info, void*) {
+  // A write past the file-size limit gets this signal from the kernel, as
+  // sent by the process itself, and then fails with EFBIG, which is
+  // reported as any failed write is. Sent by anyone else, it ends the run.
+  if (signal == SIGXFSZ && info->si_code == SI_USER && info->si_pid == ::getpid()) return;
   if (temporaryArmed) ::unlinkat(temporaryFolder, temporaryName, 0);
+  temporaryArmed = 0;
+  ::sigaction(signal, &actionBefore[signal], nullptr);
+  // A fault the kernel raised happens again on return, met by what was
+  // there before (the default end, or a sanitizer's report of the place).
+  if (isFault(signal) && info->si_code > 0) return;
   ::raise(signal);
 }
 
@@ -276,16 +308,20 @@ std::string writeFileWhole(const std::string& path, const std::string& bytes) {
 }
 
 void removeTemporaryOnSignals() {
-  for (const int signal : {SIGTERM, SIGINT}) {
+  const sigset_t ending = endingSignals();
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (::sigismember(&ending, signal) != 1) continue;
     struct sigaction before {};
     // A signal the caller ignores stays ignored: it ends nothing.
     if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+    actionBefore[signal] = before;
     struct sigaction action {};
-    action.sa_handler = removeTemporaryAndEnd;
-    ::sigemptyset(&action.sa_mask);
-    // The handler's signal is let through at once with its default action,
-    // which the handler raises again.
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    action.sa_sigaction = removeTemporaryAndEnd;
+    // No other ending signal interrupts the handler; its own is let through
+    // at once with the action it had before, which the handler raises again.
+    action.sa_mask = ending;
+    ::sigdelset(&action.sa_mask, signal);
+    action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
     ::sigaction(signal, &action, nullptr);
   }
 }

@@ -30,9 +30,11 @@ std::string readRegularFile(const std::string& path, size_t maxBytes, std::strin
 // written.
 std::string writeFileWhole(const std::string& path, const std::string& bytes);
 
-// From now on SIGTERM and SIGINT (unless ignored) remove the temporary file
-// being written before they end the program as they would have: stopping
-// a run leaves nothing half-written behind.
+// From now on every signal that would end the program (unless ignored)
+// removes the temporary file being written before it ends the program as
+// it would have: stopping a run leaves nothing half-written behind. A
+// write past the file-size limit fails as any failed write does, with the
+// reason "File too large", instead of ending the program.
 void removeTemporaryOnSignals();
 
 // Removes the path when it is a regular file; anything else stays.

@@ -1,7 +1,7 @@
 #include "UriReference.h"
 
 #include "AbnfSource.h"
-#include "XmlNames.h"
+#include "ReportText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +49,12 @@ std::string escaped(char32_t c) {
 }
 
 UriFault fault(size_t index, std::string reason) { return {index, std::move(reason)}; }
+
+UriFault privateUseFault(const Text& text, size_t index) {
+  return fault(index, "holds " + describeCharacter(text[index]) +
+                          ", a character for private use, outside its query (write it as " + escaped(text[index]) +
+                          ")");
+}
 
 UriFault bracketFault(const Text& text, size_t index) {
   return fault(index, "holds " + describeCharacter(text[index]) +
@@ -143,6 +149,9 @@ bool isIpFuture(const Text& text) {
   return true;
 }
 
+// Ports are 16-bit numbers.
+constexpr unsigned long kHighestPort = 65535;
+
 // The authority between "//" and the path: [user "@"] host [":" port].
 std::optional<UriFault> authorityFault(const Text& text, size_t begin, size_t end) {
   size_t host = begin;
@@ -151,8 +160,10 @@ std::optional<UriFault> authorityFault(const Text& text, size_t begin, size_t en
     if (const size_t second = text.find(U'@', at + 1); second < end)
       return fault(second, "holds a second '@' in its authority, where one parts the user from the host "
                            "(write it as %40)");
-    for (size_t i = begin; i < at; ++i)
+    for (size_t i = begin; i < at; ++i) {
       if (text[i] == U'[' || text[i] == U']') return bracketFault(text, i);
+      if (isPrivateUse(text[i])) return privateUseFault(text, i);
+    }
     host = at + 1;
   }
   size_t port = npos;
@@ -172,6 +183,7 @@ std::optional<UriFault> authorityFault(const Text& text, size_t begin, size_t en
   } else {
     for (size_t i = host; i < end; ++i) {
       if (text[i] == U'[' || text[i] == U']') return bracketFault(text, i);
+      if (isPrivateUse(text[i])) return privateUseFault(text, i);
       if (text[i] == U':') {
         port = i;
         break;
@@ -183,12 +195,17 @@ std::optional<UriFault> authorityFault(const Text& text, size_t begin, size_t en
   if (port != npos && port + 1 == end)
     return fault(port, "has a ':' after its host with no port after it (write the port's digits, or leave the ':' "
                        "out)");
-  if (port != npos)
-    for (size_t i = port + 1; i < end; ++i) {
-      if (text[i] == U'[' || text[i] == U']') return bracketFault(text, i);
-      if (!isDigit(text[i]))
-        return fault(i, "holds " + describeCharacter(text[i]) + " in its port, which is digits only");
-    }
+  if (port == npos) return std::nullopt;
+  // Leading zeros count for nothing; past the highest port the value stops
+  // growing, so no run of digits overflows it.
+  unsigned long value = 0;
+  for (size_t i = port + 1; i < end; ++i) {
+    if (text[i] == U'[' || text[i] == U']') return bracketFault(text, i);
+    if (!isDigit(text[i])) return fault(i, "holds " + describeCharacter(text[i]) + " in its port, which is digits only");
+    value = std::min(value * 10 + (text[i] - U'0'), kHighestPort + 1);
+  }
+  if (value > kHighestPort)
+    return fault(port + 1, "has a port above " + std::to_string(kHighestPort) + ", the highest a port can be");
   return std::nullopt;
 }
 
@@ -237,8 +254,7 @@ std::optional<UriFault> uriReferenceFault(const Text& text) {
     } else if (c == U'?' && !inFragment) {
       inQuery = true;
     } else if (isPrivateUse(c) && !inQuery) {
-      return fault(i, "holds " + describeCharacter(c) + ", a character for private use, outside its query (write it as " +
-                          escaped(c) + ")");
+      return privateUseFault(text, i);
     }
   }
   return std::nullopt;

@@ -5,11 +5,11 @@
 // syntax: a scheme of a letter then letters, digits, '+', '-' or '.'; an
 // authority of an optional user part before '@', a host (a name, or an IP
 // address in '[' and ']': the only place brackets may stand), an optional
-// port of digits; a path; one optional query after '?'; at most one
-// fragment after '#'. Characters outside that syntax are written as %HH
+// port of digits, at most 65535; a path; one optional query after '?'; at
+// most one fragment after '#'. Characters outside that syntax are written as %HH
 // escapes, and a '%' always starts one. Letters past ASCII are taken where
 // a name or a path may hold letters (an internationalised reference), as
-// the XML form takes them.
+// the XML form takes them; characters for private use only in the query.
 #include <cstddef>
 #include <optional>
 #include <string>

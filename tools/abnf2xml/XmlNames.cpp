@@ -1,9 +1,6 @@
 #include "XmlNames.h"
 
-#include "AbnfSource.h"
-
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 namespace abnf2xml {
@@ -96,31 +93,6 @@ char32_t firstNonNameChar(const std::u32string& text) {
   for (const char32_t c : text)
     if (!isXmlNameChar(c)) return c;
   return 0;
-}
-
-std::string codePointName(char32_t c) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-  return code;
-}
-
-std::string quotedCharacter(char32_t c) {
-  std::string quoted(1, '\'');
-  quoted += utf8(c);
-  quoted += '\'';
-  return quoted;
-}
-
-bool isInvisibleFormatting(char32_t c) {
-  return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
-         c == 0xFEFF;
-}
-
-std::string describeCharacter(char32_t c) {
-  const std::string code = codePointName(c);
-  if (c <= 0x20 || c == 0x7F || c == 0x85 || c == 0xA0 || c == 0x2028 || c == 0x2029 || isInvisibleFormatting(c))
-    return code;
-  return quotedCharacter(c) + " (" + code + ")";
 }
 
 }  // namespace abnf2xml
