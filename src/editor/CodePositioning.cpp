@@ -9,17 +9,50 @@ bool namesAState(const QString& stateName) {
   return !stateName.isEmpty() && stateName.compare(kFunctionRowMarker, Qt::CaseInsensitive) != 0;
 }
 
-bool lineStartsWithState(const QString& lineText, const QString& stateName) {
-  if (stateName.isEmpty()) return false;
-  const qsizetype at = lineText.trimmed().indexOf(stateName, 0, Qt::CaseInsensitive);
-  return at >= 0 && at <= 2;
+namespace {
+
+// Where the state's name stands in the line, when the line belongs to it.
+qsizetype stateNameAt(const QString& trimmedLine, const QString& stateName) {
+  if (stateName.isEmpty()) return -1;
+  const qsizetype at = trimmedLine.indexOf(stateName, 0, Qt::CaseInsensitive);
+  return at >= 0 && at <= 2 ? at : -1;
 }
 
-int findStateLine(const std::function<QString(int)>& lineText, int startLine, const QString& stateName) {
+bool isNameCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+enum class StateMatch { None, LongerName, WholeName };
+
+StateMatch matchState(const QString& lineText, const QString& stateName) {
+  const QString trimmed = lineText.trimmed();
+  const qsizetype at = stateNameAt(trimmed, stateName);
+  if (at < 0) return StateMatch::None;
+  const qsizetype after = at + stateName.size();
+  return after < trimmed.size() && isNameCharacter(trimmed.at(after)) ? StateMatch::LongerName
+                                                                       : StateMatch::WholeName;
+}
+
+}  // namespace
+
+bool lineStartsWithState(const QString& lineText, const QString& stateName) {
+  return stateNameAt(lineText.trimmed(), stateName) >= 0;
+}
+
+int findStateLine(const std::function<QString(int)>& lineText, int lineCount, int startLine,
+                  const QString& stateName) {
   // Every line counts, the first ones included: a state defined at the top
   // of a file must be reachable.
-  for (int line = startLine; line >= 0; --line)
-    if (lineStartsWithState(lineText(line), stateName)) return line;
+  if (startLine >= 0 && lineStartsWithState(lineText(startLine), stateName)) return startLine;
+  int longerName = -1;
+  const int farthest = std::max(startLine, lineCount - 1 - startLine);
+  for (int distance = 1; distance <= farthest; ++distance) {
+    for (const int line : {startLine - distance, startLine + distance}) {
+      if (line < 0 || line >= lineCount) continue;
+      const StateMatch match = matchState(lineText(line), stateName);
+      if (match == StateMatch::WholeName) return line;
+      if (match == StateMatch::LongerName && longerName < 0) longerName = line;
+    }
+  }
+  if (longerName >= 0) return longerName;
   for (int line = startLine; line >= 0; --line)
     if (lineText(line).trimmed().contains(QStringLiteral("script"), Qt::CaseInsensitive)) return line;
   return startLine;
@@ -30,7 +63,7 @@ CodeViewPlan planCodeView(const std::function<QString(int)>& lineText, int lineC
   CodeViewPlan plan;
   if (namesAState(stateName)) {
     if (lLineNo < 0) return plan;
-    int line = findStateLine(lineText, lLineNo, stateName);
+    int line = findStateLine(lineText, lineCount, lLineNo, stateName);
     if (lineCount < 2) {
       line = 0;
     } else if (line >= lineCount) {

@@ -19,10 +19,15 @@ bool namesAState(const QString& stateName);
 // begins with the state name matches too; "goto = Name" does not.
 bool lineStartsWithState(const QString& lineText, const QString& stateName);
 
-// Searches from startLine up to line 0 for the state's line. When no line
+// The state's line, searched for from startLine, the line the last compile
+// gave it. Edits since then move definitions, in either direction, so the
+// nearest line below is as good as the nearest above (above wins a tie).
+// startLine itself wins when it matches at all; elsewhere a line where the
+// name stands whole beats one where it begins a longer name. When no line
 // matches, the nearest line at or above startLine whose text holds "script"
 // (any case) is taken; when there is none either, startLine itself.
-int findStateLine(const std::function<QString(int)>& lineText, int startLine, const QString& stateName);
+int findStateLine(const std::function<QString(int)>& lineText, int lineCount, int startLine,
+                  const QString& stateName);
 
 struct CodeViewPlan {
   int selectLine = -1;        // -1: nothing is selected

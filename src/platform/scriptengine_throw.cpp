@@ -7,6 +7,7 @@
 #include <private/qv4engine_p.h>
 #include <private/qv4functionobject_p.h>
 #include <private/qv4object_p.h>
+#include <private/qv4proxy_p.h>
 #include <private/qv4scopedvalue_p.h>
 #include <private/qv4string_p.h>
 
@@ -61,10 +62,20 @@ bool isProxy(QJSEngine& engine, const QJSValue& object) {
   return o && o->vtable()->type == QV4::Managed::Type_ProxyObject;
 }
 
+// A Proxy met on a prototype chain stands for its target: its own
+// getPrototypeOf trap is phrase code, but its target is read without
+// running any. Null for a revoked Proxy or a chain of Proxies too long.
+QV4::Heap::Object* pastProxies(QV4::Heap::Object* o) {
+  for (int depth = 0; o && o->vtable()->type == QV4::Managed::Type_ProxyObject; ++depth) {
+    if (depth == kMostPrototypes) return nullptr;
+    o = static_cast<QV4::Heap::ProxyObject*>(o)->target;
+  }
+  return o;
+}
+
 // How many prototypes stand between an Error object and the engine's own
 // error type it was made by: the classes of the phrase that extend it. 0
-// when the chain is not read on (a Proxy, whose look-up runs a trap) or
-// reaches no error type of the engine's.
+// when the chain reaches no error type of the engine's.
 int classesAboveErrorType(QJSEngine& engine, const QJSValue& error) {
   QV4::ExecutionEngine* v4 = engine.handle();
   const QV4::Object* const errorTypes[] = {v4->errorPrototype(),          v4->evalErrorPrototype(),
@@ -74,8 +85,7 @@ int classesAboveErrorType(QJSEngine& engine, const QJSValue& error) {
   QV4::Scope scope(v4);
   QV4::ScopedObject o(scope, QJSValuePrivate::asReturnedValue(&error));
   for (int depth = 0; o && depth < kMostPrototypes; ++depth) {
-    if (o->vtable()->type == QV4::Managed::Type_ProxyObject) return 0;
-    o = o->getPrototypeOf();
+    o = pastProxies(o->getPrototypeOf());
     if (!o) return 0;
     for (const QV4::Object* type : errorTypes)
       if (o->d() == type->d()) return depth;
@@ -143,12 +153,33 @@ ThrownText describeThrown(QJSEngine& engine, const QJSValue& value) {
   return text;
 }
 
+namespace {
+
+// A frame of a constructor that ran to make the thrown object: a class's
+// own is named so; the one the engine makes for a class that declares none
+// has neither name nor file. A function of the phrase without a name (a
+// callback) has its piece's file, and is never one.
+bool isConstructorFrame(const EngineFrame& frame) {
+  return frame.function == QLatin1String("constructor") || (frame.function.isEmpty() && frame.file.isEmpty());
+}
+
+// The engine raises a few errors (a second super()) with no place of their
+// own: their first frame has neither file nor line. The step that raises
+// them does not record where its frame stands, so that frame still names
+// its last call, or a line it never reached when it made none.
+bool raisedWithoutPlace(const QList<EngineFrame>& frames) {
+  return !frames.isEmpty() && frames.first().file.isEmpty() && frames.first().line <= 0;
+}
+
+}  // namespace
+
 const EngineFrame* failureFrame(const QList<EngineFrame>& frames, bool stackOverflow, int constructorFrames) {
   const EngineFrame* found = nullptr;
-  for (const EngineFrame& frame : frames) {
-    // A class's own constructor is named so; the one the engine makes for
-    // a class that declares none has no name.
-    if (constructorFrames > 0 && (frame.function == QLatin1String("constructor") || frame.function.isEmpty())) {
+  // Where such an error came from is known only as far as the call into
+  // the frame that raised it, the one below the engine's own.
+  for (qsizetype i = raisedWithoutPlace(frames) ? 2 : 0; i < frames.size(); ++i) {
+    const EngineFrame& frame = frames.at(i);
+    if (constructorFrames > 0 && isConstructorFrame(frame)) {
       --constructorFrames;
       continue;
     }

@@ -64,7 +64,9 @@ inline const QString kStackOverflowText = QStringLiteral("Maximum call stack siz
 // or, for a stack overflow, the one that made the call that did not fit.
 // Up to constructorFrames constructor frames on top are passed over, so an
 // error of a class of the phrase's own names the line that made it, as a
-// plain Error does. Null when no frame names a line.
+// plain Error does. For an error the engine raised without a place of its
+// own, the frame that raised it names no reliable line: its caller's call
+// is named. Null when no frame names a line.
 const EngineFrame* failureFrame(const QList<EngineFrame>& frames, bool stackOverflow, int constructorFrames = 0);
 
 }  // namespace vxa

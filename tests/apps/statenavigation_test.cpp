@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -177,6 +178,63 @@ TEST_F(StateNavigationTest, AnEditInAnyTabHoldsTheJumpIntoAnotherConversation) {
     editor->setModified(false);
   }
   EXPECT_EQ(seam->messages(), QStringList(3, kJumpLosesEditsQuestion));
+}
+
+// Edits since the compile move the states' definitions away from the lines
+// the compile gave them; a click in the list still lands on the state's own
+// definition, whether the edit was saved or not.
+class StaleStateLinesTest : public test::OwnScriptAppTest {
+protected:
+  StaleStateLinesTest() : OwnScriptAppTest(test::kTui + "StaleStateLines.vxa") {}
+};
+
+TEST_F(StaleStateLinesTest, AClickAfterAnEditLandsOnTheStatesOwnDefinition) {
+  startAndOpen(test::kTui + "StaleStateLines.vxa");
+  CodeEditor& editor = *form1().findChild<CodeEditor*>("CodeMaxVXA");
+  Grid& list = *form1().findChild<Grid*>("gridList");
+  form1().findChild<ExplorerPane*>("tabExplore")->setTab(ExplorerPane::List);
+  const QString eol = editor.text(0).endsWith("\r\n") ? "\r\n" : "\n";
+  auto lineOf = [&](const QString& start) {
+    for (int line = 0; line < editor.lineCount(); ++line)
+      if (editor.lineText(line).startsWith(start)) return line;
+    return -1;
+  };
+  auto removeLine = [&](int line) {
+    editor.selectLine(line);
+    editor.removeSelectedText();
+  };
+  // Each edit comes on top of those before it; nothing compiles in between.
+  struct Edit {
+    const char* what;
+    std::function<void()> apply;
+    bool save;
+  } edits[] = {
+      {"no edit", [] {}, false},
+      {"a line added at the top", [&] { editor.insertAt("// one more line" + eol, 0, 0); }, false},
+      {"the same, saved", [] {}, true},
+      {"three lines added above SayBalance",
+       [&] { editor.insertAt(QString("// more" + eol).repeated(3), lineOf("SayBalance = "), 0); }, false},
+      {"the first two lines removed, saved", [&] {
+         removeLine(0);
+         removeLine(0);
+       }, true},
+  };
+  const QStringList states = {"SayBalance", "ValidateAccount", "Welcome", "AnythingElse", "MainMenu"};
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    edit.apply();
+    if (edit.save) {
+      form1().editing().files().mnuSave->trigger();
+      ASSERT_FALSE(editor.modified());
+    }
+    for (const QString& state : states) {
+      SCOPED_TRACE(state.toStdString());
+      list.select(rowOfState(list, state), 1);
+      EXPECT_EQ(tabs().selectedTab(), 1);
+      EXPECT_EQ(editor.selection().startLine, lineOf(state + " = "));
+    }
+  }
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST(CodePositioning, StateSearchRunsUpwardToTheFirstLine) {
   } cases[] = {
       {4, "Menu", 4},         // defined on the line given
       {7, "menu", 4},         // any case, upward
-      {3, "Menu", 3},         // "goto = Menu" is too far in: no match, no "script" line, the start line
+      {3, "Menu", 4},         // "goto = Menu" is too far in: no match; the definition below is found
+      {2, "Menu", 4},
       {8, "Menu", 8},         // a longer name that begins with it matches
       {2, "Greeting", 0},     // line 0 is examined
       {1, "Greeting", 0},
@@ -56,7 +57,53 @@ TEST(CodePositioning, StateSearchRunsUpwardToTheFirstLine) {
   };
   auto text = [](int line) { return kScript.value(line); };
   for (const Case& c : cases)
-    EXPECT_EQ(findStateLine(text, c.start, c.state), c.found) << c.start << " " << c.state;
+    EXPECT_EQ(findStateLine(text, static_cast<int>(kScript.size()), c.start, c.state), c.found)
+        << c.start << " " << c.state;
+}
+
+// Lines edited since the compile move a state's definition away from the
+// line the compile gave it, up or down: the nearest definition of the state
+// itself is found, not another state nor the "script" fallback.
+TEST(CodePositioning, AStateMovedByEditsIsFoundAtItsNearestDefinition) {
+  const QStringList script = {
+      "Say = Backend",         // 0
+      "{",                     // 1
+      "    script = ;",        // 2
+      "}",                     // 3
+      "SayBalance = Backend",  // 4: begins with "Say"
+      "{",                     // 5
+      "}",                     // 6
+      "",                      // 7
+      "",                      // 8
+      "//Pay = PlayPhrase",    // 9: an old definition kept in a comment
+      "{",                     // 10
+      "}",                     // 11
+      "SayMore = Backend",     // 12
+      "Pay = Backend",         // 13
+      "Tail = Backend",        // 14
+      "{",                     // 15
+      "}",                     // 16
+  };
+  struct Case {
+    const char* what;
+    int start;
+    const char* state;
+    int found;
+  } cases[] = {
+      {"moved down by a line added above", 3, "SayBalance", 4},
+      {"moved up by a line removed above", 5, "SayBalance", 4},
+      {"moved far down", 0, "Tail", 14},
+      {"the compile's line is past the end now", 30, "Tail", 14},
+      {"the whole name beats a nearer longer one", 6, "say", 0},
+      {"a tie goes to the line above", 11, "Pay", 9},
+      {"only longer names: the nearest of them", 10, "Sa", 12},
+      {"a longer name on the start line still wins", 12, "Say", 12},
+      {"nowhere: the \"script\" line above, not a state below", 3, "Nowhere", 2},
+      {"nowhere, no \"script\" line above: the start line", 1, "Nowhere", 1},
+  };
+  auto text = [&](int line) { return script.value(line); };
+  for (const Case& c : cases)
+    EXPECT_EQ(findStateLine(text, static_cast<int>(script.size()), c.start, c.state), c.found) << c.what;
 }
 
 TEST(CodePositioning, PlansFromATable) {

@@ -176,6 +176,108 @@ TEST(ScriptEngine, AnythingThrownIsTheCallsErrorWithItsTextAndLine) {
   }
 }
 
+// A thrown error is told at the line that made it, wherever it is thrown
+// and whatever the classes between it and the engine's error type do. The
+// line marked "<-" is the one to name; the piece starts at line 20, so a
+// frame that names line 1 names no line of it.
+TEST(ScriptEngine, AThrownErrorIsToldAtTheLineThatMadeIt) {
+  struct Case {
+    const char* what;
+    const char* code;  // defines F, which throws
+  } cases[] = {
+      {"made in one function, thrown in another",
+       "function Make() {\n"
+       "  return new Error('m'); // <-\n"
+       "}\n"
+       "function F() {\n"
+       "  var e = Make();\n"
+       "  throw e;\n"
+       "}"},
+      {"made for a class by Reflect.construct in an anonymous callback",
+       "class E extends Error {}\n"
+       "function F() {\n"
+       "  [1].forEach(function () {\n"
+       "    throw Reflect.construct(Error, ['m'], E); // <-\n"
+       "  });\n"
+       "}"},
+      {"the same in an arrow callback",
+       "class E extends Error { constructor(m) { super(m); } }\n"
+       "function F() {\n"
+       "  [1].forEach(() => {\n"
+       "    throw Reflect.construct(Error, ['m'], E); // <-\n"
+       "  });\n"
+       "}"},
+      {"a class's own error thrown in an anonymous callback",
+       "class D extends Error {}\n"
+       "class E extends D {}\n"
+       "function F() {\n"
+       "  [1].forEach(function () {\n"
+       "    throw new E('m'); // <-\n"
+       "  });\n"
+       "}"},
+      {"a class whose prototype chain passes through a Proxy",
+       "class E extends Error {\n"
+       "  constructor(m) { super(m); }\n"
+       "}\n"
+       "Object.setPrototypeOf(E.prototype, new Proxy(Error.prototype, {getPrototypeOf() { ranUserCode = 1; }}));\n"
+       "function F() {\n"
+       "  throw new E('m'); // <-\n"
+       "}"},
+      {"a class without a constructor behind a Proxy, under another",
+       "class D extends Error {}\n"
+       "class E extends D {}\n"
+       "Object.setPrototypeOf(E.prototype, new Proxy(D.prototype, {}));\n"
+       "function F() {\n"
+       "  throw new E('m'); // <-\n"
+       "}"},
+      {"an error made in another class's constructor",
+       "class Account {\n"
+       "  constructor() {\n"
+       "    throw new Error('m'); // <-\n"
+       "  }\n"
+       "}\n"
+       "function F() {\n"
+       "  new Account();\n"
+       "}"},
+      // The engine records no place for a failing super(): the call that
+      // ran it is told.
+      {"an arrow that calls super() twice in a derived constructor",
+       "class E extends Error {\n"
+       "  constructor(m) {\n"
+       "    var once = () => { super(m); super(m); };\n"
+       "    once(); // <-\n"
+       "  }\n"
+       "}\n"
+       "function F() {\n"
+       "  throw new E('m');\n"
+       "}"},
+      {"a constructor that calls super() twice",
+       "class E extends Error {\n"
+       "  constructor(m) {\n"
+       "    super(m);\n"
+       "    super(m);\n"
+       "  }\n"
+       "}\n"
+       "function F() {\n"
+       "  throw new E('m'); // <-\n"
+       "}"},
+  };
+  constexpr int kFirstLine = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QStringList lines = QString(c.code).split('\n');
+    int marked = 0;
+    while (marked < lines.size() && !lines[marked].contains("// <-")) ++marked;
+    ASSERT_LT(marked, lines.size());
+    InProcessScriptEngine engine;
+    ASSERT_TRUE(engine.addCode(c.code, "Piece", kFirstLine));
+    EXPECT_THROW(engine.run("F"), ScriptFailure);
+    EXPECT_EQ(engine.lastError().line, kFirstLine + marked);
+    EXPECT_EQ(engine.lastError().source.toStdString(), lines[marked].toStdString());
+    EXPECT_EQ(engine.eval("typeof ranUserCode").toString(), "undefined");
+  }
+}
+
 // Top-level code that throws is refused as code with an error is (a
 // header that throws half way is no header), and a statement that throws
 // fails: each names its text and line.
