@@ -44,6 +44,16 @@ QString propNameTooLongText(const QString& strPropName) {
       .arg(kLongestPropName);
 }
 
+QString cutPastTheBound(const QString& text, qsizetype longest) {
+  return text.size() <= longest ? text : text.left(longest + 1);
+}
+
+std::optional<QString> propRefusal(const QString& strPropName, const QString& valueText) {
+  if (strPropName.size() > kLongestPropName) return propNameTooLongText(strPropName);
+  if (valueText.size() > kLongestPropValue) return propValueTooLongText(strPropName);
+  return std::nullopt;
+}
+
 PropertyBag::PropertyBag(Grid& gridProps, Logger log) : grid_(gridProps), log_(std::move(log)) {}
 
 void PropertyBag::ClearProps() {
@@ -95,10 +105,8 @@ QVariant PropertyBag::varGetPropObject(const QString& strPropName) const {
 
 void PropertyBag::AddProp(const QString& strPropName, const QVariant& vValue, const QString& strType) {
   runStep(testerProcedure("AddProp"), [&] {
-    if (strPropName.size() > kLongestPropName)
-      throw RuntimeError(errnum::kInvalidPropertyValue, propNameTooLongText(strPropName));
-    if (propValueText(vValue).size() > kLongestPropValue)
-      throw RuntimeError(errnum::kInvalidPropertyValue, propValueTooLongText(strPropName));
+    if (const auto refusal = propRefusal(strPropName, propValueText(vValue)))
+      throw RuntimeError(errnum::kInvalidPropertyValue, *refusal);
     int row = 0;
     if (bPropExists(strPropName, &row)) {
       grid_.setText(row, kValueCol, propValueText(vValue));

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 #include "phrasetester/PhraseTesterHost.h"
 
@@ -36,6 +37,16 @@ inline constexpr qsizetype kLongestPropName = 1000;
 // "xxx…" is longer than the 1000 characters a property's name holds; it
 // was not stored".
 QString propNameTooLongText(const QString& strPropName);
+
+// A name or value on its way to the bag (or into a question about it): a
+// text longer than `longest` is cut to one character more, so the bag
+// still refuses it with its own message while the whole text never has to
+// cross to the window.
+QString cutPastTheBound(const QString& text, qsizetype longest);
+
+// What the bag says when it refuses a name or value past its bounds;
+// nothing for one it takes.
+std::optional<QString> propRefusal(const QString& strPropName, const QString& valueText);
 
 // Gives the grid the bag's three columns and no data rows.
 void setUpPropertyBagColumns(Grid& gridProps);

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <climits>
 
 namespace vxa::phrasetester {
 
@@ -17,6 +18,14 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool holdsLineBreakOrComma(const QString& text) {
   return text.contains(u',') || text.contains(u'\r') || text.contains(u'\n');
+}
+
+// Nothing, or a regular file that may be replaced: never a folder, a link
+// or anything else.
+bool replaceableTarget(const QString& path) {
+  const QFileInfo target(path);
+  if (target.isSymLink()) return false;
+  return !target.exists() || target.isFile();
 }
 
 QStringList outputLines(QString text) {
@@ -33,6 +42,15 @@ bool isPlainResponseName(const QString& name) {
 
 QString unsafeResponseFileNameText(const QString& name) {
   return kUnsafeResponseFileNameText + u'"' + name + u'"';
+}
+
+bool isUsableResponseFileName(const QString& folder, const QString& name) {
+  if (!isPlainResponseName(name) || name == u'.') return false;
+  const QString path = folder + u'/' + name;
+  const QString partner = expectedOutputPath(path);
+  if (QFile::encodeName(name + kExpectedOutputSuffix).size() > NAME_MAX) return false;
+  if (QFile::encodeName(partner).size() >= PATH_MAX) return false;
+  return replaceableTarget(path) && replaceableTarget(partner);
 }
 
 std::optional<QString> responsePhraseFolder(const QString& root, const QString& conversation, const QString& phrase) {

@@ -38,6 +38,13 @@ bool isPlainResponseName(const QString& name);
 // message and the name in double quotes.
 QString unsafeResponseFileNameText(const QString& name);
 
+// Whether a name the user typed can be saved in `folder` as a response file
+// with its ".OUT" partner beside it, checked before anything is written: a
+// plain name, not ".", where nothing but a regular file stands under either
+// name, and short enough that the partner's name and path fit the file
+// system's limits.
+bool isUsableResponseFileName(const QString& folder, const QString& name);
+
 // root + conversation + "/" + phrase, or nothing when either name is not
 // plain. The root ends in "/".
 std::optional<QString> responsePhraseFolder(const QString& root, const QString& conversation, const QString& phrase);

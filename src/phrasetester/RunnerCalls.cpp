@@ -40,12 +40,11 @@ const QString kWriteOutput = QStringLiteral("writeOutput");
 
 QString str(const QVariantList& a, int i) { return a.value(i).toString(); }
 
-// A name or value for the bag as it crosses to the IDE: a text longer than
-// a property holds is cut to one character more, so that the bag refuses
-// it with its own message without the whole text being sent.
+// A name or value for the bag as it crosses to the IDE, cut past the
+// bound the bag holds.
 QVariant forTheBag(const QVariant& value, qsizetype longest) {
-  if (value.typeId() != QMetaType::QString || value.toString().size() <= longest) return value;
-  return value.toString().left(longest + 1);
+  if (value.typeId() != QMetaType::QString) return value;
+  return cutPastTheBound(value.toString(), longest);
 }
 }  // namespace
 

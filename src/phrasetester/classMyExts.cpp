@@ -37,6 +37,11 @@ void quietly(const QObject& member, F body) {
   }
 }
 
+// The name as a question shows it: one past the bag's bound is cut as it
+// is on its way to the bag, which then refuses the answer with its own
+// message, so the question is asked whatever the name's length.
+QString askedName(const QString& strPropName) { return cutPastTheBound(strPropName, kLongestPropName); }
+
 bool nameIn(const QString& name, std::initializer_list<const char*> names) {
   for (const char* n : names)
     if (name == QLatin1String(n)) return true;
@@ -260,25 +265,29 @@ int classMyExts::GetPropLong(const QString& strPropName, double lDefault) {
   int result = 0;
   quietly(*this, [&] {
     PropertyStore& bag = host_.bag();
+    const auto asLong = [&](double number) {
+      const double value = roundHalfEven(number);
+      if (!fitsInLong(value)) throw RuntimeError(errnum::kOverflow);
+      result = static_cast<int>(value);
+    };
     for (;;) {
-      const auto fromBag = [&] {
-        const double value = roundHalfEven(bag.lGetPropLong(strPropName));
-        if (!fitsInLong(value)) throw RuntimeError(errnum::kOverflow);
-        result = static_cast<int>(value);
-      };
-      if (answeredWithoutAsking(strPropName, fromBag)) return;
+      if (answeredWithoutAsking(strPropName, [&] { asLong(bag.lGetPropLong(strPropName)); })) return;
       std::optional<QString> answer;
       {
         ScriptEngine::WatchdogPause pause(host_.engine());
-        answer = interaction().input(strPropName + QStringLiteral(": "), QStringLiteral("GetPropLong - ") + strPropName,
-                                     numberText(lDefault));
+        answer = interaction().input(askedName(strPropName) + QStringLiteral(": "),
+                                     QStringLiteral("GetPropLong - ") + askedName(strPropName), numberText(lDefault));
         if (!answer || !isPlainNumber(*answer)) {
           // A notice cancelled is a run already stopped: ask no more.
           if (msgBox(kInvalidLongInputText, Buttons::OK) == Answer::Cancel) return;
           continue;
         }
       }
+      // A number answered is the result whether or not the bag takes it (a
+      // name too long for it), so the question is asked once.
       bag.AddProp(strPropName, *answer, QStringLiteral("LONG"));
+      asLong(leadingNumber(*answer));
+      return;
     }
   });
   return result;
@@ -291,7 +300,8 @@ QString classMyExts::GetPropString(const QString& strPropName, const QString& st
     if (answeredWithoutAsking(strPropName, [&] { result = bag.strGetPropString(strPropName); })) return;
     ScriptEngine::WatchdogPause pause(host_.engine());
     result = interaction()
-                 .input(strPropName + QStringLiteral(": "), QStringLiteral("GetPropString - ") + strPropName, strDefault)
+                 .input(askedName(strPropName) + QStringLiteral(": "),
+                        QStringLiteral("GetPropString - ") + askedName(strPropName), strDefault)
                  .value_or(QString());
     bag.AddProp(strPropName, result, QStringLiteral("STRING"));
   });
@@ -305,8 +315,8 @@ bool classMyExts::GetPropBool(const QString& strPropName, bool) {
     if (answeredWithoutAsking(strPropName, [&] { result = bag.bGetPropBool(strPropName); })) return;
     ScriptEngine::WatchdogPause pause(host_.engine());
     // Cancel (Escape, the close button) stops the run: nothing is stored.
-    const Answer answer = msgBox(strPropName + QStringLiteral(": Yes=TRUE, No=False"), Buttons::YesNoCancel,
-                                 QStringLiteral("GetPropBool - ") + strPropName);
+    const Answer answer = msgBox(askedName(strPropName) + QStringLiteral(": Yes=TRUE, No=False"),
+                                 Buttons::YesNoCancel, QStringLiteral("GetPropBool - ") + askedName(strPropName));
     if (answer == Answer::Cancel) return;
     result = answer == Answer::Yes;
     bag.AddProp(strPropName, result, QStringLiteral("BOOLEAN"));
@@ -322,7 +332,7 @@ double classMyExts::GetPropDate(const QString& strPropName) {
                               [&] { result = leadingNumber(bag.varGetPropObject(strPropName).toString()); }))
       return;
     ScriptEngine::WatchdogPause pause(host_.engine());
-    const QDateTime when = host_.askDate(QStringLiteral("Get date time: ") + strPropName);
+    const QDateTime when = host_.askDate(QStringLiteral("Get date time: ") + askedName(strPropName));
     // A cancelled date form (no date) stops the run: nothing is stored.
     if (!when.isValid()) return;
     result = localMilliseconds(when);

@@ -1,6 +1,7 @@
 // The tester window's response files: saving and loading the property bag,
 // the chooser, the default file of a phrase, and the response test.
 #include "phrasetester/PlayPhraseCommands.h"
+#include "phrasetester/PropertyBag.h"
 #include "phrasetester/ResponseFiles.h"
 #include "phrasetester/ResponseTest.h"
 #include "phrasetester/frmLoadResponseFile.h"
@@ -68,6 +69,11 @@ void frmPlayPhrase::cmdSavePropBag_Click() {
       msgBox(kUnsafeResponseNameText + refusedName(strCurrentConversationName, phrase));
       return;
     }
+    // Nothing is written unless the file and its partner both can be.
+    if (!isUsableResponseFileName(*folder, answer)) {
+      msgBox(unsafeResponseFileNameText(answer));
+      return;
+    }
     SaveResponseFile(*folder + u'/' + answer, true);
   });
 }
@@ -114,6 +120,12 @@ void frmPlayPhrase::LoadResponsesFromFile(const QString& strPath) {
   if (!text) return;
   for (const QString& line : responseLines(*text)) {
     const QStringList pieces = line.isEmpty() ? QStringList() : line.split(u',');
+    // What a file brings is held to the bounds of what a run stores; a
+    // row past them is refused by name and the others still load.
+    if (const auto refusal = propRefusal(pieces.value(0), pieces.value(1))) {
+      reportError(errnum::kInvalidPropertyValue, *refusal, here);
+      continue;
+    }
     const int row = bag.addRow();
     const QString keys[] = {kPropCol, kValueCol, kTypeCol};
     for (int i = 0; i < 3; ++i) {

@@ -102,8 +102,9 @@ bool processAlive(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 ||
 
 // Stands in front of the installed seam while a host call is answered and
 // adds up how long its boxes and forms were up: that time is the user's,
-// while the rest of the answer (the output pane, the bag, a prompt's file)
-// is work the run asked for.
+// and the only time a run's limit leaves out. A box opened from inside a
+// form that is up (a statement typed at a break asks a question) is inside
+// the form's time already and is not added again.
 class UsersTime : public Interaction {
 public:
   explicit UsersTime(std::shared_ptr<Interaction> seam) : seam_(std::move(seam)) {}
@@ -115,10 +116,13 @@ public:
     QElapsedTimer clock;
     clock.start();
     struct Add {
-      qint64& ms;
+      UsersTime& users;
       const QElapsedTimer& clock;
-      ~Add() { ms += clock.elapsed(); }
-    } add{ms_, clock};
+      ~Add() {
+        if (--users.open_ == 0) users.ms_ += clock.elapsed();
+      }
+    } add{*this, clock};
+    ++open_;
     return ask();
   }
 
@@ -150,6 +154,7 @@ public:
 private:
   std::shared_ptr<Interaction> seam_;
   qint64 ms_ = 0;
+  int open_ = 0;  // boxes and forms up now, one inside another
 };
 }  // namespace
 
@@ -313,13 +318,13 @@ bool ChildScriptEngine::quickCall(const QString& method, const QVariantList& arg
 QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& arguments, int backstop, bool quick) {
   Child* const child = child_.get();
   send({int(runner::Frame::Request), method, arguments, depth_ <= 1 && state_ ? state_() : QVariant()});
-  // The limit counts the child's own time, as its clock does: what it
-  // reported at its last host call, and the time since it went on after
-  // our answer. Drawing the window or answering (the user's time) is not
-  // counted.
+  // The limit is the call's wall time less the time its boxes and forms
+  // waited for the user: drawing, events, the pane's work and the messages
+  // between the two processes all count, so a phrase that only logs ends
+  // at the limit however slow the window is.
   QElapsedTimer timer;
   timer.start();
-  qint64 childOwn = 0, resumedAt = 0;
+  qint64 usersTime = 0, resumedAt = 0;
   for (;;) {
     // A nested call that ended the child ends this one with the same error.
     if (child_.get() != child) {
@@ -329,8 +334,7 @@ QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& 
     if (auto frame = child->frames.next()) {
       const auto kind = runner::Frame(frame->value(0).toInt());
       if (kind == runner::Frame::HostCall) {
-        childOwn = frame->value(3).toLongLong();
-        answerHostCall(*frame);
+        usersTime += answerHostCall(*frame);
         resumedAt = timer.elapsed();
         continue;
       }
@@ -362,7 +366,7 @@ QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& 
     const qint64 waited = timer.elapsed() - resumedAt;
     if ((quick && waited > backstop) || (waited > replyDeadline_ && processStopped(child->pid())))
       endChild({kScriptErrorEnded, runnerText(kRunnerNoAnswerText.arg(waited / 1000.0, 0, 'f', 1)), {}, 0});
-    if (!quick && childOwn + waited > backstop)
+    if (!quick && timer.elapsed() - usersTime > backstop)
       endChild({kScriptErrorStopped, kRunnerTimeLimitText.arg(limit_ / 1000.0), {}, 0});
     // The window stays live: Stop and Escape are read while the child runs.
     doEvents();
@@ -371,17 +375,12 @@ QVariant ChildScriptEngine::exchange(const QString& method, const QVariantList& 
   }
 }
 
-void ChildScriptEngine::answerHostCall(const QVariantList& frame) {
+qint64 ChildScriptEngine::answerHostCall(const QVariantList& frame) {
   QVariant result;
   int number = 0;
   QString description;
   const bool was = childWaiting_;
   childWaiting_ = true;
-  // The answer's own time counts towards the run's limit, the user's time
-  // at a box does not: a phrase that logs without end is ended by the
-  // limit however quick it is itself.
-  QElapsedTimer answering;
-  answering.start();
   struct InFront {
     std::shared_ptr<Interaction> previous = installedInteraction();
     std::shared_ptr<UsersTime> users = std::make_shared<UsersTime>(previous);
@@ -397,8 +396,10 @@ void ChildScriptEngine::answerHostCall(const QVariantList& frame) {
     description = e.description();
   }
   childWaiting_ = was;
-  const qint64 runsTime = std::max<qint64>(0, answering.elapsed() - seam.users->milliseconds());
-  send({int(runner::Frame::HostReply), result, number, description, runsTime});
+  // The child's clock leaves out the same time as ours.
+  const qint64 usersTime = seam.users->milliseconds();
+  send({int(runner::Frame::HostReply), result, number, description, usersTime});
+  return usersTime;
 }
 
 void ChildScriptEngine::interrupt() {

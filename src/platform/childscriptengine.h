@@ -133,7 +133,9 @@ private:
   QVariant exchange(const QString& method, const QVariantList& arguments, int backstop, bool quick = false);
   void ensureChild();
   std::unique_ptr<Child> startChild() const;
-  void answerHostCall(const QVariantList& frame);
+  // Answers one host call; returns how long its boxes and forms waited
+  // for the user.
+  qint64 answerHostCall(const QVariantList& frame);
   [[noreturn]] void endChild(const ScriptError& why);
   void send(const QVariantList& frame);
   bool loadPiece(const QString& method, const QString& code, const QString& fileName, int firstLine);

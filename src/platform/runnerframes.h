@@ -17,7 +17,7 @@ enum class Frame : int {
   Request = 1,    // IDE -> runner: method, arguments, call state
   Reply = 2,      // runner -> IDE: result, failed, error fields
   HostCall = 3,   // runner -> IDE: method, arguments
-  HostReply = 4,  // IDE -> runner: result, error number, error text, the answer's own milliseconds
+  HostReply = 4,  // IDE -> runner: result, error number, error text, the milliseconds its boxes waited for the user
   Interrupt = 5,  // IDE -> runner: stop the running call at once
 };
 

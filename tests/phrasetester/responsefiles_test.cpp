@@ -2,6 +2,7 @@
 // load), the names that may become folders, the comparison with a run's
 // output, and saving, loading and choosing them in the tester window.
 #include "../platform/settings_folder.h"
+#include "phrasetester/PropertyBag.h"
 #include "phrasetester/ResponseFiles.h"
 #include "phrasetester/frmLoadResponseFile.h"
 #include "phrasetester/frmPlayPhrase.h"
@@ -187,6 +188,33 @@ TEST_F(ResponseFileWindow, SaveRefusesANameThatIsAPath) {
   EXPECT_EQ(w_->strCurrentResponseFilePath, "");
 }
 
+// A name is refused before anything is written when the file or its
+// ".OUT" partner could not be written under it: ".", a folder's name, a
+// name whose partner's name is longer than the 255 bytes a file's name may
+// be (counted in bytes, not characters), and a name whose partner is a
+// folder. The longest name whose partner fits is saved, partner and all.
+TEST_F(ResponseFileWindow, SaveRefusesANameWhoseFileOrPartnerCannotBeWritten) {
+  QDir().mkpath(folder() + "/sub");
+  QDir().mkpath(folder() + "/held.txt.OUT");
+  const QStringList before = QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  w_->tester().bag().AddProp("Name", "Ann", "STRING");
+  const QString longest = QString(247, u'x') + ".txt";  // 251 bytes, its partner's 255
+  for (const QString& name : {QString("."), QString("sub"), "y" + longest, QString("held.txt"),
+                              QString(124, QChar(0xE9)) + ".txt"}) {  // 128 characters, 252 bytes
+    SCOPED_TRACE(name.toStdString());
+    seam_->answerInput(name);
+    seam_->answerMessage(Answer::OK, unsafeResponseFileNameText(name));
+    w_->cmdSavePropBag_Click();
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_TRUE(w_->strCurrentResponseFilePath.isEmpty());
+  }
+  seam_->answerInput(longest);
+  w_->cmdSavePropBag_Click();
+  EXPECT_EQ(fileBytes(folder() + "/" + longest), encodeResponseRows({{"Name", "Ann", "STRING"}}));
+  EXPECT_TRUE(QFileInfo(expectedOutputPath(folder() + "/" + longest)).isFile());
+}
+
 // The chooser's box takes typing too: a typed path is refused and the
 // chooser stays open; a listed name then loads.
 TEST_F(ResponseFileWindow, TheChooserRefusesATypedPath) {
@@ -222,6 +250,24 @@ TEST_F(ResponseFileWindow, LoadsRowForRowAndReportsShortLines) {
   w_->LoadResponsesFromFile(folder() + "/missing.txt");
   EXPECT_TRUE(bag().isEmpty());
   EXPECT_EQ(w_->strCurrentResponseFilePath, path);
+}
+
+// What a file brings is held to the bag's bounds: a row whose name or value
+// is longer than a property holds is refused, naming it, and the rows
+// around it load.
+TEST_F(ResponseFileWindow, LoadRefusesRowsPastTheBagsBounds) {
+  const QString hugeName(900000, u'N');
+  const QString path = folder() + "/default.txt";
+  writeBytes(path, encodeResponseRows({{"Name", "Ann", "STRING"},
+                                       {hugeName, "1", "STRING"},
+                                       {"Big", QString(5000000, u'v'), "STRING"},
+                                       {"Count", "2", "LONG"}}));
+  const std::string where = " in procedure LoadResponsesFromFile of Form frmPlayPhrase";
+  seam_->answerMessage(Answer::OK, "Error 380 (" + propNameTooLongText(hugeName) + ")" + QString::fromStdString(where));
+  seam_->answerMessage(Answer::OK, "Error 380 (" + propValueTooLongText("Big") + ")" + QString::fromStdString(where));
+  w_->LoadResponsesFromFile(path);
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  EXPECT_EQ(bag(), QStringList({"Name|Ann|STRING", "Count|2|LONG"}));
 }
 
 TEST_F(ResponseFileWindow, TheChooserPreselectsTheDefaultFileAndSaysWhenThereIsNone) {

@@ -1,7 +1,8 @@
 // Huge values from a phrase, through the tester window (offscreen, scripted
 // seam): the pane shows them cut with a note, the bag refuses them with its
-// message, and the run ends as it would have otherwise; the window's own
-// time (drawing, answering) never counts against the phrase's time limit.
+// message, and the run ends as it would have otherwise. The time limit is
+// the run's wall time less the user's time at its boxes: the window's own
+// work (drawing, answering) counts.
 #include "../platform/settings_folder.h"
 #include "phrasetester/PhraseRun.h"
 #include "phrasetester/PropertyBag.h"
@@ -11,6 +12,7 @@
 #include "support/scriptedinteraction.h"
 #include "testerparts.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,6 +20,9 @@
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using namespace vxa;
 using namespace vxa::phrasetester;
@@ -90,27 +95,35 @@ TEST_F(HugeValueWindow, AHugeValueIsShownCutOrRefusedAndTheRunEndsAsUsual) {
 }
 
 // A huge name, set or asked for and answered, is refused by the bag as a
-// huge value is: nothing lands in the bag, and the run goes on.
+// huge value is: nothing lands in the bag, and the run goes on. The name is
+// longer than one message to the window may carry, so a question shows it
+// cut, and each question is asked once, whatever the bag says.
 TEST_F(HugeValueWindow, AHugeNameIsRefusedByTheBag) {
-  const QString name(900000, u'N');
+  const QString name(1050000, u'N');
+  const QString shownName = name.left(kLongestPropName + 1);
   const struct {
-    const char* name;
-    QString body;
-    bool asked;
+    const char* call;
+    std::optional<QString> typed;  // the text answered, or a yes
+    QString prompt;                 // the question's text after the name
     QString shown;
   } cases[] = {
-      {"set", "SetPropString('N'.repeat(900000), 'v'); myLog('after');", false, "after\n"},
-      {"answered", "var a = GetPropString('N'.repeat(900000)); myLog('answered ' + a);", true, "answered yes\n"},
+      {"SetPropString(name, 'v'); myLog('after')", {}, {}, "after\n"},
+      {"myLog('answered ' + GetPropString(name))", QString("yes"), ": ", "answered yes\n"},
+      {"myLog('answered ' + GetPropLong(name))", QString("12.5"), ": ", "answered 12\n"},
+      {"myLog('answered ' + GetPropBool(name))", {}, ": Yes=TRUE, No=False", "answered true\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto w = open(c.body);
-    if (c.asked) seam_->answerInput(QString("yes"));
+    SCOPED_TRACE(c.call);
+    auto w = open("var name = 'N'.repeat(1050000); " + QString(c.call) + ";");
+    if (c.typed) seam_->answerInput(*c.typed);
+    if (!c.typed && !c.prompt.isEmpty()) seam_->answerMessage(Answer::Yes, shownName + c.prompt);
     seam_->answerMessageThat(Answer::OK, testing::HasSubstr(propNameTooLongText(name).toStdString()));
     const QString output = run(*w);
     EXPECT_TRUE(seam_->allAnswersUsed());
     EXPECT_EQ(output, c.shown);
     EXPECT_EQ(test::gridProps(*w).rows(), 1);  // nothing stored
+    if (!c.prompt.isEmpty()) EXPECT_EQ(seam_->messages().value(0), shownName + c.prompt);
+    seam_->clear();
   }
 }
 
@@ -124,40 +137,85 @@ TEST_F(HugeValueWindow, AHugeErrorIsShownCut) {
   EXPECT_LE(output.size(), kLongestShownLine + 1);
 }
 
-// A question whose name is too long to send to the window (the request
-// carries the name twice) is never answered empty: the phrase's call fails
-// at its line with the bound, no box is shown, and the run ends there.
-TEST_F(HugeValueWindow, AQuestionTooLongToSendIsTheRunsError) {
-  for (const char* question : {"GetPropString", "GetPropBool", "GetPropLong"}) {
-    SCOPED_TRACE(question);
-    auto w = open(QString("var a = %1('Q'.repeat(1050000)); myLog('answered ' + a);").arg(question));
+// The limit is the run's wall time: a window slow between the run's host
+// calls (drawing the pane, its event loop's other work) makes a flood of
+// lines end at the limit as surely as a pane slow to take each line. (A
+// stop after 20 s keeps a missed limit from hanging the test; it would say
+// "stopped", not the limit.)
+TEST_F(HugeValueWindow, TheTimeLimitCountsTheWindowsTimeBetweenCalls) {
+  const struct {
+    const char* name;
+    std::function<void(frmPlayPhrase&, QObject& owner)> slowDown;
+  } cases[] = {
+      {"a pane slow to draw",
+       [](frmPlayPhrase& w, QObject& owner) {
+         struct SlowPaint : QObject {
+           using QObject::QObject;
+           bool eventFilter(QObject*, QEvent* event) override {
+             if (event->type() == QEvent::Paint) QThread::msleep(50);
+             return false;
+           }
+         };
+         test::txtOutput(w).viewport()->installEventFilter(new SlowPaint(&owner));
+       }},
+      {"a window slow at every turn of its events",
+       [](frmPlayPhrase& w, QObject& owner) {
+         auto* turns = new QTimer(&owner);
+         QObject::connect(turns, &QTimer::timeout, [&w] {
+           if (w.tester().busy()) QThread::msleep(50);
+         });
+         turns->start(0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = open("for (;;) myLog('flood');");
+    w->show();
+    w->tester().engine().setTimeLimit(500);
+    QObject owner;
+    c.slowDown(*w, owner);
+    QTimer::singleShot(20000, &owner, [&w] { test::menuItem(*w, "mnuStopRun").trigger(); });
     const QString output = run(*w);
-    EXPECT_TRUE(output.startsWith("[ERROR]") && output.contains("longer than the 4194304 bytes") &&
-                output.endsWith(" on line 3\n"))
-        << output.left(300).toStdString();
-    EXPECT_FALSE(output.contains("answered"));
-    EXPECT_EQ(test::gridProps(*w).rows(), 1);  // nothing stored
+    EXPECT_TRUE(output.contains(kScriptStoppedPrefix + "The script ran longer than its time limit"))
+        << output.right(300).toStdString();
   }
 }
 
-// The window answers slowly (it draws, say, for 300 ms at every turn of its
-// event loop) while a phrase logs line after line: the phrase's own time is a few milliseconds,
-// so it runs to its end well past its one-second limit.
-TEST_F(HugeValueWindow, TheTimeLimitCountsThePhrasesTimeNotTheWindows) {
-  auto w = open("for (var i = 0; i < 8; ++i) myLog('line ' + i);");
-  w->tester().engine().setTimeLimit(1000);
-  QTimer slowWindow;
-  int slowTurns = 0;
-  QObject::connect(&slowWindow, &QTimer::timeout, [&] {
-    if (!w->tester().busy()) return;
-    ++slowTurns;
-    QThread::msleep(300);
-  });
-  slowWindow.start(0);
-  const QString output = run(*w);
-  EXPECT_GE(slowTurns, 5);  // the run took more than its limit of window time
-  EXPECT_FALSE(output.contains("[ERROR]")) << output.toStdString();
-  EXPECT_TRUE(output.endsWith("line 7\n")) << output.toStdString();
+// The user's time at a box is the only time the limit leaves out: a run
+// whose question waits for the user longer than the whole limit, and that
+// then works briefly, ends by itself.
+TEST_F(HugeValueWindow, TheTimeLimitLeavesOutTheUsersTimeAtABox) {
+  // A user who takes 1.5 s over each box, the window's events running.
+  class SlowUser : public WindowlessInteraction {
+  public:
+    Answer message(const MessageRequest&) override {
+      think();
+      return Answer::Yes;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override {
+      think();
+      return QString("7");
+    }
+
+  private:
+    static void think() {
+      QEventLoop wait;
+      QTimer::singleShot(1500, &wait, &QEventLoop::quit);
+      wait.exec();
+    }
+  };
+  for (const char* question : {"GetPropLong('Count')", "GetPropBool('Ready')"}) {
+    SCOPED_TRACE(question);
+    auto w = open(QString("var a = %1; for (var i = 0; i < 3; ++i) myLog('line ' + i); myLog('answered ' + a);")
+                      .arg(question));
+    w->tester().engine().setTimeLimit(1000);
+    const std::shared_ptr<Interaction> scripted = installedInteraction();
+    setInteraction(std::make_shared<SlowUser>());
+    const QString output = run(*w);
+    setInteraction(scripted);
+    EXPECT_FALSE(output.contains("[ERROR]")) << output.toStdString();
+    EXPECT_TRUE(output.startsWith("line 0\nline 1\nline 2\nanswered ")) << output.toStdString();
+  }
 }
 
 // A phrase that only logs spends nearly all its time in the window's

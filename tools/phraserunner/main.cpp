@@ -79,37 +79,30 @@ private:
   // One call to the IDE; requests it makes meanwhile (statements typed at
   // a break) are served before its answer comes. The clock of the limit
   // stands while the call waits, except while such a request runs phrase
-  // code; the answer then says how much of the wait was the IDE's work for
-  // the run (not drawing, not the user at a box), and that much is counted
-  // as the run's. The call tells the IDE how much time of its own the
-  // request has used, so the IDE's limit can count the same time.
+  // code; the answer then says how long the IDE's boxes and forms waited
+  // for the user, and the rest of the wait (the IDE's work, drawing, the
+  // messages between us) is counted as the run's, as the IDE counts it.
   QVariant callIDE(const QString& method, const QVariantList& arguments) {
-    const size_t mine = own_.size();  // the request this call belongs to
-    if (!channel_.write({int(Frame::HostCall), method, arguments, mine ? own_[mine - 1].ms() : 0}))
+    if (!channel_.write({int(Frame::HostCall), method, arguments}))
       throw phrasetester::HostCallRefused(errnum::kInvalidCall,
                                           overTheBoundText(QStringLiteral("The host call ") + method));
     QElapsedTimer waiting;
     waiting.start();
-    struct Waited {
-      std::vector<OwnTime>& own;
-      size_t mine;
-      QElapsedTimer& waiting;
-      qint64 charged = 0;
-      ~Waited() {
-        if (mine) own[mine - 1].waited += std::max<qint64>(0, waiting.elapsed() - charged);
-      }
-    } waited{own_, mine, waiting};
+    qint64 servedNs = 0;  // requests served meanwhile, their time counted as it ran
     std::optional<ScriptEngine::WatchdogPause> pause;
     pause.emplace(engine_);
     while (auto frame = channel_.take()) {
       const Frame kind = Frame(frame->value(0).toInt());
       if (kind == Frame::Request) {
         pause.reset();
+        QElapsedTimer serving;
+        serving.start();
         answer(*frame);
+        servedNs += serving.nsecsElapsed();
         pause.emplace(engine_);
       } else if (kind == Frame::HostReply) {
-        waited.charged = frame->value(4).toLongLong();
-        engine_.chargeClock(waited.charged);
+        const qint64 usersNs = frame->value(4).toLongLong() * 1000000;
+        charge(waiting.nsecsElapsed() - usersNs - servedNs);
         if (const int number = frame->value(2).toInt()) throw RuntimeError(number, frame->value(3).toString());
         return frame->value(1);
       }
@@ -117,15 +110,21 @@ private:
     endWithEverythingStarted();  // the IDE is gone
   }
 
+  // A host call takes well under a millisecond, and the clock is charged
+  // in whole ones: what is left over is carried to the next call, so a
+  // flood of calls is charged all of its time.
+  void charge(qint64 nanoseconds) {
+    chargeCarryNs_ += std::max<qint64>(0, nanoseconds);
+    const qint64 ms = chargeCarryNs_ / 1000000;
+    if (ms == 0) return;
+    chargeCarryNs_ -= ms * 1000000;
+    engine_.chargeClock(ms);
+  }
+
   void answer(const QVariantList& frame) {
     const QString method = frame.value(1).toString();
     const QVariantList a = frame.value(2).toList();
     const bool nested = engine_.busy();
-    own_.emplace_back();
-    struct Served {
-      std::vector<OwnTime>& own;
-      ~Served() { own.pop_back(); }
-    } served{own_};
     host_.apply(frame.value(3), exts_);
     QVariant result;
     bool failed = false;
@@ -197,16 +196,7 @@ private:
     }
   }
 
-  // The time of its own a request being served has used: since it came,
-  // less its waits for the IDE. One per request, the innermost last.
-  struct OwnTime {
-    QElapsedTimer since;
-    qint64 waited = 0;
-    OwnTime() { since.start(); }
-    qint64 ms() const { return since.elapsed() - waited; }
-  };
-
-  std::vector<OwnTime> own_;
+  qint64 chargeCarryNs_ = 0;
   std::mutex engineMutex_;  // the reader thread's interrupt against a reset
   InProcessScriptEngine engine_;
   RunnerChannel channel_;
