@@ -22,7 +22,10 @@ using namespace vxa;
 
 namespace {
 
-const QString kScript = test::kTui + "ServerChanges.vxa";
+// A conversation of each test's own: tests run side by side on one server.
+QString ownScript() {
+  return test::kTui + "ServerChanges." + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vxa";
+}
 
 QByteArray onDisk(const QString& path) {
   QFile file(path);
@@ -47,7 +50,7 @@ QString goneText(const QString& path) {
 
 class ServerChangesTest : public test::OwnScriptAppTest {
 protected:
-  ServerChangesTest() : OwnScriptAppTest(kScript) {}
+  ServerChangesTest() : OwnScriptAppTest(ownScript()) {}
 
   CodeEditor& editor() { return *form1().findChild<CodeEditor*>("CodeMaxVXA"); }
   // Opens a small text file of its own (no compile), as the server holds it.
@@ -70,7 +73,7 @@ protected:
 }  // namespace
 
 TEST_F(ServerChangesTest, AChangeOrRemovalOnTheServerIsAskedAboutAndTheEditIsKeptWhateverTheAnswer) {
-  startAndOpen(kScript);
+  startAndOpen(ownScript());
   enum class Colleague { Appends, Removes, Nothing };
   struct Case {
     const char* name;
@@ -116,7 +119,7 @@ TEST_F(ServerChangesTest, AChangeOrRemovalOnTheServerIsAskedAboutAndTheEditIsKep
 }
 
 TEST_F(ServerChangesTest, AWorkingCopyEmptiedAwayIsMadeAgainBySave) {
-  startAndOpen(kScript);
+  startAndOpen(ownScript());
   const QString path = test::kTui + "Emptied.txt";
   const QString copy = mirrorPathFromServerPath(defaultMirrorRoot(), path);
   open(path, "mine\n");
