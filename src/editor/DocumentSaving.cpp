@@ -12,7 +12,6 @@
 #include "remote/ServerFiles.h"
 #include "shell/ProgramVariables.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,6 +30,25 @@ const QString kSaveScriptPrompt = QStringLiteral("Server path to save this scrip
 const QString kSaveScriptTitle = QStringLiteral("Save script");
 const QString kNotAServerFileText = QStringLiteral("Not a server file path: ");
 const QString kReplaceOnServerTail = QStringLiteral(" already exists on the server.  Replace it?");
+const QString kChangedOnServerTail = QStringLiteral(
+    " has changed on the server since it was opened or last saved here.  Overwrite the server's version with "
+    "the text in the editor?");
+const QString kGoneFromServerTail = QStringLiteral(
+    " is no longer on the server since it was opened or last saved here.  Save the text in the editor there "
+    "again?");
+
+// Someone else wrote or removed the server file since this copy was
+// fetched or last saved: only the user can say whose version wins. False
+// when the answer is to leave the server's file alone.
+bool overwriteAllowed(ServerFiles& files, const QString& serverPath) {
+  switch (files.changeSinceMirrored(serverPath)) {
+    case ServerFileChange::Changed: return msgBox(serverPath + kChangedOnServerTail, Buttons::YesNo) == Answer::Yes;
+    case ServerFileChange::Gone: return msgBox(serverPath + kGoneFromServerTail, Buttons::YesNo) == Answer::Yes;
+    case ServerFileChange::Unchanged:
+    case ServerFileChange::Unknown: break;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -42,11 +60,17 @@ DocumentSaving::Outcome DocumentSaving::saveDocument(CodeEditor& editor, const Q
   const RemoteJob job(QStringLiteral("saving ") + serverPath);
   if (job.refusedAndShown()) return Outcome::NotSaved;
   QString local;
+  // The editor holds the document: a working copy that has gone (emptied
+  // with the mirror) is made again for it.
   const bool found = runStep(where, [&] {
     local = serverPath.isEmpty() ? QString() : files_.strGetLocalPathFromRemotePath(serverPath);
-    if (local.isEmpty() || !QFileInfo::exists(local)) throw RuntimeError(errnum::kFileNotFound);
+    if (local.isEmpty()) throw RuntimeError(errnum::kFileNotFound);
+    makeWorkingCopy(local);
   });
   if (!found) return Outcome::NotSaved;
+  // Asked before anything is written: a No leaves the edit in the editor,
+  // still marked, and the server's file as it is.
+  if (!overwriteAllowed(files_, serverPath)) return Outcome::NotSaved;
 
   if (!(QFile::permissions(local) & QFileDevice::WriteOwner)) {
     const QString question = QFileInfo(local).fileName() + kReadOnlyQuestionTail;
@@ -86,15 +110,6 @@ DocumentSaving::Outcome DocumentSaving::saveScriptToNewServerPath(bool archive, 
   }
   if (files_.bRemoteFileExists(serverPath) && msgBox(serverPath + kReplaceOnServerTail, Buttons::YesNo) == Answer::No)
     return Outcome::NotSaved;
-  const bool ready = runStep(mainWindowProcedure(procedureName, QStringLiteral("(error):")), [&] {
-    if (!serverPathFromMirrorPath(defaultMirrorRoot(), local).isEmpty()) makeMirrorRootPrivate(defaultMirrorRoot());
-    if (!QDir().mkpath(QFileInfo(local).path())) throw RuntimeError(errnum::kPathNotFound);
-    QFile file(local);
-    if (!file.exists() && !(file.open(QIODevice::WriteOnly) && file.setPermissions(kMirrorFilePermissions)))
-      throw RuntimeError(errnum::kPathFileAccess);
-  });
-  if (!ready) return Outcome::NotSaved;
-
   const Outcome outcome = saveDocument(script_, serverPath, archive, procedureName);
   if (outcome == Outcome::Saved) {
     g.strCurrentScriptPath = serverPath;

@@ -143,6 +143,12 @@ bool sftppacket::namesInto(const QByteArray& body, QList<SftpEntry>& entries) {
   return reader.ok();
 }
 
+bool sftppacket::attributesFrom(const QByteArray& body, SftpEntry& entry) {
+  sftppacket::BodyReader reader(body);
+  attributesInto(reader, entry);
+  return reader.ok();
+}
+
 // What an upload replaces: the file itself (a link is followed) and the
 // attributes the new file must carry over.
 struct SftpClient::UploadTarget {

@@ -71,6 +71,10 @@ struct SftpFetch {
 struct SftpFetchResult {
   int error = 0;
   QString description;
+  // The file's attributes as the server gave them for the handle the bytes
+  // were read from (size -1 and no time when it gave none), so they tell
+  // which version of the file arrived.
+  SftpEntry attributes{QString(), -1};
   bool ok() const { return error == 0; }
 };
 

@@ -303,6 +303,8 @@ private:
     if (file.finished) return;
     if (reply.type == kAttrs && reply.body.size() >= 12 && (u32At(reply.body, 0) & kAttrSize))
       file.size = qint64(u64At(reply.body, 4));
+    if (reply.type == kAttrs && !attributesFrom(reply.body, file.result.attributes))
+      file.result.attributes = SftpEntry{QString(), -1};
     if (file.size >= 0 && file.written > quint64(file.size)) file.size = -1;  // it grew: read to the end
     if (finishedReading(file)) return complete(i);
     fill(i);

@@ -32,6 +32,8 @@ constexpr quint8 kAttrs = 105;
 // The names of a listing's reply (name, long name, attributes) appended as
 // entries; false when the reply does not parse.
 bool namesInto(const QByteArray& body, QList<SftpEntry>& entries);
+// The attributes of an attributes reply; false when the body does not parse.
+bool attributesFrom(const QByteArray& body, SftpEntry& entry);
 
 constexpr quint32 kOpenForReading = 0x01;
 constexpr quint32 kAttrSize = 0x01;

@@ -1,12 +1,16 @@
 #include "remote/LocalMirror.h"
 
+#include "platform/errorstep.h"
 #include "platform/forms.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vxa {
 
@@ -18,6 +22,20 @@ bool makeMirrorRootPrivate(const QString& mirrorRoot) {
   // Made with its final mode, so it is never open to others for a moment.
   if (::mkdir(QFile::encodeName(root).constData(), 0700) == 0) return true;
   return ::chmod(QFile::encodeName(root).constData(), 0700) == 0;
+}
+
+void makeWorkingCopy(const QString& mirrorPath) {
+  const QString root = defaultMirrorRoot();
+  if (!serverPathFromMirrorPath(root, mirrorPath).isEmpty()) makeMirrorRootPrivate(root);
+  if (!QDir().mkpath(QFileInfo(mirrorPath).path())) throw RuntimeError(errnum::kPathNotFound);
+  // Made exclusively, with its final mode and never through a link.
+  const int fd = ::open(QFile::encodeName(mirrorPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return;
+  }
+  if (errno != EEXIST) throw RuntimeError(errnum::kPathFileAccess);
 }
 
 QString mirrorPathFromServerPath(const QString& mirrorRoot, const QString& serverPath) {

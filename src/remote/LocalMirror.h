@@ -27,6 +27,12 @@ inline constexpr QFileDevice::Permissions kMirrorFilePermissions = QFileDevice::
 // False when neither worked.
 bool makeMirrorRootPrivate(const QString& mirrorRoot);
 
+// Makes a working copy that is missing, with its folders, as an empty file
+// that is the user's alone, so a save never depends on the copy it was
+// opened from still being there. An existing file is left as it is.
+// Throws vxa::RuntimeError when the folders or the file cannot be made.
+void makeWorkingCopy(const QString& mirrorPath);
+
 // Mirror path of a server path: the root followed by the server path, with
 // "." and ".." resolved. "" for an empty path, a path that is not absolute,
 // and a path whose ".." would climb out of the mirror root.

@@ -60,6 +60,9 @@ public:
                                bool bDosToUnix) override {
     return sftpTransfers().myCopyFileLocalToRemote(strLocalPath, strRemotePath, bOverwrite, bDosToUnix);
   }
+  ServerFileChange changeSinceMirrored(const QString& strRemotePath) override {
+    return sftpTransfers().changeSinceMirrored(strRemotePath);
+  }
   QString strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile,
                                    bool bUnixToDos) override {
     return sftpTransfers().strOpenRemoteFileLocally(strRemotePath, bAlwaysOverwriteLocalFile, bUnixToDos);
@@ -141,6 +144,8 @@ QList<ServerFiles::MirrorFetch> ServerFiles::fetchSeveralIntoMirror(const QStrin
   }
   return plan.outcomes;
 }
+
+ServerFileChange ServerFiles::changeSinceMirrored(const QString&) { return ServerFileChange::Unknown; }
 
 void ServerFiles::readAhead(const QStringList&, const QStringList&) {}
 

@@ -5,6 +5,7 @@
 // folder listings and the mirror mapping. The program uses the SFTP service
 // (sftpServerFiles); tests give a stand-in whose "server" is a local folder.
 #include "platform/sftpclient.h"
+#include "remote/MirrorStamps.h"
 
 #include <QList>
 #include <QString>
@@ -31,6 +32,10 @@ public:
   // first; false when the file did not (wholly) reach the server.
   virtual bool myCopyFileLocalToRemote(const QString& strLocalPath, const QString& strRemotePath,
                                        bool bOverwrite = true, bool bDosToUnix = true) = 0;
+  // How the server file stands against what it was when its mirror copy
+  // was fetched or last uploaded, asked just before a save uploads it.
+  // This default records nothing: Unknown.
+  virtual ServerFileChange changeSinceMirrored(const QString& strRemotePath);
   // Fetches into the mirror and returns the mirror path, or "".
   virtual QString strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile = false,
                                            bool bUnixToDos = true) = 0;

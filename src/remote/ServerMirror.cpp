@@ -32,6 +32,12 @@ QString ServerMirror::strGetRemotePathFromLocalPath(const QString& strLocalPath)
   return serverPathFromMirrorPath(mirrorRoot(), strLocalPath);
 }
 
+QString ServerMirror::ownMirrorCopy(const QString& strRemotePath, const QString& localPath) {
+  if (holdsDotComponent(strRemotePath) || localPath.isEmpty()) return {};
+  const QString mirror = mirrorPathFromServerPath(mirrorRoot(), strRemotePath);
+  return !mirror.isEmpty() && mirror == QDir::cleanPath(localPath) ? mirror : QString();
+}
+
 void ServerMirror::FlushLocalFiles() {
   service_.log().clearLog();
   service_.log().myLog(QStringLiteral("Flushing local file root"));

@@ -107,6 +107,7 @@ bool SftpTransfers::myCopyFileLocalToRemote(const QString& strLocalPath, const Q
     return false;
   }
 
+  recordUploadedStamp(strLocalPath, strRemotePath);
   if (programVariables().bFileHistoryEnabled) {
     if (const auto history = programVariables().rsFileHistory) {
       if (const auto stampFailure =
@@ -238,8 +239,11 @@ SftpTransfers::BatchOutcome SftpTransfers::copyBatchRemoteToLocal(const Batch& b
         QFile::remove(fetched);
         continue;
       }
-      // Synced only if it is taken (putInPlace): many never are.
+      // Synced only if it is taken (putInPlace): many never are. Its stamp
+      // waits under its own name until then.
       outcome.heldCopies[heldAt[n]] = fetched;
+      if (!mirror_.ownMirrorCopy(batch.held[heldAt[n]].remotePath, local).isEmpty())
+        mirror_.stamps.record(fetched, results.files[at].attributes);
     }
     for (const DurableCopy& copy : syncOffTheWindowThread(durable)) failures[size_t(copy.file)] = copy.failure;
   }
@@ -273,12 +277,18 @@ SftpTransfers::BatchOutcome SftpTransfers::copyBatchRemoteToLocal(const Batch& b
       msgBox(text);
       continue;
     }
-    if (renameIntoPlace(fetched, local)) outcome.files[i] = CopyOutcome::Copied;
+    if (!renameIntoPlace(fetched, local)) continue;
+    outcome.files[i] = CopyOutcome::Copied;
+    if (const QString mirror = mirror_.ownMirrorCopy(remote, local); !mirror.isEmpty())
+      mirror_.stamps.record(mirror, results.files[i].attributes);
   }
   return outcome;
 }
 
 bool SftpTransfers::putInPlace(const QString& fetched, const QString& local) {
+  // The stamp of a held copy leaves its temporary name whatever happens.
+  const std::optional<SftpEntry> stamp = mirror_.stamps.recorded(fetched);
+  mirror_.stamps.forget(fetched);
   if (isMirrorCopy(local)) {
     if (const QList<DurableCopy> failed = syncOffTheWindowThread({{fetched, 0, {}}}); !failed.isEmpty()) {
       QFile::remove(fetched);
@@ -292,7 +302,34 @@ bool SftpTransfers::putInPlace(const QString& fetched, const QString& local) {
       return false;
     }
   }
-  return renameIntoPlace(fetched, local);
+  if (!renameIntoPlace(fetched, local)) return false;
+  if (stamp) mirror_.stamps.record(local, *stamp);
+  return true;
+}
+
+void SftpTransfers::recordUploadedStamp(const QString& strLocalPath, const QString& strRemotePath) {
+  const QString mirror = mirror_.ownMirrorCopy(strRemotePath, strLocalPath);
+  if (mirror.isEmpty()) return;
+  // What the upload made of the server file, so the next save of this copy
+  // finds it unchanged; without an answer the next save has nothing to
+  // compare with.
+  try {
+    mirror_.stamps.record(mirror, service_.SftpClient().stat(strRemotePath));
+  } catch (const RuntimeError&) {
+    mirror_.stamps.forget(mirror);
+  }
+}
+
+ServerFileChange SftpTransfers::changeSinceMirrored(const QString& strRemotePath) {
+  const QString mirror = mirror_.strGetLocalPathFromRemotePath(strRemotePath);
+  const std::optional<SftpEntry> recorded = mirror.isEmpty() ? std::nullopt : mirror_.stamps.recorded(mirror);
+  if (!recorded) return ServerFileChange::Unknown;
+  try {
+    return compareWithStamp(*recorded, service_.SftpClient().stat(strRemotePath));
+  } catch (const RuntimeError& error) {
+    // Any other failure is the upload's to meet and report.
+    return error.number() == sftperror::kNotFound ? ServerFileChange::Gone : ServerFileChange::Unknown;
+  }
 }
 
 bool SftpTransfers::renameIntoPlace(const QString& fetched, const QString& local) {

@@ -5,6 +5,7 @@
 // whole; an upload stamps the file history while start-up has it on.
 #include "platform/errorstep.h"
 #include "platform/sftpclient.h"
+#include "remote/MirrorStamps.h"
 
 #include <QList>
 #include <QString>
@@ -56,6 +57,10 @@ public:
   // synced to the disk first; false (after a message) when it cannot, and
   // the fetched copy is gone either way.
   bool putInPlace(const QString& fetched, const QString& local);
+  // How the server file stands against what it was when its mirror copy
+  // was fetched or last uploaded; one request to the server, none when
+  // nothing was recorded.
+  ServerFileChange changeSinceMirrored(const QString& strRemotePath);
   // Creates a local folder with every missing level.
   void CreateLocalFolder(const QString& strLocalPath);
 
@@ -89,6 +94,9 @@ private:
   // Converts a fetched copy and gives it the mirror's permissions; on a
   // failure the copy is removed.
   std::optional<StepFailure> readyForPlace(const QString& fetched, const QString& local, bool bUnixToDos);
+  // After an upload of a mirror copy to its own server path: the server
+  // file's new stamp.
+  void recordUploadedStamp(const QString& strLocalPath, const QString& strRemotePath);
   // myCopyFileRemoteToLocal with the caller's text for a file the server lacks.
   bool copyRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath, bool bUnixToDos,
                          bool bForce, const QString& missingText);

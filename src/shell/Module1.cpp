@@ -15,9 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vxa {
@@ -26,17 +26,33 @@ namespace {
 const ProcedureName kMain = startupModuleProcedure(QStringLiteral("Main"));
 const ProcedureName kFinalExit = startupModuleProcedure(QStringLiteral("myFinalExit"), QStringLiteral("(error):"));
 
-// An advisory lock on a per-user file, held for the life of the process.
-// The kernel releases it when the process ends, however it ends, so a crash
-// leaves no stale lock behind (a lock that records a process id can be taken
-// for held when another process later gets the same id).
+// One IDE per program folder, whoever runs it: two would share the mirror,
+// and a second start would empty it under the first one's open documents.
+// An advisory lock on a file in the program folder, held for the life of
+// the process. The kernel releases it when the process ends, however it
+// ends, so a crash leaves no stale lock behind (a lock that records a
+// process id can be taken for held when another process later gets the
+// same id).
 int instanceLockFd = -1;
+
+}  // namespace
 
 bool previousInstanceRunning() {
   if (instanceLockFd >= 0) return false;
   const QByteArray path = QFile::encodeName(singleInstanceLockPath());
-  int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // A lock needs only a descriptor open for reading, so the file can be
+  // readable by all and writable by none: every user's IDE can test it and
+  // nobody can put anything in it. Never through a link, and never waiting
+  // on a pipe put in its place.
+  int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0444);
   if (fd < 0) throw RuntimeError(errnum::kPathFileAccess);
+  struct stat made {};
+  if (::fstat(fd, &made) != 0 || !S_ISREG(made.st_mode)) {
+    ::close(fd);
+    throw RuntimeError(errnum::kPathFileAccess);
+  }
+  // The creator's umask may have taken the others' read permission away.
+  if (made.st_uid == ::geteuid() && (made.st_mode & 0777) != 0444) ::fchmod(fd, 0444);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return true;
@@ -44,6 +60,8 @@ bool previousInstanceRunning() {
   instanceLockFd = fd;
   return false;
 }
+
+namespace {
 
 // Copies a template onto the database file, overwriting it; raises the
 // runtime's file errors so the step reports them.
@@ -57,13 +75,7 @@ MainFormPort& mainForm() { return startupServices().mainForm(); }
 
 }  // namespace
 
-QString singleInstanceLockPath() {
-  QString folder = qEnvironmentVariable("VXA_RUNTIME_DIR");
-  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  QDir().mkpath(folder);
-  return folder + QStringLiteral("/VXAStudioQuindle.lock");
-}
+QString singleInstanceLockPath() { return appPath(kSingleInstanceLockFile); }
 
 void releaseSingleInstanceLock() {
   if (instanceLockFd >= 0) ::close(instanceLockFd);

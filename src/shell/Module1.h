@@ -40,9 +40,14 @@ bool commandLineHasSwitch(const QString& commandLine, const QString& switchText)
 int layoutAllowanceFor(int platformId, int verMajor, int verMinor);
 QString graphToolPathFromInstallDir(const QString& installDir);
 
-// The per-user lock of the single-instance rule, taken by Main. Exposed so a
-// test can stand in for a running first instance.
+// The lock of the single-instance rule, a file in the program folder shared
+// by every user who runs the program from there.
+inline const QString kSingleInstanceLockFile = QStringLiteral("VXAStudioQuindle.lock");
 QString singleInstanceLockPath();
+// Takes the lock unless another process holds it; true when one does. Main
+// asks it; exposed so a test can play a first instance of another user.
+// Throws vxa::RuntimeError when the lock file cannot be opened.
+bool previousInstanceRunning();
 // Lets go of the lock; it otherwise lives as long as the process. For tests
 // that play a second start inside one process.
 void releaseSingleInstanceLock();

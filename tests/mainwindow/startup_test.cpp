@@ -15,9 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +81,78 @@ TEST_F(StartupTest, SecondInstanceShowsTheTextAndEnds) {
   seam->clear();
   start();
   EXPECT_FALSE(seam->messages().contains(kSingleInstanceText));
+}
+
+// One program folder, one IDE, whoever runs it: the second start would empty
+// the mirror under the first one's open documents. The first instance runs
+// in a child process, as this user or as another one; the lock file may be
+// left from an earlier run of this user, whose umask kept it from others.
+TEST_F(StartupTest, ASecondStartInTheSameProgramFolderIsRefusedWhoeverRunsIt) {
+  constexpr uid_t kOtherUser = 65534;
+  if (::geteuid() != 0) GTEST_SKIP() << "playing another user needs root";
+  // A program folder that both users can reach and write, as a shared
+  // install is.
+  char shared[] = "/tmp/vxa-shared-program.XXXXXX";
+  ASSERT_NE(::mkdtemp(shared), nullptr);
+  ASSERT_EQ(::chmod(shared, 01777), 0);
+  const QByteArray ownFolder = qgetenv("VXA_PROGRAM_FOLDER");
+  qputenv("VXA_PROGRAM_FOLDER", shared);
+  auto restore = qScopeGuard([&] {
+    releaseSingleInstanceLock();
+    qputenv("VXA_PROGRAM_FOLDER", ownFolder);
+    QDir(QString::fromLocal8Bit(shared)).removeRecursively();
+  });
+
+  struct Case {
+    const char* name;
+    bool otherUser;
+    bool leftFromAnEarlierRun;
+  } cases[] = {
+      {"another user", true, false},
+      {"another user, the lock file made by this one", true, true},
+      {"the same user", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    releaseSingleInstanceLock();
+    QFile::remove(singleInstanceLockPath());
+    if (c.leftFromAnEarlierRun) {
+      const mode_t mask = ::umask(077);
+      EXPECT_FALSE(previousInstanceRunning());
+      ::umask(mask);
+      releaseSingleInstanceLock();
+    }
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+      char held = 0;
+      if (!c.otherUser || (::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0)) {
+        try {
+          held = previousInstanceRunning() ? 0 : 1;
+        } catch (...) {
+        }
+      }
+      (void)!::write(ready[1], &held, 1);
+      ::pause();
+      _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(held, 1) << "the first instance could not take the lock";
+
+    seam->clear();
+    seam->answerMessage(Answer::OK, kSingleInstanceText);
+    EXPECT_THROW(Main(QString()), ProcessEnded);
+    EXPECT_TRUE(seam->allAnswersUsed());
+
+    // Once the first has ended, however it ended, the lock is free again.
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    EXPECT_FALSE(previousInstanceRunning());
+  }
 }
 
 TEST_F(StartupTest, SwitchesAreFoundInAnyCaseAndInsideWords) {

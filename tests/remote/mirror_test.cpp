@@ -1,6 +1,7 @@
 // Mapping between server paths and local mirror paths, and the text helpers
 // that take server paths apart. Nothing here talks to a server.
 #include "remote/LocalMirror.h"
+#include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
 #include "remote/ViewingCopy.h"
 #include "recordingstarter.h"
@@ -11,7 +12,9 @@
 #include "platform/codeeditor.h"
 #include "shell/frmTextView.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -188,6 +191,68 @@ TEST_F(MirrorFetch, CachedUnlessForcedAndFetchedAgainAfterAFlush) {
   EXPECT_EQ(transfers_->strOpenRemoteFileLocally(server("Main.vxa")), mirror);
   EXPECT_EQ(readAll(mirror), "v2\r\n");
   EXPECT_TRUE(seam_->messages().isEmpty());
+}
+
+// What a save compares with: the server file's size and modification time
+// when its mirror copy was fetched, read ahead or last uploaded.
+TEST_F(MirrorFetch, ChangesOnTheServerSinceTheCopyWasFetchedOrUploadedAreTold) {
+  using vxa::test::writeFile;
+  using Change = vxa::ServerFileChange;
+  vxa::ServerFiles& files = vxa::sftpServerFiles();
+  auto forget = qScopeGuard([&] { files.forgetReadAhead(); });
+  const auto setModified = [](const QString& path, const QDateTime& time) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+  };
+  const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> colleague;
+    Change expected;
+  } cases[] = {
+      {"nothing", [](const QString&) {}, Change::Unchanged},
+      {"same size, another time", [&](const QString& path) { setModified(path, anHourAgo); }, Change::Changed},
+      {"another size, same time",
+       [&](const QString& path) {
+         const QDateTime time = QFileInfo(path).lastModified();
+         writeFile(path, "v2, longer\n");
+         setModified(path, time);
+       },
+       Change::Changed},
+      {"removed", [](const QString& path) { QFile::remove(path); }, Change::Gone},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = server(QStringLiteral("case%1.vxa").arg(++n));
+    writeFile(path, "v1\n");
+    setModified(path, anHourAgo.addSecs(-60));
+    const QString mirror = transfers_->strOpenRemoteFileLocally(path);
+    ASSERT_FALSE(mirror.isEmpty());
+    c.colleague(path);
+    EXPECT_EQ(files.changeSinceMirrored(path), c.expected);
+    // The upload of the copy is what the next save compares with.
+    EXPECT_TRUE(files.myCopyFileLocalToRemote(mirror, path));
+    EXPECT_EQ(files.changeSinceMirrored(path), Change::Unchanged);
+  }
+
+  // A copy read ahead carries the time it was read, not the time it was taken.
+  writeFile(server("held.ps"), "held\n");
+  writeFile(server("rider.ps"), "rider\n");
+  files.readAhead({}, {server("held.ps")});
+  files.fetchSeveralIntoMirror({server("rider.ps")});
+  writeFile(server("held.ps"), "held, and later changed\n");
+  EXPECT_EQ(files.fetchSeveralIntoMirror({server("held.ps")}), QList<vxa::ServerFiles::MirrorFetch>{vxa::ServerFiles::MirrorFetch::Fetched});
+  EXPECT_EQ(files.changeSinceMirrored(server("held.ps")), Change::Changed);
+  EXPECT_EQ(files.changeSinceMirrored(server("rider.ps")), Change::Unchanged);
+
+  // A copy fetched anywhere else than its mirror place records nothing.
+  QTemporaryDir elsewhere;
+  writeFile(server("viewed.vxa"), "viewed\n");
+  EXPECT_TRUE(transfers_->myCopyFileRemoteToLocal(server("viewed.vxa"), elsewhere.path() + "/viewed.vxa"));
+  EXPECT_EQ(files.changeSinceMirrored(server("viewed.vxa")), Change::Unknown);
+  EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join(" | ").toStdString();
 }
 
 TEST_F(MirrorFetch, MissingOrEscapingServerPathsFetchNothing) {
