@@ -114,6 +114,8 @@ frmFileChangeHistory::frmFileChangeHistory(ServerFiles* files) : files_(files ? 
   });
 
   resize(twipsToPixels(9345), twipsToPixels(4305) + menuBar()->sizeHint().height());
+  // Nothing stored, it opens below the main window's menus.
+  openBelowMainWindowMenus(this);
   LoadSettings();
   ReloadGrid();
 }
@@ -231,9 +233,9 @@ void frmFileChangeHistory::LoadSettings() {
       return GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QString::fromLatin1(name), kDWordType, qRound(current))
           .toInt();
     };
-    setOuterGeometryTwips(this, {double(value("FileHistoryLeft", now.left)), double(value("FileHistoryTop", now.top)),
-                                 double(value("FileHistoryWidth", now.width)),
-                                 double(value("FileHistoryHeight", now.height))});
+    restoreOuterGeometryTwips(this, {double(value("FileHistoryLeft", now.left)), double(value("FileHistoryTop", now.top)),
+                                     double(value("FileHistoryWidth", now.width)),
+                                     double(value("FileHistoryHeight", now.height))});
   });
 }
 

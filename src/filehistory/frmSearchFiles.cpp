@@ -142,6 +142,8 @@ frmSearchFiles::frmSearchFiles(SearchWindowHost& host) : host_(host) {
   fitCaptions();
   setMinimumSize(twipsToPixels(kSearchWindowMinWidth), twipsToPixels(kSearchWindowMinHeight));
   resize(twipsToPixels(10995), twipsToPixels(6990));
+  // Nothing stored, it opens below the main window's menus.
+  openBelowMainWindowMenus(this);
 
   connect(cmdSearch_, &QPushButton::clicked, this, &frmSearchFiles::cmdSearch_Click);
   connect(txtSearchString_->lineEdit(), &QLineEdit::returnPressed, this, &frmSearchFiles::cmdSearch_Click);
@@ -413,6 +415,8 @@ void frmSearchFiles::SavePosition() {
             const TwipsRect place = outerGeometryTwips(this);
             SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("Left"), kDWordType, qRound(place.left));
             SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("Top"), kDWordType, qRound(place.top));
+            SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("Width"), kDWordType, qRound(place.width));
+            SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("Height"), kDWordType, qRound(place.height));
             SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("UseSeperateForm"), kDWordType,
                         optShowInSeperateForm_->isChecked() ? -1 : 0);
             SetRegValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("UseMainForm"), kDWordType,
@@ -441,7 +445,9 @@ void frmSearchFiles::LoadPosition() {
             const TwipsRect place = outerGeometryTwips(this);
             const int left = number("Left", qRound(place.left));
             const int top = number("Top", qRound(place.top));
-            move(twipsToPixels(left), twipsToPixels(top));
+            const int width = number("Width", qRound(place.width));
+            const int height = number("Height", qRound(place.height));
+            restoreOuterGeometryTwips(this, {double(left), double(top), double(width), double(height)});
             optShowInSeperateForm_->setChecked(number("UseSeperateForm", optShowInSeperateForm_->isChecked() ? -1 : 0) != 0);
             optShowTextOnMainForm_->setChecked(number("UseMainForm", optShowTextOnMainForm_->isChecked() ? -1 : 0) != 0);
             chkIncludeSubdirectories_->setChecked(number("SearchSubDirectories", chkIncludeSubdirectories_->isChecked()) == 1);

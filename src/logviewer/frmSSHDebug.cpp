@@ -153,12 +153,16 @@ frmSSHConnProps& frmSSHDebug::connectionDialog() {
 void frmSSHDebug::LoadSettings() {
   const TailwickSettings s = readTailwickSettings();
   runStep(where("LoadSettings"), [&] {
-    TwipsRect place = outerGeometryTwips(this);
+    // Values out of range fall back to the first run's.
+    const TailwickSettings design;
+    const TwipsRect fresh{outerGeometryTwips(this).left, double(design.top), double(design.width),
+                          double(design.height)};
+    TwipsRect place = fresh;
     if (s.left) place.left = *s.left;
     place.top = s.top;
     place.width = s.width;
     place.height = s.height;
-    setOuterGeometryTwips(this, place);
+    restoreOuterGeometryTwips(this, place, fresh);
   });
   runStep(where("LoadSettings"), [&] {
     mnuAlwaysOnTop_->setChecked(!s.topMost);

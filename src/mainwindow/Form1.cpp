@@ -14,6 +14,7 @@
 #include "mainwindow/ImageLists.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/SplitterBar.h"
+#include "platform/windowplace.h"
 #include "platform/codeeditor.h"
 #include "platform/codeeditorlanguage.h"
 #include "platform/editorfactory.h"
@@ -73,6 +74,8 @@ Form1::Form1(ServerFiles& files, CompileRunner& compiler, std::span<const Instal
       splitterHor_(layout::kDesignSplitterHor) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kProgramTitle);
+  // The windows that keep their place open below these menus the first time.
+  setMainWindowForPlacement(this);
 
   client_ = new QWidget(this);
   setCentralWidget(client_);

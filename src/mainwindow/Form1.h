@@ -209,7 +209,6 @@ private:
   void placeEditor(QWidget* editor);
   EditorDisplayTargets displayTargets() const;
   MainWindowSettings currentSettings() const;
-  void setWindowTwips(double left, double top, double width, double height);
 
   ServerFiles& files_;
   ViewOptions* viewOptions_;

@@ -116,10 +116,6 @@ void Form1::placeEditor(QWidget* editor) {
   if (editorArea_) runStep(kFormResize, [&] { placeTwips(editor, *editorArea_); });
 }
 
-void Form1::setWindowTwips(double left, double top, double width, double height) {
-  setOuterGeometryTwips(this, {left, top, width, height});
-}
-
 void Form1::applyLayout(const MainWindowLayout& out, const LayoutInputs& in) {
   auto step = [](const std::function<void()>& work) { runStep(kFormResize, work); };
 

@@ -92,8 +92,8 @@ void Form1::LoadSettings() {
   const MainWindowSettings s = readMainWindowSettings(currentSettings());
   auto step = [](const std::function<void()>& work) { runStep(kLoadSettings, work); };
 
-  // Stored values are not checked against the screen.
-  step([&] { setWindowTwips(s.left, s.top, s.width, s.height); });
+  // A place off the screen or a size it cannot take comes back on it.
+  step([&] { restoreOuterGeometryTwips(this, {double(s.left), double(s.top), double(s.width), double(s.height)}); });
   step([&] {
     // Maximised comes back at once, which shows the window already; a
     // stored minimised state is not restored.

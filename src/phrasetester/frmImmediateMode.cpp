@@ -37,15 +37,18 @@ frmImmediateMode::~frmImmediateMode() = default;
 void frmImmediateMode::Form_Load() {
   runStep(where("Form_Load"), [&] {
     // One step: a bad value ends the reading at its key.
-    TwipsRect g = outerGeometryTwips(this);
+    // What was read before a bad value still counts, checked against the screen.
+    const TwipsRect fresh = outerGeometryTwips(this);
+    TwipsRect g = fresh;
+    auto apply = [&] { restoreOuterGeometryTwips(this, g, fresh); };
     g.left = storedNumber(kImmediateSettingsSection, "Left", g.left);
-    setOuterGeometryTwips(this, g);
+    apply();
     g.top = storedNumber(kImmediateSettingsSection, "Top", g.top);
-    setOuterGeometryTwips(this, g);
+    apply();
     g.height = storedNumber(kImmediateSettingsSection, "height", g.height);
-    setOuterGeometryTwips(this, g);
+    apply();
     g.width = storedNumber(kImmediateSettingsSection, "width", g.width);
-    setOuterGeometryTwips(this, g);
+    apply();
   });
   runStep(where("Form_Load"), [&] {
     txtImmediate_->setBookmarkMargin(false);

@@ -62,6 +62,8 @@ frmPlayPhrase::frmPlayPhrase(PlayPhraseContext context, QWidget* parent)
                                                  [this] { commands_->paste(); });
   stopKey_ = std::make_unique<StopKeyFilter>(*this, *commands_->items().mnuStopRun);
   resize(twipsToPixels(15915), twipsToPixels(9075));
+  // Nothing stored, it opens below the main window's menus.
+  openBelowMainWindowMenus(this);
 }
 
 frmPlayPhrase::~frmPlayPhrase() = default;
@@ -336,7 +338,7 @@ PlayPhraseSettings frmPlayPhrase::currentSettings() const {
 
 void frmPlayPhrase::LoadSettings() {
   const PlayPhraseSettings stored = readPlayPhraseSettings(currentSettings());
-  setOuterGeometryTwips(this, stored.geometry);
+  restoreOuterGeometryTwips(this, stored.geometry);
   commands_->setOptions(stored.options);
   horSplitter_ = stored.horSplitter;
   verSplitter_ = stored.verSplitter;

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QToolButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -117,7 +118,8 @@ double captionNeedTwips(QWidget* control) {
     return pixelsToTwips(captionNeed(label));
   }
   auto* button = qobject_cast<QAbstractButton*>(control);
-  if (!button || button->text().isEmpty()) return 0;
+  // A button that wraps its caption takes the height it needs instead.
+  if (!button || button->text().isEmpty() || button->hasHeightForWidth()) return 0;
   if (auto* tool = qobject_cast<QToolButton*>(button); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
     return 0;
   return pixelsToTwips(captionNeed(button));
@@ -174,7 +176,10 @@ void fitCaptions(QWidget* window) {
   window->ensurePolished();
   fitLaidOutCaptions(window);
   if (window->layout()) return;
-  const int growth = twipsToPixels(fitPlacedCaptions(window));
+  int growth = twipsToPixels(fitPlacedCaptions(window));
+  // The window never grows past its screen; what still does not fit is cut.
+  if (const QScreen* screen = window->screen())
+    growth = std::min(growth, screen->availableGeometry().width() - window->width());
   if (growth <= 0) return;
   if (window->minimumWidth() == window->maximumWidth()) {
     window->setFixedWidth(window->width() + growth);

@@ -51,14 +51,15 @@ FittedPlaces fitPlacesToCaptions(const QList<TwipsRect>& design, const QList<dou
 
 // The width, in twips, that shows a control's caption whole, whatever its
 // width now; 0 for a control that shows no one-line caption (an empty or
-// wrapping label, a picture-only button, a box or list).
+// wrapping label or button, a picture-only button, a box or list).
 double captionNeedTwips(QWidget* control);
 
 // Makes every caption of the window show whole in the font it is drawn in:
 // a control in a Qt layout gets its caption's width as its least width; the
 // controls a window places itself are fitted by fitPlacesToCaptions, frame
 // by frame, a frame growing with its contents, and the window widens by as
-// much as its contents did. Windows call it once their controls are placed.
+// much as its contents did, though never past the free width of its
+// screen. Windows call it once their controls are placed.
 void fitCaptions(QWidget* window);
 
 }  // namespace vxa

@@ -2,9 +2,13 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace vxa {
 namespace {
@@ -21,6 +25,13 @@ QMargins drawnFrame(const QWidget* window) {
 // size inside. When the frame comes, the size inside shrinks by the frame,
 // so the outer size stays what it was meant to be (also when the window was
 // resized meanwhile). It acts once, then goes.
+class FrameArrivalWatch;
+// The watch each window has while it waits for its frame.
+QHash<const QWidget*, FrameArrivalWatch*>& watches() {
+  static QHash<const QWidget*, FrameArrivalWatch*> all;
+  return all;
+}
+
 class FrameArrivalWatch : public QObject {
 public:
   // A window placed before it has a native window has its frame put at the
@@ -28,9 +39,10 @@ public:
   // and is moved once the frame is known.
   FrameArrivalWatch(QWidget* window, const QPoint& framePosition)
       : QObject(window), window_(window), framePosition_(framePosition), moveWhenFramed_(window->windowHandle()) {
-    setObjectName(QStringLiteral("frameArrivalWatch"));
+    watches().insert(window, this);
     window->installEventFilter(this);
   }
+  ~FrameArrivalWatch() override { watches().remove(window_); }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
@@ -115,7 +127,7 @@ TwipsRect outerGeometryTwips(const QWidget* window) {
 }
 
 void setOuterGeometry(QWidget* window, const QRect& outer) {
-  delete window->findChild<FrameArrivalWatch*>(QStringLiteral("frameArrivalWatch"), Qt::FindDirectChildrenOnly);
+  delete watches().value(window);
   const QMargins frame = drawnFrame(window);
   const WindowPlacement placement = placementForOuter(outer, frame);
   window->resize(placement.clientSize);
@@ -137,5 +149,91 @@ QPointF centredOn(const QSizeF& size, const QRectF& owner, const QRectF& area) {
 }
 
 void centreOnOwnerWhenShown(QWidget* window) { new CentreOnOwner(window); }
+
+namespace {
+
+// A stored length in pixels that a window can take: positive and no more
+// than the room there is (NaN is neither).
+bool usableLength(double pixels, int room) { return pixels > 0 && pixels <= room; }
+
+// The start of a span of `length` moved into [low, low + room): a span
+// longer than the room starts at its low end.
+int within(double start, int length, int low, int room) {
+  return static_cast<int>(std::max<double>(low, std::min<double>(start, low + room - length)));
+}
+
+}  // namespace
+
+QRect placeOnScreen(const TwipsRect& stored, const QRect& fresh, const QRect& area) {
+  const double left = stored.left / kTwipsPerPixel, top = stored.top / kTwipsPerPixel;
+  const double width = stored.width / kTwipsPerPixel, height = stored.height / kTwipsPerPixel;
+  const int w = usableLength(width, area.width()) ? static_cast<int>(std::lround(width)) : fresh.width();
+  const int h = usableLength(height, area.height()) ? static_cast<int>(std::lround(height)) : fresh.height();
+  // Off the area altogether (NaN included): where a fresh window opens.
+  const bool overlaps = left < area.left() + area.width() && left + w > area.left() &&
+                        top < area.top() + area.height() && top + h > area.top();
+  const double x = overlaps ? std::round(left) : fresh.x(), y = overlaps ? std::round(top) : fresh.y();
+  return {within(x, w, area.left(), area.width()), within(y, h, area.top(), area.height()), w, h};
+}
+
+namespace {
+
+// The screen a stored rectangle lies on: the one that holds its centre.
+QScreen* screenHolding(const TwipsRect& stored) {
+  const double x = (stored.left + stored.width / 2) / kTwipsPerPixel;
+  const double y = (stored.top + stored.height / 2) / kTwipsPerPixel;
+  constexpr double kFar = 1 << 24;
+  if (!(std::abs(x) < kFar && std::abs(y) < kFar)) return nullptr;
+  return QGuiApplication::screenAt(QPoint(static_cast<int>(x), static_cast<int>(y)));
+}
+
+QRect freeAreaOf(const QScreen* screen) {
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+QPointer<QWidget>& mainWindowForPlacement() {
+  static QPointer<QWidget> window;
+  return window;
+}
+
+}  // namespace
+
+void restoreOuterGeometryTwips(QWidget* window, const TwipsRect& stored) {
+  restoreOuterGeometryTwips(window, stored, outerGeometryTwips(window));
+}
+
+void restoreOuterGeometryTwips(QWidget* window, const TwipsRect& stored, const TwipsRect& fresh) {
+  QScreen* screen = screenHolding(stored);
+  const QRect area = freeAreaOf(screen ? screen : window->screen());
+  const QRect freshPixels(twipsToPixels(fresh.left), twipsToPixels(fresh.top), twipsToPixels(fresh.width),
+                          twipsToPixels(fresh.height));
+  // Without a screen there is nothing to check against.
+  if (area.isEmpty()) return setOuterGeometryTwips(window, stored);
+  setOuterGeometry(window, placeOnScreen(stored, freshPixels, area));
+}
+
+QPoint placeBelowMenus(const QSize& size, const QRect& mainWindow, int menuBottom, const QRect& area) {
+  const double centredLeft = mainWindow.left() + (mainWindow.width() - size.width()) / 2.0;
+  const double centredTop = mainWindow.top() + (mainWindow.height() - size.height()) / 2.0;
+  const double top = std::max<double>(centredTop, menuBottom);
+  return {within(std::floor(centredLeft), size.width(), area.left(), area.width()),
+          within(std::floor(top), size.height(), area.top(), area.height())};
+}
+
+void setMainWindowForPlacement(QWidget* mainWindow) { mainWindowForPlacement() = mainWindow; }
+
+void openBelowMainWindowMenus(QWidget* window) {
+  const QWidget* main = mainWindowForPlacement();
+  if (!main || !main->isVisible() || main == window) return;
+  const auto* mainWithMenus = qobject_cast<const QMainWindow*>(main);
+  const QWidget* menus = mainWithMenus ? mainWithMenus->menuWidget() : nullptr;
+  // Without a menu bar the main window's client area is what stays clear.
+  const int menuBottom = menus && menus->isVisible() ? menus->mapToGlobal(QPoint(0, menus->height())).y()
+                                                     : main->mapToGlobal(QPoint(0, 0)).y();
+  const QRect outer = outerGeometry(window);
+  const QPoint at = placeBelowMenus(outer.size(), outerGeometry(main), menuBottom, freeAreaOf(main->screen()));
+  setOuterGeometry(window, QRect(at, outer.size()));
+}
 
 }  // namespace vxa

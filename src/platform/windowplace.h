@@ -44,6 +44,37 @@ void setOuterGeometryTwips(QWidget* window, const TwipsRect& outer);
 // area lies at the area's top or left edge).
 QPointF centredOn(const QSizeF& size, const QRectF& owner, const QRectF& area);
 
+// Where a window that keeps its place between runs comes back, in pixels:
+// the outer rectangle it stored (twips) checked against the free area of
+// the screen it opens on. A width or height that is not positive, or larger
+// than the area, is the fresh window's; a window wholly off the area opens
+// where the fresh one does; one partly off moves in just far enough to lie
+// within it, so its title bar and menus can be reached. `fresh` is where
+// and how large the window opens with nothing stored.
+QRect placeOnScreen(const TwipsRect& stored, const QRect& fresh, const QRect& area);
+
+// Places a window that keeps its place at its stored outer rectangle as
+// placeOnScreen says, on the screen that holds the stored rectangle's
+// centre (the window's own screen when none does). `fresh` is the outer
+// rectangle the window has with nothing stored; without it, the one it has
+// now.
+void restoreOuterGeometryTwips(QWidget* window, const TwipsRect& stored);
+void restoreOuterGeometryTwips(QWidget* window, const TwipsRect& stored, const TwipsRect& fresh);
+
+// Where a window opened beside the main window lies when nothing of its
+// place is stored: across the middle of the main window, its top no higher
+// than the main window's menu bar's bottom edge, so the menus stay in
+// reach, and within the free area (a window taller than the room below the
+// menus rises as far as it must).
+QPoint placeBelowMenus(const QSize& size, const QRect& mainWindow, int menuBottom, const QRect& area);
+
+// The main window, beside which the other windows that keep their place
+// open for the first time; none in a program without one.
+void setMainWindowForPlacement(QWidget* mainWindow);
+// Puts a window that has no place of its own yet below the main window's
+// menus, at its size now (nothing without a shown main window).
+void openBelowMainWindowMenus(QWidget* window);
+
 // Every time the window is shown, its outer rectangle is centred on its
 // parent's (on the free area of its screen when it has none), within that
 // screen's free area.

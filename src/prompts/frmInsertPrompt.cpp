@@ -263,7 +263,7 @@ void frmInsertPrompt::LoadFormPosition() {
   read("left", at.left);
   read("width", at.width);
   read("height", at.height);
-  setOuterGeometryTwips(this, at);
+  restoreOuterGeometryTwips(this, at);
 }
 
 frmInsertPrompt& showInsertPrompt(PromptHost& host) {

@@ -101,7 +101,7 @@ void frmStateReferencesList::Form_Load() {
     outer.top = read(kTop, outer.top);
     outer.width = read(kWidth, outer.width);
     outer.height = read(kHeight, outer.height);
-    setOuterGeometryTwips(this, outer);
+    restoreOuterGeometryTwips(this, outer);
   });
 
   if (bCheckAllStates) {

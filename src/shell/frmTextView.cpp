@@ -49,6 +49,8 @@ frmTextView::frmTextView() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopH
   setWindowTitle(kCaption);
   resize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
 
+  // Nothing stored, it opens below the main window's menus.
+  openBelowMainWindowMenus(this);
   runStep(procedure("Form_Load"), [&] { LoadPosition(); });
   EditorFactory factory;
   EditorSetup setup;
@@ -80,7 +82,7 @@ void frmTextView::LoadPosition() {
   read("Top", outer.top);
   read("Height", outer.height);
   read("Width", outer.width);
-  setOuterGeometryTwips(this, outer);
+  restoreOuterGeometryTwips(this, outer);
 }
 
 void frmTextView::SavePosition() {

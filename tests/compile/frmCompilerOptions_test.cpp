@@ -10,14 +10,20 @@
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
+#include "shell/InterfaceFont.h"
 #include "shell/frmApplicationOptions.h"
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace vxa;
 
@@ -75,6 +81,41 @@ TEST_F(CompilerOptionsTest, AFixedDialogWithoutMinimiseOrMaximiseBox) {
   EXPECT_TRUE(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+}
+
+// The long captions wrap within the design width in every desktop family:
+// no option dialog grows wider than the screen, and each caption gets the
+// height its lines need.
+TEST_F(CompilerOptionsTest, LongCaptionsWrapAndNoOptionDialogIsWiderThanTheScreen) {
+  const QFont desktop = QApplication::font();
+  const struct Family {
+    const char* name;
+    bool bold;
+  } families[] = {{"DejaVu Sans", false}, {"DejaVu Serif", false}, {"DejaVu Sans Mono", false}, {"DejaVu Sans", true}};
+  const std::function<QDialog*()> dialogs[] = {[] { return new frmCompilerOptions; },
+                                               [] { return new frmApplicationOptions; }};
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const Family& family : families) {
+    QFont font = desktop;
+    font.setFamily(QString::fromLatin1(family.name));
+    font.setBold(family.bold);
+    QApplication::setFont(font);
+    applyInterfaceFont();
+    for (const auto& make : dialogs) {
+      std::unique_ptr<QDialog> dialog(make());
+      SCOPED_TRACE(testing::Message() << family.name << (family.bold ? " bold " : " ") << dialog->objectName().toStdString());
+      dialog->show();
+      QApplication::processEvents();
+      EXPECT_LE(dialog->frameGeometry().width(), screen.width());
+      for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
+        EXPECT_LE(box->geometry().right(), dialog->rect().right()) << box->objectName().toStdString();
+        if (box->hasHeightForWidth())
+          EXPECT_GE(box->height(), box->heightForWidth(box->width())) << box->objectName().toStdString();
+      }
+    }
+  }
+  QApplication::setFont(desktop);
+  applyInterfaceFont();
 }
 
 TEST_F(CompilerOptionsTest, NothingStoredShowsAllClearAndExitStoresAnEmptyText) {

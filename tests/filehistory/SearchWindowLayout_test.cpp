@@ -1,16 +1,22 @@
 // The search window's size: where its controls go as it is resized, the
 // smallest size it keeps, and captions that show whole at the opening size.
+#include "filehistory/SearchSettings.h"
 #include "filehistory/SearchWindowLayout.h"
 #include "filehistory/fakesearchwindowhost.h"
 #include "filehistory/frmSearchFiles.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/captionfit.h"
+#include "platform/windowplace.h"
+#include "shell/RegistryAPI.h"
+#include "support/scriptedinteraction.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QWindow>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -143,4 +149,25 @@ TEST(SearchWindowSize, RaisesItselfBackToItsSmallestSizeWithoutAWindowManager) {
       EXPECT_TRUE(window.rect().contains(w->geometry())) << w->objectName().toStdString();
     }
   }
+}
+
+// Closed, the window stores its outer rectangle, size included; the next
+// opening puts it back there.
+TEST(SearchWindowSize, TheNextOpeningKeepsThePlaceAndTheSize) {
+  test::ScopedScriptedInteraction seam;
+  test::FakeSearchWindowHost host;
+  const QRect place(40, 30, 640, 480);
+  QPointer<frmSearchFiles> window = new frmSearchFiles(host);
+  window->show();
+  QApplication::processEvents();
+  setOuterGeometry(window, place);
+  QApplication::processEvents();
+  window->close();
+  delete window.data();
+  frmSearchFiles next{host};
+  next.show();
+  QApplication::processEvents();
+  EXPECT_EQ(next.frameGeometry(), place);
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+  DeleteRegKeyTree(HKEY_LOCAL_MACHINE, searchFormKey());
 }

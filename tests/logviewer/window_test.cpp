@@ -299,6 +299,31 @@ TEST_F(TailwickWindowTest, FourStartsInARowKeepTheStoredOuterPlace) {
   }
 }
 
+// Values out of range fall back to the first run's; a place off the screen
+// comes back on it. The platform's screen is 800 x 800.
+TEST_F(TailwickWindowTest, StoredValuesOutOfRangeComeBackOnTheScreen) {
+  struct Case {
+    const char* what;
+    const char *left, *top, *width, *height;
+    QRect expected;
+  } cases[] = {
+      {"hostile width, height and left", "-90000", "900", "2000000000", "-5000", {0, 67, 667, 567}},
+      {"a strip left on the right", "11250", "900", "9000", "6000", {200, 60, 600, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::pair<const char*, const char*> place[] = {
+        {"Left", c.left}, {"Top", c.top}, {"Width", c.width}, {"Height", c.height}};
+    for (const auto& [name, value] : place) SaveSetting("Tailwick", "Settings", name, value);
+    frmSSHDebug next;
+    next.LoadSettings();
+    next.show();
+    QApplication::processEvents();
+    EXPECT_EQ(next.frameGeometry(), c.expected);
+  }
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
 TEST_F(TailwickWindowTest, ColourOptionsTakeEffectAsTheyAreChosen) {
   window->myLog("old");
   frmOptions options(*window);

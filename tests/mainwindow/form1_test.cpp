@@ -175,7 +175,7 @@ TEST_F(Form1Test, SettingsWrittenAtExitAreReadBackAtTheNextSetUp) {
     first->findChild<QAction*>("mnuShowFullPathInTitle")->trigger();
     first->findChild<ExplorerPane*>("tabExplore")->setTab(ExplorerPane::ToDo);
     first->findChild<QCheckBox*>("chkToDoShowAll")->setChecked(true);
-    first->resize(1000, 640);
+    first->resize(760, 560);
     programVariables().strLanguage = "DEU";
     programVariables().strCurrentScriptPath = script;
     first->SaveSettings();
@@ -207,7 +207,7 @@ TEST_F(Form1Test, SettingsWrittenAtExitAreReadBackAtTheNextSetUp) {
   EXPECT_TRUE(second->findChild<QCheckBox*>("chkToDoShowAll")->isChecked());
   EXPECT_EQ(toDoReloads, 1);
   EXPECT_EQ(programVariables().strLanguage, "DEU");
-  EXPECT_EQ(second->frameGeometry().size(), QSize(1000, 640));
+  EXPECT_EQ(second->frameGeometry().size(), QSize(760, 560));
   // A profile saved at exit is found again (its key holds several values).
   EXPECT_GE(EnumRegValues(HKEY_LOCAL_MACHINE, kProductSettingsKey + "\\VXA").size(), 2);
 }
@@ -232,6 +232,35 @@ TEST_F(Form1Test, FourStartsInARowKeepTheStoredOuterPlace) {
           << name << " after start " << start;
   }
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
+// What is stored is checked against the screen: a size it cannot take or a
+// negative one gives the design size, without a message; a place off the
+// screen comes back on it. The platform's screen is 800 x 800.
+TEST_F(Form1Test, StoredValuesOutOfRangeComeBackOnTheScreen) {
+  const QSize design = makeForm(true)->size();
+  struct Case {
+    const char* what;
+    int left, top, width, height;
+    QRect expected;
+  } cases[] = {
+      {"hostile width, height and left", -90000, 900, 2000000000, -5000, {0, 0, design.width(), design.height()}},
+      {"a strip left on the right and bottom", 10500, 10500, 10500, 7500, {100, 300, 700, 500}},
+      {"wholly below the screen", 1500, 90000, 10500, 7500, {0, 0, 700, 500}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seam->clear();
+    CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
+    const std::pair<const char*, int> place[] = {{"Left", c.left}, {"Top", c.top}, {"Width", c.width}, {"Height", c.height}};
+    for (const auto& [name, value] : place) SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, name, 4, value);
+    auto form = makeForm(true);
+    form->LoadSettings();
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(form->frameGeometry(), c.expected);
+    EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+  }
 }
 
 TEST_F(Form1Test, StartingWithNewDoesNotReopenTheLastFile) {

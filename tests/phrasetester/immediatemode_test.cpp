@@ -119,6 +119,23 @@ TEST_F(ImmediateWindowTest, NeitherThinkingNorAnEndlessStatementHoldsTheRun) {
   EXPECT_EQ(lines[5], "[DumpText] after 41");
 }
 
+// Stored as a strip on the right and bottom of the 800 x 800 screen, it
+// comes back wholly on it at its stored size.
+TEST_F(ImmediateWindowTest, AStoredPlaceOffTheScreenComesBackOnIt) {
+  QTemporaryDir settings;
+  test::ScopedStoreFolder store(settings.path());
+  const std::pair<const char*, const char*> place[] = {
+      {"Left", "10500"}, {"Top", "10500"}, {"height", "3000"}, {"width", "4500"}};
+  for (const auto& [name, twips] : place) SaveSetting(kSettingsApp, kImmediateSettingsSection, name, twips);
+  BreakingHost host;
+  frmImmediateMode window(host.engine(), [](const QString&) {});
+  window.Form_Load();
+  window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(window.frameGeometry(), QRect(500, 600, 300, 200));
+  EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join("\n").toStdString();
+}
+
 TEST_F(ImmediateWindowTest, AStoredPlaceThatIsNoNumberIsReportedAndLeavesTheWindowAsItIs) {
   QTemporaryDir settings;
   test::ScopedStoreFolder store(settings.path());

@@ -6,9 +6,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace vxa;
 
@@ -111,4 +115,85 @@ TEST(WindowPlacement, ADialogIsCentredOnItsOwnerEveryTimeItIsShown) {
   dialog.show();
   QApplication::processEvents();
   EXPECT_EQ(dialog.frameGeometry().center(), owner.frameGeometry().center());
+}
+
+// What a window that keeps its place reads back, on a 1600 x 900 screen
+// with a 30-pixel panel at its top, and on a second screen to its right.
+// The fresh window opens at (200, 150), 909 x 633 outside.
+TEST(WindowPlacement, AStoredPlaceComesBackOnTheScreen) {
+  const QRect wide(0, 30, 1600, 870), second(1600, 0, 1280, 1024);
+  const QRect fresh(200, 150, 909, 633);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    TwipsRect stored;
+    QRect area, expected;
+  } cases[] = {
+      {"inside: kept", {1500, 900, 10500, 7500}, wide, {100, 60, 700, 500}},
+      {"filling the free area: kept", {0, 450, 24000, 13050}, wide, {0, 30, 1600, 870}},
+      {"a strip left on the right and bottom: moved in", {22500, 9000, 13635, 9495}, wide, {691, 267, 909, 633}},
+      {"title bar under the panel: moved down", {1500, -300, 10500, 7500}, wide, {100, 30, 700, 500}},
+      {"wholly right of the screen: the fresh place", {25500, 900, 10500, 7500}, wide, {200, 150, 700, 500}},
+      {"hostile width, height and left", {-90000, 900, 2000000000, -5000}, wide, fresh},
+      {"one pixel wider than the area", {0, 450, 24015, 7500}, wide, {0, 30, 909, 500}},
+      {"no size", {1500, 900, 0, 0}, wide, {100, 60, 909, 633}},
+      {"no number", {nan, nan, nan, nan}, wide, fresh},
+      {"past any screen", {1e300, -1e300, 1e300, 1e300}, wide, fresh},
+      {"on the second screen, partly below it", {27000, 12000, 15000, 7500}, second, {1800, 524, 1000, 500}},
+      {"the fresh place off the second screen is moved in", {0, 0, 10500, 7500}, second, {1600, 150, 700, 500}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(placeOnScreen(c.stored, fresh, c.area), c.expected) << c.what;
+  // A fresh window larger than the area lies at its top-left corner.
+  EXPECT_EQ(placeOnScreen({0, 0, -1, -1}, {50, 50, 1061, 605}, {0, 0, 800, 600}), QRect(0, 0, 1061, 605));
+}
+
+// A window opened for the first time beside the main window leaves the
+// main window's menus in reach: main window at (100, 50), 900 x 600, its
+// menu bar's bottom edge at 100.
+TEST(WindowPlacement, AFirstOpeningLiesBelowTheMainWindowsMenus) {
+  const QRect area(0, 30, 1600, 870), main(100, 50, 900, 600);
+  struct Case {
+    const char* what;
+    QSize size;
+    QRect main;
+    int menuBottom;
+    QPoint expected;
+  } cases[] = {
+      {"small: centred on the main window", {300, 200}, main, 100, {400, 250}},
+      {"taller than the room: below the menus", {1061, 605}, main, 100, {19, 100}},
+      {"main window maximised", {1061, 605}, {0, 30, 1600, 870}, 80, {269, 162}},
+      {"taller than the room below the menus: rises as far as it must", {600, 850}, {0, 30, 1600, 870}, 80, {500, 50}},
+      {"main window partly off the left", {300, 200}, {-500, 50, 900, 600}, 100, {0, 250}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(placeBelowMenus(c.size, c.main, c.menuBottom, area), c.expected) << c.what;
+}
+
+// Offscreen, on the platform's one screen: a hostile stored place gives the
+// fresh size at the fresh place, and the window is framed there.
+TEST(WindowPlacement, AHostileStoredPlaceGivesTheFreshWindow) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget window;
+  window.resize(400, 300);
+  window.move(area.topLeft() + QPoint(30, 40));
+  restoreOuterGeometryTwips(&window, {-90000, 900, 2000000000, -5000});
+  showFramed(window);
+  EXPECT_EQ(window.frameGeometry(), QRect(area.topLeft() + QPoint(30, 40), QSize(400, 300)));
+}
+
+TEST(WindowPlacement, AWindowOpenedBesideTheMainWindowLeavesItsMenusInReach) {
+  QMainWindow main;
+  main.menuBar()->addMenu(QStringLiteral("&File"));
+  main.setCentralWidget(new QWidget);
+  setOuterGeometry(&main, {20, 10, 700, 500});
+  showFramed(main);
+  setMainWindowForPlacement(&main);
+  QWidget window;
+  window.resize(300, 200);
+  openBelowMainWindowMenus(&window);
+  showFramed(window);
+  setMainWindowForPlacement(nullptr);
+  const int menuBottom = main.menuBar()->mapToGlobal(QPoint(0, main.menuBar()->height())).y();
+  EXPECT_GE(window.frameGeometry().top(), menuBottom);
+  EXPECT_EQ(window.frameGeometry().center().x(), main.frameGeometry().center().x());
 }

@@ -199,8 +199,9 @@ TEST_F(NewPromptTest, TheWordingOfAPromptAndTheInsertWindowComeFromTheServersLis
   ASSERT_EQ(player_->opened.size(), 1);
   EXPECT_EQ(bytesOf(player_->opened.first()), bytesOf(kNumbered + "/NumberedENU002.wav"));
 
-  // Insert puts the call at the press point; what followed moves down.
-  window.move(150, 120);
+  // Insert puts the call at the press point; what followed moves down. The
+  // place lies wholly on the 800-pixel screen, as a stored one comes back.
+  window.move(50, 120);
   window.resize(700, 400);
   buttonOf(&window, "cmdInsert")->click();
   EXPECT_EQ(phrase().lineText(thanksCall), "    AddPrompt(\"Thanks\");");
@@ -212,7 +213,7 @@ TEST_F(NewPromptTest, TheWordingOfAPromptAndTheInsertWindowComeFromTheServersLis
 
   // The next opening comes up where the last one was closed.
   frmInsertPrompt& again = openInsertWindow();
-  EXPECT_EQ(again.pos(), QPoint(150, 120));
+  EXPECT_EQ(again.pos(), QPoint(50, 120));
   EXPECT_EQ(again.size(), QSize(700, 400));
 }
 

@@ -9,6 +9,7 @@
 #include "support/scriptedinteraction.h"
 
 #include <QTextEdit>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace vxa {
@@ -118,6 +119,21 @@ TEST_F(StateReferencesWindowTest, ThePositionAndSizeComeBackAtTheNextOpening) {
   auto again = open("Target");
   EXPECT_EQ(again->frameGeometry().topLeft(), QPoint(150, 120));
   EXPECT_EQ(again->size(), QSize(300, 400));
+}
+
+// Stored as a strip on the right and bottom of the 800 x 800 screen, it
+// comes back wholly on it at its stored size.
+TEST_F(StateReferencesWindowTest, AStoredPlaceOffTheScreenComesBackOnIt) {
+  const std::pair<const char*, int> place[] = {{"StateReferenceLeft", 10500},
+                                               {"StateReferenceTop", 10500},
+                                               {"StateReferenceWidth", 6000},
+                                               {"StateReferenceHeight", 6000}};
+  CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
+  for (const auto& [name, twips] : place) SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, name, 4, twips);
+  auto window = open("Target");
+  window->show();
+  QApplication::processEvents();
+  EXPECT_EQ(window->frameGeometry(), QRect(400, 400, 400, 400));
 }
 
 TEST(StateReferencesLayout, TheControlsFollowTheWindowWhichKeepsItsSmallestSize) {
