@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -210,6 +211,19 @@ public:
   }
 
 protected:
+  // A message box's answer is also given by its underlined letter alone
+  // (Y, N), as the user knows from such boxes; an input box's letters are
+  // typing.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!entry_ && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
+      for (QAbstractButton* button : buttons_->buttons()) {
+        const QKeySequence letter = button->shortcut();
+        if (!letter.isEmpty() && letter[0].key() == event->key()) return button->animateClick();
+      }
+    }
+    QDialog::keyPressEvent(event);
+  }
+
   void showEvent(QShowEvent* event) override {
     QDialog::showEvent(event);
     if (!entry_) {

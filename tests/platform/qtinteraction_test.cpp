@@ -62,43 +62,55 @@ void pressKey(QWidget* widget, Qt::Key key) {
 }
 
 // Every kind of box: Escape and the close button give the answer that
-// declines (the only one where there is one), Enter the default answer.
-TEST(QtInteraction, EscapeAndTheCloseButtonDeclineAndEnterGivesTheDefault) {
+// declines (the only one where there is one), Enter the default answer, and
+// an answer's underlined letter, pressed alone, that answer.
+TEST(QtInteraction, EveryKindOfBoxAnswersEscapeTheCloseButtonEnterAndItsLetters) {
   const struct {
     Buttons buttons;
     Answer declined, byDefault;
+    Qt::Key letter;
+    Answer lettered;
   } cases[] = {
-      {Buttons::OK, Answer::OK, Answer::OK},
-      {Buttons::OKCancel, Answer::Cancel, Answer::OK},
-      {Buttons::YesNo, Answer::No, Answer::Yes},
-      {Buttons::YesNoCancel, Answer::Cancel, Answer::No},
-      {Buttons::RetryCancel, Answer::Cancel, Answer::Retry},
+      // OK, Cancel and Retry have no underlined letter.
+      {Buttons::OK, Answer::OK, Answer::OK, Qt::Key_unknown, {}},
+      {Buttons::OKCancel, Answer::Cancel, Answer::OK, Qt::Key_unknown, {}},
+      {Buttons::YesNo, Answer::No, Answer::Yes, Qt::Key_N, Answer::No},
+      {Buttons::YesNoCancel, Answer::Cancel, Answer::No, Qt::Key_Y, Answer::Yes},
+      {Buttons::RetryCancel, Answer::Cancel, Answer::Retry, Qt::Key_unknown, {}},
   };
-  const struct {
-    const char* what;
-    std::function<void(QWidget* box)> press;
-    bool declines;
-  } ways[] = {
-      {"Escape", [](QWidget* box) { pressKey(box, Qt::Key_Escape); }, true},
-      {"the close button", [](QWidget* box) { box->close(); }, true},
-      {"Enter", [](QWidget* box) { pressKey(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return); }, false},
-  };
+  enum Gives { Declined, ByDefault, Lettered };
   for (const auto& c : cases) {
+    const struct {
+      const char* what;
+      std::function<void(QWidget* box)> press;
+      Gives gives;
+    } ways[] = {
+        {"Escape", [](QWidget* box) { pressKey(box, Qt::Key_Escape); }, Declined},
+        {"the close button", [](QWidget* box) { box->close(); }, Declined},
+        {"Enter", [](QWidget* box) { pressKey(box->focusWidget(), Qt::Key_Return); }, ByDefault},
+        {"a letter", [&c](QWidget* box) { pressKey(box->focusWidget(), c.letter); }, Lettered},
+    };
     for (const auto& way : ways) {
+      if (way.gives == Lettered && c.letter == Qt::Key_unknown) continue;
       SCOPED_TRACE(testing::Message() << int(c.buttons) << ", " << way.what);
       QTimer watch;
       bool pressed = false;
       QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QWidget* box = QApplication::activeModalWidget(); box && !pressed) {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()); box && !pressed) {
           pressed = true;
           way.press(box);
+          // A key the box did not take fails the case instead of waiting.
+          QTimer::singleShot(3000, box, [box] {
+            ADD_FAILURE() << "the box is still up";
+            box->done(QDialog::Rejected);
+          });
         }
       });
       watch.start(10);
       QtInteraction seam;
       const Answer answer = seam.message({"Shipped?", "GetPropBool - Shipped", c.buttons, Icon::Question, c.byDefault});
       EXPECT_TRUE(pressed);
-      EXPECT_EQ(answer, way.declines ? c.declined : c.byDefault);
+      EXPECT_EQ(answer, way.gives == Declined ? c.declined : way.gives == ByDefault ? c.byDefault : c.lettered);
     }
   }
 }
