@@ -27,11 +27,12 @@
 //   emptied first so every file comes from the server: a second open, in a
 //   warm process;
 // - open/least_second: on an SSH session and an SFTP session opened
-//   untimed, the same three compiles, each an exec channel running the
-//   stub, and the fetch of the files the IDE fetched (all of a compile's
-//   files at once, after it), done once untimed and timed the second time,
-//   as the IDE's second open is; start_up/open_least is the same done once,
-//   the first open of its process;
+//   untimed, the same three compiles typed into one shell on a terminal,
+//   started untimed, as the IDE types them into its own, and the fetch of
+//   the files the IDE fetched (all of a compile's files at once, after it),
+//   done once untimed and timed the second time, as the IDE's second open
+//   is; start_up/open_least is the same done once, the first open of its
+//   process;
 // - open/openssh_second: what a user would otherwise run for the same
 //   result: OpenSSH's `ssh host sh` and `sftp`, fresh processes on
 //   connections of their own, the three compiles typed into the shell as
@@ -50,10 +51,10 @@
 // its own rounds.
 #include "scratchprogramfolder.h"
 #include "alternating.h"
-#include "execchannel.h"
 #include "opensshlogin.h"
 #include "opensshsession.h"
 #include "testserverendpoint.h"
+#include "typedshell.h"
 
 #include "compile/PhraseLanguage.h"
 #include "editor/Editing.h"
@@ -83,6 +84,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <libssh/libssh.h>
 
 namespace {
@@ -274,8 +276,9 @@ int loginsRound(const vxa::SshEndpoint& endpoint) {
 enum class Least { First, WithLogins, Second };
 
 // A child's one round: the open's least on an SSH session and an SFTP
-// session: each compile on an exec channel, its files fetched at once after
-// it.
+// session: each compile typed into the session's one shell, its files
+// fetched at once after it. The shell is part of the logins: the IDE starts
+// its own before any open.
 int leastRound(const vxa::SshEndpoint& endpoint, const OpenWork& work, Least least) {
   QElapsedTimer clock;
   clock.start();
@@ -285,10 +288,15 @@ int leastRound(const vxa::SshEndpoint& endpoint, const OpenWork& work, Least lea
     std::fprintf(stderr, "the reference's logins failed\n");
     return 1;
   }
-  const double loginSeconds = clock.nsecsElapsed() / 1e9;
   ssh_set_blocking(login.session, 1);
+  std::optional<bench::TypedShell> shell(std::in_place, login.session);
+  if (!shell->ready()) {
+    std::fprintf(stderr, "the reference's shell did not start\n");
+    return 1;
+  }
+  const double loginSeconds = clock.nsecsElapsed() / 1e9;
   auto compileAndFetch = [&](int compile) {
-    if (bench::execLines(login.session, work.compiles[compile].toUtf8()) < 0) return false;
+    if (!shell->run(work.compiles[compile].toUtf8())) return false;
     QList<vxa::SftpFetch> fetch;
     for (const QString& remote : work.filesAfter(compile)) fetch << vxa::SftpFetch{remote, work.localOf(remote)};
     for (const vxa::SftpFetchResult& result : files.downloadAll(fetch))
@@ -301,6 +309,7 @@ int leastRound(const vxa::SshEndpoint& endpoint, const OpenWork& work, Least lea
   };
   if (least == Least::Second) open();
   const double seconds = bench::timed(open);
+  shell.reset();
   ssh_disconnect(login.session);
   ssh_free(login.session);
   if (!ok) {
@@ -460,8 +469,8 @@ int main(int argc, char** argv) {
               median(toDialog), median(toPicker), median(toOpen));
   // The goals of the open and the start, as ratios of the medians, each
   // beside its goal and with what it is measured against.
-  std::printf("second open after a pick / open least's second (three compiles on exec channels, each compile's "
-              "files fetched at once on an open SFTP session; both warm): %.2fx (goal <= 1.30x)\n",
+  std::printf("second open after a pick / open least's second (three compiles typed into one open shell, each "
+              "compile's files fetched at once on an open SFTP session; both warm): %.2fx (goal <= 1.30x)\n",
               median(opens[0].seconds) / median(opens[1].seconds));
   std::printf("first open after start-up / open least's first (both the first of a fresh process, timed in the "
               "start's rounds): %.2fx (goal <= 1.30x)\n",

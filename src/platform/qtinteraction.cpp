@@ -3,18 +3,23 @@
 #include "platform/modalkeys.h"
 #include "platform/panebound.h"
 
+#include <QAccessible>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QInputDialog>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
+#include <QLineEdit>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -22,37 +27,41 @@
 
 namespace vxa {
 namespace {
-QMessageBox::StandardButtons qtButtons(Buttons buttons) {
+QDialogButtonBox::StandardButtons qtButtons(Buttons buttons) {
   switch (buttons) {
-    case Buttons::OK: return QMessageBox::Ok;
-    case Buttons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case Buttons::OK: return QDialogButtonBox::Ok;
+    case Buttons::OKCancel: return QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+    case Buttons::YesNo: return QDialogButtonBox::Yes | QDialogButtonBox::No;
+    case Buttons::YesNoCancel: return QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel;
+    case Buttons::RetryCancel: return QDialogButtonBox::Retry | QDialogButtonBox::Cancel;
   }
-  return QMessageBox::Ok;
+  return QDialogButtonBox::Ok;
 }
 
-QMessageBox::StandardButton standardButton(Answer answer) {
+QDialogButtonBox::StandardButton standardButton(Answer answer) {
   switch (answer) {
-    case Answer::OK: return QMessageBox::Ok;
-    case Answer::Cancel: return QMessageBox::Cancel;
-    case Answer::Yes: return QMessageBox::Yes;
-    case Answer::No: return QMessageBox::No;
-    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::OK: return QDialogButtonBox::Ok;
+    case Answer::Cancel: return QDialogButtonBox::Cancel;
+    case Answer::Yes: return QDialogButtonBox::Yes;
+    case Answer::No: return QDialogButtonBox::No;
+    case Answer::Retry: return QDialogButtonBox::Retry;
   }
-  return QMessageBox::Ok;
+  return QDialogButtonBox::Ok;
 }
 
-QMessageBox::Icon messageIcon(Icon icon) {
+// The picture of a box's icon; none for Icon::None.
+QPixmap iconPicture(Icon icon, const QWidget& box) {
+  QStyle::StandardPixmap picture = QStyle::SP_MessageBoxInformation;
   switch (icon) {
-    case Icon::None: return QMessageBox::NoIcon;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Exclamation: return QMessageBox::Warning;
-    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::None: return {};
+    case Icon::Information: picture = QStyle::SP_MessageBoxInformation; break;
+    case Icon::Question: picture = QStyle::SP_MessageBoxQuestion; break;
+    case Icon::Exclamation: picture = QStyle::SP_MessageBoxWarning; break;
+    case Icon::Critical: picture = QStyle::SP_MessageBoxCritical; break;
   }
-  return QMessageBox::NoIcon;
+  const QStyle& style = *box.style();
+  const int size = style.pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+  return style.standardIcon(picture, nullptr, &box).pixmap(QSize(size, size), box.devicePixelRatio());
 }
 
 // The part of its screen a box may cover.
@@ -93,12 +102,6 @@ bool drawsEveryRow(const QLabel& label) {
   return widestRow(label.text(), label.font()) <= label.contentsRect().width() && needed <= label.height();
 }
 
-// A box's label shows its text as given, never as markup.
-QLabel* plainLabel(QLabel* label) {
-  if (label) label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
 bool fitsIn(const QWidget& box, const QRect& area) {
   const QSize frame = box.frameGeometry().size();
   return frame.width() <= area.width() && frame.height() <= area.height();
@@ -115,86 +118,156 @@ void moveInto(QWidget& box, const QRect& area) {
 // whose label is narrower or lower than its rows, shows less of its text
 // until its label draws every row and the box lies wholly within the
 // area, its buttons in view.
-void fitToScreen(QWidget& box, const QLabel* label, BoxTextBound bound,
+void fitToScreen(QWidget& box, const QLabel& label, BoxTextBound bound,
                  const std::function<void(BoxTextBound)>& showText) {
   const QRect area = screenArea(box);
-  for (int tries = 0; tries < 24 && !(fitsIn(box, area) && (!label || drawsEveryRow(*label))); ++tries) {
+  for (int tries = 0; tries < 24 && !(fitsIn(box, area) && drawsEveryRow(label)); ++tries) {
     const QSize frame = box.frameGeometry().size();
-    const bool narrow = label && widestRow(label->text(), label->font()) > label->contentsRect().width();
+    const bool narrow = widestRow(label.text(), label.font()) > label.contentsRect().width();
     if (frame.width() > area.width() || narrow) bound.columns = std::max<qsizetype>(1, bound.columns * 3 / 4);
-    if (frame.height() > area.height() || (!narrow && label && !drawsEveryRow(*label)))
+    if (frame.height() > area.height() || (!narrow && !drawsEveryRow(label)))
       bound.rows = std::max<qsizetype>(1, bound.rows * 3 / 4);
     showText(bound);
   }
   moveInto(box, area);
 }
 
-// The message box with what its screen can show of its text, its lines
-// broken into rows as wide as the label is kept: left to wrap them itself,
-// it would wrap them at its own width into more rows than the cut counted.
-class ScreenMessageBox : public QMessageBox {
+// What Escape and the close button answer: Cancel where the box has it,
+// else the one answer that declines, else the only one.
+Answer escapeAnswer(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::OK: return Answer::OK;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::OKCancel:
+    case Buttons::YesNoCancel:
+    case Buttons::RetryCancel: return Answer::Cancel;
+  }
+  return Answer::Cancel;
+}
+
+Answer answerOf(QDialogButtonBox::StandardButton button) {
+  switch (button) {
+    case QDialogButtonBox::Ok: return Answer::OK;
+    case QDialogButtonBox::Yes: return Answer::Yes;
+    case QDialogButtonBox::No: return Answer::No;
+    case QDialogButtonBox::Retry: return Answer::Retry;
+    default: return Answer::Cancel;
+  }
+}
+
+// A box of the seam: a message or question with its icon, or an input box
+// with its entry line. The box makes its own parts and holds them. Its
+// text is drawn as text: no markup, no shortcut mark ("&" is an ampersand).
+// The text shows what the screen can hold of it, its lines broken into
+// rows as wide as the label is kept: left to wrap them itself, the label
+// would wrap them at its own width into more rows than the cut counted.
+// A message box and an input box take the same width for the same text.
+class ScreenBox : public QDialog {
 public:
-  explicit ScreenMessageBox(const MessageRequest& request)
-      : QMessageBox(messageIcon(request.icon), QString(), QString(), qtButtons(request.buttons)),
-        text_(request.text), bound_(textBoundOf(*this)),
-        label_(plainLabel(findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))) {
-    setTextFormat(Qt::PlainText);
-    setWindowTitle(boxTitle(request.title, bound_.columns));
+  enum class Kind { Message, Input };
+
+  ScreenBox(Kind kind, const QString& text, const QString& title, Icon icon, Buttons buttons)
+      : text_(text), bound_(textBoundOf(*this)), escape_(escapeAnswer(buttons)) {
+    setWindowTitle(boxTitle(title, bound_.columns));
+    label_->setTextFormat(Qt::PlainText);
+    auto* layout = new QGridLayout(this);
+    // The label and the entry line in the text's column; the icon beside them.
+    layout->addWidget(label_, 0, 1);
+    if (icon != Icon::None) {
+      auto* iconLabel = new QLabel(this);
+      iconLabel->setPixmap(iconPicture(icon, *this));
+      layout->addWidget(iconLabel, 0, 0, 2, 1, Qt::AlignTop);
+    }
+    if (kind == Kind::Input) {
+      entry_ = new QLineEdit(this);
+      layout->addWidget(entry_, 1, 1);
+    }
+    buttons_ = new QDialogButtonBox(qtButtons(buttons), this);
+    layout->addWidget(buttons_, 2, 0, 1, 2);
+    connect(buttons_, &QDialogButtonBox::clicked, this, [this](QAbstractButton* button) {
+      answer_ = answerOf(buttons_->standardButton(button));
+      done(answer_ == Answer::Cancel ? Rejected : Accepted);
+    });
     showText(bound_);
   }
 
+  Answer answer() const { return answer_; }
+  QString entered() const { return entry_ ? entry_->text() : QString(); }
+  void setEntered(const QString& text) { entry_->setText(text); }
+
+  // The answer that Enter gives; it has the focus unless the entry line
+  // takes the typing.
+  void setDefaultAnswer(Answer answer) {
+    if (QPushButton* button = buttons_->button(standardButton(answer))) {
+      button->setDefault(true);
+      if (!entry_) button->setFocus();
+    }
+  }
+
+  // Escape and the close button.
+  void reject() override {
+    answer_ = escape_;
+    QDialog::reject();
+  }
+
 protected:
+  // A message box's answer is also given by its underlined letter alone
+  // (Y, N), as the user knows from such boxes; an input box's letters are
+  // typing.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!entry_ && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
+      for (QAbstractButton* button : buttons_->buttons()) {
+        const QKeySequence letter = button->shortcut();
+        if (!letter.isEmpty() && letter[0].key() == event->key()) return button->animateClick();
+      }
+    }
+    QDialog::keyPressEvent(event);
+  }
+
   void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);
-    // Set while shown, the text sizes the box.
-    fitToScreen(*this, label_, bound_, [this](BoxTextBound bound) { showText(bound); });
+    QDialog::showEvent(event);
+    if (!entry_) {
+      QAccessibleEvent alert(this, QAccessible::Alert);
+      QAccessible::updateAccessibility(&alert);
+    }
+    fitToScreen(*this, *label_, bound_, [this](BoxTextBound bound) { showText(bound); });
   }
 
 private:
   void showText(BoxTextBound bound) {
-    const QFont font = label_ ? label_->font() : this->font();
-    const QString shown = boxText(text_, bound.rows, fitsPixels(font, bound.columns));
+    const QString shown = boxText(text_, bound.rows, fitsPixels(label_->font(), bound.columns));
     // The box gives its label at least this width, so no row wraps again.
-    if (label_) label_->setMinimumWidth(widestRow(shown, font));
-    setText(shown);
+    label_->setMinimumWidth(widestRow(shown, label_->font()));
+    label_->setText(shown);
+    // Read out with the box, and as the entry line's name.
+    setAccessibleDescription(shown);
+    if (entry_) entry_->setAccessibleName(QString(shown).remove(u'\n').trimmed());
+    fitToText();
   }
+
+  // As wide as its parts need, and as its title (within its screen), as
+  // high as that width needs.
+  void fitToText() {
+    QLayout& parts = *layout();
+    parts.activate();
+    const int titleWidth =
+        std::min(QFontMetrics(font()).horizontalAdvance(windowTitle()) + kTitleRoom, screenArea(*this).width());
+    const int width = std::max(parts.totalMinimumSize().width(), titleWidth);
+    const int height = parts.hasHeightForWidth() ? parts.totalHeightForWidth(width) : parts.totalMinimumSize().height();
+    setFixedSize(width, height);
+    parts.activate();
+  }
+
+  // Beside the title in the title bar: its buttons and margins.
+  static constexpr int kTitleRoom = 50;
 
   QString text_;
   BoxTextBound bound_;
-  QLabel* label_;
-};
-
-// The input box with what its screen can show of its prompt, which it does
-// not wrap.
-class ScreenInputBox : public QInputDialog {
-public:
-  ScreenInputBox(const QString& prompt, const QString& title, const QString& defaultText)
-      : prompt_(prompt), bound_(textBoundOf(*this)) {
-    setInputMode(QInputDialog::TextInput);
-    setWindowTitle(boxTitle(title, bound_.columns));
-    setLabelText(QString());  // makes the label
-    label_ = plainLabel(findChild<QLabel*>());
-    showText(bound_);
-    setTextValue(defaultText);
-  }
-
-protected:
-  void showEvent(QShowEvent* event) override {
-    QInputDialog::showEvent(event);
-    fitToScreen(*this, label_, bound_, [this](BoxTextBound bound) {
-      showText(bound);
-      adjustSize();
-    });
-  }
-
-private:
-  void showText(BoxTextBound bound) {
-    setLabelText(boxText(prompt_, bound.rows, fitsPixels(label_ ? label_->font() : font(), bound.columns)));
-  }
-
-  QString prompt_;
-  BoxTextBound bound_;
-  QLabel* label_ = nullptr;
+  Answer escape_;
+  Answer answer_ = escape_;
+  QLabel* label_ = new QLabel(this);
+  QLineEdit* entry_ = nullptr;
+  QDialogButtonBox* buttons_ = nullptr;
 };
 
 // Any other form shown modally keeps within its screen as well.
@@ -216,24 +289,21 @@ public:
 }  // namespace
 
 Answer QtInteraction::message(const MessageRequest& request) {
-  ScreenMessageBox box(request);
-  box.setDefaultButton(standardButton(request.defaultAnswer));
+  ScreenBox box(ScreenBox::Kind::Message, request.text, request.title, request.icon, request.buttons);
+  box.setDefaultAnswer(request.defaultAnswer);
   KeysGoToBox keys(box);
-  switch (box.exec()) {
-    case QMessageBox::Ok: return Answer::OK;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Retry: return Answer::Retry;
-    default: return Answer::Cancel;
-  }
+  box.exec();
+  return box.answer();
 }
 
 std::optional<QString> QtInteraction::input(const QString& prompt, const QString& title,
                                             const QString& defaultText) {
-  ScreenInputBox box(prompt, title, defaultText);
+  ScreenBox box(ScreenBox::Kind::Input, prompt, title, Icon::None, Buttons::OKCancel);
+  box.setDefaultAnswer(Answer::OK);
+  box.setEntered(defaultText);
   KeysGoToBox keys(box);
   if (box.exec() != QDialog::Accepted) return std::nullopt;
-  return box.textValue();
+  return box.entered();
 }
 
 QString QtInteraction::openFileName(const QString& title, const QString& folder,

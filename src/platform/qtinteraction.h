@@ -1,6 +1,8 @@
 #pragma once
-// The real seam: Qt's standard dialogs. A message, question or input box and
-// a form shown modally keep within their screen, buttons in view: a text
+// The real seam: message, question and input boxes of its own, drawing
+// their text as plain text, and Qt's standard file, folder, colour and
+// printer dialogs. A box and a form shown modally keep within their
+// screen, buttons in view: a text
 // longer than the screen holds is cut with a note of how much was left out
 // (platform/panebound.h). Keys pressed while a box is being made reach it
 // (platform/modalkeys.h).

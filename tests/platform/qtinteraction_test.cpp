@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -52,6 +53,65 @@ TEST(QtInteraction, AYesNoCancelQuestionAnswersCancelToEscapeAndTheCloseButton) 
     const Answer answer = seam.message({"Shipped: Yes=TRUE, No=False", "GetPropBool - Shipped", Buttons::YesNoCancel});
     EXPECT_TRUE(left);
     EXPECT_EQ(answer, Answer::Cancel);
+  }
+}
+
+void pressKey(QWidget* widget, Qt::Key key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &press);
+}
+
+// Every kind of box: Escape and the close button give the answer that
+// declines (the only one where there is one), Enter the default answer, and
+// an answer's underlined letter, pressed alone, that answer.
+TEST(QtInteraction, EveryKindOfBoxAnswersEscapeTheCloseButtonEnterAndItsLetters) {
+  const struct {
+    Buttons buttons;
+    Answer declined, byDefault;
+    Qt::Key letter;
+    Answer lettered;
+  } cases[] = {
+      // OK, Cancel and Retry have no underlined letter.
+      {Buttons::OK, Answer::OK, Answer::OK, Qt::Key_unknown, {}},
+      {Buttons::OKCancel, Answer::Cancel, Answer::OK, Qt::Key_unknown, {}},
+      {Buttons::YesNo, Answer::No, Answer::Yes, Qt::Key_N, Answer::No},
+      {Buttons::YesNoCancel, Answer::Cancel, Answer::No, Qt::Key_Y, Answer::Yes},
+      {Buttons::RetryCancel, Answer::Cancel, Answer::Retry, Qt::Key_unknown, {}},
+  };
+  enum Gives { Declined, ByDefault, Lettered };
+  for (const auto& c : cases) {
+    const struct {
+      const char* what;
+      std::function<void(QWidget* box)> press;
+      Gives gives;
+    } ways[] = {
+        {"Escape", [](QWidget* box) { pressKey(box, Qt::Key_Escape); }, Declined},
+        {"the close button", [](QWidget* box) { box->close(); }, Declined},
+        {"Enter", [](QWidget* box) { pressKey(box->focusWidget(), Qt::Key_Return); }, ByDefault},
+        {"a letter", [&c](QWidget* box) { pressKey(box->focusWidget(), c.letter); }, Lettered},
+    };
+    for (const auto& way : ways) {
+      if (way.gives == Lettered && c.letter == Qt::Key_unknown) continue;
+      SCOPED_TRACE(testing::Message() << int(c.buttons) << ", " << way.what);
+      QTimer watch;
+      bool pressed = false;
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()); box && !pressed) {
+          pressed = true;
+          way.press(box);
+          // A key the box did not take fails the case instead of waiting.
+          QTimer::singleShot(3000, box, [box] {
+            ADD_FAILURE() << "the box is still up";
+            box->done(QDialog::Rejected);
+          });
+        }
+      });
+      watch.start(10);
+      QtInteraction seam;
+      const Answer answer = seam.message({"Shipped?", "GetPropBool - Shipped", c.buttons, Icon::Question, c.byDefault});
+      EXPECT_TRUE(pressed);
+      EXPECT_EQ(answer, way.gives == Declined ? c.declined : way.gives == ByDefault ? c.byDefault : c.lettered);
+    }
   }
 }
 
@@ -215,6 +275,67 @@ TEST(QtInteraction, EveryBoxDrawsItsCutTextWithItsHintItsNoteAndItsTitlesStart) 
         EXPECT_TRUE(watch.seen);
       }
     }
+  }
+}
+
+// What a box shows of one text: its label's text, the box's width, whether
+// the label reads the text as anything but plain text, and the name of the
+// entry line.
+struct ShownText {
+  QString text;
+  int boxWidth = 0;
+  bool plain = false;
+  QString entryName;
+};
+
+ShownText shownBy(bool input, const QString& text) {
+  ShownText shown;
+  BoxWatch watch([&](QDialog& box) {
+    const QLabel* label = textLabel(box);
+    ASSERT_NE(label, nullptr);
+    expectEveryRowDrawn(*label);
+    // A label with a buddy reads "&" as the mark of a shortcut letter.
+    shown = {label->text(), box.width(), label->textFormat() == Qt::PlainText && label->buddy() == nullptr};
+    if (const auto* entry = box.findChild<QLineEdit*>()) shown.entryName = entry->accessibleName();
+  });
+  QtInteraction seam;
+  if (input)
+    seam.input(text, QStringLiteral("GetPropString - Name"), QString());
+  else
+    seam.message({text, QStringLiteral("GetPropBool - Name"), Buttons::YesNo});
+  EXPECT_TRUE(watch.seen);
+  return shown;
+}
+
+// A question and an input box draw a text as it is: an ampersand, markup
+// and an entity are characters, not a shortcut mark or formatting; and
+// both break it into the same rows at the same width, so a question of a
+// line's length is one row in either.
+TEST(QtInteraction, QuestionAndInputBoxesDrawTheTextAsTextInTheSameRows) {
+  const struct {
+    const char* name;
+    QString text;
+    bool oneRow;
+  } cases[] = {
+      {"an entity", "Tom &amp; Jerry", true},
+      {"an ampersand before a letter", "Tom &Jerry: ", true},
+      {"a doubled ampersand", "Tom && Jerry", true},
+      {"markup", "<b>Shipped</b> <i>on</i> time: ", true},
+      {"a 54-character question", "Which account number did the caller give for transfer?", true},
+      {"a line longer than a box", QStringLiteral("Shipped on time &amp; <b>paid</b> ").repeated(20), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ShownText question = shownBy(false, c.text), input = shownBy(true, c.text);
+    for (const ShownText& shown : {question, input}) {
+      EXPECT_TRUE(shown.plain);
+      EXPECT_EQ(QString(shown.text).remove(u'\n'), c.text) << shown.text.toStdString();
+      if (c.oneRow) EXPECT_FALSE(shown.text.contains(u'\n')) << shown.text.toStdString();
+    }
+    EXPECT_EQ(input.text, question.text);
+    EXPECT_EQ(input.boxWidth, question.boxWidth);
+    // The entry line is named by what it asks for.
+    EXPECT_EQ(input.entryName.toStdString(), c.text.trimmed().toStdString());
   }
 }
 
