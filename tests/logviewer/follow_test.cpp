@@ -235,6 +235,28 @@ protected:
   static void reconnectQuickly(frmSSHDebug& w) { w.setReconnectSchedule(120000, 200); }
   void reconnectQuickly() { reconnectQuickly(*window); }
 
+  // Fresh logs NAME_I.log holding `text`, each followed in a window of its
+  // own that reconnects quickly.
+  struct Followed {
+    std::vector<std::unique_ptr<frmSSHDebug>> windows;
+    QStringList logs;
+    QList<frmSSHDebug*> all;
+  };
+  Followed followEach(const QString& name, int count, const QByteArray& text) {
+    Followed followed;
+    for (int i = 0; i < count; ++i) {
+      followed.logs << freshLog(QString("%1_%2.log").arg(name).arg(i));
+      appendToLog(followed.logs[i], text);
+      followed.windows.push_back(openWindow(followed.logs[i].toUtf8(), i == 0));
+      reconnectQuickly(*followed.windows.back());
+      followed.all << followed.windows.back().get();
+    }
+    return followed;
+  }
+  static bool windowShows(frmSSHDebug* w, const QString& text) {
+    return test::waitFor([&] { return w->txtOutput()->toPlainText().contains(text); }, 60000);
+  }
+
   OutputPane& pane() { return *window->txtOutput(); }
   // Root's prompt on the test server, in its home folder.
   static QString shellPrompt() { return "[root@" + QSysInfo::machineHostName().section('.', 0, 0) + " ~]# "; }
@@ -717,19 +739,10 @@ TEST_F(TailwickFollowTest, TextWrittenToTheFollowsTerminalIsShownAndTheFollowGoe
        " and ended\n" + numbered(42, 50), range(21, 50)},
   };
   constexpr int kCases = int(std::size(cases));
-  std::unique_ptr<frmSSHDebug> windows[kCases];
-  QString logs[kCases];
-  QList<frmSSHDebug*> all;
-  for (int i = 0; i < kCases; ++i) {
-    logs[i] = freshLog(QString("tailwick_terminal_text_%1.log").arg(i));
-    appendToLog(logs[i], numbered(1, 30));
-    windows[i] = openWindow(logs[i].toUtf8(), i == 0);
-    reconnectQuickly(*windows[i]);
-    all << windows[i].get();
-  }
-  auto shows = [](frmSSHDebug* w, const QString& text) {
-    return test::waitFor([&] { return w->txtOutput()->toPlainText().contains(text); }, 60000);
-  };
+  const Followed followed = followEach("tailwick_terminal_text", kCases, numbered(1, 30));
+  const QStringList& logs = followed.logs;
+  const QList<frmSSHDebug*>& all = followed.all;
+  const auto shows = &TailwickFollowTest::windowShows;
   for (int i = 0; i < kCases; ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.what);
@@ -1304,19 +1317,10 @@ TEST_F(TailwickFollowTest, TheTerminalsOutputModesNeverChangeTheLogsBytes) {
     for (int i = first; i <= last; ++i) text += "line " + QByteArray::number(i) + " x\ty lower\n";
     return text;
   };
-  std::unique_ptr<frmSSHDebug> windows[kCases];
-  QString logs[kCases];
-  QList<frmSSHDebug*> all;
-  for (int i = 0; i < kCases; ++i) {
-    logs[i] = freshLog(QString("tailwick_modes_%1.log").arg(i));
-    appendToLog(logs[i], lines(1, 30));
-    windows[i] = openWindow(logs[i].toUtf8(), i == 0);
-    reconnectQuickly(*windows[i]);
-    all << windows[i].get();
-  }
-  auto shows = [](frmSSHDebug* w, const QString& text) {
-    return test::waitFor([&] { return w->txtOutput()->toPlainText().contains(text); }, 60000);
-  };
+  const Followed followed = followEach("tailwick_modes", kCases, lines(1, 30));
+  const QStringList& logs = followed.logs;
+  const QList<frmSSHDebug*>& all = followed.all;
+  const auto shows = &TailwickFollowTest::windowShows;
   for (int i = 0; i < kCases; ++i) {
     SCOPED_TRACE(cases[i].what);
     ASSERT_TRUE(shows(all[i], "line 30 x\ty lower\n")) << all[i]->txtOutput()->toPlainText().toStdString();
