@@ -4,7 +4,7 @@
 // and how much memory its pane takes once it holds as much as its bound
 // lets it.
 //
-//   testserver/with-server build/bench/bench_tailwick [--rounds=N] [--lines=N]
+//   testserver/with-server build/bench/bench_tailwick [--rounds=N] [--lines=N] [--flood-only|--slow-only]
 //
 // Each round, for each side in turn (so a slow spell of the machine falls on
 // all alike), a fresh follower starts on a fresh log, each in a fresh
@@ -26,7 +26,9 @@
 // terminal, Tailwick's pane and event loop left out. The end prints
 // min, median and max of each side, Tailwick's ratio to each reference, the
 // CPU time a Tailwick round took and its peak memory (which --lines=3000000
-// shows to stay where a million lines leave it).
+// shows to stay where a million lines leave it). Before the flood, the
+// delay of a slow log: a line written every half second, from its write
+// until Tailwick's pane shows it or `ssh -tt host tail -f` has read it.
 #include "alternating.h"
 #include "opensshlogin.h"
 #include "logviewer/LogFollowing.h"
@@ -277,6 +279,77 @@ double leastTerminalRound() {
   return seconds;
 }
 
+// The delay of a slow log: a line written every half second, from its
+// write until Tailwick's pane shows it, beside the same for
+// `ssh -tt host tail -f log` read from its output as it comes. Each round
+// writes kSlowLines lines to a fresh log; the rounds alternate.
+constexpr int kSlowLines = 20;
+constexpr int kSlowLineGapMilliseconds = 500;
+
+void restFor(int milliseconds) {
+  QElapsedTimer rest;
+  rest.start();
+  pumpUntil([&] { return rest.elapsed() >= milliseconds; });
+}
+
+// Writes the slow lines one by one, each after a rest, and keeps the seconds
+// from each write until `arrived(number)` holds; false when one never did.
+bool writeSlowly(const QString& log, const std::function<bool(int)>& arrived, std::vector<double>& delays) {
+  for (int number = 1; number <= kSlowLines; ++number) {
+    restFor(kSlowLineGapMilliseconds);
+    QElapsedTimer clock;
+    {
+      QFile file(log);
+      if (!file.open(QIODevice::Append)) return false;
+      clock.start();
+      file.write("slow line " + QByteArray::number(number) + "\n");
+    }
+    if (!pumpUntil([&] { return arrived(number) || clock.elapsed() > 10000; }) || !arrived(number)) return false;
+    delays.push_back(clock.nsecsElapsed() / 1e9);
+  }
+  return true;
+}
+
+bool tailwickSlowRound(std::vector<double>& delays) {
+  const QString log = freshLog("bench_slow_tailwick.log");
+  auto window = std::make_unique<vxa::tailwick::frmSSHDebug>(QFile::encodeName(log));
+  window->resize(1000, 700);
+  window->Form_Load();
+  vxa::tailwick::OutputPane& pane = *window->txtOutput();
+  bool ok = window->Client().isActive() && pumpUntil([&] { return pane.toPlainText().contains("ready\n"); });
+  const qint64 before = pane.linesReceived();
+  ok = ok && writeSlowly(log, [&](int number) { return pane.linesReceived() - before >= number; }, delays);
+  window->endSession();
+  window.reset();
+  QFile::remove(log);
+  return ok;
+}
+
+bool opensshSlowRound(std::vector<double>& delays) {
+  const QString log = freshLog("bench_slow_openssh.log");
+  QProcess reader;
+  reader.setProcessEnvironment(bench::askpassEnvironment(setup->scratch.path(), setup->endpoint.password));
+  reader.setChildProcessModifier([] { ::setsid(); });
+  reader.start("ssh", bench::connectionOptions(setup->endpoint, setup->scratch.path()) +
+                          QStringList{"-tt", setup->endpoint.user + "@" + setup->endpoint.host,
+                                      "tail -f -- " + vxa::shellQuote(log)});
+  QByteArray said;
+  QObject::connect(&reader, &QProcess::readyReadStandardOutput, [&] { said += reader.readAllStandardOutput(); });
+  bool ok = pumpUntil([&] { return said.contains("ready\r\n") || reader.state() == QProcess::NotRunning; }) &&
+            said.contains("ready\r\n");
+  ok = ok && writeSlowly(log, [&](int number) { return said.contains("slow line " + QByteArray::number(number) + "\r\n"); },
+                         delays);
+  if (reader.processId() > 0) ::kill(-static_cast<pid_t>(reader.processId()), SIGTERM);
+  reader.waitForFinished();
+  QFile::remove(log);
+  return ok;
+}
+
+void printDelays(const char* name, const std::vector<double>& delays) {
+  const bench::Spread s = bench::spreadOf(delays);
+  std::printf("  %-44s min %9.1f ms  median %9.1f ms  max %9.1f ms\n", name, s.min * 1e3, s.median * 1e3, s.max * 1e3);
+}
+
 // What a child round needs: the server and a user who answers nothing. The
 // settings folder comes from the parent's environment.
 bool prepareChild() {
@@ -346,8 +419,29 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], kChildSwitch) == 0) return childRound();
   if (argc >= 2 && std::strcmp(argv[1], kLeastChildSwitch) == 0) return leastChildRound();
   const int roundCount = bench::roundsArgument(argc, argv, 5);
+  bool floodOnly = false, slowOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    floodOnly = floodOnly || std::strcmp(argv[i], "--flood-only") == 0;
+    slowOnly = slowOnly || std::strcmp(argv[i], "--slow-only") == 0;
+  }
   benchmark::Initialize(&argc, argv);
   if (!prepare()) return 1;
+
+  std::vector<double> tailwickDelays, opensshDelays;
+  if (!floodOnly) {
+    for (int round = 0; round < roundCount; ++round) {
+      if (!tailwickSlowRound(tailwickDelays) || !opensshSlowRound(opensshDelays)) {
+        std::fprintf(stderr, "a slow log's line did not arrive\n");
+        return 1;
+      }
+    }
+    std::printf("\n%d alternating rounds of %d lines, one written every %d ms, each timed from its write until it\n"
+                "is shown (Tailwick's pane) or read (`ssh -tt host tail -f log`):\n",
+                roundCount, kSlowLines, kSlowLineGapMilliseconds);
+    printDelays("slow_log_delay/tailwick_to_its_pane", tailwickDelays);
+    printDelays("slow_log_delay/ssh_-tt_tail_-f", opensshDelays);
+    if (slowOnly) return 0;
+  }
 
   // Tailwick first, so the closing ratios are Tailwick's time over each
   // reference's; ssh -tt second, as the reference it is measured against.

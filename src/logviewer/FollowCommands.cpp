@@ -23,17 +23,39 @@ constexpr qint64 kStartWindowBytes = 1024 * 1024;
 // showed before need not end with one (a shell that reads typed lines
 // through the terminal's own line editing shows the prompts of the lines
 // typed ahead on the line of their echo), and the verdict is only read from
-// a line of its own. Then it checks that the path arrived as it was sent: a
-// login script that reads a typed line takes the first piece of a path typed
-// in pieces, and the rest would name another file. Then the two files the
-// frames are made with, open as descriptors 3 and 4 and at once removed, so
-// nothing is left behind however the follow ends.
+// a line of its own. Its first line says that the script runs: whatever the
+// terminal shows after it that is not the script's own is someone else's
+// text, shown as such. A step that cannot be done ends the script with the
+// server's own words ("failed ..."), as one line.
+// Then it checks that the path arrived as it was sent: a login script that
+// reads a typed line takes the first piece of a path typed in pieces, and
+// the rest would name another file. Then the terminal's output processing
+// is turned off until the script ends, so the log's bytes reach the viewer
+// as the file holds them whatever a login script set (tabs expanded, case
+// changed, line ends rewritten).
 const QString kPrologue =
     QStringLiteral(
-        "LC_ALL=C; export LC_ALL; f=$1; t=%1; echo; "
-        "[ \"$(printf %s \"$f\" | md5sum)\" = \"$2  -\" ] || { echo \"$t\"altered; exit 0; }; shift 2; "
-        "d=$(mktemp -d) && exec 3<>\"$d/e\" 4<>\"$d/f\" && rm -rf \"$d\" || exit; ")
+        "export LC_ALL=C; f=$1; t=%1; echo; echo \"$t\"began; "
+        "x() { set -f; set -- $*; echo \"$t\"\"failed $*\"; exit 0; }; "
+        "c=$(printf %s \"$f\" | md5sum 2>&1) || x \"$c\"; "
+        "[ \"$c\" = \"$2  -\" ] || { echo \"$t\"altered; exit 0; }; shift 2; "
+        "if [ -t 1 ]; then g=$(stty -g 2>&1) || x \"$g\"; e=$(stty -opost 2>&1) || x \"$e\"; trap \"stty $g <&1\" 0; trap \"exit 129\" 1 15; "
+        "trap \"stty $g <&1; trap - 2; kill -2 $$\" 2; fi; ")
         .arg(kFollowTag);
+
+// Text as a Perl double-quoted string writes it.
+QString perlStringOf(QByteArrayView text) {
+  QString quoted;
+  for (const char byte : text) {
+    if (byte == '\x1b')
+      quoted += QStringLiteral("\\e");
+    else if (byte == '\\' || byte == '"' || byte == '$' || byte == '@')
+      quoted += QStringLiteral("\\") + QLatin1Char(byte);
+    else
+      quoted += QLatin1Char(byte);
+  }
+  return quoted;
+}
 
 // A text as printf's format writes it, for a double-quoted word.
 QString printfFormatOf(QByteArrayView text) {
@@ -51,24 +73,37 @@ QString printfFormatOf(QByteArrayView text) {
   return format;
 }
 
-// Sends what tail writes in frames (see LogFrames.h), two programs a frame:
-// dd reads what the pipe holds (one read) into the frame file behind room
-// for the header, which printf then writes in front without cutting the
-// file, and the frame goes to the terminal in one write. How many bytes dd
-// read, it says on its standard error, which the shell reads itself. Each
-// file is opened afresh, through its descriptor, for each use. $$ is the
-// script's pid in the subshell too.
+// Sends what tail writes in frames (see LogFrames.h). One Perl process for
+// the whole follow reads what the pipe holds (one read, up to a frame's
+// most) and writes header and bytes in one write: no process is started per
+// frame. A server without Perl gets the slower way, said once ("fallback"):
+// programs for each frame, dd reading into a file behind room for the
+// header (which it skips as one output block), wc counting, printf writing
+// the header in front without cutting the file, and dd sending the frame in
+// one write; the file is open as descriptor 4 and at once removed, so
+// nothing is left behind however the follow ends. Either says on the
+// terminal why it stops when it cannot go on. $$ is the script's pid in the
+// subshell too.
 QString framer() {
-  const qsizetype header = qsizetype(sizeof kFrameStart - 1) + 1 + kFrameLengthDigits + qsizetype(sizeof kFrameEnd - 1);
-  return QStringLiteral(
-             "fr() { p=$$; w=$(( ${#p} + %1 )); "
-             "while dd bs=%2 count=1 of=/dev/fd/4 oflag=seek_bytes seek=$w 2>/dev/fd/3; do "
-             "n=0; while read -r a b; do case $b in *copied*) n=$a;; esac; done </dev/fd/3; [ \"$n\" -gt 0 ] || exit; "
-             "printf \"%3%s %4%5\" $p $n 1<>/dev/fd/4 && dd if=/dev/fd/4 bs=%6 count=1 2>/dev/null || exit; "
-             "done; }; ")
-      .arg(QString::number(header), QString::number(kFrameBytesMax), printfFormatOf(kFrameStart),
-           QStringLiteral("%0") + QString::number(kFrameLengthDigits) + QLatin1Char('d'), printfFormatOf(kFrameEnd),
-           QString::number(2 * kFrameBytesMax));
+  const QString header = QStringLiteral("%0") + QString::number(kFrameLengthDigits) + QLatin1Char('d');
+  const QString perl =
+      QStringLiteral(
+          "fr() { perl -e '$h=\"%1@ARGV \";while($n=sysread STDIN,$b,%2){$b=sprintf(\"$h%3\",$n).$b;"
+          "for($o=0;$o<length$b;$o+=$w){$w=syswrite STDOUT,$b,1e9,$o;defined$w or die\"tailwick: $!\\n\"}}"
+          "defined$n or die\"tailwick: $!\\n\"' $$; }; ")
+          .arg(perlStringOf(kFrameStart), QString::number(kFrameBytesMax), header + perlStringOf(kFrameEnd));
+  const qsizetype headerBytes =
+      qsizetype(sizeof kFrameStart - 1) + 1 + kFrameLengthDigits + qsizetype(sizeof kFrameEnd - 1);
+  const QString dd =
+      QStringLiteral(
+          "echo \"$t\"fallback; d=$(mktemp -d 2>&1) || x \"$d\"; command exec 4<>\"$d/f\" || x \"$d/f\"; rm -rf \"$d\"; "
+          "fr() { p=$$; w=$(( ${#p} + %1 )); "
+          "while e=$(dd ibs=%2 obs=$w count=1 seek=1 of=/dev/fd/4 2>&1) || { echo \"$e\" >&2; exit 1; }; "
+          "n=$(( $(wc -c </dev/fd/4) - w )); [ $n -gt 0 ]; do "
+          "printf \"%3%s %4%5\" $p $n 1<>/dev/fd/4 && dd if=/dev/fd/4 bs=%6 count=1 2>/dev/null || exit; done; }; ")
+          .arg(QString::number(headerBytes), QString::number(kFrameBytesMax), printfFormatOf(kFrameStart), header,
+               printfFormatOf(kFrameEnd), QString::number(2 * kFrameBytesMax));
+  return QStringLiteral("if command -v perl >/dev/null; then %1else %2fi; ").arg(perl, dd);
 }
 
 // A folder, a FIFO or a device is not followed: reading a FIFO would wait for
@@ -83,13 +118,16 @@ const QString kRefuseNonFile = QStringLiteral(
 const QString kIfOpens = QStringLiteral("if ( exec <\"$f\" ) 2>/dev/null; then exec <\"$f\"; ");
 
 // The follow of the open file from a byte (counted from 1), in frames, and
-// the script's end with it. It looks for growth ten times a second. It
-// follows the file through the script's own descriptor, so its messages
-// name "/proc/PID/fd/0", which no log writer can know beforehand; they go
-// into the frames as they went to the terminal, in order with the file's
-// bytes.
-QString tailFrom(const QString& firstByte) {
-  return QStringLiteral("{ tail -s 0.1 -c +%1 -f /proc/$$/fd/0 2>&1 | fr; exit; }").arg(firstByte);
+// the script's end with it: "F BYTE". It looks for growth ten times a
+// second. It follows the file through the script's own descriptor, so its
+// messages name "/proc/PID/fd/0", which no log writer can know beforehand;
+// they go into the frames as they went to the terminal, in order with the
+// file's bytes. When the follow ends by itself (its framer could not go on,
+// or tail ended), the script says so after the last frame, in a header of
+// the same kind, which no other writer to the terminal can make.
+QString followFunction() {
+  return QStringLiteral("F() { tail -s 0.1 -c +$1 -f /proc/$$/fd/0 2>&1 | fr; printf \"%1%s%2\" $$; exit; }; ")
+      .arg(printfFormatOf(kFollowEndStart), printfFormatOf(kFrameEnd));
 }
 
 // The line that says what was found: the tag, then the verdict.
@@ -148,10 +186,10 @@ QByteArray followStartCommand(const QByteArray& path) {
           "o=$(( s - $(tail -c +$(( s > %1 ? s - %1 + 1 : 1 )) /dev/stdin | head -c $(( s > %1 ? %1 : s )) | "
           "tail -n %2 | wc -c) )) && %3 && %4; ")
           .arg(window, QString::number(kFollowStartLines), say(QStringLiteral("from $o ") + kIdentity + " $$"),
-               tailFrom(QStringLiteral("$(( o + 1 ))")));
+               QStringLiteral("F $(( o + 1 ))"));
   // Nothing to open: tail says why, naming the path.
   const QString none = QStringLiteral("else %1; tail -f -- \"$f\"; fi").arg(say(QStringLiteral("none")));
-  return runScript(kPrologue + framer() + kRefuseNonFile + kIfOpens + start + none, path);
+  return runScript(kPrologue + framer() + followFunction() + kRefuseNonFile + kIfOpens + start + none, path);
 }
 
 QByteArray resumeCommand(const QByteArray& path, const ResumePoint& point) {
@@ -169,8 +207,8 @@ QByteArray resumeCommand(const QByteArray& path, const ResumePoint& point) {
                                "elif [ -n \"$6\" ] && h \"$6\" \"$7\" \"$8\" \"$9\"; then o=$6; fi; fi; ")
                                .arg(kIdentity);
   const QString open = QStringLiteral("%1if [ -n \"$o\" ]; then %2; %3; fi; %4; %5; fi; ")
-                           .arg(sameFile, say(QStringLiteral("same $o $$")), tailFrom(QStringLiteral("$(( o + 1 ))")),
-                                say(QStringLiteral("new ") + kIdentity + " $$"), tailFrom(QStringLiteral("1")));
+                           .arg(sameFile, say(QStringLiteral("same $o $$")), QStringLiteral("F $(( o + 1 ))"),
+                                say(QStringLiteral("new ") + kIdentity + " $$"), QStringLiteral("F 1"));
   // A log deleted and not yet made anew, or one that cannot be read, is
   // waited for, then followed by descriptor like any other, so its identity
   // is known for the next outage. Each wait is said once it begins.
@@ -179,7 +217,7 @@ QByteArray resumeCommand(const QByteArray& path, const ResumePoint& point) {
                            "[ \"$w\" = \"$k\" ] || { w=$k; %1; }; sleep 0.2; done")
                            .arg(say(QStringLiteral("$k")));
   const QString script =
-      kPrologue + framer() + holds + QStringLiteral("w=; while :; do ") + kRefuseNonFile + kIfOpens + open + wait;
+      kPrologue + framer() + followFunction() + holds + QStringLiteral("w=; while :; do ") + kRefuseNonFile + kIfOpens + open + wait;
   QStringList arguments{QStringLiteral("%1 %2").arg(point.identity.device).arg(point.identity.inode)};
   arguments += placeArguments({point.offset, point.lastBytes});
   if (point.ifTruncated) arguments += placeArguments(*point.ifTruncated);
@@ -190,7 +228,8 @@ std::optional<FollowVerdict> followVerdictFromLine(QByteArrayView line) {
   static const QRegularExpression verdict(QRegularExpression::anchoredPattern(
       QRegularExpression::escape(kFollowTag) +
       QStringLiteral("(?:from (\\d+) (\\d+) (\\d+) (\\d+)|(none)|same (\\d+) (\\d+)|new (\\d+) (\\d+) (\\d+)|"
-                     "(waiting)|(unreadable)|notfile (folder|fifo|other)|(altered))\\r?")));
+                     "(waiting)|(unreadable)|notfile (folder|fifo|other)|(altered)|failed (.*?)|(began)|"
+                     "(fallback))\\r?")));
   const QRegularExpressionMatch match = verdict.match(QString::fromLatin1(line));
   if (!match.hasMatch()) return std::nullopt;
   auto number = [&](int at) { return match.captured(at).toULongLong(); };
@@ -210,6 +249,13 @@ std::optional<FollowVerdict> followVerdictFromLine(QByteArrayView line) {
     found.kind = Kind::Unreadable;
   } else if (match.hasCaptured(14)) {
     found.kind = Kind::Altered;
+  } else if (match.hasCaptured(15)) {
+    found.kind = Kind::Failed;
+    found.reason = match.captured(15).toLatin1();
+  } else if (match.hasCaptured(16)) {
+    found.kind = Kind::Began;
+  } else if (match.hasCaptured(17)) {
+    found.kind = Kind::Fallback;
   } else {
     found.kind = Kind::NotFile;
     const QString kind = match.captured(13);

@@ -14,6 +14,9 @@ constexpr qsizetype kBeforeContentKeep = 65536;
 constexpr qsizetype kPromptKeep = 1024;
 // Longer than any verdict line.
 constexpr qsizetype kLongestVerdict = 256;
+// The last bytes of a typed command, by which its echo is found: its
+// checksum argument, or the places of a resume, are among them.
+constexpr qsizetype kTypedEndCompared = 32;
 
 FollowNotice noticeOf(NotFileKind kind) {
   switch (kind) {
@@ -59,10 +62,15 @@ void FollowPosition::begin(const QByteArray& command, bool hide, Awaiting awaiti
   followPid_ = 0;
   framed_ = false;
   notices_.clear();
+  failureReason_.clear();
+  fallback_ = false;
+  began_ = false;
+  othersText_.clear();
 }
 
-void FollowPosition::startUntracked(const QByteArray& command, bool hideUntilContent) {
+void FollowPosition::startUntracked(const QByteArray& command, bool hideUntilContent, bool afterOutage) {
   begin(command, hideUntilContent, Awaiting::Nothing);
+  afterOutage_ = afterOutage;
   showPrompt_ = !hideUntilContent && !command.isEmpty();
   tracked_ = false;
   startOffset_ = -1;
@@ -71,8 +79,9 @@ void FollowPosition::startUntracked(const QByteArray& command, bool hideUntilCon
   sinceNotice_.reset();
 }
 
-void FollowPosition::startTracked(const QByteArray& command, const QByteArray& shownInstead) {
+void FollowPosition::startTracked(const QByteArray& command, const QByteArray& shownInstead, bool afterOutage) {
   begin(command, true, Awaiting::StartVerdict);
+  afterOutage_ = afterOutage;
   tracked_ = true;
   startOffset_ = -1;
   identity_.reset();
@@ -86,6 +95,7 @@ void FollowPosition::resume(const QByteArray& command, const ResumePoint& point)
   // The bytes shown last stay: until the verdict says otherwise, the next
   // outage resumes from the same places, checked by the same bytes.
   begin(command, true, Awaiting::ResumeVerdict);
+  afterOutage_ = false;
   tracked_ = true;
   startOffset_ = point.offset;
   identity_ = point.identity;
@@ -136,6 +146,29 @@ QByteArray FollowPosition::giveUp() {
     gaveUp_ = true;
   }
   return held;
+}
+
+QByteArrayView FollowPosition::othersBeforeBegan(qsizetype beganLine) const {
+  // The echo of the typed command ends with the line its last bytes are on
+  // (the terminal is wide enough that it does not wrap them).
+  const QByteArrayView typedEnd = QByteArrayView(command_).last(std::min(command_.size(), kTypedEndCompared));
+  if (typedEnd.isEmpty() || beganLine < typedEnd.size()) return {};
+  const qsizetype echo = beforeContent_.lastIndexOf(typedEnd, beganLine - typedEnd.size());
+  const qsizetype lineEnd = echo < 0 ? -1 : beforeContent_.indexOf('\n', echo + typedEnd.size());
+  if (lineEnd < 0 || lineEnd >= beganLine) return {};
+  QByteArrayView others = QByteArrayView(beforeContent_).sliced(lineEnd + 1, beganLine - lineEnd - 1);
+  // Less the script's own first line, which is blank.
+  QByteArrayView blank = others.endsWith("\r\n") ? QByteArrayView("\r\n") : QByteArrayView("\n");
+  if (others.endsWith(blank)) {
+    const QByteArrayView rest = others.first(others.size() - blank.size());
+    if (rest.isEmpty() || rest.endsWith('\n')) others = rest;
+  }
+  return others;
+}
+
+void FollowPosition::keepOthersText(QByteArrayView line) {
+  othersText_.append(line);
+  if (othersText_.size() > kBeforeContentKeep) othersText_.remove(0, othersText_.size() - kBeforeContentKeep);
 }
 
 void FollowPosition::notePrompt(QByteArrayView piece) {
@@ -195,6 +228,7 @@ QByteArrayView FollowPosition::takeContent(QByteArrayView output) {
     return output;
   }
   const QList<LogFrames::Run>& runs = frames_.take(output);
+  if (frames_.takeEnded()) notice_ = FollowNotice::Stopped;
   if (runs.size() == 1) {
     if (runs.front().fromLog) count(runs.front().bytes);
     return runs.front().bytes;
@@ -222,6 +256,14 @@ void FollowPosition::setLineEnd(TerminalLineEnd form) {
 
 bool FollowPosition::applyVerdict(const FollowVerdict& verdict) {
   using Kind = FollowVerdict::Kind;
+  if (verdict.kind == Kind::Began) {
+    began_ = true;
+    return false;
+  }
+  if (verdict.kind == Kind::Fallback) {
+    fallback_ = true;
+    return false;
+  }
   if (verdict.kind == Kind::Waiting || verdict.kind == Kind::Unreadable) {
     if (awaiting_ != Awaiting::ResumeVerdict) return false;
     const FollowNotice wait = verdict.kind == Kind::Waiting ? FollowNotice::WaitingForFile : FollowNotice::Unreadable;
@@ -244,6 +286,14 @@ bool FollowPosition::applyVerdict(const FollowVerdict& verdict) {
     startOffset_ = -1;
     return true;
   }
+  if (verdict.kind == Kind::Failed) {
+    // The server's words are news even when the follow was given up on.
+    notice_ = FollowNotice::Failed;
+    failureReason_ = verdict.reason;
+    tracked_ = false;
+    startOffset_ = -1;
+    return true;
+  }
   if (verdict.kind == Kind::NotFile) {
     notice_ = noticeOf(verdict.notFile);
     tracked_ = false;
@@ -254,6 +304,7 @@ bool FollowPosition::applyVerdict(const FollowVerdict& verdict) {
     if (verdict.kind == Kind::From) {
       startOffset_ = verdict.offset;
       identity_ = verdict.identity;
+      if (afterOutage_) outcome_ = ResumeOutcome::Restarted;
     } else {
       tracked_ = false;
     }
@@ -306,9 +357,12 @@ std::optional<qsizetype> FollowPosition::contentStart() {
   // line ended (the terminal may wrap it, or show only part of it), and
   // ended however the terminal ends lines.
   while (const std::optional<LineAt> line = nextLine()) {
-    const QByteArrayView text = QByteArrayView(beforeContent_).sliced(scanned_, line->end - scanned_);
+    const qsizetype lineStart = scanned_;
+    const QByteArrayView text = QByteArrayView(beforeContent_).sliced(lineStart, line->end - lineStart);
     scanned_ = line->next;
     const std::optional<FollowVerdict> verdict = followVerdictFromLine(text);
+    if (!verdict && began_) keepOthersText(QByteArrayView(beforeContent_).sliced(lineStart, line->next - lineStart));
+    if (verdict && verdict->kind == FollowVerdict::Kind::Began && !began_) keepOthersText(othersBeforeBegan(lineStart));
     if (verdict && applyVerdict(*verdict)) {
       adoptLineEnd(*line);
       return scanned_;
@@ -374,6 +428,9 @@ QByteArrayView FollowPosition::take(QByteArrayView piece) {
     piece = released_;
   }
   beforeContent_ += piece;
+  // A pattern's follow has begun once its echo has come; a file's, once its
+  // verdict says so.
+  const bool patternsFollow = awaiting_ == Awaiting::Nothing;
   const std::optional<qsizetype> content = contentStart();
   if (!content) {
     if (beforeContent_.size() > kBeforeContentKeep) {
@@ -385,14 +442,17 @@ QByteArrayView FollowPosition::take(QByteArrayView piece) {
   }
   inContent_ = true;
   const QByteArrayView rest = QByteArrayView(beforeContent_).sliced(*content);
+  if (patternsFollow && afterOutage_) outcome_ = ResumeOutcome::Restarted;
   if (!hide_) {
     // Only the echo of a pattern's command is awaited so: nothing is framed.
     count(rest);
     beforeContent_.clear();
     return piece;
   }
-  // What was held back of the content comes now, with the rest of this piece.
+  // What was held back of the content comes now, with the rest of this
+  // piece, after whatever someone else wrote to the terminal meanwhile.
   QByteArray shown = shownInstead_;
+  shown.append(std::exchange(othersText_, QByteArray()));
   shown.append(takeContent(rest));
   released_ = std::move(shown);
   beforeContent_.clear();

@@ -14,6 +14,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace vxa::tailwick {
 
@@ -29,6 +30,7 @@ enum class ResumeOutcome {
   NewFile,     // the file now under the name, from its start
   Unverified,  // the same file from its start, with nothing shown to compare
   Unknown,     // the server's answer was not understood: nothing is claimed
+  Restarted,   // a follow started afresh after an outage has begun
 };
 
 // What a follow says of the path, to be told in the pane.
@@ -40,6 +42,8 @@ enum class FollowNotice {
   OtherKind,
   BegunLate,       // the follow said how it began after it was given up on
   PathAltered,     // the path did not reach the server whole: nothing is followed
+  Failed,          // a step the follow needs failed on the server (failureReason)
+  Stopped,         // the follow ended by itself on the server
 };
 
 class FollowPosition {
@@ -49,12 +53,14 @@ public:
   // file. `hideUntilContent`: that is not shown either; otherwise the
   // shell's prompt is shown before the echo, as it stood when the command
   // was typed.
-  void startUntracked(const QByteArray& command, bool hideUntilContent);
+  // `afterOutage`: the follow is started afresh after an outage, which is
+  // told (ResumeOutcome::Restarted) once it has begun.
+  void startUntracked(const QByteArray& command, bool hideUntilContent, bool afterOutage = false);
   // A followStartCommand was typed: nothing is shown until its verdict,
   // then the shell's prompt, `shownInstead` (what the reader is to see of
   // the command, with its line end) and the file's bytes, counted from
   // where the verdict says.
-  void startTracked(const QByteArray& command, const QByteArray& shownInstead);
+  void startTracked(const QByteArray& command, const QByteArray& shownInstead, bool afterOutage = false);
   // A resumeCommand was typed: its echo and its verdict line are not shown;
   // the file's bytes follow the verdict.
   void resume(const QByteArray& command, const ResumePoint& point);
@@ -70,6 +76,10 @@ public:
   std::optional<ResumeOutcome> takeOutcome();
   // Once the follow has said something of the path, what; answers once.
   std::optional<FollowNotice> takeNotice();
+  // The server's words on the step that failed, once one did.
+  QByteArray failureReason() const { return failureReason_; }
+  // Once a follow has said that its log comes the slower way; answers once.
+  bool takeFallback() { return std::exchange(fallback_, false); }
 
   // Whether output is held back for a verdict that has not come (a follow
   // that waits for its file to appear has answered).
@@ -130,6 +140,11 @@ private:
   // Keeps the line the terminal shows last, which is the shell's prompt
   // when a command is typed.
   void notePrompt(QByteArrayView piece);
+  // Keeps a line someone else wrote to the terminal before the verdict.
+  void keepOthersText(QByteArrayView line);
+  // What someone else wrote to the terminal between the echo of the typed
+  // command and the script's first line, which starts at `beganLine`.
+  QByteArrayView othersBeforeBegan(qsizetype beganLine) const;
 
   // The command as typed.
   QByteArray command_;
@@ -167,6 +182,13 @@ private:
   Awaiting awaiting_ = Awaiting::Nothing;
   std::optional<ResumeOutcome> outcome_;
   std::optional<FollowNotice> notice_;
+  QByteArray failureReason_;
+  bool fallback_ = false;
+  bool afterOutage_ = false;
+  // Whether the follow's script has said that it runs, and the other text
+  // the terminal showed since, which is shown before the file's bytes.
+  bool began_ = false;
+  QByteArray othersText_;
   QByteArray shownInstead_;
   // The terminal's last line, and what it was when the command was typed.
   QByteArray lastLine_;

@@ -72,6 +72,21 @@ QString notFollowedText(const QString& path) {
       .arg(path);
 }
 
+QString followFailedText(const QString& path, const QString& reason) {
+  // The server's words as text: a control character would edit the line.
+  QString words = reason.trimmed();
+  for (QChar& character : words)
+    if (character.category() == QChar::Other_Control) character = QChar::ReplacementCharacter;
+  return QStringLiteral("The log \"%1\" is not being followed: the server said \"%2\".").arg(path, words);
+}
+
+QString followStoppedText(const QString& path) {
+  return QStringLiteral(
+             "The log \"%1\" is no longer being followed: the follow stopped on the server (what the server said "
+             "of it is shown above).")
+      .arg(path);
+}
+
 bool commandLineNamesLog(const QString& commandLine) { return commandLine.size() > 5; }
 
 QString captionForItem(const QString& host, const LogItem& item) {

@@ -91,6 +91,14 @@ QString unreadableFileText(const QString& path);
 // Said in the pane and the status bar when a follow's command has not said
 // how it began in good time: nothing shows that it started.
 QString notFollowedText(const QString& path);
+// Said in the pane and the status bar when a step the follow needs failed
+// on the server (`reason`: the server's own words), and when the follow
+// stopped by itself.
+QString followFailedText(const QString& path, const QString& reason);
+QString followStoppedText(const QString& path);
+// Said once in the pane when the server lacks the tool of the fast follow.
+inline const QString kSlowerWayMarker = QStringLiteral(
+    "--- the server has no perl: the log is sent a slower way, which costs the server more for a busy log ---");
 // Said below what came when the command of a follow of a pattern was not
 // seen to begin: what the session sent is shown as it came.
 inline const QString kNoVerdictMarker = QStringLiteral(

@@ -16,6 +16,8 @@ QByteArray frameHeader(quint64 followPid, qint64 fileBytes) {
 
 void LogFrames::start(quint64 followPid, TerminalLineEnd form) {
   start_ = kFrameStart + QByteArray::number(followPid) + ' ';
+  end_ = kFollowEndStart + QByteArray::number(followPid) + kFrameEnd;
+  ended_ = false;
   form_ = form;
   left_ = 0;
   held_.clear();
@@ -60,6 +62,13 @@ qsizetype LogFrames::headerAt(QByteArrayView bytes, qint64& fileBytes) const {
   return fileBytes >= 1 && fileBytes <= kFrameBytesMax ? length : 0;
 }
 
+qsizetype LogFrames::endAt(QByteArrayView bytes) const {
+  const QByteArrayView end(end_);
+  const qsizetype compared = std::min(bytes.size(), end.size());
+  if (bytes.first(compared) != end.first(compared)) return 0;
+  return compared == end.size() ? end.size() : -1;
+}
+
 const QList<LogFrames::Run>& LogFrames::take(QByteArrayView piece) {
   runs_.clear();
   QByteArrayView bytes = piece;
@@ -92,6 +101,16 @@ const QList<LogFrames::Run>& LogFrames::take(QByteArrayView piece) {
     if (header < 0) {
       at = escape;
       break;
+    }
+    const qsizetype followEnd = header == 0 ? endAt(bytes.sliced(escape)) : 0;
+    if (followEnd < 0) {
+      at = escape;
+      break;
+    }
+    if (followEnd > 0) {
+      ended_ = true;
+      at = escape + followEnd;
+      continue;
     }
     if (header == 0) {
       add(escape, escape + 1, false);

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <utility>
 
 namespace vxa::tailwick {
 
@@ -21,6 +22,9 @@ namespace vxa::tailwick {
 // text, so none of their messages reads as a header.
 inline constexpr char kFrameStart[] = "\x1b_tailwick-log ";
 inline constexpr char kFrameEnd[] = "\x1b\\";
+// Said once the follow has ended by itself, after its last frame:
+// kFollowEndStart, the follow's pid, kFrameEnd.
+inline constexpr char kFollowEndStart[] = "\x1b_tailwick-end ";
 // The most of the file's bytes one frame carries, and the digits that
 // number them (with leading zeros), so every header of a follow is as long.
 constexpr qint64 kFrameBytesMax = 65536;
@@ -40,6 +44,9 @@ public:
 
   // Frames of the follow `followPid` come from here on; nothing is held.
   void start(quint64 followPid, TerminalLineEnd form);
+  // Once the follow's end has come (see kFollowEndStart), whether it has;
+  // answers true once.
+  bool takeEnded() { return std::exchange(ended_, false); }
   void setLineEnd(TerminalLineEnd form) { form_ = form; }
 
   // Splits a piece of terminal output into runs, in order, without the
@@ -55,8 +62,13 @@ private:
   // (and the file's bytes it announces), 0 when none does, -1 when the bytes
   // so far may still become one.
   qsizetype headerAt(QByteArrayView bytes, qint64& fileBytes) const;
+  // At an escape: the length of the follow's end when it starts there, 0
+  // when it does not, -1 when the bytes so far may still become it.
+  qsizetype endAt(QByteArrayView bytes) const;
 
   QByteArray start_;
+  QByteArray end_;
+  bool ended_ = false;
   TerminalLineEnd form_ = TerminalLineEnd::CrLf;
   // The file's bytes of the current frame not yet come.
   qint64 left_ = 0;

@@ -140,6 +140,9 @@ private:
   void verdictOverdue();
   // The pane and the status bar say that the log is not being followed.
   void showNotFollowed();
+  // The pane and the status bar say that the follow did not start, or
+  // stopped, and why.
+  void showStopped(const QString& text);
   // What a follow said of its path, in the pane (and the status bar when
   // nothing is followed).
   void showFollowNotice(FollowNotice notice);
@@ -179,6 +182,9 @@ private:
   QString followServer_;
   QByteArray resumeWith_;
   QTimer* verdictTimer_ = nullptr;
+  // Whether the pane has said that the log comes the slower way since it
+  // was last emptied: it is said once.
+  bool fallbackSaid_ = false;
   // Whether the resume goes on by position, its marker waiting for the
   // server's verdict on the file.
   bool resumeByPosition_ = false;

@@ -84,6 +84,7 @@ void frmSSHDebug::showPendingOutput() {
 
 void frmSSHDebug::clearOutput() {
   pending_.clear();
+  fallbackSaid_ = false;
   txtOutput_->clearPane();
 }
 

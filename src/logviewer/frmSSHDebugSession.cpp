@@ -21,6 +21,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace vxa::tailwick {
 namespace {
@@ -220,6 +221,7 @@ void frmSSHDebug::receivePass() {
       pending_.append(shown);
       // What it says of the path comes below the command.
       if (const std::optional<FollowNotice> notice = position_.takeNotice()) showFollowNotice(*notice);
+      if (position_.takeFallback() && !std::exchange(fallbackSaid_, true)) showMarker(kSlowerWayMarker);
       if (clock.elapsed() >= kReceiveSliceMilliseconds) {
         more = true;
         break;
@@ -289,12 +291,21 @@ void frmSSHDebug::showFollowNotice(FollowNotice notice) {
     // What was said of the follow not being followed is past.
     case FollowNotice::BegunLate: showStatus(QString()); return;
     case FollowNotice::PathAltered: showNotFollowed(); return;
+    case FollowNotice::Failed:
+      showStopped(followFailedText(path, QString::fromUtf8(position_.failureReason())));
+      return;
+    case FollowNotice::Stopped: showStopped(followStoppedText(path)); return;
     case FollowNotice::Folder:
     case FollowNotice::Fifo:
     case FollowNotice::OtherKind: break;
   }
   const QString text = notAFileText(path, notice == FollowNotice::Folder, notice == FollowNotice::Fifo);
   showMarker(text);
+  showStatus(text);
+}
+
+void frmSSHDebug::showStopped(const QString& text) {
+  showMarker(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
   showStatus(text);
 }
 
@@ -348,10 +359,10 @@ void frmSSHDebug::prepareResume() {
   } else if (!followedFile_.isEmpty()) {
     // From the last lines again, with the position known from then on.
     resumeWith_ = followStartCommand(followedFile_);
-    position_.startTracked(resumeWith_, QByteArray());
+    position_.startTracked(resumeWith_, QByteArray(), true);
   } else {
     resumeWith_ = followCommand_.toUtf8();
-    position_.startUntracked(resumeWith_, true);
+    position_.startUntracked(resumeWith_, true, true);
   }
 }
 
@@ -359,9 +370,9 @@ void frmSSHDebug::resumeFollowing() {
   followServer_ = serverName();
   showStatus(QString());
   runStep(where("resumeFollowing"), [&] {
-    // By position, the server says first whether the file is still the one
-    // that was followed; the marker waits for that answer.
-    if (!resumeByPosition_) showMarker(kRestartedMarker);
+    // The server says first whether the file is still the one that was
+    // followed, or that the follow began at all; the marker waits for that
+    // answer.
     sendToSession(resumeWith_ + kEnter);
     startVerdictWait();
   });
@@ -372,7 +383,8 @@ void frmSSHDebug::showResumeMarker(ResumeOutcome outcome) {
     case ResumeOutcome::SameFile: showMarker(kResumedMarker); break;
     case ResumeOutcome::NewFile: showMarker(kReplacedMarker); break;
     case ResumeOutcome::Unverified:
-    case ResumeOutcome::Unknown: showMarker(kRestartedMarker); break;
+    case ResumeOutcome::Unknown:
+    case ResumeOutcome::Restarted: showMarker(kRestartedMarker); break;
   }
 }
 

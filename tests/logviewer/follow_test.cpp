@@ -140,6 +140,47 @@ QList<int> numbersOf(const QString& text, const QString& prefix = "line") {
   return numbers;
 }
 
+// Root's login script on the test server, replaced for a test and put back
+// at its end.
+class ScopedLoginScript {
+public:
+  ScopedLoginScript(const QString& serverDir, const QByteArray& text) : path_(serverDir + "/root/.bash_profile") {
+    QFile file(path_);
+    if (file.open(QIODevice::ReadOnly)) saved_ = file.readAll();
+    write(text);
+  }
+  ~ScopedLoginScript() { write(saved_); }
+  void write(const QByteArray& text) const {
+    QFile file(path_);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text);
+  }
+
+private:
+  QString path_;
+  QByteArray saved_;
+};
+
+// A folder of the server's programs less `missing`, for a login's PATH, with
+// `own` scripts of its own (name, text) in place of the programs of those
+// names.
+QString programsWithout(const QString& folder, const QStringList& missing,
+                        const QList<std::pair<QString, QByteArray>>& own = {}) {
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  for (const QFileInfo& program : QDir("/usr/bin").entryInfoList(QDir::Files | QDir::System)) {
+    if (missing.contains(program.fileName())) continue;
+    QFile::link(program.absoluteFilePath(), folder + "/" + program.fileName());
+  }
+  for (const auto& [name, text] : own) {
+    QFile::remove(folder + "/" + name);
+    QFile script(folder + "/" + name);
+    script.open(QIODevice::WriteOnly);
+    script.write(text);
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  return folder;
+}
+
 class TailwickFollowTest : public test::RemoteTest {
 protected:
   void SetUp() override {
@@ -193,6 +234,28 @@ protected:
   // the suite runs its server tests one after another.
   static void reconnectQuickly(frmSSHDebug& w) { w.setReconnectSchedule(120000, 200); }
   void reconnectQuickly() { reconnectQuickly(*window); }
+
+  // Fresh logs NAME_I.log holding `text`, each followed in a window of its
+  // own that reconnects quickly.
+  struct Followed {
+    std::vector<std::unique_ptr<frmSSHDebug>> windows;
+    QStringList logs;
+    QList<frmSSHDebug*> all;
+  };
+  Followed followEach(const QString& name, int count, const QByteArray& text) {
+    Followed followed;
+    for (int i = 0; i < count; ++i) {
+      followed.logs << freshLog(QString("%1_%2.log").arg(name).arg(i));
+      appendToLog(followed.logs[i], text);
+      followed.windows.push_back(openWindow(followed.logs[i].toUtf8(), i == 0));
+      reconnectQuickly(*followed.windows.back());
+      followed.all << followed.windows.back().get();
+    }
+    return followed;
+  }
+  static bool windowShows(frmSSHDebug* w, const QString& text) {
+    return test::waitFor([&] { return w->txtOutput()->toPlainText().contains(text); }, 60000);
+  }
 
   OutputPane& pane() { return *window->txtOutput(); }
   // Root's prompt on the test server, in its home folder.
@@ -676,19 +739,10 @@ TEST_F(TailwickFollowTest, TextWrittenToTheFollowsTerminalIsShownAndTheFollowGoe
        " and ended\n" + numbered(42, 50), range(21, 50)},
   };
   constexpr int kCases = int(std::size(cases));
-  std::unique_ptr<frmSSHDebug> windows[kCases];
-  QString logs[kCases];
-  QList<frmSSHDebug*> all;
-  for (int i = 0; i < kCases; ++i) {
-    logs[i] = freshLog(QString("tailwick_terminal_text_%1.log").arg(i));
-    appendToLog(logs[i], numbered(1, 30));
-    windows[i] = openWindow(logs[i].toUtf8(), i == 0);
-    reconnectQuickly(*windows[i]);
-    all << windows[i].get();
-  }
-  auto shows = [](frmSSHDebug* w, const QString& text) {
-    return test::waitFor([&] { return w->txtOutput()->toPlainText().contains(text); }, 60000);
-  };
+  const Followed followed = followEach("tailwick_terminal_text", kCases, numbered(1, 30));
+  const QStringList& logs = followed.logs;
+  const QList<frmSSHDebug*>& all = followed.all;
+  const auto shows = &TailwickFollowTest::windowShows;
   for (int i = 0; i < kCases; ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.what);
@@ -769,22 +823,7 @@ TEST_F(TailwickFollowTest, LongPathsAreFollowedWhereTheTerminalEditsTheTypedLine
 // followed, and the pane and the status bar say plainly that the log is not
 // being followed.
 TEST_F(TailwickFollowTest, APathALoginScriptTookThePieceOfIsNotFollowed) {
-  const QString profile = server_->dir + "/root/.bash_profile";
-  struct RestoreProfile {
-    QString path;
-    QByteArray text;
-    ~RestoreProfile() {
-      QFile file(path);
-      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text);
-    }
-  } restoreProfile{profile, {}};
-  {
-    QFile file(profile);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    restoreProfile.text = file.readAll();
-    file.resize(0);
-    file.write("read -r typed\n. \"$HOME/.bashrc\"\n");
-  }
+  const ScopedLoginScript login(server_->dir, "read -r typed\n. \"$HOME/.bashrc\"\n");
   // How much of a path the first line typed gives.
   const QByteArrayList longOne = followStartCommand("/" + QByteArray(3000, 'x')).split(kEnter);
   ASSERT_GT(longOne.size(), 1);
@@ -1178,3 +1217,167 @@ TEST_F(TailwickFollowTest, ExitStopsTheTailAndEnds) {
 }
 
 }  // namespace
+
+// A follow that cannot start, or that stops, says so and why in the pane and
+// the status bar, in the server's own words, instead of leaving a prompt
+// and nothing else.
+TEST_F(TailwickFollowTest, AFollowThatCannotStartOrThatStopsSaysWhy) {
+  const QString home = server_->dir + "/root";
+  const QString noMd5sum = programsWithout(home + "/no-md5sum", {"md5sum"});
+  const QString noPerl = programsWithout(home + "/no-perl", {"perl"});
+  const QString oldDd = programsWithout(home + "/old-dd", {"perl"},
+                                        {{"dd", "#!/bin/sh\ncase \"$*\" in *seek_bytes*) "
+                                                "echo \"dd: invalid output flag: 'seek_bytes'\" >&2; exit 1;; esac\n"
+                                                "exec /usr/bin/dd \"$@\"\n"}});
+  const QString fullTemp = home + "/full-temp";
+  ASSERT_TRUE(test::mountSmallDisk(fullTemp));
+  struct Unmount {
+    QString folder;
+    ~Unmount() { test::unmountDisk(folder); }
+  } unmount{fullTemp};
+  ASSERT_TRUE(test::fillDisk(fullTemp));
+  const QString log = freshLog("tailwick_said.log");
+  appendToLog(log, numbered(1, 30));
+  struct Case {
+    const char* what;
+    QByteArray login;
+    QString status;      // the status bar's text ("": the log is followed)
+    QString serverSaid;  // the server's words, in the pane
+    bool slowerWay;      // whether the pane says the log comes the slower way
+  };
+  const QString notFollowed = followFailedText(log, "@@").section("@@", 0, 0);
+  const Case cases[] = {
+      {"no md5sum", "PATH=" + noMd5sum.toUtf8(), notFollowed, "md5sum: not found", false},
+      {"no perl and a dd without seek_bytes: followed all the same", "PATH=" + oldDd.toUtf8(), "", "line 30\n", true},
+      {"no perl and a full temporary file system", "PATH=" + noPerl.toUtf8() + "; export TMPDIR=" + fullTemp.toUtf8(),
+       followStoppedText(log), "No space left on device", true},
+  };
+  ScopedLoginScript login(server_->dir, {});
+  bool firstContact = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    login.write(c.login + "\n. \"$HOME/.bashrc\"\n");
+    start(log, std::exchange(firstContact, false));
+    if (c.status.isEmpty()) {
+      ASSERT_TRUE(paneShows(c.serverSaid)) << pane().toPlainText().toStdString();
+      EXPECT_EQ(numbersShown(), range(21, 30));
+      EXPECT_EQ(pane().toPlainText().count(kSlowerWayMarker), 1);
+      EXPECT_EQ(tailsReading(log), 1);
+      window.reset();
+      continue;
+    }
+    QLabel* status = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+      status = window->findChild<QLabel*>("lblConnectionStatus");
+      return status && !status->text().isEmpty();
+    }, 20000)) << pane().toPlainText().toStdString();
+    EXPECT_TRUE(status->text().startsWith(c.status)) << status->text().toStdString();
+    const QString shown = pane().toPlainText();
+    EXPECT_TRUE(shown.contains(c.serverSaid)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("--- " + status->text() + " ---\n")) << shown.toStdString();
+    EXPECT_EQ(shown.count(kSlowerWayMarker), c.slowerWay ? 1 : 0) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(notFollowedText(log))) << "the real cause, not a guess";
+    EXPECT_EQ(tailsReading(log), 0);
+    window.reset();
+  }
+}
+
+// Whatever the login leaves the terminal doing to output (tabs expanded,
+// upper case, line ends rewritten), the pane shows the log's bytes as the
+// file holds them, and after an outage the follow goes on by position. A
+// server without perl sends the log a slower way, which the pane says once.
+TEST_F(TailwickFollowTest, TheTerminalsOutputModesNeverChangeTheLogsBytes) {
+  const QString home = server_->dir + "/root";
+  const QByteArray noPerl = "PATH=" + programsWithout(home + "/no-perl", {"perl"}).toUtf8() + "; ";
+  struct Case {
+    const char* what;
+    QByteArray firstLogin;
+  };
+  const Case cases[] = {
+      {"tabs expanded", "stty tab3"},
+      {"upper case", "stty olcuc"},
+      {"CR sent as LF, LF as CR", "stty ocrnl onlret"},
+      {"no CR before LF, none in the first column", "stty -onlcr onocr"},
+      {"no perl, tabs expanded", noPerl + "stty tab3"},
+  };
+  constexpr int kCases = int(std::size(cases));
+  // Each login runs the next line of the list: the first ones as the cases
+  // say, those after the outage without perl and in upper case.
+  QByteArray logins;
+  for (const Case& c : cases) logins += c.firstLogin + "\n";
+  for (const Case& c : cases) logins += noPerl + "stty olcuc # " + c.what + "\n";
+  QFile list(home + "/logins");
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  list.write(logins);
+  list.close();
+  const ScopedLoginScript login(
+      server_->dir, "l=$(head -n 1 \"$HOME/logins\"); sed -i 1d \"$HOME/logins\"; eval \"$l\"\n. \"$HOME/.bashrc\"\n");
+  auto lines = [](int first, int last) {
+    QByteArray text;
+    for (int i = first; i <= last; ++i) text += "line " + QByteArray::number(i) + " x\ty lower\n";
+    return text;
+  };
+  const Followed followed = followEach("tailwick_modes", kCases, lines(1, 30));
+  const QStringList& logs = followed.logs;
+  const QList<frmSSHDebug*>& all = followed.all;
+  const auto shows = &TailwickFollowTest::windowShows;
+  for (int i = 0; i < kCases; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    ASSERT_TRUE(shows(all[i], "line 30 x\ty lower\n")) << all[i]->txtOutput()->toPlainText().toStdString();
+    appendToLog(logs[i], lines(31, 40));
+    ASSERT_TRUE(shows(all[i], "line 40 x\ty lower\n")) << all[i]->txtOutput()->toPlainText().toStdString();
+  }
+  outage(all, [&] {
+    for (const QString& log : logs) appendToLog(log, lines(41, 50));
+  });
+  for (int i = 0; i < kCases; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    ASSERT_TRUE(shows(all[i], "line 50 x\ty lower\n")) << all[i]->txtOutput()->toPlainText().right(600).toStdString();
+    const QString shown = all[i]->txtOutput()->toPlainText();
+    EXPECT_EQ(shown.count(kResumedMarker), 1) << shown.right(800).toStdString();
+    EXPECT_EQ(shown.count(kReplacedMarker), 0);
+    EXPECT_EQ(numbersShown(*all[i]), range(21, 50)) << "every line once";
+    EXPECT_EQ(shown.count("x\ty lower\n"), 30);
+    EXPECT_EQ(shown.count(kSlowerWayMarker), 1) << "said once, at the start or at the resume";
+  }
+}
+
+// Text written to the terminal after the follow was typed and before it
+// says how it began is shown, as it is during the follow.
+TEST_F(TailwickFollowTest, TextOnTheTerminalBeforeTheFollowBeganIsShown) {
+  const ScopedLoginScript login(server_->dir, "sh() { sleep 3; command sh \"$@\"; }\n. \"$HOME/.bashrc\"\n");
+  const QString log = freshLog("tailwick_early_text.log");
+  appendToLog(log, numbered(1, 30));
+  start(log);
+  // The terminal of the shell that waits to run the follow.
+  QString terminal;
+  ASSERT_TRUE(test::waitFor([&] {
+    QProcess pgrep;
+    pgrep.start("pgrep", {"-x", "-f", "sleep 3"});
+    pgrep.waitForFinished(10000);
+    const QByteArray pid = pgrep.readAllStandardOutput().split('\n').value(0);
+    if (!pid.isEmpty()) terminal = QFile::symLinkTarget("/proc/" + QString::fromLatin1(pid) + "/fd/0");
+    return terminal.startsWith("/dev/pts/");
+  }, 10000));
+  const QByteArray broadcast = "\nBroadcast message from root@server: going down for maintenance\n";
+  writeToTerminal(terminal, broadcast);
+  ASSERT_TRUE(paneShows("line 30\n")) << pane().toPlainText().toStdString();
+  const QString shown = pane().toPlainText();
+  EXPECT_EQ(shown.count("going down for maintenance\n"), 1) << shown.toStdString();
+  EXPECT_LT(shown.indexOf("going down for maintenance"), shown.indexOf("line 21\n"));
+  EXPECT_EQ(numbersShown(), range(21, 30));
+}
+
+// "connection renewed" is said of a follow that began again, never before
+// one that then does not start.
+TEST_F(TailwickFollowTest, AfterAnOutageOnlyAFollowThatBeganIsSaidToBeRenewed) {
+  const QString log = kServerLogFolder + "tailwick_never_there.log";
+  QFile::remove(log);
+  start(log);
+  reconnectQuickly();
+  ASSERT_TRUE(paneShows("cannot open")) << pane().toPlainText().toStdString();
+  outage({window.get()}, [] {});
+  ASSERT_TRUE(test::waitFor([&] { return pane().toPlainText().count("cannot open") == 2; }, 60000))
+      << pane().toPlainText().toStdString();
+  EXPECT_EQ(pane().toPlainText().count(kRestartedMarker), 0) << pane().toPlainText().toStdString();
+}

@@ -391,7 +391,9 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
   bool laterDone[kCases] = {};
   auto printedAll = [&](int i) {
     outputs[i] += shells[i].readAll();
-    const qsizetype lineEnd = outputs[i].indexOf('\n', 1);
+    // The end of the verdict's line, after the line that says the script runs.
+    const qsizetype began = outputs[i].indexOf("began\n");
+    const qsizetype lineEnd = began < 0 ? -1 : outputs[i].indexOf('\n', began + 6);
     if (lineEnd >= 0 && cases[i].later && !laterDone[i]) {
       laterDone[i] = true;
       cases[i].later(logOf(cases[i]));
@@ -419,6 +421,10 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
     QByteArray output = outputs[i];
     ASSERT_TRUE(output.startsWith('\n')) << output.toStdString();
     output.remove(0, 1);
+    // Then that the script runs.
+    const QByteArray began = kFollowTag.toLatin1() + "began\n";
+    ASSERT_TRUE(output.startsWith(began)) << output.toStdString();
+    output.remove(0, began.size());
     const qsizetype lineEnd = output.indexOf('\n');
     ASSERT_GE(lineEnd, 0) << output.toStdString();
     const std::optional<FollowVerdict> verdict = followVerdictFromLine(output.first(lineEnd));
@@ -479,6 +485,10 @@ TEST(FollowCommands, TheVerdictIsReadFromItsOwnLineOnly) {
       {"@tailwick-follow:same 501", std::nullopt, 0, std::nullopt, 0},
       {"@tailwick-follow:notfile folder\r", Kind::NotFile, 0, std::nullopt, 0},
       {"@tailwick-follow:altered\r", Kind::Altered, 0, std::nullopt, 0},
+      {"@tailwick-follow:failed sh: 1: md5sum: not found\r", Kind::Failed, 0, std::nullopt, 0},
+      {"@tailwick-follow:began", Kind::Began, 0, std::nullopt, 0},
+      {"@tailwick-follow:fallback\r", Kind::Fallback, 0, std::nullopt, 0},
+      {"@tailwick-follow:failed", std::nullopt, 0, std::nullopt, 0},
       // The echo of the command, or anything else, is no verdict.
       {"sh -c 'LC_ALL=C; export LC_ALL; f=$1; t=@tailwick-follow:; echo \"$t\"\"from $o", std::nullopt, 0,
        std::nullopt, 0},
@@ -498,6 +508,8 @@ TEST(FollowCommands, TheVerdictIsReadFromItsOwnLineOnly) {
     EXPECT_EQ(verdict->followPid, c.followPid);
   }
   EXPECT_EQ(followVerdictFromLine("@tailwick-follow:notfile fifo")->notFile, NotFileKind::Fifo);
+  EXPECT_EQ(followVerdictFromLine("@tailwick-follow:failed dd: invalid output flag: 'seek_bytes'\r")->reason,
+            "dd: invalid output flag: 'seek_bytes'");
 }
 
 TEST(FollowPosition, CountsTheFilesBytesBehindTheTerminalsText) {
@@ -575,6 +587,19 @@ TEST(FollowPosition, AStartShowsThePromptAndTheFollowCommandAndCountsFromItsVerd
       {"a FIFO", echo, "@tailwick-follow:notfile fifo\r\n", prompt + instead, false, 0, FollowNotice::Fifo},
       {"a path that did not arrive whole", echo, "@tailwick-follow:altered\r\n" + prompt, prompt + instead + prompt,
        false, 0, FollowNotice::PathAltered},
+      {"a step that failed on the server", echo,
+       "@tailwick-follow:began\r\n@tailwick-follow:failed sh: 1: md5sum: not found\r\n" + prompt,
+       prompt + instead + prompt, false, 0, FollowNotice::Failed},
+      // Someone else's text between the typed command and the verdict is
+      // shown, before the log, as it is during the follow.
+      {"a broadcast after the script began", echo,
+       "\r\n@tailwick-follow:began\r\nBroadcast message: going down\r\n@tailwick-follow:fallback\r\n"
+       "@tailwick-follow:from 100 1 2 7\n" + framed(7, "line 1\nli", TerminalLineEnd::Lf),
+       prompt + instead + "Broadcast message: going down\r\nline 1\nli", true, 109, std::nullopt},
+      {"a broadcast before the script began", echo,
+       "Broadcast message: going down\r\n\r\n@tailwick-follow:began\r\n"
+       "@tailwick-follow:from 100 1 2 7\n" + framed(7, "line 1\nli", TerminalLineEnd::Lf),
+       prompt + instead + "Broadcast message: going down\r\nline 1\nli", true, 109, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -590,6 +615,7 @@ TEST(FollowPosition, AStartShowsThePromptAndTheFollowCommandAndCountsFromItsVerd
     EXPECT_FALSE(position.awaitingVerdict());
     EXPECT_FALSE(position.takeOutcome()) << "a start has no marker";
     EXPECT_EQ(position.takeNotice(), c.notice);
+    if (c.notice == FollowNotice::Failed) EXPECT_EQ(position.failureReason(), "sh: 1: md5sum: not found");
     ASSERT_EQ(position.resumable(), c.resumable);
     if (!c.resumable) continue;
     EXPECT_EQ(position.resumePoint().offset, c.next);
@@ -605,6 +631,38 @@ TEST(FollowPosition, AStartShowsThePromptAndTheFollowCommandAndCountsFromItsVerd
   EXPECT_FALSE(untracked.resumable());
   untracked.stop();
   EXPECT_EQ(shownOf(untracked, "x"), "x");
+}
+
+// A follow started afresh after an outage is told as such only once it has
+// begun: never before a follow that does not start.
+TEST(FollowPosition, AFollowStartedAgainAfterAnOutageIsToldOnlyOnceItBegins) {
+  struct Case {
+    const char* what;
+    bool pattern;
+    QByteArray output;
+    std::optional<ResumeOutcome> outcome;
+  };
+  const Case cases[] = {
+      {"a file's follow that begins", false, "go\r\n@tailwick-follow:from 0 1 2 7\r\n", ResumeOutcome::Restarted},
+      {"a file's follow with nothing to open", false, "go\r\n@tailwick-follow:none\r\n", std::nullopt},
+      {"a file's follow whose step failed", false, "go\r\n@tailwick-follow:failed sh: 1: md5sum: not found\r\n",
+       std::nullopt},
+      {"a file's follow of a folder", false, "go\r\n@tailwick-follow:notfile folder\r\n", std::nullopt},
+      {"a pattern's follow, its command run", true, "go\r\nline\r\n", ResumeOutcome::Restarted},
+      {"a pattern's follow not yet run", true, "g", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool afterOutage : {false, true}) {
+      FollowPosition position;
+      if (c.pattern)
+        position.startUntracked("go", true, afterOutage);
+      else
+        position.startTracked("go", {}, afterOutage);
+      shownOf(position, c.output);
+      EXPECT_EQ(position.takeOutcome(), afterOutage ? c.outcome : std::nullopt);
+    }
+  }
 }
 
 // Never hidden for good: a verdict that does not come is given up on, and
@@ -824,6 +882,43 @@ TEST(FollowPosition, TextOnTheTerminalBetweenTheLogsFramesIsShownAndCountsForNot
       ASSERT_TRUE(position.resumable());
       EXPECT_EQ(position.resumePoint().offset, 100 + fileBytes.size());
       EXPECT_EQ(position.resumePoint().lastBytes, fileBytes);
+    }
+  }
+}
+
+// The follow that ends by itself says so after its last frame, in a form no
+// other writer to the terminal can make: only its own end is told, wherever
+// the pieces are cut, and what comes after it is shown as terminal text.
+TEST(FollowPosition, OnlyTheFollowsOwnEndIsToldAsItsStop) {
+  const QByteArray ownEnd = kFollowEndStart + QByteArray("7") + kFrameEnd;
+  const QByteArray why = "tailwick: cannot write the log: No space left on device\n";
+  struct Case {
+    const char* what;
+    QByteArray output;
+    QByteArray shown;
+    bool stopped;
+  };
+  const Case cases[] = {
+      {"its own end after a frame", framed(7, "line 1\n", TerminalLineEnd::Lf) + why + ownEnd + "]# ",
+       "line 1\n" + why + "]# ", true},
+      {"another follow's end", framed(7, "a\n", TerminalLineEnd::Lf) + kFollowEndStart + "8" + kFrameEnd,
+       QByteArray("a\n") + kFollowEndStart + "8" + kFrameEnd, false},
+      {"its end's words without the escape", QByteArray(kFollowEndStart + 1) + "7\n", QByteArray(kFollowEndStart + 1) + "7\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (qsizetype at = 0; at <= c.output.size(); ++at) {
+      SCOPED_TRACE("cut at " + std::to_string(at));
+      FollowPosition position;
+      position.startTracked("go", {});
+      shownOf(position, "go\n@tailwick-follow:from 0 1 2 7\n");
+      QByteArray seen = shownOf(position, c.output.left(at));
+      std::optional<FollowNotice> notice = position.takeNotice();
+      seen += shownOf(position, c.output.mid(at));
+      if (!notice) notice = position.takeNotice();
+      EXPECT_EQ(seen, c.shown);
+      EXPECT_EQ(notice == FollowNotice::Stopped, c.stopped);
     }
   }
 }
