@@ -22,7 +22,7 @@ using namespace vxa;
 
 namespace {
 
-// A conversation of each test's own: tests run side by side on one server.
+// A conversation of each test's own, so no test removes another's script.
 QString ownScript() {
   return test::kTui + "ServerChanges." + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vxa";
 }
