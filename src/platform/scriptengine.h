@@ -153,9 +153,9 @@ public:
   bool busy() const override;
   // Whether the running call has been told to stop (limit or interrupt).
   bool interrupted() const;
-  // Counts time the running call spent outside the engine, on work it
-  // asked for (the IDE answering its host calls), towards its limit, as
-  // if it had run that long; paused or not.
+  // Counts time the running call spent outside the engine while a host
+  // call was answered (the whole wait, less what the user spent at a box or
+  // form) towards its limit, as if it had run that long; paused or not.
   void chargeClock(qint64 milliseconds);
   void clearInterrupt() override;
 
