@@ -69,9 +69,8 @@ bool layOutFiles(const QString& folder) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir scratch;
-  // A throwaway registry and mirror: nothing lands in the user's own.
+  // A throwaway registry: nothing lands in the user's own.
   qputenv("VXA_REGISTRY_DIR", QFile::encodeName(scratch.path()));
-  qputenv("VXA_RUNTIME_DIR", QFile::encodeName(scratch.path()));
   QApplication app(argc, argv);
   const int roundCount = bench::roundsArgument(argc, argv, 11);
   benchmark::Initialize(&argc, argv);

@@ -10,10 +10,9 @@
 namespace bench {
 
 inline void useScratchProgramFolder(const QTemporaryDir& scratch, const QString& builtProgramDir) {
-  for (const char* folder : {"program", "registry", "runtime"}) QDir(scratch.path()).mkpath(folder);
+  for (const char* folder : {"program", "registry"}) QDir(scratch.path()).mkpath(folder);
   qputenv("VXA_PROGRAM_FOLDER", QFile::encodeName(scratch.path() + "/program"));
   qputenv("VXA_REGISTRY_DIR", QFile::encodeName(scratch.path() + "/registry"));
-  qputenv("VXA_RUNTIME_DIR", QFile::encodeName(scratch.path() + "/runtime"));
   const QDir built(builtProgramDir);
   for (const QString& name : built.entryList(QDir::Files))
     if (name != "VXAStudioQuindle") QFile::copy(built.filePath(name), scratch.path() + "/program/" + name);

@@ -10,6 +10,7 @@
 #include "phrasetester/NumberText.h"
 
 #include <QResizeEvent>
+#include <QScopeGuard>
 
 namespace vxa::phrasetester {
 
@@ -36,19 +37,16 @@ frmImmediateMode::~frmImmediateMode() = default;
 
 void frmImmediateMode::Form_Load() {
   runStep(where("Form_Load"), [&] {
-    // One step: a bad value ends the reading at its key.
-    // What was read before a bad value still counts, checked against the screen.
+    // One step: a bad value ends the reading at its key. What was read
+    // before it still counts: the window is placed once, as the step ends,
+    // checked against the screen.
     const TwipsRect fresh = outerGeometryTwips(this);
     TwipsRect g = fresh;
-    auto apply = [&] { restoreOuterGeometryTwips(this, g, fresh); };
+    const auto place = qScopeGuard([&] { restoreOuterGeometryTwips(this, g, fresh); });
     g.left = storedNumber(kImmediateSettingsSection, "Left", g.left);
-    apply();
     g.top = storedNumber(kImmediateSettingsSection, "Top", g.top);
-    apply();
     g.height = storedNumber(kImmediateSettingsSection, "height", g.height);
-    apply();
     g.width = storedNumber(kImmediateSettingsSection, "width", g.width);
-    apply();
   });
   runStep(where("Form_Load"), [&] {
     txtImmediate_->setBookmarkMargin(false);

@@ -354,8 +354,7 @@ TEST(TailwickLastNet, AFailingHandlerIsReportedAndTheViewerGoesOn) {
   QTemporaryDir scratch;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const auto& [variable, folder] : {std::pair{"VXA_PROGRAM_FOLDER", "program"},
-                                          std::pair{"VXA_REGISTRY_DIR", "registry"},
-                                          std::pair{"VXA_RUNTIME_DIR", "runtime"}}) {
+                                          std::pair{"VXA_REGISTRY_DIR", "registry"}}) {
     QDir(scratch.path()).mkpath(folder);
     environment.insert(variable, scratch.path() + "/" + folder);
   }

@@ -27,8 +27,7 @@ int main(int argc, char** argv) {
     return vxa::test::runTailwickWithAFailingTimer(argv[0]);
   testing::InitGoogleTest(&argc, argv);
   QTemporaryDir scratch;
-  for (const char* folder : {"program", "registry", "runtime"}) QDir(scratch.path()).mkpath(folder);
-  qputenv("VXA_RUNTIME_DIR", (scratch.path() + "/runtime").toLocal8Bit());
+  for (const char* folder : {"program", "registry"}) QDir(scratch.path()).mkpath(folder);
   qputenv("VXA_PROGRAM_FOLDER", (scratch.path() + "/program").toLocal8Bit());
   qputenv("VXA_REGISTRY_DIR", (scratch.path() + "/registry").toLocal8Bit());
   vxa::ReportingApplication app(argc, argv, vxa::mainWindowForm());

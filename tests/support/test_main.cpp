@@ -15,9 +15,6 @@ int main(int argc, char** argv) {
   QTemporaryDir scratch;
   QDir(scratch.path()).mkpath("program");
   QDir(scratch.path()).mkpath("registry");
-  QDir(scratch.path()).mkpath("runtime");
-  if (qEnvironmentVariableIsEmpty("VXA_RUNTIME_DIR"))
-    qputenv("VXA_RUNTIME_DIR", (scratch.path() + "/runtime").toLocal8Bit());
   if (qEnvironmentVariableIsEmpty("VXA_PROGRAM_FOLDER"))
     qputenv("VXA_PROGRAM_FOLDER", (scratch.path() + "/program").toLocal8Bit());
   if (qEnvironmentVariableIsEmpty("VXA_REGISTRY_DIR"))
