@@ -338,7 +338,15 @@ public:
     const CharacterMap& m = map();
     const QPoint local = editor().viewport()->mapFromGlobal(point);
     const long position = m.call(Sci::SCI_CHARPOSITIONFROMPOINTCLOSE, local.x(), local.y());
-    return position < 0 || position >= m.length() ? -1 : m.offsetOf(position);
+    if (position >= 0 && position < m.length()) return m.offsetOf(position);
+    // Scintilla finds no character past a line's text: a point in a line
+    // end's box is that character of the line end.
+    const int line = m.lineOf(m.call(Sci::SCI_CHARPOSITIONFROMPOINT, local.x(), local.y()));
+    const long contentEnd = m.call(Sci::SCI_GETLINEENDPOSITION, line);
+    const int first = m.offsetOf(contentEnd);
+    for (int offset = first; offset < first + int(m.lineFollowing(line) - contentEnd); ++offset)
+      if (characterRect(offset).contains(point)) return offset;
+    return -1;
   }
 
   void scrollToSubstring(int startIndex, int endIndex) override {

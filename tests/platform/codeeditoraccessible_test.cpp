@@ -271,6 +271,7 @@ TEST_P(CodeEditorAccessibleTextTest, EveryCharacterHasAnOffsetAndABoxOnItsLine) 
     EXPECT_GT(box.width(), 0);
     EXPECT_EQ(box.top(), rowStart(line).y());
     EXPECT_EQ(box.left(), before.isNull() ? rowStart(line).x() : before.right() + 1);
+    EXPECT_EQ(textOf().offsetAtPoint(box.center()), i);
     before = box;
     const bool crOfCrLf = characters[i] == QLatin1String("\r") && i + 1 < count && characters[i + 1] == QLatin1String("\n");
     if ((characters[i] == QLatin1String("\r") && !crOfCrLf) || characters[i] == QLatin1String("\n")) {
@@ -324,8 +325,11 @@ TEST_F(CodeEditorAccessibleTest, ALineEndLiesJustAfterItsLinesText) {
         EXPECT_EQ(box.top(), lastCharacter.top());
         EXPECT_EQ(box.left(), before.right() + 1);
         EXPECT_GT(box.width(), 0);
+        EXPECT_EQ(textOf().offsetAtPoint(box.center()), i);
         before = box;
       }
+      // Past the line end is no character.
+      EXPECT_EQ(textOf().offsetAtPoint(before.center() + QPoint(before.width(), 0)), -1);
       const QRect next = textOf().characterRect(last + 1 + int(ending.size()));
       EXPECT_EQ(next.top(), lastCharacter.bottom() + 1);
       EXPECT_EQ(next.left(), textOf().characterRect(0).left());
