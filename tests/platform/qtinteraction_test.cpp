@@ -565,6 +565,7 @@ TEST(QtInteraction, ABoxWidenedForItsTitleKeepsItsTextInPlace) {
       {"information", Message, Buttons::OK, Icon::Information},
       {"error", Message, Buttons::OK, Icon::Critical},
       {"ok/cancel", Message, Buttons::OKCancel, Icon::Exclamation},
+      {"retry/cancel without an icon", Message, Buttons::RetryCancel, Icon::None},
       {"input box", Input, Buttons::OKCancel, Icon::None},
   };
   // Where a box lays out its parts for one title.
