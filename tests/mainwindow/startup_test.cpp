@@ -82,12 +82,17 @@ FirstInstance lockInChild(bool otherUser) {
     // process has none of its own.
     releaseSingleInstanceLock();
     QByteArray report = "U";
-    if (!otherUser || (::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0)) {
-      const InstanceLockOutcome outcome = takeSingleInstanceLock();
-      report = outcome.state == InstanceLock::Taken              ? "T"
-               : outcome.state == InstanceLock::HeldByAnotherIde ? "H"
-                                                                 : "U";
-      report += outcome.reason.toUtf8();
+    // Whatever happens, the child never returns into the test run.
+    try {
+      if (!otherUser || (::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0)) {
+        const InstanceLockOutcome outcome = takeSingleInstanceLock();
+        report = outcome.state == InstanceLock::Taken              ? "T"
+                 : outcome.state == InstanceLock::HeldByAnotherIde ? "H"
+                                                                   : "U";
+        report += outcome.reason.toUtf8();
+      }
+    } catch (...) {
+      report = "Uan exception";
     }
     (void)!::write(ready[1], report.constData(), report.size());
     ::close(ready[1]);
