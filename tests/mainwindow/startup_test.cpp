@@ -251,7 +251,7 @@ TEST_F(StartupTest, ASecondStartInTheSameProgramFolderIsRefusedWhoeverRunsIt) {
     shared.use(folder);
   }
   // Nothing was written through a link planted in the folder.
-  EXPECT_FALSE(QFileInfo::exists(shared.base() + "/5/planted"));
+  for (int n = 1; n <= number; ++n) EXPECT_FALSE(QFileInfo::exists(shared.base() + QString("/%1/planted").arg(n)));
 }
 
 // A start that cannot take the lock for any reason other than another IDE
