@@ -228,20 +228,22 @@ TEST_F(HugeValueWindow, AStatementAtABreakIsTimedAloneAndAStoppedOneEndsOnlyItse
                 "throw new Error('AFTER-BREAK-ERR');");
   w->tester().engine().setTimeLimit(1000);
   seam_->answerForm([](QWidget* form) {
-    test::enterImmediateLine(form, "var t = Date.now(); while (Date.now() - t < 700) {} DumpText('long one done')");
+    test::enterImmediateLine(form, "var t = Date.now(); while (Date.now() - t < 700) {} myLog('long one done')");
     test::enterImmediateLine(form, "while (1);");
     test::enterImmediateLine(form, "?__c");
+    test::enterImmediateLine(form, "myLog('c=' + __c)");
     test::enterImmediateLine(form, "nosuch()");
   });
   QTimer::singleShot(20000, w.get(), [&w] { test::menuItem(*w, "mnuStopRun").trigger(); });
   const QString output = run(*w);
   EXPECT_TRUE(seam_->allAnswersUsed());
   const QString limit = "ran longer than its time limit of 1 seconds";
-  EXPECT_TRUE(output.contains("[DumpText] long one done\n")) << output.toStdString();
-  EXPECT_TRUE(output.contains("[IMMEDIATE] error: The script " + limit)) << output.toStdString();
+  EXPECT_TRUE(output.contains("\nlong one done\n")) << output.toStdString();
+  EXPECT_TRUE(output.contains("while (1);\n[IMMEDIATE] error: The script " + limit)) << output.toStdString();
   EXPECT_EQ(output.count(limit), 1) << output.toStdString();
-  EXPECT_TRUE(output.contains("[DumpText] 7\n")) << output.toStdString();
-  EXPECT_TRUE(output.contains("nosuch")) << output.toStdString();
+  EXPECT_TRUE(output.contains("DumpText (__c );\n[IMMEDIATE] myLog")) << output.toStdString();
+  EXPECT_TRUE(output.contains("\nc=7\n")) << output.toStdString();
+  EXPECT_TRUE(output.contains("[IMMEDIATE] error: nosuch is not defined\n")) << output.toStdString();
   EXPECT_TRUE(output.endsWith(kScriptErrorPrefix + "AFTER-BREAK-ERR on line 3\n")) << output.toStdString();
 }
 
