@@ -89,7 +89,7 @@ private:
                                           overTheBoundText(QStringLiteral("The host call ") + method));
     QElapsedTimer waiting;
     waiting.start();
-    qint64 servedNs = 0;  // requests served meanwhile, their time counted as it ran
+    qint64 servedNs = 0;  // requests served meanwhile: timed on their own, not the run's
     const ScriptEngine::WatchdogPause pause(engine_);
     while (auto frame = channel_.take()) {
       const Frame kind = Frame(frame->value(0).toInt());
