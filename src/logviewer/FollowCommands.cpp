@@ -30,7 +30,9 @@ constexpr qint64 kStartWindowBytes = 1024 * 1024;
 // Ctrl-C, which stops a follow to start another, ends the script with
 // success, from its first step on: a login shell run with "set -e" ends on
 // a command that fails or dies of the signal, and would take the session
-// with it. The terminal's modes come back in the exit trap.
+// with it. It ends the line the terminal's "^C" stands on, as a shell does
+// for a command the signal ended, so the next prompt starts a line of its
+// own. The terminal's modes come back in the exit trap.
 // Perl is told nothing by the user's environment: the variables by which
 // perl's settings come (PERL5OPT, PERL_UNICODE, PERLIO, PERL5LIB, ...)
 // would give its handles layers the framer cannot read, load modules that
@@ -44,7 +46,7 @@ constexpr qint64 kStartWindowBytes = 1024 * 1024;
 // changed, line ends rewritten).
 const QString kPrologue =
     QStringLiteral(
-        "trap \"exit 0\" 2; export LC_ALL=C; unset $(env | sed -n \"s/^\\(PERL[0-9A-Z_a-z]*\\)=.*/\\1/p\"); "
+        "trap \"echo; exit 0\" 2; export LC_ALL=C; unset $(env | sed -n \"s/^\\(PERL[0-9A-Z_a-z]*\\)=.*/\\1/p\"); "
         "f=$1; t=%1; echo; echo \"$t\"began; "
         "x() { set -f; set -- $*; echo \"$t\"\"failed $*\"; exit 0; }; "
         "c=$(printf %s \"$f\" | md5sum 2>&1) || x \"$c\"; "

@@ -1584,7 +1584,7 @@ TEST_F(TailwickFollowTest, TextOnTheTerminalDuringASlowLoginIsShown) {
   struct Case {
     const char* what;
     const char* account;
-    QString profile;  // the login script that takes 4 s
+    QString profile;  // the login script, made to take 4 s
   };
   const Case cases[] = {
       {"bash", "root", server_->dir + "/root/.bash_profile"},
@@ -1608,7 +1608,9 @@ TEST_F(TailwickFollowTest, TextOnTheTerminalDuringASlowLoginIsShown) {
       }
     } restore{c.profile, saved};
     ASSERT_TRUE(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    profile.write("sleep 4\n" + saved);
+    // It greets, as a server's login does, so the follow is typed while it
+    // still runs.
+    profile.write("echo 'Welcome, this login takes 4 s'; sleep 4\n" + saved);
     profile.close();
     window = openWindowAs(c.account, log.toUtf8(), std::exchange(firstContact, false));
     // The terminal of the login that still runs, the follow typed.
