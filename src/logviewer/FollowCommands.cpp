@@ -27,6 +27,17 @@ constexpr qint64 kStartWindowBytes = 1024 * 1024;
 // terminal shows after it that is not the script's own is someone else's
 // text, shown as such. A step that cannot be done ends the script with the
 // server's own words ("failed ..."), as one line.
+// Ctrl-C, which stops a follow to start another, ends the script with
+// success, from its first step on: a login shell run with "set -e" ends on
+// a command that fails or dies of the signal, and would take the session
+// with it. It ends the line the terminal's "^C" stands on, as a shell does
+// for a command the signal ended, so the next prompt starts a line of its
+// own. The terminal's modes come back in the exit trap.
+// Perl is told nothing by the user's environment: the variables by which
+// perl's settings come (PERL5OPT, PERL_UNICODE, PERLIO, PERL5LIB, ...)
+// would give its handles layers the framer cannot read, load modules that
+// print or refuse it, or start the debugger. Every PERL* variable is
+// dropped, whatever perl version reads it.
 // Then it checks that the path arrived as it was sent: a login script that
 // reads a typed line takes the first piece of a path typed in pieces, and
 // the rest would name another file. Then the terminal's output processing
@@ -35,12 +46,12 @@ constexpr qint64 kStartWindowBytes = 1024 * 1024;
 // changed, line ends rewritten).
 const QString kPrologue =
     QStringLiteral(
-        "export LC_ALL=C; f=$1; t=%1; echo; echo \"$t\"began; "
+        "trap \"echo; exit 0\" 2; export LC_ALL=C; unset $(env | sed -n \"s/^\\(PERL[0-9A-Z_a-z]*\\)=.*/\\1/p\"); "
+        "f=$1; t=%1; echo; echo \"$t\"began; "
         "x() { set -f; set -- $*; echo \"$t\"\"failed $*\"; exit 0; }; "
         "c=$(printf %s \"$f\" | md5sum 2>&1) || x \"$c\"; "
         "[ \"$c\" = \"$2  -\" ] || { echo \"$t\"altered; exit 0; }; shift 2; "
-        "if [ -t 1 ]; then g=$(stty -g 2>&1) || x \"$g\"; e=$(stty -opost 2>&1) || x \"$e\"; trap \"stty $g <&1\" 0; trap \"exit 129\" 1 15; "
-        "trap \"stty $g <&1; trap - 2; kill -2 $$\" 2; fi; ")
+        "if [ -t 1 ]; then g=$(stty -g 2>&1) || x \"$g\"; e=$(stty -opost 2>&1) || x \"$e\"; trap \"stty $g <&1\" 0; trap \"exit 129\" 1 15; fi; ")
         .arg(kFollowTag);
 
 // Text as a Perl double-quoted string writes it.
@@ -88,7 +99,7 @@ QString framer() {
   const QString header = QStringLiteral("%0") + QString::number(kFrameLengthDigits) + QLatin1Char('d');
   const QString perl =
       QStringLiteral(
-          "fr() { perl -e '$h=\"%1@ARGV \";while($n=sysread STDIN,$b,%2){$b=sprintf(\"$h%3\",$n).$b;"
+          "fr() { perl -e 'binmode STDIN;binmode STDOUT;$h=\"%1@ARGV \";while($n=sysread STDIN,$b,%2){$b=sprintf(\"$h%3\",$n).$b;"
           "for($o=0;$o<length$b;$o+=$w){$w=syswrite STDOUT,$b,1e9,$o;defined$w or die\"tailwick: $!\\n\"}}"
           "defined$n or die\"tailwick: $!\\n\"' $$; }; ")
           .arg(perlStringOf(kFrameStart), QString::number(kFrameBytesMax), header + perlStringOf(kFrameEnd));
@@ -151,17 +162,17 @@ const QByteArray kPathVariable = "tailwick_path";
 constexpr qsizetype kPathPieceBytes = 384;
 
 QByteArray runScript(const QString& script, const QByteArray& path, const QStringList& arguments = {}) {
-  const QByteArray run = "sh -c " + shellQuote(script).toLatin1() + " tailwick ";
+  const QByteArray run = kOutOfHistory + ("sh -c " + shellQuote(script).toLatin1() + " tailwick ");
   const QByteArray quotedPath = quotedArgument(path);
   QByteArray rest = ' ' + quotedArgument(QCryptographicHash::hash(path, QCryptographicHash::Md5).toHex());
   for (const QString& argument : arguments) rest += ' ' + quotedArgument(argument.toLatin1());
   if (run.size() + quotedPath.size() + rest.size() < kTypedLineLimit) return run + quotedPath + rest;
-  QByteArray lines;
+  QByteArray lines = kOutOfHistory;
   for (qsizetype at = 0; at < path.size(); at += kPathPieceBytes) {
     const QByteArray before = at == 0 ? QByteArray() : "$" + kPathVariable;
     lines += kPathVariable + '=' + before + quotedArgument(path.mid(at, kPathPieceBytes)) + kEnter;
   }
-  return lines + run + "\"$" + kPathVariable + '"' + rest;
+  return lines + run.sliced(sizeof kOutOfHistory - 1) + "\"$" + kPathVariable + '"' + rest;
 }
 
 // A place as the resume's script checks it: where, where its last bytes

@@ -34,6 +34,40 @@ bool mayBecomeVerdict(QByteArrayView partial) {
   return partial.size() <= tag.size() ? QByteArrayView(tag).startsWith(partial) : partial.startsWith(tag);
 }
 
+// Whether `text` is nothing but prompts, one after another: a shell that
+// reads lines typed ahead shows their prompts together.
+bool onlyPrompts(QByteArrayView text, const QByteArrayList& prompts) {
+  while (!text.isEmpty()) {
+    const auto prompt = std::find_if(prompts.cbegin(), prompts.cend(), [&](const QByteArray& candidate) {
+      return !candidate.isEmpty() && text.startsWith(candidate);
+    });
+    if (prompt == prompts.cend()) return false;
+    text = text.sliced(prompt->size());
+  }
+  return true;
+}
+
+// Whether a line is part of an echo that a line editor wrapped or scrolled
+// sideways: every piece of it between CRs (less the mark of a line scrolled
+// sideways) is in one typed line, and there is more of it than a word.
+bool isEchoPart(QByteArrayView line, const QByteArrayList& typedLines) {
+  constexpr qsizetype kLeast = 8;
+  qsizetype length = 0;
+  for (qsizetype at = 0; at < line.size();) {
+    qsizetype end = at;
+    while (end < line.size() && line.at(end) != '\r' && line.at(end) != '\n') ++end;
+    QByteArrayView piece = line.sliced(at, end - at);
+    at = end + 1;
+    if (piece.startsWith('<')) piece = piece.sliced(1);
+    if (piece.isEmpty()) continue;
+    if (std::none_of(typedLines.cbegin(), typedLines.cend(),
+                     [&](const QByteArray& typed) { return typed.contains(piece); }))
+      return false;
+    length += piece.size();
+  }
+  return length >= kLeast;
+}
+
 }  // namespace
 
 qint64 fileBytesOf(QByteArrayView terminalBytes, TerminalLineEnd form) {
@@ -55,6 +89,7 @@ void FollowPosition::begin(const QByteArray& command, bool hide, Awaiting awaiti
   notice_.reset();
   beforeContent_.clear();
   scanned_ = 0;
+  verdictCrOpen_ = false;
   shownInstead_.clear();
   prompt_ = lastLine_;
   prompt_.replace('\r', QByteArray());
@@ -64,14 +99,18 @@ void FollowPosition::begin(const QByteArray& command, bool hide, Awaiting awaiti
   notices_.clear();
   failureReason_.clear();
   fallback_ = false;
+  fallbackAt_ = -1;
+  typedAt_ = 0;
   began_ = false;
   othersText_.clear();
 }
 
-void FollowPosition::startUntracked(const QByteArray& command, bool hideUntilContent, bool afterOutage) {
+void FollowPosition::startUntracked(const QByteArray& command, bool hideUntilContent, bool afterOutage,
+                                    const QByteArray& shownInstead) {
   begin(command, hideUntilContent, Awaiting::Nothing);
   afterOutage_ = afterOutage;
   showPrompt_ = !hideUntilContent && !command.isEmpty();
+  if (hideUntilContent && !shownInstead.isEmpty()) shownInstead_ = prompt_ + shownInstead;
   tracked_ = false;
   startOffset_ = -1;
   identity_.reset();
@@ -111,6 +150,18 @@ void FollowPosition::resume(const QByteArray& command, const ResumePoint& point)
 
 void FollowPosition::stop() { startUntracked(QByteArray(), false); }
 
+void FollowPosition::typedNow() {
+  typedAt_ = beforeContent_.size();
+  prompt_ = lastLine_;
+  prompt_.replace('\r', QByteArray());
+}
+
+std::optional<qsizetype> FollowPosition::takeFallback() {
+  if (!fallback_ || fallbackAt_ < 0) return std::nullopt;
+  fallback_ = false;
+  return std::exchange(fallbackAt_, -1);
+}
+
 bool FollowPosition::resumable() const {
   if (startOffset_ < 0 || !identity_ || command_.isEmpty() || gaveUp_) return false;
   return !lastShown_.bytes().isEmpty() || startOffset_ + bytes_ == 0;
@@ -148,20 +199,39 @@ QByteArray FollowPosition::giveUp() {
   return held;
 }
 
-QByteArrayView FollowPosition::othersBeforeBegan(qsizetype beganLine) const {
-  // The echo of the typed command ends with the line its last bytes are on
-  // (the terminal is wide enough that it does not wrap them).
-  const QByteArrayView typedEnd = QByteArrayView(command_).last(std::min(command_.size(), kTypedEndCompared));
-  if (typedEnd.isEmpty() || beganLine < typedEnd.size()) return {};
-  const qsizetype echo = beforeContent_.lastIndexOf(typedEnd, beganLine - typedEnd.size());
-  const qsizetype lineEnd = echo < 0 ? -1 : beforeContent_.indexOf('\n', echo + typedEnd.size());
-  if (lineEnd < 0 || lineEnd >= beganLine) return {};
-  QByteArrayView others = QByteArrayView(beforeContent_).sliced(lineEnd + 1, beganLine - lineEnd - 1);
-  // Less the script's own first line, which is blank.
-  QByteArrayView blank = others.endsWith("\r\n") ? QByteArrayView("\r\n") : QByteArrayView("\n");
-  if (others.endsWith(blank)) {
-    const QByteArrayView rest = others.first(others.size() - blank.size());
-    if (rest.isEmpty() || rest.endsWith('\n')) others = rest;
+QByteArray FollowPosition::othersBefore(qsizetype end, bool blankLast) const {
+  // Each typed line is echoed, by the terminal as it is typed and again by
+  // the shell's line editor as it reads it (a shell still in its login
+  // script then shows it twice), or not at all; each echo is found by the
+  // line's last bytes (the terminal is wide enough that it does not wrap
+  // them), after the prompt on its line.
+  QByteArrayList typedLines = command_.split(kEnter);
+  typedLines.removeAll(QByteArray());
+  QByteArrayList prompts{prompt_};
+  QByteArray others;
+  const QByteArrayView output = QByteArrayView(beforeContent_).first(end);
+  for (qsizetype at = std::min(typedAt_, end); at < output.size();) {
+    const qsizetype lineFeed = output.indexOf('\n', at);
+    const qsizetype next = lineFeed < 0 ? output.size() : lineFeed + 1;
+    const QByteArrayView line = output.sliced(at, next - at);
+    const bool last = next == output.size();
+    at = next;
+    QByteArray text = line.toByteArray();
+    text.replace('\r', QByteArray());
+    if (text.endsWith('\n')) text.chop(1);
+    const auto echo = std::find_if(typedLines.cbegin(), typedLines.cend(), [&](const QByteArray& typed) {
+      return text.endsWith(QByteArrayView(typed).last(std::min(typed.size(), kTypedEndCompared)));
+    });
+    if (echo != typedLines.cend()) {
+      // What stands before a whole echo on its line is the shell's prompt.
+      if (text.endsWith(*echo) && text.size() > echo->size()) prompts << text.first(text.size() - echo->size());
+      continue;
+    }
+    if (isEchoPart(line, typedLines)) continue;
+    // The script's first line is blank; on it may stand the prompts of
+    // lines typed ahead.
+    if (last && ((text.isEmpty() && blankLast) || (!text.isEmpty() && onlyPrompts(text, prompts)))) continue;
+    others.append(line);
   }
   return others;
 }
@@ -351,18 +421,31 @@ std::optional<qsizetype> FollowPosition::contentStart() {
     const qsizetype echo = beforeContent_.lastIndexOf(command_);
     const qsizetype lineEnd = echo < 0 ? -1 : beforeContent_.indexOf('\n', echo + command_.size());
     if (lineEnd < 0) return std::nullopt;
+    if (hide_) keepOthersText(othersBefore(lineEnd + 1, false));
     return lineEnd + 1;
   }
   // The verdict is a line of its own, found wherever the echo of the typed
   // line ended (the terminal may wrap it, or show only part of it), and
   // ended however the terminal ends lines.
-  while (const std::optional<LineAt> line = nextLine()) {
+  for (;;) {
+    // The LF of a verdict's line whose CR came last.
+    if (verdictCrOpen_ && scanned_ < beforeContent_.size()) {
+      verdictCrOpen_ = false;
+      if (beforeContent_.at(scanned_) == '\n') ++scanned_;
+    }
+    const std::optional<LineAt> line = nextLine();
+    if (!line) break;
     const qsizetype lineStart = scanned_;
     const QByteArrayView text = QByteArrayView(beforeContent_).sliced(lineStart, line->end - lineStart);
-    scanned_ = line->next;
     const std::optional<FollowVerdict> verdict = followVerdictFromLine(text);
+    // Someone else's line whose CR came last is taken once the next byte
+    // shows whether its LF follows, or the LF would be taken for a line of
+    // its own.
+    if (!line->form && !verdict) break;
+    verdictCrOpen_ = !line->form;
+    scanned_ = line->next;
     if (!verdict && began_) keepOthersText(QByteArrayView(beforeContent_).sliced(lineStart, line->next - lineStart));
-    if (verdict && verdict->kind == FollowVerdict::Kind::Began && !began_) keepOthersText(othersBeforeBegan(lineStart));
+    if (verdict && verdict->kind == FollowVerdict::Kind::Began && !began_) keepOthersText(othersBefore(lineStart, true));
     if (verdict && applyVerdict(*verdict)) {
       adoptLineEnd(*line);
       return scanned_;
@@ -388,6 +471,7 @@ QByteArrayView FollowPosition::takeAfterGivingUp() {
     adoptLineEnd(*line);
     inContent_ = true;
     shown.append(shownInstead_);
+    if (fallback_) fallbackAt_ = shown.size();
     shown.append(takeContent(QByteArrayView(beforeContent_).sliced(scanned_)));
     beforeContent_.clear();
     scanned_ = 0;
@@ -437,6 +521,7 @@ QByteArrayView FollowPosition::take(QByteArrayView piece) {
       const qsizetype cut = beforeContent_.size() - kBeforeContentKeep;
       beforeContent_.remove(0, cut);
       scanned_ = std::max<qsizetype>(0, scanned_ - cut);
+      typedAt_ = std::max<qsizetype>(0, typedAt_ - cut);
     }
     return hide_ ? QByteArrayView() : piece;
   }
@@ -452,6 +537,7 @@ QByteArrayView FollowPosition::take(QByteArrayView piece) {
   // What was held back of the content comes now, with the rest of this
   // piece, after whatever someone else wrote to the terminal meanwhile.
   QByteArray shown = shownInstead_;
+  if (fallback_) fallbackAt_ = shown.size();
   shown.append(std::exchange(othersText_, QByteArray()));
   shown.append(takeContent(rest));
   released_ = std::move(shown);

@@ -50,12 +50,15 @@ class FollowPosition {
 public:
   // A follow whose position is not known (a file pattern) was typed: what
   // the shell prints up to and including its echo of `command` is not the
-  // file. `hideUntilContent`: that is not shown either; otherwise the
-  // shell's prompt is shown before the echo, as it stood when the command
-  // was typed.
+  // file. `hideUntilContent`: that is not shown either (but what someone
+  // else wrote meanwhile), and then `shownInstead` (what the reader is to
+  // see of the command, with its line end) after the prompt, when given;
+  // otherwise the shell's prompt is shown before the echo, as it stood when
+  // the command was typed.
   // `afterOutage`: the follow is started afresh after an outage, which is
   // told (ResumeOutcome::Restarted) once it has begun.
-  void startUntracked(const QByteArray& command, bool hideUntilContent, bool afterOutage = false);
+  void startUntracked(const QByteArray& command, bool hideUntilContent, bool afterOutage = false,
+                      const QByteArray& shownInstead = QByteArray());
   // A followStartCommand was typed: nothing is shown until its verdict,
   // then the shell's prompt, `shownInstead` (what the reader is to see of
   // the command, with its line end) and the file's bytes, counted from
@@ -66,6 +69,10 @@ public:
   void resume(const QByteArray& command, const ResumePoint& point);
   // The follow ended (Ctrl-C, or a new one): nothing is tracked.
   void stop();
+  // The command is typed now: what the session sent before (the greeting
+  // of a session opened for it) is not someone else's text, and the
+  // terminal's last line is the shell's prompt.
+  void typedNow();
 
   // Takes a piece of terminal output, as the session sent it, and returns
   // what is to be shown of it (and of output held back before it). Valid
@@ -78,8 +85,10 @@ public:
   std::optional<FollowNotice> takeNotice();
   // The server's words on the step that failed, once one did.
   QByteArray failureReason() const { return failureReason_; }
-  // Once a follow has said that its log comes the slower way; answers once.
-  bool takeFallback() { return std::exchange(fallback_, false); }
+  // Once a follow that said its log comes the slower way has begun (or
+  // ended without a log): where in what the last take returned that is to
+  // be said, just below the prompt and the command; answers once.
+  std::optional<qsizetype> takeFallback();
 
   // Whether output is held back for a verdict that has not come (a follow
   // that waits for its file to appear has answered).
@@ -142,9 +151,11 @@ private:
   void notePrompt(QByteArrayView piece);
   // Keeps a line someone else wrote to the terminal before the verdict.
   void keepOthersText(QByteArrayView line);
-  // What someone else wrote to the terminal between the echo of the typed
-  // command and the script's first line, which starts at `beganLine`.
-  QByteArrayView othersBeforeBegan(qsizetype beganLine) const;
+  // What someone else wrote to the terminal in the output since the command
+  // was typed up to `end`, where the command's own output begins: all but
+  // the echoes of the typed lines and the shell's prompts. `blankLast`: the
+  // last line is the script's own first one, blank.
+  QByteArray othersBefore(qsizetype end, bool blankLast) const;
 
   // The command as typed.
   QByteArray command_;
@@ -184,6 +195,9 @@ private:
   std::optional<FollowNotice> notice_;
   QByteArray failureReason_;
   bool fallback_ = false;
+  qsizetype fallbackAt_ = -1;
+  // Where in beforeContent_ the command was typed.
+  qsizetype typedAt_ = 0;
   bool afterOutage_ = false;
   // Whether the follow's script has said that it runs, and the other text
   // the terminal showed since, which is shown before the file's bytes.
@@ -197,6 +211,8 @@ private:
   // how far of it was looked through for a verdict.
   QByteArray beforeContent_;
   qsizetype scanned_ = 0;
+  // Whether the last verdict's line scanned ended with a CR that came last.
+  bool verdictCrOpen_ = false;
   // The content held back in it, once it is let through.
   QByteArray released_;
 };

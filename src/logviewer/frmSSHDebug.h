@@ -134,6 +134,10 @@ private:
   // opens the file once and says where in it the follow begins; the output
   // then tells how far the pane has got.
   void startFollowing(const QByteArray& file);
+  // Stops the command that runs in the shell, for another follow. Should
+  // the shell end with it, a fresh session is opened: a switch is no
+  // outage.
+  void stopFollowing();
   // A follow's command has not said how it began in good time: what came is
   // shown, and the pane says so.
   void startVerdictWait();
@@ -197,6 +201,9 @@ private:
   // The status bar's text, which wraps rather than being cut.
   QLabel* lblConnectionStatus_ = nullptr;
   bool reconnecting_ = false;
+  // Whether a follow is being stopped for another: the shell ending then is
+  // no outage.
+  bool switching_ = false;
   // Output received and not yet shown, the buffer each read goes into, the
   // timer of the next pane update, when the last one ended and what it cost.
   PendingOutput pending_;

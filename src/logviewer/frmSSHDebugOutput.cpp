@@ -20,12 +20,6 @@ namespace {
 
 const QString kNoSelectionText = QStringLiteral("No text selected");
 
-// After Ctrl-C the shell shows its prompt again; a command typed before it
-// has settled can lose its first characters (the line editor drops what it
-// read when the interrupt reached it).
-constexpr int kInterruptQuietMilliseconds = 150;
-constexpr int kInterruptCapMilliseconds = 2000;
-
 // The View items that Reload looks at, in the order it looks.
 constexpr int kReloadOrder[] = {0, 2, 11, 1};
 
@@ -101,12 +95,7 @@ void frmSSHDebug::followLogItem(int index) {
     viewItems_.at(index)->setChecked(true);
   });
   // Stops the command that runs in the shell.
-  runStep(here, [&] {
-    position_.stop();
-    outputSeen_ = false;
-    sendToSession(kInterrupt);
-    waitForShell(kInterruptQuietMilliseconds, kInterruptCapMilliseconds);
-  });
+  runStep(here, [&] { stopFollowing(); });
   runStep(here, [&] { txtInput_->setText(followCommandForItem(log)); });
   runStep(here, [&] { setWindowTitle(captionForItem(connectionDialog().txtHost()->text(), log)); });
   runStep(here, [&] {

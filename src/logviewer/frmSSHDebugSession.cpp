@@ -64,6 +64,12 @@ constexpr int kReconnectTotalMilliseconds = 120 * 1000;
 // still taken).
 constexpr int kVerdictWaitMilliseconds = 10000;
 
+// After Ctrl-C the shell shows its prompt again; a command typed before it
+// has settled can lose its first characters (the line editor drops what it
+// read when the interrupt reached it).
+constexpr int kInterruptQuietMilliseconds = 150;
+constexpr int kInterruptCapMilliseconds = 2000;
+
 }  // namespace
 
 void frmSSHDebug::connectClient() {
@@ -84,7 +90,10 @@ void frmSSHDebug::connectClient() {
   });
   connect(client_.get(), &SshClient::closed, this, [this](const QString& reason) {
     // On a line of its own, also after the news of a drop just before, and
-    // ended, so what the next session shows does not run on behind it.
+    // ended, so what the next session shows does not run on behind it. A
+    // shell that ends as a follow is stopped for another is no news: the
+    // next follow gets a session of its own.
+    if (switching_) return;
     logOnOwnLine(QStringLiteral("Connection closed. ") + reason + QLatin1Char('\n'));
     connectionLost();
   });
@@ -218,10 +227,18 @@ void frmSSHDebug::receivePass() {
       const QByteArrayView shown = position_.take(received_);
       // A resumed follow says what it found before its first line.
       if (const std::optional<ResumeOutcome> outcome = position_.takeOutcome()) showResumeMarker(*outcome);
-      pending_.append(shown);
+      // That the log comes the slower way is said below the prompt and the
+      // command, before the log.
+      const std::optional<qsizetype> slowerWayAt = position_.takeFallback();
+      if (slowerWayAt && !std::exchange(fallbackSaid_, true)) {
+        pending_.append(shown.first(*slowerWayAt));
+        showMarker(kSlowerWayMarker);
+        pending_.append(shown.sliced(*slowerWayAt));
+      } else {
+        pending_.append(shown);
+      }
       // What it says of the path comes below the command.
       if (const std::optional<FollowNotice> notice = position_.takeNotice()) showFollowNotice(*notice);
-      if (position_.takeFallback() && !std::exchange(fallbackSaid_, true)) showMarker(kSlowerWayMarker);
       if (clock.elapsed() >= kReceiveSliceMilliseconds) {
         more = true;
         break;
@@ -246,14 +263,37 @@ void frmSSHDebug::startFollowing(const QByteArray& file) {
   followedFile_ = file;
   followCommand_ = txtInput_->text();
   followServer_ = serverName();
+  // What the status bar said of an earlier follow is past; that the
+  // connection is down is not.
+  if (client_->isActive()) showStatus(QString());
+  // The reader sees the follow command where the shell would echo it.
+  const QByteArray shownInstead = (followCommand_ + QStringLiteral("\r\n")).toUtf8();
   if (file.isEmpty()) {
-    typedCommand_ = followCommand_.toUtf8();
-    position_.startUntracked(typedCommand_, false);
+    typedCommand_ = kOutOfHistory + followCommand_.toUtf8();
+    position_.startUntracked(typedCommand_, true, false, shownInstead);
     return;
   }
   typedCommand_ = followStartCommand(file);
-  // The reader sees the follow command where the shell would echo it.
-  position_.startTracked(typedCommand_, (followCommand_ + QStringLiteral("\r\n")).toUtf8());
+  position_.startTracked(typedCommand_, shownInstead);
+}
+
+void frmSSHDebug::stopFollowing() {
+  position_.stop();
+  outputSeen_ = false;
+  sendToSession(kInterrupt);
+  struct Switching {
+    bool& flag;
+    ~Switching() { flag = false; }
+  } switching{switching_ = true};
+  waitForShell(kInterruptQuietMilliseconds, kInterruptCapMilliseconds);
+  if (client_->isActive()) return;
+  // A login shell that ends on Ctrl-C took the session with it: the next
+  // follow gets a fresh one, as quietly as the switch would have been.
+  doEvents();
+  reconnectTimer_->stop();
+  reconnecting_ = true;
+  ConnectToServer();
+  reconnecting_ = false;
 }
 
 void frmSSHDebug::startVerdictWait() {
@@ -313,7 +353,7 @@ void frmSSHDebug::connectionLost() {
   // A verdict cannot come on a closed session; the next one is awaited
   // afresh, and the position held until then stays good.
   verdictTimer_->stop();
-  if (followCommand_.isEmpty() || reconnecting_) return;
+  if (followCommand_.isEmpty() || reconnecting_ || switching_) return;
   sinceConnectionLost_.start();
   reconnectTimer_->start();
 }
@@ -361,7 +401,7 @@ void frmSSHDebug::prepareResume() {
     resumeWith_ = followStartCommand(followedFile_);
     position_.startTracked(resumeWith_, QByteArray(), true);
   } else {
-    resumeWith_ = followCommand_.toUtf8();
+    resumeWith_ = kOutOfHistory + followCommand_.toUtf8();
     position_.startUntracked(resumeWith_, true, true);
   }
 }
@@ -373,6 +413,7 @@ void frmSSHDebug::resumeFollowing() {
     // The server says first whether the file is still the one that was
     // followed, or that the follow began at all; the marker waits for that
     // answer.
+    position_.typedNow();
     sendToSession(resumeWith_ + kEnter);
     startVerdictWait();
   });
@@ -438,6 +479,7 @@ void frmSSHDebug::SendBtn_Click() {
   runStep(here, [&] {
     // The follow of one file is typed in the form that follows it by position.
     const QByteArray command = txtInput_->text() == followCommand_ ? typedCommand_ : txtInput_->text().toUtf8();
+    position_.typedNow();
     sendToSession(command + kEnter);
     startVerdictWait();
   });

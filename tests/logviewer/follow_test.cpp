@@ -827,7 +827,8 @@ TEST_F(TailwickFollowTest, APathALoginScriptTookThePieceOfIsNotFollowed) {
   // How much of a path the first line typed gives.
   const QByteArrayList longOne = followStartCommand("/" + QByteArray(3000, 'x')).split(kEnter);
   ASSERT_GT(longOne.size(), 1);
-  const qsizetype piece = longOne.first().size() - qsizetype(sizeof "tailwick_path=''") + 1;
+  const qsizetype piece =
+      longOne.first().size() - qsizetype(sizeof "tailwick_path=''") + 1 - qsizetype(sizeof kOutOfHistory) + 1;
   // A log whose path, less that piece, names a file below root's home.
   // In folders of names no longer than a file system allows.
   QByteArray firstPiece = QFile::encodeName(kServerLogFolder) + "tailwick read/";
@@ -1258,8 +1259,15 @@ TEST_F(TailwickFollowTest, AFollowThatCannotStartOrThatStopsSaysWhy) {
     SCOPED_TRACE(c.what);
     login.write(c.login + "\n. \"$HOME/.bashrc\"\n");
     start(log, std::exchange(firstContact, false));
+    // Said below the prompt and the command it is about.
+    auto slowerWaySaidBelowTheCommand = [&] {
+      EXPECT_TRUE(pane().toPlainText().startsWith(shellPrompt() + followCommandForPath(log) + "\n" +
+                                                  kSlowerWayMarker + "\n"))
+          << pane().toPlainText().toStdString();
+    };
     if (c.status.isEmpty()) {
       ASSERT_TRUE(paneShows(c.serverSaid)) << pane().toPlainText().toStdString();
+      slowerWaySaidBelowTheCommand();
       EXPECT_EQ(numbersShown(), range(21, 30));
       EXPECT_EQ(pane().toPlainText().count(kSlowerWayMarker), 1);
       EXPECT_EQ(tailsReading(log), 1);
@@ -1276,6 +1284,7 @@ TEST_F(TailwickFollowTest, AFollowThatCannotStartOrThatStopsSaysWhy) {
     EXPECT_TRUE(shown.contains(c.serverSaid)) << shown.toStdString();
     EXPECT_TRUE(shown.contains("--- " + status->text() + " ---\n")) << shown.toStdString();
     EXPECT_EQ(shown.count(kSlowerWayMarker), c.slowerWay ? 1 : 0) << shown.toStdString();
+    if (c.slowerWay) slowerWaySaidBelowTheCommand();
     EXPECT_FALSE(shown.contains(notFollowedText(log))) << "the real cause, not a guess";
     EXPECT_EQ(tailsReading(log), 0);
     window.reset();
@@ -1380,4 +1389,252 @@ TEST_F(TailwickFollowTest, AfterAnOutageOnlyAFollowThatBeganIsSaidToBeRenewed) {
   ASSERT_TRUE(test::waitFor([&] { return pane().toPlainText().count("cannot open") == 2; }, 60000))
       << pane().toPlainText().toStdString();
   EXPECT_EQ(pane().toPlainText().count(kRestartedMarker), 0) << pane().toPlainText().toStdString();
+}
+
+// Perl's settings in a login profile (set for the user's own scripts)
+// change nothing of the follow: each of them, on a log of its own, is
+// followed, goes on by position after an outage whose logins set them all,
+// and is left for another log by the View menu.
+TEST_F(TailwickFollowTest, PerlSettingsOfTheLoginChangeNothing) {
+  const QString home = server_->dir + "/root";
+  QDir().mkpath(home + "/perl-lib");
+  QFile banner(home + "/perl-lib/TailwickBanner.pm");
+  ASSERT_TRUE(banner.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  banner.write("package TailwickBanner; print \"BANNER\\n\"; print STDERR \"BANNER\\n\"; 1;\n");
+  banner.close();
+  struct Case {
+    const char* what;
+    QByteArray login;
+  };
+  const Case cases[] = {
+      {"PERL_UNICODE=SDA", "export PERL_UNICODE=SDA"},
+      {"PERL5OPT=-CSDA", "export PERL5OPT=-CSDA"},
+      {"PERLIO=:utf8", "export PERLIO=:utf8"},
+      {"PERLIO=:crlf", "export PERLIO=:crlf"},
+      {"PERL5OPT=-Mstrict", "export PERL5OPT=-Mstrict"},
+      {"PERL5OPT=-Mwarnings=FATAL,all", "export PERL5OPT=-Mwarnings=FATAL,all"},
+      {"PERL5LIB with a module that prints", "export PERL5LIB=\"$HOME/perl-lib\" PERL5OPT=-MTailwickBanner"},
+      {"the debugger by PERL5DB", "export PERL5OPT=-d PERL5DB='BEGIN { print STDERR qq(DEBUGGER\\n) }'"},
+  };
+  constexpr int kCases = int(std::size(cases));
+  // Each login runs the next line of the list: the first ones as the cases
+  // say, those after the outage all of them at once.
+  QByteArray logins;
+  for (const Case& c : cases) logins += c.login + "\n";
+  for (int i = 0; i < 2 * kCases; ++i)
+    logins += "export PERL_UNICODE=SDA PERLIO=:utf8 PERL5LIB=\"$HOME/perl-lib\" "
+              "PERL5OPT='-CSDA -Mstrict -Mwarnings=FATAL,all -MTailwickBanner'\n";
+  QFile list(home + "/logins");
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  list.write(logins);
+  list.close();
+  const ScopedLoginScript login(
+      server_->dir, "l=$(head -n 1 \"$HOME/logins\"); sed -i 1d \"$HOME/logins\"; eval \"$l\"\n. \"$HOME/.bashrc\"\n");
+  const Followed followed = followEach("tailwick_perl_settings", kCases, numbered(1, 30));
+  const QList<frmSSHDebug*>& all = followed.all;
+  const auto shows = &TailwickFollowTest::windowShows;
+  auto nothingForeign = [](frmSSHDebug* w) {
+    const QString shown = w->txtOutput()->toPlainText();
+    for (const char* foreign : {"sysread", "BANNER", "DEBUGGER", "strict", "not being followed", "no longer"})
+      EXPECT_FALSE(shown.contains(foreign)) << shown.right(800).toStdString();
+    const auto* status = w->findChild<QLabel*>("lblConnectionStatus");
+    EXPECT_TRUE(!status || status->text().isEmpty()) << status->text().toStdString();
+  };
+  for (int i = 0; i < kCases; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    ASSERT_TRUE(shows(all[i], "line 30\n")) << all[i]->txtOutput()->toPlainText().toStdString();
+    appendToLog(followed.logs[i], numbered(31, 40));
+    ASSERT_TRUE(shows(all[i], "line 40\n")) << all[i]->txtOutput()->toPlainText().toStdString();
+    nothingForeign(all[i]);
+  }
+  outage(all, [&] {
+    for (const QString& log : followed.logs) appendToLog(log, numbered(41, 50));
+  });
+  for (int i = 0; i < kCases; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    ASSERT_TRUE(shows(all[i], "line 50\n")) << all[i]->txtOutput()->toPlainText().right(800).toStdString();
+    const QString shown = all[i]->txtOutput()->toPlainText();
+    EXPECT_EQ(shown.count(kResumedMarker), 1) << shown.right(800).toStdString();
+    EXPECT_EQ(numbersShown(*all[i]), range(21, 50));
+    EXPECT_EQ(shown.count(kSlowerWayMarker), 0) << "perl frames it";
+    nothingForeign(all[i]);
+  }
+  // The View menu's log, on the session whose login set them all.
+  all.first()->findChild<QAction*>("mnu_out_OSSserver")->trigger();
+  ASSERT_TRUE(shows(all.first(), "OSSserver: listening")) << all.first()->txtOutput()->toPlainText().toStdString();
+  nothingForeign(all.first());
+  EXPECT_EQ(seam->messages().size(), 1) << seam->messages().join(" | ").toStdString();
+}
+
+// A View switch is no outage, whatever the login shell does with the
+// Ctrl-C that stops the follow (a shell run with "set -e", a shell that ends
+// on Ctrl-C at its prompt): no error, no "connection renewed", and the
+// status bar says what is true of the new follow, not of the one before.
+TEST_F(TailwickFollowTest, AViewSwitchIsNoOutageAndTheStatusSaysWhatIsTrueNow) {
+  const QString home = server_->dir + "/root";
+  const QString noMd5sum = programsWithout(home + "/no-md5sum", {"md5sum"});
+  const QString log = freshLog("tailwick_switch.log");
+  appendToLog(log, numbered(1, 30));
+  const QString folder = kServerLogFolder + "tailwick switch folder";
+  QDir().mkpath(folder);
+  const QString newLog = kServerLogFolder + "out_OSSserver.txt";
+  struct Case {
+    const char* what;
+    QByteArray login;
+    QString path;
+    QString statusBefore;  // "": the log is followed
+    QString statusAfter;   // of the new log; "": it is followed
+  };
+  const QString failedNew = followFailedText(newLog, "@@").section("@@", 0, 0);
+  const Case cases[] = {
+      {"set -e, from a follow that runs", "set -e", log, "", ""},
+      {"set -e, from a folder, not followed", "set -e", folder, notAFileText(folder, true, false), ""},
+      {"a shell that ends on Ctrl-C at its prompt, from a folder", "trap exit INT", folder,
+       notAFileText(folder, true, false), ""},
+      {"a shell that ends on Ctrl-C, from a follow that runs", "trap exit INT", log, "", ""},
+      {"the new follow fails as well: said of the new log", "PATH=" + noMd5sum.toUtf8(), log,
+       followFailedText(log, "@@").section("@@", 0, 0), failedNew},
+  };
+  ScopedLoginScript login(server_->dir, {});
+  bool firstContact = true;
+  auto statusText = [&] {
+    const auto* status = window->findChild<QLabel*>("lblConnectionStatus");
+    return status && status->isVisibleTo(window.get()) ? status->text() : QString();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    login.write(c.login + "\n. \"$HOME/.bashrc\"\n");
+    start(c.path, std::exchange(firstContact, false));
+    reconnectQuickly();
+    if (c.statusBefore.isEmpty())
+      ASSERT_TRUE(paneShows("line 30\n")) << pane().toPlainText().toStdString();
+    else
+      ASSERT_TRUE(test::waitFor([&] { return statusText().startsWith(c.statusBefore); }))
+          << statusText().toStdString() << pane().toPlainText().toStdString();
+    seam->clear();
+    window->findChild<QAction*>("mnu_out_OSSserver")->trigger();
+    if (c.statusAfter.isEmpty()) {
+      ASSERT_TRUE(paneShows("OSSserver: listening")) << pane().toPlainText().toStdString();
+      EXPECT_EQ(statusText(), "");
+      EXPECT_TRUE(test::waitFor([&] { return tailsReading(newLog) == 1; }));
+    } else {
+      EXPECT_TRUE(test::waitFor([&] { return statusText().startsWith(c.statusAfter); }))
+          << statusText().toStdString();
+    }
+    test::waitFor([] { return false; }, 1500);  // a reconnect would come meanwhile
+    const QString shown = pane().toPlainText();
+    EXPECT_FALSE(shown.contains(kRestartedMarker)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Connection closed")) << shown.toStdString();
+    EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join(" | ").toStdString();
+    EXPECT_TRUE(window->Client().isActive());
+    EXPECT_EQ(tailsReading(log), 0);
+    window.reset();
+  }
+}
+
+// What Tailwick types is its own: the login's shell history file does not
+// grow by it, through a start, View switches to a file and to a pattern, an
+// outage and the end of the session, also where the history is written as
+// each command ends.
+TEST_F(TailwickFollowTest, WhatIsTypedStaysOutOfTheShellsHistory) {
+  struct Case {
+    const char* what;
+    const char* account;
+    QString history;
+    QByteArray login;  // root's login script, when given
+  };
+  const Case cases[] = {
+      {"bash, history written at the end", "plainuser", server_->dir + "/home/plainuser/.bash_history", {}},
+      {"bash, history written after each command", "root", server_->dir + "/root/.bash_history",
+       "PROMPT_COMMAND='history -a'\n. \"$HOME/.bashrc\"\n"},
+  };
+  const QString log = freshLog("tailwick_history.log");
+  appendToLog(log, numbered(1, 30));
+  ScopedLoginScript login(server_->dir, {});
+  bool firstContact = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.login.isEmpty()) login.write(c.login);
+    const QFileInfo before(c.history);
+    const qint64 sizeBefore = before.exists() ? before.size() : -1;
+    auto grew = [&] {
+      const QFileInfo now(c.history);
+      return (now.exists() ? now.size() : -1) != sizeBefore;
+    };
+    window = openWindowAs(c.account, log.toUtf8(), std::exchange(firstContact, false));
+    reconnectQuickly();
+    ASSERT_TRUE(paneShows("line 30\n")) << pane().toPlainText().toStdString();
+    window->findChild<QAction*>("mnu_LatestTlCsMgrDiag")->trigger();
+    ASSERT_TRUE(paneShows("channel 1 idle")) << pane().toPlainText().toStdString();
+    EXPECT_TRUE(pane().toPlainText().section('\n', 0, 0).endsWith("]# " + followCommandForItem(logItems()[2])))
+        << "the prompt and the command as the user knows it" << pane().toPlainText().toStdString();
+    window->findChild<QAction*>("mnu_out_OSSserver")->trigger();
+    ASSERT_TRUE(paneShows("OSSserver: listening")) << pane().toPlainText().toStdString();
+    outage({window.get()}, [] {});
+    ASSERT_TRUE(paneShows(kResumedMarker, 60000)) << pane().toPlainText().toStdString();
+    window.reset();
+    EXPECT_FALSE(test::waitFor(grew, 3000)) << QFileInfo(c.history).size();
+  }
+}
+
+// Text written to the terminal while a slow login still runs, after the
+// follow was typed, is shown once, before the log: the typed line echoed by
+// the terminal and again by the shell once its login has run is not.
+TEST_F(TailwickFollowTest, TextOnTheTerminalDuringASlowLoginIsShown) {
+  struct Case {
+    const char* what;
+    const char* account;
+    QString profile;  // the login script, made to take 4 s
+  };
+  const Case cases[] = {
+      {"bash", "root", server_->dir + "/root/.bash_profile"},
+      {"dash", "shlogin", server_->dir + "/home/shlogin/.profile"},
+  };
+  const QString log = freshLog("tailwick_slow_login.log");
+  appendToLog(log, numbered(1, 30));
+  bool firstContact = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile profile(c.profile);
+    QByteArray saved;
+    if (profile.open(QIODevice::ReadOnly)) saved = profile.readAll();
+    profile.close();
+    struct Restore {
+      QString path;
+      QByteArray text;
+      ~Restore() {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text);
+      }
+    } restore{c.profile, saved};
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // It greets, as a server's login does, so the follow is typed while it
+    // still runs.
+    profile.write("echo 'Welcome, this login takes 4 s'; sleep 4\n" + saved);
+    profile.close();
+    window = openWindowAs(c.account, log.toUtf8(), std::exchange(firstContact, false));
+    // The terminal of the login that still runs, the follow typed.
+    QString terminal;
+    ASSERT_TRUE(test::waitFor([&] {
+      QProcess pgrep;
+      pgrep.start("pgrep", {"-x", "-f", "sleep 4"});
+      pgrep.waitForFinished(10000);
+      const QByteArray pid = pgrep.readAllStandardOutput().split('\n').value(0);
+      if (!pid.isEmpty()) terminal = QFile::symLinkTarget("/proc/" + QString::fromLatin1(pid) + "/fd/0");
+      return terminal.startsWith("/dev/pts/");
+    }, 10000));
+    writeToTerminal(terminal, "\nBroadcast message from root: first\n");
+    test::waitFor([] { return false; }, 1000);
+    writeToTerminal(terminal, "\nBroadcast message from root: second\n");
+    ASSERT_TRUE(paneShows("line 30\n", 30000)) << pane().toPlainText().toStdString();
+    const QString shown = pane().toPlainText();
+    for (const char* text : {"from root: first\n", "from root: second\n"}) {
+      EXPECT_EQ(shown.count(text), 1) << shown.toStdString();
+      EXPECT_LT(shown.indexOf(text), shown.indexOf("line 21\n"));
+    }
+    EXPECT_FALSE(shown.contains("sh -c")) << "no echo of what was typed" << shown.toStdString();
+    EXPECT_FALSE(shown.contains(kOutOfHistory)) << shown.toStdString();
+    EXPECT_EQ(numbersShown(), range(21, 30));
+    window.reset();
+  }
 }

@@ -15,6 +15,7 @@
 #include "platform/errorstep.h"
 #include "remote/testserver_env.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -229,7 +230,8 @@ TEST(FollowCommands, TypeThePathOnceAsOneQuotedWordInItsOwnBytesAndRefuseControl
       // every path: the typed line grows with the path once.
       EXPECT_EQ(typedLines(command).size(), 1);
       EXPECT_EQ(command.count(c.quoted), 1);
-      EXPECT_TRUE(command.startsWith("sh -c '"));
+      // What is typed stays out of the shell's history file.
+      EXPECT_TRUE(command.startsWith(kOutOfHistory + QByteArray("sh -c '")));
       EXPECT_TRUE(command.contains("' tailwick " + c.quoted));
     }
     EXPECT_EQ(followStartCommand(c.path).size() - followStartCommand("/x").size(), c.quoted.size() - 4);
@@ -249,7 +251,8 @@ TEST(FollowCommands, TypeThePathOnceAsOneQuotedWordInItsOwnBytesAndRefuseControl
       const QByteArrayList lines = typedLines(command);
       EXPECT_GT(lines.size(), 1);
       for (const QByteArray& line : lines) EXPECT_LT(line.size() + 1, kTypedLineLimit);
-      for (const QByteArray& piece : lines.first(lines.size() - 1)) EXPECT_TRUE(piece.startsWith("tailwick_path="));
+      EXPECT_TRUE(lines.first().startsWith(kOutOfHistory + QByteArray("tailwick_path=")));
+      for (const QByteArray& piece : lines.sliced(1, lines.size() - 2)) EXPECT_TRUE(piece.startsWith("tailwick_path="));
       EXPECT_TRUE(lines.last().startsWith("sh -c '"));
       EXPECT_TRUE(lines.last().contains("' tailwick \"$tailwick_path\""));
       EXPECT_GE(command.count(c.byte), c.typedBytes);
@@ -466,6 +469,79 @@ TEST(FollowCommands, RunOnRealFilesTheyFollowFromWhereTheySay) {
   }
 }
 
+// Perl's settings in the environment (a login profile that sets them for
+// the user's own scripts) change nothing of the follow: its framer reads
+// and writes bytes, loads nothing and starts no debugger. Each case runs
+// the command by a local shell on a log of bytes that are not all UTF-8.
+TEST(FollowCommands, PerlsSettingsInTheEnvironmentChangeNothing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QDir().mkpath(dir.path() + "/lib");
+  QFile banner(dir.path() + "/lib/TailwickBanner.pm");
+  ASSERT_TRUE(banner.open(QIODevice::WriteOnly));
+  banner.write("package TailwickBanner; print \"BANNER\\n\"; print STDERR \"BANNER\\n\"; 1;\n");
+  banner.close();
+  const QByteArray log = "caf\xC3\xA9 one\ntwo \xFF\xFE\r\nthree\n";
+  QFile file(dir.path() + "/the.log");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(log);
+  file.close();
+  const QString lib = "PERL5LIB=" + dir.path() + "/lib";
+  struct Case { const char* what; QStringList environment; };
+  const Case cases[] = {
+      {"PERL_UNICODE=SDA", {"PERL_UNICODE=SDA"}},
+      {"PERL5OPT=-CSDA", {"PERL5OPT=-CSDA"}},
+      {"PERLIO=:utf8", {"PERLIO=:utf8"}},
+      {"PERLIO=:crlf", {"PERLIO=:crlf"}},
+      {"PERL5OPT=-Mstrict", {"PERL5OPT=-Mstrict"}},
+      {"PERL5OPT=-Mwarnings=FATAL,all", {"PERL5OPT=-Mwarnings=FATAL,all"}},
+      {"PERL5LIB with a module that prints, loaded by PERL5OPT", {lib, "PERL5OPT=-MTailwickBanner"}},
+      {"PERLLIB with a module that prints, loaded by PERL5OPT", {"PERLLIB=" + dir.path() + "/lib", "PERL5OPT=-MTailwickBanner"}},
+      {"the debugger, by PERL5OPT and PERL5DB", {"PERL5OPT=-d", "PERL5DB=BEGIN { print STDERR \"DEBUGGER\\n\" }"}},
+      {"the hash seed told", {"PERL_HASH_SEED_DEBUG=1"}},
+  };
+  constexpr int kCases = int(std::size(cases));
+  QProcess shells[kCases];
+  const QByteArray typed = QByteArray(followStartCommand("the.log")).replace(kEnter, '\n');
+  for (int i = 0; i < kCases; ++i) {
+    QStringList environment = QProcess::systemEnvironment();
+    environment += cases[i].environment;
+    shells[i].setEnvironment(environment);
+    shells[i].setWorkingDirectory(dir.path());
+    shells[i].setProcessChannelMode(QProcess::MergedChannels);
+    shells[i].start("timeout", {"20", "bash", "-c", QString::fromLatin1(typed)});
+  }
+  for (int i = 0; i < kCases; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    QByteArray output;
+    std::optional<FollowVerdict> verdict;
+    QByteArray logShown;
+    test::waitFor([&] {
+      output += shells[i].readAll();
+      const qsizetype at = output.indexOf(kFollowTag.toLatin1() + "from ");
+      const qsizetype lineEnd = at < 0 ? -1 : output.indexOf('\n', at);
+      if (lineEnd < 0) return false;
+      verdict = followVerdictFromLine(QByteArrayView(output).sliced(at, lineEnd - at));
+      if (!verdict) return false;
+      LogFrames frames;
+      frames.start(verdict->followPid, TerminalLineEnd::Lf);
+      logShown.clear();
+      for (const LogFrames::Run& run : frames.take(output.mid(lineEnd + 1))) {
+        EXPECT_TRUE(run.fromLog) << run.bytes.toByteArray().toStdString();
+        logShown += run.bytes;
+      }
+      return logShown.size() >= log.size();
+    }, 20000);
+    shells[i].terminate();
+    shells[i].waitForFinished(10000);
+    ASSERT_TRUE(verdict) << output.toStdString();
+    EXPECT_EQ(logShown, log) << output.toStdString();
+    EXPECT_FALSE(output.contains("fallback")) << "perl frames it";
+    for (const char* foreign : {"BANNER", "DEBUGGER", "HASH_", "sysread", "strict", "line 1."})
+      EXPECT_FALSE(output.contains(foreign)) << output.toStdString();
+  }
+}
+
 TEST(FollowCommands, TheVerdictIsReadFromItsOwnLineOnly) {
   using Kind = FollowVerdict::Kind;
   struct Case {
@@ -631,6 +707,91 @@ TEST(FollowPosition, AStartShowsThePromptAndTheFollowCommandAndCountsFromItsVerd
   EXPECT_FALSE(untracked.resumable());
   untracked.stop();
   EXPECT_EQ(shownOf(untracked, "x"), "x");
+}
+
+// The terminal carries anyone's text: all that came between the typed
+// command and the log, but the echoes of what was typed and the shell's
+// prompts before them, is shown, once, after the command. An echo comes
+// from the terminal as it is typed, again from bash once its login script
+// has run, or not at all; from a shell without a line editor, the prompts
+// of lines typed ahead come together.
+TEST(FollowPosition, EveryTextOnTheTerminalButTheEchoOfWhatWasTypedIsShown) {
+  const QByteArray prompt = "[root@h ~]# ";
+  const QByteArray typed = kOutOfHistory + QByteArray("sh -c 'go' tailwick '/l' 0123456789abcdef0123456789abcdef");
+  const QByteArray pieces = kOutOfHistory + QByteArray("tailwick_path='/aaaaaaaaaaaa'\r") +
+                            "tailwick_path=$tailwick_path'bbbbbbbbbbbb'\r" +
+                            "sh -c 'go' tailwick \"$tailwick_path\" 0123456789abcdef0123456789abcdef";
+  const QByteArray instead = "tail -f -- '/l'\r\n";
+  const QByteArray broadcast = "\r\nBroadcast message from root: going down\r\n\r\n";
+  const QByteArray welcome = "Welcome, the login script says\r\n";
+  // As the terminal echoes typed lines, and as a line editor shows them.
+  auto echo = [](const QByteArray& command) { return QByteArray(command).replace('\r', "\r\n") + "\r\n"; };
+  auto edited = [&](const QByteArray& command) {
+    QByteArray shown;
+    for (const QByteArray& line : command.split('\r')) shown += prompt + line + "\r\n";
+    return shown;
+  };
+  struct Case {
+    const char* what;
+    QByteArray command;
+    QByteArray output;  // before the script's first line
+    QByteArray others;  // what is shown of it
+  };
+  const Case cases[] = {
+      {"echoed once, a broadcast before the echo", typed, broadcast + echo(typed), broadcast},
+      {"echoed once, a broadcast after the echo", typed, echo(typed) + broadcast, broadcast},
+      {"echoed by the terminal, then by bash after its login script", typed,
+       echo(typed) + broadcast + welcome + edited(typed), broadcast + welcome},
+      {"never echoed", typed, broadcast, broadcast},
+      {"nothing else", typed, edited(typed), ""},
+      {"typed in pieces, echoed twice", pieces, echo(pieces) + broadcast + edited(pieces) + broadcast,
+       broadcast + broadcast},
+      {"typed in pieces ahead of a shell without a line editor", pieces,
+       prompt + echo(pieces) + broadcast + prompt + prompt, broadcast},
+      {"a broadcast without a line end", typed, edited(typed) + "going down", "going down\r\n"},
+  };
+  const QByteArray from = "@tailwick-follow:from 100 1 2 7\r\n" + framed(7, "line 1\r\n");
+  for (const Case& c : cases) {
+    for (const qsizetype pieceSize : {qsizetype(1), qsizetype(7), qsizetype(1 << 16)}) {
+      SCOPED_TRACE(std::string(c.what) + ", in pieces of " + std::to_string(pieceSize));
+      const QByteArray output = c.output + "\r\n@tailwick-follow:began\r\n" + from;
+      for (const bool slowerWay : {false, true}) {
+        FollowPosition position;
+        shownOf(position, "Last login: today\r\n" + prompt);
+        position.startTracked(c.command, instead);
+        position.typedNow();
+        QByteArray shown;
+        std::optional<qsizetype> slowerWayAt;
+        const QByteArray said = slowerWay ? QByteArray("@tailwick-follow:fallback\r\n") : QByteArray();
+        const QByteArray all = QByteArray(output).insert(output.indexOf(from), said);
+        for (qsizetype at = 0; at < all.size(); at += pieceSize) {
+          const QByteArray piece = shownOf(position, all.mid(at, pieceSize));
+          if (const std::optional<qsizetype> fallback = position.takeFallback()) slowerWayAt = shown.size() + *fallback;
+          shown += piece;
+        }
+        EXPECT_EQ(shown, prompt + instead + c.others + "line 1\r\n") << shown.toStdString();
+        // Said below the prompt and the command.
+        EXPECT_EQ(slowerWayAt, slowerWay ? std::optional((prompt + instead).size()) : std::nullopt);
+      }
+    }
+  }
+  // A follow typed into a session opened for it: its greeting is not shown.
+  FollowPosition resumed;
+  shownOf(resumed, prompt);
+  resumed.startTracked(typed, {}, true);
+  shownOf(resumed, "Last login: today\r\n" + welcome + prompt);
+  resumed.typedNow();
+  EXPECT_EQ(shownOf(resumed, edited(typed) + broadcast + "\r\n@tailwick-follow:began\r\n" + from),
+            broadcast + "line 1\r\n");
+  // A follow of a pattern: the command as the user knows it, then what
+  // came meanwhile.
+  FollowPosition pattern;
+  shownOf(pattern, prompt);
+  const QByteArray tail = "tail -f /x*";
+  pattern.startUntracked(kOutOfHistory + tail, true, false, tail + "\r\n");
+  pattern.typedNow();
+  EXPECT_EQ(shownOf(pattern, broadcast + edited(kOutOfHistory + tail) + "line\r\n"),
+            prompt + tail + "\r\n" + broadcast + "line\r\n");
 }
 
 // A follow started afresh after an outage is told as such only once it has
