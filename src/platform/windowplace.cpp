@@ -298,8 +298,13 @@ void restoreOuterGeometryTwips(QWidget* window, const TwipsRect& stored, const T
   const QRect area = freeAreaOf(screen ? screen : window->screen());
   const QRect freshPixels(twipsToPixels(fresh.left), twipsToPixels(fresh.top), twipsToPixels(fresh.width),
                           twipsToPixels(fresh.height));
-  // Without a screen there is nothing to check against.
-  if (area.isEmpty()) return setOuterGeometryTwips(window, stored);
+  // Without a screen there is nothing to check against: a place of numbers
+  // a window can take is set as stored; any other leaves the window alone.
+  if (area.isEmpty()) {
+    for (double value : {stored.left, stored.top, stored.width, stored.height})
+      if (!fitsInLong(value / kTwipsPerPixel)) return;
+    return setOuterGeometryTwips(window, stored);
+  }
   const ScreenPlace place = placeOnScreen(stored, freshPixels, leastOuterSize(window), area);
   setOuterGeometry(window, place.outer);
   // A place of its own replaces the fresh place below the menus.
