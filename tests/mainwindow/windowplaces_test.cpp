@@ -162,6 +162,8 @@ TEST_F(WindowPlacesTest, AStoredSizeBelowTheLeastSizeGivesTheDesignSize) {
   const QRect area = form->screen()->availableGeometry();
   for (const BesideWindow& beside : windows()) {
     SCOPED_TRACE(beside.name);
+    // No size stored (one left by an earlier opening would be taken).
+    beside.store({0, 0, 0, 0});
     QWidget* first = beside.open();
     QApplication::processEvents();
     const QSize design = first->frameGeometry().size(), least = leastOuterSize(first);
