@@ -1,6 +1,7 @@
 #include "editor/CodePositioning.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 
 namespace vxa {
@@ -31,7 +32,28 @@ StateMatch matchState(const QString& lineText, const QString& stateName) {
                                                                        : StateMatch::WholeName;
 }
 
+// The line nearest startLine, in either direction, for which the test
+// holds; above wins a tie. -1 when there is none.
+int nearestLine(int lineCount, int startLine, const std::function<bool(int)>& holds) {
+  const int farthest = std::max(startLine, lineCount - 1 - startLine);
+  for (int distance = 1; distance <= farthest; ++distance) {
+    for (const int line : {startLine - distance, startLine + distance}) {
+      if (line >= 0 && line < lineCount && holds(line)) return line;
+    }
+  }
+  return -1;
+}
+
 }  // namespace
+
+bool lineDefinesState(const QString& lineText, const QString& stateName) {
+  if (stateName.isEmpty()) return false;
+  const QString trimmed = lineText.trimmed();
+  if (!trimmed.startsWith(stateName, Qt::CaseInsensitive)) return false;
+  qsizetype at = stateName.size();
+  while (at < trimmed.size() && (trimmed.at(at) == u' ' || trimmed.at(at) == u'\t')) ++at;
+  return at < trimmed.size() && trimmed.at(at) == u'=';
+}
 
 bool lineStartsWithState(const QString& lineText, const QString& stateName) {
   return stateNameAt(lineText.trimmed(), stateName) >= 0;
@@ -41,17 +63,23 @@ int findStateLine(const std::function<QString(int)>& lineText, int lineCount, in
                   const QString& stateName) {
   // Every line counts, the first ones included: a state defined at the top
   // of a file must be reachable.
-  if (startLine >= 0 && lineStartsWithState(lineText(startLine), stateName)) return startLine;
-  int longerName = -1;
-  const int farthest = std::max(startLine, lineCount - 1 - startLine);
-  for (int distance = 1; distance <= farthest; ++distance) {
-    for (const int line : {startLine - distance, startLine + distance}) {
-      if (line < 0 || line >= lineCount) continue;
-      const StateMatch match = matchState(lineText(line), stateName);
-      if (match == StateMatch::WholeName) return line;
-      if (match == StateMatch::LongerName && longerName < 0) longerName = line;
-    }
-  }
+  const bool startInFile = startLine >= 0 && startLine < lineCount;
+  // A comment or another state that mentions the name near its start may
+  // stand nearer than the definition after an edit; only a definition is
+  // taken while the file holds one.
+  if (startInFile && lineDefinesState(lineText(startLine), stateName)) return startLine;
+  const int definition =
+      nearestLine(lineCount, startLine, [&](int line) { return lineDefinesState(lineText(line), stateName); });
+  if (definition >= 0) return definition;
+
+  if (startInFile && lineStartsWithState(lineText(startLine), stateName)) return startLine;
+  const int wholeName = nearestLine(lineCount, startLine, [&](int line) {
+    return matchState(lineText(line), stateName) == StateMatch::WholeName;
+  });
+  if (wholeName >= 0) return wholeName;
+  const int longerName = nearestLine(lineCount, startLine, [&](int line) {
+    return matchState(lineText(line), stateName) == StateMatch::LongerName;
+  });
   if (longerName >= 0) return longerName;
   for (int line = startLine; line >= 0; --line)
     if (lineText(line).trimmed().contains(QStringLiteral("script"), Qt::CaseInsensitive)) return line;

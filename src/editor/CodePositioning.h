@@ -14,18 +14,28 @@ inline const QString kFunctionRowMarker = QStringLiteral("<spanky>");
 // True for a real state name: not empty and not the function-row marker.
 bool namesAState(const QString& stateName);
 
-// A line belongs to a state when the name (any case) first occurs within the
-// first three characters of the line's trimmed text. A longer name that
-// begins with the state name matches too; "goto = Name" does not.
+// A line defines a state when its trimmed text begins with the whole name
+// (any case), followed by blanks or tabs, if any, and "=": "Ask = Backend"
+// defines Ask; "AskAccount = Backend", "//Ask", "; Ask", "\"Ask\"" and
+// "ReAsk = Backend" do not.
+bool lineDefinesState(const QString& lineText, const QString& stateName);
+
+// The loose rule, for files where no line defines the state: a line belongs
+// to it when the name (any case) first occurs within the first three
+// characters of the line's trimmed text. A longer name that begins with the
+// state name matches too; "goto = Name" does not.
 bool lineStartsWithState(const QString& lineText, const QString& stateName);
 
 // The state's line, searched for from startLine, the line the last compile
 // gave it. Edits since then move definitions, in either direction, so the
 // nearest line below is as good as the nearest above (above wins a tie).
-// startLine itself wins when it matches at all; elsewhere a line where the
-// name stands whole beats one where it begins a longer name. When no line
-// matches, the nearest line at or above startLine whose text holds "script"
-// (any case) is taken; when there is none either, startLine itself.
+// startLine itself is kept when it still defines the state; elsewhere the
+// nearest line that defines it wins. Only in a file where no line defines
+// it does the loose rule apply: startLine when it matches at all, else the
+// nearest line where the name stands whole, else the nearest where it begins
+// a longer name. When nothing matches, the nearest line at or above
+// startLine whose text holds "script" (any case) is taken; when there is
+// none either, startLine itself.
 int findStateLine(const std::function<QString(int)>& lineText, int lineCount, int startLine,
                   const QString& stateName);
 

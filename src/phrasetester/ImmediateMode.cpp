@@ -9,27 +9,23 @@ QString immediateStatement(const QString& line) {
   return QStringLiteral("DumpText (") + line.mid(1) + QStringLiteral(" );");
 }
 
-ImmediateSession::ImmediateSession(ScriptEngine& engine, Logger log) : engine_(engine), log_(std::move(log)) {
-  pause_.emplace(engine_);
-}
+ImmediateSession::ImmediateSession(ScriptEngine& engine, Logger log)
+    : engine_(engine), log_(std::move(log)), pause_(engine_) {}
 
 ImmediateSession::~ImmediateSession() = default;
 
 void ImmediateSession::ExecuteImmediateLine(const QString& line) {
   const QString statement = immediateStatement(line);
   log_(kImmediatePrefix + statement);
-  pause_.reset();
+  // The engine times the statement alone and gives the suspended run its
+  // clock back as it was, whether the statement ends, fails or is stopped.
   try {
     engine_.executeStatement(statement);
   } catch (const ScriptFailure& failure) {
-    // A stopped statement leaves the engine interrupted; the suspended run
-    // and the next statements must still be able to go on.
-    if (failure.error().number == kScriptErrorStopped) engine_.clearInterrupt();
     log_(kImmediateErrorPrefix + failure.error().description);
   } catch (const std::exception& e) {
     log_(kImmediateErrorPrefix + QString::fromLocal8Bit(e.what()));
   }
-  pause_.emplace(engine_);
 }
 
 ImmediateLayout layoutImmediateWindow(int width, int height) {

@@ -20,7 +20,8 @@ QString immediateStatement(const QString& line);
 
 // The suspended run's time limit does not count while the author types;
 // each statement gets the engine's whole limit of its own, so a statement
-// that never ends is stopped and the break stays usable.
+// that never ends is stopped and the break stays usable, and the run goes
+// on afterwards with the time it had left at the break.
 class ImmediateSession {
 public:
   using Logger = std::function<void(const QString& text)>;
@@ -35,7 +36,7 @@ public:
 private:
   ScriptEngine& engine_;
   Logger log_;
-  std::optional<ScriptEngine::WatchdogPause> pause_;
+  ScriptEngine::WatchdogPause pause_;
 };
 
 // The editor fills the window less 100 twips across and 140 down; the

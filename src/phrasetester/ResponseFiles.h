@@ -32,7 +32,10 @@ struct ResponseRow {
 };
 
 // A name that may become one folder or file name: not empty, no "/" or "\",
-// no "..", no control character.
+// no "..", no control character (C0, DEL or C1: none of them shows, and a
+// line break among them would split a listing). The one rule for every name
+// the tester makes a file or folder of: the names typed for a response file
+// and those of the conversation and phrase folders.
 bool isPlainResponseName(const QString& name);
 // The refusal of a file name the user typed that is no plain name: the
 // message and the name in double quotes.
@@ -41,8 +44,11 @@ QString unsafeResponseFileNameText(const QString& name);
 // Whether a name the user typed can be saved in `folder` as a response file
 // with its ".OUT" partner beside it, checked before anything is written: a
 // plain name, not ".", where nothing but a regular file stands under either
-// name, and short enough that the partner's name and path fit the file
-// system's limits.
+// name, and short enough that the partner's name fits the longest name the
+// folder's file system takes (the folder, or the nearest of its parents
+// that exists yet, is asked) and its path the system's limit. The
+// temporaries a save writes have short names of their own, so this is the
+// whole bound, for a first save and an overwrite alike.
 bool isUsableResponseFileName(const QString& folder, const QString& name);
 
 // root + conversation + "/" + phrase, or nothing when either name is not
@@ -73,10 +79,28 @@ std::optional<QString> readDefaultText(const QString& path);
 // line after the final line end.
 QStringList responseLines(const QString& text);
 
-// Writes the bytes to a temporary file beside the target and renames it over
-// the target, so a failed write leaves the old file. The error text when it
-// failed.
-std::optional<QString> writeFileReplacing(const QString& path, const QByteArray& bytes);
+// Writes files that belong together (a response file and its ".OUT"
+// partner) whole, all or none: every file's bytes go to a temporary of a
+// short name beside it, and only when all are written are they renamed over
+// their targets, one after the other. When a rename fails, the targets
+// renamed before it get their old files back (or are removed where there
+// were none), so a failure never leaves a new file beside an old partner.
+// A target that exists as anything but a regular file is refused before
+// anything is written. A replaced file keeps its permissions, a read-only
+// one included (the renames need only the folder to be writable). The
+// error text when it failed.
+struct FileBytes {
+  QString path;
+  QByteArray bytes;
+};
+std::optional<QString> writeFilesReplacing(const QList<FileBytes>& files);
+// The path of the first of the files that exists already, if any.
+std::optional<QString> firstExistingFile(const QList<FileBytes>& files);
+// Whether every file of them that exists may be written to.
+bool pairWritable(const QList<FileBytes>& files);
+inline std::optional<QString> writeFileReplacing(const QString& path, const QByteArray& bytes) {
+  return writeFilesReplacing({{path, bytes}});
+}
 
 // An expected output compared with a run's output, ignoring letter case and
 // whether lines end in CR LF or LF.

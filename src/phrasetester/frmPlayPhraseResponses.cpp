@@ -89,18 +89,16 @@ bool frmPlayPhrase::SaveResponseFile(const QString& strPath, bool bIncludeOutput
       return;
     }
     CreateFullDirectoryPath(strPath);
-    const QFileInfo existing(strPath);
-    if (existing.exists()) {
-      if (msgBox(strPath + QStringLiteral(" exists, overwrite?"), Buttons::YesNo) == Answer::No) return;
-      // Overwriting never forces a read-only response file.
-      if (!existing.isWritable()) throw RuntimeError(errnum::kPathFileAccess);
+    QList<FileBytes> pair{{strPath, encodeResponseRows(rows)}};
+    if (bIncludeOutput) pair.append({expectedOutputPath(strPath), encodeUtf16Text(outputText())});
+    // Either file of the pair there already is replaced only when the user
+    // says so; overwriting never forces a read-only one.
+    if (const auto existing = firstExistingFile(pair)) {
+      if (msgBox(*existing + QStringLiteral(" exists, overwrite?"), Buttons::YesNo) == Answer::No) return;
+      if (!pairWritable(pair)) throw RuntimeError(errnum::kPathFileAccess);
     }
-    if (const auto error = writeFileReplacing(strPath, encodeResponseRows(rows))) throw RuntimeError(errnum::kPathFileAccess, *error);
+    if (const auto error = writeFilesReplacing(pair)) throw RuntimeError(errnum::kPathFileAccess, *error);
     strCurrentResponseFilePath = strPath;
-    if (bIncludeOutput) {
-      if (const auto error = writeFileReplacing(expectedOutputPath(strPath), encodeUtf16Text(outputText())))
-        throw RuntimeError(errnum::kPathFileAccess, *error);
-    }
     saved = true;
   });
   return saved;

@@ -96,12 +96,14 @@ public:
     long next;
     // Whether it is a character of the line end.
     bool lineEnd;
+    // Where the line's text ends and its line end begins.
+    long contentEnd;
   };
   Character characterAt(int offset) const {
     const Line& line = lineHolding(offset);
     const size_t index = size_t(std::clamp(offset - line.firstOffset, 0, int(line.starts.size()) - 2));
     return {line.number, line.start + line.starts[index], line.start + line.starts[index + 1],
-            line.starts[index] >= line.contentLength};
+            line.starts[index] >= line.contentLength, line.start + line.contentLength};
   }
 
   // The position of the character at the offset, in [0, count()].
@@ -308,9 +310,13 @@ public:
   QRect characterRect(int offset) const override {
     const CharacterMap& m = map();
     if (offset < 0 || offset >= m.count()) return {};
-    const auto [line, position, next, lineEnd] = m.characterAt(offset);
-    const int x = int(m.call(Sci::SCI_POINTXFROMPOSITION, 0, position));
-    const int y = int(m.call(Sci::SCI_POINTYFROMPOSITION, 0, position));
+    const auto [line, position, next, lineEnd, contentEnd] = m.characterAt(offset);
+    // A line end's characters lie one after another where the line's text
+    // ends, on its last row: Scintilla puts the position between a CR and
+    // its LF at the row's start.
+    const long placed = lineEnd ? contentEnd : position;
+    int x = int(m.call(Sci::SCI_POINTXFROMPOSITION, 0, placed));
+    const int y = int(m.call(Sci::SCI_POINTYFROMPOSITION, 0, placed));
     int width = 0;
     // Without wrapping, the next character of the line is on the same row.
     if (!lineEnd &&
@@ -322,6 +328,8 @@ public:
       const long style = m.call(Sci::SCI_GETSTYLEAT, position);
       width = int(editor().SendScintilla(Sci::SCI_TEXTWIDTH, static_cast<unsigned long>(style), " "));
     }
+    // The LF of a CR LF: after the CR.
+    x += int(position - placed) * width;
     const int height = int(m.call(Sci::SCI_TEXTHEIGHT, line));
     return QRect(editor().viewport()->mapToGlobal(QPoint(x, y)), QSize(width, height));
   }
@@ -330,7 +338,15 @@ public:
     const CharacterMap& m = map();
     const QPoint local = editor().viewport()->mapFromGlobal(point);
     const long position = m.call(Sci::SCI_CHARPOSITIONFROMPOINTCLOSE, local.x(), local.y());
-    return position < 0 || position >= m.length() ? -1 : m.offsetOf(position);
+    if (position >= 0 && position < m.length()) return m.offsetOf(position);
+    // Scintilla finds no character past a line's text: a point in a line
+    // end's box is that character of the line end.
+    const int line = m.lineOf(m.call(Sci::SCI_CHARPOSITIONFROMPOINT, local.x(), local.y()));
+    const long contentEnd = m.call(Sci::SCI_GETLINEENDPOSITION, line);
+    const int first = m.offsetOf(contentEnd);
+    for (int offset = first; offset < first + int(m.lineFollowing(line) - contentEnd); ++offset)
+      if (characterRect(offset).contains(point)) return offset;
+    return -1;
   }
 
   void scrollToSubstring(int startIndex, int endIndex) override {

@@ -1,5 +1,6 @@
 #include "platform/qtinteraction.h"
 
+#include "platform/boxaccessible.h"
 #include "platform/modalkeys.h"
 #include "platform/panebound.h"
 
@@ -162,17 +163,22 @@ Answer answerOf(QDialogButtonBox::StandardButton button) {
 // rows as wide as the label is kept: left to wrap them itself, the label
 // would wrap them at its own width into more rows than the cut counted.
 // A message box and an input box take the same width for the same text.
-class ScreenBox : public QDialog {
+// Assistive tools know a message box as an alert, an input box as a
+// dialog (platform/boxaccessible.h).
+class ScreenBox : public QDialog, public AccessibleBox {
 public:
   enum class Kind { Message, Input };
 
   ScreenBox(Kind kind, const QString& text, const QString& title, Icon icon, Buttons buttons)
-      : text_(text), bound_(textBoundOf(*this)), escape_(escapeAnswer(buttons)) {
+      : AccessibleBox(kind == Kind::Message ? QAccessible::AlertMessage : QAccessible::Dialog),
+        text_(text), bound_(textBoundOf(*this)), escape_(escapeAnswer(buttons)) {
     setWindowTitle(boxTitle(title, bound_.columns));
     label_->setTextFormat(Qt::PlainText);
     auto* layout = new QGridLayout(this);
-    // The label and the entry line in the text's column; the icon beside them.
-    layout->addWidget(label_, 0, 1);
+    // The label and the entry line in the text's column; the icon, where
+    // there is one, in a column before it, or the text at the margin.
+    const int textColumn = icon == Icon::None ? 0 : 1;
+    layout->addWidget(label_, 0, textColumn);
     if (icon != Icon::None) {
       auto* iconLabel = new QLabel(this);
       iconLabel->setPixmap(iconPicture(icon, *this));
@@ -180,10 +186,14 @@ public:
     }
     if (kind == Kind::Input) {
       entry_ = new QLineEdit(this);
-      layout->addWidget(entry_, 1, 1);
+      layout->addWidget(entry_, 1, textColumn);
     }
     buttons_ = new QDialogButtonBox(qtButtons(buttons), this);
-    layout->addWidget(buttons_, 2, 0, 1, 2);
+    layout->addWidget(buttons_, 2, 0, 1, textColumn + 1);
+    // A box wider than its icon and text (for its buttons or its title)
+    // gives the room to the text's column, beyond the text: the icon and
+    // the text keep their places, with no band between them.
+    layout->setColumnStretch(textColumn, 1);
     connect(buttons_, &QDialogButtonBox::clicked, this, [this](QAbstractButton* button) {
       answer_ = answerOf(buttons_->standardButton(button));
       done(answer_ == Answer::Cancel ? Rejected : Accepted);
@@ -226,11 +236,12 @@ protected:
 
   void showEvent(QShowEvent* event) override {
     QDialog::showEvent(event);
+    fitToScreen(*this, *label_, bound_, [this](BoxTextBound bound) { showText(bound); });
+    // A message box is read out as it appears, with the text it shows.
     if (!entry_) {
       QAccessibleEvent alert(this, QAccessible::Alert);
       QAccessible::updateAccessibility(&alert);
     }
-    fitToScreen(*this, *label_, bound_, [this](BoxTextBound bound) { showText(bound); });
   }
 
 private:

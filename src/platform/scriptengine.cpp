@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace vxa {
@@ -73,6 +74,42 @@ public:
     wake_.notify_all();
   }
   bool fired() const { return fired_; }
+
+  // A call made while another waits in a host call (a statement typed at a
+  // break) is timed alone, with a whole limit of its own. The waiting
+  // call's clock stands meanwhile, and restore() gives it back what it had
+  // left: the statement neither uses up nor renews the run's time.
+  struct Suspended {
+    bool armed = false, fired = false;
+    int paused = 0;
+    Clock::duration left{0};
+  };
+  Suspended suspend(int milliseconds) {
+    Suspended outer;
+    {
+      std::lock_guard lock(mutex_);
+      if (paused_ == 0) left_ = deadline_ - Clock::now();
+      outer = {armed_, fired_, paused_, left_};
+      paused_ = 0;
+      left_ = std::chrono::milliseconds(milliseconds);
+      deadline_ = Clock::now() + left_;
+      armed_ = true;
+      fired_ = false;
+    }
+    wake_.notify_all();
+    return outer;
+  }
+  void restore(const Suspended& outer) {
+    {
+      std::lock_guard lock(mutex_);
+      armed_ = outer.armed;
+      fired_ = outer.fired;
+      paused_ = outer.paused;
+      left_ = outer.left;
+      if (paused_ == 0) deadline_ = Clock::now() + left_;
+    }
+    wake_.notify_all();
+  }
 
 private:
   void loop() {
@@ -187,13 +224,25 @@ struct InProcessScriptEngine::Impl {
     throw ScriptFailure(e);
   }
 
-  // Runs one call with the watchdog armed at the outermost level.
+  // What a nested call set aside: the waiting call's clock and whether it
+  // had been told to stop.
+  struct Outer {
+    Watchdog::Suspended clock;
+    bool interrupted = false;
+  };
+
+  // Runs one call with the watchdog armed: the outermost call with the
+  // limit, a nested one (a statement typed at a break) with a limit of its
+  // own, after which the call it interrupted goes on as it was.
   template <typename F>
   QJSValue guarded(F call) {
+    std::optional<Outer> outer;
     if (depth++ == 0) {
       stoppedByUser = false;
       engine->setInterrupted(false);
       watchdog->arm(limit);
+    } else {
+      outer = Outer{watchdog->suspend(limit), engine->isInterrupted()};
     }
     EngineOutcome outcome;
     bool bad = false;
@@ -203,18 +252,18 @@ struct InProcessScriptEngine::Impl {
       bad = outcome.threw || outcome.value.isError() || engine->hasError() || engine->isInterrupted();
       if (engine->hasError()) outcome.value = engine->catchError();
     } catch (...) {
-      leave();
+      leave(outer);
       throw;
     }
     if (bad) {
       try {
         fail(outcome);
       } catch (...) {
-        leave();
+        leave(outer);
         throw;
       }
     }
-    leave();
+    leave(outer);
     return outcome.value;
   }
 
@@ -246,10 +295,15 @@ struct InProcessScriptEngine::Impl {
     }
   }
 
-  void leave() {
+  void leave(const std::optional<Outer>& outer) {
     if (--depth == 0) {
       watchdog->disarm();
       engine->setInterrupted(false);
+    } else if (outer) {
+      // A nested call's own limit stopped only it; a user's Stop stops the
+      // call it interrupted too.
+      watchdog->restore(outer->clock);
+      engine->setInterrupted(outer->interrupted || stoppedByUser);
     }
   }
 };
@@ -332,7 +386,6 @@ void InProcessScriptEngine::interrupt() {
 }
 
 bool InProcessScriptEngine::interrupted() const { return d->engine->isInterrupted(); }
-void InProcessScriptEngine::clearInterrupt() { d->engine->setInterrupted(false); }
 
 bool InProcessScriptEngine::busy() const { return d->depth > 0; }
 

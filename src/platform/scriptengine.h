@@ -68,7 +68,10 @@ public:
   virtual bool addFunction(const QString& code, const QString& fileName = QString(), int firstLine = 1) = 0;
 
   // The time limit of one top-level call in milliseconds; 0 or less gives the
-  // default limit (a run is never unlimited).
+  // default limit (a run is never unlimited). A call made while another
+  // waits for the user (a statement typed at a break) has a whole limit of
+  // its own; the waiting call's clock stands meanwhile, and a nested call
+  // stopped at its limit ends only itself.
   virtual void setTimeLimit(int milliseconds) = 0;
   virtual int timeLimit() const = 0;
   static constexpr int kDefaultTimeLimit = 10000;
@@ -91,9 +94,6 @@ public:
   // command processed while a call waits).
   virtual void interrupt() = 0;
   virtual bool busy() const = 0;
-  // Lets the next nested call run after a stopped one: a statement typed at
-  // a break that ran out of time must not end the run waiting at the break.
-  virtual void clearInterrupt() {}
 
   virtual const ScriptError& lastError() const = 0;
   virtual void clearError() = 0;
@@ -157,7 +157,6 @@ public:
   // call was answered (the whole wait, less what the user spent at a box or
   // form) towards its limit, as if it had run that long; paused or not.
   void chargeClock(qint64 milliseconds);
-  void clearInterrupt() override;
 
   const ScriptError& lastError() const override;
   void clearError() override;

@@ -15,9 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vxa {
@@ -28,37 +29,60 @@ const ProcedureName kFinalExit = startupModuleProcedure(QStringLiteral("myFinalE
 
 // One IDE per program folder, whoever runs it: two would share the mirror,
 // and a second start would empty it under the first one's open documents.
-// An advisory lock on a file in the program folder, held for the life of
-// the process. The kernel releases it when the process ends, however it
-// ends, so a crash leaves no stale lock behind (a lock that records a
-// process id can be taken for held when another process later gets the
-// same id).
+// An advisory lock on the program folder itself, held for the life of the
+// process. A folder cannot be swapped for a link, a pipe or another user's
+// file, nor deleted while it holds the IDE's files, as a lock file beside
+// them could; and a descriptor open for reading is all a lock needs, so any
+// user who can read the folder can take it. The kernel releases it when the
+// process ends, however it ends, so a crash leaves no stale lock behind.
 int instanceLockFd = -1;
 
 }  // namespace
 
-bool previousInstanceRunning() {
-  if (instanceLockFd >= 0) return false;
-  const QByteArray path = QFile::encodeName(singleInstanceLockPath());
-  // A lock needs only a descriptor open for reading, so the file can be
-  // readable by all and writable by none: every user's IDE can test it and
-  // nobody can put anything in it. Never through a link, and never waiting
-  // on a pipe put in its place.
-  int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0444);
-  if (fd < 0) throw RuntimeError(errnum::kPathFileAccess);
-  struct stat made {};
-  if (::fstat(fd, &made) != 0 || !S_ISREG(made.st_mode)) {
-    ::close(fd);
-    throw RuntimeError(errnum::kPathFileAccess);
+namespace {
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QString openFailure(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("the folder cannot be read (%1)").arg(systemReason(error));
+    case ENOENT:
+      return QStringLiteral("the folder does not exist (%1)").arg(systemReason(error));
+    case ENOTDIR:
+      return QStringLiteral("it is not a folder (%1)").arg(systemReason(error));
+    default:
+      return QStringLiteral("the folder cannot be opened (%1)").arg(systemReason(error));
   }
-  // The creator's umask may have taken the others' read permission away.
-  if (made.st_uid == ::geteuid() && (made.st_mode & 0777) != 0444) ::fchmod(fd, 0444);
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+}
+
+}  // namespace
+
+InstanceLockOutcome takeSingleInstanceLock() {
+  if (instanceLockFd >= 0) return {InstanceLock::Taken, QString()};
+  const QByteArray folder = QFile::encodeName(programFolder());
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return {InstanceLock::Unusable, openFailure(errno)};
+  int locked = 0;
+  do {
+    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    const int error = errno;
     ::close(fd);
-    return true;
+    if (error == EWOULDBLOCK) return {InstanceLock::HeldByAnotherIde, QString()};
+    return {InstanceLock::Unusable, QStringLiteral("the folder cannot be locked (%1)").arg(systemReason(error))};
   }
   instanceLockFd = fd;
-  return false;
+  return {InstanceLock::Taken, QString()};
+}
+
+QString instanceLockUnusableText(const QString& folder, const QString& reason) {
+  return QStringLiteral(
+             "VXA Studio Quindle cannot start from the program folder \"%1\": %2. Only one IDE at a time may run "
+             "from a program folder, and without its lock on the folder that cannot be made sure.")
+      .arg(folder, reason);
 }
 
 namespace {
@@ -74,8 +98,6 @@ void copyOver(const QString& from, const QString& to) {
 MainFormPort& mainForm() { return startupServices().mainForm(); }
 
 }  // namespace
-
-QString singleInstanceLockPath() { return appPath(kSingleInstanceLockFile); }
 
 void releaseSingleInstanceLock() {
   if (instanceLockFd >= 0) ::close(instanceLockFd);
@@ -109,9 +131,16 @@ void Main(const QString& commandLine) {
 
   // A second instance would fight the first over the mirror and the settings.
   runStep(kMain, [&] {
-    if (previousInstanceRunning()) {
+    const InstanceLockOutcome lock = takeSingleInstanceLock();
+    if (lock.state == InstanceLock::HeldByAnotherIde) {
       msgBox(kSingleInstanceText);
       endProcess(0);
+    }
+    // Never an unlocked run: a second start would then empty this one's
+    // working copies.
+    if (lock.state == InstanceLock::Unusable) {
+      msgBox(instanceLockUnusableText(programFolder(), lock.reason), QString(), Icon::Critical);
+      endProcess(1);
     }
   });
 

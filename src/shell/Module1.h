@@ -40,14 +40,20 @@ bool commandLineHasSwitch(const QString& commandLine, const QString& switchText)
 int layoutAllowanceFor(int platformId, int verMajor, int verMinor);
 QString graphToolPathFromInstallDir(const QString& installDir);
 
-// The lock of the single-instance rule, a file in the program folder shared
-// by every user who runs the program from there.
-inline const QString kSingleInstanceLockFile = QStringLiteral("VXAStudioQuindle.lock");
-QString singleInstanceLockPath();
-// Takes the lock unless another process holds it; true when one does. Main
-// asks it; exposed so a test can play a first instance of another user.
-// Throws vxa::RuntimeError when the lock file cannot be opened.
-bool previousInstanceRunning();
+// The lock of the single-instance rule, held on the program folder itself
+// and shared by every user who runs the program from there. Nothing is
+// written for it: a file could be planted, replaced or deleted under it.
+enum class InstanceLock { Taken, HeldByAnotherIde, Unusable };
+struct InstanceLockOutcome {
+  InstanceLock state = InstanceLock::Unusable;
+  QString reason;  // for Unusable: what kept the lock from being taken
+};
+// Takes the lock for this process (again taken when it already holds it).
+// Main asks it; exposed so a test can play a first instance of another user.
+InstanceLockOutcome takeSingleInstanceLock();
+// The refusal of a start that could not take the lock for any reason other
+// than another IDE holding it.
+QString instanceLockUnusableText(const QString& folder, const QString& reason);
 // Lets go of the lock; it otherwise lives as long as the process. For tests
 // that play a second start inside one process.
 void releaseSingleInstanceLock();

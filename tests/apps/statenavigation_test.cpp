@@ -237,4 +237,94 @@ TEST_F(StaleStateLinesTest, AClickAfterAnEditLandsOnTheStatesOwnDefinition) {
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }
 
+// After an edit, lines that mention a state near their start stand nearer
+// the compiled line than its definition: comments above it or in its body,
+// and states whose names hold its name (Ask in AskAccount, Order in
+// ReOrder). The jump still lands on the definition, edit unsaved or saved.
+class MentionedStatesTest : public test::OwnScriptAppTest {
+protected:
+  MentionedStatesTest() : OwnScriptAppTest(kScript) {}
+  static inline const QString kScript = test::kTui + "MentionedStates.vxa";
+};
+
+TEST_F(MentionedStatesTest, AJumpAfterAnEditLandsOnTheDefinitionNotOnAMention) {
+  // MainMenu with a comment in SayBalance's body, Ask just below AskAccount
+  // and ReOrder just above Order.
+  QString script = QString::fromUtf8(original);
+  const QString eol = script.contains("\r\n") ? "\r\n" : "\n";
+  auto block = [&](const QString& name) {
+    return name + " = Backend" + eol + "{" + eol + "    Function = Lookup" + name + eol +
+           "    next = Default, AnythingElse" + eol + "}" + eol + eol;
+  };
+  const QString sayBalanceEnd = "    next = Success, PlayBalance" + eol + "    next = Error, SystemError" + eol;
+  ASSERT_TRUE(script.contains(sayBalanceEnd));
+  script.replace(sayBalanceEnd, sayBalanceEnd + "    //SayBalance needs the account number" + eol);
+  ASSERT_TRUE(script.contains("ValidateAccount = "));
+  script.replace("ValidateAccount = ", block("Ask") + "ValidateAccount = ");
+  script += eol + block("ReOrder") + block("Order");
+  ASSERT_TRUE(test::writeServerFile(kScript, script.toUtf8()));
+
+  startAndOpen(kScript);
+  CodeEditor& editor = *form1().findChild<CodeEditor*>("CodeMaxVXA");
+  Grid& list = *form1().findChild<Grid*>("gridList");
+  form1().findChild<ExplorerPane*>("tabExplore")->setTab(ExplorerPane::List);
+  const QString opened = editor.text();
+  auto lineOf = [&](const QString& start) {
+    for (int line = 0; line < editor.lineCount(); ++line)
+      if (editor.lineText(line).startsWith(start)) return line;
+    return -1;
+  };
+  auto insertAbove = [&](const QString& state, const QString& text) { editor.insertAt(text, lineOf(state + " = "), 0); };
+  // A state of as many lines as lie between two definitions, so that the
+  // lower one's compiled line shows the upper one after the insert.
+  auto stateSpanning = [&](const QString& upper, const QString& lower) {
+    const int lines = lineOf(lower + " = ") - lineOf(upper + " = ");
+    return "Inserted = Backend" + eol + "{" + eol + QString("    next = Default, AnythingElse" + eol).repeated(lines - 3) +
+           "}" + eol;
+  };
+  struct Edit {
+    const char* what;
+    std::function<void()> apply;
+  } edits[] = {
+      {"//Name above the definition", [&] { insertAbove("SayBalance", "//SayBalance fetches the balance" + eol); }},
+      {"; Name above the definition", [&] { insertAbove("SayBalance", "; SayBalance comes next" + eol); }},
+      {"\"Name\" above the definition", [&] { insertAbove("SayBalance", "\"SayBalance\" is said below" + eol); }},
+      {"//Order above Order", [&] { insertAbove("Order", "//Order comes last" + eol); }},
+      {"three lines removed at the top: a comment in the body is nearer", [&] {
+         editor.selectLine(0);
+         editor.removeSelectedText();
+         editor.selectLine(0);
+         editor.removeSelectedText();
+         editor.selectLine(0);
+         editor.removeSelectedText();
+       }},
+      {"a new state above AskAccount", [&] { insertAbove("AskAccount", stateSpanning("AskAccount", "Ask")); }},
+      {"a new state above ReOrder", [&] { insertAbove("ReOrder", stateSpanning("ReOrder", "Order")); }},
+      {"40 lines added at the top", [&] { editor.insertAt(QString("// more" + eol).repeated(40), 0, 0); }},
+      {"three comment lines above ReOrder", [&] { insertAbove("ReOrder", QString("// more" + eol).repeated(3)); }},
+  };
+  const QStringList states = {"SayBalance", "Ask", "AskAccount", "Order", "ReOrder", "Welcome", "MainMenu"};
+  for (const bool save : {false, true}) {
+    for (const Edit& edit : edits) {
+      SCOPED_TRACE(std::string(edit.what) + (save ? ", saved" : ", unsaved"));
+      // Each edit on the text as opened; nothing compiles in between.
+      editor.setText(opened, true);
+      edit.apply();
+      if (save) {
+        form1().editing().files().mnuSave->trigger();
+        ASSERT_FALSE(editor.modified());
+      }
+      for (const QString& state : states) {
+        SCOPED_TRACE(state.toStdString());
+        const int row = rowOfState(list, state);
+        ASSERT_GT(row, 0);
+        list.select(row, 1);
+        EXPECT_EQ(tabs().selectedTab(), 1);
+        EXPECT_EQ(editor.selection().startLine, lineOf(state + " = "));
+      }
+    }
+  }
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
 }  // namespace

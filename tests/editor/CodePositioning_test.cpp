@@ -48,7 +48,8 @@ TEST(CodePositioning, StateSearchRunsUpwardToTheFirstLine) {
       {7, "menu", 4},         // any case, upward
       {3, "Menu", 4},         // "goto = Menu" is too far in: no match; the definition below is found
       {2, "Menu", 4},
-      {8, "Menu", 8},         // a longer name that begins with it matches
+      {8, "MenuExtra", 8},    // defined on the line given
+      {8, "Menu", 4},         // a longer name on the line given is another state: its own definition
       {2, "Greeting", 0},     // line 0 is examined
       {1, "Greeting", 0},
       {0, "Greeting", 0},
@@ -95,15 +96,98 @@ TEST(CodePositioning, AStateMovedByEditsIsFoundAtItsNearestDefinition) {
       {"moved far down", 0, "Tail", 14},
       {"the compile's line is past the end now", 30, "Tail", 14},
       {"the whole name beats a nearer longer one", 6, "say", 0},
-      {"a tie goes to the line above", 11, "Pay", 9},
+      {"a definition kept in a comment is no definition", 11, "Pay", 13},
       {"only longer names: the nearest of them", 10, "Sa", 12},
-      {"a longer name on the start line still wins", 12, "Say", 12},
+      {"only longer names, one on the start line: that one", 4, "Sa", 4},
+      {"a longer name on the start line is another state", 12, "Say", 0},
       {"nowhere: the \"script\" line above, not a state below", 3, "Nowhere", 2},
       {"nowhere, no \"script\" line above: the start line", 1, "Nowhere", 1},
   };
   auto text = [&](int line) { return script.value(line); };
   for (const Case& c : cases)
     EXPECT_EQ(findStateLine(text, static_cast<int>(script.size()), c.start, c.state), c.found) << c.what;
+}
+
+// After an edit, lines that mention a state near their start may stand
+// nearer the compiled line than its definition: comments, quoted text and
+// states whose names hold its name. While the file holds a definition
+// (the whole name, then blanks or tabs, if any, and "="), that is where the
+// jump lands.
+TEST(CodePositioning, AfterAnEditTheDefinitionWinsOverNearerMentions) {
+  const QStringList script = {
+      "[Conversation]",                             // 0
+      "RootState = SayBalance",                     // 1
+      "//SayBalance fetches the balance",           // 2
+      "; SayBalance comes next",                    // 3
+      "\"SayBalance\" is said below",               // 4
+      "SayBalance = Backend",                       // 5
+      "{",                                          // 6
+      "    next = Success, AskAccount",             // 7
+      "    //SayBalance needs the account number",  // 8
+      "}",                                          // 9
+      "AskAccount = PlayPhrase",                    // 10
+      "{",                                          // 11
+      "}",                                          // 12
+      "Ask\t= Backend",                             // 13: a tab before "="
+      "{",                                          // 14
+      "}",                                          // 15
+      "ReOrder = PlayPhrase",                       // 16
+      "{",                                          // 17
+      "}",                                          // 18
+      "//Order comes last",                         // 19
+      "\t  ORDER   =Backend",                       // 20: indented, any case, blanks
+      "{",                                          // 21
+      "    next = Default, Order",                  // 22
+      "}",                                          // 23
+      "Pay =Backend\r",                             // 24: a CR left of a CR LF
+      "Payment = Backend",                          // 25
+      "Say Balance = Backend",                      // 26: another name
+      "Order2 = Backend",                           // 27
+  };
+  struct Case {
+    const char* what;
+    int start;
+    const char* state;
+    int found;
+  } cases[] = {
+      {"no edit", 5, "SayBalance", 5},
+      {"//Name just above the definition", 2, "SayBalance", 5},
+      {"; Name just above the definition", 3, "SayBalance", 5},
+      {"\"Name\" just above the definition", 4, "SayBalance", 5},
+      {"a comment in the body nearer than the definition", 9, "SayBalance", 5},
+      {"the comment in the body itself", 8, "SayBalance", 5},
+      {"a longer name on the compiled line", 10, "Ask", 13},
+      {"a longer name nearer than the definition", 11, "ask", 13},
+      {"the longer name's own definition", 13, "AskAccount", 10},
+      {"a name ending in the state's on the compiled line", 16, "Order", 20},
+      {"a comment and a longer name on both sides", 18, "order", 20},
+      {"a name that begins with the state's, below it", 27, "Order", 20},
+      {"defined in other case, indented, blanks before \"=\"", 20, "Order", 20},
+      {"a CR left at the line's end", 25, "Pay", 24},
+      {"the compiled line past the end", 40, "Pay", 24},
+      {"lines added at the top: the compiled line is far above", 0, "Payment", 25},
+      {"no definition at all: the loose rule, the compiled line's longer name", 5, "Say", 5},
+      {"the whole of a name with a blank", 2, "Say Balance", 26},
+  };
+  auto text = [&](int line) { return script.value(line); };
+  for (const Case& c : cases)
+    EXPECT_EQ(findStateLine(text, static_cast<int>(script.size()), c.start, c.state), c.found) << c.what;
+}
+
+TEST(CodePositioning, ADefinitionIsTheWholeNameThenEquals) {
+  struct Case {
+    const char* line;
+    bool defines;
+  } cases[] = {
+      {"Ask = Backend", true},     {"Ask=Backend", true},        {"  Ask = Backend", true},
+      {"\tAsk\t=\tBackend", true}, {"ASK = Backend", true},      {"Ask =", true},
+      {"Ask = Backend\r", true},   {"AskAccount = Backend", false}, {"Ask_2 = Backend", false},
+      {"ReAsk = Backend", false},  {"//Ask = Backend", false},   {"; Ask = Backend", false},
+      {"\"Ask\" = Backend", false}, {"goto = Ask", false},       {"Ask", false},
+      {"Ask Backend", false},      {"Ask: = Backend", false},    {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lineDefinesState(c.line, "Ask"), c.defines) << c.line;
+  EXPECT_FALSE(lineDefinesState("= Backend", ""));
 }
 
 TEST(CodePositioning, PlansFromATable) {

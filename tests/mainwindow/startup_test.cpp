@@ -14,9 +14,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -56,103 +59,242 @@ protected:
   test::ScopedScriptedInteraction seam;
 };
 
-TEST_F(StartupTest, SecondInstanceShowsTheTextAndEnds) {
-  // A first instance: another process holding the lock.
-  releaseSingleInstanceLock();
+// A first instance that another process plays: it takes the lock as the
+// given user and holds it until it is killed. What it could do is read
+// back from takenAs.
+struct FirstInstance {
+  pid_t pid = -1;
+  InstanceLock takenAs = InstanceLock::Unusable;
+  QString reason;
+};
+
+constexpr uid_t kOtherUser = 65534;
+
+// Runs takeSingleInstanceLock in a child process as this user or as the
+// other one; the child keeps what it took until killed.
+FirstInstance lockInChild(bool otherUser) {
   int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t first = fork();
-  if (first == 0) {
-    int fd = ::open(singleInstanceLockPath().toLocal8Bit().constData(), O_RDWR | O_CREAT, 0600);
-    ::flock(fd, LOCK_EX);
-    char c = 1;
-    (void)!::write(ready[1], &c, 1);
+  FirstInstance first;
+  if (::pipe(ready) != 0) return first;
+  first.pid = ::fork();
+  if (first.pid == 0) {
+    // A copy of the parent's descriptor shares the parent's lock: a new
+    // process has none of its own.
+    releaseSingleInstanceLock();
+    QByteArray report = "U";
+    // Whatever happens, the child never returns into the test run.
+    try {
+      if (!otherUser || (::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0)) {
+        const InstanceLockOutcome outcome = takeSingleInstanceLock();
+        report = outcome.state == InstanceLock::Taken              ? "T"
+                 : outcome.state == InstanceLock::HeldByAnotherIde ? "H"
+                                                                   : "U";
+        report += outcome.reason.toUtf8();
+      }
+    } catch (...) {
+      report = "Uan exception";
+    }
+    (void)!::write(ready[1], report.constData(), report.size());
+    ::close(ready[1]);
     ::pause();
     _exit(0);
   }
-  char c;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[1]);
+  char buffer[512];
+  const ssize_t got = ::read(ready[0], buffer, sizeof buffer);  // the child's one write
+  const QByteArray report(buffer, got > 0 ? got : 0);
+  ::close(ready[0]);
+  first.takenAs = report.startsWith('T')   ? InstanceLock::Taken
+                  : report.startsWith('H') ? InstanceLock::HeldByAnotherIde
+                                           : InstanceLock::Unusable;
+  first.reason = QString::fromUtf8(report.mid(1));
+  return first;
+}
+
+void endChild(FirstInstance& first) {
+  if (first.pid <= 0) return;
+  ::kill(first.pid, SIGKILL);
+  ::waitpid(first.pid, nullptr, 0);
+  first.pid = -1;
+}
+
+// A program folder of its own for one test, in place of the fixture's.
+class SharedProgramFolder {
+public:
+  SharedProgramFolder() : ownFolder_(qgetenv("VXA_PROGRAM_FOLDER")) {
+    char made[] = "/tmp/vxa-shared-program.XXXXXX";
+    if (::mkdtemp(made) == nullptr) return;
+    base_ = QString::fromLocal8Bit(made);
+    ::chmod(made, 0755);
+  }
+  ~SharedProgramFolder() {
+    releaseSingleInstanceLock();
+    qputenv("VXA_PROGRAM_FOLDER", ownFolder_);
+    if (!base_.isEmpty()) QDir(base_).removeRecursively();
+  }
+  // A fresh folder below the base, used as the program folder from now on.
+  QString fresh(const QString& name) {
+    const QString folder = base_ + '/' + name;
+    QDir().mkpath(folder);
+    use(folder);
+    return folder;
+  }
+  void use(const QString& folder) { qputenv("VXA_PROGRAM_FOLDER", QFile::encodeName(folder)); }
+  const QString& base() const { return base_; }
+
+private:
+  QByteArray ownFolder_;
+  QString base_;
+};
+
+QByteArray lockFileIn(const QString& folder) {
+  return QFile::encodeName(folder + QStringLiteral("/VXAStudioQuindle.lock"));
+}
+
+TEST_F(StartupTest, SecondInstanceShowsTheTextAndEnds) {
+  // A first instance: another process holding the lock.
+  releaseSingleInstanceLock();
+  FirstInstance first = lockInChild(false);
+  ASSERT_EQ(first.takenAs, InstanceLock::Taken);
   seam->answerMessage(Answer::OK, kSingleInstanceText);
   EXPECT_THROW(Main(QString()), ProcessEnded);
+  EXPECT_TRUE(seam->formsShown().isEmpty()) << "the refused start went on";
 
   // Once the first instance has ended, however it ended, the next start runs.
-  ::kill(first, SIGKILL);
-  ::waitpid(first, nullptr, 0);
+  endChild(first);
   seam->clear();
   start();
   EXPECT_FALSE(seam->messages().contains(kSingleInstanceText));
 }
 
-// One program folder, one IDE, whoever runs it: the second start would empty
-// the mirror under the first one's open documents. The first instance runs
-// in a child process, as this user or as another one; the lock file may be
-// left from an earlier run of this user, whose umask kept it from others.
+// One program folder, one IDE, whoever runs it and whatever lies in the
+// folder: the second start would empty the mirror under the first one's
+// open documents. The first instance runs in a child process, as this user
+// or as another one; what the folder holds under the old lock file's name,
+// the folder's own permissions and what is done to the folder while the
+// first runs must neither keep the first from its lock nor let a second in.
 TEST_F(StartupTest, ASecondStartInTheSameProgramFolderIsRefusedWhoeverRunsIt) {
-  constexpr uid_t kOtherUser = 65534;
   if (::geteuid() != 0) GTEST_SKIP() << "playing another user needs root";
-  // A program folder that both users can reach and write, as a shared
-  // install is.
-  char shared[] = "/tmp/vxa-shared-program.XXXXXX";
-  ASSERT_NE(::mkdtemp(shared), nullptr);
-  ASSERT_EQ(::chmod(shared, 01777), 0);
-  const QByteArray ownFolder = qgetenv("VXA_PROGRAM_FOLDER");
-  qputenv("VXA_PROGRAM_FOLDER", shared);
-  auto restore = qScopeGuard([&] {
-    releaseSingleInstanceLock();
-    qputenv("VXA_PROGRAM_FOLDER", ownFolder);
-    QDir(QString::fromLocal8Bit(shared)).removeRecursively();
-  });
-
+  SharedProgramFolder shared;
+  ASSERT_FALSE(shared.base().isEmpty());
+  using Step = std::function<void(const QByteArray& folder)>;
+  const Step nothing = [](const QByteArray&) {};
   struct Case {
     const char* name;
-    bool otherUser;
-    bool leftFromAnEarlierRun;
+    bool firstIsOtherUser;
+    mode_t folderMode;
+    Step plant;       // before the first start
+    Step meanwhile;   // while the first runs
+    bool secondThroughALink = false;
   } cases[] = {
-      {"another user", true, false},
-      {"another user, the lock file made by this one", true, true},
-      {"the same user", false, false},
+      {"another user", true, 01777, nothing, nothing},
+      {"the same user", false, 01777, nothing, nothing},
+      {"another user, a lock file this user left with a private umask", true, 01777,
+       [](const QByteArray& f) { ::close(::open(lockFileIn(f).constData(), O_RDWR | O_CREAT, 0600)); }, nothing},
+      {"a symlink at the lock file's name", false, 01777,
+       [](const QByteArray& f) { (void)!::symlink("/etc/hostname", lockFileIn(f).constData()); }, nothing},
+      {"a dangling symlink at the lock file's name", false, 01777,
+       [](const QByteArray& f) { (void)!::symlink((f + "/planted").constData(), lockFileIn(f).constData()); }, nothing},
+      {"a folder at the lock file's name", false, 01777,
+       [](const QByteArray& f) { ::mkdir(lockFileIn(f).constData(), 0755); }, nothing},
+      {"a FIFO at the lock file's name", true, 01777,
+       [](const QByteArray& f) { ::mkfifo(lockFileIn(f).constData(), 0666); }, nothing},
+      {"another user's private lock file", true, 01777,
+       [](const QByteArray& f) {
+         ::close(::open(lockFileIn(f).constData(), O_RDWR | O_CREAT, 0600));
+         (void)!::chown(lockFileIn(f).constData(), 0, 0);
+       }, nothing},
+      {"a folder the first user cannot write, no lock file", true, 0755, nothing, nothing},
+      {"the old lock file deleted while the first runs", false, 01777,
+       [](const QByteArray& f) { ::close(::open(lockFileIn(f).constData(), O_RDWR | O_CREAT, 0444)); },
+       [](const QByteArray& f) { ::unlink(lockFileIn(f).constData()); }},
+      {"a lock file planted while the first runs", true, 01777, nothing,
+       [](const QByteArray& f) { ::mkfifo(lockFileIn(f).constData(), 0666); }},
+      {"the second start reaches the folder through a link", true, 01777, nothing, nothing, true},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    releaseSingleInstanceLock();
+    const QString folder = shared.fresh(QString::number(++number));
+    const QByteArray path = QFile::encodeName(folder);
+    c.plant(path);
+    ASSERT_EQ(::chmod(path.constData(), c.folderMode), 0);
+
+    FirstInstance first = lockInChild(c.firstIsOtherUser);
+    EXPECT_EQ(first.takenAs, InstanceLock::Taken) << "the first instance could not take the lock: "
+                                                 << first.reason.toStdString();
+    c.meanwhile(path);
+    if (c.secondThroughALink) {
+      const QString link = folder + QStringLiteral("-link");
+      ASSERT_EQ(::symlink(path.constData(), QFile::encodeName(link).constData()), 0);
+      shared.use(link);
+    }
+
+    // The second start, as this user and as the other one.
+    seam->clear();
+    seam->answerMessage(Answer::OK, kSingleInstanceText);
+    EXPECT_THROW(Main(QString()), ProcessEnded);
+    EXPECT_TRUE(seam->allAnswersUsed()) << seam->messages().join('\n').toStdString();
+    EXPECT_TRUE(seam->formsShown().isEmpty()) << "the refused start went on";
+    FirstInstance second = lockInChild(!c.firstIsOtherUser);
+    EXPECT_EQ(second.takenAs, InstanceLock::HeldByAnotherIde) << second.reason.toStdString();
+    endChild(second);
+
+    // Once the first has ended, however it ended, the lock is free again,
+    // and then this one keeps the other user out.
+    endChild(first);
+    EXPECT_EQ(takeSingleInstanceLock().state, InstanceLock::Taken);
+    FirstInstance other = lockInChild(true);
+    EXPECT_EQ(other.takenAs, InstanceLock::HeldByAnotherIde) << other.reason.toStdString();
+    endChild(other);
+    shared.use(folder);
+  }
+  // Nothing was written through a link planted in the folder.
+  for (int n = 1; n <= number; ++n) EXPECT_FALSE(QFileInfo::exists(shared.base() + QString("/%1/planted").arg(n)));
+}
+
+// A start that cannot take the lock for any reason other than another IDE
+// refuses, naming the folder and the reason, and never runs unlocked.
+TEST_F(StartupTest, AStartThatCannotLockItsProgramFolderSaysWhyAndEnds) {
+  SharedProgramFolder shared;
+  ASSERT_FALSE(shared.base().isEmpty());
+  const QString missing = shared.base() + "/missing";
+  const QString file = shared.base() + "/file";
+  QFile(file).open(QIODevice::WriteOnly);
+  struct Case {
+    const char* name;
+    QString folder;
+    const char* reason;
+  } cases[] = {
+      {"the folder does not exist", missing, "the folder does not exist"},
+      {"a file where the folder should be", file, "it is not a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     releaseSingleInstanceLock();
-    QFile::remove(singleInstanceLockPath());
-    if (c.leftFromAnEarlierRun) {
-      const mode_t mask = ::umask(077);
-      EXPECT_FALSE(previousInstanceRunning());
-      ::umask(mask);
-      releaseSingleInstanceLock();
-    }
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t first = fork();
-    if (first == 0) {
-      char held = 0;
-      if (!c.otherUser || (::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0)) {
-        try {
-          held = previousInstanceRunning() ? 0 : 1;
-        } catch (...) {
-        }
-      }
-      (void)!::write(ready[1], &held, 1);
-      ::pause();
-      _exit(0);
-    }
-    char held = 0;
-    ASSERT_EQ(::read(ready[0], &held, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    EXPECT_EQ(held, 1) << "the first instance could not take the lock";
-
+    shared.use(c.folder);
+    const InstanceLockOutcome outcome = takeSingleInstanceLock();
+    EXPECT_EQ(outcome.state, InstanceLock::Unusable);
+    EXPECT_TRUE(outcome.reason.startsWith(c.reason)) << outcome.reason.toStdString();
+    const QString text = instanceLockUnusableText(c.folder, outcome.reason);
+    EXPECT_TRUE(text.contains('"' + c.folder + '"')) << text.toStdString();
     seam->clear();
-    seam->answerMessage(Answer::OK, kSingleInstanceText);
+    seam->answerMessage(Answer::OK, text);
     EXPECT_THROW(Main(QString()), ProcessEnded);
-    EXPECT_TRUE(seam->allAnswersUsed());
-
-    // Once the first has ended, however it ended, the lock is free again.
-    ::kill(first, SIGKILL);
-    ::waitpid(first, nullptr, 0);
-    EXPECT_FALSE(previousInstanceRunning());
+    EXPECT_TRUE(seam->allAnswersUsed()) << seam->messages().join('\n').toStdString();
+    EXPECT_TRUE(seam->formsShown().isEmpty()) << "an unlocked start went on";
   }
+
+  // A folder the user can write and search but not read: the lock needs to
+  // read it. Played as another user, since root reads every folder.
+  if (::geteuid() != 0) return;
+  const QString unreadable = shared.fresh("unreadable");
+  ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0333), 0);
+  FirstInstance refused = lockInChild(true);
+  EXPECT_EQ(refused.takenAs, InstanceLock::Unusable);
+  EXPECT_TRUE(refused.reason.startsWith("the folder cannot be read")) << refused.reason.toStdString();
+  endChild(refused);
 }
 
 TEST_F(StartupTest, SwitchesAreFoundInAnyCaseAndInsideWords) {

@@ -10,6 +10,7 @@
 #include "platform/codeeditor.h"
 #include "platform/profile.h"
 #include "support/scriptedinteraction.h"
+#include "testerparts.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -19,6 +20,11 @@
 #include <QTimer>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace vxa {
 namespace {
@@ -54,16 +60,11 @@ public:
   }
 };
 
-// Types a line into the window's editor, the caret after its first
-// character, and presses Enter.
+// Types a line into the window's editor and presses Enter.
 void enterLine(QWidget* form, const QString& line) {
-  CodeEditor& editor = static_cast<frmImmediateMode*>(form)->txtImmediate();
-  editor.setText(line, false);
-  editor.setCaretPosition(0, 1);
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-  QApplication::sendEvent(&editor, &press);
+  test::enterImmediateLine(form, line);
   // Enter is handled as usual after the line ran: the line is split.
-  EXPECT_EQ(editor.lineCount(), 2);
+  EXPECT_EQ(static_cast<frmImmediateMode*>(form)->txtImmediate().lineCount(), 2);
 }
 
 class ImmediateWindowTest : public ::testing::Test {
@@ -119,6 +120,118 @@ TEST_F(ImmediateWindowTest, NeitherThinkingNorAnEndlessStatementHoldsTheRun) {
   EXPECT_TRUE(lines[2].startsWith(kImmediateErrorPrefix));
   EXPECT_EQ(lines[4], "[DumpText] 41");
   EXPECT_EQ(lines[5], "[DumpText] after 41");
+}
+
+// Stops a call that is still running after a long wait, so a limit that
+// never fires fails the test ("was stopped") instead of hanging it.
+class LastResort {
+public:
+  explicit LastResort(ScriptEngine& engine)
+      : thread_([this, &engine] {
+          std::unique_lock lock(mutex_);
+          if (!done_.wait_for(lock, std::chrono::seconds(15), [this] { return finished_; })) engine.interrupt();
+        }) {}
+  ~LastResort() {
+    {
+      std::lock_guard lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_all();
+    thread_.join();
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  std::thread thread_;
+};
+
+// A statement typed at a break is timed alone, with the run's whole limit
+// of its own (1.2 s here), however little the run has left. The run's
+// clock stands meanwhile: afterwards the run has what it had at the break,
+// neither used up by the statements nor renewed. A statement stopped at
+// its limit ends only itself: the statements after it, the run's own
+// errors and the run's own limit are told as without it.
+TEST_F(ImmediateWindowTest, AStatementAtABreakIsTimedAloneAndTheRunGoesOnAsItWas) {
+  struct Case {
+    const char* name;
+    QString body;  // the phrase, after a busy(ms) helper
+    QStringList typed;
+    QStringList shown;       // lines the pane shows, in order
+    QStringList notShown;    // texts no line may hold
+    QString runError;        // what the run fails with ("" when it ends)
+    int runErrorLine = 0;
+  };
+  const QString limitText = "ran longer than its time limit of 1.2 seconds";
+  const Case cases[] = {
+      {"a statement longer than the run has left runs to its end",
+       "busy(600); FunctionBreak(); busy(300); DumpText('after');",
+       {"busy(900); DumpText('statement done')"},
+       {"[DumpText] statement done", "[DumpText] after"},
+       {kImmediateErrorPrefix},
+       {}},
+      {"the run's time left is not renewed by the break",
+       "busy(600); FunctionBreak(); busy(900); DumpText('after');",
+       {"busy(100)"},
+       {"[BREAK]"},
+       {"[DumpText] after", kImmediateErrorPrefix},
+       limitText},
+      {"a stopped statement ends only itself",
+       "__c = 7; FunctionBreak();\nthrow new Error('AFTER-BREAK-ERR');",
+       {"while (1);", "?__c", "nosuch()", "?__c + 1"},
+       {kImmediateErrorPrefix + "The script " + limitText + " and was stopped", "[DumpText] 7",
+        "[DumpText] 8"},
+       {},
+       "AFTER-BREAK-ERR",
+       4},
+      {"the run's own limit ends the run after a stopped statement",
+       "FunctionBreak(); for (;;) {}",
+       {"while (1);"},
+       {"[BREAK]"},
+       {},
+       limitText},
+  };
+  host_.engine().setTimeLimit(1200);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_.lines.clear();
+    ASSERT_TRUE(host_.engine().addCode("function busy(ms) { var s = Date.now(); while (Date.now() - s < ms) {} }\n"
+                                       "function Timed() {\n" + c.body + "\n}"));
+    seam_->answerForm([&](QWidget* form) {
+      for (const QString& line : c.typed) test::enterImmediateLine(form, line);
+    });
+    QString error;
+    int line = 0;
+    {
+      LastResort resort(host_.engine());
+      try {
+        host_.engine().run("Timed");
+      } catch (const ScriptFailure& failure) {
+        error = failure.error().description;
+        line = failure.error().line;
+      }
+    }
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    const QStringList lines = texts();
+    const QString all = lines.join('|');
+    qsizetype from = 0;
+    for (const QString& shown : c.shown) {
+      const qsizetype at = lines.indexOf(shown, from);
+      EXPECT_GE(at, 0) << shown.toStdString() << " in " << all.toStdString();
+      from = at + 1;
+    }
+    for (const QString& text : c.notShown) EXPECT_FALSE(all.contains(text)) << all.toStdString();
+    // The one error line of a stopped statement is the statement's; a
+    // statement's own failure is told as itself.
+    EXPECT_LE(all.count(limitText), c.typed.contains("while (1);") ? 1 : 0) << all.toStdString();
+    if (c.runError.isEmpty()) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_TRUE(error.contains(c.runError)) << error.toStdString();
+      if (c.runErrorLine) EXPECT_EQ(line, c.runErrorLine);
+    }
+  }
 }
 
 // Stored as a strip on the right and bottom of the 800 x 800 screen, it

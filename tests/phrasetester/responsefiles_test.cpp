@@ -11,6 +11,7 @@
 #include "testerparts.h"
 
 #include <QComboBox>
+#include <QTextEdit>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,10 +34,18 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
+// Every control character is refused alike, C0, DEL and C1 (NEL among
+// them), at both ends of each range; the characters just past them stand.
 TEST(ResponseNames, OnlyPlainNamesBecomeFolders) {
   for (const char* good : {"MainMenu", "Play Balance", "x.y", "Ünïcode"}) EXPECT_TRUE(isPlainResponseName(good)) << good;
   for (const char* bad : {"", "a/b", "a\\b", "..", "a..b", "tab\there", "line\nbreak", "del\x7f"})
     EXPECT_FALSE(isPlainResponseName(bad)) << bad;
+  for (char16_t c : {0x01, 0x1F, 0x7F, 0x80, 0x85, 0x9F}) {
+    const QString name = "a" + QString(QChar(c)) + "b.txt";
+    EXPECT_FALSE(isPlainResponseName(name)) << int(c);
+    EXPECT_FALSE(isPlainResponseName(QString(QChar(c)))) << int(c);
+  }
+  for (char16_t c : {0x20, 0x7E, 0xA0, 0xA1}) EXPECT_TRUE(isPlainResponseName("a" + QString(QChar(c)) + "b.txt")) << int(c);
   EXPECT_EQ(responsePhraseFolder("/r/", "Conv", "Phrase"), "/r/Conv/Phrase");
   EXPECT_FALSE(responsePhraseFolder("/r/", "", "Phrase"));
   EXPECT_FALSE(responsePhraseFolder("/r/", "Conv", "../../etc"));
@@ -94,6 +103,46 @@ TEST(ResponseWrite, ReplacesTheFileWhole) {
   QDir().mkpath(dir.filePath("folder.txt"));
   EXPECT_TRUE(writeFileReplacing(dir.filePath("folder.txt"), "x"));
   EXPECT_TRUE(QFileInfo(dir.filePath("folder.txt")).isDir());
+}
+
+QStringList entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// Files that belong together are replaced all or none: when the second
+// cannot be placed (its name is longer than a file name may be, or a folder
+// stands where it goes), the first is as it was, and no temporary is left.
+TEST(ResponseWrite, APairIsReplacedWholeOrNotAtAll) {
+  struct Case {
+    const char* name;
+    bool firstExisted;
+    QString second;
+    bool secondIsFolder;
+  };
+  const QString tooLong = QString(256, u'o');
+  for (const Case& c : {Case{"old first, second too long", true, tooLong, false},
+                        Case{"no first, second too long", false, tooLong, false},
+                        Case{"old first, second a folder", true, "d.txt.OUT", true}}) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString first = dir.filePath("d.txt");
+    if (c.firstExisted) writeBytes(first, "old");
+    if (c.secondIsFolder) QDir().mkpath(dir.filePath(c.second));
+    const QStringList before = entries(dir.path());
+    EXPECT_TRUE(writeFilesReplacing({{first, "new"}, {dir.filePath(c.second), "new partner"}}));
+    EXPECT_EQ(entries(dir.path()), before);
+    if (c.firstExisted) EXPECT_EQ(fileBytes(first), "old");
+  }
+  // Both placed: the new bytes under both names, the old file's mode kept.
+  QTemporaryDir dir;
+  writeBytes(dir.filePath("d.txt"), "old");
+  QFile::setPermissions(dir.filePath("d.txt"), QFile::ReadOwner | QFile::ReadGroup);
+  EXPECT_FALSE(writeFilesReplacing({{dir.filePath("d.txt"), "new"}, {dir.filePath("d.txt.OUT"), "out"}}));
+  EXPECT_EQ(entries(dir.path()), QStringList({"d.txt", "d.txt.OUT"}));
+  EXPECT_EQ(fileBytes(dir.filePath("d.txt")), "new");
+  EXPECT_EQ(fileBytes(dir.filePath("d.txt.OUT")), "out");
+  const QFileDevice::Permissions ownerGroupOther(0x7077);
+  EXPECT_EQ(QFileInfo(dir.filePath("d.txt")).permissions() & ownerGroupOther, QFile::ReadOwner | QFile::ReadGroup);
 }
 
 // The tester window over a phrase of its own that greets a name property.
@@ -213,6 +262,94 @@ TEST_F(ResponseFileWindow, SaveRefusesANameWhoseFileOrPartnerCannotBeWritten) {
   w_->cmdSavePropBag_Click();
   EXPECT_EQ(fileBytes(folder() + "/" + longest), encodeResponseRows({{"Name", "Ann", "STRING"}}));
   EXPECT_TRUE(QFileInfo(expectedOutputPath(folder() + "/" + longest)).isFile());
+}
+
+// Every name whose pair fits the file system is saved and overwritten
+// whole, at and around the lengths where a temporary named after the
+// target would no longer fit (a name of 245 bytes and more); the names
+// whose partner would not fit are refused before anything is written, one
+// counted in bytes of two-byte characters too.
+TEST_F(ResponseFileWindow, EveryNameThatFitsIsSavedAndOverwrittenWithItsPartner) {
+  struct Case {
+    QString name;
+    bool fits;
+  };
+  const auto ofBytes = [](int bytes) { return QString(bytes - 4, u'x') + ".txt"; };
+  const QString e(QChar(0xE9));
+  for (const Case& c : {Case{ofBytes(244), true}, Case{ofBytes(245), true}, Case{ofBytes(248), true},
+                        Case{ofBytes(251), true}, Case{ofBytes(252), false}, Case{e.repeated(123) + ".txt", true},
+                        Case{e.repeated(124) + ".txt", false}}) {
+    const QString path = folder() + "/" + c.name;
+    SCOPED_TRACE(QString("%1 bytes").arg(QFile::encodeName(c.name).size()).toStdString());
+    w_->tester().bag().ClearProps();
+    w_->tester().bag().AddProp("Name", "Ann", "STRING");
+    seam_->answerInput(c.name);
+    if (!c.fits) seam_->answerMessage(Answer::OK, unsafeResponseFileNameText(c.name));
+    w_->cmdSavePropBag_Click();
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    if (!c.fits) {
+      EXPECT_FALSE(QFileInfo::exists(path));
+      continue;
+    }
+    w_->tester().bag().AddProp("Name", "Bob", "STRING");
+    w_->tester().bag().AddProp("Count", "2", "LONG");
+    test::txtOutput(*w_).setPlainText("Hello Bob");
+    seam_->answerInput(c.name);
+    seam_->answerMessage(Answer::Yes, path + " exists, overwrite?");
+    w_->cmdSavePropBag_Click();
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    EXPECT_EQ(fileBytes(path), encodeResponseRows({{"Name", "Bob", "STRING"}, {"Count", "2", "LONG"}}));
+    EXPECT_EQ(readDefaultText(expectedOutputPath(path)), "Hello Bob");
+    EXPECT_EQ(entries(folder()), QStringList({c.name, c.name + ".OUT"}));
+    QFile::remove(path);
+    QFile::remove(expectedOutputPath(path));
+  }
+}
+
+// A ".OUT" file is a response file of its own too: saving a name whose
+// partner alone exists asks about that file, No leaves it and writes
+// nothing, Yes replaces it with the pair.
+TEST_F(ResponseFileWindow, SavingOverAPartnerAloneAsksFirst) {
+  const QString path = folder() + "/x.txt";
+  writeBytes(expectedOutputPath(path), encodeResponseRows({{"Name", "Own", "STRING"}}));
+  w_->tester().bag().AddProp("Name", "Ann", "STRING");
+  seam_->answerInput(QString("x.txt"));
+  seam_->answerMessage(Answer::No, expectedOutputPath(path) + " exists, overwrite?");
+  w_->cmdSavePropBag_Click();
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  EXPECT_EQ(entries(folder()), QStringList{"x.txt.OUT"});
+  EXPECT_EQ(fileBytes(expectedOutputPath(path)), encodeResponseRows({{"Name", "Own", "STRING"}}));
+
+  seam_->answerInput(QString("x.txt"));
+  seam_->answerMessage(Answer::Yes, expectedOutputPath(path) + " exists, overwrite?");
+  w_->cmdSavePropBag_Click();
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  EXPECT_EQ(fileBytes(path), encodeResponseRows({{"Name", "Ann", "STRING"}}));
+  EXPECT_EQ(readDefaultText(expectedOutputPath(path)), "");
+}
+
+// A control character of any range in a typed name is refused, at Save and
+// in the chooser, and nothing is written.
+TEST_F(ResponseFileWindow, AControlCharacterInATypedNameIsRefused) {
+  writeBytes(folder() + "/a.txt", encodeResponseRows({{"Name", "Al", "STRING"}}));
+  w_->tester().bag().AddProp("Name", "Ann", "STRING");
+  for (char16_t c : {0x09, 0x7F, 0x80, 0x85, 0x9F}) {
+    const QString name = "x" + QString(QChar(c)) + ".txt";
+    SCOPED_TRACE(int(c));
+    seam_->answerInput(name);
+    seam_->answerMessage(Answer::OK, unsafeResponseFileNameText(name));
+    w_->cmdSavePropBag_Click();
+    seam_->answerForm([&](QWidget* form) {
+      auto* chooser = static_cast<frmLoadResponseFile*>(form);
+      chooser->cmbScripts().setEditText(name);
+      chooser->cmdSelect_Click();
+      chooser->cmdCancel_Click();
+    });
+    seam_->answerMessage(Answer::OK, unsafeResponseFileNameText(name));
+    w_->cmdLoadPropBag_Click();
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    EXPECT_EQ(entries(folder()), QStringList{"a.txt"});
+  }
 }
 
 // The chooser's box takes typing too: a typed path is refused and the

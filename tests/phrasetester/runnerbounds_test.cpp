@@ -218,6 +218,35 @@ TEST_F(HugeValueWindow, TheTimeLimitLeavesOutTheUsersTimeAtABox) {
   }
 }
 
+// Through the runner: a statement typed at a break is timed alone with a
+// whole limit of its own (longer than the run has left), and one stopped
+// at its limit ends only itself: the statements after it and the run's
+// own error are told as without it. (A stop after 20 s keeps a missed
+// limit from hanging the test.)
+TEST_F(HugeValueWindow, AStatementAtABreakIsTimedAloneAndAStoppedOneEndsOnlyItself) {
+  auto w = open("__c = 7; var s = Date.now(); while (Date.now() - s < 600) {} FunctionBreak(); "
+                "throw new Error('AFTER-BREAK-ERR');");
+  w->tester().engine().setTimeLimit(1000);
+  seam_->answerForm([](QWidget* form) {
+    test::enterImmediateLine(form, "var t = Date.now(); while (Date.now() - t < 700) {} myLog('long one done')");
+    test::enterImmediateLine(form, "while (1);");
+    test::enterImmediateLine(form, "?__c");
+    test::enterImmediateLine(form, "myLog('c=' + __c)");
+    test::enterImmediateLine(form, "nosuch()");
+  });
+  QTimer::singleShot(20000, w.get(), [&w] { test::menuItem(*w, "mnuStopRun").trigger(); });
+  const QString output = run(*w);
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  const QString limit = "ran longer than its time limit of 1 seconds";
+  EXPECT_TRUE(output.contains("\nlong one done\n")) << output.toStdString();
+  EXPECT_TRUE(output.contains("while (1);\n[IMMEDIATE] error: The script " + limit)) << output.toStdString();
+  EXPECT_EQ(output.count(limit), 1) << output.toStdString();
+  EXPECT_TRUE(output.contains("DumpText (__c );\n[IMMEDIATE] myLog")) << output.toStdString();
+  EXPECT_TRUE(output.contains("\nc=7\n")) << output.toStdString();
+  EXPECT_TRUE(output.contains("[IMMEDIATE] error: nosuch is not defined\n")) << output.toStdString();
+  EXPECT_TRUE(output.endsWith(kScriptErrorPrefix + "AFTER-BREAK-ERR on line 3\n")) << output.toStdString();
+}
+
 // A phrase that only logs spends nearly all its time in the window's
 // answers (here each line takes the pane 50 ms), not in itself: the limit
 // counts that work as the run's, so the flood ends at the limit. (A stop

@@ -1,6 +1,7 @@
 #pragma once
 // The tester window's panes, menu items and toolbar buttons, found by their
 // object names as assistive tools and black-box tests find them.
+#include "phrasetester/frmImmediateMode.h"
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
@@ -51,6 +52,16 @@ inline void pressKey(QWidget& focus, Qt::Key key, Qt::KeyboardModifiers modifier
   if (qt_sendShortcutOverrideEvent(&focus, 0, key, modifiers, text, false, 1)) return;
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
   QCoreApplication::sendEvent(&focus, &press);
+}
+
+// Types a line into a break's immediate window, the caret after its first
+// character, and presses Enter: the line runs.
+inline void enterImmediateLine(QWidget* form, const QString& line) {
+  CodeEditor& editor = static_cast<phrasetester::frmImmediateMode*>(form)->txtImmediate();
+  editor.setText(line, false);
+  editor.setCaretPosition(0, 1);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QCoreApplication::sendEvent(&editor, &press);
 }
 
 }  // namespace vxa::test

@@ -225,11 +225,12 @@ void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
 class CodeEditorAccessibleTextTest : public CodeEditorAccessibleTest, public testing::WithParamInterface<TextCase> {
 protected:
-  // The top of the row the editor draws a line in, on the screen.
-  int rowTop(int line) {
+  // The top left of the row the editor draws a line in, on the screen.
+  QPoint rowStart(int line) {
     const long start = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const int x = int(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, start));
     const int y = int(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, start));
-    return editor.viewport()->mapToGlobal(QPoint(0, y)).y();
+    return editor.viewport()->mapToGlobal(QPoint(x, y));
   }
 };
 
@@ -241,7 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"Mixed", QStringLiteral("a\r\nb\nc\rd\n\re\r\n")},
                     TextCase{"CrLfOutsideBmp", QStringLiteral("\U0001F600 one\r\n\U0001D11Ex\r\n\U0001F600\U0001F601\r\n")},
                     TextCase{"LfOutsideBmp", QStringLiteral("x\U0001F600\ny \U0001D11E\U0001D11E z\n\U0001F601")},
-                    TextCase{"MixedBmp", QStringLiteral("\u00e9\u20ac\u00fc\r\n\u00df\n\u4e2d\r\u6587")}),
+                    TextCase{"MixedBmp", QStringLiteral("\u00e9\u20ac\u00fc\r\n\u00df\n\u4e2d\r\u6587")},
+                    TextCase{"CrCrLf", QStringLiteral("first\r\r\nsecond\r\r\n")},
+                    TextCase{"LfCr", QStringLiteral("first\n\rsecond\n\r")},
+                    TextCase{"LineEndsFirst", QStringLiteral("\r\n\n\r\r\nx")}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST_P(CodeEditorAccessibleTextTest, EveryCharacterHasAnOffsetAndABoxOnItsLine) {
@@ -252,7 +256,11 @@ TEST_P(CodeEditorAccessibleTextTest, EveryCharacterHasAnOffsetAndABoxOnItsLine) 
   ASSERT_EQ(textOf().characterCount(), count);
   EXPECT_EQ(textOf().text(0, count), text);
 
+  // Each character's box lies on its line's row, the first at the row's
+  // start and each next one just after the one before: the LF of a CR LF
+  // after its CR.
   int line = 0;
+  QRect before;
   for (int i = 0; i < count; ++i) {
     SCOPED_TRACE(testing::Message() << "offset " << i);
     EXPECT_EQ(textOf().text(i, i + 1), characters[i]);
@@ -261,9 +269,15 @@ TEST_P(CodeEditorAccessibleTextTest, EveryCharacterHasAnOffsetAndABoxOnItsLine) 
     EXPECT_EQ(std::pair(start, end), std::pair(i, i + 1));
     const QRect box = textOf().characterRect(i);
     EXPECT_GT(box.width(), 0);
-    EXPECT_EQ(box.top(), rowTop(line));
+    EXPECT_EQ(box.top(), rowStart(line).y());
+    EXPECT_EQ(box.left(), before.isNull() ? rowStart(line).x() : before.right() + 1);
+    EXPECT_EQ(textOf().offsetAtPoint(box.center()), i);
+    before = box;
     const bool crOfCrLf = characters[i] == QLatin1String("\r") && i + 1 < count && characters[i + 1] == QLatin1String("\n");
-    if ((characters[i] == QLatin1String("\r") && !crOfCrLf) || characters[i] == QLatin1String("\n")) ++line;
+    if ((characters[i] == QLatin1String("\r") && !crOfCrLf) || characters[i] == QLatin1String("\n")) {
+      ++line;
+      before = QRect();
+    }
   }
 }
 
@@ -282,6 +296,44 @@ TEST_P(CodeEditorAccessibleTextTest, CaretAndSelectionLandOnEveryOffset) {
     int start = -1, end = -1;
     textOf().selection(0, &start, &end);
     EXPECT_EQ(std::pair(start, end), std::pair(i, i + 1));
+  }
+}
+
+// A line end lies where its line's text ends, however long the line: its
+// CR just after the last character, its LF just after the CR, on the
+// line's row; the next line starts on the row below.
+TEST_F(CodeEditorAccessibleTest, ALineEndLiesJustAfterItsLinesText) {
+  const struct {
+    const char* name;
+    QString line;
+  } lines[] = {
+      {"a short line", QStringLiteral("abc")},
+      {"a line far past the right edge", QString(3000, QLatin1Char('x'))},
+      {"a line of characters outside the BMP", QStringLiteral("\U0001F600").repeated(50)},
+  };
+  for (const auto& c : lines) {
+    SCOPED_TRACE(c.name);
+    for (const QString& ending : {QStringLiteral("\r\n"), QStringLiteral("\r"), QStringLiteral("\n")}) {
+      SCOPED_TRACE(ending == QLatin1String("\r\n") ? "CR LF" : ending == QLatin1String("\r") ? "CR" : "LF");
+      editor.setText(c.line + ending + QStringLiteral("next"));
+      const int last = int(c.line.toUcs4().size()) - 1;
+      const QRect lastCharacter = textOf().characterRect(last);
+      QRect before = lastCharacter;
+      for (int i = last + 1; i <= last + int(ending.size()); ++i) {
+        SCOPED_TRACE(testing::Message() << "offset " << i);
+        const QRect box = textOf().characterRect(i);
+        EXPECT_EQ(box.top(), lastCharacter.top());
+        EXPECT_EQ(box.left(), before.right() + 1);
+        EXPECT_GT(box.width(), 0);
+        EXPECT_EQ(textOf().offsetAtPoint(box.center()), i);
+        before = box;
+      }
+      // Past the line end is no character.
+      EXPECT_EQ(textOf().offsetAtPoint(before.center() + QPoint(before.width(), 0)), -1);
+      const QRect next = textOf().characterRect(last + 1 + int(ending.size()));
+      EXPECT_EQ(next.top(), lastCharacter.bottom() + 1);
+      EXPECT_EQ(next.left(), textOf().characterRect(0).left());
+    }
   }
 }
 

@@ -1,15 +1,19 @@
 // The real seam's boxes: a question with a Cancel button beside its Yes and
 // No answers Cancel to Escape and to the close button alike, so a question a
 // run asks can always be left; every box fits its screen with its buttons in
-// view, however long its text; and a key pressed while a box is being made
-// is the box's.
+// view, however long its text; a key pressed while a box is being made
+// is the box's; assistive tools hear a message box as an alert; and a box
+// widened for its title keeps its text in place.
 #include "platform/qtinteraction.h"
+#include "support/qtprinters.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +23,11 @@
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <qpa/qwindowsysteminterface.h>
+#include <vector>
 
 using namespace vxa;
 
@@ -393,6 +401,214 @@ TEST(QtInteraction, AnEscapePressedWhileTheBoxIsMadeLeavesIt) {
     waited.restart();
     while (QGuiApplication::focusWindow() != owner.windowHandle() && waited.elapsed() < 5000)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+}
+
+// --- What assistive tools know of a box ------------------------------------------
+
+// Turns the platform's accessibility on for a while, as a screen reader
+// does, and keeps the alerts it is sent: the box, its role and its text at
+// that moment.
+class AlertsHeard {
+public:
+  struct Alert {
+    QObject* box;
+    QAccessible::Role role;
+    QString name, value;
+  };
+
+  AlertsHeard() {
+    heard_ = &alerts;
+    previous_ = QAccessible::installUpdateHandler(&hear);
+    platform().setActive(true);
+  }
+  ~AlertsHeard() {
+    platform().setActive(false);
+    QAccessible::installUpdateHandler(previous_);
+    heard_ = nullptr;
+  }
+
+  std::vector<Alert> alerts;
+
+private:
+  static QPlatformAccessibility& platform() { return *QGuiApplicationPrivate::platformIntegration()->accessibility(); }
+  static void hear(QAccessibleEvent* event) {
+    if (event->type() != QAccessible::Alert || !heard_) return;
+    QAccessibleInterface* box = event->accessibleInterface();
+    heard_->push_back({event->object(), box ? box->role() : QAccessible::NoRole,
+                       box ? box->text(QAccessible::Name) : QString(), box ? box->text(QAccessible::Value) : QString()});
+  }
+
+  static inline std::vector<Alert>* heard_ = nullptr;
+  QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+// The names of an interface's descendants of a role, in the order a tool
+// walks them.
+QStringList namesOf(QAccessibleInterface& parent, QAccessible::Role role) {
+  QStringList names;
+  for (int i = 0; i < parent.childCount(); ++i) {
+    QAccessibleInterface* child = parent.child(i);
+    if (!child) continue;
+    if (child->role() == role) names << child->text(QAccessible::Name);
+    names << namesOf(*child, role);
+  }
+  return names;
+}
+
+// A message or question box is an alert, as the toolkit's message box it
+// stands in for was, and says so as it appears; an input box is a dialog.
+// Either is named by its title and carries its text; its label is named by
+// the text and its buttons by their captions.
+TEST(QtInteraction, MessageAndQuestionBoxesAreAlertsAndInputBoxesDialogs) {
+  const QString password = QStringLiteral("Error 68 (The server did not accept the password) in procedure Connect");
+  const struct {
+    const char* name;
+    bool input;
+    Buttons buttons;
+    Icon icon;
+    QStringList buttonNames;
+  } cases[] = {
+      {"information", false, Buttons::OK, Icon::Information, {"OK"}},
+      {"warning", false, Buttons::OK, Icon::Exclamation, {"OK"}},
+      {"error", false, Buttons::OK, Icon::Critical, {"OK"}},
+      {"no icon", false, Buttons::OK, Icon::None, {"OK"}},
+      {"yes/no", false, Buttons::YesNo, Icon::Question, {"Yes", "No"}},
+      {"yes/no/cancel", false, Buttons::YesNoCancel, Icon::Question, {"Yes", "No", "Cancel"}},
+      {"ok/cancel", false, Buttons::OKCancel, Icon::Exclamation, {"OK", "Cancel"}},
+      {"retry/cancel", false, Buttons::RetryCancel, Icon::Critical, {"Retry", "Cancel"}},
+      {"input box", true, Buttons::OKCancel, Icon::None, {"OK", "Cancel"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString text = c.input ? QStringLiteral("Account number: ") : password;
+    const QString title = QStringLiteral("Login - vxa1");
+    AlertsHeard heard;
+    QObject* shownBox = nullptr;
+    BoxWatch watch([&](QDialog& box) {
+      shownBox = &box;
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+      ASSERT_NE(accessible, nullptr);
+      EXPECT_EQ(accessible->role(), c.input ? QAccessible::Dialog : QAccessible::AlertMessage);
+      EXPECT_EQ(accessible->text(QAccessible::Name), title);
+      EXPECT_EQ(accessible->text(QAccessible::Description), text);
+      EXPECT_EQ(accessible->text(QAccessible::Value), c.input ? QString() : text);
+      EXPECT_EQ(namesOf(*accessible, QAccessible::StaticText), QStringList{text});
+      QStringList buttons = namesOf(*accessible, QAccessible::PushButton);
+      for (QString& name : buttons) name.remove(u'&');
+      buttons.sort();
+      QStringList expected = c.buttonNames;
+      expected.sort();
+      EXPECT_EQ(buttons, expected);
+      if (c.input) EXPECT_EQ(namesOf(*accessible, QAccessible::EditableText), QStringList{text.trimmed()});
+    });
+    QtInteraction seam;
+    if (c.input)
+      seam.input(text, title, QString());
+    else
+      seam.message({text, title, c.buttons, c.icon});
+    ASSERT_TRUE(watch.seen);
+    // Shown, a message box is announced once, with its text; an input box
+    // is not an alert.
+    if (c.input) {
+      EXPECT_TRUE(heard.alerts.empty());
+    } else {
+      ASSERT_EQ(heard.alerts.size(), 1u);
+      EXPECT_EQ(heard.alerts[0].box, shownBox);
+      EXPECT_EQ(heard.alerts[0].role, QAccessible::AlertMessage);
+      EXPECT_EQ(heard.alerts[0].name, title);
+      EXPECT_EQ(heard.alerts[0].value, text);
+    }
+  }
+}
+
+// A box with no title is named by its text, and a long text is known by
+// what the box shows of it, the note of what was left out included.
+TEST(QtInteraction, ABoxIsKnownByTheTextItShows) {
+  const QString longText = QStringLiteral("Shipped on time ").repeated(20000);
+  for (const QString& text : {QStringLiteral("Shipped?"), longText}) {
+    SCOPED_TRACE(text.size());
+    AlertsHeard heard;
+    QString shown;
+    BoxWatch watch([&](QDialog& box) {
+      shown = textLabel(box)->text();
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+      EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
+      EXPECT_EQ(accessible->text(QAccessible::Name), shown);
+      EXPECT_EQ(accessible->text(QAccessible::Value), shown);
+    });
+    QtInteraction seam;
+    seam.message({text, QString(), Buttons::YesNo, Icon::Question});
+    ASSERT_TRUE(watch.seen);
+    if (text.size() > 1000) EXPECT_TRUE(shown.contains(QStringLiteral(" more characters not shown]")));
+    ASSERT_EQ(heard.alerts.size(), 1u);
+    EXPECT_EQ(heard.alerts[0].value, shown);
+  }
+}
+
+// --- Where a box puts its text ---------------------------------------------------
+
+// A box made wider for its title keeps its icon and its text where a box
+// with a short title has them: the text at its margin beside the icon, the
+// room the title took beyond the text.
+TEST(QtInteraction, ABoxWidenedForItsTitleKeepsItsTextInPlace) {
+  enum Kind { Message, Input };
+  const struct {
+    const char* name;
+    Kind kind;
+    Buttons buttons;
+    Icon icon;
+  } kinds[] = {
+      {"yes/no with its icon", Message, Buttons::YesNo, Icon::Question},
+      {"yes/no without an icon", Message, Buttons::YesNo, Icon::None},
+      {"yes/no/cancel", Message, Buttons::YesNoCancel, Icon::Question},
+      {"information", Message, Buttons::OK, Icon::Information},
+      {"error", Message, Buttons::OK, Icon::Critical},
+      {"ok/cancel", Message, Buttons::OKCancel, Icon::Exclamation},
+      {"retry/cancel without an icon", Message, Buttons::RetryCancel, Icon::None},
+      {"input box", Input, Buttons::OKCancel, Icon::None},
+  };
+  // Where a box lays out its parts for one title.
+  struct Places {
+    int boxWidth = 0;
+    QRect label, icon;
+    QString text;
+  };
+  auto placesFor = [](const auto& kind, const QString& title) {
+    Places places;
+    BoxWatch watch([&](QDialog& box) {
+      const QLabel* label = textLabel(box);
+      places = {box.width(), label->geometry(), {}, label->text()};
+      for (const QLabel* other : box.findChildren<QLabel*>())
+        if (!other->pixmap().isNull()) {
+          places.icon = other->geometry();
+          // The icon is as wide as its picture.
+          EXPECT_EQ(other->width(), qRound(other->pixmap().deviceIndependentSize().width()));
+        }
+      // The text is drawn from the label's left, the label at the box's
+      // margin or the layout's spacing after the icon.
+      EXPECT_TRUE(label->alignment() & Qt::AlignLeft);
+      const auto& grid = static_cast<const QGridLayout&>(*box.layout());
+      EXPECT_EQ(label->x(), places.icon.isNull() ? grid.contentsMargins().left()
+                                                 : places.icon.right() + 1 + grid.horizontalSpacing());
+    });
+    QtInteraction seam;
+    if (kind.kind == Input)
+      seam.input(QStringLiteral("Shipped?"), title, QString());
+    else
+      seam.message({QStringLiteral("Shipped?"), title, kind.buttons, kind.icon});
+    EXPECT_TRUE(watch.seen);
+    return places;
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const Places narrow = placesFor(kind, QStringLiteral("Q"));
+    const Places wide = placesFor(kind, QStringLiteral("GetPropBool - ShippedOnTimeForEveryOrderOfTheMonth"));
+    ASSERT_GT(wide.boxWidth, narrow.boxWidth + 100) << "the title does not widen the box";
+    EXPECT_EQ(wide.text, narrow.text);
+    EXPECT_EQ(wide.label.topLeft(), narrow.label.topLeft());
+    EXPECT_EQ(wide.icon, narrow.icon);
+    EXPECT_EQ(kind.icon != Icon::None, !wide.icon.isNull());
   }
 }
 

@@ -77,29 +77,27 @@ public:
 
 private:
   // One call to the IDE; requests it makes meanwhile (statements typed at
-  // a break) are served before its answer comes. The clock of the limit
-  // stands while the call waits, except while such a request runs phrase
-  // code; the answer then says how long the IDE's boxes and forms waited
-  // for the user, and the rest of the wait (the IDE's work, drawing, the
-  // messages between us) is counted as the run's, as the IDE counts it.
+  // a break) are served before its answer comes, each timed alone by the
+  // engine with a limit of its own. The clock of the limit stands while the
+  // call waits; the answer then says how long the IDE's boxes and forms
+  // waited for the user, and the rest of the wait (the IDE's work, drawing,
+  // the messages between us) less the requests served is counted as the
+  // run's, as the IDE counts it.
   QVariant callIDE(const QString& method, const QVariantList& arguments) {
     if (!channel_.write({int(Frame::HostCall), method, arguments}))
       throw phrasetester::HostCallRefused(errnum::kInvalidCall,
                                           overTheBoundText(QStringLiteral("The host call ") + method));
     QElapsedTimer waiting;
     waiting.start();
-    qint64 servedNs = 0;  // requests served meanwhile, their time counted as it ran
-    std::optional<ScriptEngine::WatchdogPause> pause;
-    pause.emplace(engine_);
+    qint64 servedNs = 0;  // requests served meanwhile: timed on their own, not the run's
+    const ScriptEngine::WatchdogPause pause(engine_);
     while (auto frame = channel_.take()) {
       const Frame kind = Frame(frame->value(0).toInt());
       if (kind == Frame::Request) {
-        pause.reset();
         QElapsedTimer serving;
         serving.start();
         answer(*frame);
         servedNs += serving.nsecsElapsed();
-        pause.emplace(engine_);
       } else if (kind == Frame::HostReply) {
         const qint64 usersNs = frame->value(4).toLongLong() * 1000000;
         charge(waiting.nsecsElapsed() - usersNs - servedNs);
@@ -124,7 +122,6 @@ private:
   void answer(const QVariantList& frame) {
     const QString method = frame.value(1).toString();
     const QVariantList a = frame.value(2).toList();
-    const bool nested = engine_.busy();
     host_.apply(frame.value(3), exts_);
     QVariant result;
     bool failed = false;
@@ -134,9 +131,6 @@ private:
     } catch (const ScriptFailure& failure) {
       failed = true;
       error = failure.error();
-      // A statement typed at a break that was stopped must not end the run
-      // that waits at the break.
-      if (nested && error.number == kScriptErrorStopped) engine_.clearInterrupt();
     } catch (const std::exception& e) {
       failed = true;
       error = {kScriptErrorThrown, QString::fromLocal8Bit(e.what()), {}, 0};
