@@ -29,6 +29,8 @@ namespace vxa {
 namespace {
 
 constexpr int kDWordType = 4;
+// The size the controls are laid out for at least, inside the frame.
+constexpr double kLeastWidth = 6225, kLeastHeight = 2190;
 const QColor kFileNameColour(0, 0, 255);
 
 ProcedureName where(const char* procedure) {
@@ -228,14 +230,15 @@ void frmFileChangeHistory::mnuClearHistoryOlderThanToday_Click() {
 
 void frmFileChangeHistory::LoadSettings() {
   runStep(where("LoadSettings"), [&] {
-    const TwipsRect now = outerGeometryTwips(this);
-    auto value = [&](const char* name, double current) {
-      return GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QString::fromLatin1(name), kDWordType, qRound(current))
-          .toInt();
+    // Nothing stored keeps the fresh place below the main window's menus.
+    auto value = [&](const char* name) {
+      return GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QString::fromLatin1(name), kDWordType,
+                         kNothingStored)
+          .toDouble();
     };
-    restoreOuterGeometryTwips(this, {double(value("FileHistoryLeft", now.left)), double(value("FileHistoryTop", now.top)),
-                                     double(value("FileHistoryWidth", now.width)),
-                                     double(value("FileHistoryHeight", now.height))});
+    setLeastSizeTwips(this, kLeastWidth, kLeastHeight, SizeMeasure::Inside);
+    restoreOuterGeometryTwips(this, {value("FileHistoryLeft"), value("FileHistoryTop"), value("FileHistoryWidth"),
+                                     value("FileHistoryHeight")});
   });
 }
 
@@ -254,7 +257,7 @@ void frmFileChangeHistory::resizeEvent(QResizeEvent* event) {
   if (isMinimized()) return;
   runSilently([&] {
     const TwipsRect outer = geometryTwips(this);
-    const double w = std::max(6225.0, outer.width), h = std::max(2190.0, outer.height);
+    const double w = std::max(kLeastWidth, outer.width), h = std::max(kLeastHeight, outer.height);
     TwipsRect exit = geometryTwips(cmdExit_);
     exit.top = h - 900 - 225;
     exit.left = w - 1245;

@@ -5,6 +5,7 @@
 #include "platform/profile.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vxa::tailwick {
 namespace {
@@ -13,6 +14,13 @@ const QString kSection = QStringLiteral("Settings");
 
 const ProcedureName kLoad{QStringLiteral("LoadSettings"), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
 const ProcedureName kSave{QStringLiteral("SaveSettings"), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
+
+// No left stored: the window keeps its own place.
+constexpr double kNoLeft = std::numeric_limits<double>::quiet_NaN();
+
+// A stored place value as a whole number; past a whole number's range, the
+// design value.
+int wholeOr(double value, int design) { return fitsInLong(value) ? static_cast<int>(std::lround(value)) : design; }
 
 // The stored text as a whole number.
 int numberOf(const QString& text) { return static_cast<int>(std::lround(settingAsNumber(text))); }
@@ -32,13 +40,14 @@ void write(const char* key, const QString& value) {
 
 TailwickSettings readTailwickSettings() {
   TailwickSettings s;
-  runStep(kLoad, [&] {
-    const QString stored = GetSetting(kProgramTitle, kSection, QStringLiteral("Left"));
-    if (!stored.isNull()) s.left = numberOf(stored);
-  });
-  readNumber("Top", &s.top);
-  readNumber("Width", &s.width);
-  readNumber("Height", &s.height);
+  // The place is checked for range when the window takes it; a value that
+  // cannot be read is the design one, without a message.
+  const TwipsRect place = GetPlaceSetting(kProgramTitle, kSection, {"Left", "Top", "Width", "Height"},
+                                          {kNoLeft, double(s.top), double(s.width), double(s.height)});
+  if (fitsInLong(place.left)) s.left = static_cast<int>(std::lround(place.left));
+  s.top = wholeOr(place.top, s.top);
+  s.width = wholeOr(place.width, s.width);
+  s.height = wholeOr(place.height, s.height);
   runStep(kLoad, [&] {
     s.topMost = GetSetting(kProgramTitle, kSection, QStringLiteral("TopMost"), QStringLiteral("False"))
                     .compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;

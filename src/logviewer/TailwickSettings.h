@@ -19,7 +19,8 @@ struct TailwickSettings {
 };
 
 // Reads the section; a missing value takes its default. A value that is not
-// a number is reported (as an error of LoadSettings) and takes its default.
+// a number takes its default: reported (as an error of LoadSettings) unless
+// it is part of the window's place, which the window checks for range.
 TailwickSettings readTailwickSettings();
 // Writes every value, in the stored order.
 void writeTailwickSettings(const TailwickSettings& settings);

@@ -162,6 +162,8 @@ void frmSSHDebug::LoadSettings() {
     place.top = s.top;
     place.width = s.width;
     place.height = s.height;
+    const TwipsSize least = mainWindowLayout({0, 0}).window;
+    setLeastSizeTwips(this, least.width, least.height, SizeMeasure::Inside);
     restoreOuterGeometryTwips(this, place, fresh);
   });
   runStep(where("LoadSettings"), [&] {

@@ -4,6 +4,7 @@
 #include "compile/PhraseLanguage.h"
 #include "mainwindow/ExplorerPane.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowLayout.h"
 #include "platform/codeeditor.h"
 #include "platform/editorfactory.h"
 #include "platform/errorstep.h"
@@ -92,7 +93,9 @@ void Form1::LoadSettings() {
   const MainWindowSettings s = readMainWindowSettings(currentSettings());
   auto step = [](const std::function<void()>& work) { runStep(kLoadSettings, work); };
 
-  // A place off the screen or a size it cannot take comes back on it.
+  // A place off the screen or a size it cannot take (below the least size
+  // the layout holds the window at, too) comes back on it.
+  setLeastSizeTwips(this, layout::kMinimumOuterSize, layout::kMinimumOuterSize, SizeMeasure::Outside);
   step([&] { restoreOuterGeometryTwips(this, {double(s.left), double(s.top), double(s.width), double(s.height)}); });
   step([&] {
     // Maximised comes back at once, which shows the window already; a

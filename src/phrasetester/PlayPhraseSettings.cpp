@@ -43,10 +43,9 @@ double storedNumber(const QString& section, const char* key, double current) {
 
 PlayPhraseSettings readPlayPhraseSettings(const PlayPhraseSettings& current) {
   PlayPhraseSettings s = current;
-  readNumber("Left", s.geometry.left);
-  readNumber("Top", s.geometry.top);
-  readNumber("Width", s.geometry.width);
-  readNumber("Height", s.geometry.height);
+  // The place is checked for range when the window takes it; a value
+  // that cannot be read is the current one, without a message.
+  s.geometry = GetPlaceSetting(kSettingsApp, kSettingsSection, {"Left", "Top", "Width", "Height"}, current.geometry);
   readFlag("Debug", s.options.debug);
   readNumber("HorSplitter", s.horSplitter);
   readNumber("VerSplitter", s.verSplitter);

@@ -1,8 +1,9 @@
 #pragma once
 // The tester window's settings between openings: its place and size, the
 // splitters, the File menu's switches, the playback device and the wave
-// player. Each value is read on its own; one that cannot be read is
-// reported and the current one kept, so a damaged file costs one value.
+// player. Each value is read on its own; one that cannot be read keeps the
+// current one, so a damaged file costs one value. A damaged place is not
+// reported (the window's design place stands); any other value is.
 #include "platform/forms.h"
 
 #include <QString>
@@ -37,7 +38,8 @@ struct PlayPhraseSettings {
 };
 
 // The stored settings; each value missing or unreadable stays as in current
-// (the wave player falls back to the default instead).
+// (the wave player falls back to the default instead), reported unless it
+// is part of the window's place.
 PlayPhraseSettings readPlayPhraseSettings(const PlayPhraseSettings& current);
 void writePlayPhraseSettings(const PlayPhraseSettings& settings);
 

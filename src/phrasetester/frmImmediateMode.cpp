@@ -10,7 +10,6 @@
 #include "phrasetester/NumberText.h"
 
 #include <QResizeEvent>
-#include <QScopeGuard>
 
 namespace vxa::phrasetester {
 
@@ -37,16 +36,14 @@ frmImmediateMode::~frmImmediateMode() = default;
 
 void frmImmediateMode::Form_Load() {
   runStep(where("Form_Load"), [&] {
-    // One step: a bad value ends the reading at its key. What was read
-    // before it still counts: the window is placed once, as the step ends,
-    // checked against the screen.
+    // A stored value that cannot be read is the design one, without a
+    // message; the place is checked against the screen.
     const TwipsRect fresh = outerGeometryTwips(this);
-    TwipsRect g = fresh;
-    const auto place = qScopeGuard([&] { restoreOuterGeometryTwips(this, g, fresh); });
-    g.left = storedNumber(kImmediateSettingsSection, "Left", g.left);
-    g.top = storedNumber(kImmediateSettingsSection, "Top", g.top);
-    g.height = storedNumber(kImmediateSettingsSection, "height", g.height);
-    g.width = storedNumber(kImmediateSettingsSection, "width", g.width);
+    const ImmediateLayout least = layoutImmediateWindow(0, 0);
+    setLeastSizeTwips(this, least.windowWidth, least.windowHeight, SizeMeasure::Inside);
+    const TwipsRect stored =
+        GetPlaceSetting(kSettingsApp, kImmediateSettingsSection, {"Left", "Top", "width", "height"}, fresh);
+    restoreOuterGeometryTwips(this, stored, fresh);
   });
   runStep(where("Form_Load"), [&] {
     txtImmediate_->setBookmarkMargin(false);

@@ -2,6 +2,7 @@
 
 #include "phrasetester/CodePaneMenu.h"
 #include "phrasetester/PhraseRun.h"
+#include "phrasetester/PlayPhraseLayout.h"
 #include "phrasetester/PlayPhraseCommands.h"
 #include "phrasetester/TesterOutputPane.h"
 #include "phrasetester/frmImmediateMode.h"
@@ -20,12 +21,16 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTextEdit>
 
 namespace vxa::phrasetester {
 
 namespace {
+
+// The window as designed, in twips.
+constexpr double kDesignWidth = 15915, kDesignHeight = 9075;
 const QString kName = QStringLiteral("Name");
 const QString kModified = QStringLiteral("Modified");
 const QString kPhrase = QStringLiteral("Phrase");
@@ -61,7 +66,7 @@ frmPlayPhrase::frmPlayPhrase(PlayPhraseContext context, QWidget* parent)
   codePaneMenu_ = std::make_unique<CodePaneMenu>(*this, *txtCode_, context_.model, context_.files, *tester_,
                                                  [this] { commands_->paste(); });
   stopKey_ = std::make_unique<StopKeyFilter>(*this, *commands_->items().mnuStopRun);
-  resize(twipsToPixels(15915), twipsToPixels(9075));
+  resize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
   // Nothing stored, it opens below the main window's menus.
   openBelowMainWindowMenus(this);
 }
@@ -338,7 +343,15 @@ PlayPhraseSettings frmPlayPhrase::currentSettings() const {
 
 void frmPlayPhrase::LoadSettings() {
   const PlayPhraseSettings stored = readPlayPhraseSettings(currentSettings());
-  restoreOuterGeometryTwips(this, stored.geometry);
+  // A stored size below what the layout holds the window at is refused.
+  PlayPhraseSizes smallest;
+  smallest.horSplitter = stored.horSplitter;
+  const PlayPhraseLayout least = layoutPlayPhrase(smallest);
+  setLeastSizeTwips(this, least.width, least.height + pixelsToTwips(menuBar()->sizeHint().height()), SizeMeasure::Inside);
+  // What cannot be taken gives the design size, as at the first load, not
+  // the size it had when it was last unloaded.
+  const TwipsRect now = outerGeometryTwips(this);
+  restoreOuterGeometryTwips(this, stored.geometry, {now.left, now.top, kDesignWidth, kDesignHeight});
   commands_->setOptions(stored.options);
   horSplitter_ = stored.horSplitter;
   verSplitter_ = stored.verSplitter;

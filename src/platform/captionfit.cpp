@@ -1,6 +1,7 @@
 #include "platform/captionfit.h"
 
 #include "platform/forms.h"
+#include "platform/windowplace.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -172,14 +173,22 @@ void fitLaidOutCaptions(QWidget* window) {
 
 }  // namespace
 
+int captionGrowthWithin(int growth, int width, int frameWidth, int availableWidth) {
+  return std::max(0, std::min(growth, availableWidth - frameWidth - width));
+}
+
 void fitCaptions(QWidget* window) {
   window->ensurePolished();
   fitLaidOutCaptions(window);
   if (window->layout()) return;
   int growth = twipsToPixels(fitPlacedCaptions(window));
-  // The window never grows past its screen; what still does not fit is cut.
-  if (const QScreen* screen = window->screen())
-    growth = std::min(growth, screen->availableGeometry().width() - window->width());
+  // The window never grows past its screen, frame included; what still
+  // does not fit is cut.
+  if (const QScreen* screen = window->screen()) {
+    const QMargins frame = expectedFrame(window);
+    growth = captionGrowthWithin(growth, window->width(), frame.left() + frame.right(),
+                                 screen->availableGeometry().width());
+  }
   if (growth <= 0) return;
   if (window->minimumWidth() == window->maximumWidth()) {
     window->setFixedWidth(window->width() + growth);

@@ -54,11 +54,18 @@ FittedPlaces fitPlacesToCaptions(const QList<TwipsRect>& design, const QList<dou
 // wrapping label or button, a picture-only button, a box or list).
 double captionNeedTwips(QWidget* control);
 
+// How far, in pixels, a window `width` wide inside a frame `frameWidth`
+// wide (left and right together) widens for captions that lack `growth`:
+// as far as they need, while its outer width stays within the screen's
+// free width; never narrower (0 when it already fills the screen).
+int captionGrowthWithin(int growth, int width, int frameWidth, int availableWidth);
+
 // Makes every caption of the window show whole in the font it is drawn in:
 // a control in a Qt layout gets its caption's width as its least width; the
 // controls a window places itself are fitted by fitPlacesToCaptions, frame
 // by frame, a frame growing with its contents, and the window widens by as
-// much as its contents did, though never past the free width of its
+// much as its contents did, though its outer width, frame included (the
+// frame expected before it is framed), never passes the free width of its
 // screen. Windows call it once their controls are placed.
 void fitCaptions(QWidget* window);
 

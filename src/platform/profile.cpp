@@ -5,6 +5,8 @@
 
 #include <QSettings>
 
+#include <cmath>
+
 namespace vxa {
 namespace {
 
@@ -31,6 +33,18 @@ double settingAsNumber(const QString& text) {
   const double value = text.trimmed().toDouble(&ok);
   if (!ok || !fitsInLong(value)) throw RuntimeError(errnum::kTypeMismatch);
   return value;
+}
+
+TwipsRect GetPlaceSetting(const QString& appName, const QString& section, const PlaceKeys& keys,
+                          const TwipsRect& fallback) {
+  QSettings settings(settingsFile(appName), QSettings::IniFormat);
+  auto read = [&](const char* key, double value) {
+    bool ok = false;
+    const double stored = settings.value(settingsKey(section, QString::fromLatin1(key))).toString().trimmed().toDouble(&ok);
+    return ok && std::isfinite(stored) ? stored : value;
+  };
+  return {read(keys.left, fallback.left), read(keys.top, fallback.top), read(keys.width, fallback.width),
+          read(keys.height, fallback.height)};
 }
 
 }  // namespace vxa

@@ -2,6 +2,8 @@
 // Per-user program settings, kept by application name, section and key, as
 // text. Each application's settings are an INI file in the per-user settings
 // folder (beside the registry store).
+#include "platform/forms.h"
+
 #include <QString>
 
 namespace vxa {
@@ -15,5 +17,16 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
 // number no window position, size or count can hold (not finite, or past a
 // whole number's range), is the runtime's type mismatch.
 double settingAsNumber(const QString& text);
+
+// The names of the four values that hold a window's outer rectangle.
+struct PlaceKeys {
+  const char *left, *top, *width, *height;
+};
+// A window's outer rectangle (twips) as stored under those keys. A value
+// that is missing, or that is no finite decimal number (blanks around it
+// allowed), is the fallback's: a damaged place costs the window its design
+// value, never an error, whatever the window then checks for range.
+TwipsRect GetPlaceSetting(const QString& appName, const QString& section, const PlaceKeys& keys,
+                          const TwipsRect& fallback);
 
 }  // namespace vxa

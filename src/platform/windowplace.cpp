@@ -1,8 +1,10 @@
 #include "platform/windowplace.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
@@ -113,6 +115,20 @@ private:
 
 }  // namespace
 
+QMargins expectedFrame(const QWidget* window) {
+  if (const QMargins drawn = drawnFrame(window); !drawn.isNull()) return drawn;
+  if (window->windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
+  QMargins anyKind;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == window || !other->isVisible() || other->windowFlags().testFlag(Qt::FramelessWindowHint)) continue;
+    const QMargins frame = drawnFrame(other);
+    if (frame.isNull()) continue;
+    if (other->windowType() == window->windowType()) return frame;
+    if (anyKind.isNull()) anyKind = frame;
+  }
+  return anyKind;
+}
+
 WindowPlacement placementForOuter(const QRect& outer, const QMargins& frame) {
   return {outer.topLeft(), QSize(std::max(0, outer.width() - frame.left() - frame.right()),
                                  std::max(0, outer.height() - frame.top() - frame.bottom()))};
@@ -152,9 +168,17 @@ void centreOnOwnerWhenShown(QWidget* window) { new CentreOnOwner(window); }
 
 namespace {
 
-// A stored length in pixels that a window can take: positive and no more
-// than the room there is (NaN is neither).
-bool usableLength(double pixels, int room) { return pixels > 0 && pixels <= room; }
+const char* const kLeastSizeProperty = "vxaLeastSize";
+const char* const kLeastSizeOutsideProperty = "vxaLeastSizeOutside";
+
+// Whole pixels covering at least the given twips, so a least size holds.
+int pixelsCovering(double twips) { return static_cast<int>(std::ceil(twips / kTwipsPerPixel - 1e-9)); }
+
+// A stored length in pixels that a window can take: no less than its least
+// length, positive and no more than the room there is (NaN is none of them).
+bool usableLength(double pixels, int least, int room) {
+  return pixels > 0 && pixels <= room && std::round(pixels) >= least;
+}
 
 // The start of a span of `length` moved into [low, low + room): a span
 // longer than the room starts at its low end.
@@ -164,16 +188,39 @@ int within(double start, int length, int low, int room) {
 
 }  // namespace
 
-QRect placeOnScreen(const TwipsRect& stored, const QRect& fresh, const QRect& area) {
+void setLeastSizeTwips(QWidget* window, double width, double height, SizeMeasure measure) {
+  window->setProperty(kLeastSizeProperty, QSize(pixelsCovering(width), pixelsCovering(height)));
+  window->setProperty(kLeastSizeOutsideProperty, measure == SizeMeasure::Outside);
+}
+
+QSize leastOuterSize(const QWidget* window) {
+  const QMargins frame = expectedFrame(window);
+  const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+  QSize inside = window->minimumSize();
+  // A top-level window's layout holds it at the layout's minimum.
+  if (const QLayout* layout = window->layout();
+      layout && (layout->sizeConstraint() == QLayout::SetDefaultConstraint ||
+                 layout->sizeConstraint() == QLayout::SetMinimumSize))
+    inside = inside.expandedTo(layout->totalMinimumSize());
+  QSize outer = inside + frameSize;
+  const QSize declared = window->property(kLeastSizeProperty).toSize();
+  if (declared.isValid())
+    outer = outer.expandedTo(window->property(kLeastSizeOutsideProperty).toBool() ? declared : declared + frameSize);
+  return outer;
+}
+
+ScreenPlace placeOnScreen(const TwipsRect& stored, const QRect& fresh, const QSize& least, const QRect& area) {
   const double left = stored.left / kTwipsPerPixel, top = stored.top / kTwipsPerPixel;
   const double width = stored.width / kTwipsPerPixel, height = stored.height / kTwipsPerPixel;
-  const int w = usableLength(width, area.width()) ? static_cast<int>(std::lround(width)) : fresh.width();
-  const int h = usableLength(height, area.height()) ? static_cast<int>(std::lround(height)) : fresh.height();
-  // Off the area altogether (NaN included): where a fresh window opens.
+  const int w = usableLength(width, least.width(), area.width()) ? static_cast<int>(std::lround(width)) : fresh.width();
+  const int h =
+      usableLength(height, least.height(), area.height()) ? static_cast<int>(std::lround(height)) : fresh.height();
+  // Off the area altogether at the size it will have (NaN included): where
+  // a fresh window opens.
   const bool overlaps = left < area.left() + area.width() && left + w > area.left() &&
                         top < area.top() + area.height() && top + h > area.top();
   const double x = overlaps ? std::round(left) : fresh.x(), y = overlaps ? std::round(top) : fresh.y();
-  return {within(x, w, area.left(), area.width()), within(y, h, area.top(), area.height()), w, h};
+  return {{within(x, w, area.left(), area.width()), within(y, h, area.top(), area.height()), w, h}, overlaps};
 }
 
 namespace {
@@ -197,6 +244,49 @@ QPointer<QWidget>& mainWindowForPlacement() {
   return window;
 }
 
+void placeBelowMainWindowMenus(QWidget* window) {
+  const QWidget* main = mainWindowForPlacement();
+  if (!main || !main->isVisible() || main == window) return;
+  const auto* mainWithMenus = qobject_cast<const QMainWindow*>(main);
+  const QWidget* menus = mainWithMenus ? mainWithMenus->menuWidget() : nullptr;
+  // Without a menu bar the main window's client area is what stays clear.
+  const int menuBottom = menus && menus->isVisible() ? menus->mapToGlobal(QPoint(0, menus->height())).y()
+                                                     : main->mapToGlobal(QPoint(0, 0)).y();
+  const QRect outer = outerGeometry(window);
+  const QPoint at = placeBelowMenus(outer.size(), outerGeometry(main), menuBottom, freeAreaOf(main->screen()));
+  setOuterGeometry(window, QRect(at, outer.size()));
+}
+
+// Waits for the next showing of a window that has no place of its own, to
+// put it below the main window's menus as the main window lies then. It
+// acts once, then goes.
+const char* const kFreshPlaceWatchName = "vxaFreshPlaceBelowMenus";
+
+class FreshPlaceWatch : public QObject {
+public:
+  explicit FreshPlaceWatch(QWidget* window) : QObject(window), window_(window) {
+    setObjectName(QString::fromLatin1(kFreshPlaceWatchName));
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Show) {
+      window_->removeEventFilter(this);
+      setObjectName(QString());
+      deleteLater();
+      placeBelowMainWindowMenus(window_);
+    }
+    return false;
+  }
+
+private:
+  QWidget* window_;
+};
+
+QObject* pendingFreshPlace(const QWidget* window) {
+  return window->findChild<QObject*>(QString::fromLatin1(kFreshPlaceWatchName), Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace
 
 void restoreOuterGeometryTwips(QWidget* window, const TwipsRect& stored) {
@@ -208,9 +298,17 @@ void restoreOuterGeometryTwips(QWidget* window, const TwipsRect& stored, const T
   const QRect area = freeAreaOf(screen ? screen : window->screen());
   const QRect freshPixels(twipsToPixels(fresh.left), twipsToPixels(fresh.top), twipsToPixels(fresh.width),
                           twipsToPixels(fresh.height));
-  // Without a screen there is nothing to check against.
-  if (area.isEmpty()) return setOuterGeometryTwips(window, stored);
-  setOuterGeometry(window, placeOnScreen(stored, freshPixels, area));
+  // Without a screen there is nothing to check against: a place of numbers
+  // a window can take is set as stored; any other leaves the window alone.
+  if (area.isEmpty()) {
+    for (double value : {stored.left, stored.top, stored.width, stored.height})
+      if (!fitsInLong(value / kTwipsPerPixel)) return;
+    return setOuterGeometryTwips(window, stored);
+  }
+  const ScreenPlace place = placeOnScreen(stored, freshPixels, leastOuterSize(window), area);
+  setOuterGeometry(window, place.outer);
+  // A place of its own replaces the fresh place below the menus.
+  if (place.storedPosition) delete pendingFreshPlace(window);
 }
 
 QPoint placeBelowMenus(const QSize& size, const QRect& mainWindow, int menuBottom, const QRect& area) {
@@ -224,16 +322,8 @@ QPoint placeBelowMenus(const QSize& size, const QRect& mainWindow, int menuBotto
 void setMainWindowForPlacement(QWidget* mainWindow) { mainWindowForPlacement() = mainWindow; }
 
 void openBelowMainWindowMenus(QWidget* window) {
-  const QWidget* main = mainWindowForPlacement();
-  if (!main || !main->isVisible() || main == window) return;
-  const auto* mainWithMenus = qobject_cast<const QMainWindow*>(main);
-  const QWidget* menus = mainWithMenus ? mainWithMenus->menuWidget() : nullptr;
-  // Without a menu bar the main window's client area is what stays clear.
-  const int menuBottom = menus && menus->isVisible() ? menus->mapToGlobal(QPoint(0, menus->height())).y()
-                                                     : main->mapToGlobal(QPoint(0, 0)).y();
-  const QRect outer = outerGeometry(window);
-  const QPoint at = placeBelowMenus(outer.size(), outerGeometry(main), menuBottom, freeAreaOf(main->screen()));
-  setOuterGeometry(window, QRect(at, outer.size()));
+  placeBelowMainWindowMenus(window);
+  if (!window->isVisible() && !pendingFreshPlace(window)) new FreshPlaceWatch(window);
 }
 
 }  // namespace vxa

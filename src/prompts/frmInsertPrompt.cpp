@@ -249,21 +249,13 @@ void frmInsertPrompt::SaveFormPosition() {
 }
 
 void frmInsertPrompt::LoadFormPosition() {
-  TwipsRect at = outerGeometryTwips(this);
-  // A value that is missing or no number leaves the current one.
-  auto read = [&](const char* key, double& value) {
-    runSilently([&] {
-      bool number = false;
-      const double stored =
-          GetSetting(phrasetester::kSettingsApp, kPositionSection, QString::fromLatin1(key)).toDouble(&number);
-      if (number) value = stored;
-    });
-  };
-  read("Top", at.top);
-  read("left", at.left);
-  read("width", at.width);
-  read("height", at.height);
-  restoreOuterGeometryTwips(this, at);
+  // A value that is missing or no number leaves the current one, without a
+  // message; the place is checked against the screen.
+  const TwipsRect now = outerGeometryTwips(this);
+  const QSizeF least = prompts::insertPromptLayout({0, 0}).window;
+  setLeastSizeTwips(this, least.width(), least.height(), SizeMeasure::Inside);
+  restoreOuterGeometryTwips(
+      this, GetPlaceSetting(phrasetester::kSettingsApp, kPositionSection, {"left", "Top", "width", "height"}, now), now);
 }
 
 frmInsertPrompt& showInsertPrompt(PromptHost& host) {

@@ -60,6 +60,8 @@ frmStateReferencesList::frmStateReferencesList(const CompiledScript& xmlDocScrip
   setObjectName(QStringLiteral("frmStateReferencesList"));
   setSizeGripEnabled(true);
   resize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
+  // Nothing stored, it opens below the main window's menus.
+  openBelowMainWindowMenus(this);
 
   gridList_ = new Grid(this);
   gridList_->setObjectName(QStringLiteral("gridList"));
@@ -91,17 +93,15 @@ void frmStateReferencesList::Form_Load() {
   }
   const ProcedureName where = procedure("Form_Load");
   runStep(where, [&] { ensureSettingsKey(); });
-  auto read = [&](const char* name, double current) {
-    return GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QString::fromLatin1(name), kNumberType, qRound(current))
+  // Nothing stored keeps the fresh place below the main window's menus.
+  auto read = [&](const char* name) {
+    return GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QString::fromLatin1(name), kNumberType, kNothingStored)
         .toDouble();
   };
   runStep(where, [&] {
-    TwipsRect outer = outerGeometryTwips(this);
-    outer.left = read(kLeft, outer.left);
-    outer.top = read(kTop, outer.top);
-    outer.width = read(kWidth, outer.width);
-    outer.height = read(kHeight, outer.height);
-    restoreOuterGeometryTwips(this, outer);
+    const QSizeF least = stateReferencesLayout({0, 0}).window;
+    setLeastSizeTwips(this, least.width(), least.height(), SizeMeasure::Outside);
+    restoreOuterGeometryTwips(this, {read(kLeft), read(kTop), read(kWidth), read(kHeight)});
   });
 
   if (bCheckAllStates) {

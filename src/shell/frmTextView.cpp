@@ -72,20 +72,27 @@ void frmTextView::LoadPosition() {
   });
   // Each value is a step of its own: one that cannot be read leaves the
   // others to come back.
-  TwipsRect outer = outerGeometryTwips(this);
+  // Nothing stored keeps the fresh place below the main window's menus,
+  // taken when the window is shown.
+  TwipsRect outer{kNothingStored, kNothingStored, kNothingStored, kNothingStored};
   auto read = [&](const char* name, double& value) {
     runStep(where, [&] {
-      value = GetRegValue(HKEY_LOCAL_MACHINE, kMacroFormKey, QString::fromLatin1(name), 4, qRound(value)).toDouble();
+      value = GetRegValue(HKEY_LOCAL_MACHINE, kMacroFormKey, QString::fromLatin1(name), 4, value).toDouble();
     });
   };
   read("Left", outer.left);
   read("Top", outer.top);
   read("Height", outer.height);
   read("Width", outer.width);
+  // Narrower or lower than its editor's surround, the window is no use.
+  setLeastSizeTwips(this, kFrameWidth, kFrameHeight, SizeMeasure::Outside);
   restoreOuterGeometryTwips(this, outer);
 }
 
 void frmTextView::SavePosition() {
+  // Made but never shown (the main window makes it at start for its
+  // editor's settings), it lies where nobody chose: what is stored stays.
+  if (!shown_) return;
   const ProcedureName where = procedure("SavePosition");
   runStep(where, [&] {
     if (!bRegKeyExists(HKEY_LOCAL_MACHINE, kMacroFormKey)) CreateRegKey(HKEY_LOCAL_MACHINE, kMacroFormKey);
@@ -156,6 +163,11 @@ void frmTextView::setShownName(const QString& shownName) { setWindowTitle(kCapti
 void frmTextView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   fitEditor();
+}
+
+void frmTextView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  shown_ = true;
 }
 
 void frmTextView::closeEvent(QCloseEvent* event) {

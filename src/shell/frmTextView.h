@@ -2,7 +2,8 @@
 // A separate, always-on-top window with one read-only editor, for macro
 // expansions clicked in an editor and for previews of search hits. It keeps
 // its position and size in the subkey "MacroForm" of the product settings
-// key: read when the window is created, written when it is unloaded.
+// key: read when the window is created, written when it is unloaded after
+// it was shown.
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -42,6 +43,7 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -51,6 +53,9 @@ private:
   void fitEditor();
 
   CodeEditor* macroEditor_;
+  // Shown at least once since it was made: only then is its place the
+  // user's to keep.
+  bool shown_ = false;
 };
 
 // The shared instance, created hidden on first use.

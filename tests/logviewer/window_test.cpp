@@ -21,6 +21,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -320,6 +322,62 @@ TEST_F(TailwickWindowTest, StoredValuesOutOfRangeComeBackOnTheScreen) {
     next.show();
     QApplication::processEvents();
     EXPECT_EQ(next.frameGeometry(), c.expected);
+  }
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
+// Each place value the window cannot use, on its own: no message (no box
+// at start), the design size (667 x 567), the window on the screen. A size
+// below the least the layout springs back to (460 x 167 inside) counts as
+// none.
+TEST_F(TailwickWindowTest, AStoredPlaceValueThatCannotBeUsedGivesTheDesignWithoutAMessage) {
+  const char* const values[] = {"abc", "", "nan", "inf", "-inf", "1e309", "0x10", " 12 ", "12.5", "-300", "2147483648", "15"};
+  const char* const keys[] = {"Left", "Top", "Width", "Height"};
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize stored(600, 400), design(667, 567);
+  for (const char* key : keys) {
+    for (const char* value : values) {
+      SCOPED_TRACE(testing::Message() << key << "=" << value);
+      const std::pair<const char*, const char*> place[] = {
+          {"Left", "1500"}, {"Top", "900"}, {"Width", "9000"}, {"Height", "6000"}};
+      for (const auto& [name, twips] : place) SaveSetting("Tailwick", "Settings", name, twips);
+      SaveSetting("Tailwick", "Settings", key, value);
+      frmSSHDebug next;
+      next.LoadSettings();
+      next.show();
+      QApplication::processEvents();
+      const QRect outer = next.frameGeometry();
+      EXPECT_EQ(outer.size(), QSize(QString(key) == "Width" ? design.width() : stored.width(),
+                                    QString(key) == "Height" ? design.height() : stored.height()));
+      EXPECT_TRUE(area.contains(outer));
+    }
+  }
+  // Just below and at the least outer size, the frame counted.
+  QSize least;
+  {
+    frmSSHDebug shown;
+    shown.LoadSettings();
+    shown.show();
+    QApplication::processEvents();
+    least = leastOuterSize(&shown);
+  }
+  ASSERT_EQ(least, QSize(460, 167) + (window->frameGeometry().size() - window->size()));
+  struct Case {
+    int width, height;
+    QSize expected;
+  } sizes[] = {{least.width() - 1, 400, {667, 400}},
+               {least.width(), 400, {least.width(), 400}},
+               {600, least.height() - 1, {600, 567}},
+               {600, least.height(), {600, least.height()}}};
+  for (const Case& c : sizes) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    SaveSetting("Tailwick", "Settings", "Width", QString::number(c.width * 15));
+    SaveSetting("Tailwick", "Settings", "Height", QString::number(c.height * 15));
+    frmSSHDebug next;
+    next.LoadSettings();
+    next.show();
+    QApplication::processEvents();
+    EXPECT_EQ(next.frameGeometry().size(), c.expected);
   }
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }

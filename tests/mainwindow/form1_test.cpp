@@ -31,6 +31,8 @@
 #include "shell/InterfaceFont.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -260,6 +262,52 @@ TEST_F(Form1Test, StoredValuesOutOfRangeComeBackOnTheScreen) {
     QApplication::processEvents();
     EXPECT_EQ(form->frameGeometry(), c.expected);
     EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+  }
+}
+
+// A stored width or height below the least outer size the layout holds
+// the window at (6500 twips, 434 pixels) is as unusable as none: the design
+// size, placed by that size, without a message from the layout. Stored at
+// (700, 700) on the 800 x 800 screen, the window comes up wholly on it.
+TEST_F(Form1Test, AStoredSizeBelowTheLeastSizeGivesTheDesignSize) {
+  // Not framed yet, the designed window is as large outside as inside.
+  const QSize design = makeForm(true)->size();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Length {
+    const char* what;
+    int twips, pixels;  // pixels 0: the design's
+  } lengths[] = {
+      {"zero", 0, 0},          {"negative", -4500, 0},         {"one pixel", 15, 0},
+      {"a pixel below the least", 433 * 15, 0},                {"the least", 434 * 15, 434},
+      {"the screen's whole length", 800 * 15, 800},           {"a pixel past the screen", 801 * 15, 0},
+      {"huge", 2000000000, 0},
+  };
+  for (bool width : {true, false}) {
+    for (const Length& length : lengths) {
+      SCOPED_TRACE(testing::Message() << (width ? "width: " : "height: ") << length.what);
+      seam->clear();
+      CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
+      const int other = 600 * 15;
+      const std::pair<const char*, int> place[] = {{"Left", 700 * 15},
+                                                   {"Top", 700 * 15},
+                                                   {"Width", width ? length.twips : other},
+                                                   {"Height", width ? other : length.twips}};
+      for (const auto& [name, value] : place) SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, name, 4, value);
+      auto form = makeForm(true);
+      form->LoadSettings();
+      form->show();
+      QApplication::processEvents();
+      const QRect outer = form->frameGeometry();
+      const int expected = length.pixels ? length.pixels : width ? design.width() : design.height();
+      EXPECT_EQ(width ? outer.width() : outer.height(), expected);
+      EXPECT_EQ(width ? outer.height() : outer.width(), 600);
+      // On the screen as far as its size allows.
+      EXPECT_GE(outer.left(), area.left());
+      EXPECT_GE(outer.top(), area.top());
+      if (outer.width() <= area.width()) EXPECT_LE(outer.right(), area.right());
+      if (outer.height() <= area.height()) EXPECT_LE(outer.bottom(), area.bottom());
+      EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+    }
   }
 }
 

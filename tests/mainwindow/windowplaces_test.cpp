@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "folderserver.h"
@@ -148,4 +149,107 @@ TEST_F(WindowPlacesTest, AStoredPlaceOffTheScreenComesBackOnIt) {
     beside.close(window);
   }
   EXPECT_EQ(seam->messages().filter("error", Qt::CaseInsensitive), QStringList{});
+}
+
+// A stored width or height that a window cannot take gives its design
+// size, and the window is placed by the size it will have: stored near
+// the screen's bottom-right corner, it comes up wholly on the screen (as
+// far as its size allows), at the size decided, without a message. The
+// least and design sizes are each window's own, read from a first opening.
+TEST_F(WindowPlacesTest, AStoredSizeBelowTheLeastSizeGivesTheDesignSize) {
+  form->show();
+  QApplication::processEvents();
+  const QRect area = form->screen()->availableGeometry();
+  for (const BesideWindow& beside : windows()) {
+    SCOPED_TRACE(beside.name);
+    // No size stored (one left by an earlier opening would be taken).
+    beside.store({0, 0, 0, 0});
+    QWidget* first = beside.open();
+    QApplication::processEvents();
+    const QSize design = first->frameGeometry().size(), least = leastOuterSize(first);
+    beside.close(first);
+    ASSERT_LT(least.width(), design.width());
+    ASSERT_LT(least.height(), design.height());
+    struct Length {
+      const char* what;
+      double twips;
+      bool kept;
+    };
+    auto lengths = [](int leastPixels, int designPixels, int room) {
+      return QList<Length>{{"zero", 0, false},
+                           {"negative", -4500, false},
+                           {"one pixel", 15, false},
+                           {"a pixel below the least", (leastPixels - 1) * 15.0, false},
+                           {"the least", leastPixels * 15.0, true},
+                           {"the design", designPixels * 15.0, designPixels <= room},
+                           {"a pixel past the screen", (room + 1) * 15.0, false},
+                           {"huge", 2e9, false}};
+    };
+    const double nearRight = (area.right() - 40) * 15.0, nearBottom = (area.bottom() - 40) * 15.0;
+    auto check = [&](const TwipsRect& stored, const QSize& expected) {
+      seam->clear();
+      beside.store(stored);
+      QWidget* window = beside.open();
+      QApplication::processEvents();
+      const QRect outer = window->frameGeometry();
+      EXPECT_EQ(outer.size(), expected);
+      EXPECT_GE(outer.left(), area.left());
+      EXPECT_GE(outer.top(), area.top());
+      if (outer.width() <= area.width()) EXPECT_LE(outer.right(), area.right());
+      if (outer.height() <= area.height()) EXPECT_LE(outer.bottom(), area.bottom());
+      EXPECT_EQ(seam->messages().filter("error", Qt::CaseInsensitive), QStringList{});
+      beside.close(window);
+    };
+    for (const Length& width : lengths(least.width(), design.width(), area.width())) {
+      SCOPED_TRACE(testing::Message() << "width: " << width.what);
+      check({nearRight, 1500, width.twips, design.height() * 15.0},
+            {width.kept ? int(width.twips / 15) : design.width(), design.height()});
+    }
+    for (const Length& height : lengths(least.height(), design.height(), area.height())) {
+      SCOPED_TRACE(testing::Message() << "height: " << height.what);
+      check({1500, nearBottom, design.width() * 15.0, height.twips},
+            {design.width(), height.kept ? int(height.twips / 15) : design.height()});
+    }
+  }
+}
+
+// The text view is made hidden at start, before the main window is shown
+// (the main window's settings reach its editor). With nothing of its own
+// stored, or a place wholly off the screen, it opens below the main
+// window's menus, where the main window lies when the view is shown; a
+// start that never shows it leaves no place of its own behind.
+TEST_F(WindowPlacesTest, TheTextViewMadeBeforeTheMainWindowIsShownOpensBelowItsMenus) {
+  const QString key = kProductSettingsKey + "\\MacroForm";
+  struct Case {
+    const char* what;
+    std::optional<TwipsRect> stored;
+  } cases[] = {
+      {"nothing stored", std::nullopt},
+      {"wholly off the screen", TwipsRect{90000, 90000, 4680, 3195}},
+      {"wholly left of the screen", TwipsRect{-90000, 1500, 4680, 3195}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unloadTextView();
+    if (bRegKeyExists(HKEY_LOCAL_MACHINE, key)) DeleteRegKeyTree(HKEY_LOCAL_MACHINE, key);
+    if (c.stored) storeInRegistry(key, {"Left", "Top", "Width", "Height"}, *c.stored);
+    form->hide();
+    QApplication::processEvents();
+    frmTextView& view = textView();
+    setOuterGeometry(form.get(), {60, 40, 700, 600});
+    form->show();
+    QApplication::processEvents();
+    showTextView("raw.xml");
+    QApplication::processEvents();
+    const int menuBottom = form->menuBar()->mapToGlobal(QPoint(0, form->menuBar()->height())).y();
+    EXPECT_GE(view.frameGeometry().top(), menuBottom);
+    EXPECT_EQ(view.frameGeometry().center().x(), form->frameGeometry().center().x());
+  }
+  // Made and unloaded without being shown: what was stored stays.
+  unloadTextView();
+  DeleteRegKeyTree(HKEY_LOCAL_MACHINE, key);
+  form->hide();
+  textView();
+  unloadTextView();
+  EXPECT_FALSE(GetRegValue(HKEY_LOCAL_MACHINE, key, "Left", 4, QVariant()).isValid());
 }

@@ -19,6 +19,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolBar>
@@ -605,7 +607,9 @@ TEST_F(PlayPhraseWindow, UndoRedoAndLineNumberButtonsFollowThePane) {
 }
 
 // A stored value that is not a number or True/False is reported and keeps
-// its current value; the values after it are still read.
+// its current value; the values after it are still read. A damaged place
+// value keeps its current value without a message (the window checks the
+// place it gets).
 TEST_F(PlayPhraseWindow, ADamagedSettingCostsOnlyItsOwnValue) {
   SaveSetting(kSettingsApp, kSettingsSection, "Width", "wide");
   SaveSetting(kSettingsApp, kSettingsSection, "Debug", "maybe");
@@ -617,7 +621,7 @@ TEST_F(PlayPhraseWindow, ADamagedSettingCostsOnlyItsOwnValue) {
   current.options.debug = true;
   current.verSplitter = 2790;
   const QString mismatch = "Error 13 (Type mismatch) in procedure LoadSettings of Form frmPlayPhrase";
-  for (int damaged = 0; damaged < 3; ++damaged) seam_->answerMessage(Answer::OK, mismatch);
+  for (int damaged = 0; damaged < 2; ++damaged) seam_->answerMessage(Answer::OK, mismatch);
   const PlayPhraseSettings read = readPlayPhraseSettings(current);
   EXPECT_EQ(read.geometry, current.geometry);
   EXPECT_TRUE(read.options.debug);
@@ -625,6 +629,38 @@ TEST_F(PlayPhraseWindow, ADamagedSettingCostsOnlyItsOwnValue) {
   EXPECT_EQ(read.verSplitter, 2790);
   EXPECT_TRUE(read.options.playbackNone);
   EXPECT_EQ(read.wavePlayer, kDefaultWavePlayer);
+  EXPECT_TRUE(seam_->allAnswersUsed());
+}
+
+// Each place value the window cannot use, on its own: no message, the
+// design size, and the window on the screen as far as its size allows.
+TEST_F(PlayPhraseWindow, AStoredPlaceValueThatCannotBeUsedGivesTheDesignWithoutAMessage) {
+  const char* const values[] = {"abc", "", "nan", "inf", "-inf", "1e309", "0x10", " 12 ", "12.5", "-300", "2147483648"};
+  const char* const keys[] = {"Left", "Top", "Width", "Height"};
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  // Stored usable: 700 x 500 at (15, 15).
+  const QSize stored(700, 500), design(1061, 605);
+  for (const char* key : keys) {
+    for (const char* value : values) {
+      SCOPED_TRACE(testing::Message() << key << "=" << value);
+      const std::pair<const char*, const char*> place[] = {
+          {"Left", "225"}, {"Top", "225"}, {"Width", "10500"}, {"Height", "7500"}};
+      for (const auto& [name, twips] : place) SaveSetting(kSettingsApp, kSettingsSection, name, twips);
+      SaveSetting(kSettingsApp, kSettingsSection, key, value);
+      auto w = open();
+      w->show();
+      QApplication::processEvents();
+      const QRect outer = w->frameGeometry();
+      EXPECT_EQ(outer.size(), QSize(QString(key) == "Width" ? design.width() : stored.width(),
+                                    QString(key) == "Height" ? design.height() : stored.height()));
+      EXPECT_GE(outer.left(), area.left());
+      EXPECT_GE(outer.top(), area.top());
+      if (outer.width() <= area.width()) EXPECT_LE(outer.right(), area.right());
+      if (outer.height() <= area.height()) EXPECT_LE(outer.bottom(), area.bottom());
+      EXPECT_TRUE(seam_->messages().filter("LoadSettings").isEmpty()) << seam_->messages().join("\n").toStdString();
+      seam_->clear();
+    }
+  }
 }
 
 // The date dialog starts from the last choice made with OK; closed without

@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QKeyEvent>
@@ -249,18 +251,41 @@ TEST_F(ImmediateWindowTest, AStoredPlaceOffTheScreenComesBackOnIt) {
   EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join("\n").toStdString();
 }
 
-TEST_F(ImmediateWindowTest, AStoredPlaceThatIsNoNumberIsReportedAndLeavesTheWindowAsItIs) {
+// A stored place value that cannot be read, or a size the window cannot
+// take, gives the design size without a message, each value on its own;
+// the window lies on the screen.
+TEST_F(ImmediateWindowTest, AStoredPlaceValueThatCannotBeUsedGivesTheDesignWithoutAMessage) {
   QTemporaryDir settings;
   test::ScopedStoreFolder store(settings.path());
-  SaveSetting(kSettingsApp, kImmediateSettingsSection, "Left", "left of centre");
+  const char* const values[] = {"abc", "", "nan", "inf", "-inf", "1e309", "0x10", " 12 ", "12.5", "-300", "2147483648"};
+  const char* const keys[] = {"Left", "Top", "width", "height"};
   BreakingHost host;
-  frmImmediateMode window(host.engine(), [](const QString&) {});
-  const QRect before = window.geometry();
-  seam_->answerMessage(Answer::OK, "Error 13 (Type mismatch) in procedure Form_Load of Form frmImmediateMode");
-  window.Form_Load();
-  EXPECT_EQ(window.geometry(), before);
-  window.Form_Unload();
-  EXPECT_NE(GetSetting(kSettingsApp, kImmediateSettingsSection, "Left", ""), "left of centre");
+  QSize design;
+  {
+    frmImmediateMode fresh(host.engine(), [](const QString&) {});
+    design = fresh.size();
+  }
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const char* key : keys) {
+    for (const char* value : values) {
+      SCOPED_TRACE(testing::Message() << key << "=" << value);
+      const std::pair<const char*, const char*> place[] = {
+          {"Left", "1500"}, {"Top", "1500"}, {"height", "3000"}, {"width", "4500"}};
+      for (const auto& [name, twips] : place) SaveSetting(kSettingsApp, kImmediateSettingsSection, name, twips);
+      SaveSetting(kSettingsApp, kImmediateSettingsSection, key, value);
+      frmImmediateMode window(host.engine(), [](const QString&) {});
+      window.Form_Load();
+      window.show();
+      QApplication::processEvents();
+      const bool size = QString(key).startsWith('w') || QString(key).startsWith('h');
+      const QSize stored(300, 200);
+      const QSize expected(QString(key) == "width" ? design.width() : stored.width(),
+                           QString(key) == "height" ? design.height() : stored.height());
+      EXPECT_EQ(window.frameGeometry().size(), expected);
+      if (!size) EXPECT_TRUE(area.contains(window.frameGeometry()));
+      EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join("\n").toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "platform/captionfit.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include "support/qtprinters.h"
@@ -35,4 +40,29 @@ TEST(CaptionFit, PlacedControlsMakeRoomForTheirCaptions) {
        {{{0, 60, 1275, 255}, {1380, 0, 8685, 315}, {10140, 0, 825, 315}, {60, 420, 11000, 255}}, 95}},
   };
   for (const Case& c : cases) EXPECT_EQ(fitPlacesToCaptions(design, c.needed), c.fitted) << c.name;
+}
+
+// A window widened for captions wider than the screen stops where its outer
+// width, the window manager's frame included, meets the screen's free
+// width: the frame is known from a window already shown, before this one
+// is framed.
+TEST(CaptionFit, AWindowWidenedForItsCaptionsStaysWithinTheScreenWithItsFrame) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget shown;
+  shown.resize(200, 100);
+  shown.show();
+  QApplication::processEvents();
+  ASSERT_NE(shown.frameGeometry(), shown.geometry()) << "the platform frames no window";
+  for (int designWidth : {300, 600, area.width() - 20}) {
+    SCOPED_TRACE(designWidth);
+    QDialog dialog;
+    dialog.resize(designWidth, 200);
+    auto* wide = new QPushButton(QString(400, QLatin1Char('W')), &dialog);
+    wide->setGeometry(10, 10, designWidth - 20, 30);
+    fitCaptions(&dialog);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_GE(dialog.width(), designWidth) << "never narrower than designed";
+    EXPECT_EQ(dialog.frameGeometry().width(), area.width());
+  }
 }

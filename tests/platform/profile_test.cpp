@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace vxa;
 
 TEST(Profile, KeepsSettingsPerApplicationAndSection) {
@@ -17,4 +20,45 @@ TEST(Profile, KeepsSettingsPerApplicationAndSection) {
   EXPECT_EQ(GetSetting("VXAStudioQuindle", "PlayPhraseForm", "Key with / and = signs"), "a=b; c");
   EXPECT_EQ(GetSetting("Tailwick", "Settings", "Left"), "7");
   EXPECT_EQ(GetSetting("Tailwick", "PlayPhraseForm", "Left", "none"), "none");
+}
+
+// A window's place read back from an INI file: a value that is no finite
+// decimal number is the fallback's, for each of the four values on its own,
+// and nothing is raised. Range (negative, past the screen) is the window's
+// check, so a readable number comes back as it is.
+TEST(Profile, AStoredPlaceValueThatCannotBeReadIsTheFallbacks) {
+  QTemporaryDir dir;
+  test::ScopedStoreFolder folder(dir.path());
+  const TwipsRect fallback{111, 222, 3333, 4444};
+  const double kFallback = -1;  // stands for the fallback's value in the table
+  struct Case {
+    const char* text;
+    double read;
+  } cases[] = {
+      {"abc", kFallback},         {"", kFallback},          {"nan", kFallback},    {"NaN", kFallback},
+      {"inf", kFallback},         {"-inf", kFallback},      {"1e309", kFallback},  {"-1e309", kFallback},
+      {"0x10", kFallback},        {"12px", kFallback},      {"1,5", kFallback},    {" 12 ", 12},
+      {"12.5", 12.5},             {"-300", -300},           {"2147483648", 2147483648.0},
+      {"1e300", 1e300},           {"0", 0},
+  };
+  const char* const keys[] = {"Left", "Top", "Width", "Height"};
+  for (const Case& c : cases) {
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(testing::Message() << keys[k] << "=" << c.text);
+      for (const char* key : keys) SaveSetting("VXAStudioQuindle", "SomeForm", key, "7");
+      SaveSetting("VXAStudioQuindle", "SomeForm", keys[k], c.text);
+      const TwipsRect read =
+          GetPlaceSetting("VXAStudioQuindle", "SomeForm", {"Left", "Top", "Width", "Height"}, fallback);
+      const double values[] = {read.left, read.top, read.width, read.height};
+      const double fallbacks[] = {fallback.left, fallback.top, fallback.width, fallback.height};
+      for (int other = 0; other < 4; ++other)
+        EXPECT_EQ(values[other], other != k ? 7 : c.read == kFallback ? fallbacks[k] : c.read) << keys[other];
+    }
+  }
+  // Nothing stored at all: the fallback whole, NaN included.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const TwipsRect none = GetPlaceSetting("VXAStudioQuindle", "Other", {"Left", "Top", "Width", "Height"},
+                                         {nan, 1, 2, 3});
+  EXPECT_TRUE(std::isnan(none.left));
+  EXPECT_EQ(none.top + none.width + none.height, 6);
 }

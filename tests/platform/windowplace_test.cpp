@@ -4,15 +4,20 @@
 // window was placed: the frame is known only later.
 #include "platform/windowplace.h"
 
+#include "platform/captionfit.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace vxa;
 
@@ -142,9 +147,153 @@ TEST(WindowPlacement, AStoredPlaceComesBackOnTheScreen) {
       {"on the second screen, partly below it", {27000, 12000, 15000, 7500}, second, {1800, 524, 1000, 500}},
       {"the fresh place off the second screen is moved in", {0, 0, 10500, 7500}, second, {1600, 150, 700, 500}},
   };
-  for (const Case& c : cases) EXPECT_EQ(placeOnScreen(c.stored, fresh, c.area), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(placeOnScreen(c.stored, fresh, {}, c.area).outer, c.expected) << c.what;
   // A fresh window larger than the area lies at its top-left corner.
-  EXPECT_EQ(placeOnScreen({0, 0, -1, -1}, {50, 50, 1061, 605}, {0, 0, 800, 600}), QRect(0, 0, 1061, 605));
+  EXPECT_EQ(placeOnScreen({0, 0, -1, -1}, {50, 50, 1061, 605}, {}, {0, 0, 800, 600}).outer, QRect(0, 0, 1061, 605));
+}
+
+// A stored width or height, each on its own, against a window whose least
+// outer size is 434 x 300 and whose design is 909 x 633, on a free area of
+// 1600 x 870 below a 30-pixel panel. The stored place is near the area's
+// bottom-right corner, so where it ends depends on the size it gets: the
+// window is placed by the size it will have, and lies wholly on the area.
+TEST(WindowPlacement, AStoredSizeBelowTheLeastSizeIsTheDesignSize) {
+  const QRect area(0, 30, 1600, 870), fresh(200, 150, 909, 633);
+  const QSize least(434, 300);
+  struct Length {
+    const char* what;
+    double twips;
+    bool kept;
+  };
+  auto lengths = [](int leastPixels, int room) {
+    return QList<Length>{{"zero", 0, false},
+                         {"negative", -4500, false},
+                         {"one pixel", 15, false},
+                         {"a pixel below the least", (leastPixels - 1) * 15.0, false},
+                         {"half a pixel below the least, rounded up to it", (leastPixels - 0.5) * 15.0, true},
+                         {"the least", leastPixels * 15.0, true},
+                         {"the area's whole length", room * 15.0, true},
+                         {"a pixel past the area", (room + 1) * 15.0, false},
+                         {"huge", 2e9, false},
+                         {"no number", std::numeric_limits<double>::quiet_NaN(), false}};
+  };
+  const double nearRight = 1590 * 15.0, nearBottom = 890 * 15.0;
+  for (const Length& width : lengths(least.width(), area.width())) {
+    SCOPED_TRACE(testing::Message() << "width: " << width.what);
+    const ScreenPlace place = placeOnScreen({nearRight, 450, width.twips, 6000}, fresh, least, area);
+    const int expected = width.kept ? int(std::lround(width.twips / 15)) : fresh.width();
+    EXPECT_EQ(place.outer.size(), QSize(expected, 400));
+    EXPECT_EQ(place.outer.right(), area.right()) << "moved in by the size it has";
+    EXPECT_TRUE(place.storedPosition);
+  }
+  for (const Length& height : lengths(least.height(), area.height())) {
+    SCOPED_TRACE(testing::Message() << "height: " << height.what);
+    const ScreenPlace place = placeOnScreen({1500, nearBottom, 7500, height.twips}, fresh, least, area);
+    const int expected = height.kept ? int(std::lround(height.twips / 15)) : fresh.height();
+    EXPECT_EQ(place.outer.size(), QSize(500, expected));
+    EXPECT_EQ(place.outer.bottom(), area.bottom()) << "moved in by the size it has";
+  }
+  // A window whose least size is larger than the area takes its design
+  // whatever is stored.
+  EXPECT_EQ(placeOnScreen({0, 450, 24000, 13050}, fresh, {1700, 900}, area).outer, QRect(0, 30, 909, 633));
+  // Off the area at the size it gets: the fresh place, which is not the
+  // stored one.
+  EXPECT_EQ(placeOnScreen({30000, 450, 15, 15}, fresh, least, area), (ScreenPlace{fresh, false}));
+}
+
+// The least outer size of a window: what it declares (inside or outside
+// its frame), its minimum size and its layout's minimum, whichever is
+// largest, with the frame counted once the window is framed.
+TEST(WindowPlacement, AWindowsLeastOuterSizeCountsItsFrame) {
+  QWidget declaredInside;
+  setLeastSizeTwips(&declaredInside, 6900, 2500, SizeMeasure::Inside);
+  EXPECT_EQ(leastOuterSize(&declaredInside), QSize(460, 167)) << "not framed yet, and nothing else shown";
+  showFramed(declaredInside);
+  const QSize frameSize = declaredInside.frameGeometry().size() - declaredInside.geometry().size();
+  EXPECT_EQ(leastOuterSize(&declaredInside), QSize(460, 167) + frameSize);
+
+  QWidget declaredOutside;
+  setLeastSizeTwips(&declaredOutside, 6500, 6500, SizeMeasure::Outside);
+  declaredOutside.setMinimumSize(100, 500);
+  EXPECT_EQ(leastOuterSize(&declaredOutside), QSize(434, 500 + frameSize.height()))
+      << "a shown window's frame is the one expected; the larger of the two in each direction";
+
+  QDialog laidOut;
+  auto* layout = new QVBoxLayout(&laidOut);
+  auto* wide = new QWidget;
+  wide->setMinimumSize(300, 40);
+  layout->addWidget(wide);
+  const QSize byLayout = layout->totalMinimumSize();
+  EXPECT_EQ(leastOuterSize(&laidOut), byLayout + frameSize);
+}
+
+// A window that opens below the main window's menus is placed when it is
+// shown, from the main window's place then: made before the main window is
+// shown, it does not lie over the menus. A stored place of its own
+// replaces that; one wholly off the screen does not.
+TEST(WindowPlacement, AFreshPlaceBelowTheMenusIsTakenWhenTheWindowIsShown) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* what;
+    std::optional<TwipsRect> stored;
+    bool belowMenus;
+  } cases[] = {
+      {"nothing stored", std::nullopt, true},
+      {"no number stored", TwipsRect{kNothingStored, kNothingStored, kNothingStored, kNothingStored}, true},
+      {"stored wholly off the screen", TwipsRect{90000, 90000, 4500, 3000}, true},
+      {"a place of its own", TwipsRect{15 * 5.0, 15 * 5.0, 4500, 3000}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QMainWindow main;
+    main.menuBar()->addMenu(QStringLiteral("&File"));
+    main.setCentralWidget(new QWidget);
+    setMainWindowForPlacement(&main);
+    QWidget window;
+    window.resize(300, 200);
+    openBelowMainWindowMenus(&window);
+    if (c.stored) restoreOuterGeometryTwips(&window, *c.stored);
+    // The main window comes up after the window was made, and is moved.
+    setOuterGeometry(&main, {area.left() + 40, area.top() + 20, 600, 500});
+    showFramed(main);
+    showFramed(window);
+    const int menuBottom = main.menuBar()->mapToGlobal(QPoint(0, main.menuBar()->height())).y();
+    if (c.belowMenus) {
+      EXPECT_GE(window.frameGeometry().top(), menuBottom);
+      EXPECT_EQ(window.frameGeometry().center().x(), main.frameGeometry().center().x());
+    } else {
+      EXPECT_EQ(window.frameGeometry().topLeft(), area.topLeft() + QPoint(5, 5));
+    }
+    // Shown again, it keeps where it is.
+    window.hide();
+    window.move(window.pos() + QPoint(7, 0));
+    const QPoint moved = window.pos();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.pos(), moved);
+    setMainWindowForPlacement(nullptr);
+  }
+}
+
+// How far a window widens for its captions: never past the screen's free
+// width with its frame, never narrower than it is.
+TEST(WindowPlacement, ACaptionFitKeepsTheOuterWidthWithinTheScreen) {
+  struct Case {
+    const char* what;
+    int growth, width, frame, available, expected;
+  } cases[] = {
+      {"room enough", 100, 600, 8, 1024, 100},
+      {"no frame: up to the screen's edge", 600, 600, 0, 1024, 424},
+      {"a thin frame counts", 600, 600, 4, 1024, 420},
+      {"a thick frame counts", 600, 600, 22, 1024, 402},
+      {"a small screen", 300, 600, 8, 800, 192},
+      {"a large screen", 300, 600, 8, 1600, 300},
+      {"already as wide as the screen with its frame", 50, 1016, 8, 1024, 0},
+      {"already wider than the screen: not narrowed", 50, 1100, 8, 1024, 0},
+      {"nothing lacking", 0, 600, 8, 1024, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(captionGrowthWithin(c.growth, c.width, c.frame, c.available), c.expected) << c.what;
 }
 
 // A window opened for the first time beside the main window leaves the

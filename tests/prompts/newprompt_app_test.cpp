@@ -12,6 +12,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/process.h"
+#include "platform/profile.h"
 #include "prompts/NewPromptRoad.h"
 #include "prompts/PromptCommands.h"
 #include "prompts/PromptNaming.h"
@@ -28,6 +29,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -370,4 +373,33 @@ TEST_F(NewPromptTest, TheWordingGoesIntoTheServersListNotIntoAnOlderMirrorCopy) 
   EXPECT_TRUE(list.contains("[NumberedENU021]\nText=Mine.\n")) << list.constData();
   EXPECT_TRUE(list.startsWith(bytesOf(kSamples + "prompts/ENU/PCM/Numbered/prompt.ini")));
   EXPECT_TRUE(QFile::exists(kNumbered + "/NumberedENU021.wav"));
+}
+
+// Each place value the insert window cannot use, on its own: no message,
+// the design size (633 x 304), the window on the screen.
+TEST_F(NewPromptTest, AStoredPlaceValueThatCannotBeUsedGivesTheDesignWithoutAMessage) {
+  const char* const values[] = {"abc", "", "nan", "inf", "-inf", "1e309", "0x10", " 12 ", "12.5", "-300", "2147483648", "15"};
+  const char* const keys[] = {"left", "Top", "width", "height"};
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize stored(600, 400), design(633, 304);
+  for (const char* key : keys) {
+    for (const char* value : values) {
+      SCOPED_TRACE(testing::Message() << key << "=" << value);
+      const std::pair<const char*, const char*> place[] = {
+          {"left", "1500"}, {"Top", "1500"}, {"width", "9000"}, {"height", "6000"}};
+      for (const auto& [name, twips] : place) SaveSetting("VXAStudioQuindle", "InsertPromptFormInfo", name, twips);
+      SaveSetting("VXAStudioQuindle", "InsertPromptFormInfo", key, value);
+      seam->clear();
+      frmInsertPrompt& window = openInsertWindow();
+      QApplication::processEvents();
+      const QRect outer = window.frameGeometry();
+      EXPECT_EQ(outer.size(), QSize(QString(key) == "width" ? design.width() : stored.width(),
+                                    QString(key) == "height" ? design.height() : stored.height()));
+      EXPECT_TRUE(area.contains(outer));
+      EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+      window.close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      ASSERT_EQ(insertPromptWindow(), nullptr);
+    }
+  }
 }

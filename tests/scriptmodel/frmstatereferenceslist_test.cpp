@@ -2,15 +2,21 @@
 
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/windowplace.h"
 #include "scriptmodel/CompiledScript.h"
 #include "scriptmodel/fakenavigationhost.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 #include "support/scriptedinteraction.h"
 
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QTextEdit>
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
 
 namespace vxa {
 namespace {
@@ -134,6 +140,45 @@ TEST_F(StateReferencesWindowTest, AStoredPlaceOffTheScreenComesBackOnIt) {
   window->show();
   QApplication::processEvents();
   EXPECT_EQ(window->frameGeometry(), QRect(400, 400, 400, 400));
+}
+
+// Nothing stored (a fresh profile), or a place it cannot take: the window
+// opens below the main window's menus, at its design size, never at the
+// screen's corner over them.
+TEST_F(StateReferencesWindowTest, WithNoPlaceOfItsOwnItOpensBelowTheMainWindowsMenus) {
+  struct Case {
+    const char* what;
+    std::optional<std::array<int, 4>> stored;
+  } cases[] = {
+      {"a fresh profile", std::nullopt},
+      {"wholly off the screen", std::array<int, 4>{90000, 90000, 3060, 4455}},
+      {"one pixel square, wholly off the screen", std::array<int, 4>{90000, 90000, 15, 15}},
+      {"the least whole number as the left edge, no size", std::array<int, 4>{-2147483647 - 1, 0, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.stored) {
+      CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
+      const char* names[] = {"StateReferenceLeft", "StateReferenceTop", "StateReferenceWidth", "StateReferenceHeight"};
+      for (int i = 0; i < 4; ++i) SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, names[i], 4, (*c.stored)[i]);
+    }
+    QMainWindow main;
+    main.menuBar()->addMenu(QStringLiteral("&File"));
+    main.setCentralWidget(new QWidget);
+    main.setGeometry(0, 30, 700, 600);
+    setMainWindowForPlacement(&main);
+    main.show();
+    QApplication::processEvents();
+    auto window = open("Target");
+    window->show();
+    QApplication::processEvents();
+    setMainWindowForPlacement(nullptr);
+    const int menuBottom = main.menuBar()->mapToGlobal(QPoint(0, main.menuBar()->height())).y();
+    EXPECT_GE(window->frameGeometry().top(), menuBottom);
+    EXPECT_EQ(window->frameGeometry().size(), QSize(204, 297));
+    EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join("\n").toStdString();
+  }
 }
 
 TEST(StateReferencesLayout, TheControlsFollowTheWindowWhichKeepsItsSmallestSize) {

@@ -5,6 +5,8 @@
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 #include "shell/frmTextView.h"
+
+#include "platform/windowplace.h"
 #include "support/scriptedinteraction.h"
 
 #include <QApplication>
@@ -50,8 +52,8 @@ TEST_F(TextViewTest, FirstUseCreatesTheKeyAndCloseStoresThePosition) {
   EXPECT_FALSE(editor->bookmarkMargin());
   EXPECT_EQ(editor->language(), &language);
 
-  view.move(150, 90);
-  view.resize(400, 300);
+  view.showModeless();
+  setOuterGeometry(&view, {150, 90, 400, 300});
   unloadTextView();
   EXPECT_FALSE(textViewLoaded());
   EXPECT_EQ(stored("Left"), 2250);
