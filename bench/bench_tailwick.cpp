@@ -29,7 +29,10 @@
 // on a terminal does, is a fresh process on libssh that asks for a terminal
 // and a shell, types the same tail command and reads with blocking reads
 // into nothing: the floor under any follower in a shell on a terminal,
-// Tailwick's pane and event loop left out.
+// Tailwick's pane and event loop left out. A fifth types Tailwick's own
+// follow command instead and takes its frames apart with Tailwick's own
+// splitter: Tailwick without its pane and event loop, which tells the time
+// the follow's way on the server takes from the time the window takes.
 //
 // During each Tailwick round a thread asks the window what a screen reader
 // asks (see answerprobe.h), with accessibility on as a screen reader turns
@@ -37,7 +40,7 @@
 // answer within half a second however fast the log grows.
 //
 // With --against, another build of this bench (the code before a change)
-// runs its own Tailwick round as a fifth side, in the same rounds.
+// runs its own Tailwick round as a sixth side, in the same rounds.
 //
 // The end prints min, median and max of each side, Tailwick's ratio to each
 // reference, the CPU time a Tailwick round took (and OpenSSH's client in its
@@ -50,6 +53,9 @@
 #include "answerprobe.h"
 #include "filegrowth.h"
 #include "opensshlogin.h"
+#include "logviewer/FollowCommands.h"
+#include "logviewer/FollowPosition.h"
+#include "logviewer/LineEnds.h"
 #include "logviewer/LogFollowing.h"
 #include "logviewer/OutputPane.h"
 #include "logviewer/frmSSHDebug.h"
@@ -111,6 +117,7 @@ struct Setup {
 };
 const char kChildSwitch[] = "--one-tailwick-round";
 const char kLeastChildSwitch[] = "--one-least-terminal-round";
+const char kLeastFramedChildSwitch[] = "--one-least-framed-round";
 const char kAgainstSwitch[] = "--against=";
 Setup* setup = nullptr;
 
@@ -305,38 +312,51 @@ double opensshRound(bool terminal) {
 
 // One round of the least terminal reader: a shell on a terminal, the tail
 // command typed into it, its output read by blocking reads and dropped.
-// Seconds from the writer's start until the last byte has come, or -1.
-double leastTerminalRound() {
+// With `framed`, the command typed is Tailwick's own follow, whose log comes
+// in frames that Tailwick's own splitter takes apart, and only the pane and
+// the event loop are left out: what it takes beyond the plain reader is the
+// follow's way on the server and the splitting, what Tailwick takes beyond
+// it is the window's. Seconds from the writer's start until the last byte
+// has come, or -1.
+double leastTerminalRound(bool framed) {
   const QString log = freshLog("bench_least.log");
   vxa::SshLogin login = vxa::openSshSession(setup->endpoint, [](const vxa::HostKeyCheck&) { return true; });
   if (login.session == nullptr) return -1;
   ssh_set_blocking(login.session, 1);
   ssh_channel channel = ssh_channel_new(login.session);
-  const QByteArray command = "tail -f -- " + vxa::shellQuote(log).toUtf8() + "\n";
+  const QByteArray path = QFile::encodeName(log);
+  const QByteArray typed = framed ? vxa::tailwick::followStartCommand(path) : "tail -f -- " + vxa::shellQuote(log).toUtf8();
+  vxa::tailwick::FollowPosition position;
+  if (framed) position.startTracked(typed, "tail -f\r\n");
+  const QByteArray command = typed + (framed ? QByteArray(1, vxa::tailwick::kEnter) : QByteArray("\n"));
+  // What a read brings of the log: all of it, or what the splitter shows.
+  auto shown = [&](QByteArrayView read) { return framed ? position.take(read) : read; };
+  // The log's first line, after the prompt and the echo of the command.
+  const QByteArray ready = framed ? "ready\n" : "ready\r\n";
   double seconds = -1;
   if (channel != nullptr && ssh_channel_open_session(channel) == SSH_OK &&
       ssh_channel_request_pty_size(channel, "xterm", 80, 24) == SSH_OK && ssh_channel_request_shell(channel) == SSH_OK &&
       ssh_channel_write(channel, command.constData(), uint32_t(command.size())) == int(command.size())) {
-    // The log's first line, after the prompt and the echo of the command.
     QByteArray head;
     char buffer[65536];
     qsizetype readyEnd = -1;
     while (readyEnd < 0) {
       const int n = ssh_channel_read(channel, buffer, sizeof buffer, 0);
       if (n <= 0) break;
-      head.append(buffer, n);
-      const qsizetype at = head.indexOf("ready\r\n");
-      if (at >= 0) readyEnd = at + 7;
+      head.append(shown(QByteArrayView(buffer, n)));
+      const qsizetype at = head.indexOf(ready);
+      if (at >= 0) readyEnd = at + ready.size();
     }
     if (readyEnd >= 0) {
-      const qint64 timedBytes = lineCount * 101;
-      qint64 got = head.size() - readyEnd;
+      // Counted in line ends: the frames' headers come between the lines.
+      qint64 lines = vxa::tailwick::lineEndsIn(QByteArrayView(head).sliced(readyEnd));
       QProcess writer;
       QElapsedTimer clock;
       clock.start();
       startWriter(writer, log);
-      for (int n; got < timedBytes && (n = ssh_channel_read(channel, buffer, sizeof buffer, 0)) > 0;) got += n;
-      if (got >= timedBytes) seconds = clock.nsecsElapsed() / 1e9;
+      for (int n; lines < lineCount && (n = ssh_channel_read(channel, buffer, sizeof buffer, 0)) > 0;)
+        lines += vxa::tailwick::lineEndsIn(shown(QByteArrayView(buffer, n)));
+      if (lines >= lineCount) seconds = clock.nsecsElapsed() / 1e9;
       writer.waitForFinished();
     }
   }
@@ -482,9 +502,9 @@ bool prepare() {
 
 }  // namespace
 
-int leastChildRound() {
+int leastChildRound(bool framed) {
   if (!prepareChild()) return 1;
-  const double seconds = leastTerminalRound();
+  const double seconds = leastTerminalRound(framed);
   if (seconds < 0) return 1;
   std::printf("%.9f\n", seconds);
   return 0;
@@ -498,7 +518,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--lines=", 8) == 0) lineCount = std::max(1LL, std::atoll(argv[i] + 8));
   if (argc >= 2 && std::strcmp(argv[1], kChildSwitch) == 0) return childRound();
-  if (argc >= 2 && std::strcmp(argv[1], kLeastChildSwitch) == 0) return leastChildRound();
+  if (argc >= 2 && std::strcmp(argv[1], kLeastChildSwitch) == 0) return leastChildRound(false);
+  if (argc >= 2 && std::strcmp(argv[1], kLeastFramedChildSwitch) == 0) return leastChildRound(true);
   const int roundCount = bench::roundsArgument(argc, argv, 5);
   bool floodOnly = false, slowOnly = false;
   for (int i = 1; i < argc; ++i) {
@@ -538,6 +559,11 @@ int main(int argc, char** argv) {
       {"follow_lines/least_terminal_reader",
        [] { return bench::secondsInFreshChild({kLeastChildSwitch, "--lines=" + QString::number(lineCount)}, 900000); },
        {}},
+      {"follow_lines/least_framed_reader",
+       [] {
+         return bench::secondsInFreshChild({kLeastFramedChildSwitch, "--lines=" + QString::number(lineCount)}, 900000);
+       },
+       {}},
   };
   if (!against.isEmpty())
     followers.push_back({"follow_lines/tailwick_against",
@@ -556,6 +582,8 @@ int main(int argc, char** argv) {
               "  ssh > file: the same without a terminal, the plainest reader;\n"
               "  least terminal reader: libssh in a fresh process, a shell on a terminal, the tail command typed,\n"
               "    blocking reads into nothing: the floor under any follower in a shell on a terminal;\n"
+              "  least framed reader: the same typing Tailwick's own follow command, its frames taken apart by\n"
+              "    Tailwick's splitter: Tailwick without its pane and event loop;\n"
               "  tailwick_against: the Tailwick round of %s.\n",
               roundCount, static_cast<long long>(lineCount),
               against.isEmpty() ? "another build (none given: --against=OTHER_BENCH)" : qPrintable(against));

@@ -92,45 +92,48 @@ bool OutputPane::appendSlice(qsizetype characters, bool paused) {
   if (!appending_) return false;
   slicedPaused_ = paused;
   Appending& append = *appending_;
-  const PaneView noted = view();
   qsizetype count = std::min(std::max<qsizetype>(characters, 1), append.plain.size() - append.next);
   // A slice never ends between the halves of a surrogate pair.
   if (append.next + count < append.plain.size() && append.plain.at(append.next + count - 1).isHighSurrogate())
     ++count;
   const QStringView slice = QStringView(append.plain).sliced(append.next, count);
   linesReceived_ += std::exchange(append.uninsertedLineEnds, 0) + slice.count(QLatin1Char('\n'));
-  const int cut = std::exchange(append.paneCut, 0);
 
-  // One edit, repainted once after the whole change, keeps a burst of output
-  // cheap.
-  setUpdatesEnabled(false);
-  if (cut >= length()) {
-    clear();
-  } else if (cut > 0) {
-    QTextCursor front(document());
-    front.setPosition(cut, QTextCursor::KeepAnchor);
-    front.removeSelectedText();
+  if (!append.noted) {
+    // The first slice: what the reader saw, and the bound's cut. The pane
+    // is drawn again only once the last slice is in, so an append costs
+    // one drawing however many slices it takes, and the reader never sees
+    // half of it.
+    append.noted = view();
+    setUpdatesEnabled(false);
+    if (append.paneCut >= length()) {
+      clear();
+    } else if (append.paneCut > 0) {
+      QTextCursor front(document());
+      front.setPosition(append.paneCut, QTextCursor::KeepAnchor);
+      front.removeSelectedText();
+    }
   }
   QTextCursor end(document());
   end.movePosition(QTextCursor::End);
   // The whole text when it goes in whole; a copy of the slice otherwise.
   end.insertText(append.next == 0 && count == append.plain.size() ? append.plain : slice.toString(), append.format);
   append.next += count;
+  if (append.next < append.plain.size()) return true;
 
   if (!paused) {
     select(length() - 1, 1);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
   } else {
-    const PaneView kept = viewAfterCut(noted, cut);
-    if (noted.selLength > 1)
+    const PaneView kept = viewAfterCut(*append.noted, append.paneCut);
+    if (append.noted->selLength > 1)
       select(kept.selStart, kept.selLength);
     else
       select(kept.firstVisible, 0);
     showFromCharacter(kept.firstVisible);
   }
-  setUpdatesEnabled(true);
-  if (append.next < append.plain.size()) return true;
   appending_.reset();
+  setUpdatesEnabled(true);
   return false;
 }
 
@@ -141,6 +144,7 @@ void OutputPane::finishAppend(bool paused) {
 void OutputPane::clearPane() {
   appending_.reset();
   clear();
+  setUpdatesEnabled(true);
   lineEnds_.reset();
 }
 

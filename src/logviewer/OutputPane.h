@@ -29,8 +29,8 @@ public:
   // between slices however much text a flood brings: beginAppend() plans
   // it (first finishing one begun before), each appendSlice() inserts at
   // most `characters` more, in the pause mode of that moment, and says
-  // whether any are left. After the last slice the pane's text, colours,
-  // line count and view are those appendLog() gives. finishAppend() makes
+  // whether any are left. The pane is drawn again after the last one, when
+  // its text, colours, line count and view are those appendLog() gives. finishAppend() makes
   // what is left at once; clearPane() drops it.
   void beginAppend(const QString& text, const QColor& fore, const QColor& back, const PassedOver& before = {});
   bool appendSlice(qsizetype characters, bool paused);
@@ -68,15 +68,17 @@ private:
   void showFromCharacter(int position);
 
   // An append begun and not yet made whole: the text still to insert from
-  // `next` on, the pane's front still to cut before it, the line ends of
+  // `next` on, the pane's front the bound cuts before it, the line ends of
   // the received text that will not be inserted (counted with the first
-  // slice), and its colour.
+  // slice), its colour, and once the first slice is in, the reader's view
+  // before it.
   struct Appending {
     QString plain;
     qsizetype next = 0;
     int paneCut = 0;
     qint64 uninsertedLineEnds = 0;
     QTextCharFormat format;
+    std::optional<PaneView> noted;
   };
   std::optional<Appending> appending_;
   // The pause mode of the last slice made.
