@@ -76,13 +76,15 @@ inline void printSpreads(const std::vector<Contender>& contenders) {
   for (size_t i = 1; i < contenders.size(); ++i) printRatioOfMedians(contenders[0], contenders[i]);
 }
 
-// One run in a fresh process: this bench started again with `arguments`,
-// which prints the figures of its run, blank-separated, on its last line
-// of output. Empty (after a message with what the child said on stderr)
-// when the child failed or printed something else.
-inline QList<double> figuresInFreshChild(const QStringList& arguments, int timeoutMs = 300000) {
+// One run in a fresh process: this bench (or `program`, another build of
+// it) started again with `arguments`, which prints the figures of its run,
+// blank-separated, on its last line of output. Empty (after a message with
+// what the child said on stderr) when the child failed or printed something
+// else.
+inline QList<double> figuresInFreshChild(const QStringList& arguments, int timeoutMs = 300000,
+                                         const QString& program = QString()) {
   QProcess child;
-  child.start(QCoreApplication::applicationFilePath(), arguments);
+  child.start(program.isEmpty() ? QCoreApplication::applicationFilePath() : program, arguments);
   bool ok = child.waitForFinished(timeoutMs) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
   QList<double> figures;
   if (ok) {

@@ -16,9 +16,9 @@
 // - start_up: from Main()'s first line to the main window with MainMenu.vxa
 //   compiled and open, its phrase server in tab 2: both logins, the stub
 //   check, the picker (answered at once) and the whole open; beside it, in
-//   the same rounds, the floor no start can go below (the two logins and the
-//   open's least, one fresh process: --one-floor-round) and the two logins
-//   alone;
+//   the same rounds, the floor no start can go below (the two logins, at
+//   once as the IDE makes them, and the open's least, one fresh process:
+//   --one-floor-round) and the two logins alone, at once as well;
 // - open/first_after_start_up: the pick to the open conversation within
 //   those same starts, i.e. the first open of a fresh process, set against
 //   the open's least timed in the same rounds (start_up/open_least);
@@ -81,10 +81,12 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <libssh/libssh.h>
 
 namespace {
@@ -251,20 +253,49 @@ int openRound(const vxa::SshEndpoint& endpoint, const OpenWork& work, bool hidde
 
 bool trustAny(const vxa::HostKeyCheck&) { return true; }
 
+// The SFTP session opened on a thread of its own while the caller goes on,
+// as the IDE opens its file session beside the shell's login: the session
+// belongs to that thread during the open and comes back after it.
+class FileSessionAlongside {
+public:
+  FileSessionAlongside(vxa::SftpClient& files, const vxa::SshEndpoint& endpoint) {
+    QThread* home = QThread::currentThread();
+    thread_.reset(QThread::create([&files, endpoint, home, this] {
+      opened_ = files.open(endpoint, trustAny);
+      files.moveToThread(home);
+    }));
+    files.moveToThread(thread_.get());
+    thread_->start();
+  }
+  ~FileSessionAlongside() { thread_->wait(); }
+  // Waits for the open; whether it logged in.
+  bool opened() {
+    thread_->wait();
+    return opened_;
+  }
+
+private:
+  std::unique_ptr<QThread> thread_;
+  bool opened_ = false;
+};
+
 // A child's one round: the floor under any start, the shell's and the file
-// session's logins.
+// session's logins, made at once as the IDE makes them.
 int loginsRound(const vxa::SshEndpoint& endpoint) {
-  bool ok = true;
+  bool ok[2] = {false, false};
+  auto logIn = [&endpoint](bool& loggedIn) {
+    vxa::SshLogin login = vxa::openSshSession(endpoint, trustAny);
+    loggedIn = login.session != nullptr;
+    if (login.session == nullptr) return;
+    ssh_disconnect(login.session);
+    ssh_free(login.session);
+  };
   const double seconds = bench::timed([&] {
-    for (int i = 0; i < 2; ++i) {
-      vxa::SshLogin login = vxa::openSshSession(endpoint, trustAny);
-      ok = ok && login.session != nullptr;
-      if (login.session == nullptr) continue;
-      ssh_disconnect(login.session);
-      ssh_free(login.session);
-    }
+    std::thread alongside(logIn, std::ref(ok[1]));
+    logIn(ok[0]);
+    alongside.join();
   });
-  if (!ok) return 1;
+  if (!ok[0] || !ok[1]) return 1;
   std::printf("%.9f\n", seconds);
   return 0;
 }
@@ -278,18 +309,25 @@ enum class Least { First, WithLogins, Second };
 // A child's one round: the open's least on an SSH session and an SFTP
 // session: each compile typed into the session's one shell, its files
 // fetched at once after it. The shell is part of the logins: the IDE starts
-// its own before any open.
+// its own before any open, while its file session logs in beside it, as
+// the SFTP session does here.
 int leastRound(const vxa::SshEndpoint& endpoint, const OpenWork& work, Least least) {
   QElapsedTimer clock;
   clock.start();
-  vxa::SshLogin login = vxa::openSshSession(endpoint, trustAny);
   vxa::SftpClient files;
-  if (login.session == nullptr || !files.open(endpoint, trustAny)) {
+  std::optional<FileSessionAlongside> filesOpening(std::in_place, files, endpoint);
+  vxa::SshLogin login = vxa::openSshSession(endpoint, trustAny);
+  std::optional<bench::TypedShell> shell;
+  if (login.session != nullptr) {
+    ssh_set_blocking(login.session, 1);
+    shell.emplace(login.session);
+  }
+  const bool filesOpened = filesOpening->opened();
+  filesOpening.reset();
+  if (login.session == nullptr || !filesOpened) {
     std::fprintf(stderr, "the reference's logins failed\n");
     return 1;
   }
-  ssh_set_blocking(login.session, 1);
-  std::optional<bench::TypedShell> shell(std::in_place, login.session);
   if (!shell->ready()) {
     std::fprintf(stderr, "the reference's shell did not start\n");
     return 1;
@@ -405,7 +443,8 @@ int main(int argc, char** argv) {
     clock.start();
     bench::OpenSshSession shell(bench::OpenSshSession::Client::Shell, endpoint, scratch.path());
     bench::OpenSshSession sftp(bench::OpenSshSession::Client::Sftp, endpoint, scratch.path());
-    if (!shell.start() || !sftp.start()) return -1.0;
+    // Both log in at once, as the IDE's two sessions do.
+    if (!shell.launch() || !sftp.launch() || !shell.awaitStart() || !sftp.awaitStart()) return -1.0;
     auto open = [&] {
       for (int i = 0; i < work.compiles.size(); ++i) {
         QString gets;

@@ -6,14 +6,15 @@
 // Each timed transfer is the first one of a fresh process on a connection
 // of its own, as a user meets it: ours in a child process of this bench
 // (a warm process would hide what the allocator costs the first time),
-// OpenSSH's sftp started anew without a multiplexed master. Only the
-// transfer is timed, not the login. The contenders alternate; each is
-// reported with the min, median and max of its rounds, and every file that
-// arrived is compared byte for byte with its source afterwards.
+// OpenSSH's sftp started anew without a multiplexed master, as a user runs
+// a transfer with it at its best: the command in a batch file (`sftp -b`),
+// its output into a file. Only the transfer is timed, not the login. The
+// contenders alternate; each is reported with the min, median and max of
+// its rounds, and every file that arrived is compared byte for byte with
+// its source afterwards.
 #include "alternating.h"
 #include "testserverendpoint.h"
 #include "opensshlogin.h"
-#include "opensshsession.h"
 #include "platform/hostkeys.h"
 #include "platform/sftpclient.h"
 
@@ -21,8 +22,10 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -78,6 +81,45 @@ double oursInFreshProcess(const QString& direction, const QString& from, const Q
   return bench::secondsInFreshChild({kChildSwitch + direction, from, to}, kChildTimeoutMs);
 }
 
+// OpenSSH's sftp started anew for one command in a batch file, its output
+// into a file: the seconds of the command alone, or -1 after a message. The
+// batch stamps the clock just before the command, just after it and once
+// more, each stamp a local shell that sftp starts; the command's time is
+// the first gap less the second, what a stamp itself costs. Batch mode
+// would refuse a password login, so the login alone is left to the askpass
+// helper (`-o BatchMode=no` comes first, and the first value of an option
+// holds).
+double opensshBatch(const vxa::SshEndpoint& endpoint, const QString& scratch, const QString& command) {
+  const QString batchPath = scratch + "/openssh.batch", outputPath = scratch + "/openssh.out";
+  const QByteArray stamp = "!date +%s.%N\n";
+  QFile batch(batchPath);
+  if (!batch.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      batch.write(stamp + command.toUtf8() + '\n' + stamp + stamp) < 0)
+    return -1;
+  batch.close();
+  QProcess sftp;
+  sftp.setProcessEnvironment(bench::askpassEnvironment(scratch, endpoint.password));
+  sftp.setStandardOutputFile(outputPath, QIODevice::Truncate);
+  sftp.start("sftp", bench::connectionOptions(endpoint, scratch, kCipher) +
+                         QStringList{"-o", "BatchMode=no", "-b", batchPath, endpoint.user + "@" + endpoint.host});
+  const bool ran = sftp.waitForFinished(kChildTimeoutMs) && sftp.exitStatus() == QProcess::NormalExit &&
+                   sftp.exitCode() == 0;
+  QFile output(outputPath);
+  QList<double> stamps;
+  if (ran && output.open(QIODevice::ReadOnly))
+    for (const QByteArray& line : output.readAll().split('\n')) {
+      // The stamps' own lines; sftp's echo of each command starts "sftp>".
+      bool isNumber = false;
+      const double seconds = line.toDouble(&isNumber);
+      if (isNumber) stamps << seconds;
+    }
+  if (stamps.size() != 3) {
+    std::fprintf(stderr, "sftp -b %s failed: %s\n", qPrintable(command), sftp.readAllStandardError().constData());
+    return -1;
+  }
+  return std::max(0.0, (stamps[1] - stamps[0]) - (stamps[2] - stamps[1]));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,10 +144,7 @@ int main(int argc, char** argv) {
   }
   if (!bench::prepareOpenSsh(scratch.path(), endpoint)) return 1;
   // OpenSSH's sftp started anew for one command, which alone is timed.
-  auto openssh = [&](const QString& command) {
-    bench::OpenSshSession sftp(bench::OpenSshSession::Client::Sftp, endpoint, scratch.path(), kCipher);
-    return bench::firstRunSeconds(sftp, command);
-  };
+  auto openssh = [&](const QString& command) { return opensshBatch(endpoint, scratch.path(), command); };
   const QString remoteFolder = QStringLiteral("/opt/vxa-bench-%1").arg(QCoreApplication::applicationPid());
 
   struct Size {
@@ -129,12 +168,12 @@ int main(int argc, char** argv) {
       const QString oursDown = scratch.path() + "/ours-down", opensshDown = scratch.path() + "/openssh-down";
       std::vector<bench::Contender> uploads = {
           {"sftp_upload_" + label + "/ours", [&] { return oursInFreshProcess("put", source, oursUp); }, {}},
-          {"sftp_upload_" + label + "/openssh",
+          {"sftp_upload_" + label + "/openssh_sftp_-b",
            [&] { return openssh("put " + source + " " + opensshUp); }, {}},
       };
       std::vector<bench::Contender> downloads = {
           {"sftp_download_" + label + "/ours", [&] { return oursInFreshProcess("get", remoteSource, oursDown); }, {}},
-          {"sftp_download_" + label + "/openssh",
+          {"sftp_download_" + label + "/openssh_sftp_-b",
            [&] { return openssh("get " + remoteSource + " " + opensshDown); }, {}},
       };
       if (!bench::runAlternating(uploads, roundCount) || !bench::runAlternating(downloads, roundCount)) return 1;

@@ -1,36 +1,61 @@
 // How fast Tailwick follows a log that grows as fast as the server can
 // write it, beside what a user would otherwise run, OpenSSH's client with
-// tail on a terminal, `ssh -tt host tail -f log | head -c N > /dev/null`,
-// and how much memory its pane takes once it holds as much as its bound
-// lets it.
+// tail on a terminal writing into a file, `ssh -tt host tail -f log > file`,
+// how long the window keeps an assistive tool waiting meanwhile, and how
+// much memory its pane takes once it holds as much as its bound lets it.
 //
 //   testserver/with-server build/bench/bench_tailwick [--rounds=N] [--lines=N] [--flood-only|--slow-only]
+//       [--against=OTHER_BENCH]
 //
 // Each round, for each side in turn (so a slow spell of the machine falls on
 // all alike), a fresh follower starts on a fresh log, each in a fresh
-// process on its own connection: the OpenSSH readers as shell pipelines
-// typed as a user would, Tailwick as a new window with its own session in a child
-// process of this bench (a warm process would hide what the allocator costs
-// the first time). Once it shows the log's first line, 1,000,000 lines (or
-// --lines) of 100 bytes are appended on the server's side (`yes | head`),
-// and the round is timed from the writer's start until the last byte has
-// arrived: for the reader, when head has read it; for Tailwick, in its
-// pane. Both wait for events as a program at rest does, not by spinning.
-// The reference, `ssh -tt host tail -f log | head -c N`, runs tail on a
+// process on its own connection: the OpenSSH readers as a user runs them,
+// Tailwick as a new window with its own session in a child process of this
+// bench (a warm process would hide what the allocator costs the first
+// time). Once it shows the log's first line, 1,000,000 lines (or --lines)
+// of 100 bytes are appended on the server's side (`yes | head`), and the
+// round is timed from the writer's start until the last byte has arrived:
+// for the reader, when its file holds it; for Tailwick, in its pane. Both
+// wait for events as a program at rest does, not by spinning: the reader's
+// file is watched by inotify.
+//
+// The reference, `ssh -tt host tail -f log > file`, runs tail on a
 // terminal: the server's path Tailwick's shell takes, on which the server
-// sends the same lines, each with a CR, in smaller pieces; a third side
-// drops the terminal (`ssh host tail -f log | head -c N`). A fourth, the
-// least a reader on a terminal does, is a fresh process on libssh that asks
-// for a terminal and a shell, types the same tail command and reads with
-// blocking reads into nothing: the floor under any follower in a shell on a
-// terminal, Tailwick's pane and event loop left out. The end prints
-// min, median and max of each side, Tailwick's ratio to each reference, the
-// CPU time a Tailwick round took and its peak memory (which --lines=3000000
-// shows to stay where a million lines leave it). Before the flood, the
-// delay of a slow log: a line written every half second, from its write
-// until Tailwick's pane shows it or `ssh -tt host tail -f` has read it.
+// sends the same lines, each with a CR, in smaller pieces. Its output goes
+// into a file, as a user who keeps a log's output sends it: through a pipe
+// OpenSSH's client waits for its reader and spends several times the CPU,
+// which would measure the pipe's reader, not the client. A third side drops
+// the terminal (`ssh host tail -f log > file`). A fourth, the least a reader
+// on a terminal does, is a fresh process on libssh that asks for a terminal
+// and a shell, types the same tail command and reads with blocking reads
+// into nothing: the floor under any follower in a shell on a terminal,
+// Tailwick's pane and event loop left out. A fifth types Tailwick's own
+// follow command instead and takes its frames apart with Tailwick's own
+// splitter: Tailwick without its pane and event loop, which tells the time
+// the follow's way on the server takes from the time the window takes.
+//
+// During each Tailwick round a thread asks the window what a screen reader
+// asks (see answerprobe.h), with accessibility on as a screen reader turns
+// it on, and the longest wait for an answer is kept: the window is to
+// answer within half a second however fast the log grows.
+//
+// With --against, another build of this bench (the code before a change)
+// runs its own Tailwick round as a sixth side, in the same rounds.
+//
+// The end prints min, median and max of each side, Tailwick's ratio to each
+// reference, the CPU time a Tailwick round took (and OpenSSH's client in its
+// rounds), the longest wait for the window's answer, and Tailwick's peak
+// memory (which --lines=3000000 shows to stay where a million lines leave
+// it). Before the flood, the delay of a slow log: a line written every half
+// second, from its write until Tailwick's pane shows it or the file of
+// `ssh -tt host tail -f log > file` holds it.
 #include "alternating.h"
+#include "answerprobe.h"
+#include "filegrowth.h"
 #include "opensshlogin.h"
+#include "logviewer/FollowCommands.h"
+#include "logviewer/FollowPosition.h"
+#include "logviewer/LineEnds.h"
 #include "logviewer/LogFollowing.h"
 #include "logviewer/OutputPane.h"
 #include "logviewer/frmSSHDebug.h"
@@ -66,6 +91,15 @@ qint64 lineCount = 1000000;
 // 99 characters and the line end.
 const QString kLine = QString("tailwick bench line ").leftJustified(99, 'x');
 
+// What the Tailwick rounds of one build reported: the CPU seconds of each
+// round, timed as its seconds are, the part of them the system spent for
+// it, and the longest wait for the window's answer.
+struct TailwickFigures {
+  std::vector<double> cpuSeconds;
+  std::vector<double> systemSeconds;
+  std::vector<double> longestAnswer;
+};
+
 struct Setup {
   vxa::SshEndpoint endpoint;
   QTemporaryDir scratch;
@@ -75,13 +109,16 @@ struct Setup {
   qint64 paneChars = 0;
   qint64 aboveIdleKiB = 0;
   qint64 peakKiB = 0;
-  // The CPU seconds of each Tailwick round, timed as its seconds are, and
-  // the part of them the system spent for it.
-  std::vector<double> cpuSeconds;
-  std::vector<double> systemSeconds;
+  TailwickFigures thisBuild;
+  TailwickFigures against;
+  // The CPU seconds OpenSSH's client took in each round of the references,
+  // with and without a terminal.
+  std::vector<double> opensshCpu[2];
 };
 const char kChildSwitch[] = "--one-tailwick-round";
 const char kLeastChildSwitch[] = "--one-least-terminal-round";
+const char kLeastFramedChildSwitch[] = "--one-least-framed-round";
+const char kAgainstSwitch[] = "--against=";
 Setup* setup = nullptr;
 
 // The user of a benchmark run: trusts the server, lets the connection dialog
@@ -154,8 +191,9 @@ bool pumpUntil(const std::function<bool()>& done) {
 }
 
 // One round of Tailwick: seconds from the writer's start until the pane holds
-// the last line, or -1.
-double tailwickRound() {
+// the last line, or -1. Its CPU seconds and the longest wait for the
+// window's answer go into `figures`.
+double tailwickRound(TailwickFigures& figures) {
   const QString log = freshLog("bench_tailwick.log");
   auto window = std::make_unique<vxa::tailwick::frmSSHDebug>(QFile::encodeName(log));
   window->resize(1000, 700);
@@ -167,16 +205,20 @@ double tailwickRound() {
   }
   if (setup->baselineKiB == 0) setup->baselineKiB = statusKiB("VmRSS:");
   const qint64 before = pane.linesReceived();
+  bench::AnswerProbe probe(window.get(), &pane);
   QProcess writer;
   QElapsedTimer clock;
   const CpuTime cpuBefore = cpuSecondsSoFar();
   clock.start();
   startWriter(writer, log);
+  probe.start();
   const bool all = pumpUntil([&] { return pane.linesReceived() - before >= lineCount; });
   const double seconds = clock.nsecsElapsed() / 1e9;
   const CpuTime cpuAfter = cpuSecondsSoFar();
-  setup->cpuSeconds.push_back(cpuAfter.total - cpuBefore.total);
-  setup->systemSeconds.push_back(cpuAfter.system - cpuBefore.system);
+  probe.stop();
+  figures.cpuSeconds.push_back(cpuAfter.total - cpuBefore.total);
+  figures.systemSeconds.push_back(cpuAfter.system - cpuBefore.system);
+  figures.longestAnswer.push_back(probe.longestSeconds());
   writer.waitForFinished();
   const bool exact = pane.linesReceived() - before == lineCount && pane.toPlainText().endsWith(kLine + '\n');
   setup->paneChars = pane.length();
@@ -187,87 +229,134 @@ double tailwickRound() {
   return all && exact ? seconds : -1;
 }
 
-// One round of a plain reader, `ssh host tail -f log | head -c N > /dev/null`,
-// run by a shell as a user would type it: a fresh ssh on its own connection
-// each round, its output going through a pipe to head and nowhere else.
-// Seconds from the writer's start until head has read the last byte, or -1.
-// The shell says when the log's first line has come (head reads exactly
-// that line first, so it takes nothing of what follows) and when head is
-// done; those two words are all this bench reads of it. With `terminal`,
-// the server runs tail on a terminal (ssh -tt), which ends each line with
-// CR LF.
+// The CPU seconds, user and system, a running process has taken so far, or
+// -1 when it has ended.
+double cpuSecondsOf(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (pid <= 0 || !stat.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray line = stat.readAll();
+  // The fields after the program's name, which is in parentheses and may
+  // hold blanks: the state is the third field, utime and stime the 14th and
+  // 15th.
+  const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+  if (fields.size() < 13) return -1;
+  return (fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// An OpenSSH client started as a user runs it, its output going into a file
+// of the scratch folder: a fresh ssh on its own connection, in its own
+// process group so that it ends whole.
+struct OpenSshIntoFile {
+  QString output;
+  QProcess process;
+  std::unique_ptr<bench::FileGrowth> growth;
+
+  explicit OpenSshIntoFile(const QStringList& sshArguments) : output(setup->scratch.path() + "/openssh_output") {
+    QFile file(output);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.close();
+    growth = std::make_unique<bench::FileGrowth>(output);
+    process.setProcessEnvironment(bench::askpassEnvironment(setup->scratch.path(), setup->endpoint.password));
+    process.setChildProcessModifier([] { ::setsid(); });
+    process.setStandardOutputFile(output, QIODevice::Append);
+    process.start("ssh", bench::connectionOptions(setup->endpoint, setup->scratch.path()) + sshArguments);
+  }
+  ~OpenSshIntoFile() {
+    if (process.processId() > 0) ::kill(-static_cast<pid_t>(process.processId()), SIGTERM);
+    process.waitForFinished();
+    growth.reset();
+    QFile::remove(output);
+  }
+  bool running() const { return process.state() != QProcess::NotRunning; }
+};
+
+// One round of a plain reader, `ssh host tail -f log > file`, as a user
+// would run it. Seconds from the writer's start until the file holds the
+// last byte, or -1. The file's first line is the log's, which says the
+// follow has begun. With `terminal`, the server runs tail on a terminal
+// (ssh -tt), which ends each line with CR LF.
 double opensshRound(bool terminal) {
   const QString log = freshLog("bench_openssh.log");
   const qint64 lineEnd = terminal ? 2 : 1;
   const qint64 firstLine = 5 + lineEnd;  // "ready"
-  const qint64 timedBytes = lineCount * (99 + lineEnd);
-  QProcess reader;
-  reader.setProcessEnvironment(bench::askpassEnvironment(setup->scratch.path(), setup->endpoint.password));
-  // Its own process group, so the ssh that head leaves behind ends with it.
-  reader.setChildProcessModifier([] { ::setsid(); });
-  const QStringList ssh = bench::connectionOptions(setup->endpoint, setup->scratch.path()) +
-                          (terminal ? QStringList{"-tt"} : QStringList()) +
-                          QStringList{setup->endpoint.user + "@" + setup->endpoint.host, "tail -f -- " + vxa::shellQuote(log)};
-  reader.start("sh", QStringList{"-c",
-                                 "ssh \"$@\" | { head -c " + QString::number(firstLine) + " > /dev/null; echo ready; head -c " +
-                                     QString::number(timedBytes) + " > /dev/null; echo done; }",
-                                 "sh"} +
-                         ssh);
-  QByteArray said;
-  QObject::connect(&reader, &QProcess::readyReadStandardOutput, [&] { said += reader.readAllStandardOutput(); });
+  const qint64 allBytes = firstLine + lineCount * (99 + lineEnd);
+  OpenSshIntoFile reader((terminal ? QStringList{"-tt"} : QStringList()) +
+                         QStringList{setup->endpoint.user + "@" + setup->endpoint.host,
+                                     "tail -f -- " + vxa::shellQuote(log)});
   double seconds = -1;
-  if (pumpUntil([&] { return said.contains("ready\n") || reader.state() == QProcess::NotRunning; }) &&
-      said.contains("ready\n")) {
+  if (reader.growth->watching() &&
+      pumpUntil([&] { return reader.growth->size() >= firstLine || !reader.running(); }) &&
+      reader.growth->size() == firstLine) {
     QProcess writer;
     QElapsedTimer clock;
+    const double cpuBefore = cpuSecondsOf(reader.process.processId());
     clock.start();
     startWriter(writer, log);
-    if (pumpUntil([&] { return said.contains("done\n") || reader.state() == QProcess::NotRunning; }) &&
-        said.contains("done\n"))
+    if (pumpUntil([&] { return reader.growth->size() >= allBytes || !reader.running(); }) &&
+        reader.growth->size() >= allBytes) {
       seconds = clock.nsecsElapsed() / 1e9;
+      setup->opensshCpu[terminal].push_back(cpuSecondsOf(reader.process.processId()) - cpuBefore);
+    }
     writer.waitForFinished();
+    // Exactly the lines written, the last one whole.
+    QFile file(reader.output);
+    const QByteArray last = kLine.toLatin1() + (terminal ? "\r\n" : "\n");
+    if (seconds >= 0 && (reader.growth->size() != allBytes || !file.open(QIODevice::ReadOnly) ||
+                         !file.seek(allBytes - last.size()) || file.readAll() != last))
+      seconds = -1;
   }
-  if (reader.processId() > 0) ::kill(-static_cast<pid_t>(reader.processId()), SIGTERM);
-  reader.waitForFinished();
   QFile::remove(log);
-  if (seconds < 0) std::fprintf(stderr, "ssh | head did not read every line\n");
+  if (seconds < 0) std::fprintf(stderr, "ssh > file did not get every line\n");
   return seconds;
 }
 
 // One round of the least terminal reader: a shell on a terminal, the tail
 // command typed into it, its output read by blocking reads and dropped.
-// Seconds from the writer's start until the last byte has come, or -1.
-double leastTerminalRound() {
+// With `framed`, the command typed is Tailwick's own follow, whose log comes
+// in frames that Tailwick's own splitter takes apart, and only the pane and
+// the event loop are left out: what it takes beyond the plain reader is the
+// follow's way on the server and the splitting, what Tailwick takes beyond
+// it is the window's. Seconds from the writer's start until the last byte
+// has come, or -1.
+double leastTerminalRound(bool framed) {
   const QString log = freshLog("bench_least.log");
   vxa::SshLogin login = vxa::openSshSession(setup->endpoint, [](const vxa::HostKeyCheck&) { return true; });
   if (login.session == nullptr) return -1;
   ssh_set_blocking(login.session, 1);
   ssh_channel channel = ssh_channel_new(login.session);
-  const QByteArray command = "tail -f -- " + vxa::shellQuote(log).toUtf8() + "\n";
+  const QByteArray path = QFile::encodeName(log);
+  const QByteArray typed = framed ? vxa::tailwick::followStartCommand(path) : "tail -f -- " + vxa::shellQuote(log).toUtf8();
+  vxa::tailwick::FollowPosition position;
+  if (framed) position.startTracked(typed, "tail -f\r\n");
+  const QByteArray command = typed + (framed ? QByteArray(1, vxa::tailwick::kEnter) : QByteArray("\n"));
+  // What a read brings of the log: all of it, or what the splitter shows.
+  auto shown = [&](QByteArrayView read) { return framed ? position.take(read) : read; };
+  // The log's first line, after the prompt and the echo of the command.
+  const QByteArray ready = framed ? "ready\n" : "ready\r\n";
   double seconds = -1;
   if (channel != nullptr && ssh_channel_open_session(channel) == SSH_OK &&
       ssh_channel_request_pty_size(channel, "xterm", 80, 24) == SSH_OK && ssh_channel_request_shell(channel) == SSH_OK &&
       ssh_channel_write(channel, command.constData(), uint32_t(command.size())) == int(command.size())) {
-    // The log's first line, after the prompt and the echo of the command.
     QByteArray head;
     char buffer[65536];
     qsizetype readyEnd = -1;
     while (readyEnd < 0) {
       const int n = ssh_channel_read(channel, buffer, sizeof buffer, 0);
       if (n <= 0) break;
-      head.append(buffer, n);
-      const qsizetype at = head.indexOf("ready\r\n");
-      if (at >= 0) readyEnd = at + 7;
+      head.append(shown(QByteArrayView(buffer, n)));
+      const qsizetype at = head.indexOf(ready);
+      if (at >= 0) readyEnd = at + ready.size();
     }
     if (readyEnd >= 0) {
-      const qint64 timedBytes = lineCount * 101;
-      qint64 got = head.size() - readyEnd;
+      // Counted in line ends: the frames' headers come between the lines.
+      qint64 lines = vxa::tailwick::lineEndsIn(QByteArrayView(head).sliced(readyEnd));
       QProcess writer;
       QElapsedTimer clock;
       clock.start();
       startWriter(writer, log);
-      for (int n; got < timedBytes && (n = ssh_channel_read(channel, buffer, sizeof buffer, 0)) > 0;) got += n;
-      if (got >= timedBytes) seconds = clock.nsecsElapsed() / 1e9;
+      for (int n; lines < lineCount && (n = ssh_channel_read(channel, buffer, sizeof buffer, 0)) > 0;)
+        lines += vxa::tailwick::lineEndsIn(shown(QByteArrayView(buffer, n)));
+      if (lines >= lineCount) seconds = clock.nsecsElapsed() / 1e9;
       writer.waitForFinished();
     }
   }
@@ -281,7 +370,7 @@ double leastTerminalRound() {
 
 // The delay of a slow log: a line written every half second, from its
 // write until Tailwick's pane shows it, beside the same for
-// `ssh -tt host tail -f log` read from its output as it comes. Each round
+// `ssh -tt host tail -f log > file` until its file holds it. Each round
 // writes kSlowLines lines to a fresh log; the rounds alternate.
 constexpr int kSlowLines = 20;
 constexpr int kSlowLineGapMilliseconds = 500;
@@ -327,20 +416,16 @@ bool tailwickSlowRound(std::vector<double>& delays) {
 
 bool opensshSlowRound(std::vector<double>& delays) {
   const QString log = freshLog("bench_slow_openssh.log");
-  QProcess reader;
-  reader.setProcessEnvironment(bench::askpassEnvironment(setup->scratch.path(), setup->endpoint.password));
-  reader.setChildProcessModifier([] { ::setsid(); });
-  reader.start("ssh", bench::connectionOptions(setup->endpoint, setup->scratch.path()) +
-                          QStringList{"-tt", setup->endpoint.user + "@" + setup->endpoint.host,
-                                      "tail -f -- " + vxa::shellQuote(log)});
-  QByteArray said;
-  QObject::connect(&reader, &QProcess::readyReadStandardOutput, [&] { said += reader.readAllStandardOutput(); });
-  bool ok = pumpUntil([&] { return said.contains("ready\r\n") || reader.state() == QProcess::NotRunning; }) &&
-            said.contains("ready\r\n");
-  ok = ok && writeSlowly(log, [&](int number) { return said.contains("slow line " + QByteArray::number(number) + "\r\n"); },
-                         delays);
-  if (reader.processId() > 0) ::kill(-static_cast<pid_t>(reader.processId()), SIGTERM);
-  reader.waitForFinished();
+  bool ok = false;
+  {
+    OpenSshIntoFile reader({"-tt", setup->endpoint.user + "@" + setup->endpoint.host,
+                            "tail -f -- " + vxa::shellQuote(log)});
+    auto holds = [&](const QByteArray& line) { return reader.growth->readSoFar().contains(line); };
+    ok = reader.growth->watching() && pumpUntil([&] { return holds("ready\r\n") || !reader.running(); }) &&
+         holds("ready\r\n");
+    ok = ok && writeSlowly(log, [&](int number) { return holds("slow line " + QByteArray::number(number) + "\r\n"); },
+                           delays);
+  }
   QFile::remove(log);
   return ok;
 }
@@ -360,29 +445,45 @@ bool prepareChild() {
 }
 
 // Prints the child round's seconds, the pane's length, the memory above the
-// idle window at peak and the peak, in KiB, and the round's CPU seconds and
-// their system part.
+// idle window at peak and the peak, in KiB, the round's CPU seconds and
+// their system part, and the longest wait for the window's answer.
 int childRound() {
   if (!prepareChild()) return 1;
-  const double seconds = tailwickRound();
+  bench::actAsAScreenReaderIsListening();
+  TailwickFigures figures;
+  const double seconds = tailwickRound(figures);
   if (seconds < 0) return 1;
   const qint64 peak = statusKiB("VmHWM:");
-  std::printf("%.9f %lld %lld %lld %.3f %.3f\n", seconds, static_cast<long long>(setup->paneChars),
-              static_cast<long long>(peak - setup->baselineKiB), static_cast<long long>(peak), setup->cpuSeconds.back(),
-              setup->systemSeconds.back());
+  std::printf("%.9f %lld %lld %lld %.3f %.3f %.6f\n", seconds, static_cast<long long>(setup->paneChars),
+              static_cast<long long>(peak - setup->baselineKiB), static_cast<long long>(peak),
+              figures.cpuSeconds.back(), figures.systemSeconds.back(), figures.longestAnswer.back());
   return 0;
 }
 
-double tailwickInFreshProcess() {
-  const QList<double> figures =
-      bench::figuresInFreshChild({kChildSwitch, "--lines=" + QString::number(lineCount)}, 900000);
-  if (figures.size() != 6) return -1;
-  setup->paneChars = static_cast<qint64>(figures[1]);
-  setup->aboveIdleKiB = std::max(setup->aboveIdleKiB, static_cast<qint64>(figures[2]));
-  setup->peakKiB = std::max(setup->peakKiB, static_cast<qint64>(figures[3]));
-  setup->cpuSeconds.push_back(figures[4]);
-  setup->systemSeconds.push_back(figures[5]);
-  return figures[0];
+// A Tailwick round in a fresh process of `program` (this bench, or the
+// build it is set against), its figures kept in `figures`.
+double tailwickInFreshProcess(const QString& program, TailwickFigures& figures) {
+  const QList<double> reported =
+      bench::figuresInFreshChild({kChildSwitch, "--lines=" + QString::number(lineCount)}, 900000, program);
+  if (reported.size() != 7) return -1;
+  setup->paneChars = static_cast<qint64>(reported[1]);
+  setup->aboveIdleKiB = std::max(setup->aboveIdleKiB, static_cast<qint64>(reported[2]));
+  setup->peakKiB = std::max(setup->peakKiB, static_cast<qint64>(reported[3]));
+  figures.cpuSeconds.push_back(reported[4]);
+  figures.systemSeconds.push_back(reported[5]);
+  figures.longestAnswer.push_back(reported[6]);
+  return reported[0];
+}
+
+void printFigures(const char* build, const TailwickFigures& figures) {
+  auto row = [](const char* name, const std::vector<double>& values) {
+    const bench::Spread s = bench::spreadOf(values);
+    std::printf("  %-44s min %9.3f s   median %9.3f s   max %9.3f s\n", name, s.min, s.median, s.max);
+  };
+  std::printf(" %s:\n", build);
+  row("Tailwick's CPU time in a round", figures.cpuSeconds);
+  row("  of which the system's", figures.systemSeconds);
+  row("longest wait for the window's answer", figures.longestAnswer);
 }
 
 bool prepare() {
@@ -401,9 +502,9 @@ bool prepare() {
 
 }  // namespace
 
-int leastChildRound() {
+int leastChildRound(bool framed) {
   if (!prepareChild()) return 1;
-  const double seconds = leastTerminalRound();
+  const double seconds = leastTerminalRound(framed);
   if (seconds < 0) return 1;
   std::printf("%.9f\n", seconds);
   return 0;
@@ -417,7 +518,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--lines=", 8) == 0) lineCount = std::max(1LL, std::atoll(argv[i] + 8));
   if (argc >= 2 && std::strcmp(argv[1], kChildSwitch) == 0) return childRound();
-  if (argc >= 2 && std::strcmp(argv[1], kLeastChildSwitch) == 0) return leastChildRound();
+  if (argc >= 2 && std::strcmp(argv[1], kLeastChildSwitch) == 0) return leastChildRound(false);
+  if (argc >= 2 && std::strcmp(argv[1], kLeastFramedChildSwitch) == 0) return leastChildRound(true);
   const int roundCount = bench::roundsArgument(argc, argv, 5);
   bool floodOnly = false, slowOnly = false;
   for (int i = 1; i < argc; ++i) {
@@ -436,23 +538,36 @@ int main(int argc, char** argv) {
       }
     }
     std::printf("\n%d alternating rounds of %d lines, one written every %d ms, each timed from its write until it\n"
-                "is shown (Tailwick's pane) or read (`ssh -tt host tail -f log`):\n",
+                "is shown (Tailwick's pane) or in the file of `ssh -tt host tail -f log > file`:\n",
                 roundCount, kSlowLines, kSlowLineGapMilliseconds);
     printDelays("slow_log_delay/tailwick_to_its_pane", tailwickDelays);
-    printDelays("slow_log_delay/ssh_-tt_tail_-f", opensshDelays);
+    printDelays("slow_log_delay/ssh_-tt_tail_-f_>_file", opensshDelays);
     if (slowOnly) return 0;
   }
+
+  QString against;
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], kAgainstSwitch, std::strlen(kAgainstSwitch)) == 0)
+      against = QString::fromLocal8Bit(argv[i] + std::strlen(kAgainstSwitch));
 
   // Tailwick first, so the closing ratios are Tailwick's time over each
   // reference's; ssh -tt second, as the reference it is measured against.
   std::vector<bench::Contender> followers = {
-      {"follow_lines/tailwick_to_its_pane", &tailwickInFreshProcess, {}},
-      {"follow_lines/ssh_-tt_tail_-f_|_head_-c_N", [] { return opensshRound(true); }, {}},
-      {"follow_lines/ssh_tail_-f_|_head_-c_N", [] { return opensshRound(false); }, {}},
+      {"follow_lines/tailwick_to_its_pane", [] { return tailwickInFreshProcess(QString(), setup->thisBuild); }, {}},
+      {"follow_lines/ssh_-tt_tail_-f_>_file", [] { return opensshRound(true); }, {}},
+      {"follow_lines/ssh_tail_-f_>_file", [] { return opensshRound(false); }, {}},
       {"follow_lines/least_terminal_reader",
        [] { return bench::secondsInFreshChild({kLeastChildSwitch, "--lines=" + QString::number(lineCount)}, 900000); },
        {}},
+      {"follow_lines/least_framed_reader",
+       [] {
+         return bench::secondsInFreshChild({kLeastFramedChildSwitch, "--lines=" + QString::number(lineCount)}, 900000);
+       },
+       {}},
   };
+  if (!against.isEmpty())
+    followers.push_back({"follow_lines/tailwick_against",
+                         [against] { return tailwickInFreshProcess(against, setup->against); }, {}});
   if (!bench::runAlternating(followers, roundCount)) return 1;
   bench::registerTimes(followers, lineCount * 100);
   benchmark::RunSpecifiedBenchmarks();
@@ -460,21 +575,28 @@ int main(int argc, char** argv) {
 
   std::printf("\n%d alternating rounds, %lld lines of 100 bytes, each timed from the writer's start to the last byte:\n"
               "  tailwick: the real window on its own session, until its pane shows the last line;\n"
-              "  ssh -tt | head: what a user would otherwise run, OpenSSH's client with tail on a terminal,\n"
-              "    `ssh -tt host tail -f log | head -c N > /dev/null` run by sh, a fresh ssh each round on its own\n"
-              "    connection, until head has read the last byte: the reference Tailwick is measured against\n"
-              "    (the terminal adds a CR to each line and sends the bytes in smaller pieces);\n"
-              "  ssh | head: the same without a terminal, the plainest reader;\n"
+              "  ssh -tt > file: what a user would otherwise run, OpenSSH's client with tail on a terminal,\n"
+              "    `ssh -tt host tail -f log > file`, a fresh ssh each round on its own connection, until the file\n"
+              "    holds the last byte: the reference Tailwick is measured against (the terminal adds a CR to\n"
+              "    each line and sends the bytes in smaller pieces);\n"
+              "  ssh > file: the same without a terminal, the plainest reader;\n"
               "  least terminal reader: libssh in a fresh process, a shell on a terminal, the tail command typed,\n"
-              "    blocking reads into nothing: the floor under any follower in a shell on a terminal.\n",
-              roundCount, static_cast<long long>(lineCount));
+              "    blocking reads into nothing: the floor under any follower in a shell on a terminal;\n"
+              "  least framed reader: the same typing Tailwick's own follow command, its frames taken apart by\n"
+              "    Tailwick's splitter: Tailwick without its pane and event loop;\n"
+              "  tailwick_against: the Tailwick round of %s.\n",
+              roundCount, static_cast<long long>(lineCount),
+              against.isEmpty() ? "another build (none given: --against=OTHER_BENCH)" : qPrintable(against));
   bench::printSpreads(followers);
-  const bench::Spread cpu = bench::spreadOf(setup->cpuSeconds);
-  const bench::Spread system = bench::spreadOf(setup->systemSeconds);
-  std::printf("  Tailwick's CPU time in a round       min %7.3f s  median %7.3f s  max %7.3f s\n", cpu.min, cpu.median,
-              cpu.max);
-  std::printf("    of which the system's              min %7.3f s  median %7.3f s  max %7.3f s\n", system.min,
-              system.median, system.max);
+  if (!against.isEmpty()) bench::printRatioOfMedians(followers.back(), followers[1]);
+  printFigures("this build", setup->thisBuild);
+  if (!against.isEmpty()) printFigures("the build against", setup->against);
+  const bench::Spread terminalCpu = bench::spreadOf(setup->opensshCpu[1]);
+  const bench::Spread plainCpu = bench::spreadOf(setup->opensshCpu[0]);
+  std::printf("  OpenSSH client's CPU time, ssh -tt > file   min %7.3f s  median %7.3f s  max %7.3f s\n",
+              terminalCpu.min, terminalCpu.median, terminalCpu.max);
+  std::printf("  OpenSSH client's CPU time, ssh > file       min %7.3f s  median %7.3f s  max %7.3f s\n",
+              plainCpu.min, plainCpu.median, plainCpu.max);
   std::printf("  pane: %lld characters; memory above the idle window at peak: %.1f MiB (peak RSS %.1f MiB)\n",
               static_cast<long long>(setup->paneChars), setup->aboveIdleKiB / 1024.0, setup->peakKiB / 1024.0);
   return 0;

@@ -30,7 +30,10 @@ OpenSshSession::OpenSshSession(Client client, const vxa::SshEndpoint& endpoint, 
   const QStringList options = connectionOptions(endpoint, scratch, cipher);
   const bool sftp = client == Client::Sftp;
   process_.setProgram(sftp ? "sftp" : "ssh");
-  process_.setArguments(options + (sftp ? QStringList{user} : QStringList{"-T", user, "sh"}));
+  // Batch mode would refuse a password login: the login alone is left to
+  // the askpass helper (the first value of an option holds).
+  process_.setArguments(options + (sftp ? QStringList{"-o", "BatchMode=no", "-b", "-", user}
+                                        : QStringList{"-T", user, "sh"}));
 }
 
 OpenSshSession::~OpenSshSession() {
@@ -43,22 +46,29 @@ OpenSshSession::~OpenSshSession() {
   }
 }
 
-bool OpenSshSession::start() {
+bool OpenSshSession::launch() {
   process_.start();
   if (!process_.waitForStarted()) {
     std::fprintf(stderr, "%s did not start\n", qPrintable(process_.program()));
     return false;
   }
-  return run(QString()) >= 0;
+  write(QString());
+  return true;
 }
 
-double OpenSshSession::run(const QString& lines) {
+bool OpenSshSession::awaitStart() { return awaitMark(); }
+
+void OpenSshSession::write(const QString& lines) {
   QByteArray step = lines.toUtf8();
   if (!step.isEmpty() && !step.endsWith('\n')) step += '\n';
   step += markCommand(client_, ++marks_);
+  process_.write(step);
+}
+
+double OpenSshSession::run(const QString& lines) {
   QElapsedTimer clock;
   clock.start();
-  process_.write(step);
+  write(lines);
   if (!awaitMark()) return -1;
   return clock.nsecsElapsed() / 1e9;
 }

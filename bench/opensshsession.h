@@ -1,7 +1,8 @@
 #pragma once
 // OpenSSH's own clients as a user runs them (see opensshlogin.h), driven
-// line by line: `sftp`, or `ssh host sh` with the server's shell reading
-// the lines. Each step writes its lines and then a mark the client prints
+// line by line: `sftp` in batch mode (`sftp -b -`: no progress meter, and
+// the first failing command ends it), or `ssh host sh` with the server's
+// shell reading the lines. Each step writes its lines and then a mark the client prints
 // once it has run them, and waits for that mark, so a step takes the
 // client's own pace and nothing is polled.
 #include "platform/sshclient.h"
@@ -23,7 +24,12 @@ public:
 
   // Starts the client and waits until it prints its first mark, i.e. has
   // logged in; false after a message.
-  bool start();
+  bool start() { return launch() && awaitStart(); }
+  // The same in two steps, so that two clients log in at once, as a user
+  // starts them in two terminals: launch() starts the client and asks for
+  // the first mark; awaitStart() waits for it.
+  bool launch();
+  bool awaitStart();
   // Runs the lines (one command or several, one a line) and returns the
   // seconds from their writing to the mark after them; negative after a
   // message when the client printed an error, a shell command failed or
@@ -34,6 +40,8 @@ public:
   Client client() const { return client_; }
 
 private:
+  // Writes the lines and the mark after them.
+  void write(const QString& lines);
   bool awaitMark();
 
   Client client_;

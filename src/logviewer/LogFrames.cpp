@@ -33,8 +33,12 @@ qsizetype LogFrames::frameEnd(QByteArrayView bytes) {
   // CR of the file's own included, as it is.
   qsizetype at = 0;
   while (left_ > 0 && at < bytes.size()) {
-    const qsizetype cr = bytes.indexOf('\r', at);
-    const qsizetype plain = std::min<qint64>((cr < 0 ? bytes.size() : cr) - at, left_);
+    // A CR is looked for only as far as the frame can reach: the rest of
+    // the piece is other frames', and searching it for each frame would
+    // cost a flood the square of its pieces.
+    const QByteArrayView reach = bytes.sliced(at, std::min<qint64>(bytes.size() - at, left_));
+    const qsizetype cr = reach.indexOf('\r');
+    const qsizetype plain = cr < 0 ? reach.size() : cr;
     at += plain;
     left_ -= plain;
     if (left_ == 0 || at == bytes.size()) break;

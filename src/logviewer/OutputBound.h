@@ -29,6 +29,13 @@ AppendPlan planAppend(int paneLength, qsizetype incoming);
 // but neither joined nor inserted.
 constexpr qsizetype kIncomingKeep = 2 * (qsizetype(kPaneLimit) + kPaneCutLength);
 
+// The most characters an update of the pane inserts in one turn of the
+// event loop: a flood's update, up to a whole pane of text, is made in
+// slices with the window's events (an assistive tool's questions, the
+// user's keys, painting, the session's reads) answered between them, so
+// the window never stops answering for long, also on a busy machine.
+constexpr qsizetype kSliceCharacters = 64 * 1024;
+
 // Received text that never reached the pane because newer text would have
 // cut it again: how many line ends it held. Any at all means the text that
 // follows does not join on to what the pane showed before.

@@ -54,56 +54,97 @@ void OutputPane::showFromCharacter(int position) {
 
 void OutputPane::appendLog(const QString& text, const QColor& fore, const QColor& back, bool paused,
                            const PassedOver& before) {
+  beginAppend(text, fore, back, before);
+  finishAppend(paused);
+}
+
+void OutputPane::beginAppend(const QString& text, const QColor& fore, const QColor& back, const PassedOver& before) {
+  // Appends are made in the order they came: one begun before is made
+  // whole first, in the pause mode of its last slice.
+  finishAppend(slicedPaused_);
   if (text.isEmpty()) return;
   setBackground(back);
-  const PaneView noted = view();
 
+  Appending append;
   // Every line end counts, also those of text older than the pane can show.
-  linesReceived_ += before.lineEnds + text.count(QLatin1Char('\n'));
+  append.uninsertedLineEnds = before.lineEnds;
   // A CR held back belonged to text before what was passed over.
   if (before.any) lineEnds_.reset();
   QStringView received = text;
   if (received.size() > kIncomingKeep) {
+    append.uninsertedLineEnds += received.first(received.size() - kIncomingKeep).count(QLatin1Char('\n'));
     received = received.last(kIncomingKeep);
     // A CR held back belonged to the text passed over.
     lineEnds_.reset();
   }
-  const QString plain = lineEnds_.take(received);
-  const AppendPlan plan = planAppend(length(), plain.size());
+  append.plain = lineEnds_.take(received);
+  const AppendPlan plan = planAppend(length(), append.plain.size());
+  append.paneCut = plan.paneCut;
+  // What the bound would cut again is never inserted; the joiner leaves
+  // every LF where it was, so its line ends are counted here.
+  append.next = plan.skip;
+  append.uninsertedLineEnds += QStringView(append.plain).first(plan.skip).count(QLatin1Char('\n'));
+  append.format.setForeground(fore);
+  appending_ = std::move(append);
+}
 
-  // One edit, repainted once after the whole change, keeps a burst of output
-  // cheap.
-  setUpdatesEnabled(false);
-  if (plan.paneCut >= length()) {
-    clear();
-  } else if (plan.paneCut > 0) {
-    QTextCursor front(document());
-    front.setPosition(plan.paneCut, QTextCursor::KeepAnchor);
-    front.removeSelectedText();
+bool OutputPane::appendSlice(qsizetype characters, bool paused) {
+  if (!appending_) return false;
+  slicedPaused_ = paused;
+  Appending& append = *appending_;
+  qsizetype count = std::min(std::max<qsizetype>(characters, 1), append.plain.size() - append.next);
+  // A slice never ends between the halves of a surrogate pair.
+  if (append.next + count < append.plain.size() && append.plain.at(append.next + count - 1).isHighSurrogate())
+    ++count;
+  const QStringView slice = QStringView(append.plain).sliced(append.next, count);
+  linesReceived_ += std::exchange(append.uninsertedLineEnds, 0) + slice.count(QLatin1Char('\n'));
+
+  if (!append.noted) {
+    // The first slice: what the reader saw, and the bound's cut. The pane
+    // is drawn again only once the last slice is in, so an append costs
+    // one drawing however many slices it takes, and the reader never sees
+    // half of it.
+    append.noted = view();
+    setUpdatesEnabled(false);
+    if (append.paneCut >= length()) {
+      clear();
+    } else if (append.paneCut > 0) {
+      QTextCursor front(document());
+      front.setPosition(append.paneCut, QTextCursor::KeepAnchor);
+      front.removeSelectedText();
+    }
   }
   QTextCursor end(document());
   end.movePosition(QTextCursor::End);
-  QTextCharFormat format;
-  format.setForeground(fore);
-  // Copied again only when its front is skipped.
-  end.insertText(plan.skip == 0 ? plain : plain.sliced(plan.skip), format);
+  // The whole text when it goes in whole; a copy of the slice otherwise.
+  end.insertText(append.next == 0 && count == append.plain.size() ? append.plain : slice.toString(), append.format);
+  append.next += count;
+  if (append.next < append.plain.size()) return true;
 
   if (!paused) {
     select(length() - 1, 1);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
   } else {
-    const PaneView kept = viewAfterCut(noted, plan.paneCut);
-    if (noted.selLength > 1)
+    const PaneView kept = viewAfterCut(*append.noted, append.paneCut);
+    if (append.noted->selLength > 1)
       select(kept.selStart, kept.selLength);
     else
       select(kept.firstVisible, 0);
     showFromCharacter(kept.firstVisible);
   }
+  appending_.reset();
   setUpdatesEnabled(true);
+  return false;
+}
+
+void OutputPane::finishAppend(bool paused) {
+  if (appending_) appendSlice(appending_->plain.size(), paused);
 }
 
 void OutputPane::clearPane() {
+  appending_.reset();
   clear();
+  setUpdatesEnabled(true);
   lineEnds_.reset();
 }
 

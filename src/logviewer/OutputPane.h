@@ -6,6 +6,8 @@
 
 #include <QColor>
 #include <QPlainTextEdit>
+#include <QTextCharFormat>
+#include <optional>
 
 namespace vxa::tailwick {
 
@@ -22,6 +24,18 @@ public:
   // `before`: output received ahead of the text that never came this far.
   void appendLog(const QString& text, const QColor& fore, const QColor& back, bool paused,
                  const PassedOver& before = {});
+
+  // The same append made a slice at a time, so that the window answers
+  // between slices however much text a flood brings: beginAppend() plans
+  // it (first finishing one begun before), each appendSlice() inserts at
+  // most `characters` more, in the pause mode of that moment, and says
+  // whether any are left. The pane is drawn again after the last one, when
+  // its text, colours, line count and view are those appendLog() gives. finishAppend() makes
+  // what is left at once; clearPane() drops it.
+  void beginAppend(const QString& text, const QColor& fore, const QColor& back, const PassedOver& before = {});
+  bool appendSlice(qsizetype characters, bool paused);
+  void finishAppend(bool paused);
+  bool appending() const { return appending_.has_value(); }
 
   // Empties the pane.
   void clearPane();
@@ -53,6 +67,22 @@ private:
   void select(int start, int length);
   void showFromCharacter(int position);
 
+  // An append begun and not yet made whole: the text still to insert from
+  // `next` on, the pane's front the bound cuts before it, the line ends of
+  // the received text that will not be inserted (counted with the first
+  // slice), its colour, and once the first slice is in, the reader's view
+  // before it.
+  struct Appending {
+    QString plain;
+    qsizetype next = 0;
+    int paneCut = 0;
+    qint64 uninsertedLineEnds = 0;
+    QTextCharFormat format;
+    std::optional<PaneView> noted;
+  };
+  std::optional<Appending> appending_;
+  // The pause mode of the last slice made.
+  bool slicedPaused_ = false;
   LineEndJoiner lineEnds_;
   qint64 linesReceived_ = 0;
   QColor background_;

@@ -3,6 +3,7 @@
 #include "logviewer/LineEnds.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vxa::tailwick {
 namespace {
@@ -38,7 +39,12 @@ void PendingOutput::passOver(qsizetype count) {
   while (count < stop && continuesCharacter(bytes_.at(count))) ++count;
   passedOver_.any = true;
   passedOver_.lineEnds += lineEndsIn(QByteArrayView(bytes_).first(count));
-  bytes_.remove(0, count);
+  // Moved down in the same storage: removing from the front would leave
+  // the room before the bytes, and the next appends would move or allocate
+  // the whole backlog again.
+  const qsizetype kept = bytes_.size() - count;
+  std::memmove(bytes_.data(), bytes_.constData() + count, size_t(kept));
+  bytes_.truncate(kept);
 }
 
 ReceivedText PendingOutput::take() {

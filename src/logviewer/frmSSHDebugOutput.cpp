@@ -57,18 +57,45 @@ void frmSSHDebug::updatePane() {
   // output, and the server, whose sending window a read opens again, goes
   // on sending while the pane is busy.
   if (!Receiving) receivePass();
-  showPendingOutput();
+  paneTimer_->stop();
+  if (pending_.isEmpty() && !txtOutput_->appending()) return;
+  QElapsedTimer cost;
+  cost.start();
+  bool more = false;
+  runStep(where("myLog"), [&] {
+    if (!txtOutput_->appending()) {
+      // The update's cost is its slices' own, not the events between them.
+      updateCost_ = 0;
+      const ReceivedText received = pending_.take();
+      txtOutput_->beginAppend(received.text, colorFromRef(lForeColor), colorFromRef(lBackColor), received.passedOver);
+    }
+    more = txtOutput_->appendSlice(kSliceCharacters, paused());
+    // Painted now, so the cost of an update includes its painting.
+    if (!more) txtOutput_->repaint();
+  });
+  updateCost_ += cost.elapsed();
+  if (more) {
+    // The next slice in the next turn, after the events that wait.
+    paneTimer_->start(0);
+    return;
+  }
+  sinceUpdate_.start();
+  // What came while the slices went in has its own update.
+  schedulePaneUpdate(true);
 }
 
 void frmSSHDebug::showPendingOutput() {
   paneTimer_->stop();
-  if (pending_.isEmpty()) return;
+  if (pending_.isEmpty() && !txtOutput_->appending()) return;
   QElapsedTimer cost;
   cost.start();
   runStep(where("myLog"), [&] {
-    const ReceivedText received = pending_.take();
-    txtOutput_->appendLog(received.text, colorFromRef(lForeColor), colorFromRef(lBackColor), paused(),
-                          received.passedOver);
+    txtOutput_->finishAppend(paused());
+    if (!pending_.isEmpty()) {
+      const ReceivedText received = pending_.take();
+      txtOutput_->appendLog(received.text, colorFromRef(lForeColor), colorFromRef(lBackColor), paused(),
+                            received.passedOver);
+    }
     // Painted now, so the cost of an update includes its painting.
     txtOutput_->repaint();
   });
