@@ -267,19 +267,31 @@ TEST_F(ServerChangesTest, ReopeningShowsWhatTheServerHoldsUnlessTheCopyHoldsUnsa
   files << other;
 }
 
-// The issue's own road, with conversations: a colleague's line appended to
-// the script on the server while another conversation is open is there when
-// the script is opened again from the recent-files menu, and the save keeps it.
-TEST_F(ServerChangesTest, AConversationOpenedAgainShowsTheColleaguesLine) {
+// The issue's own road, with conversations: a colleague's lines appended to
+// the script and its phrase server on the server while another conversation
+// is open are there when the script is opened again (tab 1 and tab 2), and
+// the save keeps them.
+TEST_F(ServerChangesTest, AConversationOpenedAgainShowsTheColleaguesLines) {
+  // A phrase server of this test's own, so the samples stay as they are.
+  const QString phrase = test::kTui + "ServerChangesOwn_ENU.ps";
+  files << phrase;
+  putOnDisk(phrase, onDisk(test::kTui + "MainMenu_ENU.ps"));
+  putOnDisk(ownScript(), QByteArray(original).replace("PhraseServer = MainMenu", "PhraseServer = ServerChangesOwn"));
+  const QByteArray script = onDisk(ownScript());
   startAndOpen(ownScript());
+  CodeEditor& phraseEditor = *form1().findChild<CodeEditor*>("CodeMaxPhrase");
+  ASSERT_EQ(tabs().caption(2), "ServerChangesOwn_ENU.ps");
   const QString orders = test::kTui + "Orders.vxa";
   putOnDisk(ownScript(), "// a colleague's line\n", QIODevice::Append);
+  putOnDisk(phrase, "// a colleague's phrase line\n", QIODevice::Append);
   form1().editing().opening().LoadUpFile(orders);
   EXPECT_EQ(tabs().caption(1), "Orders.vxa");
   seam->clear();
   form1().editing().opening().LoadUpFile(ownScript());
-  const QByteArray expected = original + "// a colleague's line\n";
+  const QByteArray expected = script + "// a colleague's line\n";
   EXPECT_EQ(editor().text().toUtf8(), QByteArray(expected).replace("\n", "\r\n"));
+  ASSERT_EQ(tabs().caption(2), "ServerChangesOwn_ENU.ps");
+  EXPECT_EQ(phraseEditor.text().toUtf8(), onDisk(phrase).replace("\n", "\r\n"));
   edit("// mine");
   seam->clear();
   EXPECT_TRUE(form1().editing().saving().SaveFile());
