@@ -32,7 +32,8 @@ const QString kNotAServerFileText = QStringLiteral("Not a server file path: ");
 const QString kReplaceOnServerTail = QStringLiteral(" already exists on the server.  Replace it?");
 // The path, the middle, when the local copy came from the server or last
 // went there (omitted when unknown), the tail.
-const QString kChangedOnServerMiddle = QStringLiteral(" has changed on the server since it was opened or last saved here");
+const QString kChangedOnServerMiddle =
+    QStringLiteral(" has changed on the server since it was opened or last saved here");
 const QString kChangedOnServerTail = QStringLiteral(".  Overwrite the server's version with the text in the editor?");
 const QString kGoneFromServerMiddle =
     QStringLiteral(" is no longer on the server since it was opened or last saved here");

@@ -24,7 +24,8 @@ WorkingCopyPrint printOfWorkingCopy(const QString& path) {
 }
 
 QString sinceText(const MirrorStamp& stamp) {
-  const QString what = stamp.origin == StampOrigin::Fetched ? QStringLiteral("fetched at ") : QStringLiteral("saved at ");
+  const QString what =
+      stamp.origin == StampOrigin::Fetched ? QStringLiteral("fetched at ") : QStringLiteral("saved at ");
   return what + stamp.at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
