@@ -298,3 +298,40 @@ TEST_F(ServerChangesTest, AConversationOpenedAgainShowsTheColleaguesLines) {
   EXPECT_EQ(seam->messages(), QStringList{});
   EXPECT_EQ(onDisk(ownScript()), "// mine\n" + expected);
 }
+
+// An included file opens again in its extra tab as tab 1 and tab 2 do: an
+// untouched local copy shows the server's new text, and one that holds text
+// the server has not got (what a save whose upload failed leaves) is kept
+// and the user told.
+TEST_F(ServerChangesTest, AnIncludedFilesUnsavedLocalTextSurvivesTheNextOpen) {
+  const QString header = test::kTui + "ServerChangesOwn.vxh";
+  files << header;
+  putOnDisk(header, onDisk(test::kTui + "MainMenu.vxh"));
+  putOnDisk(ownScript(), QByteArray(original).replace("#include \"MainMenu.vxh\"", "#include \"ServerChangesOwn.vxh\""));
+  startAndOpen(ownScript());
+  const auto headerTab = [&] {
+    for (int tab = 3; tab <= tabs().tabCount(); ++tab)
+      if (tabs().caption(tab) == "ServerChangesOwn.vxh") return tab;
+    return 0;
+  };
+  ASSERT_NE(headerTab(), 0);
+  const auto headerText = [&] { return qobject_cast<CodeEditor*>(tabs().editor(headerTab()))->text().toUtf8(); };
+  // Untouched here and changed there: the tab shows the server's text.
+  putOnDisk(header, "// a first colleague's line\n", QIODevice::Append);
+  seam->clear();
+  form1().editing().opening().LoadUpFile(ownScript());
+  ASSERT_NE(headerTab(), 0);
+  EXPECT_EQ(headerText(), onDisk(header).replace("\n", "\r\n"));
+
+  const QString copy = serverMirror().strGetLocalPathFromRemotePath(header);
+  const QByteArray unsaved = "// not yet on the server\r\n" + onDisk(copy);
+  putOnDisk(copy, unsaved);
+  putOnDisk(header, "// a colleague's line\n", QIODevice::Append);
+  seam->clear();
+  seam->answerMessage(Answer::OK, keptChangedText(header));
+  form1().editing().opening().LoadUpFile(ownScript());
+  EXPECT_TRUE(seam->allAnswersUsed());
+  ASSERT_NE(headerTab(), 0);
+  EXPECT_EQ(headerText(), unsaved);
+  EXPECT_EQ(onDisk(copy), unsaved);
+}
