@@ -130,9 +130,9 @@ void CompileCommands::phraseLanguagesFound(const QStringList& arrFiles) {
 void CompileCommands::openPhraseServerTab(const QString& strPhrasePath, const QString& strLocalCopy) {
   // Callers have closed any earlier tab 2; one left over would hold the key.
   removePhraseTab();
-  // An existing mirror copy is the last saved text and is used as it is.
-  const QString local =
-      strLocalCopy.isEmpty() ? bench_.files.strOpenRemoteFileLocally(strPhrasePath, false, true) : strLocalCopy;
+  // Tab 2 shows what the server holds, unless the local copy holds text
+  // the server has not got.
+  const QString local = strLocalCopy.isEmpty() ? bench_.files.openForEditing(strPhrasePath) : strLocalCopy;
   CodeEditor& phrase = bench_.phrase;
   phrase.loadFile(local);
   phrase.setCaretPosition(0, 0);

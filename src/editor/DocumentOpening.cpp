@@ -61,7 +61,9 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
   // The path exactly as given: a name with blanks around it is its own file.
   step([&] { g.strCurrentScriptPath = strFileName; });
   QString local;
-  step([&] { local = files_.strOpenRemoteFileLocally(g.strCurrentScriptPath, false, true); });
+  // Callers have settled the editor's edits: what the server holds now is
+  // shown, unless the local copy holds text the server has not got.
+  step([&] { local = files_.openForEditing(g.strCurrentScriptPath); });
   step([&] { g.iErrorCount = 0; });
   host_.closeExtraTabs();
   // The phrase server of the document before, which goes with it.

@@ -30,20 +30,32 @@ const QString kSaveScriptPrompt = QStringLiteral("Server path to save this scrip
 const QString kSaveScriptTitle = QStringLiteral("Save script");
 const QString kNotAServerFileText = QStringLiteral("Not a server file path: ");
 const QString kReplaceOnServerTail = QStringLiteral(" already exists on the server.  Replace it?");
-const QString kChangedOnServerTail = QStringLiteral(
-    " has changed on the server since it was opened or last saved here.  Overwrite the server's version with "
-    "the text in the editor?");
-const QString kGoneFromServerTail = QStringLiteral(
-    " is no longer on the server since it was opened or last saved here.  Save the text in the editor there "
-    "again?");
+// The path, the middle, when the local copy came from the server or last
+// went there (omitted when unknown), the tail.
+const QString kChangedOnServerMiddle =
+    QStringLiteral(" has changed on the server since it was opened or last saved here");
+const QString kChangedOnServerTail = QStringLiteral(".  Overwrite the server's version with the text in the editor?");
+const QString kGoneFromServerMiddle =
+    QStringLiteral(" is no longer on the server since it was opened or last saved here");
+const QString kGoneFromServerTail = QStringLiteral(".  Save the text in the editor there again?");
+
+QString serverChangeQuestion(ServerFiles& files, const QString& serverPath, const QString& middle,
+                             const QString& tail) {
+  const QString since = files.whenMirrored(serverPath);
+  return serverPath + middle + (since.isEmpty() ? QString() : QStringLiteral(" (") + since + u')') + tail;
+}
 
 // Someone else wrote or removed the server file since this copy was
 // fetched or last saved: only the user can say whose version wins. False
 // when the answer is to leave the server's file alone.
 bool overwriteAllowed(ServerFiles& files, const QString& serverPath) {
   switch (files.changeSinceMirrored(serverPath)) {
-    case ServerFileChange::Changed: return msgBox(serverPath + kChangedOnServerTail, Buttons::YesNo) == Answer::Yes;
-    case ServerFileChange::Gone: return msgBox(serverPath + kGoneFromServerTail, Buttons::YesNo) == Answer::Yes;
+    case ServerFileChange::Changed:
+      return msgBox(serverChangeQuestion(files, serverPath, kChangedOnServerMiddle, kChangedOnServerTail),
+                    Buttons::YesNo) == Answer::Yes;
+    case ServerFileChange::Gone:
+      return msgBox(serverChangeQuestion(files, serverPath, kGoneFromServerMiddle, kGoneFromServerTail),
+                    Buttons::YesNo) == Answer::Yes;
     case ServerFileChange::Unchanged:
     case ServerFileChange::Unknown: break;
   }

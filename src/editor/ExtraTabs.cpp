@@ -156,8 +156,13 @@ void ExtraTabs::OpenBonusFiles(const QStringList& inheritedPaths, const QStringL
       runStep(where, [&] {
         if (serverPath.isEmpty()) return;
         const QString local = files_.strGetLocalPathFromRemotePath(serverPath);
-        // An existing mirror copy holds the last saved edits and is used as it is.
-        files_.myCopyFileRemoteToLocal(serverPath, local, true, false);
+        // A kept mirror copy shows what the server holds now, unless it
+        // holds text the server has not got; a missing one is fetched.
+        if (!local.isEmpty() && QFileInfo::exists(local)) {
+          if (files_.openForEditing(serverPath).isEmpty()) return;
+        } else {
+          files_.myCopyFileRemoteToLocal(serverPath, local, true, false);
+        }
         if (local.isEmpty() || !QFileInfo::exists(local)) return;
         if (included) host_.includedFileFetched(local);
         const NewExtra extra = loadIntoNextElement(serverPath, local);

@@ -2,6 +2,7 @@
 
 #include "remote/MirrorReadAhead.h"
 #include "remote/ProgramSftpService.h"
+#include "remote/ServerMirror.h"
 #include "remote/SftpTransfers.h"
 
 #include <QFileInfo>
@@ -63,9 +64,18 @@ public:
   ServerFileChange changeSinceMirrored(const QString& strRemotePath) override {
     return sftpTransfers().changeSinceMirrored(strRemotePath);
   }
+  QString whenMirrored(const QString& strRemotePath) override {
+    const QString mirror = serverMirror().strGetLocalPathFromRemotePath(strRemotePath);
+    const std::optional<MirrorStamp> stamp = mirror.isEmpty() ? std::nullopt : serverMirror().stamps.recorded(mirror);
+    return stamp ? sinceText(*stamp) : QString();
+  }
   QString strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile,
                                    bool bUnixToDos) override {
     return sftpTransfers().strOpenRemoteFileLocally(strRemotePath, bAlwaysOverwriteLocalFile, bUnixToDos);
+  }
+  QString openForEditing(const QString& strRemotePath) override {
+    return sftpTransfers().strOpenRemoteFileLocally(strRemotePath, false, true,
+                                                    SftpTransfers::KeptCopy::RenewedWhenServerChanged);
   }
   void EditRemoteFile(const QString& strRemoteFilePath, bool bForceNotepad) override {
     sftpTransfers().EditRemoteFile(strRemoteFilePath, bForceNotepad);
@@ -146,6 +156,12 @@ QList<ServerFiles::MirrorFetch> ServerFiles::fetchSeveralIntoMirror(const QStrin
 }
 
 ServerFileChange ServerFiles::changeSinceMirrored(const QString&) { return ServerFileChange::Unknown; }
+
+QString ServerFiles::whenMirrored(const QString&) { return {}; }
+
+QString ServerFiles::openForEditing(const QString& strRemotePath) {
+  return strOpenRemoteFileLocally(strRemotePath, false, true);
+}
 
 void ServerFiles::readAhead(const QStringList&, const QStringList&) {}
 

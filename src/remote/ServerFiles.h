@@ -36,9 +36,20 @@ public:
   // was fetched or last uploaded, asked just before a save uploads it.
   // This default records nothing: Unknown.
   virtual ServerFileChange changeSinceMirrored(const QString& strRemotePath);
+  // "fetched at <time>" or "saved at <time>": when the mirror copy's stamp
+  // was taken; "" when nothing was recorded. This default records nothing.
+  virtual QString whenMirrored(const QString& strRemotePath);
   // Fetches into the mirror and returns the mirror path, or "".
   virtual QString strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile = false,
                                            bool bUnixToDos = true) = 0;
+  // strOpenRemoteFileLocally (line ends converted) for an editor that is
+  // about to show the file, its earlier text settled by the caller: a kept
+  // mirror copy that holds only what was fetched or last saved is fetched
+  // afresh when the server's file changed since, so the editor shows what
+  // the server holds; one that holds text the server has not got is kept,
+  // and the user is told that the server's file changed or went. This
+  // default keeps the copy as it stands.
+  virtual QString openForEditing(const QString& strRemotePath);
   // Fetches a fresh viewing copy, apart from the mirror's working copies,
   // and opens it: a wave in the desktop's player, anything else (or
   // anything with bForceNotepad) in the program's own text view.

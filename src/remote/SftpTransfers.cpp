@@ -38,6 +38,17 @@ namespace vxa {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+// Told when an editor is about to show a local copy that holds text the
+// server has not got, while the server's file changed or went: the path,
+// the middle, what the copy came from (sinceText), the tail.
+const QString kChangedKeptCopyMiddle = QStringLiteral(" has changed on the server since it was ");
+const QString kChangedKeptCopyTail = QStringLiteral(
+    ".  The local copy holds text not yet saved there and is opened as it stands; saving it will ask before the "
+    "server's version is replaced.");
+const QString kGoneKeptCopyMiddle = QStringLiteral(" is no longer on the server since it was ");
+const QString kGoneKeptCopyTail = QStringLiteral(
+    ".  The local copy holds text not yet saved there and is opened as it stands; saving it will ask before the "
+    "file is made there again.");
 
 // A name beside the target in the same folder, so the final rename stays on
 // one file system and replaces the target in one step.
@@ -243,7 +254,7 @@ SftpTransfers::BatchOutcome SftpTransfers::copyBatchRemoteToLocal(const Batch& b
       // waits under its own name until then.
       outcome.heldCopies[heldAt[n]] = fetched;
       if (!mirror_.ownMirrorCopy(batch.held[heldAt[n]].remotePath, local).isEmpty())
-        mirror_.stamps.record(fetched, results.files[at].attributes);
+        mirror_.stamps.record(fetched, results.files[at].attributes, StampOrigin::Fetched);
     }
     for (const DurableCopy& copy : syncOffTheWindowThread(durable)) failures[size_t(copy.file)] = copy.failure;
   }
@@ -280,17 +291,15 @@ SftpTransfers::BatchOutcome SftpTransfers::copyBatchRemoteToLocal(const Batch& b
     if (!renameIntoPlace(fetched, local)) continue;
     outcome.files[i] = CopyOutcome::Copied;
     if (const QString mirror = mirror_.ownMirrorCopy(remote, local); !mirror.isEmpty())
-      mirror_.stamps.record(mirror, results.files[i].attributes);
+      mirror_.stamps.record(mirror, results.files[i].attributes, StampOrigin::Fetched);
   }
   return outcome;
 }
 
 bool SftpTransfers::putInPlace(const QString& fetched, const QString& local) {
-  // The stamp of a held copy leaves its temporary name whatever happens.
-  const std::optional<SftpEntry> stamp = mirror_.stamps.recorded(fetched);
-  mirror_.stamps.forget(fetched);
   if (isMirrorCopy(local)) {
     if (const QList<DurableCopy> failed = syncOffTheWindowThread({{fetched, 0, {}}}); !failed.isEmpty()) {
+      mirror_.stamps.forget(fetched);
       QFile::remove(fetched);
       const StepFailure& failure = *failed.first().failure;
       const QString text = QStringLiteral("Error %1 (%2) in procedure myCopyRemoteToLocal.")
@@ -302,8 +311,13 @@ bool SftpTransfers::putInPlace(const QString& fetched, const QString& local) {
       return false;
     }
   }
-  if (!renameIntoPlace(fetched, local)) return false;
-  if (stamp) mirror_.stamps.record(local, *stamp);
+  if (!renameIntoPlace(fetched, local)) {
+    mirror_.stamps.forget(fetched);
+    return false;
+  }
+  // The stamp goes whole with the copy: the time it was read ahead, and
+  // what it held then.
+  mirror_.stamps.move(fetched, local);
   return true;
 }
 
@@ -314,7 +328,7 @@ void SftpTransfers::recordUploadedStamp(const QString& strLocalPath, const QStri
   // finds it unchanged; without an answer the next save has nothing to
   // compare with.
   try {
-    mirror_.stamps.record(mirror, service_.SftpClient().stat(strRemotePath));
+    mirror_.stamps.record(mirror, service_.SftpClient().stat(strRemotePath), StampOrigin::Saved);
   } catch (const RuntimeError&) {
     mirror_.stamps.forget(mirror);
   }
@@ -322,10 +336,10 @@ void SftpTransfers::recordUploadedStamp(const QString& strLocalPath, const QStri
 
 ServerFileChange SftpTransfers::changeSinceMirrored(const QString& strRemotePath) {
   const QString mirror = mirror_.strGetLocalPathFromRemotePath(strRemotePath);
-  const std::optional<SftpEntry> recorded = mirror.isEmpty() ? std::nullopt : mirror_.stamps.recorded(mirror);
+  const std::optional<MirrorStamp> recorded = mirror.isEmpty() ? std::nullopt : mirror_.stamps.recorded(mirror);
   if (!recorded) return ServerFileChange::Unknown;
   try {
-    return compareWithStamp(*recorded, service_.SftpClient().stat(strRemotePath));
+    return compareWithStamp(recorded->server, service_.SftpClient().stat(strRemotePath));
   } catch (const RuntimeError& error) {
     // Any other failure is the upload's to meet and report.
     return error.number() == sftperror::kNotFound ? ServerFileChange::Gone : ServerFileChange::Unknown;
@@ -382,7 +396,7 @@ void SftpTransfers::CreateLocalFolder(const QString& strLocalPath) {
 // --- Copies into and out of the mirror ----------------------------------------------------
 
 QString SftpTransfers::strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile,
-                                                bool bUnixToDos) {
+                                                bool bUnixToDos, KeptCopy kept) {
   SftpLog& log = service_.log();
   log.myLog(QStringLiteral("Entering strOpenRemoteFileLocally") + kCrLf + QStringLiteral("    strRemotePath=") +
             strRemotePath);
@@ -393,11 +407,19 @@ QString SftpTransfers::strOpenRemoteFileLocally(const QString& strRemotePath, bo
   const QString local = mirrorPathFromServerPath(mirror_.mirrorRoot(), strRemotePath);
   // A fetch finds out by itself whether the server has the file, which
   // saves asking first; a kept copy or a refused path still asks.
-  const bool fetching = !local.isEmpty() && (bAlwaysOverwriteLocalFile || !QFileInfo::exists(local));
+  bool fetching = !local.isEmpty() && (bAlwaysOverwriteLocalFile || !QFileInfo::exists(local));
   const QString missingText = QStringLiteral("could not find remote file: ") + strRemotePath;
+  bool found = true;
+  if (!fetching && !local.isEmpty() && kept == KeptCopy::RenewedWhenServerChanged) {
+    // The same one request as the question below, with the answer compared.
+    const KeptCopyReview review = reviewKeptCopy(strRemotePath, local);
+    fetching = review == KeptCopyReview::FetchAfresh;
+    found = review != KeptCopyReview::NotOnServer;
+  } else if (!fetching) {
+    found = service_.bRemoteFileExists(strRemotePath);
+  }
   // Without a session it is "not found", as the question would have said.
-  if ((fetching && !service_.SftpClient().reconnectIfDropped()) ||
-      (!fetching && !service_.bRemoteFileExists(strRemotePath))) {
+  if ((fetching && !service_.SftpClient().reconnectIfDropped()) || !found) {
     msgBox(missingText);
     return {};
   }
@@ -405,9 +427,37 @@ QString SftpTransfers::strOpenRemoteFileLocally(const QString& strRemotePath, bo
     msgBox(kPathOutsideMirrorText + strRemotePath);
     return {};
   }
-  if (copyRemoteToLocal(strRemotePath, local, bUnixToDos, bAlwaysOverwriteLocalFile, missingText)) return local;
+  if (copyRemoteToLocal(strRemotePath, local, bUnixToDos, bAlwaysOverwriteLocalFile || fetching, missingText))
+    return local;
   log.myLog(QStringLiteral("Call to MyCopyFileRemoteToLocal failed"));
   return {};
+}
+
+SftpTransfers::KeptCopyReview SftpTransfers::reviewKeptCopy(const QString& strRemotePath, const QString& local) {
+  service_.log().myLog(QStringLiteral("Entering bRemoteFileExists") + kCrLf + QStringLiteral("    strFullPath = ") +
+                       strRemotePath);
+  if (!service_.SftpClient().reconnectIfDropped()) return KeptCopyReview::NotOnServer;
+  std::optional<SftpEntry> now;
+  try {
+    now = service_.SftpClient().stat(strRemotePath);
+  } catch (const RuntimeError& error) {
+    // Only a file the server says it lacks is gone; any other refusal
+    // reads as "not found", as the existence test has it.
+    if (error.number() != sftperror::kNotFound) return KeptCopyReview::NotOnServer;
+  }
+  const std::optional<MirrorStamp> stamp = mirror_.stamps.recorded(local);
+  const ServerFileChange change = !stamp ? ServerFileChange::Unknown
+                                  : !now ? ServerFileChange::Gone
+                                         : compareWithStamp(stamp->server, *now);
+  if (change == ServerFileChange::Unchanged || change == ServerFileChange::Unknown)
+    return now ? KeptCopyReview::Keep : KeptCopyReview::NotOnServer;
+  if (mirror_.stamps.holdsOnlyRecorded(local))
+    return change == ServerFileChange::Gone ? KeptCopyReview::NotOnServer : KeptCopyReview::FetchAfresh;
+  // Text the server has not got is never replaced nor left unseen.
+  const bool gone = change == ServerFileChange::Gone;
+  msgBox(strRemotePath + (gone ? kGoneKeptCopyMiddle : kChangedKeptCopyMiddle) + sinceText(*stamp) +
+         (gone ? kGoneKeptCopyTail : kChangedKeptCopyTail));
+  return KeptCopyReview::Keep;
 }
 
 void SftpTransfers::EditRemoteFile(const QString& strRemoteFilePath, bool bForceNotepad) {

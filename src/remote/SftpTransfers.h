@@ -64,10 +64,19 @@ public:
   // Creates a local folder with every missing level.
   void CreateLocalFolder(const QString& strLocalPath);
 
+  // What becomes of a mirror copy that is there already (without force).
+  enum class KeptCopy {
+    AsItStands,
+    // For an editor about to show the file: a copy that holds only what
+    // was fetched or last saved is fetched afresh when the server's file
+    // changed since; one that holds text the server has not got is kept,
+    // and the user is told that the server's file changed or went.
+    RenewedWhenServerChanged,
+  };
   // Fetches the server file into the mirror (cached unless forced) and
   // returns its mirror path, or "".
   QString strOpenRemoteFileLocally(const QString& strRemotePath, bool bAlwaysOverwriteLocalFile = false,
-                                   bool bUnixToDos = true);
+                                   bool bUnixToDos = true, KeptCopy kept = KeptCopy::AsItStands);
   // Fetches a fresh viewing copy into TempFile, with DOS line ends when its
   // file type asks for them (any other file arrives byte for byte), and
   // opens it. The mirror's working copies are never touched.
@@ -97,6 +106,9 @@ private:
   // After an upload of a mirror copy to its own server path: the server
   // file's new stamp.
   void recordUploadedStamp(const QString& strLocalPath, const QString& strRemotePath);
+  // How a kept copy meets the server's file, in one request to the server.
+  enum class KeptCopyReview { Keep, FetchAfresh, NotOnServer };
+  KeptCopyReview reviewKeptCopy(const QString& strRemotePath, const QString& local);
   // myCopyFileRemoteToLocal with the caller's text for a file the server lacks.
   bool copyRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath, bool bUnixToDos,
                          bool bForce, const QString& missingText);

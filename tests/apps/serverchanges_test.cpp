@@ -6,9 +6,12 @@
 #include "editor/Editing.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
+#include "platform/clock.h"
 #include "platform/codeeditor.h"
 #include "platform/forms.h"
 #include "remote/LocalMirror.h"
+#include "remote/ProgramSftpService.h"
+#include "remote/ServerMirror.h"
 #include "shell/ProgramVariables.h"
 
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace vxa;
 
@@ -25,6 +29,12 @@ namespace {
 // A conversation of each test's own, so no test removes another's script.
 QString ownScript() {
   return test::kTui + "ServerChanges." + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vxa";
+}
+
+// A fetch puts a new file in place; a kept copy keeps its inode.
+ino_t inodeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 QByteArray onDisk(const QString& path) {
@@ -38,14 +48,31 @@ void putOnDisk(const QString& path, const QByteArray& bytes, QIODevice::OpenMode
   ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-QString changedText(const QString& path) {
-  return path + " has changed on the server since it was opened or last saved here.  Overwrite the server's "
-                "version with the text in the editor?";
+// The clock every test of this file runs with: the questions name the time.
+const QDateTime kNow(QDate(2026, 12, 16), QTime(9, 30, 0));
+const QString kFetched = QStringLiteral("fetched at 2026-12-16 09:30:00");
+
+QString changedText(const QString& path, const QString& since = kFetched) {
+  return path + " has changed on the server since it was opened or last saved here (" + since +
+         ").  Overwrite the server's version with the text in the editor?";
 }
 
-QString goneText(const QString& path) {
-  return path + " is no longer on the server since it was opened or last saved here.  Save the text in the "
-                "editor there again?";
+QString goneText(const QString& path, const QString& since = kFetched) {
+  return path + " is no longer on the server since it was opened or last saved here (" + since +
+         ").  Save the text in the editor there again?";
+}
+
+// Told when a reopened copy holds text the server has not got.
+QString keptChangedText(const QString& path) {
+  return path + " has changed on the server since it was " + kFetched +
+         ".  The local copy holds text not yet saved there and is opened as it stands; saving it will ask before "
+         "the server's version is replaced.";
+}
+
+QString keptGoneText(const QString& path) {
+  return path + " is no longer on the server since it was " + kFetched +
+         ".  The local copy holds text not yet saved there and is opened as it stands; saving it will ask before "
+         "the file is made there again.";
 }
 
 class ServerChangesTest : public test::OwnScriptAppTest {
@@ -62,12 +89,20 @@ protected:
   }
   void edit(const QString& line) { editor().insertAt(line + "\r\n", 0, 0); }
 
+  void SetUp() override {
+    previousClock_ = setClock(std::make_shared<FixedClock>(kNow));
+    OwnScriptAppTest::SetUp();
+  }
   void TearDown() override {
     for (const QString& path : files) QFile::remove(path);
     OwnScriptAppTest::TearDown();
+    setClock(previousClock_);
   }
 
   QStringList files;
+
+private:
+  std::shared_ptr<Clock> previousClock_;
 };
 
 }  // namespace
@@ -139,4 +174,164 @@ TEST_F(ServerChangesTest, AWorkingCopyEmptiedAwayIsMadeAgainBySave) {
               QFile::Permissions{});
     EXPECT_EQ(onDisk(copy), expected);
   }
+}
+
+// Opening a file again, after another author changed it on the server: the
+// editor shows what the server holds, and a save then has nothing to ask,
+// unless the working copy holds text the server has not got; that copy is
+// kept, the user is told, and the save asks.
+TEST_F(ServerChangesTest, ReopeningShowsWhatTheServerHoldsUnlessTheCopyHoldsUnsavedText) {
+  startAndOpen(ownScript());
+  enum class Before { AnotherFileOpened, EditDiscarded, OwnSave, UnsavedInCopy };
+  enum class Colleague { Appends, Removes, Nothing };
+  struct Case {
+    const char* name;
+    Before before;
+    Colleague colleague;
+    const char* shown;  // the editor after the reopen; nullptr: nothing opened
+    const char* told;   // "changed", "gone", "missing" or nullptr
+    std::optional<Answer> saveAnswer;  // the question the save then asks, if any
+  } cases[] = {
+      {"another file between, appended", Before::AnotherFileOpened, Colleague::Appends, "mine\ntheirs\n", nullptr,
+       std::nullopt},
+      {"edit discarded, appended", Before::EditDiscarded, Colleague::Appends, "mine\ntheirs\n", nullptr,
+       std::nullopt},
+      {"another file between, unchanged", Before::AnotherFileOpened, Colleague::Nothing, "mine\n", nullptr,
+       std::nullopt},
+      {"own save, unchanged", Before::OwnSave, Colleague::Nothing, "saved\nmine\n", nullptr, std::nullopt},
+      {"own save, appended", Before::OwnSave, Colleague::Appends, "saved\nmine\ntheirs\n", nullptr,
+       std::nullopt},
+      {"unsaved in the copy, appended", Before::UnsavedInCopy, Colleague::Appends, "unsaved\nmine\n", "changed",
+       Answer::No},
+      {"unsaved in the copy, removed", Before::UnsavedInCopy, Colleague::Removes, "unsaved\nmine\n", "gone",
+       Answer::Yes},
+      {"unsaved in the copy, unchanged", Before::UnsavedInCopy, Colleague::Nothing, "unsaved\nmine\n", nullptr,
+       std::nullopt},
+      {"another file between, removed", Before::AnotherFileOpened, Colleague::Removes, nullptr, "missing",
+       std::nullopt},
+  };
+  const QString other = test::kTui + "ServerChangesOther.txt";
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seam->clear();
+    const QString path = test::kTui + QStringLiteral("Reopened%1.txt").arg(++n);
+    const QString copy = serverMirror().strGetLocalPathFromRemotePath(path);
+    open(path, "mine\n");
+    QString since = kFetched;
+    switch (c.before) {
+      case Before::AnotherFileOpened: break;
+      case Before::EditDiscarded: edit("discarded"); break;
+      case Before::OwnSave:
+        edit("saved");
+        ASSERT_TRUE(form1().editing().saving().SaveFile());
+        since = "saved at 2026-12-16 09:30:00";
+        break;
+      case Before::UnsavedInCopy:
+        // What a save whose upload failed leaves behind.
+        putOnDisk(copy, "unsaved\r\nmine\r\n");
+        break;
+    }
+    if (c.before != Before::EditDiscarded) open(other, "other\n");
+    if (c.colleague == Colleague::Appends) putOnDisk(path, "theirs\n", QIODevice::Append);
+    if (c.colleague == Colleague::Removes) QFile::remove(path);
+    const ino_t inodeBefore = inodeOf(copy);
+    if (c.told == QByteArray("changed")) seam->answerMessage(Answer::OK, keptChangedText(path));
+    if (c.told == QByteArray("gone")) seam->answerMessage(Answer::OK, keptGoneText(path));
+    if (c.told == QByteArray("missing")) seam->answerMessage(Answer::OK, "could not find remote file: " + path);
+
+    const QString before = editor().text();
+    form1().editing().opening().LoadUpFile(path);
+    EXPECT_TRUE(seam->allAnswersUsed());
+    if (!c.shown) {
+      EXPECT_EQ(editor().text(), before);
+      continue;
+    }
+    // A copy that was uploaded holds Unix line ends, as an upload leaves it.
+    EXPECT_EQ(editor().text().replace("\r\n", "\n"), c.shown);
+    // Nothing changed on the server: the kept copy is used as it stands.
+    if (c.colleague == Colleague::Nothing) EXPECT_EQ(inodeOf(copy), inodeBefore);
+
+    edit("edited");
+    seam->clear();
+    const QByteArray serverBefore = onDisk(path);
+    if (c.saveAnswer)
+      seam->answerMessage(*c.saveAnswer, c.colleague == Colleague::Removes ? goneText(path, since)
+                                                                          : changedText(path, since));
+    const bool saved = form1().editing().saving().SaveFile();
+    EXPECT_TRUE(seam->allAnswersUsed());
+    EXPECT_EQ(saved, c.saveAnswer != Answer::No);
+    // Nobody's line is lost without the user's word.
+    EXPECT_EQ(onDisk(path), saved ? QByteArray("edited\n") + QByteArray(c.shown) : serverBefore);
+  }
+  files << other;
+}
+
+// The issue's own road, with conversations: a colleague's lines appended to
+// the script and its phrase server on the server while another conversation
+// is open are there when the script is opened again (tab 1 and tab 2), and
+// the save keeps them.
+TEST_F(ServerChangesTest, AConversationOpenedAgainShowsTheColleaguesLines) {
+  // A phrase server of this test's own, so the samples stay as they are.
+  const QString phrase = test::kTui + "ServerChangesOwn_ENU.ps";
+  files << phrase;
+  putOnDisk(phrase, onDisk(test::kTui + "MainMenu_ENU.ps"));
+  putOnDisk(ownScript(), QByteArray(original).replace("PhraseServer = MainMenu", "PhraseServer = ServerChangesOwn"));
+  const QByteArray script = onDisk(ownScript());
+  startAndOpen(ownScript());
+  CodeEditor& phraseEditor = *form1().findChild<CodeEditor*>("CodeMaxPhrase");
+  ASSERT_EQ(tabs().caption(2), "ServerChangesOwn_ENU.ps");
+  const QString orders = test::kTui + "Orders.vxa";
+  putOnDisk(ownScript(), "// a colleague's line\n", QIODevice::Append);
+  putOnDisk(phrase, "// a colleague's phrase line\n", QIODevice::Append);
+  form1().editing().opening().LoadUpFile(orders);
+  EXPECT_EQ(tabs().caption(1), "Orders.vxa");
+  seam->clear();
+  form1().editing().opening().LoadUpFile(ownScript());
+  const QByteArray expected = script + "// a colleague's line\n";
+  EXPECT_EQ(editor().text().toUtf8(), QByteArray(expected).replace("\n", "\r\n"));
+  ASSERT_EQ(tabs().caption(2), "ServerChangesOwn_ENU.ps");
+  EXPECT_EQ(phraseEditor.text().toUtf8(), onDisk(phrase).replace("\n", "\r\n"));
+  edit("// mine");
+  seam->clear();
+  EXPECT_TRUE(form1().editing().saving().SaveFile());
+  EXPECT_EQ(seam->messages(), QStringList{});
+  EXPECT_EQ(onDisk(ownScript()), "// mine\n" + expected);
+}
+
+// An included file opens again in its extra tab as tab 1 and tab 2 do: an
+// untouched local copy shows the server's new text, and one that holds text
+// the server has not got (what a save whose upload failed leaves) is kept
+// and the user told.
+TEST_F(ServerChangesTest, AnIncludedFilesUnsavedLocalTextSurvivesTheNextOpen) {
+  const QString header = test::kTui + "ServerChangesOwn.vxh";
+  files << header;
+  putOnDisk(header, onDisk(test::kTui + "MainMenu.vxh"));
+  putOnDisk(ownScript(), QByteArray(original).replace("#include \"MainMenu.vxh\"", "#include \"ServerChangesOwn.vxh\""));
+  startAndOpen(ownScript());
+  const auto headerTab = [&] {
+    for (int tab = 3; tab <= tabs().tabCount(); ++tab)
+      if (tabs().caption(tab) == "ServerChangesOwn.vxh") return tab;
+    return 0;
+  };
+  ASSERT_NE(headerTab(), 0);
+  const auto headerText = [&] { return qobject_cast<CodeEditor*>(tabs().editor(headerTab()))->text().toUtf8(); };
+  // Untouched here and changed there: the tab shows the server's text.
+  putOnDisk(header, "// a first colleague's line\n", QIODevice::Append);
+  seam->clear();
+  form1().editing().opening().LoadUpFile(ownScript());
+  ASSERT_NE(headerTab(), 0);
+  EXPECT_EQ(headerText(), onDisk(header).replace("\n", "\r\n"));
+
+  const QString copy = serverMirror().strGetLocalPathFromRemotePath(header);
+  const QByteArray unsaved = "// not yet on the server\r\n" + onDisk(copy);
+  putOnDisk(copy, unsaved);
+  putOnDisk(header, "// a colleague's line\n", QIODevice::Append);
+  seam->clear();
+  seam->answerMessage(Answer::OK, keptChangedText(header));
+  form1().editing().opening().LoadUpFile(ownScript());
+  EXPECT_TRUE(seam->allAnswersUsed());
+  ASSERT_NE(headerTab(), 0);
+  EXPECT_EQ(headerText(), unsaved);
+  EXPECT_EQ(onDisk(copy), unsaved);
 }

@@ -7,6 +7,7 @@
 #include "recordingstarter.h"
 #include "sftpservice_fixture.h"
 
+#include "platform/clock.h"
 #include "platform/forms.h"
 #include "platform/process.h"
 #include "platform/codeeditor.h"
@@ -15,10 +16,18 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
 const QString kRoot = QStringLiteral("/prog/LocalRoot");
+
+// A fetch puts a new file in place; a kept copy keeps its inode.
+ino_t inodeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
 
 TEST(MirrorMapping, ServerToMirror) {
   struct Case {
@@ -252,6 +261,146 @@ TEST_F(MirrorFetch, ChangesOnTheServerSinceTheCopyWasFetchedOrUploadedAreTold) {
   writeFile(server("viewed.vxa"), "viewed\n");
   EXPECT_TRUE(transfers_->myCopyFileRemoteToLocal(server("viewed.vxa"), elsewhere.path() + "/viewed.vxa"));
   EXPECT_EQ(files.changeSinceMirrored(server("viewed.vxa")), Change::Unknown);
+  EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join(" | ").toStdString();
+}
+
+// An editor about to show a server file whose local copy is kept: the copy
+// is fetched afresh when it holds only what was fetched or last saved and
+// the server's file changed since; a copy holding text the server has not
+// got is kept and the user is told. Whatever the outcome, a later save asks
+// exactly when the server's file differs from what the copy came from.
+TEST_F(MirrorFetch, AnEditorsOpenFetchesAfreshACopyThatHoldsNothingUnsaved) {
+  using vxa::test::readAll;
+  using vxa::test::writeFile;
+  using Change = vxa::ServerFileChange;
+  vxa::ServerFiles& files = vxa::sftpServerFiles();
+  auto forget = qScopeGuard([&] { files.forgetReadAhead(); });
+  const auto clock = std::make_shared<vxa::FixedClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 30, 5)));
+  auto previousClock = vxa::setClock(clock);
+  auto restoreClock = qScopeGuard([&] { vxa::setClock(previousClock); });
+  const auto setModified = [](const QString& path, const QDateTime& time) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+  };
+  const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+
+  enum class Came { Fetched, Saved, ReadAhead };
+  enum class Copy { Untouched, SameSizeEdit, LongerEdit };
+  enum class Colleague { Nothing, Appends, SameSizeOtherTime, OtherSizeSameTime, Removes };
+  enum class Outcome { Kept, Fresh, KeptAndToldChanged, KeptAndToldGone, NotFound };
+  struct Case {
+    const char* name;
+    Came came;
+    Copy copy;
+    Colleague colleague;
+    Outcome outcome;
+  } cases[] = {
+      {"unchanged, untouched", Came::Fetched, Copy::Untouched, Colleague::Nothing, Outcome::Kept},
+      {"appended, untouched", Came::Fetched, Copy::Untouched, Colleague::Appends, Outcome::Fresh},
+      {"same size, another time", Came::Fetched, Copy::Untouched, Colleague::SameSizeOtherTime, Outcome::Fresh},
+      {"another size, same time", Came::Fetched, Copy::Untouched, Colleague::OtherSizeSameTime, Outcome::Fresh},
+      {"removed, untouched", Came::Fetched, Copy::Untouched, Colleague::Removes, Outcome::NotFound},
+      {"unchanged, edited", Came::Fetched, Copy::LongerEdit, Colleague::Nothing, Outcome::Kept},
+      {"appended, edited", Came::Fetched, Copy::LongerEdit, Colleague::Appends, Outcome::KeptAndToldChanged},
+      // The copy's size and time say nothing: its bytes do.
+      {"appended, edited to the same size", Came::Fetched, Copy::SameSizeEdit, Colleague::Appends,
+       Outcome::KeptAndToldChanged},
+      {"same size, another time, edited", Came::Fetched, Copy::SameSizeEdit, Colleague::SameSizeOtherTime,
+       Outcome::KeptAndToldChanged},
+      {"removed, edited", Came::Fetched, Copy::LongerEdit, Colleague::Removes, Outcome::KeptAndToldGone},
+      {"own save, unchanged", Came::Saved, Copy::Untouched, Colleague::Nothing, Outcome::Kept},
+      {"own save, appended", Came::Saved, Copy::Untouched, Colleague::Appends, Outcome::Fresh},
+      {"own save, appended, edited", Came::Saved, Copy::SameSizeEdit, Colleague::Appends,
+       Outcome::KeptAndToldChanged},
+      {"read ahead, unchanged", Came::ReadAhead, Copy::Untouched, Colleague::Nothing, Outcome::Kept},
+      {"read ahead, appended", Came::ReadAhead, Copy::Untouched, Colleague::Appends, Outcome::Fresh},
+      {"read ahead, appended, edited", Came::ReadAhead, Copy::LongerEdit, Colleague::Appends,
+       Outcome::KeptAndToldChanged},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seam_->clear();
+    const QString path = server(QStringLiteral("reopen%1.vxa").arg(++n));
+    const QString mirror = mirrorRoot() + path;
+    writeFile(path, "v1\n");
+    setModified(path, anHourAgo.addSecs(-60));
+    clock->set(QDateTime(QDate(2026, 12, 16), QTime(9, 30, n)));
+    switch (c.came) {
+      case Came::Fetched: ASSERT_EQ(files.openForEditing(path), mirror); break;
+      case Came::Saved:
+        ASSERT_EQ(files.openForEditing(path), mirror);
+        writeFile(mirror, "v0\r\n");
+        ASSERT_TRUE(files.myCopyFileLocalToRemote(mirror, path));
+        break;
+      case Came::ReadAhead:
+        writeFile(server("rider.vxa"), "rider\n");
+        files.readAhead({}, {path});
+        files.fetchSeveralIntoMirror({server("rider.vxa")});
+        ASSERT_EQ(files.fetchSeveralIntoMirror({path}), QList{vxa::ServerFiles::MirrorFetch::Fetched});
+        QFile::remove(mirrorRoot() + server("rider.vxa"));
+        break;
+    }
+    const QString since = QStringLiteral("%1 at 2026-12-16 09:30:%2")
+                              .arg(c.came == Came::Saved ? "saved" : "fetched")
+                              .arg(n, 2, 10, QChar('0'));
+    EXPECT_EQ(files.whenMirrored(path), since);
+    if (c.copy == Copy::SameSizeEdit) writeFile(mirror, readAll(mirror).toUpper());
+    if (c.copy == Copy::LongerEdit) writeFile(mirror, "mine\r\n" + readAll(mirror));
+    const QByteArray copyBefore = readAll(mirror);
+    const QByteArray serverBefore = readAll(path);
+    switch (c.colleague) {
+      case Colleague::Nothing: break;
+      case Colleague::Appends: writeFile(path, serverBefore + "theirs\n"); break;
+      case Colleague::SameSizeOtherTime:
+        writeFile(path, QByteArray(serverBefore).replace('v', 'w'));
+        setModified(path, anHourAgo);
+        break;
+      case Colleague::OtherSizeSameTime: {
+        const QDateTime time = QFileInfo(path).lastModified();
+        writeFile(path, serverBefore + "theirs\n");
+        setModified(path, time);
+        break;
+      }
+      case Colleague::Removes: QFile::remove(path); break;
+    }
+    const QString changed = path + " has changed on the server since it was " + since +
+                            ".  The local copy holds text not yet saved there and is opened as it stands; saving "
+                            "it will ask before the server's version is replaced.";
+    const QString gone = path + " is no longer on the server since it was " + since +
+                         ".  The local copy holds text not yet saved there and is opened as it stands; saving it "
+                         "will ask before the file is made there again.";
+    if (c.outcome == Outcome::KeptAndToldChanged) seam_->answerMessage(vxa::Answer::OK, changed);
+    if (c.outcome == Outcome::KeptAndToldGone) seam_->answerMessage(vxa::Answer::OK, gone);
+    if (c.outcome == Outcome::NotFound) seam_->answerMessage(vxa::Answer::OK, "could not find remote file: " + path);
+    const ino_t inodeBefore = inodeOf(mirror);  // a fetch puts a new file in place
+    clock->set(QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0)));
+
+    EXPECT_EQ(files.openForEditing(path), c.outcome == Outcome::NotFound ? QString() : mirror);
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    if (c.outcome == Outcome::Fresh) {
+      EXPECT_EQ(readAll(mirror), readAll(path).replace("\n", "\r\n"));
+      EXPECT_EQ(files.whenMirrored(path), "fetched at 2026-12-16 10:00:00");
+    } else {
+      EXPECT_EQ(readAll(mirror), copyBefore);
+      EXPECT_EQ(inodeOf(mirror), inodeBefore);
+      EXPECT_EQ(files.whenMirrored(path), since);
+    }
+    // What a save of the editor's text would then compare with.
+    const Change expected = c.outcome == Outcome::KeptAndToldChanged ? Change::Changed
+                            : c.colleague == Colleague::Removes      ? Change::Gone
+                                                                     : Change::Unchanged;
+    EXPECT_EQ(files.changeSinceMirrored(path), expected);
+  }
+  // The other callers keep a copy as it stands, as before.
+  seam_->clear();
+  const QString path = server("asitstands.vxa");
+  writeFile(path, "v1\n");
+  ASSERT_EQ(files.strOpenRemoteFileLocally(path), mirrorRoot() + path);
+  writeFile(path, "v1, changed\n");
+  EXPECT_EQ(files.strOpenRemoteFileLocally(path), mirrorRoot() + path);
+  EXPECT_EQ(readAll(mirrorRoot() + path), "v1\r\n");
   EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join(" | ").toStdString();
 }
 
