@@ -551,7 +551,10 @@ TEST_F(ConverterPathsTest, AnOutputFolderThatIsNoFolderIsSaidToBeWhatItIs) {
   writeBytes(path("broken.abnf"), kBroken);
   for (const Case& c : cases) {
     const std::string what = std::string(kindName(c.kind)) + " at place, output " + c.output;
-    ASSERT_TRUE(make(c.kind, "place")) << what << ": " << std::strerror(errno);
+    const bool made = make(c.kind, "place");
+    // Only a user with the right to make devices can make the stand-in.
+    if (!made && c.kind == Kind::Device && errno == EPERM) continue;
+    ASSERT_TRUE(made) << what << ": " << std::strerror(errno);
     const auto before = snapshot();
     for (const char* grammar : {"good.abnf", "broken.abnf"}) {
       const Outcome result = run({grammar, c.output});
