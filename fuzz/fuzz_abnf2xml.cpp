@@ -115,7 +115,7 @@ void checkDocument(const std::string& xml, size_t maxTextBytes) {
       VXA_FUZZ_CHECK(!abnf2xml::uriReferenceFault(characters(found.attribute().value())));
   for (const pugi::xpath_node& type : doc.select_nodes("//@type"))
     for (const char32_t c : characters(type.attribute().value()))
-      VXA_FUZZ_CHECK(c != U' ' && !abnf2xml::isNamedByCodePoint(c));
+      VXA_FUZZ_CHECK(c != U' ' && !abnf2xml::doesNotShow(c));
 }
 
 void checkFault(const abnf2xml::Conversion& result, size_t size) {

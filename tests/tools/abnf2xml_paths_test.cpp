@@ -16,6 +16,8 @@
 #include <vector>
 
 #include <csignal>
+#include <functional>
+#include <grp.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -503,6 +505,11 @@ TEST_F(ConverterPathsTest, NamesInReportsShowWhatWouldNotShowByCodePoint) {
       {"good.abnf", &kGood, "d\xe2\x80\x8f/out.grxml", 2, "",
        "abnf2xml: the output folder d<U+200F> does not exist\n"},
       {"good.abnf", &kGood, "f\xe2\x81\xa7", 2, "", "abnf2xml: the output f<U+2067> is a folder, not a file name\n"},
+      // The whole class of what does not show, not only the blanks and
+      // the bidirectional characters: a Hangul filler, a Braille blank.
+      {"b\xe3\x85\xa4.abnf", &kBroken, "out.grxml", 1, "b<U+3164>.abnf: line 2, column 10: expected ')'", ""},
+      {"good.abnf", &kGood, "d\xe2\xa0\x80/out.grxml", 2, "",
+       "abnf2xml: the output folder d<U+2800> does not exist\n"},
   };
   for (const Case& c : cases) {
     const QString input = QString::fromUtf8(c.input);
@@ -517,6 +524,166 @@ TEST_F(ConverterPathsTest, NamesInReportsShowWhatWouldNotShowByCodePoint) {
     QFile::remove(path(input));
     QFile::remove(path("out.err"));
   }
+}
+
+// Where the output's folder should be, something that is no folder is said
+// to be what it is, not missing; so is a file on the way to it. Nothing is
+// read or written, whatever the grammar. A link to a folder is a folder.
+TEST_F(ConverterPathsTest, AnOutputFolderThatIsNoFolderIsSaidToBeWhatItIs) {
+  struct Case {
+    Kind kind;  // made at "place"
+    const char* output;
+    const char* told;  // "" when it converts
+  } cases[] = {
+      {Kind::Regular, "place/out.grxml", "the output folder place is a regular file, not a folder\n"},
+      {Kind::Fifo, "place/out.grxml", "the output folder place is a FIFO, not a folder\n"},
+      {Kind::Device, "place/out.grxml", "the output folder place is a character device, not a folder\n"},
+      {Kind::Link, "place/out.grxml", "the output folder place is a regular file, not a folder\n"},
+      {Kind::Nothing, "place/out.grxml", "the output folder place does not exist\n"},
+      {Kind::Regular, "place/sub/out.grxml",
+       "the output folder place/sub cannot be reached: place is a regular file, not a folder\n"},
+      {Kind::Fifo, "place/a/b/out.grxml",
+       "the output folder place/a/b cannot be reached: place is a FIFO, not a folder\n"},
+      {Kind::Regular, "place/", "the output folder place is a regular file, not a folder\n"},
+      {Kind::Folder, "place/out.grxml", ""},
+  };
+  writeBytes(path("good.abnf"), kGood);
+  writeBytes(path("broken.abnf"), kBroken);
+  for (const Case& c : cases) {
+    const std::string what = std::string(kindName(c.kind)) + " at place, output " + c.output;
+    const bool made = make(c.kind, "place");
+    // Only a user with the right to make devices can make the stand-in.
+    if (!made && c.kind == Kind::Device && errno == EPERM) continue;
+    ASSERT_TRUE(made) << what << ": " << std::strerror(errno);
+    const auto before = snapshot();
+    for (const char* grammar : {"good.abnf", "broken.abnf"}) {
+      const Outcome result = run({grammar, c.output});
+      if (!*c.told) {
+        EXPECT_EQ(result.status, grammar == std::string("good.abnf") ? 0 : 1) << what << ": " << result.told.toStdString();
+        continue;
+      }
+      EXPECT_EQ(result.status, 2) << what << ", " << grammar;
+      EXPECT_EQ(result.told.toStdString(), "abnf2xml: " + std::string(c.told)) << what;
+      EXPECT_EQ(snapshot(), before) << what << ", " << grammar;
+    }
+    if (c.kind == Kind::Folder) {
+      QDir(path("place")).removeRecursively();
+    } else if (c.kind != Kind::Nothing) {
+      remove("place");
+    }
+  }
+  // A link to a folder leads to a folder.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("real"));
+  ASSERT_TRUE(QFile::link(path("real"), path("place")));
+  EXPECT_EQ(run({"good.abnf", "place/out.grxml"}).status, 0);
+  EXPECT_TRUE(readBytes(path("real/out.grxml")).contains("<rule id=\"a\""));
+}
+
+// A user other than the test's, or the test's own user when it is not the
+// superuser: the folder's modes bind it.
+struct Runner {
+  uid_t uid;
+  gid_t gid;
+};
+
+Runner otherRunner() {
+  if (::geteuid() != 0) return {::geteuid(), ::getegid()};
+  return {65534, 65534};
+}
+
+// Runs the converter as the runner, in the test's folder.
+Outcome runAs(const Runner& runner, const QString& folder, const QStringList& arguments,
+              const std::function<void()>& alsoInTheChild = {}) {
+  QProcess process;
+  process.setWorkingDirectory(folder);
+  process.setChildProcessModifier([runner, alsoInTheChild] {
+    if (::geteuid() == 0 && runner.uid != 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(runner.gid) != 0 || ::setuid(runner.uid) != 0) ::_exit(120);
+    }
+    if (alsoInTheChild) alsoInTheChild();
+  });
+  process.start(kProgram, arguments);
+  Outcome result;
+  if (!process.waitForFinished(kConverterWaitMs)) {
+    process.kill();
+    process.waitForFinished();
+    return result;
+  }
+  result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  result.told = QString::fromUtf8(process.readAllStandardError());
+  return result;
+}
+
+// A folder its user may write in and enter but not list (mode 0333) takes
+// the output and the report as any other: the converter never reads the
+// folder. One the user may not write in refuses both, and a grammar's
+// fault is then told on standard error with the reason its report could
+// not be written.
+TEST_F(ConverterPathsTest, TheOutputFolderNeedsOnlyToBeWrittenAndEntered) {
+  const Runner runner = otherRunner();
+  // The runner reaches the test's folder and reads the grammars.
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+  writeBytes(path("good.abnf"), kGood);
+  writeBytes(path("broken.abnf"), kBroken);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("out"));
+  const QByteArray out = QFile::encodeName(path("out"));
+  ASSERT_EQ(::chown(out.constData(), runner.uid, runner.gid), 0) << std::strerror(errno);
+  struct Case {
+    mode_t mode;
+    const char* grammar;
+    int status;
+    QStringList left;  // in the folder afterwards
+    const char* told;
+  } cases[] = {
+      {0333, "good.abnf", 0, {"g.grxml"}, ""},
+      {0333, "good.abnf", 0, {"g.grxml"}, ""},  // over the output of the run before
+      {0333, "broken.abnf", 1, {"g.err"}, ""},
+      {0333, "good.abnf", 0, {"g.grxml"}, ""},  // the report before removed
+      {0733, "broken.abnf", 1, {"g.err"}, ""},
+      {0300, "good.abnf", 0, {"g.grxml"}, ""},
+      // The output of the run before stays: the folder lets no one remove
+      // it, and the status tells it is not this run's.
+      {0555, "good.abnf", 2, {"g.grxml"},
+       "abnf2xml: good.abnf: cannot write g.grxml: Permission denied\n"
+       "abnf2xml: cannot write the error report out/g.err: Permission denied\n"},
+      {0555, "broken.abnf", 2, {"g.grxml"},
+       "abnf2xml: broken.abnf: line 2, column 10: expected ')' to close the '(' of line 2, column 6, found ';'\n"
+       "abnf2xml: cannot write the error report out/g.err: Permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = QString::number(c.mode, 8).toStdString() + ", " + c.grammar;
+    ASSERT_EQ(::chmod(out.constData(), c.mode), 0);
+    const Outcome result = runAs(runner, dir_.path(), {c.grammar, "out/g.grxml"});
+    ASSERT_EQ(::chmod(out.constData(), 0755), 0);
+    EXPECT_EQ(result.status, c.status) << what << ": " << result.told.toStdString();
+    EXPECT_EQ(result.told.toStdString(), c.told) << what;
+    EXPECT_EQ(QDir(path("out"))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+                  .join(' ')
+                  .toStdString(),
+              c.left.join(' ').toStdString())
+        << what;
+    if (c.status == 0) EXPECT_TRUE(readBytes(path("out/g.grxml")).contains("<rule id=\"a\"")) << what;
+    if (c.status == 1) EXPECT_TRUE(readBytes(path("out/g.err")).startsWith("broken.abnf: line 2, column 10:")) << what;
+  }
+}
+
+// A grammar's fault whose report cannot be written (past the file-size
+// limit here, as on a full disk) is told on standard error, with why the
+// report was not written; no report, output nor temporary is left.
+TEST_F(ConverterPathsTest, AFaultWhoseReportCannotBeWrittenIsToldOnStandardError) {
+  writeBytes(path("broken.abnf"), kBroken);
+  writeBytes(path("out.grxml"), "an old result\n");
+  const Outcome result = runAs({::geteuid(), ::getegid()}, dir_.path(), {"broken.abnf", "out.grxml"}, [] {
+    const rlimit limit{16, 16};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, SIG_DFL);
+  });
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.told.toStdString(),
+            "abnf2xml: broken.abnf: line 2, column 10: expected ')' to close the '(' of line 2, column 6, found ';'\n"
+            "abnf2xml: cannot write the error report out.err: File too large\n");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"broken.abnf", "victim.txt"}));
 }
 
 }  // namespace

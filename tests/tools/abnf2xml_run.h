@@ -12,6 +12,7 @@
 #include <map>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 namespace abnf2xml_test {
 
@@ -89,18 +90,100 @@ inline QByteArray utf16(const QString& text, bool bigEndian) {
   return bytes;
 }
 
-// The characters of a report that would not show as themselves (blanks
-// other than the space, controls but its line end, bidirectional and
-// zero-width ones), by code point; "" when none.
+// Unicode's own answer to whether a character shows as itself, made from
+// the character database where it is installed (scripts/bootstrap installs
+// it): General_Category Cc, Cf, Zs but the space, Zl and Zp, White_Space,
+// Default_Ignorable_Code_Point, and the Braille blank and the object
+// replacement character, which draw an empty or a stand-in box. Without
+// the database only Qt's categories are known, which have no default
+// ignorables: fromDatabase() tells which it is.
+class NotShownInUnicode {
+public:
+  static const NotShownInUnicode& get() {
+    static const NotShownInUnicode made;
+    return made;
+  }
+  bool contains(char32_t c) const { return c < set_.size() && set_[c]; }
+  bool fromDatabase() const { return fromDatabase_; }
+  // The database files read, "" without them.
+  QString version() const { return version_; }
+
+private:
+  static constexpr char32_t kCodePoints = 0x110000;
+  static inline const QString kDatabase = QStringLiteral("/usr/share/unicode/");
+
+  NotShownInUnicode() : set_(kCodePoints, false) {
+    fromDatabase_ = QFile::exists(kDatabase + "UnicodeData.txt") && QFile::exists(kDatabase + "PropList.txt") &&
+                    QFile::exists(kDatabase + "DerivedCoreProperties.txt");
+    if (fromDatabase_) {
+      readCategories();
+      readProperty("PropList.txt", "White_Space");
+      readProperty("DerivedCoreProperties.txt", "Default_Ignorable_Code_Point");
+    } else {
+      for (char32_t c = 0; c < kCodePoints; ++c) {
+        const QChar::Category category = QChar::category(c);
+        set_[c] = category == QChar::Other_Control || category == QChar::Other_Format ||
+                  category == QChar::Separator_Space || category == QChar::Separator_Line ||
+                  category == QChar::Separator_Paragraph;
+      }
+    }
+    set_[0x2800] = set_[0xFFFC] = true;
+    set_[U' '] = false;
+  }
+
+  static std::vector<QByteArray> lines(const QString& name) {
+    QFile file(kDatabase + name);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    std::vector<QByteArray> all;
+    for (const QByteArray& line : file.readAll().split('\n')) all.push_back(line);
+    return all;
+  }
+
+  // "0600;ARABIC NUMBER SIGN;Cf;..." and the "<..., First>" / "<..., Last>"
+  // pairs that stand for ranges.
+  void readCategories() {
+    char32_t first = 0;
+    for (const QByteArray& line : lines("UnicodeData.txt")) {
+      const QList<QByteArray> fields = line.split(';');
+      if (fields.size() < 3) continue;
+      const char32_t c = fields[0].toUInt(nullptr, 16);
+      if (fields[1].endsWith(", First>")) {
+        first = c;
+        continue;
+      }
+      const bool notShown = fields[2] == "Cc" || fields[2] == "Cf" || fields[2] == "Zs" || fields[2] == "Zl" ||
+                            fields[2] == "Zp";
+      for (char32_t each = fields[1].endsWith(", Last>") ? first : c; each <= c; ++each) set_[each] = notShown;
+    }
+  }
+
+  // "180B..180D    ; Default_Ignorable_Code_Point # ...".
+  void readProperty(const QString& name, const QByteArray& property) {
+    for (const QByteArray& line : lines(name)) {
+      if (version_.isEmpty() && line.startsWith("# ")) version_ = QString::fromLatin1(line.mid(2).trimmed());
+      const QList<QByteArray> fields = line.split('#').front().split(';');
+      if (fields.size() < 2 || fields[1].trimmed() != property) continue;
+      const QList<QByteArray> ends = fields[0].trimmed().split('.');
+      const char32_t from = ends.front().toUInt(nullptr, 16);
+      const char32_t to = ends.back().toUInt(nullptr, 16);
+      for (char32_t c = from; c <= to; ++c) set_[c] = true;
+    }
+  }
+
+  std::vector<bool> set_;
+  bool fromDatabase_ = false;
+  QString version_;
+};
+
+// The characters of a report that would not show as themselves (all but
+// the line end that closes it), by code point; "" when none.
 inline std::string hiddenCharacters(const QString& report) {
-  static const char16_t kHidden[] = {0x00A0, 0x061C, 0x200B, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D,
-                                     0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0xFEFF};
   std::string found;
-  for (qsizetype i = 0; i < report.size(); ++i) {
-    const char16_t c = report[i].unicode();
-    const bool control = (c < 0x20 && !(c == u'\n' && i == report.size() - 1)) || (c >= 0x7F && c <= 0x9F);
-    if (control || std::find(std::begin(kHidden), std::end(kHidden), c) != std::end(kHidden))
-      found += QStringLiteral("U+%1 ").arg(int(c), 4, 16, QLatin1Char('0')).toUpper().toStdString();
+  const QList<uint> characters = report.toUcs4();
+  for (qsizetype i = 0; i < characters.size(); ++i) {
+    const char32_t c = characters[i];
+    if (NotShownInUnicode::get().contains(c) && !(c == U'\n' && i == characters.size() - 1))
+      found += QStringLiteral("U+%1 ").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper().toStdString();
   }
   return found;
 }

@@ -187,10 +187,47 @@ const Malformed kMalformed[] = {
     {"rule_name_roman_numeral", "#ABNF 1.0;\n$a\xe2\x85\xb0" "b = x;\n", 2, 1, "(U+2170)"},
     {"rule_name_emoji", "#ABNF 1.0;\n$a\xf0\x9f\x98\x80" "b = x;\n", 2, 1, "(U+1F600)"},
     {"rule_name_double_struck", "#ABNF 1.0;\n$a\xf0\x9d\x94\xb8" "b = x;\n", 2, 1, "(U+1D538)"},
-    {"rule_name_zero_width_non_joiner", "#ABNF 1.0;\n$a\xe2\x80\x8c" "b = x;\n", 2, 1, "(U+200C)"},
+    {"rule_name_zero_width_non_joiner", "#ABNF 1.0;\n$a\xe2\x80\x8c" "b = x;\n", 2, 1,
+     "the rule name $a<U+200C>b holds U+200C, which the XML form cannot hold in a rule id"},
     {"reference_name_emoji", "#ABNF 1.0;\n$a = x;\n$b = y $a\xf0\x9f\x98\x80;\n", 3, 8, "(U+1F600)"},
     {"meta_name_katakana_middle_dot", "#ABNF 1.0;\nmeta \"a\xe3\x83\xbb" "b\" is \"x\";\n", 2, 6,
      "meta name holds '\xe3\x83\xbb' (U+30FB)"},
+    // Characters that do not show, of every kind Unicode names, are named
+    // by their code points in whatever text a report quotes: a language, a
+    // rule name (also one the XML form holds: the Hangul fillers U+115F and
+    // U+1160 are XML name characters), a
+    // name of the header, the character found.
+    {"language_with_hangul_filler", "#ABNF 1.0;\nlanguage en\xe3\x85\xa4US;\n", 2, 10, "found 'en<U+3164>US'"},
+    {"language_with_braille_blank", "#ABNF 1.0;\nlanguage en\xe2\xa0\x80US;\n", 2, 10, "found 'en<U+2800>US'"},
+    {"undefined_rule_with_jungseong_filler", "#ABNF 1.0;\n$b = x;\n$c = $a\xe1\x85\xa0" "b;\n", 3, 6,
+     "the rule $a<U+1160>b is not defined in this grammar"},
+    {"rule_twice_with_choseong_filler", "#ABNF 1.0;\n$a\xe1\x85\x9f = x;\n$a\xe1\x85\x9f = y;\n", 3, 1,
+     "the rule $a<U+115F> is defined twice (first on line 2)"},
+    {"undefined_root_with_jungseong_filler", "#ABNF 1.0;\nroot $a\xe1\x85\xa0;\n$a = x;\n", 2, 6,
+     "the root rule $a<U+1160> is not defined in this grammar"},
+    {"rule_name_with_combining_grapheme_joiner", "#ABNF 1.0;\nroot $a\xcd\x8f;\n$a = x;\n", 2, 6,
+     "the rule name $a<U+034F> holds U+034F, which the XML form cannot hold in a rule id"},
+    {"rule_name_with_hangul_filler", "#ABNF 1.0;\n$a\xe3\x85\xa4" "b = x;\n", 2, 1,
+     "the rule name $a<U+3164>b holds U+3164, which the XML form cannot hold in a rule id"},
+    {"rule_name_with_variation_selector_supplement", "#ABNF 1.0;\n$a = x;\n$b = $a\xf3\xa0\x84\x80;\n", 3, 6,
+     "the rule name $a<U+E0100> holds U+E0100"},
+    {"rule_name_with_zero_width_joiner", "#ABNF 1.0;\npublic $a\xe2\x80\x8d = x;\n", 2, 8,
+     "the rule name $a<U+200D> holds U+200D"},
+    {"meta_name_with_halfwidth_filler", "#ABNF 1.0;\nmeta \"a\xef\xbe\xa0\" is \"x\";\n", 2, 6,
+     "the meta name holds U+FFA0, which the XML form cannot hold in a name"},
+    {"object_replacement_found", "#ABNF 1.0;\n$a = x;\n\xef\xbf\xbc", 3, 1,
+     "expected a declaration or a rule definition, found '<U+FFFC>'"},
+    {"dtmf_token_with_syriac_abbreviation_mark", "#ABNF 1.0;\nmode dtmf;\n$k = 1\xdc\x8f;\n", 3, 6,
+     "found '1<U+070F>'"},
+    // A repeat's count is bound by its value: leading zeros count for
+    // nothing, and an upper bound below the lower one is refused as it is
+    // written.
+    {"repeat_too_large_after_leading_zeros", "#ABNF 1.0;\n$a = a<0001000000000>;\n", 2, 7,
+     "the repeat's lower count is too large"},
+    {"repeat_upper_too_large_after_leading_zeros", "#ABNF 1.0;\n$a = a<01-00000000001000000000>;\n", 2, 7,
+     "the repeat's upper count is too large"},
+    {"repeat_upper_below_lower_with_leading_zeros", "#ABNF 1.0;\n$a = a<0000000000002-01>;\n", 2, 7,
+     "the repeat <0000000000002-01> has its upper bound below its lower bound"},
     // A probability is judged as written, not as the double it rounds to.
     {"probability_rounding_to_one", "#ABNF 1.0;\n$a = a<1-2 /1.0000000000000001/>;\n", 2, 12, "between 0 and 1"},
     {"probability_ten", "#ABNF 1.0;\n$a = a<1- /10/>;\n", 2, 11, "between 0 and 1"},
@@ -378,7 +415,10 @@ TEST_F(ConverterTest, UrisAreWellFormedOrRefusedAtTheirFault) {
       {"a#x\xe2\x81\xa9", 3, "holds U+2069, a bidirectional"},
       {"a/\xef\xbb\xbf" "b", 2, "holds U+FEFF, a bidirectional or invisible formatting character, which a URI holds "
                               "only escaped, as %EF%BB%BF"},
-      {"a\xe2\x80\x90" "b\xe2\x80\xaf" "c", -1, ""},
+      // A hyphen shows; a narrow no-break space does not, and is refused
+      // as a blank is.
+      {"a\xe2\x80\x90" "b\xe2\x80\xaf" "c", 3, "holds U+202F, which a URI holds only escaped, as %E2%80%AF"},
+      {"a\xe2\x80\x90" "b", -1, ""},
       {"a\xd8\x9c" "b", 1, "holds U+061C, a bidirectional or invisible formatting character, which a URI holds only "
                           "escaped, as %D8%9C"},
       // Ports are 16-bit, leading zeros counting for nothing; a larger one
@@ -559,6 +599,10 @@ TEST_F(ConverterTest, PathsThatWouldLoseAFileAreRefused) {
       {{"g.abnf", QString(256, 'd') + "/out.grxml"}, "cannot be reached: File name too long"},
       {{"g.abnf", QString("d/").repeated(2100) + "out.grxml"}, "cannot be reached: File name too long"},
       {{"g.abnf", "sub"}, "is a folder"},
+      // An empty argument names nothing, not the current folder.
+      {{"g.abnf", ""}, "abnf2xml: no output was named: the output's path is empty\n"},
+      {{"", "out.grxml"}, "abnf2xml: no grammar was named: the input's path is empty\n"},
+      {{"", ""}, "abnf2xml: no grammar was named"},
   };
   for (const Case& c : cases) {
     QStringList arguments;
@@ -582,6 +626,211 @@ TEST_F(ConverterTest, AMissingInputOrWrongArgumentsFailWithoutOutput) {
   EXPECT_FALSE(QFile::exists(path("out.grxml")));
   EXPECT_TRUE(QString::fromUtf8(readBytes(path("out.err"))).startsWith("missing.abnf: cannot read the grammar"));
   EXPECT_EQ(runConverter({path("only-one.abnf")}), 2);
+}
+
+// --- Characters that do not show -------------------------------------------------------
+
+// Every code point a grammar may hold past ASCII, in one language code that
+// the report quotes whole: each one Unicode says does not show is named by
+// its code point and every other stands as itself. Without the character
+// database only Qt's categories are known, so only they are checked, and
+// only that they are named.
+TEST_F(ConverterTest, ReportsNameExactlyWhatUnicodeSaysDoesNotShowByCodePoint) {
+  const NotShownInUnicode& unicode = NotShownInUnicode::get();
+  std::u32string all;
+  for (char32_t c = 0x7F; c <= 0x10FFFF; ++c)
+    if (!(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFE && c != 0xFFFF) all += c;
+  const QByteArray grammar =
+      "#ABNF 1.0;\nlanguage x" + QString::fromUcs4(all.data(), qsizetype(all.size())).toUtf8() + ";\n";
+  const std::string report = converted(grammar);
+  const std::string head =
+      "exit 1: ABNFTemp.abnf: line 2, column 10: expected a language code such as en-US, found 'x";
+  ASSERT_EQ(report.substr(0, head.size()), head) << report.substr(0, 200);
+  std::string wrong;
+  int named = 0;
+  size_t at = head.size();
+  for (const char32_t c : all) {
+    const std::string code = QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper().toStdString();
+    const std::string itself = QString::fromUcs4(&c, 1).toStdString();
+    bool escaped = false;
+    if (report.compare(at, code.size(), code) == 0) {
+      escaped = true;
+      at += code.size();
+    } else if (report.compare(at, itself.size(), itself) == 0) {
+      at += itself.size();
+    } else {
+      wrong += "the report is garbled at " + code;
+      break;
+    }
+    named += escaped;
+    const bool expected = unicode.contains(c);
+    if (escaped != expected && (unicode.fromDatabase() || expected) && wrong.size() < 400)
+      wrong += code + (expected ? " shown " : " named ");
+  }
+  EXPECT_EQ(wrong, "") << unicode.version().toStdString();
+  EXPECT_EQ(report.substr(at), "'\n");
+  // The database's count of them past ASCII, as a sanity check that it was
+  // read at all: Unicode 15.0 has 4,435.
+  if (unicode.fromDatabase()) EXPECT_GT(named, 4000);
+}
+
+// Characters of every kind that does not show, at the edges of their
+// ranges, and neighbours that show, in each place a grammar's text reaches
+// a report or the output.
+struct Character {
+  char32_t c;
+  bool shows;
+};
+
+const Character kCharacters[] = {
+    // Joiners, the combining grapheme joiner, the Hangul and halfwidth
+    // fillers, the Braille blank, variation selectors of both planes, the
+    // Mongolian free variation selectors, the Khmer inherent vowels, the
+    // musical format characters, the hieroglyph format controls, the
+    // shorthand format controls, the Syriac abbreviation mark, the object
+    // replacement character.
+    {0x200C, false}, {0x200D, false}, {0x034F, false}, {0x115F, false}, {0x1160, false}, {0x3164, false},
+    {0xFFA0, false}, {0x2800, false}, {0xFE00, false}, {0xFE0F, false}, {0xE0100, false}, {0xE01EF, false},
+    {0x180B, false}, {0x180F, false}, {0x17B4, false}, {0x17B5, false}, {0x1D173, false}, {0x1D17A, false},
+    {0x13430, false}, {0x1343F, false}, {0x1BCA0, false}, {0x1BCA3, false}, {0x070F, false}, {0xFFFC, false},
+    // The blanks and the invisible characters of the last round.
+    {0x00A0, false}, {0x1680, false}, {0x2000, false}, {0x200A, false}, {0x200B, false}, {0x2028, false},
+    {0x2029, false}, {0x202F, false}, {0x205F, false}, {0x3000, false}, {0x00AD, false}, {0x180E, false},
+    {0x2060, false}, {0x2064, false}, {0x206A, false}, {0x206F, false},
+    // Format characters that draw a sign, the code points kept for more
+    // default ignorables, the first and last of plane 14's.
+    {0x0600, false}, {0x06DD, false}, {0x110BD, false}, {0xFFF0, false}, {0xE0000, false}, {0xE0FFF, false},
+    // Their neighbours, which show.
+    {0x0350, true}, {0x1161, true}, {0x3165, true}, {0xFFA1, true}, {0x2801, true}, {0xFE10, true},
+    {0x180A, true}, {0x17B6, true}, {0x1D172, true}, {0x1D17B, true}, {0x13440, true}, {0x1BC9F, true},
+    {0x0710, true}, {0x2010, true}, {0x0606, true}, {0xE1000, true},
+};
+
+QString codePoint(char32_t c) { return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper(); }
+
+// The character's UTF-8 as %HH escapes.
+QString percentEscaped(char32_t c) {
+  QString out;
+  for (const char byte : QString::fromUcs4(&c, 1).toUtf8())
+    out += QStringLiteral("%%1").arg(uint(static_cast<unsigned char>(byte)), 2, 16, QLatin1Char('0')).toUpper();
+  return out;
+}
+
+// The character table agrees with Unicode, so a case cannot pass for the
+// wrong reason.
+TEST(CharacterTable, AgreesWithUnicode) {
+  if (!NotShownInUnicode::get().fromDatabase()) GTEST_SKIP() << "no Unicode character database installed";
+  for (const Character& each : kCharacters)
+    EXPECT_EQ(NotShownInUnicode::get().contains(each.c), !each.shows) << codePoint(each.c).toStdString();
+}
+
+// Text a report quotes (a language, a token found where a key belongs)
+// names what does not show by its code point and shows everything else.
+TEST_F(ConverterTest, QuotedTextNamesWhatDoesNotShow) {
+  struct Place {
+    const char* grammar;  // %1 is the character
+    const char* report;   // %1 is the character as the report shows it
+  } places[] = {
+      {"#ABNF 1.0;\nlanguage en%1US;\n", "line 2, column 10: expected a language code such as en-US, found 'en%1US'"},
+      {"#ABNF 1.0;\n$a = oui!fr%1CA;\n", "line 2, column 10: expected a language code such as en-US after '!', "
+                                         "found 'fr%1CA'"},
+      {"#ABNF 1.0;\nmode dtmf;\n$k = 1%1;\n",
+       "line 3, column 6: a token of a DTMF grammar must be one key (0-9, *, #, A-D, star, pound), found '1%1'"},
+  };
+  for (const Character& each : kCharacters) {
+    const QString itself = QString::fromUcs4(&each.c, 1);
+    const QString shown = each.shows ? itself : "<" + codePoint(each.c) + ">";
+    for (const Place& place : places) {
+      const QString grammar = QString::fromUtf8(place.grammar).arg(itself);
+      const QString report = QString::fromStdString(converted(grammar.toUtf8()));
+      const QString expected = "exit 1: ABNFTemp.abnf: " + QString::fromUtf8(place.report).arg(shown) + "\n";
+      EXPECT_EQ(report.toStdString(), expected.toStdString());
+      EXPECT_EQ(hiddenCharacters(report), "") << report.toStdString();
+    }
+  }
+}
+
+// A media type and a URI refuse what does not show as they refuse a blank,
+// in each place a grammar holds one and wherever in a URI it stands (the
+// host, the path, the query, the fragment); the neighbours convert as
+// written.
+TEST_F(ConverterTest, MediaTypesAndUrisRefuseWhatDoesNotShow) {
+  struct Place {
+    const char* grammar;  // %1 is the character
+    int column;           // of the character
+    const char* refusal;  // %1 its code point, %2 its %HH escapes
+    const char* xpath;    // where the output holds the text when it converts
+    const char* value;    // what it holds there, %1 the character
+  } places[] = {
+      {"#ABNF 1.0;\nlexicon <x.pls>~<text/x%1y>;\n$a = x;\n", 24, "the media type holds %1, which no media type holds",
+       "/grammar/lexicon/@type", "text/x%1y"},
+      {"#ABNF 1.0;\n$a = $<x.grxml>~<text/x%1y>;\n", 24, "the media type holds %1, which no media type holds",
+       "/grammar/rule/ruleref/@type", "text/x%1y"},
+      {"#ABNF 1.0;\nbase <http://a%1b/>;\n$a = x;\n", 15,
+       "the base URI holds %1, which a URI holds only escaped, as %2", "/grammar/@xml:base", "http://a%1b/"},
+      {"#ABNF 1.0;\n$a = $<http://h/a%1b>;\n", 18, "the grammar URI holds %1, which a URI holds only escaped, as %2",
+       "/grammar/rule/ruleref/@uri", "http://h/a%1b"},
+      {"#ABNF 1.0;\nlexicon <x.pls?q=%1>;\n$a = x;\n", 18,
+       "the lexicon URI holds %1, which a URI holds only escaped, as %2", "/grammar/lexicon/@uri", "x.pls?q=%1"},
+      {"#ABNF 1.0;\ntag-format <a#%1>;\n$a = x;\n", 15,
+       "the tag format holds %1, which a URI holds only escaped, as %2", "/grammar/@tag-format", "a#%1"},
+  };
+  for (const Character& each : kCharacters) {
+    const QString itself = QString::fromUcs4(&each.c, 1);
+    for (const Place& place : places) {
+      const QString grammar = QString::fromUtf8(place.grammar).arg(itself);
+      const std::string result = converted(grammar.toUtf8());
+      const std::string what = codePoint(each.c).toStdString() + " in " + place.xpath;
+      if (!each.shows) {
+        const QString refusal =
+            QString::fromUtf8(place.refusal).replace("%1", codePoint(each.c)).replace("%2", percentEscaped(each.c));
+        const QString expected =
+            QStringLiteral("exit 1: ABNFTemp.abnf: line 2, column %1: ").arg(place.column) + refusal + "\n";
+        EXPECT_EQ(result, expected.toStdString()) << what;
+        continue;
+      }
+      ASSERT_EQ(result.rfind("exit", 0), std::string::npos) << what << ": " << result;
+      pugi::xml_document doc;
+      const QByteArray xml = readBytes(path("ABNFOutput.grxml"));
+      ASSERT_TRUE(doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size()))) << what;
+      EXPECT_EQ(QString::fromUtf8(doc.select_node(place.xpath).attribute().value()),
+                QString::fromUtf8(place.value).arg(itself))
+          << what;
+    }
+  }
+}
+
+// A rule name is an XML name, and two characters that do not show are XML
+// name characters: the Hangul fillers U+115F and U+1160. Such names
+// convert as written, as the grammar standard takes them; only a report
+// names those characters by their code points.
+TEST_F(ConverterTest, RuleNamesKeepTheXmlNameCharactersThatDoNotShow) {
+  for (const char* name : {"a\xe1\x85\x9f" "b", "a\xe1\x85\xa0" "b", "\xe1\x85\x9f"}) {
+    const std::string grammar = std::string("#ABNF 1.0;\nroot $") + name + ";\npublic $" + name + " = x;\n$c = $" +
+                                name + ";\n";
+    const std::string expected =
+        std::string("<?xml version=\"1.0\"?><grammar xmlns=\"http://www.w3.org/2001/06/grammar\" version=\"1.0\" "
+                    "root=\"") +
+        name + "\"><rule id=\"" + name + "\" scope=\"public\">x</rule><rule id=\"c\" scope=\"private\">"
+        "<ruleref uri=\"#" + name + "\"/></rule></grammar>";
+    EXPECT_EQ(converted(QByteArray::fromStdString(grammar)), canonicalXml(QByteArray::fromStdString(expected), "expected"))
+        << name;
+  }
+}
+
+// Repeat counts are written as spelled; leading zeros count for nothing
+// against the bound of nine digits, in either count.
+TEST_F(ConverterTest, RepeatCountsWithLeadingZerosConvertAsWritten) {
+  for (const char* repeat : {"0000000001", "01-0002", "0000000000999999999", "000-0000000000000000001", "999999999-",
+                             "0000000000000000000000000-", "00", "1-01"}) {
+    const std::string grammar = std::string("#ABNF 1.0;\n$a = a<") + repeat + ">;\n";
+    const std::string expected =
+        std::string("<?xml version=\"1.0\"?><grammar xmlns=\"http://www.w3.org/2001/06/grammar\" version=\"1.0\">"
+                    "<rule id=\"a\" scope=\"private\"><item repeat=\"") +
+        repeat + "\">a</item></rule></grammar>";
+    EXPECT_EQ(converted(QByteArray::fromStdString(grammar)), canonicalXml(QByteArray::fromStdString(expected), "expected"))
+        << repeat;
+  }
 }
 
 }  // namespace

@@ -34,17 +34,18 @@ void tellTheUser(const std::string& line) {
 }  // namespace
 
 std::string pathFault(const std::string& inputPath, const std::string& outputPath) {
+  // An empty argument names nothing, not the current folder.
+  if (inputPath.empty()) return "no grammar was named: the input's path is empty";
+  if (outputPath.empty()) return "no output was named: the output's path is empty";
   const std::string outputName = fs::path(outputPath).filename().string();
   fs::path folder = fs::path(outputPath).parent_path();
   if (folder.empty()) folder = ".";
+  // Only a folder that is not there is missing; a file where it should be,
+  // or one that cannot be looked at (a path too long, a folder not to be
+  // entered), says so.
+  if (const std::string why = folderFault(folder.string()); !why.empty())
+    return "the output folder " + folder.string() + " " + why;
   std::error_code error;
-  if (!fs::is_directory(folder, error)) {
-    // Only a folder that is not there is missing; one that cannot be
-    // looked at (a path too long, a folder not to be entered) says why.
-    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
-      return "the output folder " + folder.string() + " cannot be reached: " + error.message();
-    return "the output folder " + folder.string() + " does not exist";
-  }
   if (outputName.empty() || fs::is_directory(outputPath, error))
     return "the output " + outputPath + " is a folder, not a file name";
   if (sameFile(inputPath, outputPath))
@@ -118,8 +119,10 @@ int convertFile(const std::string& inputPath, const std::string& outputPath) {
   std::string().swap(bytes);
   if (!conversion.ok) {
     removeRegularFile(outputPath);
-    if (const std::string why = writeFileWhole(errorPath, errorLine(inputName, conversion.at, conversion.message));
-        !why.empty()) {
+    const std::string report = errorLine(inputName, conversion.at, conversion.message);
+    if (const std::string why = writeFileWhole(errorPath, report); !why.empty()) {
+      // The grammar's fault is told all the same, where the user sees it.
+      tellTheUser(report.substr(0, report.size() - 1));
       tellTheUser("cannot write the error report " + errorPath + ": " + why);
       return kFileError;
     }

@@ -39,9 +39,10 @@ inline constexpr int kConverted = 0;
 inline constexpr int kGrammarError = 1;
 inline constexpr int kFileError = 2;
 
-// Why the converter refuses to run with these paths, "" when it runs: the
-// output folder is missing or cannot be reached (and why: a path too long,
-// say), the output is a folder, the output is the input (compared once "."
+// Why the converter refuses to run with these paths, "" when it runs: a
+// path is empty, the output folder is missing, is no folder (a regular
+// file, say) or cannot be reached (and why: a path too long, a file on the
+// way), the output is a folder, the output is the input (compared once "."
 // and ".." and symbolic links are resolved), the error report beside the
 // output would be the output or the input, or something other than a
 // regular file (a device, a FIFO, a folder, a symbolic link) stands at the
@@ -54,7 +55,8 @@ std::string pathFault(const std::string& inputPath, const std::string& outputPat
 // never waited on), writes the output (whole, through a temporary file
 // beside it) and removes an old error report; or, on a fault, removes an
 // old output and writes the error report, a fault of the files told on
-// standard error too. Returns the exit status.
+// standard error too, and the grammar's own fault as well when its report
+// cannot be written. Returns the exit status.
 int convertFile(const std::string& inputPath, const std::string& outputPath);
 
 }  // namespace abnf2xml

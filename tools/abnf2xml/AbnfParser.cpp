@@ -343,7 +343,7 @@ private:
     const std::u32string text = bracketed("the media type", at);
     // What would not show in type="..." (a blank, an invisible or a
     // reordering character) has no place in a media type.
-    const auto hidden = [](char32_t c) { return c == U' ' || isNamedByCodePoint(c); };
+    const auto hidden = [](char32_t c) { return c == U' ' || doesNotShow(c); };
     if (const auto bad = std::find_if(text.begin(), text.end(), hidden); bad != text.end())
       fail({at.line, at.column + 1 + static_cast<int>(bad - text.begin())},
            "the media type holds " + describeCharacter(*bad) + ", which no media type holds");
@@ -645,10 +645,13 @@ private:
     const Position at = in_.position();
     in_.take();
     skipBlanks();
+    // A count is written as spelled; its value is bound to nine digits, of
+    // which leading zeros are none, as in a port.
     auto count = [&](const char* which) {
       std::string digits;
       while (isDigit(in_.peek())) digits += char(in_.take());
-      if (digits.size() > 9) fail(at, std::string("the repeat's ") + which + " count is too large");
+      const size_t leadingZeros = std::min(digits.find_first_not_of('0'), digits.size());
+      if (digits.size() - leadingZeros > 9) fail(at, std::string("the repeat's ") + which + " count is too large");
       return digits;
     };
     const std::string low = count("lower");

@@ -26,6 +26,9 @@ std::string kindOf(mode_t mode) {
   return "not a file";
 }
 
+// kindOf, with a regular file named too.
+std::string kindOrRegular(mode_t mode) { return S_ISREG(mode) ? "a regular file" : kindOf(mode); }
+
 std::string lastError() { return std::strerror(errno); }
 
 // What a temporary's name adds to the output's: ".", ".", sixteen hex
@@ -65,7 +68,9 @@ public:
         slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name_.empty()) name_ = ".";
-    folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Opened as a place only, not for reading: a folder its user may write
+    // in and enter but not list (mode 0333) takes the files all the same.
+    folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
   ~PlaceInFolder() {
     if (folder_ >= 0) ::close(folder_);
@@ -244,6 +249,22 @@ std::string foreignKind(const std::string& path) {
   struct stat there {};
   if (!place.isOpen() || !place.look(there)) return {};
   return kindOf(there.st_mode);
+}
+
+std::string folderFault(const std::string& folder) {
+  struct stat there {};
+  if (::stat(folder.c_str(), &there) == 0)
+    return S_ISDIR(there.st_mode) ? std::string() : "is " + kindOrRegular(there.st_mode) + ", not a folder";
+  const int why = errno;
+  if (why == ENOENT) return "does not exist";
+  if (why != ENOTDIR) return "cannot be reached: " + std::string(std::strerror(why));
+  // Something on the way is no folder: the first such, named.
+  for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (::stat(part.c_str(), &there) == 0 && !S_ISDIR(there.st_mode))
+      return "cannot be reached: " + part + " is " + kindOrRegular(there.st_mode) + ", not a folder";
+  }
+  return "cannot be reached: " + std::string(std::strerror(why));
 }
 
 std::string readRegularFile(const std::string& path, size_t maxBytes, std::string& bytes) {

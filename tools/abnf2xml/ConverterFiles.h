@@ -15,6 +15,14 @@ namespace abnf2xml {
 // A symbolic link at the path is itself what stands there.
 std::string foreignKind(const std::string& path);
 
+// Why a folder cannot hold the files written into it, "" when it is a
+// folder (or a link to one): "does not exist", "is a regular file, not a
+// folder" (or whatever else stands there), "cannot be reached: P is a
+// regular file, not a folder" when a path on the way is no folder, or
+// "cannot be reached: " and the system's reason (a path too long, a folder
+// not to be entered). Completes "the output folder F ...".
+std::string folderFault(const std::string& folder);
+
 // Reads a regular file, following links to it, at most maxBytes + 1 bytes:
 // enough to tell a larger file without holding all of it. Anything else (a
 // folder, a FIFO, a device) is refused before it is read. Returns "" or

@@ -62,7 +62,8 @@ UriFault bracketFault(const Text& text, size_t index) {
                           escaped(text[index]) + ")");
 }
 
-// Characters the syntax has no place for, and '%' not starting an escape.
+// Characters the syntax has no place for, those that do not show, and
+// '%' not starting an escape.
 std::optional<UriFault> characterFault(const Text& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
@@ -77,7 +78,11 @@ std::optional<UriFault> characterFault(const Text& text) {
       return fault(i, "holds " + describeCharacter(c) +
                           ", a bidirectional or invisible formatting character, which a URI holds only escaped, as " +
                           escaped(c));
-    if (isUnreserved(c) || isSubDelim(c) || isOneOf(c, U":/?#[]@") || isWideChar(c) || isPrivateUse(c)) continue;
+    // What does not show is refused as a blank is, wherever it stands: the
+    // host, the path, the query or the fragment.
+    const bool shown = !doesNotShow(c);
+    if (shown && (isUnreserved(c) || isSubDelim(c) || isOneOf(c, U":/?#[]@") || isWideChar(c) || isPrivateUse(c)))
+      continue;
     return fault(i, "holds " + describeCharacter(c) + ", which a URI holds only escaped, as " + escaped(c));
   }
   return std::nullopt;

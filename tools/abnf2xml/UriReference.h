@@ -10,6 +10,8 @@
 // escapes, and a '%' always starts one. Letters past ASCII are taken where
 // a name or a path may hold letters (an internationalised reference), as
 // the XML form takes them; characters for private use only in the query.
+// A character that does not show (a blank of any width, a joiner, a filler,
+// a format character) is held only escaped, wherever it would stand.
 #include <cstddef>
 #include <optional>
 #include <string>
