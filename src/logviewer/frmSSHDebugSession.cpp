@@ -32,6 +32,10 @@ constexpr int kPasswordAuthentication = 2;
 // The receive loop gives the window its turn after this long, so a fast log
 // never holds it.
 constexpr int kReceiveSliceMilliseconds = 30;
+// What one read of the session may bring before the loop looks at its
+// clock: a flood's whole backlog in one read would hold the window while it
+// is split into frames.
+constexpr qsizetype kReceiveReadBytes = 512 * 1024;
 
 // While a flood streams in, output announced right after a receive pass
 // is read a moment later: the session would otherwise be woken for every
@@ -220,7 +224,7 @@ void frmSSHDebug::receivePass() {
     clock.start();
     for (;;) {
       received_.resize(0);
-      if (client_->receiveBytes(received_) == 0) break;
+      if (client_->receiveBytes(received_, kReceiveReadBytes) == 0) break;
       lastPassBytes_ += received_.size();
       outputSeen_ = true;
       lastOutput_.restart();

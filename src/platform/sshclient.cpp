@@ -21,8 +21,7 @@ constexpr int kStepMilliseconds = 20;
 // How often an open shell is looked at besides the socket notifier: flushes
 // output the network could not take at once and notices a silent end.
 constexpr int kServiceMilliseconds = 100;
-// The most one read takes from the session's buffer.
-constexpr uint32_t kReadChunk = 256 * 1024;
+constexpr uint32_t kReadChunk = SshClient::kLargestRead;
 // How much one receive takes from the socket beyond what libssh had ready,
 // and how many empty 4 KiB reads in a row end it (a packet is at most 32 KiB
 // of data, so a socket that still gives nothing after this holds no whole one).
@@ -329,11 +328,12 @@ QString SshClient::receive() {
   return decoder_.decode(received_);
 }
 
-qsizetype SshClient::receiveBytes(QByteArray& sink) {
+qsizetype SshClient::receiveBytes(QByteArray& sink, qsizetype most) {
   if (channel_ == nullptr) return 0;
   const qsizetype start = sink.size();
+  const auto roomLeft = [&] { return sink.size() - start < most; };
   for (int stream : {0, 1})
-    while (readInto(sink, stream) > 0) {
+    while (roomLeft() && readInto(sink, stream) > 0) {
     }
   // libssh takes the socket 4 KiB at a time and hands out nothing of a
   // packet until all of it is in; a read that came back empty may have
@@ -342,7 +342,8 @@ qsizetype SshClient::receiveBytes(QByteArray& sink) {
   // stops at a bound (the caller's loop gives the window its turn) and after
   // a run of empty reads, as libssh may leave a readable socket unread.
   int emptyReads = 0;
-  while (sink.size() - start < kDrainBytes && emptyReads < kDrainEmptyReads && socketReadable(session_)) {
+  while (roomLeft() && sink.size() - start < kDrainBytes && emptyReads < kDrainEmptyReads &&
+         socketReadable(session_)) {
     if (readInto(sink, 0) > 0)
       emptyReads = 0;
     else

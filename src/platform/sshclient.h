@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 // An interactive shell on the server: SSH with password login, a terminal
 // (pty) and a shell, driven from the event loop. Nothing here blocks the user
 // interface for long: opening waits in short steps and lets pending events
@@ -101,8 +102,13 @@ public:
   // straight from the session's buffer (a caller that reuses one sink copies
   // each byte once). Returns how many bytes were appended. Not to be mixed
   // with receive() on one session: a character split between the two would
-  // be lost to the decoder.
-  qsizetype receiveBytes(QByteArray& sink);
+  // be lost to the decoder. A reader that must give its window a turn
+  // during a flood passes `most`: no further read starts once that many
+  // bytes are in, so one call brings at most `most` plus one read
+  // (kLargestRead, or the receive window when it is larger).
+  qsizetype receiveBytes(QByteArray& sink, qsizetype most = std::numeric_limits<qsizetype>::max());
+  // The most one ordinary read takes from the session's buffer.
+  static constexpr qsizetype kLargestRead = 256 * 1024;
 
   // How much output the server may send ahead of what has been read; 0
   // (the default) leaves libssh's own, about 1.2 MB. A reader that takes

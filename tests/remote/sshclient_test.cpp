@@ -3,6 +3,8 @@
 #include "support/shortertimelimits.h"
 
 #include <QThread>
+#include <algorithm>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -126,13 +128,19 @@ TEST_F(SshClientTest, EndOfSessionIsReportedAndEndsWaits) {
 TEST_F(SshClientTest, LongOutputComesWholeAndInOrderWhateverTheWindow) {
   // A reader that pauses between its reads, as a busy window does: the
   // server must wait for it or go on, never drop or repeat a byte.
+  // A reader that bounds each read must still get every byte, and never
+  // much more than it asked for in one read.
+  constexpr qsizetype kUnbounded = std::numeric_limits<qsizetype>::max();
   struct Case {
     const char* what;
     quint32 window;
+    qsizetype most;
   } cases[] = {
-      {"libssh's window", 0},
-      {"a window opened again and again", 512 * 1024},
-      {"a window larger than the output", 16 * 1024 * 1024},
+      {"libssh's window", 0, kUnbounded},
+      {"a window opened again and again", 512 * 1024, kUnbounded},
+      {"a window larger than the output", 16 * 1024 * 1024, kUnbounded},
+      {"reads bounded below one packet", 0, 1000},
+      {"reads bounded, a window opened again and again", 512 * 1024, 64 * 1024},
   };
   constexpr int kNumbers = 400000;
   QByteArray expected;
@@ -141,8 +149,15 @@ TEST_F(SshClientTest, LongOutputComesWholeAndInOrderWhateverTheWindow) {
     SshClient shell;
     shell.setReceiveWindow(c.window);
     QByteArray received;
+    qsizetype largestTake = 0;
     QObject::connect(&shell, &SshClient::outputReady, [&] {
-      shell.receiveBytes(received);
+      // A bounded reader reads on until the session is empty, as the log
+      // viewer's loop does.
+      qsizetype taken = 0;
+      do {
+        taken = shell.receiveBytes(received, c.most);
+        largestTake = std::max(largestTake, taken);
+      } while (c.most != kUnbounded && taken > 0);
       QThread::msleep(5);
     });
     ASSERT_TRUE(shell.open(endpoint(), test::trustFirstContact)) << c.what;
@@ -156,5 +171,7 @@ TEST_F(SshClientTest, LongOutputComesWholeAndInOrderWhateverTheWindow) {
     ASSERT_GE(start, 2) << c.what;
     EXPECT_EQ(received.mid(start, expected.size()), expected) << c.what;
     EXPECT_FALSE(received.sliced(start + expected.size()).contains('\n')) << c.what << ": only the prompt follows";
+    if (c.most != kUnbounded)
+      EXPECT_LE(largestTake, c.most + std::max<qsizetype>(SshClient::kLargestRead, c.window)) << c.what;
   }
 }
