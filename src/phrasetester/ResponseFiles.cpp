@@ -57,19 +57,6 @@ QString errorText(const QByteArray& path, int error) {
   return QFile::decodeName(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
 }
 
-bool writeAll(int handle, const QByteArray& bytes) {
-  const char* at = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(handle, at, size_t(left));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    at += written;
-    left -= written;
-  }
-  return true;
-}
-
 std::optional<QByteArray> readAll(const QByteArray& path) {
   const int handle = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (handle < 0) return std::nullopt;
@@ -107,7 +94,7 @@ std::optional<QString> stage(const QByteArray& target, const QByteArray& bytes, 
   const int handle = createFileBeside(folder + QStringLiteral("/.rsp"), name, 0666);
   if (handle < 0) return errorText(target, errno);
   temporary = QFile::encodeName(name);
-  bool written = writeAll(handle, bytes) && (!mode || ::fchmod(handle, *mode) == 0) && syncFileData(handle);
+  bool written = writeAllBytes(handle, bytes) && (!mode || ::fchmod(handle, *mode) == 0) && syncFileData(handle);
   int error = errno;
   if (::close(handle) != 0 && written) {
     written = false;

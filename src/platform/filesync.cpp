@@ -23,7 +23,19 @@ bool onWindowThread() {
   return application && QThread::currentThread() == application->thread();
 }
 
-bool writeAll(int handle, const QByteArray& bytes) {
+int createBeside(const QByteArray& target, QByteArray& name, int mode) {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = target + ".part-" + QByteArray::number(quint64(random()), 36);
+    const int handle = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (handle >= 0 || errno != EEXIST) return handle;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool writeAllBytes(int handle, const QByteArray& bytes) {
   const char* at = bytes.constData();
   qsizetype left = bytes.size();
   while (left > 0) {
@@ -36,17 +48,6 @@ bool writeAll(int handle, const QByteArray& bytes) {
   return true;
 }
 
-int createBeside(const QByteArray& target, QByteArray& name, int mode) {
-  static thread_local std::mt19937_64 random{std::random_device{}()};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = target + ".part-" + QByteArray::number(quint64(random()), 36);
-    const int handle = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (handle >= 0 || errno != EEXIST) return handle;
-  }
-  return -1;
-}
-
-}  // namespace
 
 bool syncFileData(int handle) {
   ++syncs;
@@ -83,7 +84,7 @@ bool replaceFileBytes(const QString& path, const QByteArray& bytes, Durability d
   QByteArray temporary;
   const int handle = createBeside(target, temporary, 0600);
   if (handle < 0) return false;
-  const bool written = ::fchmod(handle, old.st_mode & 07777) == 0 && writeAll(handle, bytes) &&
+  const bool written = ::fchmod(handle, old.st_mode & 07777) == 0 && writeAllBytes(handle, bytes) &&
                        (durability == Durability::NotSynced || syncFileData(handle));
   int error = errno;
   const bool closed = ::close(handle) == 0;

@@ -20,6 +20,10 @@ bool syncFileDataAt(const QString& path);
 quint64 fileDataSyncs();
 quint64 fileDataSyncsOnWindowThread();
 
+// Writes all of bytes to an open file, going on after an interrupted or
+// short write; false with errno set when the file takes no more.
+bool writeAllBytes(int handle, const QByteArray& bytes);
+
 // Replaces a file's bytes through a new file beside it, renamed over it in
 // one step: a reader sees the old bytes or the new, never half of them,
 // and a failure leaves the old file whole. The file keeps its permissions.

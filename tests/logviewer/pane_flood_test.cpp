@@ -5,6 +5,7 @@
 #include "logviewer/OutputBound.h"
 #include "logviewer/OutputPane.h"
 #include "logviewer/frmSSHDebug.h"
+#include "logviewer/storedconnection.h"
 #include "platform/sshclient.h"
 #include "remote/ConnectionSettings.h"
 #include "remote/ServerLayout.h"
@@ -165,11 +166,7 @@ protected:
   void SetUp() override {
     RemoteTest::SetUp();
     if (IsSkipped()) return;
-    CreateRegKey(HKEY_LOCAL_MACHINE, kConnectionSettingsKey);
-    SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "Server Name", 1, endpoint().host);
-    SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "Port", 4, endpoint().port);
-    SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "Login", 1, endpoint().user);
-    SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "PWHash", 1, pwHashFromPassword(endpoint().password));
+    test::storeConnectionTo(endpoint());
   }
   void TearDown() override {
     window.reset();
