@@ -526,7 +526,9 @@ TEST(FollowCommands, PerlsSettingsInTheEnvironmentChangeNothing) {
       LogFrames frames;
       frames.start(verdict->followPid, TerminalLineEnd::Lf);
       logShown.clear();
-      for (const LogFrames::Run& run : frames.take(output.mid(lineEnd + 1))) {
+      // The runs are views into what they were taken from: it must outlive them.
+      const QByteArray afterVerdict = output.mid(lineEnd + 1);
+      for (const LogFrames::Run& run : frames.take(afterVerdict)) {
         EXPECT_TRUE(run.fromLog) << run.bytes.toByteArray().toStdString();
         logShown += run.bytes;
       }
