@@ -126,6 +126,8 @@ void CodeEditor::setDocumentBytes(const QByteArray& utf8, bool markModified) {
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    // A new text is shown from its start, whatever the last one scrolled to.
+    SendScintilla(SCI_SETXOFFSET, 0L);
     settingText_ = false;
   }
   setModified(markModified);
@@ -338,7 +340,12 @@ void CodeEditor::setSelection(const EditorRange& range, bool makeVisible) {
 
 void CodeEditor::selectLine(int line, bool makeVisible) {
   setSelection({line, 0, line + 1, 0}, makeVisible);
-  if (makeVisible) ensureLineVisible(line);
+  if (!makeVisible) return;
+  ensureLineVisible(line);
+  // The caret ends the selection: on a last line without a line end it
+  // stands after the line's text, and showing it would scroll the line's
+  // start out of view. A selected line is read from its start.
+  SendScintilla(SCI_SETXOFFSET, 0L);
 }
 
 // --- Points and words ---------------------------------------------------------------------

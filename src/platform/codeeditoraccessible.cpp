@@ -59,6 +59,32 @@ public:
     count_ = -1;
   }
 
+  // Scintilla's own count of each line's first character goes wrong when an
+  // edit splits or joins a CR LF pair (one line end becoming two, or two
+  // one), and stays wrong for every later question. An edit that touches a
+  // line end has the count made anew before the next question; other edits
+  // (typing within a line) keep it.
+  void forgetAfter(int type, long position, const char* text, long changed) {
+    forget();
+    if (indexStale_) return;
+    const auto lineEndByte = [](char c) { return c == '\r' || c == '\n'; };
+    const long after = (type & Sci::SC_MOD_INSERTTEXT) ? position + changed : position;
+    const auto byteAt = [this](long at) {
+      return at < 0 || at >= length() ? '\0' : char(call(Sci::SCI_GETCHARAT, at));
+    };
+    bool touches = lineEndByte(byteAt(position - 1)) || lineEndByte(byteAt(after));
+    for (long i = 0; text && !touches && i < changed; ++i) touches = lineEndByte(text[i]);
+    indexStale_ = touches;
+  }
+
+  // Makes Scintilla's count anew when an edit left it in doubt.
+  void refreshIndex() const {
+    if (!indexStale_) return;
+    indexStale_ = false;
+    call(Sci::SCI_RELEASELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF32);
+    call(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF32);
+  }
+
   long call(unsigned message, long wParam = 0, long lParam = 0) const {
     return editor_.SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
   }
@@ -78,6 +104,7 @@ public:
   // The offset of the line's first character; the line after the last one
   // starts at the end of the text.
   int lineStartOffset(int line) const {
+    refreshIndex();
     return int(call(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF32));
   }
 
@@ -106,6 +133,26 @@ public:
             line.starts[index] >= line.contentLength, line.start + line.contentLength};
   }
 
+  // The grapheme cluster that holds the character at an offset in
+  // [0, count()), as the positions of its first character and of the
+  // character after it: a combining accent or a skin tone lies within the
+  // letter or emoji it is drawn with. A line end is no part of a cluster.
+  std::pair<long, long> clusterOf(int offset) const {
+    const Line& line = lineHolding(offset);
+    const int index = std::clamp(offset - line.firstOffset, 0, int(line.starts.size()) - 2);
+    const int contentCharacters = line.contentCharacters();
+    if (index >= contentCharacters) return {line.start + line.starts[size_t(index)], line.start + line.starts[size_t(index) + 1]};
+    // Characters of one byte before and after are clusters of their own;
+    // only text beyond ASCII asks the boundary finder, once a line.
+    const auto ascii = [&](int i) { return i >= contentCharacters || line.byteAt(i) < 0x80; };
+    if (ascii(index) && ascii(index + 1)) return {line.start + line.starts[size_t(index)], line.start + line.starts[size_t(index) + 1]};
+    const std::vector<int>& bounds = line.clusterBounds(contentCharacters);
+    const auto after = std::upper_bound(bounds.begin(), bounds.end(), index);
+    const int first = after == bounds.begin() ? index : *(after - 1);
+    const int next = after == bounds.end() ? contentCharacters : *after;
+    return {line.start + line.starts[size_t(first)], line.start + line.starts[size_t(next)]};
+  }
+
   // The position of the character at the offset, in [0, count()].
   long positionOf(int offset) const {
     const Line& line = lineHolding(offset);
@@ -125,6 +172,35 @@ private:
     std::vector<int> starts;
     // The length of the line without its line end.
     int contentLength = 0;
+    // The line's bytes, kept for the clusters of text beyond ASCII.
+    QByteArray bytes;
+    // The index of the first character of each grapheme cluster of the
+    // line's text; worked out when first asked.
+    mutable std::vector<int> clusters;
+
+    unsigned char byteAt(int character) const { return static_cast<unsigned char>(bytes[starts[size_t(character)]]); }
+    int contentCharacters() const {
+      return int(std::lower_bound(starts.begin(), starts.end(), contentLength) - starts.begin());
+    }
+    // The boundary finder reads the text as UTF-16; each of the map's
+    // characters (a byte that is not UTF-8 among them) is one code point
+    // of it, so its boundaries map back to characters one for one.
+    const std::vector<int>& clusterBounds(int characters) const {
+      if (!clusters.empty()) return clusters;
+      QString text;
+      std::vector<int> characterAt;  // the character each UTF-16 unit belongs to
+      for (int i = 0; i < characters; ++i) {
+        const QByteArray one = bytes.mid(starts[size_t(i)], starts[size_t(i) + 1] - starts[size_t(i)]);
+        QString decoded = QString::fromUtf8(one);
+        if (decoded.isEmpty() || decoded.toUcs4().size() != 1) decoded = QString(QChar::ReplacementCharacter);
+        text += decoded;
+        characterAt.insert(characterAt.end(), size_t(decoded.size()), i);
+      }
+      QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+      for (qsizetype at = 0; at >= 0 && at < text.size(); at = finder.toNextBoundary()) clusters.push_back(characterAt[size_t(at)]);
+      if (clusters.empty()) clusters.push_back(0);
+      return clusters;
+    }
   };
 
   // The line that holds the offset; the kept line when it does, without a
@@ -132,6 +208,7 @@ private:
   const Line& lineHolding(int offset) const {
     const int index = offset - line_.firstOffset;
     if (line_.number >= 0 && index >= 0 && index + 1 < int(line_.starts.size())) return line_;
+    refreshIndex();
     return lineAt(int(call(Sci::SCI_LINEFROMINDEXPOSITION, offset, Sci::SC_LINECHARACTERINDEX_UTF32)));
   }
 
@@ -150,6 +227,8 @@ private:
     for (int at = 0; at < size; at += characterBytes(data + at, size - at)) line_.starts.push_back(at);
     line_.starts.push_back(size);
     line_.contentLength = int(call(Sci::SCI_GETLINEENDPOSITION, number) - line_.start);
+    line_.bytes = bytes;
+    line_.clusters.clear();
     return line_;
   }
 
@@ -164,6 +243,7 @@ private:
   const QsciScintillaBase& editor_;
   mutable Line line_;
   mutable int count_ = -1;
+  mutable bool indexStale_ = false;
 };
 
 // The UTF-16 index of the character the offset counts to, in code points.
@@ -219,8 +299,10 @@ public:
     cursorWatch_ = QObject::connect(editor, &QsciScintillaBase::SCN_UPDATEUI, editor,
                                     [this](int) { reportCursorMove(); });
     textWatch_ = QObject::connect(editor, &QsciScintillaBase::SCN_MODIFIED, editor,
-                                  [this](int, int type, const char*, int, int, int, int, int, int, int) {
-                                    if (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) map_.forget();
+                                  [this](int position, int type, const char* text, int length, int, int, int, int,
+                                         int, int) {
+                                    if (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT))
+                                      map_.forgetAfter(type, position, text, length);
                                   });
   }
   ~CodeEditorAccessible() override {
@@ -310,11 +392,14 @@ public:
   QRect characterRect(int offset) const override {
     const CharacterMap& m = map();
     if (offset < 0 || offset >= m.count()) return {};
-    const auto [line, position, next, lineEnd, contentEnd] = m.characterAt(offset);
+    const auto [line, position, characterNext, lineEnd, contentEnd] = m.characterAt(offset);
+    // A character inside a grapheme cluster is drawn with the cluster, and
+    // Scintilla places it at the cluster's end: it is given the cluster's box.
+    const auto [clusterStart, next] = lineEnd ? std::pair{position, characterNext} : m.clusterOf(offset);
     // A line end's characters lie one after another where the line's text
     // ends, on its last row: Scintilla puts the position between a CR and
     // its LF at the row's start.
-    const long placed = lineEnd ? contentEnd : position;
+    const long placed = lineEnd ? contentEnd : clusterStart;
     int x = int(m.call(Sci::SCI_POINTXFROMPOSITION, 0, placed));
     const int y = int(m.call(Sci::SCI_POINTYFROMPOSITION, 0, placed));
     int width = 0;
@@ -329,7 +414,7 @@ public:
       width = int(editor().SendScintilla(Sci::SCI_TEXTWIDTH, static_cast<unsigned long>(style), " "));
     }
     // The LF of a CR LF: after the CR.
-    x += int(position - placed) * width;
+    if (lineEnd) x += int(position - placed) * width;
     const int height = int(m.call(Sci::SCI_TEXTHEIGHT, line));
     return QRect(editor().viewport()->mapToGlobal(QPoint(x, y)), QSize(width, height));
   }

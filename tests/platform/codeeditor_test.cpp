@@ -642,3 +642,43 @@ TEST(EditorFactory, GivesEveryEditorTheStandardSetUp) {
   EXPECT_TRUE(editorGlobals().search.matchCase);
   editorGlobals().search = EditorSearch{};
 }
+
+namespace {
+
+// A line selected to be shown, and a text set anew, are shown from the
+// line's start, whether or not the line has a line end and however long
+// it is; the text before was scrolled sideways.
+TEST(CodeEditor, ASelectedLineAndANewTextAreShownFromTheirStart) {
+  const struct {
+    const char* name;
+    QString text;
+    int line;
+  } cases[] = {
+      {"a 41-character line without a line end", QString(41, QLatin1Char('w')), 0},
+      {"a 120-character line without a line end", QString(120, QLatin1Char('w')), 0},
+      {"a 3000-character line without a line end", QString(3000, QLatin1Char('w')), 0},
+      {"a long line with a line end", QString(120, QLatin1Char('w')) + QStringLiteral("\r\n"), 0},
+      {"a long last line after others", QStringLiteral("a\nb\n") + QString(120, QLatin1Char('w')), 2},
+      {"a long middle line", QStringLiteral("a\n") + QString(120, QLatin1Char('w')) + QStringLiteral("\nb\n"), 1},
+      {"a long line of emoji", QStringLiteral("\U0001F600").repeated(120), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CodeEditor editor;
+    editor.resize(220, 200);
+    editor.show();
+    // A text shown before was scrolled to its far right.
+    editor.setText(QString(400, QLatin1Char('z')));
+    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    ASSERT_GT(editor.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0);
+    editor.setText(c.text);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0);
+    editor.selectLine(c.line, true);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0);
+    const long start = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(c.line));
+    EXPECT_GE(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, start), 0);
+    EXPECT_FALSE(editor.selectedText().isEmpty());
+  }
+}
+
+}  // namespace

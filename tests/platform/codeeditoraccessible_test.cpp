@@ -373,3 +373,109 @@ TEST_F(CodeEditorAccessibleTest, EditsCountCharactersAndWriteEachWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The accessible text follows the document through every edit that splits
+// or joins a CR LF pair, or makes or ends a lone CR: its count, each
+// character, each line's start and later edits all agree with the text.
+TEST_F(CodeEditorAccessibleTest, TheTextStaysInStepThroughEditsOfLineEnds) {
+  using Edit = std::function<void(QAccessibleEditableTextInterface&)>;
+  const QString welcome = QStringLiteral("//Welcome note\r\nsecond\r\nthird\r\n");
+  struct Case {
+    const char* name;
+    QString original;
+    std::vector<Edit> edits;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"the LF of a CR LF deleted, then put back", welcome,
+       {[](auto& e) { e.deleteText(15, 16); }, [](auto& e) { e.insertText(15, QStringLiteral("\n")); }}, welcome},
+      {"a character put between a CR and its LF, then deleted", welcome,
+       {[](auto& e) { e.insertText(15, QStringLiteral("X")); }, [](auto& e) { e.deleteText(15, 16); }}, welcome},
+      {"a character put between a CR and its LF", welcome,
+       {[](auto& e) { e.insertText(15, QStringLiteral("X")); }},
+       QStringLiteral("//Welcome note\rX\nsecond\r\nthird\r\n")},
+      {"CR CR LF made CR LF in one edit", QStringLiteral("a\r\r\nb\r\r\nc"),
+       {[](auto& e) { e.replaceText(1, 4, QStringLiteral("\r\n")); }}, QStringLiteral("a\r\nb\r\r\nc")},
+      {"a CR put before an LF", QStringLiteral("a\nb\nc"),
+       {[](auto& e) { e.insertText(1, QStringLiteral("\r")); }}, QStringLiteral("a\r\nb\nc")},
+      {"an LF put after a lone CR", QStringLiteral("a\rb\rc"),
+       {[](auto& e) { e.insertText(2, QStringLiteral("\n")); }, [](auto& e) { e.insertText(5, QStringLiteral("\n")); }},
+       QStringLiteral("a\r\nb\r\nc")},
+      {"the CR of a CR LF deleted", welcome,
+       {[](auto& e) { e.deleteText(14, 15); }}, QStringLiteral("//Welcome note\nsecond\r\nthird\r\n")},
+      {"a line end at the start split", QStringLiteral("\r\nx\r\n"),
+       {[](auto& e) { e.insertText(1, QStringLiteral("\u00e9")); }, [](auto& e) { e.deleteText(0, 1); }},
+       QStringLiteral("\u00e9\nx\r\n")},
+      {"a line end at the end split, then joined", QStringLiteral("x\r\n"),
+       {[](auto& e) { e.insertText(2, QStringLiteral("\U0001F600")); }, [](auto& e) { e.deleteText(2, 3); }},
+       QStringLiteral("x\r\n")},
+      {"the last LF deleted, then a CR's LF typed", QStringLiteral("a\r\nb\r\n"),
+       {[](auto& e) { e.deleteText(5, 6); }, [](auto& e) { e.insertText(5, QStringLiteral("\n")); }},
+       QStringLiteral("a\r\nb\r\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.setText(c.original);
+    ASSERT_EQ(textOf().characterCount(), charactersOf(c.original).size());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&editor);
+    ASSERT_TRUE(accessible && accessible->editableTextInterface());
+    for (const Edit& edit : c.edits) {
+      edit(*accessible->editableTextInterface());
+      // A client reads between edits, as a screen reader does.
+      textOf().text(0, textOf().characterCount());
+    }
+    ASSERT_EQ(editor.text(), c.expected);
+    const QStringList characters = charactersOf(c.expected);
+    ASSERT_EQ(textOf().characterCount(), characters.size());
+    EXPECT_EQ(textOf().text(0, textOf().characterCount()), c.expected);
+    for (int i = 0; i < int(characters.size()); ++i) EXPECT_EQ(textOf().text(i, i + 1), characters[i]) << i;
+    // Every line starts where the text says, and the caret put there is at
+    // its line's first column.
+    for (int line = 0; line < editor.lines(); ++line) {
+      SCOPED_TRACE(testing::Message() << "line " << line);
+      const long position = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+      const int offset = int(charactersOf(QString::fromUtf8(editor.text().toUtf8().left(position))).size());
+      int start = -1, end = -1;
+      textOf().textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+      EXPECT_EQ(start, offset);
+      textOf().setCursorPosition(offset);
+      EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), position);
+    }
+    // A later insert lands where it is asked to.
+    accessible->editableTextInterface()->insertText(0, QStringLiteral("W"));
+    EXPECT_EQ(editor.text(), QLatin1Char('W') + c.expected);
+  }
+}
+
+// A code point inside a grapheme cluster (a combining accent, a skin tone)
+// is boxed within its cluster, never over the character after it.
+TEST_F(CodeEditorAccessibleTest, ACodePointInsideAClusterIsBoxedWithinIt) {
+  const struct {
+    const char* name;
+    QString cluster;
+  } clusters[] = {
+      {"e and a combining acute", QStringLiteral("e\u0301")},
+      {"a thumb and a skin tone", QStringLiteral("\U0001F44D\U0001F3FD")},
+      {"a family joined by zero-width joiners", QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467")},
+  };
+  for (const auto& c : clusters) {
+    SCOPED_TRACE(c.name);
+    editor.setText(QStringLiteral("a") + c.cluster + QStringLiteral("WWW\r\n"));
+    const int inside = int(c.cluster.toUcs4().size());
+    const QRect first = textOf().characterRect(1);
+    const QRect after = textOf().characterRect(1 + inside);
+    ASSERT_GT(after.width(), 0);
+    for (int i = 1; i <= inside; ++i) {
+      SCOPED_TRACE(testing::Message() << "code point " << i);
+      const QRect box = textOf().characterRect(i);
+      EXPECT_GT(box.width(), 0);
+      EXPECT_GE(box.left(), first.left());
+      EXPECT_LE(box.right(), after.left() - 1);
+      EXPECT_EQ(box.top(), first.top());
+    }
+  }
+}
+
+}  // namespace
