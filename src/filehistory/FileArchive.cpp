@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace vxa {
 namespace {
@@ -153,15 +154,25 @@ int maxArchivedFiles() {
 
 // Drops the lowest revisions so that `limit` remain, then numbers the rest
 // from 1 up in their order. `numbers` holds every revision, the new one too.
-void pruneRevisions(const QString& folder, QList<int> numbers, int limit) {
+// The first step that fails ends the pruning and is said with the folder
+// and why; the revision just written stays whatever happens.
+void pruneRevisions(const QString& saved, const QString& folder, QList<int> numbers, int limit) {
   Quicksort(numbers, 0, static_cast<int>(numbers.size()) - 1);
+  auto step = [&](const std::function<void()>& work) {
+    const std::optional<StepFailure> failure = failureOfStep(work);
+    if (failure)
+      msgBox(QStringLiteral("The revision of ") + saved +
+             QStringLiteral(" was kept, but the older revisions in the archive folder ") + folder +
+             QStringLiteral(" could not all be removed and renumbered: ") + failure->description + u'.');
+    return !failure;
+  };
   const qsizetype dropped = std::min<qsizetype>(numbers.size(), std::max<qsizetype>(0, numbers.size() - limit));
   for (qsizetype i = 0; i < dropped; ++i)
-    runStep(kUpdateProcedure, [&] { fso::deleteFile(revisionPath(folder, numbers[i])); });
+    if (!step([&] { fso::deleteFile(revisionPath(folder, numbers[i])); })) return;
   int next = 1;
   for (qsizetype i = dropped; i < numbers.size(); ++i, ++next) {
     if (numbers[i] == next) continue;
-    runStep(kUpdateProcedure, [&] { renameRevision(revisionPath(folder, numbers[i]), revisionPath(folder, next)); });
+    if (!step([&] { renameRevision(revisionPath(folder, numbers[i]), revisionPath(folder, next)); })) return;
   }
 }
 
@@ -301,7 +312,7 @@ void UpdateFileArchiveInfo(const QString& strFilePath) {
   if (count < 2) return;
   numbers.append(newest + 1);
   if (count < limit) return;
-  pruneRevisions(folder, numbers, limit);
+  pruneRevisions(saved, folder, numbers, limit);
 }
 
 void Quicksort(QList<int>& list, int iFirst, int iLast) {

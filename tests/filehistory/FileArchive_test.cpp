@@ -264,6 +264,21 @@ TEST_F(FileArchiveTest, FolderProblemsNameTheFolderAndLeaveTheRevisionsAlone) {
   EXPECT_FALSE(QFileInfo::exists(scratch_.filePath("no")));
 }
 
+// Pruning stops at the first step that fails and says so; the revision
+// just written stays.
+TEST_F(FileArchiveTest, PruningThatFailsKeepsTheNewRevisionAndSaysWhere) {
+  setSetting(kMaxArchivedFilesValue, 4, 3);
+  for (int i = 2; i <= 4; ++i) writeFile(revisionFolder() + "/" + QString::number(i), QByteArray::number(i));
+  QDir().mkpath(revisionFolder() + "/1");  // in the way of the first renumbering
+  seam_->answerMessage(Answer::OK, "The revision of " + workingCopy_ +
+                                       " was kept, but the older revisions in the archive folder " + revisionFolder() +
+                                       " could not all be removed and renumbered: File already exists.");
+  UpdateFileArchiveInfo(workingCopy_);
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  EXPECT_EQ(folderContents(revisionFolder()),
+            (QMap<QString, QByteArray>{{"3", "3"}, {"4", "4"}, {"5", "saved text\r\n"}}));
+}
+
 // A write that fails part way (the disk full, here a file-size limit)
 // leaves no revision at all, not a part of one, and names the folder.
 TEST_F(FileArchiveTest, RevisionIsWrittenWholeOrNotAtAll) {
