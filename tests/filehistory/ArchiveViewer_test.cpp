@@ -389,3 +389,31 @@ TEST_F(ArchiveViewerTest, SharedOlderRevisionsAreListedMarkedAndAskedAbout) {
   EXPECT_EQ(saves, 1);
   QDir(QFileInfo(otherCopy_).path()).removeRecursively();
 }
+
+// Two working copies whose folders differ only in "_" against "/" (they
+// shared one archive folder before): each viewer lists and restores its
+// own file's revisions only.
+TEST_F(ArchiveViewerTest, SameNamedFilesOfLookAlikeFoldersKeepTheirOwnRevisions) {
+  otherCopy_ = QFileInfo(workingCopy_).path().replace(QRegularExpression("/([^/]*)$"), "_\\1") + "/" +
+               QFileInfo(workingCopy_).fileName();
+  QDir().mkpath(QFileInfo(otherCopy_).path());
+  for (const QByteArray& text : {QByteArray("other 1\n"), QByteArray("other 2\n")}) {
+    QFile other(otherCopy_);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(text);
+    other.close();
+    UpdateFileArchiveInfo(otherCopy_);
+  }
+  frmViewFileArchives viewer(host());
+  viewer.strFilePath = serverPath_;
+  viewer.Form_Load();
+  QStringList revs;
+  for (int row = 1; row < viewer.myGrid()->rows(); ++row) revs << viewer.myGrid()->text(row, "Rev");
+  EXPECT_EQ(revs, (QStringList{"2", "1"}));
+  viewer.myGrid()->select(2, 1);
+  seam_->answerMessage(Answer::Yes, "Overwite the current file with the selected archived version?");
+  viewer.cmdRevertToPreviousVersion_Click();
+  EXPECT_EQ(read(workingCopy_), "one\ntwo\nthree\n");
+  EXPECT_EQ(read(strArchiveFolderFor(otherCopy_, strArchiveRoot()) + "/2"), "other 2\n");
+  QDir(QFileInfo(otherCopy_).path()).removeRecursively();
+}

@@ -198,5 +198,15 @@ TEST_F(FileChangeHistoryTest, NoProgramToShowFoldersIsSaidWithTheFolder) {
   EXPECT_TRUE(seam_->allAnswersUsed());
   EXPECT_EQ(openings->opened.size(), 2);
   EXPECT_EQ(test::textOf(frmFileChangeHistory::targetFolder() + "/opt/tui/b/Orders.vxa"), "o\n");
+
+  // A file in place of the folder is named, and nothing is opened.
+  const QString target = frmFileChangeHistory::targetFolder();
+  QDir(target).removeRecursively();
+  test::writeTextFile(target, "in the way");
+  seam_->answerMessage(Answer::OK, "The folder " + target + " could not be made: " + target + " is a file, not a folder.");
+  window.mnuViewTargetFolder_Click();
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  EXPECT_EQ(openings->opened.size(), 2);
+  QFile::remove(target);
   setProcessStarter(previous);
 }
