@@ -2,10 +2,9 @@
 
 #include "filehistory/LineDiff.h"
 #include "platform/codeeditortext.h"
-#include "platform/errorstep.h"
 #include "platform/forms.h"
+#include "platform/fso.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPaintEvent>
@@ -20,12 +19,6 @@ namespace {
 
 const QColor kChangedRowColour(255, 228, 181);
 const QColor kFillerRowColour(225, 225, 225);
-
-QByteArray bytesOf(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw RuntimeError(errnum::kFileNotFound);
-  return file.readAll();
-}
 
 // The rows of one side: its lines where the row has one, blank fillers
 // elsewhere.
@@ -57,7 +50,7 @@ QList<int> sorted(const QSet<int>& lines) {
 }  // namespace
 
 QStringList compareLinesOf(const QString& path) {
-  const QByteArray bytes = bytesOf(path);
+  const QByteArray bytes = fso::readAllBytes(path);
   QStringList lines = decodeText(bytes, detectEncoding(bytes)).split(QLatin1Char('\n'));
   for (QString& line : lines)
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);

@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace vxa {
@@ -30,15 +29,6 @@ constexpr int kStringType = 1;
 ProcedureName where(const char* procedure) {
   return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmViewFileArchives"),
           QStringLiteral("(error):")};
-}
-
-// The revision's bytes replace the working copy's in one step, so a failed
-// write leaves the old working copy whole.
-void writeOver(const QString& to, const QByteArray& bytes) {
-  QSaveFile out(to);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-    throw RuntimeError(errnum::kPathFileAccess, QStringLiteral("Path/File access error: ") + to + QStringLiteral(": ") +
-                                                    out.errorString());
 }
 
 const QString kSharedRevisionTail = QStringLiteral(" (shared)");
@@ -242,7 +232,9 @@ void frmViewFileArchives::cmdRevertToPreviousVersion_Click() {
     }
     // Each step needs the one before it: an editor that was not reloaded
     // still holds the old text, which must not be uploaded as the restore.
-    if (!runStep(where("cmdRevertToPreviousVersion_Click"), [&] { writeOver(strFilePath, revision.bytes); })) return;
+    // The working copy is replaced whole or not at all.
+    if (!runStep(where("cmdRevertToPreviousVersion_Click"), [&] { fso::writeAllBytes(strFilePath, revision.bytes); }))
+      return;
     if (!reloadAndSave()) return;
     remembered_ = QDateTime::currentDateTime();
     close();
