@@ -1,17 +1,23 @@
 #include "filehistory/FileArchive.h"
 
+#include "filehistory/FileArchiveFolders.h"
 #include "filehistory/FileCompare.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/fso.h"
+#include "platform/interaction.h"
 #include "shell/Module1.h"
 #include "shell/Module1Helpers.h"
 #include "shell/ProcedureNames.h"
 #include "shell/RegistryAPI.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace vxa {
 namespace {
@@ -19,6 +25,15 @@ namespace {
 constexpr int kDWordType = 4;
 constexpr int kStringType = 1;
 constexpr int kHighestRevision = 32767;
+// Names longer than this (in bytes) are shortened and made unique by a
+// digest; every file system we meet allows 255.
+constexpr int kLongestFolderName = 200;
+constexpr int kShortenedFolderName = 150;
+constexpr qint64 kCopyChunk = 1 << 20;
+// How many candidate folders the check for other owners of a shared folder
+// may look at; a name with so many "_" that more would be needed counts as
+// shared.
+constexpr int kOwnerSearchBudget = 100000;
 
 const ProcedureName kUpdateProcedure =
     startupModuleProcedure(QStringLiteral("UpdateFileArchiveInfo"), QStringLiteral("(error):"));
@@ -34,8 +49,83 @@ int revisionNumber(const QString& name) {
 
 QString revisionPath(const QString& folder, int number) { return folder + QLatin1Char('/') + QString::number(number); }
 
-void createFolderWhenMissing(const QString& path) {
-  if (!fso::folderExists(path)) fso::createFolder(path);
+// The working copy as an absolute path without "." and "..", or 75 when it
+// names no file.
+QString resolvedWorkingCopy(const QString& strWorkingCopy) {
+  QString full = fso::fileSystemPath(strWorkingCopy);
+  // ".." at the top of the file system stays there.
+  while (full.startsWith(QStringLiteral("/../"))) full.remove(0, 3);
+  if (full == QStringLiteral("/..")) full = QStringLiteral("/");
+  const QString name = fso::fileName(full);
+  // A resolved absolute path ends in a real name unless it is the root
+  // itself; anything else would not name a folder inside the archive.
+  if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+    throw RuntimeError(errnum::kPathFileAccess);
+  return full;
+}
+
+// The older, shared name of a parent folder.
+QString sharedSourceName(QString parent) {
+  parent.replace(QLatin1Char('/'), QLatin1Char('_'));
+  parent.remove(QLatin1Char(':'));
+  return parent;
+}
+
+// A name no other parent folder gets (see strArchiveFolderFor).
+QString ownSourceName(const QString& parent) {
+  if (parent == QStringLiteral("/")) return QStringLiteral("%2F");
+  QString name;
+  name.reserve(parent.size() + 16);
+  for (QChar c : QStringView(parent).mid(1)) {
+    switch (c.unicode()) {
+      case '%': name += QStringLiteral("%25"); break;
+      case '_': name += QStringLiteral("%5F"); break;
+      case ':': name += QStringLiteral("%3A"); break;
+      case '/': name += QLatin1Char('_'); break;
+      default: name += c;
+    }
+  }
+  if (name.toUtf8().size() <= kLongestFolderName) return name;
+  QString shortened;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const qsizetype step = name[i].isHighSurrogate() ? 2 : name[i] == QLatin1Char('%') ? 3 : 1;
+    if ((shortened + name.mid(i, step)).toUtf8().size() > kShortenedFolderName) break;
+    shortened += name.mid(i, step);
+    i += step - 1;
+  }
+  const QByteArray digest = QCryptographicHash::hash(parent.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+  return shortened + QStringLiteral("%~") + QString::fromLatin1(digest);
+}
+
+// Whether a working copy other than `self` (a full path) may have put
+// revisions into the shared folder of self's name: any file of that name
+// on disk whose parent has the same shared name. The "_" of the shared
+// name were "/" or "_"; only folders that exist are followed.
+bool sharedWithAnother(const QString& self) {
+  const QString selfParent = fso::parentFolderName(self);
+  const QString fileName = fso::fileName(self);
+  const QStringList pieces = sharedSourceName(selfParent).split(QLatin1Char('_'));
+  if (pieces.size() < 2 || !pieces[0].isEmpty()) return true;
+  int budget = kOwnerSearchBudget;
+  bool found = false;
+  std::function<void(const QString&, const QString&, qsizetype)> walk = [&](const QString& folder,
+                                                                           const QString& piece, qsizetype next) {
+    if (found) return;
+    if (--budget < 0) {
+      found = true;
+      return;
+    }
+    if (next == pieces.size()) {
+      const QString parent = folder + QLatin1Char('/') + piece;
+      if (parent != selfParent && QFileInfo(QDir(parent).filePath(fileName)).isFile()) found = true;
+      return;
+    }
+    walk(folder, piece + QLatin1Char('_') + pieces[next], next + 1);
+    const QString sub = folder + QLatin1Char('/') + piece;
+    if (!piece.isEmpty() && QFileInfo(sub).isDir()) walk(sub, pieces[next], next + 1);
+  };
+  walk(QString(), pieces[1], 2);
+  return found;
 }
 
 // Renames without ever replacing a file that is already there.
@@ -64,16 +154,58 @@ int maxArchivedFiles() {
 
 // Drops the lowest revisions so that `limit` remain, then numbers the rest
 // from 1 up in their order. `numbers` holds every revision, the new one too.
-void pruneRevisions(const QString& folder, QList<int> numbers, int limit) {
+// The first step that fails ends the pruning and is said with the folder
+// and why; the revision just written stays whatever happens.
+void pruneRevisions(const QString& saved, const QString& folder, QList<int> numbers, int limit) {
   Quicksort(numbers, 0, static_cast<int>(numbers.size()) - 1);
+  auto step = [&](const std::function<void()>& work) {
+    const std::optional<StepFailure> failure = failureOfStep(work);
+    if (failure)
+      msgBox(QStringLiteral("The revision of ") + saved +
+             QStringLiteral(" was kept, but the older revisions in the archive folder ") + folder +
+             QStringLiteral(" could not all be removed and renumbered: ") + failure->description + u'.');
+    return !failure;
+  };
   const qsizetype dropped = std::min<qsizetype>(numbers.size(), std::max<qsizetype>(0, numbers.size() - limit));
   for (qsizetype i = 0; i < dropped; ++i)
-    runStep(kUpdateProcedure, [&] { fso::deleteFile(revisionPath(folder, numbers[i])); });
+    if (!step([&] { fso::deleteFile(revisionPath(folder, numbers[i])); })) return;
   int next = 1;
   for (qsizetype i = dropped; i < numbers.size(); ++i, ++next) {
     if (numbers[i] == next) continue;
-    runStep(kUpdateProcedure, [&] { renameRevision(revisionPath(folder, numbers[i]), revisionPath(folder, next)); });
+    if (!step([&] { renameRevision(revisionPath(folder, numbers[i]), revisionPath(folder, next)); })) return;
   }
+}
+
+// Writes a copy of `source` as `target` under a temporary name and renames
+// it when whole. "" when done; otherwise why not (nothing is left behind).
+QString writeRevision(const QString& source, const QString& target) {
+  const QFileInfo there(target);
+  if (there.exists() || there.isSymLink()) return target + QStringLiteral(" is in the way and is no revision");
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("the saved file could not be read: ") + in.errorString();
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly)) return out.errorString();
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(kCopyChunk);
+    if (in.error() != QFileDevice::NoError) {
+      out.cancelWriting();
+      return QStringLiteral("the saved file could not be read: ") + in.errorString();
+    }
+    if (out.write(chunk) != chunk.size()) {
+      const QString why = out.errorString();
+      out.cancelWriting();
+      out.commit();  // ends the write; the temporary file goes
+      return why;
+    }
+  }
+  if (!out.commit()) return out.errorString();
+  return QString();
+}
+
+// The one text for a revision that was not kept.
+void tellNoRevision(const QString& saved, const QString& why) {
+  msgBox(QStringLiteral("No revision of ") + saved + QStringLiteral(" was kept: ") + why +
+         QStringLiteral(".  The file itself was saved, and it goes to the server as usual."));
 }
 
 }  // namespace
@@ -87,19 +219,33 @@ QString strArchiveRoot() {
 }
 
 QString strArchiveFolderFor(const QString& strWorkingCopy, const QString& strArchiveRootPath) {
-  QString full = fso::fileSystemPath(strWorkingCopy);
-  // ".." at the top of the file system stays there.
-  while (full.startsWith(QStringLiteral("/../"))) full.remove(0, 3);
-  if (full == QStringLiteral("/..")) full = QStringLiteral("/");
-  const QString name = fso::fileName(full);
-  // A resolved absolute path ends in a real name unless it is the root
-  // itself; anything else would not name a folder inside the archive.
-  if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
-    throw RuntimeError(errnum::kPathFileAccess);
-  QString source = fso::parentFolderName(full);
-  source.replace(QLatin1Char('/'), QLatin1Char('_'));
-  source.remove(QLatin1Char(':'));
-  return strArchiveRootPath + source + QLatin1Char('/') + name;
+  const QString full = resolvedWorkingCopy(strWorkingCopy);
+  return strArchiveRootPath + ownSourceName(fso::parentFolderName(full)) + QLatin1Char('/') + fso::fileName(full);
+}
+
+QString sharedArchiveFolderFor(const QString& strWorkingCopy, const QString& strArchiveRootPath) {
+  const QString full = resolvedWorkingCopy(strWorkingCopy);
+  return strArchiveRootPath + sharedSourceName(fso::parentFolderName(full)) + QLatin1Char('/') + fso::fileName(full);
+}
+
+ArchiveFolders archiveFoldersOf(const QString& strWorkingCopy, const QString& strArchiveRootPath) {
+  const QString full = resolvedWorkingCopy(strWorkingCopy);
+  ArchiveFolders folders{strArchiveFolderFor(full, strArchiveRootPath),
+                         sharedArchiveFolderFor(full, strArchiveRootPath)};
+  if (!QFileInfo(folders.shared).isDir() || archivedRevisionNumbers(folders.shared).isEmpty()) {
+    folders.shared.clear();
+    return folders;
+  }
+  if (!archivedRevisionNumbers(folders.own).isEmpty() || sharedWithAnother(full)) return folders;
+  // Only this working copy can have filled the shared folder: it becomes
+  // the own one, in one rename.
+  if (!makeFolderSayingWhy(fso::parentFolderName(folders.own)).isEmpty()) return folders;
+  const QFileInfo own(folders.own);
+  if (own.isSymLink() || (own.exists() && !(own.isDir() && QDir().rmdir(folders.own)))) return folders;
+  if (!QDir().rename(folders.shared, folders.own)) return folders;
+  QDir().rmdir(fso::parentFolderName(folders.shared));  // only when nothing else is left in it
+  folders.shared.clear();
+  return folders;
 }
 
 QList<int> archivedRevisionNumbers(const QString& strRevisionFolder) {
@@ -110,25 +256,46 @@ QList<int> archivedRevisionNumbers(const QString& strRevisionFolder) {
   return numbers;
 }
 
+RevisionContent readWholeRevision(const QString& strRevisionPath) {
+  QFile file(strRevisionPath);
+  if (!file.open(QIODevice::ReadOnly))
+    return {{}, strRevisionPath + QStringLiteral(" cannot be read: ") + file.errorString()};
+  const qint64 size = file.size();
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    return {{}, strRevisionPath + QStringLiteral(" cannot be read: ") + file.errorString()};
+  if (bytes.isEmpty())
+    return {{}, strRevisionPath + QStringLiteral(" is empty (0 bytes), as a revision whose write failed is left")};
+  if (bytes.size() != size || QFileInfo(strRevisionPath).size() != size)
+    return {{}, strRevisionPath + QStringLiteral(" changed while it was read")};
+  return {bytes, {}};
+}
+
 void UpdateFileArchiveInfo(const QString& strFilePath) {
   if (strFilePath.isEmpty() || !fso::fileExists(strFilePath)) return;
   const int limit = maxArchivedFiles();
-
-  QString root;
-  if (!runStep(kUpdateProcedure, [&] {
-        root = strArchiveRoot();
-        createFolderWhenMissing(root);
-      }))
-    return;
   QString saved = strFilePath;
   saved = strNormalizeFilePath(saved);
-  QString folder;
+
+  QString root;
+  ArchiveFolders folders;
   if (!runStep(kUpdateProcedure, [&] {
-        folder = strArchiveFolderFor(saved, root);
-        createFolderWhenMissing(fso::parentFolderName(folder));
-        createFolderWhenMissing(folder);
+        root = strArchiveRoot();
+        resolvedWorkingCopy(saved);
       }))
     return;
+  auto makeOrTell = [&](const QString& folder) {
+    const QString why = makeFolderSayingWhy(folder);
+    if (!why.isEmpty())
+      tellNoRevision(saved, QStringLiteral("the archive folder ") + QDir::cleanPath(folder) +
+                                QStringLiteral(" could not be made: ") + why);
+    return why.isEmpty();
+  };
+  // The root is made one level only: a mistyped setting does not grow a tree.
+  if (!makeOrTell(root)) return;
+  folders = archiveFoldersOf(saved, root);
+  const QString folder = folders.own;
+  if (!makeOrTell(fso::parentFolderName(folder)) || !makeOrTell(folder)) return;
 
   QList<int> numbers = archivedRevisionNumbers(folder);
   const int count = static_cast<int>(numbers.size());
@@ -136,12 +303,16 @@ void UpdateFileArchiveInfo(const QString& strFilePath) {
 
   if (!bFilesDifferent(revisionPath(folder, newest), saved)) return;
   // Without the new revision in place nothing old may go.
-  if (!runStep(kUpdateProcedure, [&] { fso::copyFile(saved, revisionPath(folder, newest + 1), true); })) return;
+  if (const QString why = writeRevision(saved, revisionPath(folder, newest + 1)); !why.isEmpty()) {
+    tellNoRevision(saved, QStringLiteral("it could not be written into the archive folder ") + folder +
+                              QStringLiteral(": ") + why);
+    return;
+  }
 
   if (count < 2) return;
   numbers.append(newest + 1);
   if (count < limit) return;
-  pruneRevisions(folder, numbers, limit);
+  pruneRevisions(saved, folder, numbers, limit);
 }
 
 void Quicksort(QList<int>& list, int iFirst, int iLast) {

@@ -3,8 +3,11 @@
 // working copy it has just written to UpdateFileArchiveInfo, which keeps a
 // byte-for-byte copy named "1", "2", ... in the file's own revision folder
 // whenever the content differs from the newest revision, and drops the
-// oldest revisions beyond the configured number. The folders are the whole
-// store: there is no index.
+// oldest revisions beyond the configured number. A revision is written
+// under a temporary name and renamed once whole, so it is the whole saved
+// file or not there at all. The folders are the whole store: there is no
+// index.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -22,22 +25,53 @@ constexpr int kDefaultMaxArchivedFiles = 50;
 QString strArchiveRoot();
 
 // The revision folder of a working copy below the given root (which ends in
-// "/"): a folder named after the working copy's parent folder, with "/"
-// turned into "_" and ":" dropped, and inside it a folder named after the
-// file. The path is made absolute and "." and ".." are resolved first, so
-// the result always lies exactly two levels below the root; a path that
-// names no file (empty, "/") raises RuntimeError 75.
+// "/"): a folder named after the working copy's parent folder and inside it
+// a folder named after the file. The path is made absolute and "." and ".."
+// are resolved first, so the result always lies exactly two levels below
+// the root; a path that names no file (empty, "/") raises RuntimeError 75.
+// The parent's name is kept apart from every other folder's: "%", "_" and
+// ":" are written as %25, %5F and %3A before each "/" becomes "_", the
+// leading "/" is left out (the root folder itself is "%2F"), and a name too
+// long for the file system ends in "%~" and a digest of the whole path.
+// Such a name never starts with "_", so it never meets a shared folder.
 QString strArchiveFolderFor(const QString& strWorkingCopy, const QString& strArchiveRootPath);
+
+// The folder the archive used before each working copy had its own: the
+// parent with "/" turned into "_" and ":" dropped, so a/b/X and a_b/X (and
+// a:b/X) shared one.
+QString sharedArchiveFolderFor(const QString& strWorkingCopy, const QString& strArchiveRootPath);
+
+// Where a working copy's revisions are. A shared folder of the older
+// naming that only this working copy can have filled (no other working
+// copy on disk maps to it) is first renamed to be the own folder, once the
+// own folder holds no revision; one that others may have filled is left
+// where it is and named in `shared`, so its revisions stay reachable.
+struct ArchiveFolders {
+  QString own;
+  QString shared;  // "" when there is no such folder left
+};
+ArchiveFolders archiveFoldersOf(const QString& strWorkingCopy, const QString& strArchiveRootPath);
 
 // The revision numbers in a revision folder, in listing order: files whose
 // names are a decimal number from 1 to 32767 without leading zeros. Other
-// files are no revisions and are left alone. Empty for a missing folder.
+// files (a temporary revision that was never finished among them) are no
+// revisions and are left alone. Empty for a missing folder.
 QList<int> archivedRevisionNumbers(const QString& strRevisionFolder);
 
+// A revision's bytes when it is a whole saved file; otherwise `problem`
+// says why not: it cannot be read, it is empty (what a failed write of
+// the older archive left behind), or it changed size while it was read.
+struct RevisionContent {
+  QByteArray bytes;
+  QString problem;
+};
+RevisionContent readWholeRevision(const QString& strRevisionPath);
+
 // Keeps a revision of a local file that was just saved (see above). Does
-// nothing for "" or a missing file; never asks anything. Errors are reported
-// as messages; a folder that cannot be created or a copy that fails ends the
-// call without removing any revision.
+// nothing for "" or a missing file; never asks anything. A folder that
+// cannot be made or a revision that cannot be written is told in one
+// message that names the folder and why, and says that the file itself was
+// saved; no revision is removed then.
 void UpdateFileArchiveInfo(const QString& strFilePath);
 
 // Sorts list[iFirst..iLast] ascending in place; nothing when iFirst >= iLast.

@@ -40,6 +40,9 @@ public:
   // SaveFile with archiving for the active editor; false when not saved and
   // uploaded.
   virtual bool saveActiveEditor() = 0;
+  // Marks the active editor's document as changed, its tab and the Save
+  // button showing it.
+  virtual void markActiveEditorChanged() = 0;
   // The server's files the search and the archives work on.
   virtual ServerFiles& serverFiles() = 0;
 };
@@ -103,6 +106,7 @@ public:
   // --- ArchiveViewerHost -----------------------------------------------------------------
   bool reloadActiveEditor(const QString& workingCopy) override;
   bool saveActiveEditor() override { return host_.saveActiveEditor(); }
+  void markActiveEditorChanged() override { host_.markActiveEditorChanged(); }
 
 private:
   FileHistoryHost& host_;

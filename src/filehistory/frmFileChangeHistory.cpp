@@ -1,5 +1,6 @@
 #include "filehistory/frmFileChangeHistory.h"
 
+#include "filehistory/FileArchiveFolders.h"
 #include "filehistory/NamedButton.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
@@ -176,12 +177,14 @@ void frmFileChangeHistory::cmdSelectToday_Click() {
 void frmFileChangeHistory::mnuCopySelected_Click() {
   runStep(where("mnuCopySelected_Click"), [&] {
     const QString target = targetFolder();
-    QDir().mkpath(target);
-    int arrived = 0;
-    bool anyMarked = false;
+    int markedCount = 0, arrived = 0, fetchFailed = 0;
+    // Why files could not be put into the target, each said once however
+    // many files it stopped (a file in the way stops them all alike).
+    QStringList folderProblems;
+    int notPlaced = 0;
     for (int row = 1; row < gridFileChanges_->rows(); ++row) {
       if (!marked(row)) continue;
-      anyMarked = true;
+      ++markedCount;
       const QString serverPath = gridFileChanges_->text(row, QStringLiteral("RemotePath"));
       // Below the target the file keeps its server folders: two files of one
       // name from different folders are both kept.
@@ -190,22 +193,45 @@ void frmFileChangeHistory::mnuCopySelected_Click() {
         msgBox(kPathOutsideMirrorText + serverPath);
         continue;
       }
-      QDir().mkpath(QFileInfo(local).path());
+      if (const QString why = makeFolderPathSayingWhy(QFileInfo(local).path()); !why.isEmpty()) {
+        if (!folderProblems.contains(why)) folderProblems << why;
+        ++notPlaced;
+        continue;
+      }
       if (files_.myCopyFileRemoteToLocal(serverPath, local, false, true)) ++arrived;
+      else ++fetchFailed;
     }
-    if (!anyMarked) {
+    if (markedCount == 0) {
       msgBox(QStringLiteral("No files selected"), applicationTitle());
       return;
     }
-    msgBox(QString::number(arrived) + QStringLiteral(" files copied"), applicationTitle());
+    QStringList why;
+    if (notPlaced > 0)
+      why << folderProblems.join(QStringLiteral("; ")) + QStringLiteral(", so ") + QString::number(notPlaced) +
+                 QStringLiteral(" marked files could not be put into ") + target;
+    // A download fails without a word of its own while the connection is
+    // down; a missing file has said so already.
+    if (fetchFailed > 0 && !files_.bRemoteFolderExists(QStringLiteral("/")))
+      why << QStringLiteral("the connection to the server is down, so ") + QString::number(fetchFailed) +
+                 QStringLiteral(" marked files could not be fetched");
+    msgBox(QString::number(arrived) + QStringLiteral(" files copied") +
+               (why.isEmpty() ? QString() : QStringLiteral(": ") + why.join(QStringLiteral(".  ")) + u'.'),
+           applicationTitle());
     if (arrived > 0) mnuViewTargetFolder_Click();
   });
 }
 
 void frmFileChangeHistory::mnuViewTargetFolder_Click() {
   runStep(where("mnuViewTargetFolder_Click"), [&] {
-    QDir().mkpath(targetFolder());
-    if (!openDocument(targetFolder())) throw RuntimeError(errnum::kFileNotFound);
+    const QString target = targetFolder();
+    if (const QString why = makeFolderPathSayingWhy(target); !why.isEmpty()) {
+      msgBox(QStringLiteral("The folder ") + target + QStringLiteral(" could not be made: ") + why + u'.');
+      return;
+    }
+    if (!openDocument(target))
+      msgBox(QStringLiteral("There is no program on this computer to show folders, so the folder was not "
+                            "opened.  The fetched files are in ") +
+             target);
   });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
+#include "platform/fso.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "platform/process.h"
@@ -16,83 +17,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QTextBlock>
 #include <algorithm>
 
 namespace vxa {
 namespace {
 
 constexpr int kStringType = 1;
-const QColor kChangedLineColour(255, 228, 181);
 
 ProcedureName where(const char* procedure) {
   return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmViewFileArchives"),
           QStringLiteral("(error):")};
 }
 
-QByteArray bytesOf(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw RuntimeError(errnum::kFileNotFound);
-  return file.readAll();
-}
-
-// The revision's bytes replace the working copy's in one step, so a failed
-// write leaves the old working copy whole.
-void copyOver(const QString& from, const QString& to) {
-  const QByteArray bytes = bytesOf(from);
-  QSaveFile out(to);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-    throw RuntimeError(errnum::kPathFileAccess);
-}
-
-QPlainTextEdit* sideOf(QWidget* parent, const char* name, const QString& path, const QSet<int>& changed,
-                       QList<int>& marked) {
-  auto* view = new QPlainTextEdit(parent);
-  view->setObjectName(QString::fromLatin1(name));
-  view->setAccessibleName(QFileInfo(path).fileName());
-  view->setReadOnly(true);
-  view->setLineWrapMode(QPlainTextEdit::NoWrap);
-  view->setPlainText(QString::fromLocal8Bit(bytesOf(path)));
-  QList<QTextEdit::ExtraSelection> marks;
-  marked = changed.values();
-  std::sort(marked.begin(), marked.end());
-  for (int line : marked) {
-    QTextEdit::ExtraSelection mark;
-    mark.cursor = QTextCursor(view->document()->findBlockByNumber(line));
-    mark.format.setBackground(kChangedLineColour);
-    mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-    marks << mark;
-  }
-  view->setExtraSelections(marks);
-  return view;
-}
-
-QStringList linesOf(const QString& path) {
-  QString text = QString::fromLocal8Bit(bytesOf(path));
-  text.remove(QLatin1Char('\r'));
-  QStringList lines = text.split(QLatin1Char('\n'));
-  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
-  return lines;
-}
+const QString kSharedRevisionTail = QStringLiteral(" (shared)");
 
 }  // namespace
-
-frmArchiveCompare::frmArchiveCompare(const QString& masterPath, const QString& archivedPath) {
-  setObjectName(QStringLiteral("frmArchiveCompare"));
-  setWindowTitle(QStringLiteral("Compare: ") + QFileInfo(masterPath).fileName());
-  setAccessibleName(windowTitle());
-  setAttribute(Qt::WA_DeleteOnClose);
-  const LineDiff diff = diffLines(linesOf(masterPath), linesOf(archivedPath));
-  auto* layout = new QHBoxLayout(this);
-  layout->addWidget(sideOf(this, "txtMaster", masterPath, diff.changedLeft, markedLeft_));
-  layout->addWidget(sideOf(this, "txtArchived", archivedPath, diff.changedRight, markedRight_));
-  resize(twipsToPixels(14000), twipsToPixels(8000));
-}
 
 frmViewFileArchives::frmViewFileArchives(ArchiveViewerHost& host, QWidget* parent)
     : QDialog(parent), host_(host) {
@@ -169,22 +110,29 @@ void frmViewFileArchives::LoadUpArchiveGrid() {
       msgBox(QStringLiteral("No archived files found in: ") + root);
       return;
     }
-    const QString folder = strArchiveFolderFor(strFilePath, root);
-    if (!QDir(folder).exists()) {
+    folders_ = archiveFoldersOf(strFilePath, root);
+    if (!QDir(folders_.own).exists() && folders_.shared.isEmpty()) {
       msgBox(QStringLiteral("No archives for the currently selected file were found"));
       return;
     }
-    QList<int> numbers = archivedRevisionNumbers(folder);
-    Quicksort(numbers, 0, static_cast<int>(numbers.size()) - 1);
     myGrid_->setRows(1);
-    // The newest revision holds what the working copy holds: it is not listed.
-    for (qsizetype i = numbers.size() - 2; i >= 0; --i) {
-      const QString path = QDir(folder).filePath(QString::number(numbers[i]));
-      const int row = myGrid_->addRow();
-      myGrid_->setText(row, QStringLiteral("Rev"), QString::number(numbers[i]));
-      myGrid_->setText(row, QStringLiteral("Path"), path);
-      myGrid_->setText(row, QStringLiteral("Date"), QLocale().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat));
-    }
+    auto addRows = [&](const QString& folder, bool newestListed, const QString& tail) {
+      QList<int> numbers = archivedRevisionNumbers(folder);
+      Quicksort(numbers, 0, static_cast<int>(numbers.size()) - 1);
+      for (qsizetype i = numbers.size() - (newestListed ? 1 : 2); i >= 0; --i) {
+        const QString path = QDir(folder).filePath(QString::number(numbers[i]));
+        const int row = myGrid_->addRow();
+        myGrid_->setText(row, QStringLiteral("Rev"), QString::number(numbers[i]) + tail);
+        myGrid_->setText(row, QStringLiteral("Path"), path);
+        myGrid_->setText(row, QStringLiteral("Date"),
+                         QLocale().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat));
+      }
+    };
+    // The newest own revision holds what the working copy holds: it is not
+    // listed. A shared folder of the older naming may hold other files'
+    // revisions too: each is listed, marked, after the own ones.
+    addRows(folders_.own, false, QString());
+    if (!folders_.shared.isEmpty()) addRows(folders_.shared, true, kSharedRevisionTail);
     if (myGrid_->rows() <= 1) {
       msgBox(QStringLiteral("No archives found for the currently loaded file"));
     } else {
@@ -212,7 +160,8 @@ void frmViewFileArchives::cmdCompareFiles_Click() {
     const QString tool =
         GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kPathToFileCompareToolValue, kStringType, QString()).toString();
     if (tool.isEmpty()) {
-      auto* compare = new frmArchiveCompare(strFilePath, archived);
+      // Owned by this window, so it takes input while this one is modal.
+      auto* compare = new frmArchiveCompare(strFilePath, archived, this);
       compare->show();
       return;
     }
@@ -238,7 +187,11 @@ bool frmViewFileArchives::reloadAndSave() {
     return false;
   }
   if (!host_.saveActiveEditor()) {
-    msgBox(QStringLiteral("The restored file could not be saved and uploaded."));
+    // The editor and the working copy hold the restored text, the server
+    // does not: that is a changed document, whatever stopped the upload.
+    host_.markActiveEditorChanged();
+    msgBox(QStringLiteral("The restored file was not uploaded.  Its text is in the editor, marked as changed, "
+                          "until it is saved."));
     return false;
   }
   return true;
@@ -250,10 +203,16 @@ void frmViewFileArchives::cmdRevertToPreviousVersion_Click() {
       msgBox(QStringLiteral("You must select an archived file to revert to"));
       return;
     }
-    if (msgBox(QStringLiteral("Overwite the current file with the selected archived version?"), Buttons::YesNo,
-               QStringLiteral("Confirm file restore")) != Answer::Yes)
-      return;
     const QString archived = myGrid_->text(myGrid_->row(), QStringLiteral("Path"));
+    const QString question = QStringLiteral("Overwite the current file with the selected archived version?");
+    const bool shared = !folders_.shared.isEmpty() && fso::parentFolderName(archived) == folders_.shared;
+    const QString sharedWarning =
+        QStringLiteral("Revision ") + fso::fileName(archived) + QStringLiteral(" lies in ") + folders_.shared +
+        QStringLiteral(", which files of this name in other folders shared before each file had archives of its "
+                       "own, so it may hold another file's text.  ");
+    if (msgBox(shared ? sharedWarning + question : question, Buttons::YesNo, QStringLiteral("Confirm file restore")) !=
+        Answer::Yes)
+      return;
     if (!QFileInfo(archived).isFile()) {
       msgBox(QStringLiteral("Error, could not find file: ") + archived);
       return;
@@ -262,9 +221,20 @@ void frmViewFileArchives::cmdRevertToPreviousVersion_Click() {
       msgBox(QStringLiteral("Error, could not find primary file: ") + strFilePath);
       return;
     }
+    // Only a whole saved file is restored: what a failed write left behind
+    // would otherwise replace the server's file.
+    const RevisionContent revision = readWholeRevision(archived);
+    if (!revision.problem.isEmpty()) {
+      msgBox(QStringLiteral("Revision ") + fso::fileName(archived) + QStringLiteral(" was not restored: ") +
+             revision.problem + QStringLiteral(", so it is not a whole saved file.  The working copy and the "
+                                               "server's file are unchanged."));
+      return;
+    }
     // Each step needs the one before it: an editor that was not reloaded
     // still holds the old text, which must not be uploaded as the restore.
-    if (!runStep(where("cmdRevertToPreviousVersion_Click"), [&] { copyOver(archived, strFilePath); })) return;
+    // The working copy is replaced whole or not at all.
+    if (!runStep(where("cmdRevertToPreviousVersion_Click"), [&] { fso::writeAllBytes(strFilePath, revision.bytes); }))
+      return;
     if (!reloadAndSave()) return;
     remembered_ = QDateTime::currentDateTime();
     close();

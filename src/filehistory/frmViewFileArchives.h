@@ -2,7 +2,10 @@
 // The archive viewer ("File Archives"): lists the saved revisions of the
 // active editor's file, compares one with the working copy side by side (or
 // in the user's own compare tool) and restores one through the ordinary save.
+#include "filehistory/FileCompareWindow.h"
 #include "remote/ServerFiles.h"
+
+#include "filehistory/FileArchive.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -29,6 +32,9 @@ public:
   // SaveFile with archiving for the active editor; false when not saved and
   // uploaded.
   virtual bool saveActiveEditor() = 0;
+  // Marks the active editor's document as changed (its tab shows it): it
+  // holds text the server has not got.
+  virtual void markActiveEditorChanged() = 0;
   // Whose mirror holds the working copy.
   virtual ServerFiles& files() = 0;
 };
@@ -58,27 +64,17 @@ private:
   void LoadUpArchiveGrid();
   // The current row's revision file; "" (after the message) when no row is.
   QString selectedRevision(const QString& noSelectionText) const;
-  // Reload then save, stopping at the first step that fails.
+  // Reload then save, stopping at the first step that fails; a restore
+  // that did not reach the server leaves the document marked as changed.
   bool reloadAndSave();
+  // The revision folders LoadUpArchiveGrid listed.
+  ArchiveFolders folders_;
 
   ArchiveViewerHost& host_;
   QDateTime remembered_;
   QLabel *lblMasterFilePath_, *lblMasterFileName_;
   QPushButton *cmdCompareFiles_, *cmdRevertToPreviousVersion_, *cmdExit_;
   Grid* myGrid_;
-};
-
-// The in-process compare: the working copy and the revision side by side,
-// changed lines marked.
-class frmArchiveCompare : public QWidget {
-public:
-  frmArchiveCompare(const QString& masterPath, const QString& archivedPath);
-  // 0-based lines marked on each side.
-  QList<int> markedLeft() const { return markedLeft_; }
-  QList<int> markedRight() const { return markedRight_; }
-
-private:
-  QList<int> markedLeft_, markedRight_;
 };
 
 }  // namespace vxa

@@ -3,6 +3,7 @@
 #include "editor/ActiveEditor.h"
 #include "editor/Editing.h"
 #include "editor/OpenFileLookup.h"
+#include "platform/codeeditor.h"
 
 #include <QMainWindow>
 
@@ -39,6 +40,10 @@ void EditingFileHistoryHost::setStatusPanel(int panel, const QString& text) {
 void EditingFileHistoryHost::relayout() { editing_.bench().relayout(); }
 void EditingFileHistoryHost::refreshStatusBar() { editing_.status().UpdateStatusBar(); }
 bool EditingFileHistoryHost::saveActiveEditor() { return editing_.saving().SaveFile(true); }
+void EditingFileHistoryHost::markActiveEditorChanged() {
+  if (CodeEditor* editor = editing_.activeEditor()) editor->setModified(true);
+  editing_.CheckSave();
+}
 ServerFiles& EditingFileHistoryHost::serverFiles() { return editing_.bench().files; }
 
 }  // namespace vxa

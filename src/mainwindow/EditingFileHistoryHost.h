@@ -27,6 +27,7 @@ public:
   void relayout() override;
   void refreshStatusBar() override;
   bool saveActiveEditor() override;
+  void markActiveEditorChanged() override;
   ServerFiles& serverFiles() override;
 
 private:

@@ -17,32 +17,18 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QWheelEvent>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <private/qguiapplication_p.h>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace vxa;
-
-TEST(LineDiffTest, MarksOnlyTheLinesOutsideTheCommonPart) {
-  struct Case {
-    QStringList left, right;
-    QList<int> changedLeft, changedRight;
-  };
-  const QList<Case> cases = {
-      {{"a", "b", "c"}, {"a", "b", "c"}, {}, {}},
-      {{"a", "b", "c"}, {"a", "X", "c"}, {1}, {1}},
-      {{"a", "c"}, {"a", "b", "c"}, {}, {1}},
-      {{"a", "b", "c", "d"}, {"b", "d", "e"}, {0, 2}, {2}},
-      {{}, {"x"}, {}, {0}},
-  };
-  for (const Case& c : cases) {
-    const LineDiff diff = diffLines(c.left, c.right);
-    QList<int> l = diff.changedLeft.values(), r = diff.changedRight.values();
-    std::sort(l.begin(), l.end());
-    std::sort(r.begin(), r.end());
-    EXPECT_EQ(l, c.changedLeft) << c.left.join(",").toStdString() << " | " << c.right.join(",").toStdString();
-    EXPECT_EQ(r, c.changedRight) << c.left.join(",").toStdString() << " | " << c.right.join(",").toStdString();
-  }
-}
 
 TEST(CompareToolArgumentsTest, WordsSplitFirstThenPathsSubstitutedWhole) {
   const QString master = "/w/my file's \"x\".vxa", archived = "/a/$(id)/3";
@@ -75,6 +61,7 @@ protected:
     DeleteRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kPathToFileCompareToolValue);
     DeleteRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kCompareToolCommandLineValue);
     QDir(QFileInfo(workingCopy_).path()).removeRecursively();
+    if (!otherCopy_.isEmpty()) QFile::remove(otherCopy_);
   }
   void save(const QByteArray& text) {
     QDir().mkpath(QFileInfo(workingCopy_).path());
@@ -100,18 +87,23 @@ protected:
     return reloadWorks_;
   }
   bool saveActiveEditor() override {
-    UpdateFileArchiveInfo(workingCopy_);
     ++saves;
+    if (!saveWorks_) return false;
+    UpdateFileArchiveInfo(workingCopy_);
     return true;
   }
+  void markActiveEditorChanged() override { ++markedChanged; }
   ServerFiles& files() override { return sftpServerFiles(); }
 
   QTemporaryDir scratch_;
   const QString serverPath_ = "/opt/quarnel/sombreline/share/tui/ArchiveViewer.vxa";
   QString workingCopy_;
+  QString otherCopy_;
   QStringList reloaded;
   int saves = 0;
+  int markedChanged = 0;
   bool reloadWorks_ = true;
+  bool saveWorks_ = true;
   test::ScopedScriptedInteraction seam_;
 };
 
@@ -135,6 +127,13 @@ TEST_F(ArchiveViewerTest, ListsOlderRevisionsNewestFirstAndComparesInProcess) {
   ASSERT_NE(compare, nullptr);
   EXPECT_EQ(compare->markedLeft(), (QList<int>{1, 3})) << "TWO and four";
   EXPECT_EQ(compare->markedRight(), (QList<int>{1})) << "two";
+  // Lined up: "four" stands opposite a filler.
+  EXPECT_EQ(compare->leftPane()->blockCount(), 4);
+  EXPECT_EQ(compare->rightPane()->blockCount(), 4);
+  EXPECT_EQ(compare->leftPane()->rowKind(3), ComparePane::Row::Changed);
+  EXPECT_EQ(compare->rightPane()->rowKind(3), ComparePane::Row::Filler);
+  EXPECT_EQ(compare->rightPane()->document()->findBlockByNumber(3).text(), "");
+  EXPECT_EQ(compare->leftPane()->rowKind(2), ComparePane::Row::Same);
   compare->close();
   EXPECT_EQ(seam_->messages(), QStringList{});
 }
@@ -241,4 +240,180 @@ TEST_F(ArchiveViewerTest, ClosingAnUntouchedWorkingCopyAsksNothing) {
   viewer.reject();
   EXPECT_EQ(seam_->messages(), QStringList{});
   EXPECT_EQ(saves, 0);
+}
+
+// The viewer is modal; the compare window it opens belongs to it, so the
+// window system's close box and the mouse wheel reach it.
+TEST_F(ArchiveViewerTest, CompareWindowScrollsAndClosesWhileTheViewerIsModal) {
+  QByteArray longText, longerText;
+  for (int i = 0; i < 400; ++i) longText += "line " + QByteArray::number(i) + "\n";
+  longerText = "inserted\n" + longText;
+  save(longText);
+  save(longerText);
+  frmViewFileArchives viewer(host());
+  viewer.strFilePath = serverPath_;
+  viewer.Form_Load();
+  viewer.setWindowModality(Qt::ApplicationModal);
+  viewer.show();
+  viewer.cmdCompareFiles_Click();  // the working copy against revision 4
+  QPointer<frmArchiveCompare> compare;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* c = dynamic_cast<frmArchiveCompare*>(w)) compare = c;
+  ASSERT_TRUE(compare);
+  compare->show();
+  ASSERT_NE(compare->windowHandle(), nullptr) << compare->isVisible() << compare->isWindow() << compare->parentWidget();
+  EXPECT_FALSE(QGuiApplicationPrivate::instance()->isWindowBlocked(compare->windowHandle()));
+  EXPECT_EQ(compare->markedLeft(), QList<int>{0});
+  EXPECT_EQ(compare->rightPane()->rowKind(0), ComparePane::Row::Filler);
+
+  QWidget* leftView = compare->leftPane()->viewport();
+  const QPoint inside = leftView->rect().center();
+  QWheelEvent wheel(inside, leftView->mapToGlobal(inside), QPoint(), QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(leftView, &wheel);
+  const int scrolled = compare->leftPane()->verticalScrollBar()->value();
+  EXPECT_GT(scrolled, 0);
+  EXPECT_EQ(compare->rightPane()->verticalScrollBar()->value(), scrolled) << "the rows stay side by side";
+
+  QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(compare->windowHandle());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(!compare || !compare->isVisible()) << "the close box closed it";
+  EXPECT_TRUE(viewer.isVisible());
+  viewer.reject();
+}
+
+// A restore the server did not take (the user kept the server's version at
+// the "changed on the server" question, or the upload failed) leaves the
+// restored text in the editor as a changed document.
+TEST_F(ArchiveViewerTest, RevertTheServerDidNotTakeLeavesTheDocumentChanged) {
+  saveWorks_ = false;
+  frmViewFileArchives viewer(host());
+  viewer.strFilePath = serverPath_;
+  viewer.Form_Load();
+  viewer.myGrid()->select(2, 1);  // revision 1
+  seam_->answerMessage(Answer::Yes, "Overwite the current file with the selected archived version?");
+  seam_->answerMessage(Answer::OK, "The restored file was not uploaded.  Its text is in the editor, marked as changed, "
+                                   "until it is saved.");
+  viewer.cmdRevertToPreviousVersion_Click();
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(markedChanged, 1);
+  EXPECT_EQ(read(workingCopy_), "one\ntwo\nthree\n");
+}
+
+// What a failed write of the older archive left (an empty revision) or a
+// revision that cannot be read is never restored, so never uploaded.
+TEST_F(ArchiveViewerTest, RevertRestoresOnlyAWholeRevision) {
+  const QString folder = strArchiveFolderFor(workingCopy_, strArchiveRoot());
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> spoil;
+    QString problem;
+  } cases[] = {
+      {"an empty revision",
+       [](const QString& path) { QFile(path).resize(0); },
+       " is empty (0 bytes), as a revision whose write failed is left"},
+      {"a revision that cannot be read",
+       [](const QString& path) {
+         QFile::remove(path);
+         QDir().mkpath(path + "/x");
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seam_->clear();
+    saves = 0;
+    reloaded.clear();
+    const QByteArray before = read(workingCopy_);
+    frmViewFileArchives viewer(host());
+    viewer.strFilePath = serverPath_;
+    viewer.Form_Load();
+    const QString rev = viewer.myGrid()->text(1, "Rev");
+    const QString revision = viewer.myGrid()->text(1, "Path");
+    c.spoil(revision);
+    seam_->answerMessage(Answer::Yes, "Overwite the current file with the selected archived version?");
+    if (c.problem.isEmpty())
+      seam_->answerMessageThat(Answer::OK, testing::StartsWith(("Error, could not find file: " + revision).toStdString()));
+    else
+      seam_->answerMessage(Answer::OK, "Revision " + rev + " was not restored: " + revision + c.problem +
+                                           ", so it is not a whole saved file.  The working copy and the server's "
+                                           "file are unchanged.");
+    viewer.cmdRevertToPreviousVersion_Click();
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(reloaded, QStringList{});
+    EXPECT_EQ(read(workingCopy_), before);
+    QDir(revision).removeRecursively();
+    QFile::remove(revision);
+    save(QByteArray("saved after ") + c.name);
+  }
+}
+
+// Revisions still in a folder of the older naming that another working copy
+// of this name may have filled are listed after the own ones, marked, and a
+// revert to one says whose it may be.
+TEST_F(ArchiveViewerTest, SharedOlderRevisionsAreListedMarkedAndAskedAbout) {
+  otherCopy_ = QFileInfo(workingCopy_).path().replace(QRegularExpression("/([^/]*)$"), "_\\1") + "/" +
+               QFileInfo(workingCopy_).fileName();
+  QDir().mkpath(QFileInfo(otherCopy_).path());
+  QFile other(otherCopy_);
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("the other file\n");
+  other.close();
+  const QString root = strArchiveRoot();
+  const QString shared = sharedArchiveFolderFor(workingCopy_, root);
+  ASSERT_EQ(shared, sharedArchiveFolderFor(otherCopy_, root));
+  QDir().mkpath(shared);
+  for (const char* name : {"1", "2"}) {
+    QFile f(shared + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("shared ") + name + "\n");
+  }
+
+  frmViewFileArchives viewer(host());
+  viewer.strFilePath = serverPath_;
+  viewer.Form_Load();
+  QStringList revs;
+  for (int row = 1; row < viewer.myGrid()->rows(); ++row) revs << viewer.myGrid()->text(row, "Rev");
+  EXPECT_EQ(revs, (QStringList{"2", "1", "2 (shared)", "1 (shared)"}));
+
+  viewer.myGrid()->select(4, 1);
+  seam_->answerMessage(Answer::Yes, "Revision 1 lies in " + shared +
+                                        ", which files of this name in other folders shared before each file had "
+                                        "archives of its own, so it may hold another file's text.  Overwite the "
+                                        "current file with the selected archived version?");
+  viewer.cmdRevertToPreviousVersion_Click();
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  EXPECT_EQ(read(workingCopy_), "shared 1\n");
+  EXPECT_EQ(saves, 1);
+  QDir(QFileInfo(otherCopy_).path()).removeRecursively();
+}
+
+// Two working copies whose folders differ only in "_" against "/" (they
+// shared one archive folder before): each viewer lists and restores its
+// own file's revisions only.
+TEST_F(ArchiveViewerTest, SameNamedFilesOfLookAlikeFoldersKeepTheirOwnRevisions) {
+  otherCopy_ = QFileInfo(workingCopy_).path().replace(QRegularExpression("/([^/]*)$"), "_\\1") + "/" +
+               QFileInfo(workingCopy_).fileName();
+  QDir().mkpath(QFileInfo(otherCopy_).path());
+  for (const QByteArray& text : {QByteArray("other 1\n"), QByteArray("other 2\n")}) {
+    QFile other(otherCopy_);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(text);
+    other.close();
+    UpdateFileArchiveInfo(otherCopy_);
+  }
+  frmViewFileArchives viewer(host());
+  viewer.strFilePath = serverPath_;
+  viewer.Form_Load();
+  QStringList revs;
+  for (int row = 1; row < viewer.myGrid()->rows(); ++row) revs << viewer.myGrid()->text(row, "Rev");
+  EXPECT_EQ(revs, (QStringList{"2", "1"}));
+  viewer.myGrid()->select(2, 1);
+  seam_->answerMessage(Answer::Yes, "Overwite the current file with the selected archived version?");
+  viewer.cmdRevertToPreviousVersion_Click();
+  EXPECT_EQ(read(workingCopy_), "one\ntwo\nthree\n");
+  EXPECT_EQ(read(strArchiveFolderFor(otherCopy_, strArchiveRoot()) + "/2"), "other 2\n");
+  QDir(QFileInfo(otherCopy_).path()).removeRecursively();
 }

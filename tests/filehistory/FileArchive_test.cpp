@@ -9,8 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
+#include <csignal>
+#include <functional>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace vxa;
 
@@ -59,28 +64,50 @@ protected:
   test::ScopedScriptedInteraction seam_;
 };
 
-TEST_F(FileArchiveTest, RevisionFolderIsTwoLevelsBelowTheRootWhateverThePath) {
+TEST_F(FileArchiveTest, RevisionFolderIsTwoLevelsBelowTheRootAndOwnToEachPath) {
   const QString root = "/arch/";
   struct Case {
     QString workingCopy, folder;
   } cases[] = {
-      {"/w/LocalRoot/opt/app/main.ps", "/arch/_w_LocalRoot_opt_app/main.ps"},
-      {"/w/LocalRoot/opt/app/Main.vxa", "/arch/_w_LocalRoot_opt_app/Main.vxa"},
-      {"/w/LocalRoot/opt/other/main.ps", "/arch/_w_LocalRoot_opt_other/main.ps"},
-      {"/main.ps", "/arch/_/main.ps"},
-      {"/w/./x//main.ps", "/arch/_w_x/main.ps"},
-      {"/w/x/../../../../etc/passwd", "/arch/_etc/passwd"},
-      {"/w/x/..", "/arch/_/w"},
-      {"/w/C:/main.ps", "/arch/_w_C/main.ps"},
-      {"/w/a b/..hidden", "/arch/_w_a b/..hidden"},
+      {"/w/LocalRoot/opt/app/main.ps", "/arch/w_LocalRoot_opt_app/main.ps"},
+      {"/w/LocalRoot/opt/app/Main.vxa", "/arch/w_LocalRoot_opt_app/Main.vxa"},
+      {"/w/LocalRoot/opt/other/main.ps", "/arch/w_LocalRoot_opt_other/main.ps"},
+      {"/main.ps", "/arch/%2F/main.ps"},
+      {"/w/./x//main.ps", "/arch/w_x/main.ps"},
+      {"/w/x/../../../../etc/passwd", "/arch/etc/passwd"},
+      {"/w/x/..", "/arch/%2F/w"},
+      {"/w/C:/main.ps", "/arch/w_C%3A/main.ps"},
+      {"/w/a b/..hidden", "/arch/w_a b/..hidden"},
+      // Each of these shared one folder under the older naming.
+      {"/w/a_b/X.vxa", "/arch/w_a%5Fb/X.vxa"},
+      {"/w/a/b/X.vxa", "/arch/w_a_b/X.vxa"},
+      {"/w/a/_b/X.vxa", "/arch/w_a_%5Fb/X.vxa"},
+      {"/w/a_/b/X.vxa", "/arch/w_a%5F_b/X.vxa"},
+      {"/w/ab:/X.vxa", "/arch/w_ab%3A/X.vxa"},
+      {"/w/a%5Fb/X.vxa", "/arch/w_a%255Fb/X.vxa"},
+      {"/w/Grüße/X.vxa", "/arch/w_Grüße/X.vxa"},
   };
   for (const Case& c : cases) EXPECT_EQ(strArchiveFolderFor(c.workingCopy, root), c.folder) << c.workingCopy.toStdString();
 
-  const QString relative = strArchiveFolderFor("sub/../file.txt", root);
-  EXPECT_EQ(relative, root + QDir::cleanPath(QDir::currentPath()).replace('/', '_') + "/file.txt");
+  EXPECT_EQ(strArchiveFolderFor("sub/../file.txt", root), strArchiveFolderFor(QDir::currentPath() + "/file.txt", root));
 
   for (const QString& noFile : {QString(), QStringLiteral("/"), QStringLiteral("/.."), QStringLiteral("/w/../..")})
     EXPECT_THROW(strArchiveFolderFor(noFile, root), RuntimeError) << noFile.toStdString();
+
+  // A parent too long for one folder name gets a shortened name and a
+  // digest of the whole path: still one per path, and one the file system takes.
+  const QString deep = "/w/" + QString(60, u'd') + "/" + QString(60, u'_') + "/" + QString(60, u'ü') + "/";
+  QSet<QString> names;
+  for (const QString& tail : {"a/X.vxa", "b/X.vxa", "a_/X.vxa"}) {
+    const QString folder = strArchiveFolderFor(deep + tail, root);
+    const QString name = folder.section(u'/', 2, 2);
+    EXPECT_LE(name.toUtf8().size(), 255) << name.toStdString();
+    EXPECT_TRUE(name.contains("%~")) << name.toStdString();
+    EXPECT_TRUE(folder.endsWith("/X.vxa"));
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), 3);
+  writeFile(strArchiveFolderFor(scratch_.filePath(deep.mid(1) + "a/X.vxa"), root_) + "/1", "made");
 }
 
 TEST_F(FileArchiveTest, ArchiveRootFromTheSettingOrBesideTheProgram) {
@@ -187,24 +214,167 @@ TEST_F(FileArchiveTest, LimitOutsideSixteenBitsIsReportedAndTheDefaultKept) {
   EXPECT_EQ(folderContents(revisionFolder()).value("50"), QByteArray("saved text\r\n"));
 }
 
-TEST_F(FileArchiveTest, FailedCopyRemovesNoOldRevision) {
-  setSetting(kMaxArchivedFilesValue, 4, 3);
-  for (int i = 1; i <= 3; ++i) writeFile(revisionFolder() + "/" + QString::number(i), QByteArray::number(i));
-  QDir().mkpath(revisionFolder() + "/4");  // the new revision's name is taken by a folder
-  seam_->answerMessage(
-      Answer::OK,
-      QStringLiteral("(error):75 (Path/File access error) in procedure UpdateFileArchiveInfo of Module Module1"));
-  UpdateFileArchiveInfo(workingCopy_);
-  EXPECT_EQ(folderContents(revisionFolder()),
-            (QMap<QString, QByteArray>{{"1", "1"}, {"2", "2"}, {"3", "3"}}));
+// Every way the archive folder can fail names the folder and why, says that
+// the file itself was saved, and leaves the revisions as they were.
+TEST_F(FileArchiveTest, FolderProblemsNameTheFolderAndLeaveTheRevisionsAlone) {
+  const QString tail = ".  The file itself was saved, and it goes to the server as usual.";
+  const QString head = "No revision of " + workingCopy_ + " was kept: ";
+  const QString folder = revisionFolder();
+  const QString source = QFileInfo(folder).path();
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    QString message;
+  } cases[] = {
+      {"the root's parent is missing",
+       [&] { setSetting(kPathToArchivesValue, 1, scratch_.filePath("no/such/parent")); },
+       head + "the archive folder " + scratch_.filePath("no/such/parent") + " could not be made: its parent folder " +
+           scratch_.filePath("no/such") + " does not exist" + tail},
+      {"a file in place of the root",
+       [&] { writeFile(scratch_.filePath("archives"), "a file"); },
+       head + "the archive folder " + scratch_.filePath("archives") + " could not be made: " +
+           scratch_.filePath("archives") + " is a file, not a folder" + tail},
+      {"a file in place of the source folder",
+       [&] { writeFile(source, "a file"); },
+       head + "the archive folder " + source + " could not be made: " + source + " is a file, not a folder" + tail},
+      {"a file in place of the revision folder",
+       [&] { writeFile(folder, "a file"); },
+       head + "the archive folder " + folder + " could not be made: " + folder + " is a file, not a folder" + tail},
+      {"the next revision's name taken by a folder",
+       [&] {
+         for (int i = 1; i <= 3; ++i) writeFile(folder + "/" + QString::number(i), QByteArray::number(i));
+         QDir().mkpath(folder + "/4");
+       },
+       head + "it could not be written into the archive folder " + folder + ": " + folder +
+           "/4 is in the way and is no revision" + tail},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(root_).removeRecursively();
+    QFile::remove(scratch_.filePath("archives"));
+    setSetting(kPathToArchivesValue, 1, root_);
+    setSetting(kMaxArchivedFilesValue, 4, 3);
+    c.arrange();
+    const QMap<QString, QByteArray> before = folderContents(folder);
+    seam_->answerMessage(Answer::OK, c.message);
+    UpdateFileArchiveInfo(workingCopy_);
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    EXPECT_EQ(folderContents(folder), before);
+  }
+  EXPECT_FALSE(QFileInfo::exists(scratch_.filePath("no")));
 }
 
-TEST_F(FileArchiveTest, RootThatCannotBeCreatedGivesOneMessageAndNoRevision) {
-  setSetting(kPathToArchivesValue, 1, scratch_.filePath("no/such/parent"));
-  seam_->answerMessage(Answer::OK,
-                       QStringLiteral("(error):76 (Path not found) in procedure UpdateFileArchiveInfo of Module Module1"));
+// Pruning stops at the first step that fails and says so; the revision
+// just written stays.
+TEST_F(FileArchiveTest, PruningThatFailsKeepsTheNewRevisionAndSaysWhere) {
+  setSetting(kMaxArchivedFilesValue, 4, 3);
+  for (int i = 2; i <= 4; ++i) writeFile(revisionFolder() + "/" + QString::number(i), QByteArray::number(i));
+  QDir().mkpath(revisionFolder() + "/1");  // in the way of the first renumbering
+  seam_->answerMessage(Answer::OK, "The revision of " + workingCopy_ +
+                                       " was kept, but the older revisions in the archive folder " + revisionFolder() +
+                                       " could not all be removed and renumbered: File already exists.");
   UpdateFileArchiveInfo(workingCopy_);
-  EXPECT_FALSE(QFileInfo::exists(scratch_.filePath("no")));
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  EXPECT_EQ(folderContents(revisionFolder()),
+            (QMap<QString, QByteArray>{{"3", "3"}, {"4", "4"}, {"5", "saved text\r\n"}}));
+}
+
+// A write that fails part way (the disk full, here a file-size limit)
+// leaves no revision at all, not a part of one, and names the folder.
+TEST_F(FileArchiveTest, RevisionIsWrittenWholeOrNotAtAll) {
+  writeFile(revisionFolder() + "/1", "first");
+  writeFile(workingCopy_, QByteArray(256 * 1024, 'x'));
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  seam_->answerMessageThat(
+      Answer::OK, testing::AllOf(testing::StartsWith("No revision of " + workingCopy_.toStdString() +
+                                                     " was kept: it could not be written into the archive folder " +
+                                                     revisionFolder().toStdString() + ": "),
+                                 testing::EndsWith(".  The file itself was saved, and it goes to the server as usual.")));
+  UpdateFileArchiveInfo(workingCopy_);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  EXPECT_EQ(QDir(revisionFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"1"})
+      << "no part of a revision and no temporary file is left";
+
+  // With room again the same save keeps its revision.
+  UpdateFileArchiveInfo(workingCopy_);
+  EXPECT_EQ(folderContents(revisionFolder()).value("2").size(), 256 * 1024);
+}
+
+TEST_F(FileArchiveTest, WholeRevisionsAreReadAndOthersRefusedWithTheirReason) {
+  writeFile(scratch_.filePath("whole"), "text\n");
+  writeFile(scratch_.filePath("empty"), "");
+  QDir().mkpath(scratch_.filePath("folder"));
+  EXPECT_EQ(readWholeRevision(scratch_.filePath("whole")).bytes, "text\n");
+  EXPECT_EQ(readWholeRevision(scratch_.filePath("whole")).problem, "");
+  EXPECT_EQ(readWholeRevision(scratch_.filePath("empty")).problem,
+            scratch_.filePath("empty") + " is empty (0 bytes), as a revision whose write failed is left");
+  for (const char* unreadable : {"missing", "folder"}) {
+    const RevisionContent content = readWholeRevision(scratch_.filePath(unreadable));
+    EXPECT_TRUE(content.problem.startsWith(scratch_.filePath(unreadable) + " cannot be read: ")) << unreadable;
+    EXPECT_TRUE(content.bytes.isEmpty());
+  }
+}
+
+// Revisions kept under the older, shared folder names stay reachable: a
+// shared folder that only this working copy can have filled becomes its
+// own; one that another working copy of that name may have filled stays
+// where it is, named as shared.
+TEST_F(FileArchiveTest, OlderSharedFoldersAreTakenOverOnlyWhenNoOtherFileCanOwnThem) {
+  const QString mine = scratch_.filePath("LocalRoot/opt/a/b/X.vxa");
+  const QString other = scratch_.filePath("LocalRoot/opt/a_b/X.vxa");
+  auto sharedOf = [&](const QString& path) { return sharedArchiveFolderFor(path, root_); };
+  auto ownOf = [&](const QString& path) { return strArchiveFolderFor(path, root_); };
+  ASSERT_EQ(sharedOf(mine), sharedOf(other));
+  ASSERT_NE(ownOf(mine), ownOf(other));
+
+  struct Case {
+    const char* name;
+    bool otherExists;      // a working copy of another folder maps to the same shared folder
+    bool ownHasRevisions;  // the own folder was started already
+    bool takenOver;
+  } cases[] = {
+      {"only this file can own it", false, false, true},
+      {"another file may own it", true, false, false},
+      {"the own folder was started already", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(root_).removeRecursively();
+    QDir(scratch_.filePath("LocalRoot")).removeRecursively();
+    writeFile(mine, "saved now");
+    if (c.otherExists) writeFile(other, "the other file");
+    writeFile(sharedOf(mine) + "/1", "old 1");
+    writeFile(sharedOf(mine) + "/2", "old 2");
+    if (c.ownHasRevisions) writeFile(ownOf(mine) + "/1", "own 1");
+
+    UpdateFileArchiveInfo(mine);
+    const ArchiveFolders folders = archiveFoldersOf(mine, root_);
+    EXPECT_EQ(folders.own, ownOf(mine));
+    if (c.takenOver) {
+      EXPECT_EQ(folders.shared, "");
+      EXPECT_FALSE(QFileInfo::exists(QFileInfo(sharedOf(mine)).path())) << "the emptied shared folder goes";
+      EXPECT_EQ(folderContents(ownOf(mine)),
+                (QMap<QString, QByteArray>{{"1", "old 1"}, {"2", "old 2"}, {"3", "saved now"}}));
+    } else {
+      EXPECT_EQ(folders.shared, sharedOf(mine));
+      EXPECT_EQ(folderContents(sharedOf(mine)), (QMap<QString, QByteArray>{{"1", "old 1"}, {"2", "old 2"}}));
+      EXPECT_EQ(folderContents(ownOf(mine)).value(c.ownHasRevisions ? "2" : "1"), "saved now");
+    }
+    // The other file's own revisions never mix with these.
+    if (c.otherExists) {
+      UpdateFileArchiveInfo(other);
+      EXPECT_EQ(folderContents(ownOf(other)), (QMap<QString, QByteArray>{{"1", "the other file"}}));
+    }
+  }
+  EXPECT_EQ(seam_->messages(), QStringList());
 }
 
 TEST(Quicksort, SortsTheGivenStretchInPlace) {

@@ -109,3 +109,104 @@ TEST_F(FileChangeHistoryTest, FailedDeleteIsReportedNotRetried) {
                                  testing::EndsWith(") in procedure mnuClearAllHistory_Click of Form frmFileChangeHistory")));
   window.mnuClearAllHistory_Click();
 }
+
+namespace {
+
+// The server as it is while the connection is down: every download fails
+// without a word of its own, as the SFTP service's do.
+struct DownServerFiles : test::LocalServerFiles {
+  using LocalServerFiles::LocalServerFiles;
+  bool myCopyFileRemoteToLocal(const QString&, const QString&, bool, bool) override { return false; }
+  bool bRemoteFolderExists(const QString&) override { return false; }
+};
+
+// A desktop with no program to show folders.
+struct NoFolderViewer : test::RecordingStarter {
+  bool openDocument(const QString& path) override {
+    opened << path;
+    return false;
+  }
+};
+
+}  // namespace
+
+// Why a fetch brought fewer files than were marked is said once, in the
+// count's own message, naming what is in the way.
+TEST_F(FileChangeHistoryTest, FetchSaysOnceWhyMarkedFilesDidNotArrive) {
+  auto openings = std::make_shared<test::RecordingStarter>();
+  auto previous = setProcessStarter(openings);
+  const QString server = scratch_.filePath("server");
+  const QString target = frmFileChangeHistory::targetFolder();
+  struct Case {
+    const char* name;
+    bool serverDown;
+    std::function<void()> arrange;
+    QString message;
+    int opened;
+  } cases[] = {
+      {"the server is down", true, [] {},
+       "0 files copied: the connection to the server is down, so 3 marked files could not be fetched.", 0},
+      {"a file in place of the target folder", false, [&] { test::writeTextFile(target, "in the way"); },
+       "0 files copied: " + target + " is a file, not a folder, so 3 marked files could not be put into " + target +
+           ".",
+       0},
+      {"a file in place of a folder below it", false, [&] { test::writeTextFile(target + "/opt/tui/b", "in the way"); },
+       "1 files copied: " + target + "/opt/tui/b is a file, not a folder, so 2 marked files could not be put into " +
+           target + ".",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(target).removeRecursively();
+    QFile::remove(target);
+    openings->opened.clear();
+    seam_->clear();
+    c.arrange();
+    DownServerFiles down(server);
+    test::LocalServerFiles up(server);
+    test::writeTextFile(server + "/opt/tui/a/Main.vxa", "a\n");
+    test::writeTextFile(server + "/opt/tui/b/Main.vxa", "b\n");
+    test::writeTextFile(server + "/opt/tui/b/Orders.vxa", "o\n");
+    frmFileChangeHistory window(c.serverDown ? static_cast<ServerFiles*>(&down) : &up);
+    window.cmdSelectAll_Click();
+    seam_->answerMessage(Answer::OK, c.message);
+    window.mnuCopySelected_Click();
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    EXPECT_EQ(seam_->messages().size(), 1) << "said once";
+    EXPECT_EQ(openings->opened.size(), c.opened);
+  }
+  QFile::remove(target);
+  setProcessStarter(previous);
+}
+
+TEST_F(FileChangeHistoryTest, NoProgramToShowFoldersIsSaidWithTheFolder) {
+  auto openings = std::make_shared<NoFolderViewer>();
+  auto previous = setProcessStarter(openings);
+  const QString server = scratch_.filePath("server");
+  test::LocalServerFiles files(server);
+  test::writeTextFile(server + "/opt/tui/b/Orders.vxa", "o\n");
+  frmFileChangeHistory window(&files);
+  window.toggleMark(1);
+  const QString noViewer = "There is no program on this computer to show folders, so the folder was not opened.  "
+                           "The fetched files are in " +
+                           frmFileChangeHistory::targetFolder();
+  seam_->answerMessage(Answer::OK, "1 files copied");
+  seam_->answerMessage(Answer::OK, noViewer);
+  window.mnuCopySelected_Click();
+  seam_->answerMessage(Answer::OK, noViewer);
+  window.mnuViewTargetFolder_Click();
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  EXPECT_EQ(openings->opened.size(), 2);
+  EXPECT_EQ(test::textOf(frmFileChangeHistory::targetFolder() + "/opt/tui/b/Orders.vxa"), "o\n");
+
+  // A file in place of the folder is named, and nothing is opened.
+  const QString target = frmFileChangeHistory::targetFolder();
+  QDir(target).removeRecursively();
+  test::writeTextFile(target, "in the way");
+  seam_->answerMessage(Answer::OK, "The folder " + target + " could not be made: " + target + " is a file, not a folder.");
+  window.mnuViewTargetFolder_Click();
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  EXPECT_EQ(openings->opened.size(), 2);
+  QFile::remove(target);
+  setProcessStarter(previous);
+}

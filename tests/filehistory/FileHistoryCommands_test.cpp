@@ -61,6 +61,9 @@ public:
     panels[2] = activeFilePath();
   }
   bool saveActiveEditor() override { return true; }
+  void markActiveEditorChanged() override {
+    if (editor) editor->setModified(true);
+  }
   ServerFiles& serverFiles() override { return files; }
 
   QTemporaryDir serverRoot;
