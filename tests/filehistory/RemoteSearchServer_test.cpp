@@ -85,7 +85,8 @@ protected:
   QString installSlowGrep() {
     write("slowbin/grep",
           "#!/bin/sh\n"
-          "readlink /proc/$$/fd/1 >> \"$(dirname \"$0\")/runs\"\n"
+          "out=$(readlink /proc/$$/fd/1)\n"
+          "echo \"$out\" >> \"$(dirname \"$0\")/runs\"\n"
           "exec sleep 600\n");
     QFile::setPermissions(root + "/slowbin/grep", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                       QFile::ReadOther | QFile::ExeOther);
@@ -265,7 +266,6 @@ TEST_F(RemoteSearchTest, ExitCloseBoxAndASecondSearchBeforeAndAfterTheAnswer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    connectAsUser();
     seam->clear();
     QFile::remove(root + "/slowbin/runs");
     const QString runs = c.beforeAnswer ? installSlowGrep() : QString();
@@ -346,7 +346,10 @@ TEST_F(RemoteSearchTest, TheOutputFileGoesWhenTheSessionEndsMidSearch) {
       return !output.isEmpty();
     };
     if (grepRunning) {
-      ASSERT_TRUE(test::waitFor([&] { return outputThere() && linesOf(root + "/slowbin/runs").contains(output); }));
+      ASSERT_TRUE(test::waitFor([&] {
+        saidSoFar();
+        return outputThere() && linesOf(root + "/slowbin/runs").contains(output);
+      })) << said.toStdString() << "|" << linesOf(root + "/slowbin/runs").join(",").toStdString() << "|" << output.toStdString();
     } else {
       ASSERT_TRUE(test::waitFor([&] { return saidSoFar().endsWith("VXAStudioSearchDone]# "); }));
       ASSERT_TRUE(outputThere());
@@ -385,7 +388,8 @@ TEST_F(RemoteSearchTest, WindowRowsForOddNamesAndTextsAndNoneAfterARefusal) {
   ASSERT_EQ(grid.rows(), 2);
   EXPECT_EQ(grid.text(1, "Path"), folder + "/tab.vxa");
 
-  seam->answerMessage(Answer::OK, test::controlCharacterRefusal("a^Ab"));
+  seam->answerMessage(Answer::OK, "Error 5 (" + test::controlCharacterRefusal("a^Ab") +
+                                      ") in procedure cmdSearch_Click of Form frmSearchFiles");
   window.txtSearchString()->setCurrentText("a\x01" "b");
   window.cmdSearch_Click();
   EXPECT_TRUE(seam->allAnswersUsed());
