@@ -8,6 +8,7 @@
 #include "platform/interaction.h"
 #include "platform/sshclient.h"
 #include "remote/CompileRun.h"
+#include "remote/RemoteJob.h"
 #include "remote/ServerFiles.h"
 #include "remote/ServerShell.h"
 #include "remote/ShellQuote.h"
@@ -257,6 +258,8 @@ TEST_F(RemoteSearchTest, ExitCloseBoxAndASecondSearchBeforeAndAfterTheAnswer) {
          emit w.txtSearchString()->lineEdit()->returnPressed();
          EXPECT_FALSE(w.cmdSearch()->isVisible());
          EXPECT_TRUE(w.cmdStop()->isVisible());
+         // Nothing else types into the shell the search holds.
+         EXPECT_TRUE(RemoteJob("compiling /x.vxa").refused());
          w.cmdStop()->click();
        },
        true},
