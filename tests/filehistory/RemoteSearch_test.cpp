@@ -141,7 +141,8 @@ TEST(RemoteSearchCommand, FindsEveryCaseOfEveryLetterAndPassesOverWhatIsNoFile) 
         "menu\ttab\n"
         "temp 5\xe2\x84\xaa\n"                                   // 5 and the Kelvin sign
         "-x '\"$(touch RAN)`id`; found\r\n"
-        "\xcf\x83\xce\xaf\xcf\x83\xcf\x85\xcf\x86\xce\xbf\xcf\x82 regex .* here\n");  // σίσυφος
+        "\xcf\x83\xce\xaf\xcf\x83\xcf\x85\xcf\x86\xce\xbf\xcf\x82 regex .* here\n"  // σίσυφος
+        "dir C:\\tmp\\[x]^{2}$ (a|b)+?\n");
   write("new\nline.vxa", "\xc3\xa4rger\n");
   write("sub/Deep.VXA", "ARGER, \xc3\xa4RGER\n");
   write("bin.vxa", QByteArray("\xc3\xa4rger\0binary\n", 14));
@@ -162,6 +163,7 @@ TEST(RemoteSearchCommand, FindsEveryCaseOfEveryLetterAndPassesOverWhatIsNoFile) 
       {"5k", {"a.vxa:3", "link.vxa:3"}},
       {"-x '\"$(touch RAN)`id`;", {"a.vxa:4", "link.vxa:4"}},
       {QString::fromUtf8("ΣΊΣΥΦΟΣ REGEX .*"), {"a.vxa:5", "link.vxa:5"}},
+      {"c:\\TMP\\[X]^{2}$ (A|B)+?", {"a.vxa:6", "link.vxa:6"}},
       {"e.*", {}},
       {"nowhere", {}},
   };
