@@ -165,8 +165,10 @@ QString remoteSearchCommand(const RemoteSearchRequest& request, const QString& o
        << QStringLiteral("\"{}\" \"+\" > \"$out\"");
   const QStringList script{
       QStringLiteral("out=$(mktemp ") + shellQuote(outputTemplate) + QStringLiteral(") || exit 1"),
-      // However the script ends, its output goes with it.
-      QStringLiteral("trap 'rm -f \"$out\"' EXIT"),
+      // However the script ends, its output goes with it; rm is shielded
+      // from a second hangup or interrupt (the shell resends one to its
+      // jobs when the session ends), which would end it before its work.
+      QStringLiteral("trap 'trap \"\" HUP INT TERM; rm -f \"$out\"' EXIT"),
       QStringLiteral("trap 'exit 129' HUP"),
       QStringLiteral("trap 'exit 130' INT"),
       QStringLiteral("trap 'exit 143' TERM"),
