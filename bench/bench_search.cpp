@@ -4,9 +4,10 @@
 //
 //   testserver/with-server build/bench/bench_search [--rounds=N]
 //
-// - remote_search/ide: SearchFiles, which runs find with fgrep through the
-//   shell window's command runner into an output file, fetches that file
-//   over SFTP, reads the hits and removes the file;
+// - remote_search/ide: SearchFiles, which runs find with grep (every letter
+//   in any case) through the shell window's command runner into an output
+//   file, fetches that file over SFTP, reads the hits and lets the command
+//   go, which removes the file;
 // - remote_search/openssh_shell: `find … -print0 | xargs -0 grep -FniH -e
 //   TEXT` typed into OpenSSH's `ssh host sh`, a fresh process on a
 //   connection of its own, timed from the command to the end of its output
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
       {"remote_search/ide",
        [&] {
          qsizetype hits = 0;
-         const double seconds = bench::timed([&] { hits = vxa::SearchFiles(vxa::sftpServerFiles(), request).size(); });
+         const double seconds = bench::timed([&] { hits = vxa::SearchFiles(vxa::sftpServerFiles(), request).hits.size(); });
          return hits == expectedHits ? seconds : -1;
        },
        {}},

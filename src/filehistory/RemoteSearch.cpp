@@ -5,13 +5,16 @@
 #include "platform/interaction.h"
 #include "platform/sftpclient.h"
 #include "remote/ShellQuote.h"
+#include "remote/RemoteJob.h"
 #include "remote/ServerFiles.h"
 #include "remote/ServerShell.h"
 #include "shell/modCommon.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTextStream>
 #include <QUuid>
+#include <algorithm>
 
 namespace vxa {
 namespace {
@@ -20,21 +23,88 @@ namespace {
 const QString kOutputFolder = QStringLiteral("/tmp");
 const QString kOutputPrefix = QStringLiteral("VXAStudioSearchOut.");
 
+const QString kFolderMissing = QStringLiteral("Remote folder could not be found");
+const QString kConnectionDown = QStringLiteral(
+    "The connection to the server is down, so the search did not run. Please try again once the server can be "
+    "reached.");
+const QString kOutputMissing = QStringLiteral(
+    "The search did not run to its end on the server: its output file in /tmp could not be found there, so no hits "
+    "can be shown.");
+
 ProcedureName where(const char* procedure) { return searchWindowProcedure(QString::fromLatin1(procedure)); }
 
-QString textOfFile(const QString& localPath) {
+QByteArray bytesOfFile(const QString& localPath) {
   QFile file(localPath);
-  if (!file.open(QIODevice::ReadOnly)) return QString();
-  return QString::fromLocal8Bit(file.readAll());
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+  return file.readAll();
 }
 
 // The output file this run's mktemp made: the one file in the output folder
-// whose name starts with the run's own prefix.
+// whose name starts with the run's own prefix. Throws when the folder cannot
+// be listed.
 QString findOutputFile(ServerFiles& files, const QString& runPrefix) {
   for (const SftpEntry& entry : files.listFolder(kOutputFolder)) {
     if (entry.name.startsWith(runPrefix)) return kOutputFolder + QLatin1Char('/') + entry.name;
   }
   return QString();
+}
+
+// Why a folder the search cannot open is not searched: a session that is
+// down is not a missing folder.
+QString folderRefusal(ServerFiles& files, const QString& folder) {
+  try {
+    files.listFolder(folder);
+  } catch (const RuntimeError& error) {
+    if (error.number() == sftperror::kNotConnected) return kConnectionDown;
+  }
+  return kFolderMissing;
+}
+
+// Each code point's simple case fold, and every code point that folds to it
+// (besides itself), as QString's case-insensitive comparison folds.
+const QHash<char32_t, QList<char32_t>>& foldedFrom() {
+  static const QHash<char32_t, QList<char32_t>> classes = [] {
+    QHash<char32_t, QList<char32_t>> map;
+    for (char32_t cp = 0; cp <= QChar::LastValidCodePoint; ++cp) {
+      if (QChar::isSurrogate(cp)) continue;
+      const char32_t folded = QChar::toCaseFolded(cp);
+      if (folded != cp) map[folded] << cp;
+    }
+    return map;
+  }();
+  return classes;
+}
+
+// One character as an ERE that matches only itself in the C locale. A
+// backslash before a character that is not special is left undefined by
+// POSIX, so the special ones stand in a bracket expression where they are
+// ordinary ("^" there would negate, so it is escaped instead).
+QString literal(char32_t cp) {
+  const QString c = QString::fromUcs4(&cp, 1);
+  if (cp == U'^') return QStringLiteral("\\^");
+  if (cp == U']') return QStringLiteral("[]]");
+  if (cp < 0x80 && QStringLiteral(".[*+?{}()|$\\").contains(c)) return QLatin1Char('[') + c + QLatin1Char(']');
+  return c;
+}
+
+// Gives the shell word of the pattern: each stretch between tabs quoted by
+// the one quoting function, each tab the script's own $tab, as a tab typed
+// into the terminal would edit the line.
+QString quotedPattern(const QString& pattern) {
+  QStringList pieces;
+  for (const QString& piece : pattern.split(QLatin1Char('\t'))) pieces << shellQuote(piece);
+  return pieces.join(QStringLiteral("\"$tab\""));
+}
+
+// The running search, for stopRemoteSearch.
+struct SearchRun {
+  bool running = false;
+  bool commandRunning = false;  // the command's output is not complete yet
+  bool stopRequested = false;
+};
+SearchRun& currentRun() {
+  static SearchRun run;
+  return run;
 }
 
 }  // namespace
@@ -51,26 +121,69 @@ QStringList searchPatterns(const QString& extensionList) {
   return patterns;
 }
 
+QString caseInsensitivePattern(const QString& text) {
+  QString pattern;
+  for (const char32_t cp : text.toUcs4()) {
+    const char32_t folded = QChar::toCaseFolded(cp);
+    QList<char32_t> letters{folded};
+    for (const char32_t other : foldedFrom().value(folded))
+      if (!letters.contains(other)) letters << other;
+    if (letters.size() == 1) {
+      pattern += literal(cp);
+      continue;
+    }
+    const bool allAscii = std::all_of(letters.begin(), letters.end(), [](char32_t c) { return c < 0x80; });
+    QStringList alternatives;
+    for (const char32_t letter : letters) alternatives << literal(letter);
+    // ASCII letters share a bracket expression; a letter of several bytes
+    // is a whole alternative, as a bracket in the C locale holds bytes.
+    pattern += allAscii ? QLatin1Char('[') + alternatives.join(QString()) + QLatin1Char(']')
+                        : QLatin1Char('(') + alternatives.join(QLatin1Char('|')) + QLatin1Char(')');
+  }
+  return pattern;
+}
+
 QString remoteSearchCommand(const RemoteSearchRequest& request, const QString& outputTemplate) {
   if (!request.folder.startsWith(QLatin1Char('/')))
     throw RuntimeError(errnum::kInvalidCall, QStringLiteral("The search folder must be an absolute path"));
-  QStringList words{QStringLiteral("out=$(mktemp"), shellQuote(outputTemplate) + QStringLiteral(")"),
-                    QStringLiteral("&&"), QStringLiteral("find"), shellQuote(request.folder)};
-  if (!request.includeSubdirectories) words << QStringLiteral("-maxdepth") << QStringLiteral("1");
-  words << QStringLiteral("\\(");
+  QStringList find{QStringLiteral("LC_ALL=C find"), shellQuote(request.folder)};
+  if (!request.includeSubdirectories) find << QStringLiteral("-maxdepth") << QStringLiteral("1");
+  find << QStringLiteral("\\(");
   for (qsizetype i = 0; i < request.patterns.size(); ++i) {
-    if (i > 0) words << QStringLiteral("-o");
-    words << QStringLiteral("-iname") << shellQuote(request.patterns[i]);
+    if (i > 0) find << QStringLiteral("-o");
+    find << QStringLiteral("-iname") << shellQuote(request.patterns[i]);
   }
-  words << QStringLiteral("\\)");
-  // "-e" keeps a text that starts with "-" a text; "+" hands fgrep many files
-  // at once, which gives the same lines as one fgrep per file. "--null" ends
-  // each file name with a NUL, which no name holds, where a ":" may be part
-  // of the name.
-  words << QStringLiteral("-exec") << QStringLiteral("fgrep") << QStringLiteral("-niH") << QStringLiteral("--null")
-        << QStringLiteral("-e") << shellQuote(request.text) << QStringLiteral("\"{}\"") << QStringLiteral("\"+\"");
-  words << QStringLiteral(">") << QStringLiteral("\"$out\"");
-  return words.join(QLatin1Char(' '));
+  find << QStringLiteral("\\)");
+  // Regular files and links to them only; "-D skip" makes grep pass over a
+  // pipe or device it is handed all the same (one put in place meanwhile),
+  // without waiting to open it. "-I" passes over files with NUL bytes, whose
+  // lines could not be told apart. "--null" ends each file name with a NUL,
+  // which no name holds, where a ":" or a line break may be part of a name.
+  // "-e" keeps a text that starts with "-" a text; "+" hands grep many files
+  // at once, which gives the same lines as one grep per file.
+  find << QStringLiteral("-xtype f -exec grep -I -D skip -E -nH --null -e") << quotedPattern(caseInsensitivePattern(request.text))
+       << QStringLiteral("\"{}\" \"+\" > \"$out\"");
+  const QStringList script{
+      QStringLiteral("out=$(mktemp ") + shellQuote(outputTemplate) + QStringLiteral(") || exit 1"),
+      // However the script ends, its output goes with it; rm is shielded
+      // from a second hangup or interrupt (the shell resends one to its
+      // jobs when the session ends), which would end it before its work.
+      QStringLiteral("trap 'trap \"\" HUP INT TERM; rm -f \"$out\"' EXIT"),
+      QStringLiteral("trap 'exit 129' HUP"),
+      QStringLiteral("trap 'exit 130' INT"),
+      QStringLiteral("trap 'exit 143' TERM"),
+      QStringLiteral("unset GREP_OPTIONS"),
+      QStringLiteral("tab=$(printf '\\011')"),
+      find.join(QLatin1Char(' ')),
+      // The output is complete: a late interrupt no longer ends the script,
+      // so it cannot bring a second prompt. Its own prompt, "]#" written as
+      // \135# so the echoed command holds none, ends the IDE's wait; the
+      // empty line the IDE sends back once it has the file lets it go.
+      QStringLiteral("trap '' INT"),
+      QStringLiteral("printf 'VXAStudioSearchDone\\135# '"),
+      QStringLiteral("read -r go"),
+  };
+  return QStringLiteral("/bin/sh -c ") + shellQuote(script.join(QStringLiteral("; ")));
 }
 
 std::optional<SearchHit> parseSearchOutputLine(const QString& line) {
@@ -82,15 +195,22 @@ std::optional<SearchHit> parseSearchOutputLine(const QString& line) {
   bool isNumber = false;
   const int oneBased = line.mid(nameEnd + 1, colon - nameEnd - 1).toInt(&isNumber);
   if (!isNumber) return std::nullopt;
+  QString text = line.mid(colon + 1);
+  if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
   // Leading separators go; a text of nothing else keeps them.
-  return SearchHit{line.left(nameEnd), oneBased - 1, strStripWhitespace(line.mid(colon + 1), true, false)};
+  return SearchHit{line.left(nameEnd), oneBased - 1, strStripWhitespace(text, true, false)};
 }
 
-QList<SearchHit> parseSearchOutput(const QString& text) {
+QList<SearchHit> parseSearchOutput(const QByteArray& output) {
   QList<SearchHit> hits;
-  for (QString line : text.split(QLatin1Char('\n'))) {
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    if (auto hit = parseSearchOutputLine(line)) hits << *hit;
+  qsizetype at = 0;
+  while (at < output.size()) {
+    const qsizetype nameEnd = output.indexOf('\0', at);
+    if (nameEnd < 0) break;
+    qsizetype recordEnd = output.indexOf('\n', nameEnd + 1);
+    if (recordEnd < 0) recordEnd = output.size();
+    if (auto hit = parseSearchOutputLine(QString::fromUtf8(output.mid(at, recordEnd - at)))) hits << *hit;
+    at = recordEnd + 1;
   }
   return hits;
 }
@@ -108,39 +228,87 @@ QList<SearchHit> searchLocalCopy(const QString& serverPath, const QString& local
   return hits;
 }
 
-QList<SearchHit> SearchFiles(ServerFiles& files, const RemoteSearchRequest& request) {
+bool remoteSearchRunning() { return currentRun().running; }
+
+void stopRemoteSearch() {
+  SearchRun& run = currentRun();
+  if (!run.running || run.stopRequested) return;
+  run.stopRequested = true;
+  // Ctrl+C on the terminal interrupts the command; once its output is
+  // complete it waits to be let go, which follows anyway.
+  if (run.commandRunning && serverShell().bSessionActive())
+    serverShell().Client().sendBytes(QByteArrayView("\x03", 1));
+}
+
+RemoteSearchResult SearchFiles(ServerFiles& files, const RemoteSearchRequest& request) {
   const ProcedureName here = where("SearchFiles");
-  QList<SearchHit> hits;
+  RemoteSearchResult result;
   if (!files.bRemoteFolderExists(request.folder)) {
-    msgBox(QStringLiteral("Remote folder could not be found"));
-    return hits;
+    msgBox(folderRefusal(files, request.folder));
+    return result;
   }
   if (request.text.isEmpty()) {
     msgBox(QStringLiteral("You must enter a search string criteria"));
-    return hits;
+    return result;
   }
+  // The command holds the shell until it is let go: nothing else may type
+  // into it meanwhile.
+  const RemoteJob job(QStringLiteral("the search in ") + request.folder);
+  if (job.refusedAndShown()) return result;
   const QString runPrefix = kOutputPrefix + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('.');
   QString command;
   if (!runStep(here, [&] { command = remoteSearchCommand(request, kOutputFolder + QLatin1Char('/') + runPrefix + QStringLiteral("XXXXXX")); }))
-    return hits;
-  // Returns on the shell's prompt, when the output file is complete.
-  serverShell().CallRemoteFunction(command, 0);
+    return result;
 
+  SearchRun& run = currentRun();
+  run = {true, true, false};
+  const struct Done {
+    ~Done() { currentRun() = {}; }
+  } done;
+  // Returns on the command's own prompt, when the output file is complete,
+  // or on the shell's, when the command ended otherwise (its file is gone).
+  serverShell().CallRemoteFunction(command, 0);
+  run.commandRunning = false;
+  // A session that ended was told about by the wait; the command's file
+  // went with it.
+  if (!serverShell().bSessionActive()) return result;
+
+  bool listed = false;
   QString outputFile;
-  runSilently([&] { outputFile = findOutputFile(files, runPrefix); });
-  if (outputFile.isEmpty()) {
-    msgBox(QStringLiteral("No matches found"));
-    return hits;
-  }
-  runStep(here, [&] {
-    const QString local = files.strOpenRemoteFileLocally(outputFile, true, true);
-    if (!local.isEmpty()) {
-      hits = parseSearchOutput(textOfFile(local));
-      QFile::remove(local);
-    }
+  runSilently([&] {
+    outputFile = findOutputFile(files, runPrefix);
+    listed = true;
   });
-  files.RemoveRemoteFile(outputFile);
-  return hits;
+  result.outputFile = outputFile;
+  bool fetched = false;
+  if (!outputFile.isEmpty() && !run.stopRequested) {
+    runStep(here, [&] {
+      // As the server wrote it: line ends untouched, so a name that holds
+      // one stays whole.
+      const QString local = files.strOpenRemoteFileLocally(outputFile, true, false);
+      if (!local.isEmpty()) {
+        fetched = true;
+        result.hits = parseSearchOutput(bytesOfFile(local));
+        QFile::remove(local);
+      }
+    });
+  }
+  // A command waiting to be let go has its file; one that cannot be seen
+  // is let go too, as an empty line at the shell's own prompt costs nothing.
+  if (!outputFile.isEmpty() || !listed) serverShell().CallRemoteFunction(QString(), 0);
+  if (run.stopRequested) {
+    result.hits.clear();
+    result.outcome = RemoteSearchResult::Outcome::Stopped;
+    return result;
+  }
+  if (outputFile.isEmpty()) {
+    msgBox(kOutputMissing);
+    return result;
+  }
+  // A fetch that failed said why.
+  if (!fetched) return result;
+  result.outcome = RemoteSearchResult::Outcome::Completed;
+  return result;
 }
 
 }  // namespace vxa

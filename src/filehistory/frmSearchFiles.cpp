@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -61,10 +62,17 @@ QLabel* buddyLabel(QWidget* parent, const char* name, const QString& text, QWidg
   return label;
 }
 
-// The text field refuses what a terminal would act on even inside quotes.
-void refuseControlCharacters(const QString& text) {
-  if (containsControlCharacter(text)) throw RuntimeError(kErrUnsafeShellText, controlCharacterRefusalText(text));
+// The boxes refuse what a terminal would act on even inside quotes. The
+// search text may hold tabs: the command puts them in without typing one.
+void refuseControlCharacters(const QString& text, bool tabsAllowed = false) {
+  QString checked = text;
+  if (tabsAllowed) checked.remove(QLatin1Char('\t'));
+  if (containsControlCharacter(checked)) throw RuntimeError(kErrUnsafeShellText, controlCharacterRefusalText(text));
 }
+
+const QString kPreviewNotSearched = QStringLiteral(
+    "The preview shows the working copy of %1, not the file the search looked in: line %2 of the working copy does "
+    "not hold \"%3\".");
 
 }  // namespace
 
@@ -113,6 +121,8 @@ frmSearchFiles::frmSearchFiles(SearchWindowHost& host) : host_(host) {
   auto button = [this](const char* name, const QString& caption) { return namedButton(this, name, caption); };
   cmdSearch_ = button("cmdSearch", QStringLiteral("&Search"));
   cmdSearch_->setDefault(true);
+  cmdStop_ = button("cmdStop", QStringLiteral("S&top"));
+  cmdStop_->hide();
   cmdPreview_ = button("cmdPreview", QStringLiteral("&Preview"));
   cmdLoadFile_ = button("cmdLoadFile", QStringLiteral("&Load File In VXA Studio"));
   cmdShowInNotepad_ = button("cmdShowInNotepad", QStringLiteral("Edit In &Notepad"));
@@ -146,6 +156,7 @@ frmSearchFiles::frmSearchFiles(SearchWindowHost& host) : host_(host) {
   openBelowMainWindowMenus(this);
 
   connect(cmdSearch_, &QPushButton::clicked, this, &frmSearchFiles::cmdSearch_Click);
+  connect(cmdStop_, &QPushButton::clicked, this, &frmSearchFiles::cmdStop_Click);
   connect(txtSearchString_->lineEdit(), &QLineEdit::returnPressed, this, &frmSearchFiles::cmdSearch_Click);
   connect(cmdPreview_, &QPushButton::clicked, this, &frmSearchFiles::cmdPreview_Click);
   connect(cmdLoadFile_, &QPushButton::clicked, this, &frmSearchFiles::cmdLoadFile_Click);
@@ -161,7 +172,11 @@ frmSearchFiles::frmSearchFiles(SearchWindowHost& host) : host_(host) {
   chkSearchOpenTabsOnly_Click();
 }
 
-frmSearchFiles::~frmSearchFiles() = default;
+// A window taken down while its search runs (by the program's end, say)
+// stops that search; its frame finds the window gone and drops the answer.
+frmSearchFiles::~frmSearchFiles() {
+  if (searching_) stopRemoteSearch();
+}
 
 // Captions show whole in the font the desktop gives: a check box or option
 // grows to the right, and a button of the bottom row too, the buttons
@@ -174,6 +189,9 @@ void frmSearchFiles::fitCaptions() {
     setGeometryTwips(box, place);
   }
   fitRowToCaptions({cmdSearch_, cmdPreview_, cmdLoadFile_, cmdShowInNotepad_, cmdEditLocally_});
+  TwipsRect stop = geometryTwips(cmdSearch_);
+  stop.width = std::max(stop.width, captionWidthTwips(cmdStop_));
+  setGeometryTwips(cmdStop_, stop);
   // The captions left of the boxes keep one width, the widest one's; the
   // boxes start later by what it grew.
   const std::initializer_list<QLabel*> captions = {labelSearchString_, lableFileFilter_, labelDirectory_};
@@ -225,6 +243,10 @@ void frmSearchFiles::cmdSearch_Click() {
   const bool tabsOnly = chkSearchOpenTabsOnly_->isChecked();
   const QString text = txtSearchString_->currentText();
   const QString folder = txtDirectoryPath_->currentText();
+  // The rows of an earlier search never stand under a text they were not
+  // found for, also when this one is refused.
+  gridList_->setRows(1);
+  setResultButtonsEnabled(false);
   if (!tabsOnly) {
     if (folder.isEmpty()) {
       msgBox(QStringLiteral("You need to select a root directory to start the search in"));
@@ -236,44 +258,67 @@ void frmSearchFiles::cmdSearch_Click() {
       return;
     }
     if (!runStep(here, [&] {
-          refuseControlCharacters(text);
+          refuseControlCharacters(text, true);
           refuseControlCharacters(folder);
           refuseControlCharacters(extensions);
         }))
       return;
   }
 
-  // A second search must not start while the first one waits for the server.
+  // A second search must not start while the first one waits for the
+  // server; Stop takes the Search button's place meanwhile.
   searching_ = true;
+  searchedText_ = text;
+  const QPointer<frmSearchFiles> self(this);
   cmdSearch_->setEnabled(false);
-  gridList_->setRows(1);
-  setResultButtonsEnabled(false);
+  if (!tabsOnly) {
+    cmdSearch_->hide();
+    cmdStop_->show();
+  }
   doEvents();
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   gridList_->setRedraw(false);
+  RemoteSearchResult::Outcome outcome = RemoteSearchResult::Outcome::Completed;
+  QList<SearchHit> hits;
   runStep(here, [&] {
     if (tabsOnly) {
       SearchOpenTabs();
     } else {
-      const QList<SearchHit> hits =
+      RemoteSearchResult result =
           SearchFiles(host_.files(), {folder, searchPatterns(cmbFileExtension_->currentText()), text,
                                      chkIncludeSubdirectories_->isChecked()});
-      for (const SearchHit& hit : hits) AddMatchToTree(hit);
+      outcome = result.outcome;
+      hits = std::move(result.hits);
     }
   });
   QGuiApplication::restoreOverrideCursor();
+  // Whatever ended the program or this window meanwhile, the answer is
+  // dropped here and nothing of the window is touched.
+  if (!self) return;
+  for (const SearchHit& hit : hits) AddMatchToTree(hit);
   gridList_->autoSize(0, 1);
   gridList_->setRedraw(true);
   searching_ = false;
+  cmdStop_->hide();
+  cmdSearch_->show();
   cmdSearch_->setEnabled(true);
+  if (closeWhenSearchEnds_) {
+    close();
+    return;
+  }
 
   recordRecent();
   SavePosition();
+  if (outcome != RemoteSearchResult::Outcome::Completed) return;
   if (gridList_->rows() <= 1) {
     msgBox(kNoMatches);
   } else if (!tabsOnly) {
     setResultButtonsEnabled(true);
   }
+}
+
+void frmSearchFiles::cmdStop_Click() {
+  if (searching_) stopRemoteSearch();
 }
 
 void frmSearchFiles::SearchOpenTabs() {
@@ -340,7 +385,14 @@ void frmSearchFiles::moveCode() {
 }
 
 void frmSearchFiles::preview(const QString& serverPath, int line) {
-  const QString local = host_.files().strOpenRemoteFileLocally(serverPath, false, true);
+  // A working copy that holds nothing unsent is fetched afresh when the
+  // server's file changed, as an open does, so the preview shows what was
+  // searched. One that an editor tab shows may hold unsent text in the
+  // editor, and one with unsent text of its own is kept (the rule says so).
+  const bool inTab = host_.openFilePaths().contains(serverPath);
+  const QString local = inTab ? host_.files().strOpenRemoteFileLocally(serverPath, false, true)
+                              : host_.files().openForEditing(serverPath);
+  if (local.isEmpty()) return;
   sleepMs(500);
   CodeEditor* editor = nullptr;
   if (optShowInSeperateForm_->isChecked()) {
@@ -351,11 +403,19 @@ void frmSearchFiles::preview(const QString& serverPath, int line) {
   }
   if (!editor) return;
   QFile file(local);
-  const QString text = file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+  const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
   editor->setText(text, false);
   const PreviewPlacement place = previewPlacement(line, editor->lineCount());
   editor->setFirstVisibleLine(place.firstVisibleLine);
-  if (editor->lineCount() > 0) editor->selectLine(place.selectedLine, true);
+  if (editor->lineCount() <= 0) return;
+  // Only a line that holds the hit is selected: a kept working copy may
+  // differ from the searched file.
+  const QString selected = text.split(QLatin1Char('\n')).value(place.selectedLine);
+  if (place.selectedLine == line && selected.contains(searchedText_, Qt::CaseInsensitive)) {
+    editor->selectLine(place.selectedLine, true);
+    return;
+  }
+  msgBox(kPreviewNotSearched.arg(serverPath, QString::number(line), searchedText_));
 }
 
 void frmSearchFiles::cmdLoadFile_Click() {
@@ -476,7 +536,7 @@ void frmSearchFiles::resizeEvent(QResizeEvent* event) {
     setGeometryTwips(w, r);
   };
   place(cmdExit_, layout.exitLeft, layout.buttonTop, {}, {});
-  for (QPushButton* b : {cmdSearch_, cmdPreview_, cmdLoadFile_, cmdShowInNotepad_, cmdEditLocally_})
+  for (QPushButton* b : {cmdSearch_, cmdStop_, cmdPreview_, cmdLoadFile_, cmdShowInNotepad_, cmdEditLocally_})
     place(b, {}, layout.buttonTop, {}, {});
   place(cmdBrowse_, layout.browseLeft, {}, {}, {});
   place(gridList_, {}, {}, layout.gridWidth, layout.gridHeight);
@@ -489,13 +549,31 @@ void frmSearchFiles::resizeEvent(QResizeEvent* event) {
 }
 
 void frmSearchFiles::closeEvent(QCloseEvent* event) {
-  if (isVisible()) {
+  if (searching_) {
+    // The search's frame still runs in this window: it is stopped, and the
+    // window closes once that frame has let go of it.
+    event->ignore();
+    closeWhenSearchEnds_ = true;
+    hide();
+    stopRemoteSearch();
+    host_.relayout();
+    host_.refreshStatusBar();
+    return;
+  }
+  if (isVisible() || closeWhenSearchEnds_) {
+    closeWhenSearchEnds_ = false;
     SavePosition();
     hide();
     host_.relayout();
     host_.refreshStatusBar();
   }
   QWidget::closeEvent(event);
+}
+
+void frmSearchFiles::showEvent(QShowEvent* event) {
+  // Shown again before a stopped search let go of it: it stays open.
+  closeWhenSearchEnds_ = false;
+  QWidget::showEvent(event);
 }
 
 }  // namespace vxa

@@ -69,9 +69,12 @@ public:
   QPushButton* cmdSearch() const { return cmdSearch_; }
   QPushButton* cmdLoadFile() const { return cmdLoadFile_; }
   QPushButton* cmdExit() const { return cmdExit_; }
+  // Shown in the Search button's place while a remote search runs.
+  QPushButton* cmdStop() const { return cmdStop_; }
 
   // --- Handlers ----------------------------------------------------------------------
   void cmdSearch_Click();
+  void cmdStop_Click();
   void cmdPreview_Click() { moveCode(); }
   void cmdLoadFile_Click();
   void cmdShowInNotepad_Click() { editCopy(true); }
@@ -87,6 +90,7 @@ public:
 protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void fitCaptions();
@@ -106,10 +110,15 @@ private:
 
   SearchWindowHost& host_;
   bool searching_ = false;
+  // Closed while a search ran: the window only hid and stopped the search;
+  // it closes for good once the search's frame has left it.
+  bool closeWhenSearchEnds_ = false;
+  // The text the listed hits were found for.
+  QString searchedText_;
   QComboBox *txtSearchString_, *cmbFileExtension_, *txtDirectoryPath_;
   QCheckBox *chkSearchOpenTabsOnly_, *chkIncludeSubdirectories_;
   QRadioButton *optShowInSeperateForm_, *optShowTextOnMainForm_;
-  QPushButton *cmdBrowse_, *cmdSearch_, *cmdPreview_, *cmdLoadFile_, *cmdShowInNotepad_, *cmdEditLocally_, *cmdExit_;
+  QPushButton *cmdBrowse_, *cmdSearch_, *cmdStop_, *cmdPreview_, *cmdLoadFile_, *cmdShowInNotepad_, *cmdEditLocally_, *cmdExit_;
   QLabel *labelSearchString_, *lableFileFilter_, *labelDirectory_;
   // How much wider than designed the captions left of the boxes are.
   double captionGrowth_ = 0;

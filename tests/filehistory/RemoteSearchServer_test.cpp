@@ -4,9 +4,14 @@
 #include "filehistory/fakesearchwindowhost.h"
 #include "filehistory/frmSearchFiles.h"
 #include "platform/grid.h"
+#include "platform/codeeditor.h"
 #include "platform/interaction.h"
+#include "platform/sshclient.h"
 #include "remote/CompileRun.h"
+#include "remote/RemoteJob.h"
 #include "remote/ServerFiles.h"
+#include "remote/ServerShell.h"
+#include "remote/ShellQuote.h"
 #include "remote/consolefixture.h"
 
 #include <QCheckBox>
@@ -17,8 +22,12 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QUuid>
 #include <algorithm>
+#include <sys/stat.h>
 
 using namespace vxa;
 
@@ -50,7 +59,7 @@ protected:
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  // grep -niH --null over the files find would pick, as (path, 0-based line) pairs.
+  // grep -FniH --null over the files find would pick, as (path, 0-based line) pairs.
   QList<QPair<QString, int>> localGrep(const QString& text, const QStringList& patterns, bool sub) {
     QStringList files;
     QDirIterator it(root, patterns, QDir::Files, sub ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
@@ -60,7 +69,7 @@ protected:
     QProcess grep;
     grep.start("grep", QStringList{"-niH", "-F", "--null", "-e", text} + files);
     grep.waitForFinished();
-    for (const SearchHit& hit : parseSearchOutput(QString::fromUtf8(grep.readAllStandardOutput())))
+    for (const SearchHit& hit : parseSearchOutput(grep.readAllStandardOutput()))
       hits << qMakePair(hit.path, hit.line);
     std::sort(hits.begin(), hits.end());
     return hits;
@@ -71,8 +80,24 @@ protected:
     std::sort(hits.begin(), hits.end());
     return hits;
   }
-  static QStringList outputFilesLeft() {
-    return QDir("/tmp").entryList({"VXAStudioSearchOut.*"}, QDir::Files);
+  // A grep, first on the shell's PATH, that notes which output file it
+  // writes into and then takes its time: a search that has not answered yet.
+  // Every start adds a line to `runs`.
+  QString installSlowGrep() {
+    write("slowbin/grep",
+          "#!/bin/sh\n"
+          "out=$(readlink /proc/$$/fd/1)\n"
+          "echo \"$out\" >> \"$(dirname \"$0\")/runs\"\n"
+          "exec sleep 600\n");
+    QFile::setPermissions(root + "/slowbin/grep", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther);
+    serverShell().CallRemoteFunction("export PATH=" + shellQuote(root + "/slowbin") + ":\"$PATH\"", 0);
+    return root + "/slowbin/runs";
+  }
+  static QStringList linesOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
   }
 
   const QString root = kConversationFolder + "search tree";
@@ -83,29 +108,50 @@ protected:
 TEST_F(RemoteSearchTest, HitsEqualALocalGrepInTheFolderAloneAndWithSubFolders) {
   const QStringList patterns{"*.VXA", "*.ps"};
   for (bool sub : {false, true}) {
-    const QList<SearchHit> found = SearchFiles(sftpServerFiles(), {root, patterns, "mEnU", sub});
-    EXPECT_EQ(pairs(found), localGrep("mEnU", patterns, sub)) << "sub-folders " << sub;
-    EXPECT_FALSE(found.isEmpty());
+    const RemoteSearchResult result = SearchFiles(sftpServerFiles(), {root, patterns, "mEnU", sub});
+    EXPECT_EQ(result.outcome, RemoteSearchResult::Outcome::Completed);
+    EXPECT_EQ(pairs(result.hits), localGrep("mEnU", patterns, sub)) << "sub-folders " << sub;
+    EXPECT_FALSE(result.hits.isEmpty());
+    // Only this run's own file is looked at: others may leave theirs in /tmp.
+    ASSERT_TRUE(result.outputFile.startsWith("/tmp/VXAStudioSearchOut.")) << result.outputFile.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(result.outputFile)) << "each run removes its own output file";
   }
   EXPECT_EQ(seam->messages(), QStringList{});
-  EXPECT_EQ(outputFilesLeft(), QStringList{}) << "each run removes its own output file";
 }
 
 TEST_F(RemoteSearchTest, HostileTextIsFoundLiterallyAndRunsNothing) {
   QFile::remove("/tmp/ran");
   const QString text = "-x '\"$(touch /tmp/ran)`id`;";
-  const QList<SearchHit> found = SearchFiles(sftpServerFiles(), {root, {"*.vxa"}, text, true});
+  const QList<SearchHit> found = SearchFiles(sftpServerFiles(), {root, {"*.vxa"}, text, true}).hits;
   ASSERT_EQ(found.size(), 1);
   EXPECT_EQ(found[0].path, root + "/sub/it's \"odd\".vxa");
   EXPECT_EQ(found[0].line, 0);
   EXPECT_FALSE(QFile::exists("/tmp/ran"));
 }
 
-TEST_F(RemoteSearchTest, MissingFolderAndEmptyTextAreTold) {
+TEST_F(RemoteSearchTest, MissingFolderEmptyTextAndADownConnectionAreToldOnce) {
   seam->answerMessage(Answer::OK, QStringLiteral("Remote folder could not be found"));
-  EXPECT_TRUE(SearchFiles(sftpServerFiles(), {root + "/none", {"*"}, "x"}).isEmpty());
+  EXPECT_EQ(SearchFiles(sftpServerFiles(), {root + "/none", {"*"}, "x"}).outcome, RemoteSearchResult::Outcome::NotRun);
   seam->answerMessage(Answer::OK, QStringLiteral("You must enter a search string criteria"));
-  EXPECT_TRUE(SearchFiles(sftpServerFiles(), {root, {"*"}, ""}).isEmpty());
+  EXPECT_TRUE(SearchFiles(sftpServerFiles(), {root, {"*"}, ""}).hits.isEmpty());
+
+  // Through the window: one message that names the cause, no "No matches".
+  test::FakeSearchWindowHost host;
+  frmSearchFiles window(host);
+  window.chkSearchOpenTabsOnly()->setChecked(false);
+  window.txtSearchString()->setCurrentText("menu");
+  window.txtDirectoryPath()->setCurrentText(root);
+  window.cmbFileExtension()->setCurrentText("*.vxa");
+  ASSERT_TRUE(test::controlTestServer("stop"));
+  seam->clear();
+  seam->answerMessage(Answer::OK,
+                      "The connection to the server is down, so the search did not run. Please try again once the "
+                      "server can be reached.");
+  window.cmdSearch_Click();
+  ASSERT_TRUE(test::controlTestServer("start"));
+  EXPECT_TRUE(seam->allAnswersUsed());
+  EXPECT_EQ(seam->messages().size(), 1);
+  EXPECT_EQ(window.gridList()->rows(), 1);
 }
 
 TEST_F(RemoteSearchTest, WindowListsRemoteHitsAndDoubleClickShowsTheLine) {
@@ -190,4 +236,213 @@ TEST_F(RemoteSearchTest, WindowNamesAFileWithColonsAndKeepsItsHitsWhenTheOpenIsC
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(window) << "the file is open: the window has done its work";
   delete window.data();
+}
+
+// A search that has not answered yet, and one that has, each met by Exit,
+// the close box and a second search. Closing stops the running search and
+// the window goes once its search let go of it; a second search waits for
+// the first; nothing is left in /tmp and the shell takes the next command.
+TEST_F(RemoteSearchTest, ExitCloseBoxAndASecondSearchBeforeAndAfterTheAnswer) {
+  struct Case {
+    const char* what;
+    bool beforeAnswer;
+    std::function<void(frmSearchFiles&)> act;
+    bool windowStays;
+  };
+  const QList<Case> cases = {
+      {"Exit before the answer", true, [](frmSearchFiles& w) { w.cmdExit()->click(); }, false},
+      {"close box before the answer", true, [](frmSearchFiles& w) { w.close(); }, false},
+      {"second search before the answer", true,
+       [](frmSearchFiles& w) {
+         w.cmdSearch_Click();
+         emit w.txtSearchString()->lineEdit()->returnPressed();
+         EXPECT_FALSE(w.cmdSearch()->isVisible());
+         EXPECT_TRUE(w.cmdStop()->isVisible());
+         // Nothing else types into the shell the search holds.
+         EXPECT_TRUE(RemoteJob("compiling /x.vxa").refused());
+         w.cmdStop()->click();
+       },
+       true},
+      {"Exit after the answer", false, [](frmSearchFiles& w) { w.cmdExit()->click(); }, false},
+      {"close box after the answer", false, [](frmSearchFiles& w) { w.close(); }, false},
+      {"second search after the answer", false, [](frmSearchFiles& w) { w.cmdSearch()->click(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seam->clear();
+    QFile::remove(root + "/slowbin/runs");
+    const QString runs = c.beforeAnswer ? installSlowGrep() : QString();
+    test::FakeSearchWindowHost host;
+    QPointer<frmSearchFiles> window = new frmSearchFiles(host);
+    window->show();
+    window->chkSearchOpenTabsOnly()->setChecked(false);
+    window->txtSearchString()->setCurrentText("menu");
+    window->txtDirectoryPath()->setCurrentText(root);
+    window->chkIncludeSubdirectories()->setChecked(true);
+    window->cmbFileExtension()->setCurrentText("*.vxa");
+
+    if (c.beforeAnswer) {
+      // Acts from inside the search's wait, once grep has started.
+      bool acted = false;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (acted || linesOf(runs).isEmpty() || !window) return;
+        acted = true;
+        c.act(*window);
+      });
+      poll.start(20);
+      window->cmdSearch()->click();
+      poll.stop();
+      EXPECT_TRUE(acted);
+      const QStringList outputs = linesOf(runs);
+      ASSERT_EQ(outputs.size(), 1) << "one search ran";
+      EXPECT_FALSE(QFileInfo::exists(outputs.front())) << "the stopped search removed its own output";
+    } else {
+      window->cmdSearch()->click();
+      ASSERT_TRUE(window);
+      EXPECT_EQ(window->gridList()->rows(), 4);
+      c.act(*window);
+    }
+    EXPECT_EQ(seam->messages(), QStringList{}) << "a stopped or closed search says nothing";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(bool(window), c.windowStays);
+    if (window) {
+      EXPECT_TRUE(window->isVisible());
+      EXPECT_TRUE(window->cmdSearch()->isVisible() && window->cmdSearch()->isEnabled());
+      EXPECT_FALSE(window->cmdStop()->isVisible());
+      EXPECT_EQ(window->gridList()->rows(), c.beforeAnswer ? 1 : 4);
+      delete window.data();
+    }
+    // The shell is back at its own prompt: the next search runs as usual.
+    serverShell().CallRemoteFunction("export PATH=\"${PATH#" + root + "/slowbin:}\"", 0);
+    const RemoteSearchResult next = SearchFiles(sftpServerFiles(), {root, {"*.vxa"}, "deep", true});
+    EXPECT_EQ(next.outcome, RemoteSearchResult::Outcome::Completed);
+    EXPECT_EQ(next.hits.size(), 1);
+  }
+}
+
+// However the IDE ends (its session closes under the command), the
+// command's output file goes with it: while grep still runs, and once the
+// output is complete and waits to be fetched.
+TEST_F(RemoteSearchTest, TheOutputFileGoesWhenTheSessionEndsMidSearch) {
+  const auto env = test::testServerEnv();
+  ASSERT_TRUE(env);
+  installSlowGrep();
+  for (bool grepRunning : {true, false}) {
+    SCOPED_TRACE(grepRunning ? "grep running" : "output complete");
+    SshClient client;
+    ASSERT_TRUE(client.open(env->endpoint, test::trustFirstContact));
+    QString said;
+    auto saidSoFar = [&] {
+      client.waitForOutput(50);
+      said += client.receive();
+      return said;
+    };
+    const QString prefix = "/tmp/VXAStudioSearchOut." + QUuid::createUuid().toString(QUuid::Id128) + ".";
+    if (grepRunning) client.send("export PATH=" + shellQuote(root + "/slowbin") + ":\"$PATH\"\n");
+    client.send(remoteSearchCommand({root, {"*.vxa"}, "menu", true}, prefix + "XXXXXX") + "\n");
+    QString output;
+    auto outputThere = [&] {
+      const QStringList names =
+          QDir("/tmp").entryList({QFileInfo(prefix).fileName() + "*"}, QDir::Files | QDir::System);
+      output = names.isEmpty() ? QString() : "/tmp/" + names.front();
+      return !output.isEmpty();
+    };
+    if (grepRunning) {
+      ASSERT_TRUE(test::waitFor([&] {
+        saidSoFar();
+        return outputThere() && linesOf(root + "/slowbin/runs").contains(output);
+      })) << said.toStdString() << "|" << linesOf(root + "/slowbin/runs").join(",").toStdString() << "|" << output.toStdString();
+    } else {
+      ASSERT_TRUE(test::waitFor([&] { return saidSoFar().endsWith("VXAStudioSearchDone]# "); }));
+      ASSERT_TRUE(outputThere());
+    }
+    client.close();
+    EXPECT_TRUE(test::waitFor([&] { return !QFileInfo::exists(output); })) << output.toStdString();
+    QFile::remove(root + "/slowbin/runs");
+  }
+}
+
+// A name with a line break is one row; a pipe and a link to the terminal
+// named like scripts hold nothing up; "ärger" finds "ÄRGER"; a tab can be
+// searched; a refused text clears the rows of the search before.
+TEST_F(RemoteSearchTest, WindowRowsForOddNamesAndTextsAndNoneAfterARefusal) {
+  const QString folder = root + "/odd";
+  write("odd/new\nline.vxa", "\xc3\x84RGER here\n");
+  write("odd/tab.vxa", "one\ttwo\n");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/pipe.vxa").constData(), 0644), 0);
+  ASSERT_TRUE(QFile::link("/proc/self/fd/0", folder + "/stdin.vxa"));
+  test::FakeSearchWindowHost host;
+  frmSearchFiles window(host);
+  window.chkSearchOpenTabsOnly()->setChecked(false);
+  window.txtDirectoryPath()->setCurrentText(folder);
+  window.cmbFileExtension()->setCurrentText("*.vxa");
+  Grid& grid = *window.gridList();
+
+  window.txtSearchString()->setCurrentText(QString::fromUtf8("ärger"));
+  window.cmdSearch_Click();
+  ASSERT_EQ(grid.rows(), 2);
+  EXPECT_EQ(grid.text(1, "FileName"), "new\nline.vxa");
+  EXPECT_EQ(grid.text(1, "Path"), folder + "/new\nline.vxa");
+  EXPECT_EQ(grid.text(1, "Text"), QString::fromUtf8("ÄRGER here"));
+
+  window.txtSearchString()->setCurrentText("E\tT");
+  window.cmdSearch_Click();
+  ASSERT_EQ(grid.rows(), 2);
+  EXPECT_EQ(grid.text(1, "Path"), folder + "/tab.vxa");
+
+  seam->answerMessage(Answer::OK, "Error 5 (" + test::controlCharacterRefusal("a^Ab") +
+                                      ") in procedure cmdSearch_Click of Form frmSearchFiles");
+  window.txtSearchString()->setCurrentText("a\x01" "b");
+  window.cmdSearch_Click();
+  EXPECT_TRUE(seam->allAnswersUsed());
+  EXPECT_EQ(grid.rows(), 1) << "no rows stand under a text they were not found for";
+  EXPECT_FALSE(window.cmdLoadFile()->isEnabled());
+}
+
+// The preview shows what was searched: a working copy that holds nothing
+// unsent is fetched afresh when the server's file changed; one with unsent
+// text is kept, and the preview says it shows the working copy rather than
+// select a line that lacks the hit.
+TEST_F(RemoteSearchTest, ThePreviewShowsTheSearchedFileOrSaysItShowsTheWorkingCopy) {
+  struct : test::FakeSearchWindowHost {
+    CodeEditor pane;
+    CodeEditor* mainFormPreview(const QString&) override { return &pane; }
+  } host;
+  const QString path = root + "/sub/Deep.vxa";
+  frmSearchFiles window(host);
+  window.chkSearchOpenTabsOnly()->setChecked(false);
+  window.txtDirectoryPath()->setCurrentText(root);
+  window.chkIncludeSubdirectories()->setChecked(true);
+  window.cmbFileExtension()->setCurrentText("*.vxa");
+  window.txtSearchString()->setCurrentText("deep");
+  auto searchAndPreview = [&] {
+    window.cmdSearch_Click();
+    ASSERT_EQ(window.gridList()->rows(), 2);
+    window.gridList()->select(1, 0);
+    window.cmdPreview_Click();
+  };
+  searchAndPreview();
+  EXPECT_EQ(host.pane.selectedText().trimmed(), "; MENU deep below");
+
+  write("sub/Deep.vxa", "first\n; MENU deep below, changed\n");
+  searchAndPreview();
+  EXPECT_EQ(host.pane.selectedText().trimmed(), "; MENU deep below, changed") << "fetched afresh";
+  EXPECT_EQ(seam->messages(), QStringList{});
+
+  const QString copy = sftpServerFiles().strGetLocalPathFromRemotePath(path);
+  {
+    QFile f(copy);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("first\r\nsecond, not yet saved\r\nthird\r\n");
+  }
+  write("sub/Deep.vxa", "1\n2\n; MENU deep below, changed again\n");
+  seam->answerMessageThat(Answer::OK, testing::HasSubstr("has changed on the server since it was"));
+  seam->answerMessage(Answer::OK, "The preview shows the working copy of " + path +
+                                      ", not the file the search looked in: line 2 of the working copy does not "
+                                      "hold \"deep\".");
+  searchAndPreview();
+  EXPECT_TRUE(seam->allAnswersUsed());
+  EXPECT_EQ(host.pane.selectedText(), "") << "no line without the hit is selected";
+  EXPECT_TRUE(host.pane.text().contains("not yet saved")) << "the unsent text is kept";
 }

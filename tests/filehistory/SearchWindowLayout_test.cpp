@@ -105,7 +105,7 @@ TEST(SearchWindowSize, CaptionsShowWholeAtTheOpeningSize) {
     EXPECT_LE(w->fontMetrics().horizontalAdvance(text), captionRoom(w))
         << w->objectName().toStdString() << " \"" << text.toStdString() << "\" is cut off";
   }
-  EXPECT_EQ(captions, 14);
+  EXPECT_EQ(captions, 15);
 }
 
 TEST(SearchWindowSize, KeepsItsSmallestSizeWithEveryControlInside) {
