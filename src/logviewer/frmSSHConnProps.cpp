@@ -2,7 +2,6 @@
 
 #include "platform/errorstep.h"
 #include "remote/ConnectionSettings.h"
-#include "platform/profile.h"
 #include "shell/RegistryAPI.h"
 
 #include <QCloseEvent>
@@ -53,7 +52,7 @@ void frmSSHConnProps::LoadSSHSettings() {
   });
   if (!keyExists) return;
   runStep(here, [&] { txtHost()->setText(stored("Server Name", 1, QString()).toString()); });
-  runStep(here, [&] { txtPort()->setText(QString::number(int(inRangeOr(stored("Port", 4, 22).toInt(), 1, 65535, 22)))); });
+  runStep(here, [&] { txtPort()->setText(QString::number(stored("Port", 4, 22).toInt())); });
   runStep(here, [&] { txtUsername()->setText(stored("Login", 1, QString()).toString()); });
   runStep(here, [&] {
     txtPassword()->clear();
