@@ -33,13 +33,6 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
   if (settings.status() != QSettings::NoError) throw RuntimeError(errnum::kPathFileAccess);
 }
 
-double settingAsNumber(const QString& text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  if (!ok || !fitsInLong(value)) throw RuntimeError(errnum::kTypeMismatch);
-  return value;
-}
-
 namespace {
 
 // A stored text as a finite decimal number; NaN when it is none.

@@ -16,11 +16,6 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
 // Whether anything, readable or not, is stored under the key.
 bool HasSetting(const QString& appName, const QString& section, const QString& key);
 
-// A stored setting's text as a number. Text that is not a number, or a
-// number no window position, size or count can hold (not finite, or past a
-// whole number's range), is the runtime's type mismatch.
-double settingAsNumber(const QString& text);
-
 // The settings' one rule for a number read back, whatever store held it:
 // the stored value when it is finite and within [least, most], else the
 // design value, without a message (a damaged or foreign value costs only
