@@ -6,6 +6,7 @@
 #include "platform/forms.h"
 #include "platform/fso.h"
 #include "platform/interaction.h"
+#include "platform/profile.h"
 #include "shell/Module1.h"
 #include "shell/Module1Helpers.h"
 #include "shell/ProcedureNames.h"
@@ -135,21 +136,17 @@ void renameRevision(const QString& from, const QString& to) {
   if (!QFile::rename(from, to)) throw RuntimeError(errnum::kPathFileAccess);
 }
 
-// The number of revisions to keep: the stored one when it fits 0..32767.
+// The number of revisions to keep: the stored one when it fits 0..32767,
+// else the default, without a message (the settings' range rule). A
+// negative number can only be typed into the store by hand; pruning every
+// revision on each save would be the wrong reading of it. 0 still keeps the
+// revision just written: a save that archives nothing would leave the
+// viewer with nothing to restore.
 int maxArchivedFiles() {
-  int limit = kDefaultMaxArchivedFiles;
-  runStep(kUpdateProcedure, [&] {
-    const int stored =
-        GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kMaxArchivedFilesValue, kDWordType, kDefaultMaxArchivedFiles)
-            .toInt();
-    if (stored < -32768 || stored > 32767) throw RuntimeError(errnum::kOverflow);
-    // A negative number can only be typed into the store by hand; pruning
-    // every revision on each save would be the wrong reading of it.
-    // 0 still keeps the revision just written: a save that archives
-    // nothing would leave the viewer with nothing to restore.
-    if (stored >= 0) limit = std::max(stored, 1);
-  });
-  return limit;
+  const int stored =
+      GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kMaxArchivedFilesValue, kDWordType, kDefaultMaxArchivedFiles)
+          .toInt();
+  return std::max(int(inRangeOr(stored, 0, 32767, kDefaultMaxArchivedFiles)), 1);
 }
 
 // Drops the lowest revisions so that `limit` remain, then numbers the rest

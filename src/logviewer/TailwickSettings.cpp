@@ -12,7 +12,6 @@ namespace {
 
 const QString kSection = QStringLiteral("Settings");
 
-const ProcedureName kLoad{QStringLiteral("LoadSettings"), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
 const ProcedureName kSave{QStringLiteral("SaveSettings"), QStringLiteral("Form"), QStringLiteral("frmSSHDebug")};
 
 // No left stored: the window keeps its own place.
@@ -22,14 +21,10 @@ constexpr double kNoLeft = std::numeric_limits<double>::quiet_NaN();
 // design value.
 int wholeOr(double value, int design) { return fitsInLong(value) ? static_cast<int>(std::lround(value)) : design; }
 
-// The stored text as a whole number.
-int numberOf(const QString& text) { return static_cast<int>(std::lround(settingAsNumber(text))); }
-
-void readNumber(const char* key, int* value) {
-  runStep(kLoad, [&] {
-    const QString stored = GetSetting(kProgramTitle, kSection, QString::fromLatin1(key));
-    if (!stored.isNull()) *value = numberOf(stored);
-  });
+// A colour as stored (a COLORREF); one that cannot be read, or is no
+// colour, keeps the design colour, without a message.
+void readColour(const char* key, int* value) {
+  *value = int(std::lround(GetNumberSetting(kProgramTitle, kSection, QString::fromLatin1(key), 0, 0xFFFFFF, *value)));
 }
 
 void write(const char* key, const QString& value) {
@@ -48,13 +43,10 @@ TailwickSettings readTailwickSettings() {
   s.top = wholeOr(place.top, s.top);
   s.width = wholeOr(place.width, s.width);
   s.height = wholeOr(place.height, s.height);
-  runStep(kLoad, [&] {
-    s.topMost = GetSetting(kProgramTitle, kSection, QStringLiteral("TopMost"), QStringLiteral("False"))
-                    .compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
-  });
-  readNumber("ForeColor", &s.foreColor);
-  readNumber("BackColor", &s.backColor);
-  readNumber("HighlightColor", &s.highlightColor);
+  s.topMost = GetFlagSetting(kProgramTitle, kSection, QStringLiteral("TopMost"), false);
+  readColour("ForeColor", &s.foreColor);
+  readColour("BackColor", &s.backColor);
+  readColour("HighlightColor", &s.highlightColor);
   return s;
 }
 

@@ -19,6 +19,11 @@ void ImmediateSession::ExecuteImmediateLine(const QString& line) {
   log_(kImmediatePrefix + statement);
   // The engine times the statement alone and gives the suspended run its
   // clock back as it was, whether the statement ends, fails or is stopped.
+  running_ = true;
+  struct Ended {
+    bool& running;
+    ~Ended() { running = false; }
+  } ended{running_};
   try {
     engine_.executeStatement(statement);
   } catch (const ScriptFailure& failure) {
@@ -26,6 +31,12 @@ void ImmediateSession::ExecuteImmediateLine(const QString& line) {
   } catch (const std::exception& e) {
     log_(kImmediateErrorPrefix + QString::fromLocal8Bit(e.what()));
   }
+}
+
+void ImmediateSession::stop() {
+  if (!running_) return;
+  stoppedByUser_ = true;
+  engine_.interrupt();
 }
 
 ImmediateLayout layoutImmediateWindow(int width, int height) {

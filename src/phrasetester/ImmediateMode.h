@@ -33,10 +33,22 @@ public:
   // Echoes the statement, runs it, and reports a failure; never throws.
   void ExecuteImmediateLine(const QString& line);
 
+  // A statement is running (the window's events are read meanwhile).
+  bool running() const { return running_; }
+  // The user's Stop while a statement runs: the statement stops at once and,
+  // as Stop does for a run, the run it interrupted ends too. Nothing while
+  // no statement runs.
+  void stop();
+  // The user stopped a statement of this break: the run is over, so the
+  // break has nothing left to run in.
+  bool stoppedByUser() const { return stoppedByUser_; }
+
 private:
   ScriptEngine& engine_;
   Logger log_;
   ScriptEngine::WatchdogPause pause_;
+  bool running_ = false;
+  bool stoppedByUser_ = false;
 };
 
 // The editor fills the window less 100 twips across and 140 down; the

@@ -4,6 +4,19 @@
 
 namespace vxa::phrasetester {
 
+namespace {
+// The least room each pane keeps: above and below the horizontal splitter,
+// left and right of the vertical one.
+constexpr int kLeastAbove = 2000, kLeastBelow = 2400, kLeastLeft = 2900, kLeastRight = 2200;
+}  // namespace
+
+SplitterPlaces splittersInRange(int ver, int hor, int roomWidth, int roomHeight) {
+  SplitterPlaces places;
+  if (ver >= kLeastLeft && ver <= roomWidth - kLeastRight) places.ver = ver;
+  if (hor >= kLeastAbove && hor <= roomHeight - kLeastBelow) places.hor = hor;
+  return places;
+}
+
 PlayPhraseLayout layoutPlayPhrase(const PlayPhraseSizes& sizes) {
   constexpr int kSplitterWidth = 90;
   PlayPhraseLayout layout;
@@ -19,10 +32,10 @@ PlayPhraseLayout layoutPlayPhrase(const PlayPhraseSizes& sizes) {
   layout.horSplitterWidth = windowWidth;
   layout.verSplitterHeight = windowHeight - 1455;
   int splitterLeft = sizes.verSplitter;
-  if (splitterLeft < 2900) splitterLeft = 2900;
-  if (windowWidth - splitterLeft < 2200) splitterLeft = windowWidth - 2200;
-  if (splitterTop < 2000) splitterTop = 2000;
-  if (windowHeight - splitterTop < 2400) splitterTop = windowHeight - 2400;
+  if (splitterLeft < kLeastLeft) splitterLeft = kLeastLeft;
+  if (windowWidth - splitterLeft < kLeastRight) splitterLeft = windowWidth - kLeastRight;
+  if (splitterTop < kLeastAbove) splitterTop = kLeastAbove;
+  if (windowHeight - splitterTop < kLeastBelow) splitterTop = windowHeight - kLeastBelow;
   layout.verSplitter = splitterLeft;
   layout.horSplitter = splitterTop;
   layout.buttonTop = windowHeight - 1050 - allowance;

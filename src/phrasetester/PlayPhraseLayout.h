@@ -4,10 +4,13 @@
 // pane goes.
 namespace vxa::phrasetester {
 
+// Where the splitters stand in a fresh window.
+inline constexpr int kDesignVerSplitter = 2790, kDesignHorSplitter = 3960;
+
 struct PlayPhraseSizes {
   int width = 0, height = 0;
-  int verSplitter = 2790;  // left of the vertical splitter
-  int horSplitter = 3960;  // top of the horizontal splitter
+  int verSplitter = kDesignVerSplitter;  // left of the vertical splitter
+  int horSplitter = kDesignHorSplitter;  // top of the horizontal splitter
   int allowance = 0;       // the layout allowance
   int toolbarHeight = 420;
   int buttonHeight = 315;
@@ -28,6 +31,17 @@ struct PlayPhraseLayout {
 };
 
 PlayPhraseLayout layoutPlayPhrase(const PlayPhraseSizes& sizes);
+
+// Stored splitters the window can hold, checked against the room a window
+// has inside on the screen (twips, below its menu bar): one that would
+// leave a pane below its least size, or make the window grow past that
+// room to keep its panes, gets its design place. So a splitter kept on a
+// taller screen never carries the window's buttons off a smaller one.
+struct SplitterPlaces {
+  int ver = kDesignVerSplitter, hor = kDesignHorSplitter;
+  bool operator==(const SplitterPlaces&) const = default;
+};
+SplitterPlaces splittersInRange(int ver, int hor, int roomWidth, int roomHeight);
 
 // Where a dragged splitter goes before the layout's own limits: from its
 // position, the window's extent across it (width for the vertical

@@ -16,45 +16,41 @@ QString stored(const char* key, const QString& current) {
 
 QString flagText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
 
-// Each read is a step of its own: a failure is reported and the value kept.
-template <typename T>
-void readNumber(const char* key, T& value) {
-  runStep(testerProcedure("LoadSettings"), [&] {
-    value = T(storedNumber(kSettingsSection, key, value));
-  });
+bool isStored(const char* key) { return HasSetting(kSettingsApp, kSettingsSection, QString::fromLatin1(key)); }
+
+// Nothing stored keeps the window's value; a value that cannot be read is
+// the design one.
+bool readFlag(const char* key, bool current, bool design) {
+  return isStored(key) ? GetFlagSetting(kSettingsApp, kSettingsSection, QString::fromLatin1(key), design) : current;
 }
 
-void readFlag(const char* key, bool& value) {
-  runStep(testerProcedure("LoadSettings"), [&] {
-    const QString text = stored(key, flagText(value));
-    const bool on = text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-    if (!on && text.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
-      throw RuntimeError(errnum::kTypeMismatch);
-    value = on;
-  });
+// A splitter as stored; its range is the window's (splittersInRange).
+int readSplitter(const char* key, int current, int design) {
+  if (!isStored(key)) return current;
+  return int(GetNumberSetting(kSettingsApp, kSettingsSection, QString::fromLatin1(key), -2147483648.0, 2147483647.0,
+                              design));
 }
+
 }  // namespace
 
 QString configuredWavePlayer() { return stored("WavePlayer", kDefaultWavePlayer); }
-
-double storedNumber(const QString& section, const char* key, double current) {
-  return settingAsNumber(GetSetting(kSettingsApp, section, QString::fromLatin1(key), numberText(current)));
-}
 
 PlayPhraseSettings readPlayPhraseSettings(const PlayPhraseSettings& current) {
   PlayPhraseSettings s = current;
   // The place is checked for range when the window takes it; a value
   // that cannot be read is the current one, without a message.
   s.geometry = GetPlaceSetting(kSettingsApp, kSettingsSection, {"Left", "Top", "Width", "Height"}, current.geometry);
-  readFlag("Debug", s.options.debug);
-  readNumber("HorSplitter", s.horSplitter);
-  readNumber("VerSplitter", s.verSplitter);
-  readFlag("AudioNone", s.options.playbackNone);
-  readFlag("AudioBuiltIn", s.options.playbackBuiltIn);
-  readFlag("AudioExternal", s.options.playbackExternal);
-  readFlag("InsertFunctionDump", s.options.insertEntryNotices);
-  readFlag("LoadDefaultResponses", s.options.loadDefaultResponses);
-  runStep(testerProcedure("LoadSettings"), [&] { s.wavePlayer = configuredWavePlayer(); });
+  const PlayPhraseOptions design;
+  PlayPhraseOptions& o = s.options;
+  o.debug = readFlag("Debug", o.debug, design.debug);
+  s.horSplitter = readSplitter("HorSplitter", s.horSplitter, kDesignHorSplitter);
+  s.verSplitter = readSplitter("VerSplitter", s.verSplitter, kDesignVerSplitter);
+  o.playbackNone = readFlag("AudioNone", o.playbackNone, design.playbackNone);
+  o.playbackBuiltIn = readFlag("AudioBuiltIn", o.playbackBuiltIn, design.playbackBuiltIn);
+  o.playbackExternal = readFlag("AudioExternal", o.playbackExternal, design.playbackExternal);
+  o.insertEntryNotices = readFlag("InsertFunctionDump", o.insertEntryNotices, design.insertEntryNotices);
+  o.loadDefaultResponses = readFlag("LoadDefaultResponses", o.loadDefaultResponses, design.loadDefaultResponses);
+  s.wavePlayer = configuredWavePlayer();
   return s;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The tester window's settings between openings: its place and size, the
 // splitters, the File menu's switches, the playback device and the wave
-// player. Each value is read on its own; one that cannot be read keeps the
-// current one, so a damaged file costs one value. A damaged place is not
-// reported (the window's design place stands); any other value is.
+// player. Each value is read on its own by the settings' rule: one that
+// cannot be read gets its design value without a message, so a damaged
+// file costs one value and is repaired by the next save.
+#include "phrasetester/PlayPhraseLayout.h"
 #include "platform/forms.h"
 
 #include <QString>
@@ -14,10 +15,6 @@ inline const QString kSettingsApp = QStringLiteral("VXAStudioQuindle");
 inline const QString kSettingsSection = QStringLiteral("PlayPhraseForm");
 // The wave player the tester's settings name; the default when none.
 QString configuredWavePlayer();
-// A number kept in a section of the tester's settings, `current` when none
-// is stored; throws vxa::RuntimeError 13 "Type mismatch" for a stored text
-// that is no number.
-double storedNumber(const QString& section, const char* key, double current);
 
 // The switches of the File menu and the playback device.
 struct PlayPhraseOptions {
@@ -31,15 +28,16 @@ struct PlayPhraseOptions {
 
 struct PlayPhraseSettings {
   TwipsRect geometry;
-  int horSplitter = 0;
-  int verSplitter = 0;
+  int horSplitter = kDesignHorSplitter;
+  int verSplitter = kDesignVerSplitter;
   PlayPhraseOptions options;
   QString wavePlayer;
 };
 
-// The stored settings; each value missing or unreadable stays as in current
-// (the wave player falls back to the default instead), reported unless it
-// is part of the window's place.
+// The stored settings; a value not stored stays as in current. A place
+// value that cannot be read is current's (the window then checks the place
+// for range); any other value that cannot be read is the design one, all
+// without a message. The wave player is the default when none is stored. The splitters' range is the window's: splittersInRange.
 PlayPhraseSettings readPlayPhraseSettings(const PlayPhraseSettings& current);
 void writePlayPhraseSettings(const PlayPhraseSettings& settings);
 

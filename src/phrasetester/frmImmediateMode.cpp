@@ -29,7 +29,7 @@ frmImmediateMode::frmImmediateMode(ScriptEngine& engine, ImmediateSession::Logge
   txtImmediate_->setAccessibleName(QStringLiteral("Immediate statements"));
   setGeometryTwips(this, {60, 345, 6345, 2505});
   setGeometryTwips(txtImmediate_, {0, 0, 6315, 2385});
-  connect(txtImmediate_, &CodeEditor::keyDown, this, [this](int key, int, bool*) { txtImmediate_KeyDown(key); });
+  connect(txtImmediate_, &CodeEditor::keyDown, this, [this](int key, int, bool* cancel) { txtImmediate_KeyDown(key, cancel); });
 }
 
 frmImmediateMode::~frmImmediateMode() = default;
@@ -77,14 +77,27 @@ void frmImmediateMode::resizeEvent(QResizeEvent* event) {
 }
 
 void frmImmediateMode::done(int result) {
+  // Closed while a statement runs: the statement goes with the window.
+  session_.stop();
+  if (closed_) return;
+  closed_ = true;
   Form_Unload();
   QDialog::done(result);
 }
 
-void frmImmediateMode::txtImmediate_KeyDown(int key) {
+void frmImmediateMode::txtImmediate_KeyDown(int key, bool* cancel) {
+  if (session_.running()) {
+    // While a statement runs, Escape is Stop, and Enter starts no second
+    // statement (the runner is busy with the first).
+    if (key == Qt::Key_Escape) session_.stop();
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) *cancel = true;
+    return;
+  }
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
   // The line Enter was pressed on, read before the editor splits it.
   session_.ExecuteImmediateLine(txtImmediate_->lineText(txtImmediate_->caretPosition().line));
+  // A stopped statement ended the run: the break is over.
+  if (session_.stoppedByUser() && !closed_) reject();
 }
 
 void showImmediateWindow(ScriptEngine& engine, const ImmediateSession::Logger& log, EditorLanguage* language) {

@@ -3,6 +3,11 @@
 // author ends with Enter runs at once in the suspended run's engine. Shown
 // modally by the script object's FunctionBreak; the run goes on when it is
 // closed. Its place and size are kept in the per-user settings.
+//
+// While a statement runs, the window's modality keeps the tester's Stop out
+// of reach, so the window is the Stop: Escape, or closing the window, stops
+// the statement at once and with it the run, as Stop stops a run, and the
+// window closes; nothing goes on running out of sight.
 #include "phrasetester/ImmediateMode.h"
 
 #include <QDialog>
@@ -34,12 +39,13 @@ protected:
   void done(int result) override;
 
 private:
-  void txtImmediate_KeyDown(int key);
+  void txtImmediate_KeyDown(int key, bool* cancel);
 
   ImmediateSession session_;
   CodeEditor* txtImmediate_ = nullptr;
   EditorLanguage* language_ = nullptr;
   bool inResize_ = false;
+  bool closed_ = false;
 };
 
 // Shows the window modally for one break; returns when the author closes it.

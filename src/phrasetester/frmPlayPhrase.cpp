@@ -20,9 +20,11 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 
 namespace vxa::phrasetester {
@@ -343,18 +345,30 @@ PlayPhraseSettings frmPlayPhrase::currentSettings() const {
 
 void frmPlayPhrase::LoadSettings() {
   const PlayPhraseSettings stored = readPlayPhraseSettings(currentSettings());
+  // The splitters are checked against the most the screen leaves the
+  // window inside its frame and below its menu bar, so that the least size
+  // they give the window fits the screen.
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect();
+  const QMargins frame = expectedFrame(this);
+  const int menuHeight = menuBar()->sizeHint().height();
+  const SplitterPlaces splitters =
+      area.isEmpty() ? SplitterPlaces{stored.verSplitter, stored.horSplitter}
+                     : splittersInRange(stored.verSplitter, stored.horSplitter,
+                                        int(pixelsToTwips(area.width() - frame.left() - frame.right())),
+                                        int(pixelsToTwips(area.height() - frame.top() - frame.bottom() - menuHeight)));
   // A stored size below what the layout holds the window at is refused.
   PlayPhraseSizes smallest;
-  smallest.horSplitter = stored.horSplitter;
+  smallest.horSplitter = splitters.hor;
   const PlayPhraseLayout least = layoutPlayPhrase(smallest);
-  setLeastSizeTwips(this, least.width, least.height + pixelsToTwips(menuBar()->sizeHint().height()), SizeMeasure::Inside);
+  setLeastSizeTwips(this, least.width, least.height + pixelsToTwips(menuHeight), SizeMeasure::Inside);
   // What cannot be taken gives the design size, as at the first load, not
   // the size it had when it was last unloaded.
   const TwipsRect now = outerGeometryTwips(this);
   restoreOuterGeometryTwips(this, stored.geometry, {now.left, now.top, kDesignWidth, kDesignHeight});
   commands_->setOptions(stored.options);
-  horSplitter_ = stored.horSplitter;
-  verSplitter_ = stored.verSplitter;
+  horSplitter_ = splitters.hor;
+  verSplitter_ = splitters.ver;
   tester_->wavePlayer = stored.wavePlayer;
   tester_->exts().bDebug = stored.options.debug;
   Form_Resize();

@@ -149,8 +149,8 @@ private:
   QFrame* imgSplitter_Hor_ = nullptr;
   QPushButton *cmdClearPropBag_ = nullptr, *cmdLoadPropBag_ = nullptr, *cmdSavePropBag_ = nullptr,
               *cmdAddProp_ = nullptr;
-  int verSplitter_ = 2790;
-  int horSplitter_ = 3960;
+  int verSplitter_ = kDesignVerSplitter;
+  int horSplitter_ = kDesignHorSplitter;
   bool inResize_ = false;
   bool loaded_ = false;
   // The main window's check loads the phrases only to parse them.

@@ -13,10 +13,21 @@ QString GetSetting(const QString& appName, const QString& section, const QString
 // Throws RuntimeError(75, "Path/File access error") when the file cannot be written.
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
 
-// A stored setting's text as a number. Text that is not a number, or a
-// number no window position, size or count can hold (not finite, or past a
-// whole number's range), is the runtime's type mismatch.
-double settingAsNumber(const QString& text);
+// Whether anything, readable or not, is stored under the key.
+bool HasSetting(const QString& appName, const QString& section, const QString& key);
+
+// The settings' one rule for a number read back, whatever store held it:
+// the stored value when it is finite and within [least, most], else the
+// design value, without a message (a damaged or foreign value costs only
+// itself).
+double inRangeOr(double stored, double least, double most, double design);
+// A number kept under a key, by that rule: missing, not a finite decimal
+// number (blanks around it allowed) or out of range gives the design value.
+double GetNumberSetting(const QString& appName, const QString& section, const QString& key, double least,
+                        double most, double design);
+// A switch kept as "True" or "False" (any case); anything else, or nothing,
+// gives the design value, without a message.
+bool GetFlagSetting(const QString& appName, const QString& section, const QString& key, bool design);
 
 // The names of the four values that hold a window's outer rectangle.
 struct PlaceKeys {

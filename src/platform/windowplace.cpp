@@ -69,7 +69,9 @@ private:
     // A window the window manager sizes itself keeps that size.
     if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
     const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    window_->resize((window_->size() - frameSize).expandedTo(QSize(0, 0)));
+    // Never shrunk to nothing: a window of no size inside is not shown at
+    // all under some window managers.
+    window_->resize((window_->size() - frameSize).expandedTo(window_->minimumSize()).expandedTo(QSize(1, 1)));
     if (moveWhenFramed_) window_->move(framePosition_);
   }
 
@@ -196,7 +198,9 @@ void setLeastSizeTwips(QWidget* window, double width, double height, SizeMeasure
 QSize leastOuterSize(const QWidget* window) {
   const QMargins frame = expectedFrame(window);
   const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-  QSize inside = window->minimumSize();
+  // Inside the frame there is always something to show: a window with
+  // nothing inside is not shown at all under some window managers.
+  QSize inside = window->minimumSize().expandedTo(QSize(1, 1));
   // A top-level window's layout holds it at the layout's minimum.
   if (const QLayout* layout = window->layout();
       layout && (layout->sizeConstraint() == QLayout::SetDefaultConstraint ||
@@ -261,6 +265,8 @@ void placeBelowMainWindowMenus(QWidget* window) {
 // put it below the main window's menus as the main window lies then. It
 // acts once, then goes.
 const char* const kFreshPlaceWatchName = "vxaFreshPlaceBelowMenus";
+// Set on a window whose fresh place is below the main window's menus.
+const char* const kOpensBelowMenusProperty = "vxaOpensBelowMenus";
 
 class FreshPlaceWatch : public QObject {
 public:
@@ -307,8 +313,13 @@ void restoreOuterGeometryTwips(QWidget* window, const TwipsRect& stored, const T
   }
   const ScreenPlace place = placeOnScreen(stored, freshPixels, leastOuterSize(window), area);
   setOuterGeometry(window, place.outer);
-  // A place of its own replaces the fresh place below the menus.
-  if (place.storedPosition) delete pendingFreshPlace(window);
+  // A place of its own replaces the fresh place below the menus; without
+  // one, a window that opens below the menus goes there as a fresh one
+  // does, at the size just decided, however often it was shown before.
+  if (place.storedPosition)
+    delete pendingFreshPlace(window);
+  else if (window->property(kOpensBelowMenusProperty).toBool())
+    openBelowMainWindowMenus(window);
 }
 
 QPoint placeBelowMenus(const QSize& size, const QRect& mainWindow, int menuBottom, const QRect& area) {
@@ -322,6 +333,7 @@ QPoint placeBelowMenus(const QSize& size, const QRect& mainWindow, int menuBotto
 void setMainWindowForPlacement(QWidget* mainWindow) { mainWindowForPlacement() = mainWindow; }
 
 void openBelowMainWindowMenus(QWidget* window) {
+  window->setProperty(kOpensBelowMenusProperty, true);
   placeBelowMainWindowMenus(window);
   if (!window->isVisible() && !pendingFreshPlace(window)) new FreshPlaceWatch(window);
 }

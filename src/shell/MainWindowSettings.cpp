@@ -1,6 +1,7 @@
 #include "shell/MainWindowSettings.h"
 
 #include "platform/errorstep.h"
+#include "platform/profile.h"
 #include "shell/Module1.h"
 #include "shell/ProcedureNames.h"
 #include "shell/RegistryAPI.h"
@@ -12,6 +13,12 @@ const ProcedureName kSaveSettings = startupModuleProcedure(QStringLiteral("SaveS
 
 int readNumber(const QString& name, int current) {
   return GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, name, 4, current).toInt();
+}
+
+// A number with a few meanings: another one gets the design value, without
+// a message (the settings' range rule).
+int readChoice(const QString& name, int current, int most, int design) {
+  return int(inRangeOr(readNumber(name, current), 0, most, design));
 }
 
 // A check mark is stored as -1 (all bits set) or 0; anything but 0 reads as on.
@@ -41,7 +48,7 @@ MainWindowSettings readMainWindowSettings(const MainWindowSettings& current) {
   s.top = readNumber("Top", current.top);
   s.width = readNumber("Width", current.width);
   s.height = readNumber("Height", current.height);
-  s.windowState = readNumber("WindowState", current.windowState);
+  s.windowState = readChoice("WindowState", current.windowState, 2, 0);
   s.splitterVertical = readNumber("Splitter_Vertical", current.splitterVertical);
   s.splitterHor = readNumber("Splitter_Hor", current.splitterHor);
   s.lineNumbers = readMark("LineNumbers", current.lineNumbers);
@@ -57,8 +64,8 @@ MainWindowSettings readMainWindowSettings(const MainWindowSettings& current) {
   s.showStatusBar = readMark("ShowStatusBar", current.showStatusBar);
   s.tabView = readNumber("TabView", 0);
   s.showFullPathInTitle = readMark("ShowFullPathInTitle", current.showFullPathInTitle);
-  s.toDoShowAllValues = readNumber("ToDoShowAllValues", current.toDoShowAllValues);
-  s.toDoShowFileNameInGrid = readNumber("ToDoShowFileNameInGrid", current.toDoShowFileNameInGrid);
+  s.toDoShowAllValues = readChoice("ToDoShowAllValues", current.toDoShowAllValues, 1, 0);
+  s.toDoShowFileNameInGrid = readChoice("ToDoShowFileNameInGrid", current.toDoShowFileNameInGrid, 1, 0);
   // As stored: blanks around a name belong to it.
   s.lastOpenFile = readText("LastOpenfile", QString());
   return s;

@@ -8,6 +8,7 @@
 #include "shell/Command.h"
 #include "shell/MenuGroups.h"
 #include "shell/Module1.h"
+#include "platform/profile.h"
 #include "shell/RegistryAPI.h"
 
 #include <QAction>
@@ -145,8 +146,11 @@ void setCheckBoxValue(QCheckBox* box, int value) {
 }
 
 void loadOptionBox(QCheckBox* box, const QString& valueName) {
-  setCheckBoxValue(
-      box, GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, valueName, kDWordType, checkBoxValue(box)).toInt());
+  // A stored number no box can show gets the box's design state, without a
+  // message (the settings' range rule); the next save repairs it.
+  const int design = checkBoxValue(box);
+  const int stored = GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, valueName, kDWordType, design).toInt();
+  setCheckBoxValue(box, int(inRangeOr(stored, 0, 2, design)));
 }
 
 void storeOptionBox(const QCheckBox* box, const QString& valueName) {

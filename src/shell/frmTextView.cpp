@@ -23,6 +23,9 @@ constexpr double kDesignWidth = 4680, kDesignHeight = 3195;
 const QString kCaption = QStringLiteral("VXA Studio Quindle");
 // The editor is this much smaller than the window's outer size.
 constexpr double kFrameWidth = 120, kFrameHeight = 400;
+// The least editor worth a window: a line or two of a few words, with
+// room for the scroll bars.
+constexpr double kLeastEditorWidth = 1200, kLeastEditorHeight = 600;
 
 ProcedureName procedure(const char* name) {
   return {QString::fromLatin1(name), QStringLiteral("Form"), QStringLiteral("frmTextView"), QStringLiteral("(error):")};
@@ -84,8 +87,9 @@ void frmTextView::LoadPosition() {
   read("Top", outer.top);
   read("Height", outer.height);
   read("Width", outer.width);
-  // Narrower or lower than its editor's surround, the window is no use.
-  setLeastSizeTwips(this, kFrameWidth, kFrameHeight, SizeMeasure::Outside);
+  // Without room for a line of text inside its editor's surround, the
+  // window is no use, whether or not a window manager frames it.
+  setLeastSizeTwips(this, kFrameWidth + kLeastEditorWidth, kFrameHeight + kLeastEditorHeight, SizeMeasure::Outside);
   restoreOuterGeometryTwips(this, outer);
 }
 

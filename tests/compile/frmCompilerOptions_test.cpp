@@ -159,13 +159,14 @@ TEST_F(CompilerOptionsTest, EveryValueRoundTripsThroughTheSettings) {
   EXPECT_EQ(ticks(again), (QList<bool>{true, false, true, true}));
 }
 
-TEST_F(CompilerOptionsTest, AStoredNumberNoBoxCanShowIsRefusedAndTheNextStepStillRuns) {
+// A stored number no box can show gives the box its design state without a
+// message; the next step still runs and the design state is stored again.
+TEST_F(CompilerOptionsTest, AStoredNumberNoBoxCanShowGivesTheDesignStateAndTheNextStepStillRuns) {
   store(kCompilerSkipGrammarChecksValue, 4, 7);
   store(kCompilerOptionsValue, 1, "deadstates ");
   {
-    seam_->answerMessage(Answer::OK,
-                         "(error):380 (Invalid property value) in procedure Form_Load of Form frmComiplerOptions");
     frmCompilerOptions dialog;
+    EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join("\n").toStdString();
     EXPECT_EQ(ticks(dialog), (QList<bool>{false, true, false, false}));
     dialog.cmdExit()->click();
   }

@@ -204,14 +204,19 @@ TEST_F(FileArchiveTest, UnchangedSaveNeitherWritesNorPrunes) {
   EXPECT_EQ(folderContents(revisionFolder()), before);
 }
 
-TEST_F(FileArchiveTest, LimitOutsideSixteenBitsIsReportedAndTheDefaultKept) {
-  setSetting(kMaxArchivedFilesValue, 4, 40000);
-  for (int i = 1; i <= 50; ++i) writeFile(revisionFolder() + "/" + QString::number(i), "old");
-  seam_->answerMessage(Answer::OK,
-                       QStringLiteral("(error):6 (Overflow) in procedure UpdateFileArchiveInfo of Module Module1"));
-  UpdateFileArchiveInfo(workingCopy_);
-  EXPECT_EQ(folderContents(revisionFolder()).size(), 50);
-  EXPECT_EQ(folderContents(revisionFolder()).value("50"), QByteArray("saved text\r\n"));
+// A stored limit outside 0..32767 is the default (50), without a message.
+TEST_F(FileArchiveTest, LimitOutsideSixteenBitsIsTheDefaultWithoutAMessage) {
+  for (const int limit : {40000, -40000, 32768, 2147483647}) {
+    SCOPED_TRACE(limit);
+    QDir(revisionFolder()).removeRecursively();
+    setSetting(kMaxArchivedFilesValue, 4, limit);
+    for (int i = 1; i <= 50; ++i) writeFile(revisionFolder() + "/" + QString::number(i), "old");
+    writeFile(workingCopy_, "saved text\r\n" + QByteArray::number(limit));
+    UpdateFileArchiveInfo(workingCopy_);
+    EXPECT_EQ(folderContents(revisionFolder()).size(), 50);
+    EXPECT_TRUE(folderContents(revisionFolder()).value("50").startsWith("saved text\r\n"));
+    EXPECT_EQ(seam_->messages(), QStringList());
+  }
 }
 
 // Every way the archive folder can fail names the folder and why, says that

@@ -12,6 +12,9 @@
 #include "logviewer/TailwickLanguageCodes.h"
 #include "logviewer/TailwickLayout.h"
 #include "logviewer/TailwickSettings.h"
+#include "../platform/settings_folder.h"
+#include "platform/profile.h"
+#include "support/scriptedinteraction.h"
 #include "platform/errorstep.h"
 #include "remote/testserver_env.h"
 
@@ -1202,4 +1205,32 @@ TEST(TailwickSettings, ColourReferencesKeepRedInTheLowestByte) {
   EXPECT_EQ(colorFromRef(16777215), QColor(255, 255, 255));
   EXPECT_EQ(colorFromRef(0x00804020), QColor(0x20, 0x40, 0x80));
   EXPECT_EQ(colorRefFromColor(QColor(0x20, 0x40, 0x80)), 0x00804020);
+}
+
+// Colours and the topmost switch read back by the settings' rule: what is
+// no colour reference (text, empty, negative, past 24 bits) is the design
+// colour, anything but True or False the design switch, without a message.
+TEST(TailwickSettings, AColourOrSwitchThatCannotBeReadIsTheDesignValueSilently) {
+  QTemporaryDir dir;
+  vxa::test::ScopedStoreFolder folder(dir.path());
+  vxa::test::ScopedScriptedInteraction seam;
+  const TailwickSettings design;
+  for (const char* text : {"abc", "", " ", "-1", "16777216", "1e309", "nan", "0x00FF00", "2147483648"}) {
+    SCOPED_TRACE(text);
+    for (const char* key : {"ForeColor", "BackColor", "HighlightColor", "TopMost"})
+      SaveSetting("Tailwick", "Settings", key, text);
+    const TailwickSettings read = readTailwickSettings();
+    EXPECT_EQ(read.foreColor, design.foreColor);
+    EXPECT_EQ(read.backColor, design.backColor);
+    EXPECT_EQ(read.highlightColor, design.highlightColor);
+    EXPECT_EQ(read.topMost, design.topMost);
+  }
+  SaveSetting("Tailwick", "Settings", "ForeColor", " 16777215 ");
+  SaveSetting("Tailwick", "Settings", "BackColor", "0");
+  SaveSetting("Tailwick", "Settings", "TopMost", "true");
+  const TailwickSettings read = readTailwickSettings();
+  EXPECT_EQ(read.foreColor, 16777215);
+  EXPECT_EQ(read.backColor, 0);
+  EXPECT_TRUE(read.topMost);
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }

@@ -10,6 +10,7 @@
 #include "phrasetester/PlayPhraseSettings.h"
 #include "phrasetester/TesterMenuCommands.h"
 #include "phrasetester/frmPlayPhrase.h"
+#include "platform/codeeditor.h"
 #include "platform/profile.h"
 #include "platform/windowplace.h"
 #include "shell/Module1.h"
@@ -149,6 +150,80 @@ TEST_F(WindowPlacesTest, AStoredPlaceOffTheScreenComesBackOnIt) {
     beside.close(window);
   }
   EXPECT_EQ(seam->messages().filter("error", Qt::CaseInsensitive), QStringList{});
+}
+
+// A window whose stored place lies wholly off the screen, at a size it can
+// take, opens below the main window's menus as a fresh one does, at the
+// outer size stored (never as its inside size), each time it is opened,
+// also after it was shown before.
+TEST_F(WindowPlacesTest, AWindowStoredWhollyOffTheScreenOpensBelowTheMenusAtItsStoredOuterSize) {
+  form->show();
+  QApplication::processEvents();
+  const QRect area = form->screen()->availableGeometry();
+  const int menuBottom = form->menuBar()->mapToGlobal(QPoint(0, form->menuBar()->height())).y();
+  for (const BesideWindow& beside : windows()) {
+    SCOPED_TRACE(beside.name);
+    beside.store({0, 0, 0, 0});
+    QWidget* first = beside.open();
+    QApplication::processEvents();
+    const QSize design = first->frameGeometry().size(), least = leastOuterSize(first);
+    beside.close(first);
+    // Between the least size and the design size (or the screen): a size of its own.
+    const QSize size = (least + design.boundedTo(area.size())) / 2;
+    ASSERT_NE(size, design);
+    const double far = 2e9;
+    for (const TwipsRect& stored : {TwipsRect{-far, far, size.width() * 15.0, size.height() * 15.0},
+                                    TwipsRect{far, -far, size.width() * 15.0, size.height() * 15.0},
+                                    TwipsRect{-far, 1500, size.width() * 15.0, size.height() * 15.0}}) {
+      SCOPED_TRACE(testing::Message() << stored.left << ", " << stored.top);
+      for (int opening = 0; opening < 2; ++opening) {
+        beside.store(stored);
+        QWidget* window = beside.open();
+        QApplication::processEvents();
+        const QRect outer = window->frameGeometry();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(outer.size(), size);
+        EXPECT_EQ(outer.topLeft(), placeBelowMenus(outer.size(), form->frameGeometry(), menuBottom, area));
+        EXPECT_GE(outer.top(), menuBottom);
+        beside.close(window);
+      }
+    }
+  }
+  EXPECT_EQ(seam->messages().filter("error", Qt::CaseInsensitive), QStringList{});
+}
+
+// A text view stored with a width or height that leaves no room for a line
+// of text (0, one pixel, or its editor's surround alone) opens visible at
+// its design size below the menus, and the place it then has is what is
+// kept, so the next opening is the same.
+TEST_F(WindowPlacesTest, ATextViewStoredTooSmallOpensAtItsDesignSizeAndIsRepaired) {
+  form->show();
+  QApplication::processEvents();
+  const QString key = kProductSettingsKey + "\\MacroForm";
+  storeInRegistry(key, {"Left", "Top", "Width", "Height"}, {0, 0, 0, 0});
+  showTextView("raw.xml");
+  QApplication::processEvents();
+  const QSize design = textView().frameGeometry().size();
+  unloadTextView();
+  const QList<std::pair<double, double>> sizes = {{0, 405}, {15, 405}, {15, 420}, {0, 0}, {120, 400},
+                                                   {4680, 405}, {15, 3195}, {-4680, -3195}};
+  for (const auto& [width, height] : sizes) {
+    SCOPED_TRACE(testing::Message() << width << " x " << height);
+    storeInRegistry(key, {"Left", "Top", "Width", "Height"}, {1500, 1500, width, height});
+    for (int opening = 0; opening < 2; ++opening) {
+      showTextView("raw.xml");
+      QApplication::processEvents();
+      const QRect outer = textView().frameGeometry();
+      EXPECT_TRUE(textView().isVisible());
+      // The design size is 4680 x 3195: what it was given or what it gets.
+      EXPECT_EQ(outer.size(), design);
+      EXPECT_GT(textView().macroEditor()->height(), 0);
+      EXPECT_GT(textView().macroEditor()->width(), 0);
+      unloadTextView();
+    }
+    EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, key, "Width", 4, 0).toInt(), design.width() * 15);
+    EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, key, "Height", 4, 0).toInt(), design.height() * 15);
+  }
 }
 
 // A stored width or height that a window cannot take gives its design

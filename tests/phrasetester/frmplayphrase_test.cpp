@@ -223,6 +223,71 @@ TEST_F(PlayPhraseWindow, StopEndsARunThatWaitsForTheSpeechProgram) {
   EXPECT_FALSE(stop.isEnabled());
 }
 
+// A statement typed at a break that never ends is stopped at once by the
+// break window itself, whose modality keeps the tester's Stop out of reach:
+// by Escape in its editor or by its close box, also after an Enter typed
+// while it ran. The run then ends as a stopped run does (not at its time
+// limit), the window is gone, nothing of the break runs on out of sight,
+// and the next run works.
+TEST_F(PlayPhraseWindow, EscapeOrTheCloseBoxOfTheBreakWindowStopsARunningStatement) {
+  struct Case {
+    const char* name;
+    std::function<void(QWidget* form)> stopIt;
+  };
+  auto key = [](QWidget* target, int k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, k == Qt::Key_Return ? QStringLiteral("\r") : QString());
+    QCoreApplication::sendEvent(target, &press);
+  };
+  auto editorOf = [](QWidget* form) { return form->findChild<CodeEditor*>("txtImmediate"); };
+  const Case cases[] = {
+      {"Escape", [&](QWidget* form) { key(editorOf(form), Qt::Key_Escape); }},
+      {"close box", [](QWidget* form) { form->close(); }},
+      {"Enter, then Escape",
+       [&](QWidget* form) {
+         key(editorOf(form), Qt::Key_Return);
+         key(editorOf(form), Qt::Key_Escape);
+       }},
+      {"Enter, then the close box",
+       [&](QWidget* form) {
+         key(editorOf(form), Qt::Key_Return);
+         form->close();
+       }},
+  };
+  auto w = open(true, {kPause});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::txtOutput(*w).clear();
+    // A limit no test run reaches: only the user's stop can end the statement.
+    w->tester().engine().setTimeLimit(600000);
+    bool shownAfter = true;
+    int result = -1;
+    seam_->answerForm([&](QWidget* form) {
+      form->show();
+      // Fires once the statement runs: the window's events are read meanwhile.
+      QTimer::singleShot(0, form, [&, form] { c.stopIt(form); });
+      test::enterImmediateLine(form, "__spun = 1; while (1);");
+      shownAfter = form->isVisible();
+      result = static_cast<QDialog*>(form)->result();
+    });
+    test::gridPhrases(*w).select(int(entries(*w).indexOf("Pause")) + 1, 0);
+    w->mnuRunFunction_Click();
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    EXPECT_FALSE(shownAfter);
+    EXPECT_EQ(result, int(QDialog::Rejected));
+    const QString out = outputOf(*w);
+    EXPECT_TRUE(out.contains(kScriptStoppedPrefix + "The script was stopped")) << out.toStdString();
+    EXPECT_FALSE(out.contains("time limit")) << out.toStdString();
+    EXPECT_FALSE(out.contains("busy")) << out.toStdString();
+    EXPECT_EQ(out.count("[IMMEDIATE] __spun"), 1) << out.toStdString();
+    EXPECT_FALSE(test::menuItem(*w, "mnuStopRun").isEnabled());
+    // The stopped run left nothing behind: the next run is a fresh one.
+    test::txtOutput(*w).clear();
+    test::gridPhrases(*w).select(int(entries(*w).indexOf("Hello")) + 1, 0);
+    w->mnuRunFunction_Click();
+    EXPECT_TRUE(outputOf(*w).contains("Hello")) << outputOf(*w).toStdString();
+  }
+}
+
 TEST_F(PlayPhraseWindow, OneBusyStateWhileAQuestionWaits) {
   auto w = open();
   test::menuItem(*w, "mnuDebugMode").trigger();
@@ -606,30 +671,107 @@ TEST_F(PlayPhraseWindow, UndoRedoAndLineNumberButtonsFollowThePane) {
   }
 }
 
-// A stored value that is not a number or True/False is reported and keeps
-// its current value; the values after it are still read. A damaged place
-// value keeps its current value without a message (the window checks the
-// place it gets).
-TEST_F(PlayPhraseWindow, ADamagedSettingCostsOnlyItsOwnValue) {
-  SaveSetting(kSettingsApp, kSettingsSection, "Width", "wide");
-  SaveSetting(kSettingsApp, kSettingsSection, "Debug", "maybe");
-  SaveSetting(kSettingsApp, kSettingsSection, "HorSplitter", "4100");
-  SaveSetting(kSettingsApp, kSettingsSection, "VerSplitter", "1e20");
-  SaveSetting(kSettingsApp, kSettingsSection, "AudioNone", "true");
+// A stored value that cannot be read gets its design value, without a
+// message, whatever the window had; the values beside it are read as
+// stored, and a key with nothing stored keeps the window's value.
+TEST_F(PlayPhraseWindow, ADamagedSettingCostsOnlyItsOwnValueAndSaysNothing) {
+  const char* const unreadable[] = {"maybe", "", " ", "abc", "nan", "inf", "1e309", "0x10", "Truee", "1", "-0",
+                                    "\xff\xfe", "2147483648", "-2147483649", "1e20"};
   PlayPhraseSettings current;
   current.geometry = {1, 2, 3000, 4000};
-  current.options.debug = true;
-  current.verSplitter = 2790;
-  const QString mismatch = "Error 13 (Type mismatch) in procedure LoadSettings of Form frmPlayPhrase";
-  for (int damaged = 0; damaged < 2; ++damaged) seam_->answerMessage(Answer::OK, mismatch);
+  current.options = {.debug = true, .insertEntryNotices = true, .loadDefaultResponses = true,
+                     .playbackBuiltIn = true, .playbackExternal = false, .playbackNone = true};
+  current.horSplitter = 5000;
+  current.verSplitter = 4000;
+  const PlayPhraseOptions design;
+  for (const char* value : unreadable) {
+    SCOPED_TRACE(value);
+    for (const char* key : {"Debug", "AudioNone", "AudioBuiltIn", "AudioExternal", "InsertFunctionDump",
+                            "LoadDefaultResponses", "HorSplitter", "VerSplitter"})
+      SaveSetting(kSettingsApp, kSettingsSection, key, value);
+    SaveSetting(kSettingsApp, kSettingsSection, "Width", "wide");
+    const PlayPhraseSettings read = readPlayPhraseSettings(current);
+    EXPECT_EQ(read.geometry, current.geometry);
+    EXPECT_EQ(read.options.debug, design.debug);
+    EXPECT_EQ(read.options.playbackNone, design.playbackNone);
+    EXPECT_EQ(read.options.playbackBuiltIn, design.playbackBuiltIn);
+    EXPECT_EQ(read.options.playbackExternal, design.playbackExternal);
+    EXPECT_EQ(read.options.insertEntryNotices, design.insertEntryNotices);
+    EXPECT_EQ(read.options.loadDefaultResponses, design.loadDefaultResponses);
+    // A number such as -0 or 1 is read; the window checks its range.
+    if (QString(value) != "-0" && QString(value) != "1") {
+      EXPECT_EQ(read.horSplitter, kDesignHorSplitter);
+      EXPECT_EQ(read.verSplitter, kDesignVerSplitter);
+    }
+    EXPECT_EQ(read.wavePlayer, kDefaultWavePlayer);
+    EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join("\n").toStdString();
+  }
+  // Readable values beside damaged ones; nothing stored keeps the window's.
+  QTemporaryDir fresh;
+  test::ScopedStoreFolder store{fresh.path()};
+  SaveSetting(kSettingsApp, kSettingsSection, "AudioNone", " true ");
+  SaveSetting(kSettingsApp, kSettingsSection, "AudioExternal", "FALSE");
+  SaveSetting(kSettingsApp, kSettingsSection, "HorSplitter", " 4100 ");
+  SaveSetting(kSettingsApp, kSettingsSection, "Debug", "maybe");
   const PlayPhraseSettings read = readPlayPhraseSettings(current);
-  EXPECT_EQ(read.geometry, current.geometry);
-  EXPECT_TRUE(read.options.debug);
-  EXPECT_EQ(read.horSplitter, 4100);
-  EXPECT_EQ(read.verSplitter, 2790);
   EXPECT_TRUE(read.options.playbackNone);
-  EXPECT_EQ(read.wavePlayer, kDefaultWavePlayer);
-  EXPECT_TRUE(seam_->allAnswersUsed());
+  EXPECT_FALSE(read.options.playbackExternal);
+  EXPECT_EQ(read.horSplitter, 4100);
+  EXPECT_FALSE(read.options.debug);
+  EXPECT_EQ(read.verSplitter, current.verSplitter);
+  EXPECT_EQ(read.options.playbackBuiltIn, current.options.playbackBuiltIn);
+  EXPECT_TRUE(seam_->messages().isEmpty());
+}
+
+// Stored splitters the screen cannot hold (kept on a taller screen, huge,
+// unreadable, empty, negative) give the design places without a message:
+// the window opens within the screen, its panes at no less than their
+// least sizes, and it comes back the same on the next start (no drift).
+// Splitters the screen holds are kept.
+TEST_F(PlayPhraseWindow, StoredSplittersNeverCarryTheWindowPastTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const int roomHeight = int(pixelsToTwips(area.height()));
+  struct Case {
+    QString hor, ver;
+    int wantHor, wantVer;
+  };
+  const Case cases[] = {
+      {"20000", "30000", kDesignHorSplitter, kDesignVerSplitter},
+      {"1e6", "1e6", kDesignHorSplitter, kDesignVerSplitter},
+      {"abc", "", kDesignHorSplitter, kDesignVerSplitter},
+      {"-5", "-1e308", kDesignHorSplitter, kDesignVerSplitter},
+      {"1999", "2899", kDesignHorSplitter, kDesignVerSplitter},
+      {QString::number(roomHeight - 1000), "2900", kDesignHorSplitter, 2900},
+      {"4100", "5000", 4100, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.hor + " / " + c.ver).toStdString());
+    SaveSetting(kSettingsApp, kSettingsSection, "HorSplitter", c.hor);
+    SaveSetting(kSettingsApp, kSettingsSection, "VerSplitter", c.ver);
+    QSize first;
+    for (int start = 0; start < 3; ++start) {
+      auto w = open();
+      w->show();
+      QApplication::processEvents();
+      const QRect outer = w->frameGeometry();
+      // Top to bottom on the screen (the design width is wider than this
+      // screen, so across it the window lies at its left edge).
+      EXPECT_GE(outer.top(), area.top());
+      EXPECT_LE(outer.bottom(), area.bottom()) << outer.height();
+      EXPECT_GE(outer.left(), area.left());
+      // The buttons under the lower panes are within the window.
+      auto* button = w->findChild<QPushButton*>("cmdAddProp");
+      ASSERT_TRUE(button);
+      EXPECT_LE(button->mapTo(w.get(), QPoint(0, button->height())).y(), w->height());
+      if (start == 0) first = outer.size();
+      EXPECT_EQ(outer.size(), first);
+      EXPECT_TRUE(w->Form_Unload());
+      // What was kept is what the window used: the damage is repaired.
+      EXPECT_EQ(GetSetting(kSettingsApp, kSettingsSection, "HorSplitter"), QString::number(c.wantHor));
+      EXPECT_EQ(GetSetting(kSettingsApp, kSettingsSection, "VerSplitter"), QString::number(std::max(c.wantVer, 2900)));
+      EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join("\n").toStdString();
+    }
+  }
 }
 
 // Each place value the window cannot use, on its own: no message, the

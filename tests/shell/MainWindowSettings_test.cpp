@@ -69,3 +69,33 @@ TEST_F(MainWindowSettingsTest, AProfileCountsWithTwoValuesOrMore) {
   SetRegValue(HKEY_LOCAL_MACHINE, key, "FontSize", 4, 10);
   EXPECT_TRUE(storedProfileUsable("VXA"));
 }
+
+// A stored number with a few meanings (the window's state, the to-do list's
+// two boxes) that means none of them, or text where a number belongs,
+// gives the design value without a message.
+TEST_F(MainWindowSettingsTest, AChoiceNoneOfWhoseMeaningsIsStoredGetsTheDesignValueSilently) {
+  writeMainWindowSettings(changedSettings());
+  struct Case {
+    const char* name;
+    int most;
+    int MainWindowSettings::*value;
+  } choices[] = {{"WindowState", 2, &MainWindowSettings::windowState},
+                 {"ToDoShowAllValues", 1, &MainWindowSettings::toDoShowAllValues},
+                 {"ToDoShowFileNameInGrid", 1, &MainWindowSettings::toDoShowFileNameInGrid}};
+  for (const Case& c : choices) {
+    for (const int stored : {-1, c.most + 1, 255, 2147483647, int(0x80000000)}) {
+      SCOPED_TRACE(testing::Message() << c.name << "=" << stored);
+      SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, c.name, 4, stored);
+      EXPECT_EQ(readMainWindowSettings(changedSettings()).*c.value, 0);
+    }
+    for (int stored = 0; stored <= c.most; ++stored) {
+      SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, c.name, 4, stored);
+      EXPECT_EQ(readMainWindowSettings(MainWindowSettings{}).*c.value, stored);
+    }
+    // Text where the number belongs: the design value too.
+    SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, c.name, 1, "abc");
+    EXPECT_EQ(readMainWindowSettings(changedSettings()).*c.value, 0);
+    writeMainWindowSettings(changedSettings());
+  }
+  EXPECT_TRUE(seam->messages().isEmpty());
+}

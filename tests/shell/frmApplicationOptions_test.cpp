@@ -104,29 +104,19 @@ TEST_F(ApplicationOptionsTest, EveryValueRoundTripsThroughTheSettings) {
   EXPECT_EQ(again.txtFileTypesToConvert()->toPlainText(), strGetDefaultDocTypes());
 }
 
-TEST_F(ApplicationOptionsTest, AStoredNumberNoBoxCanShowIsRefusedAndNotStoredAgain) {
-  struct Case {
-    int number;
-    QString error;
-  };
-  const QList<Case> cases = {
-      {3, "Error 380 (Invalid property value)"},
-      {-1, "Error 380 (Invalid property value)"},
-      {40000, "Error 6 (Overflow)"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.number);
+// A stored number no box can show gives the box its design state without a
+// message, and the design state is what is stored again.
+TEST_F(ApplicationOptionsTest, AStoredNumberNoBoxCanShowGivesTheDesignStateSilently) {
+  for (const int number : {3, -1, 40000, -40000, 2147483647, int(0x80000000)}) {
+    SCOPED_TRACE(number);
     seam_->clear();
-    store(kAutoCompileABNFToGRXMLValue, 4, c.number);
-    store(kOpenLastFileAtStartupValue, 4, c.number);
+    store(kAutoCompileABNFToGRXMLValue, 4, number);
+    store(kOpenLastFileAtStartupValue, 4, number);
     store(kDebugModeValue, 4, 1);
     store(kTypeForDOS2UnixValue, 1, "Text Document");
-    const QString tail = " in procedure Form_Load of Form frmApplicationOptions";
-    seam_->answerMessage(Answer::OK, c.error + tail);
-    seam_->answerMessage(Answer::OK, c.error + tail);
     {
       frmApplicationOptions dialog;
-      EXPECT_TRUE(seam_->allAnswersUsed());
+      EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join("\n").toStdString();
       // Each refused box keeps its design state; the steps after them still ran.
       EXPECT_EQ(states(dialog), (QList<Qt::CheckState>{Qt::Unchecked, Qt::Checked, Qt::Checked}));
       EXPECT_EQ(dialog.txtFileTypesToConvert()->toPlainText(), "Text Document");
