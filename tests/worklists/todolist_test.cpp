@@ -165,11 +165,17 @@ TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
     EXPECT_EQ(dialog.optAddtoDoScopeFile()->text(), "Linked to file: Main.vxa, line: 7");
     EXPECT_FALSE(dialog.optAddtoDoScopeState()->isEnabled());
     EXPECT_TRUE(dialog.chkUpdateScope()->isHidden());
-    EXPECT_EQ(dialog.txtTitle()->maxLength(), 50);
-    dialog.txtTitle()->setText("x");
-    seam->answerMessage(Answer::OK, "You must provide a title to add a to-do item");
-    dialog.cmdSave()->click();
-    EXPECT_FALSE(dialog.result() == QDialog::Accepted);
+    // The limits count characters a reader sees: one emoji is too short,
+    // and 49 letters and an emoji are taken whole.
+    for (const QString& tooShort : {QString("x"), QString::fromUtf8("\xF0\x9F\x98\x80"), QString("e\u0301")}) {
+      dialog.txtTitle()->setText(tooShort);
+      seam->answerMessage(Answer::OK, "You must provide a title to add a to-do item");
+      dialog.cmdSave()->click();
+      EXPECT_FALSE(dialog.result() == QDialog::Accepted);
+    }
+    const QString fifty = QString(49, 'a') + QString::fromUtf8("\xF0\x9F\x98\x80");
+    dialog.txtTitle()->setText(fifty + "b");
+    EXPECT_EQ(dialog.txtTitle()->text(), fifty);
     dialog.txtTitle()->setText("xy");
     dialog.txtDescription()->setPlainText("first\nsecond");
     dialog.cmdSave()->click();
