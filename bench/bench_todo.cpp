@@ -57,8 +57,8 @@ int stored() {
 
 struct Window {
   test::ScopedScriptedInteraction seam;
-  LocalServerFiles server{test::serverRoot()};
-  RecordingCompileRunner compiler;
+  test::LocalServerFiles server{test::serverRoot()};
+  test::RecordingCompileRunner compiler;
   std::unique_ptr<Form1> form;
 
   Window() {
