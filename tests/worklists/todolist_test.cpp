@@ -176,7 +176,7 @@ TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
     const QString fifty = QString(49, 'a') + QString::fromUtf8("\xF0\x9F\x98\x80");
     dialog.txtTitle()->setText(fifty + "b");
     EXPECT_EQ(dialog.txtTitle()->text(), fifty);
-    dialog.txtTitle()->setText("xy");
+    dialog.txtTitle()->setText(fifty);
     dialog.txtDescription()->setPlainText("first\nsecond");
     dialog.cmdSave()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -185,7 +185,8 @@ TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
   const SqlRows rows = allItems();
   ASSERT_EQ(rows.rows.size(), 1);
   const QVariantList& r = rows.rows[0];
-  EXPECT_EQ(r[rows.column("Title")].toString(), "xy");
+  const QString fifty = QString(49, 'a') + QString::fromUtf8("\xF0\x9F\x98\x80");
+  EXPECT_EQ(r[rows.column("Title")].toString(), fifty);
   EXPECT_EQ(r[rows.column("Description")].toString(), "first\nsecond");
   EXPECT_EQ(r[rows.column("FilePath")].toString(), kTui + "Main.vxa");
   EXPECT_EQ(r[rows.column("LineNumber")].toInt(), 7);
@@ -194,7 +195,7 @@ TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
   EXPECT_FALSE(r[rows.column("StateName")].isValid());
   EXPECT_TRUE(r[rows.column("Entered")].toDateTime().isValid());
   EXPECT_EQ(strCurrentToDoIndex(), r[rows.column("Index")].toString());
-  EXPECT_EQ(grid().text(grid().row(), "Title"), "xy");
+  EXPECT_EQ(grid().text(grid().row(), "Title"), fifty);
   EXPECT_EQ(fileNameBox().text(), "Main.vxa, line: 7");
 }
 
