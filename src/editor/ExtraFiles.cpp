@@ -1,6 +1,7 @@
 #include "editor/ExtraFiles.h"
 
 #include "editor/DocumentRules.h"
+#include "platform/menuitems.h"
 
 #include <algorithm>
 
@@ -47,7 +48,7 @@ int imageForQuickViewFile(const QString& ext) {
 }
 
 QString windowListCaption(int tab, const QString& serverPath) {
-  return QStringLiteral("&") + QString::number(tab) + QLatin1Char(' ') + remoteFileName(serverPath);
+  return QStringLiteral("&") + QString::number(tab) + QLatin1Char(' ') + literalMenuCaption(remoteFileName(serverPath));
 }
 
 int tabFromWindowListCaption(const QString& caption) {

@@ -38,12 +38,6 @@ const QString kDiscardForNewText =
     QStringLiteral("There are unsaved changes in one of the open files.  Discard those changes and open a new file?");
 const QString kAlreadyOpenText = QStringLiteral("That file is already open");
 
-// A menu caption shows "&" only when it is doubled.
-QString menuCaption(const QString& text) {
-  QString caption = text;
-  return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 }  // namespace
 
 void FileCommands::addMenuItems() {
@@ -174,7 +168,7 @@ void FileCommands::LoadFileHistory() {
   for (int i = 0; i < items.size(); ++i) {
     runStep(kLoadFileHistory, [&] {
       QAction* item = i == 0 ? mnuRecentFileList[0] : addRecentItem(i);
-      item->setText(menuCaption(items[i].caption));
+      item->setText(literalMenuCaption(items[i].caption));
       item->setProperty("Tag", items[i].tag);
     });
   }

@@ -14,6 +14,20 @@ QAction* named(QAction* item, const char* name, const QKeySequence& shortcut) {
 
 }  // namespace
 
+QString literalMenuCaption(const QString& text) {
+  QString caption;
+  caption.reserve(text.size());
+  for (const QChar c : text) {
+    if (c == QLatin1Char('&'))
+      caption += QStringLiteral("&&");
+    else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+      caption += QLatin1Char(' ');
+    else
+      caption += c;
+  }
+  return caption;
+}
+
 QAction* addNamedItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut) {
   return named(menu->addAction(caption), name, shortcut);
 }

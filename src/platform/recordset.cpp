@@ -16,8 +16,11 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 
 [[noreturn]] void fail(sqlite3* db, const QString& path) {
-  throw RuntimeError(kDatabaseError,
-                     QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" (") + path + QLatin1Char(')'));
+  const QString description = QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" (") + path + QLatin1Char(')');
+  const int code = sqlite3_errcode(db);
+  if (code == SQLITE_BUSY || code == SQLITE_LOCKED) throw DatabaseBusyError(kDatabaseError, description);
+  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) throw DatabaseDamagedError(kDatabaseError, description);
+  throw RuntimeError(kDatabaseError, description);
 }
 
 bool isNumber(const QVariant& v) {
@@ -241,6 +244,8 @@ SqlRows Database::query(const QString& sql, const SqlParams& params) {
 }
 
 qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(d_->db); }
+
+void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(d_->db, std::max(milliseconds, 0)); }
 
 void Database::transaction(const std::function<void()>& work) {
   execute(QStringLiteral("BEGIN IMMEDIATE"));

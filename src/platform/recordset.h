@@ -22,6 +22,8 @@
 // Values: text -> QString, whole numbers -> qlonglong, real -> double, blob ->
 // QByteArray, NULL -> invalid QVariant. Written bool -> 1/0, QDateTime ->
 // "yyyy-MM-ddTHH:mm:ss" (sorts in time order, QVariant::toDateTime reads it back).
+#include "platform/errorstep.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -45,6 +47,20 @@ constexpr int kRecordsetReadOnly = 3251;
 constexpr int kFieldNotFound = 3265;
 
 using SqlParams = QVariantList;
+
+// A database failure because another connection held the file locked for
+// longer than the wait allows (SQLite's "database is locked"). Its number
+// is kDatabaseError like every other database failure.
+class DatabaseBusyError : public RuntimeError {
+public:
+  using RuntimeError::RuntimeError;
+};
+// The file is no database, or a damaged one ("file is not a database",
+// "database disk image is malformed").
+class DatabaseDamagedError : public RuntimeError {
+public:
+  using RuntimeError::RuntimeError;
+};
 
 // The file path named by a connect string, or the string itself when it is a path.
 QString databasePathFromConnect(const QString& connect);
@@ -76,6 +92,9 @@ public:
   int execute(const QString& sql, const SqlParams& params = {});
   SqlRows query(const QString& sql, const SqlParams& params = {});
   qint64 lastInsertRowId() const;
+  // How long a statement waits for another connection's lock before it
+  // fails with DatabaseBusyError; 0 fails at once.
+  void setBusyTimeout(int milliseconds);
   // Runs work inside one write transaction (taken at once, so two processes
   // queue instead of failing); rolls back and rethrows when work throws.
   void transaction(const std::function<void()>& work);

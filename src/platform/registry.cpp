@@ -43,16 +43,31 @@ bool openPrivateFile(const QString& path) {
   return true;
 }
 
+// Why a held store is not used: said in every message about it.
+QString heldCause(const QString& sqliteText) {
+  return QStringLiteral("another process holds the file (") + sqliteText + QLatin1Char(')');
+}
+
 // The user may look at the store but not change it: it is read as it stands.
 std::unique_ptr<Database> openReadOnlyStore(const QString& path, const QString& whyNotWritable) {
   if (::access(QFile::encodeName(path).constData(), R_OK) != 0)
     throw StoreError(StoreError::Access::Open, folderOf(path), systemCause(errno));
   try {
     return std::make_unique<Database>(path, Database::OpenMode::ReadOnly);
+  } catch (const DatabaseBusyError& error) {
+    throw StoreHeld(StoreError::Access::Open, folderOf(path), heldCause(error.description()));
   } catch (const RuntimeError& error) {
     throw StoreError(StoreError::Access::Open, folderOf(path),
                      error.description() + QStringLiteral("; ") + whyNotWritable);
   }
+}
+
+bool tablesExist(Database& db) {
+  return db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                                 "('keys', 'regvalues')"))
+             .rows.first()
+             .first()
+             .toInt() == 2;
 }
 
 std::unique_ptr<Database> openStore(const QString& path) {
@@ -68,6 +83,8 @@ std::unique_ptr<Database> openStore(const QString& path) {
   std::unique_ptr<Database> db;
   try {
     db = std::make_unique<Database>(path, Database::OpenMode::CreateIfMissing);
+  } catch (const DatabaseBusyError& error) {
+    throw StoreHeld(StoreError::Access::Open, folderOf(path), heldCause(error.description()));
   } catch (const RuntimeError& error) {
     throw StoreError(StoreError::Access::Open, folderOf(path), error.description());
   }
@@ -77,15 +94,20 @@ std::unique_ptr<Database> openStore(const QString& path) {
     // With the log, a commit need not wait for the disk: a crash still
     // leaves the store whole, and a start stores dozens of values.
     db->query(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    db->transaction([&] {
-      db->execute(QStringLiteral(
-          "CREATE TABLE IF NOT EXISTS keys (id INTEGER PRIMARY KEY, parent INTEGER NOT NULL,"
-          " name TEXT NOT NULL, fold TEXT NOT NULL, UNIQUE (parent, fold))"));
-      db->execute(QStringLiteral(
-          "CREATE TABLE IF NOT EXISTS regvalues (id INTEGER PRIMARY KEY, keyid INTEGER NOT NULL,"
-          " name TEXT NOT NULL, fold TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL,"
-          " UNIQUE (keyid, fold))"));
-    });
+    // Only a new store is written here, so one that another process holds
+    // for writing can still be read.
+    if (!tablesExist(*db))
+      db->transaction([&] {
+        db->execute(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS keys (id INTEGER PRIMARY KEY, parent INTEGER NOT NULL,"
+            " name TEXT NOT NULL, fold TEXT NOT NULL, UNIQUE (parent, fold))"));
+        db->execute(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS regvalues (id INTEGER PRIMARY KEY, keyid INTEGER NOT NULL,"
+            " name TEXT NOT NULL, fold TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL,"
+            " UNIQUE (keyid, fold))"));
+      });
+  } catch (const DatabaseBusyError& error) {
+    throw StoreHeld(StoreError::Access::Open, folderOf(path), heldCause(error.description()));
   } catch (const RuntimeError& error) {
     throw StoreError(StoreError::Access::Open, folderOf(path), error.description());
   }
@@ -94,20 +116,47 @@ std::unique_ptr<Database> openStore(const QString& path) {
 
 // One connection per thread and process. A child made by fork must not use
 // (or close) its parent's connection, so it opens its own.
-Database& store() {
-  struct Cached {
-    pid_t pid = 0;
-    QString path;
-    std::unique_ptr<Database> db;
-  };
-  thread_local Cached cached;
-  QString path = storePath();
-  if (cached.db && cached.pid != ::getpid()) (void)cached.db.release();
-  if (cached.db && cached.path != path) cached.db.reset();
-  if (!cached.db) {
-    cached.db = openStore(path);
-    cached.pid = ::getpid();
+//
+// A store that another process holds locked is checked once: the first
+// operation that meets the lock waits the database's usual time for it, and
+// from then on the store is treated like a read-only one for the rest of the
+// run. Writes are refused at once; reads are tried without waiting, and a
+// store that could not even be opened answers every call at once with the
+// same failure. So a held store costs one wait, not one wait per setting.
+struct CachedStore {
+  pid_t pid = 0;
+  QString path;
+  std::unique_ptr<Database> db;
+  // The failure that marked the store held; nullopt while it is not.
+  std::optional<StoreHeld> held;
+};
+
+CachedStore& cachedStore() {
+  thread_local CachedStore cached;
+  const QString path = storePath();
+  if (cached.pid != ::getpid()) {
+    (void)cached.db.release();
+    cached = CachedStore{};
+  }
+  if (cached.path != path) {
+    cached.db.reset();
+    cached.held.reset();
     cached.path = path;
+  }
+  cached.pid = ::getpid();
+  return cached;
+}
+
+Database& store() {
+  CachedStore& cached = cachedStore();
+  if (!cached.db && cached.held) throw *cached.held;
+  if (!cached.db) {
+    try {
+      cached.db = openStore(cached.path);
+    } catch (const StoreHeld& error) {
+      cached.held = error;
+      throw;
+    }
   }
   return *cached.db;
 }
@@ -143,14 +192,25 @@ bool hasSubkeys(Database& db, qint64 id) {
 }
 
 // Runs work on the store; a failure of the database becomes the store's
-// error, naming its folder and what went wrong.
+// error, naming its folder and what went wrong. A lock another process
+// holds past the wait marks the store held (see CachedStore).
 template <typename Work>
 auto onStore(StoreError::Access access, Work work) -> decltype(work(std::declval<Database&>())) {
   Database& db = store();
+  CachedStore& cached = cachedStore();
+  if (cached.held && access == StoreError::Access::Write)
+    throw StoreHeld(access, cached.held->folder(), cached.held->cause());
   try {
     return work(db);
   } catch (const StoreError&) {
     throw;
+  } catch (const DatabaseBusyError& error) {
+    const StoreHeld held(access, storeFolder(), heldCause(error.description()));
+    if (!cached.held) {
+      cached.held = held;
+      db.setBusyTimeout(0);
+    }
+    throw held;
   } catch (const RuntimeError& error) {
     throw StoreError(access, storeFolder(), error.description());
   }

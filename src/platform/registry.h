@@ -13,7 +13,10 @@
 //
 // Store failures throw StoreError, which names the folder and the cause. A
 // store the user may read but not write (the file or its folder read-only)
-// is opened for reading: reads work, and every write throws.
+// is opened for reading: reads work, and every write throws. A store that
+// another process holds locked is treated alike after one wait for the lock:
+// every later write throws StoreHeld at once, and reads are tried without
+// waiting (or, when it could not be opened at all, throw StoreHeld at once).
 #include "platform/errorstep.h"
 
 #include <QByteArray>
@@ -49,6 +52,13 @@ private:
   Access access_;
   QString folder_;
   QString cause_;
+};
+
+// The store is held locked by another process. After the first such failure
+// in a run the store is not waited for again (see registry.cpp).
+class StoreHeld : public StoreError {
+public:
+  using StoreError::StoreError;
 };
 
 // The per-user folder of the store and of the files kept beside it (host

@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/recordset.h"
+#include "platform/storefile.h"
 #include "shell/InterfaceFont.h"
 #include "shell/ProcedureNames.h"
 #include "shell/ProgramVariables.h"
@@ -99,6 +100,18 @@ MainFormPort& mainForm() { return startupServices().mainForm(); }
 
 }  // namespace
 
+bool prepareToDoDatabase(bool deletedWhileRunning) {
+  const QString path = appPath(kToDoDatabase), templatePath = appPath(kToDoTemplate);
+  const StoreFileOutcome outcome = prepareStoreFile(path, templatePath, kToDoTable);
+  QString text = storeFileOutcomeText(outcome, QStringLiteral("to-do list"), path, templatePath);
+  if (deletedWhileRunning && outcome.kind == StoreFileOutcome::Kind::MadeFromTemplate)
+    text = QStringLiteral("The to-do list file %1 was deleted while the program ran. A new, empty to-do list was "
+                          "made from %2.")
+               .arg(path, templatePath);
+  if (!text.isEmpty()) msgBox(text);
+  return outcome.kind != StoreFileOutcome::Kind::Unusable;
+}
+
 void releaseSingleInstanceLock() {
   if (instanceLockFd >= 0) ::close(instanceLockFd);
   instanceLockFd = -1;
@@ -159,16 +172,17 @@ void Main(const QString& commandLine) {
           GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("OpenLastFileAtStartup"), 4, 0).toInt() != 1;
   });
 
-  // To-do database, copied from its template only when missing, so the
-  // user's items are never replaced by an empty list.
-  runStep(kMain, [&] {
-    if (!QFileInfo::exists(appPath(kToDoDatabase))) copyOver(appPath(kToDoTemplate), appPath(kToDoDatabase));
-  });
+  // To-do database, made from its template only when missing or empty, so
+  // the user's items are never replaced by an empty list; a damaged one is
+  // set aside, and the user told both names.
+  bool toDoUsable = true;
+  runStep(kMain, [&] { toDoUsable = prepareToDoDatabase(); });
   runStep(kMain, [&] {
     g.strToDoConnect = kJetConnectPrefix + appPath(kToDoDatabase);
     g.rsToDo = std::make_shared<Recordset>();
   });
-  runStep(kMain, [&] { g.rsToDo->open(g.strToDoConnect, QStringLiteral("Select * from ToDoItems")); });
+  if (toDoUsable)
+    runStep(kMain, [&] { g.rsToDo->open(g.strToDoConnect, QStringLiteral("Select * from ToDoItems")); });
 
   // File history: off, with one message, when database and template are
   // both missing. Setting the menu item creates the main window, hidden.

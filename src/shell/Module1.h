@@ -13,6 +13,7 @@ inline const QString kGraphToolFileName = QStringLiteral("VXAGrapher");
 // case-sensitive here.
 inline const QString kToDoDatabase = QStringLiteral("ToDo2.mdb");
 inline const QString kToDoTemplate = QStringLiteral("ToDo_Clean.MDB");
+inline const QString kToDoTable = QStringLiteral("ToDoItems");
 inline const QString kFileHistoryDatabase = QStringLiteral("FileHistory.mdb");
 inline const QString kFileHistoryTemplate = QStringLiteral("FileHistory_Clean.mdb");
 inline const QString kJetConnectPrefix =
@@ -34,6 +35,13 @@ void Main(const QString& commandLine);
 // the main window's settings when they were read in this run and, with bEnd,
 // ends the process. False when the program is to keep running.
 bool myFinalExit(bool bEnd);
+
+// Makes sure the to-do database beside the program can be used: made from
+// its template when missing or empty, set aside and made afresh when
+// damaged. Tells the user what was done (and, with deletedWhileRunning,
+// that a missing file went away during the run). False when it cannot be
+// used, which was told as well.
+bool prepareToDoDatabase(bool deletedWhileRunning = false);
 
 // Pure pieces of start-up, kept apart so they can be tested with tables.
 bool commandLineHasSwitch(const QString& commandLine, const QString& switchText);

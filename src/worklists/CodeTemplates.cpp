@@ -4,6 +4,7 @@
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "platform/menuitems.h"
 #include "shell/DefaultTemplates.h"
 #include "shell/ProcedureNames.h"
 #include "shell/Module1.h"
@@ -49,7 +50,8 @@ QString indentTemplate(const QString& text, int column) {
 void ConstructMenuOfCodeTemplates(QMenu& menu, const std::function<void(int, const QString&)>& onClick) {
   menu.clear();
   auto add = [&](const QString& caption, int tag) {
-    QAction* item = menu.addAction(caption);
+    // A name shows as typed: "Save & Load" has no mnemonic, a tab cuts nothing.
+    QAction* item = menu.addAction(literalMenuCaption(caption));
     item->setProperty("Tag", QString::number(tag));
     connectCommand(*item, mainWindowClick(QStringLiteral("popupTemplateList")), [onClick, caption, tag] { onClick(tag, caption); });
   };

@@ -3,6 +3,7 @@
 #include "shell/Command.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "platform/menuitems.h"
 #include "shell/ProcedureNames.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
@@ -78,7 +79,7 @@ FavoritesMenu::FavoritesMenu(QMenuBar& bar, QMenu* before, QWidget* owner,
 QAction* FavoritesMenu::addItem(const QString& caption, const QString& path) {
   const int index = int(items_.size());
   // A path is shown as it is: an ampersand is no mnemonic here.
-  QAction* item = menu_->addAction(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  QAction* item = menu_->addAction(literalMenuCaption(caption));
   item->setObjectName(QStringLiteral("mnuFavorites%1").arg(index));
   item->setData(path);
   connectCommand(*item, mainWindowClick(QStringLiteral("mnuFavorites")), [this, index] { mnuFavorites_Click(index); });

@@ -8,12 +8,16 @@
 #include "platform/recordset.h"
 #include "scriptmodel/CodeViewPort.h"
 #include "shell/ProcedureNames.h"
+#include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "worklists/ToDoHost.h"
 #include "worklists/ToDoItems.h"
 #include "worklists/frmToDoAdd.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QCursor>
 #include <QEvent>
@@ -34,6 +38,13 @@ const QString kIndex = QStringLiteral("Index");
 const QString kLeaveChanges = QStringLiteral(
     "There are outstanding changes in one or more open files - jumping to the selected conversation this to-do is "
     "linked to will lose those changes.  Do you want to jump to this conversation and lose your changes?");
+
+// What became of the to-do file, in a message's words.
+QString fileChangeText(FileChange change, const QString& path) {
+  return change == FileChange::Deleted
+             ? QStringLiteral("the to-do list file %1 was deleted while the program ran").arg(path)
+             : QStringLiteral("the to-do list file %1 was replaced by another file while the program ran").arg(path);
+}
 
 ProcedureName inForm1(const char* procedure) {
   return mainWindowProcedure(QString::fromLatin1(procedure));
@@ -102,7 +113,36 @@ Recordset& ToDoList::rs() {
 
 QString ToDoList::localCopyOf(const ToDoItem& item) {
   if (item.globalItem || !item.filePath) return QString();
-  return host_.localCopy(*item.filePath);
+  if (!copies_) return host_.localCopy(*item.filePath);
+  // Thousands of items may point at one file: it is fetched once a rebuild.
+  auto known = copies_->constFind(*item.filePath);
+  if (known != copies_->constEnd()) return *known;
+  const QString copy = host_.localCopy(*item.filePath);
+  copies_->insert(*item.filePath, copy);
+  return copy;
+}
+
+void ToDoList::handOverUnsaved(const QStringList& texts, const QString& why) {
+  if (texts.isEmpty()) return;
+  QGuiApplication::clipboard()->setText(texts.join(QStringLiteral("\n\n")));
+  msgBox(QStringLiteral("%1 typed to-do description(s) could not be saved: %2. What you typed was put on the "
+                        "clipboard.")
+             .arg(texts.size())
+             .arg(why));
+}
+
+void ToDoList::reopen() {
+  const QString connect = programVariables().strToDoConnect;
+  const QString path = databasePathFromConnect(connect);
+  const FileChange change = fileChangeSince(opened_, path);
+  if (change != FileChange::None) {
+    // Kept descriptions belong to items of the file that went away.
+    handOverUnsaved(unsaved_.values(), fileChangeText(change, path));
+    unsaved_.clear();
+  }
+  if (!QFileInfo::exists(path)) prepareToDoDatabase(opened_.exists);
+  opened_ = fileIdentityOf(path);
+  reopenToDoRecordset(rs(), connect);
 }
 
 void ToDoList::LoadToDoItems() {
@@ -114,14 +154,81 @@ void ToDoList::LoadToDoItems() {
     w_.txtToDoFileName->clear();
     // No to-do database was opened at start-up: nothing to list.
     if (programVariables().strToDoConnect.isEmpty()) return;
+    // What the store refused before may go now; what it still refuses stays
+    // kept, without another message.
+    const QString path = databasePathFromConnect(programVariables().strToDoConnect);
+    if (rs().isOpen() && fileChangeSince(opened_, path) == FileChange::None)
+      for (const qlonglong index : unsaved_.keys()) saveDescription(index, unsaved_.value(index), false);
     const QStringList openFiles = host_.openFilePaths();
-    reopenToDoRecordset(rs(), programVariables().strToDoConnect);
+    reopen();
     if (rs().recordCount() == 0) return;
     const bool showAll = w_.chkToDoShowAll->isChecked();
+    copies_.emplace();
+    const auto forgetCopies = qScopeGuard([&] { copies_.reset(); });
     for (rs().moveFirst(); !rs().eof(); rs().moveNext())
       if (toDoItemListed(readToDoItem(rs()), openFiles, showAll)) AddToDo();
     if (grid.rows() > 1) selectRow(1);
   });
+}
+
+ToDoList::Write ToDoList::write(const QString& notWritten, std::optional<qlonglong> index,
+                                const std::function<void()>& change, const QString& failedNote,
+                                const QString& goneNote, bool tell) {
+  QString cause;
+  try {
+    change();
+    return Write::Done;
+  } catch (const RuntimeError& error) {
+    cause = toDoFailureCause(error);
+  } catch (const std::exception& error) {
+    cause = QString::fromLocal8Bit(error.what());
+  }
+  const QString path = databasePathFromConnect(programVariables().strToDoConnect);
+  const FileChange fileChange = fileChangeSince(opened_, path);
+  if (fileChange != FileChange::None) {
+    if (tell) msgBox(notWritten + QStringLiteral(": ") + fileChangeText(fileChange, path) + QLatin1Char('.') + goneNote);
+    return Write::Gone;
+  }
+  if (index && !toDoItemStored(programVariables().strToDoConnect, *index)) {
+    if (tell)
+      msgBox(notWritten + QStringLiteral(": the item is no longer in the to-do list file ") + path +
+             QStringLiteral(" (another program deleted it).") + goneNote);
+    return Write::Gone;
+  }
+  if (tell) msgBox(notWritten + QStringLiteral(": ") + cause + QLatin1Char('.') + failedNote);
+  return Write::Failed;
+}
+
+ToDoList::Write ToDoList::saveDescription(qlonglong index, const QString& text, bool tellFailure) {
+  if (!rs().isOpen() || !findToDoItem(rs(), index)) return Write::Failed;
+  const ToDoItem item = readToDoItem(rs());
+  // Leaving the box without a change loses nothing when the write fails.
+  const bool typed = text != item.description || unsaved_.contains(index);
+  const QString kept = QStringLiteral(" What you typed stays in the box and is saved when you leave the box again.");
+  const Write outcome = write(QStringLiteral("The description of the to-do item \"%1\" could not be saved").arg(item.title),
+                              index,
+                              [&] {
+                                rs().setField(QStringLiteral("Description"), text);
+                                rs().update();
+                              },
+                              kept, typed ? QStringLiteral(" What you typed was put on the clipboard.") : QString(),
+                              tellFailure && typed);
+  switch (outcome) {
+    case Write::Done:
+      unsaved_.remove(index);
+      break;
+    case Write::Failed:
+      if (typed) unsaved_.insert(index, text);
+      break;
+    case Write::Gone:
+      // Told: the text goes to the clipboard. Not told (a quiet retry): it
+      // stays kept, for the message that hands kept texts over.
+      if (!tellFailure) break;
+      unsaved_.remove(index);
+      if (typed) QGuiApplication::clipboard()->setText(text);
+      break;
+  }
+  return outcome;
 }
 
 void ToDoList::AddToDo() {
@@ -156,8 +263,21 @@ void ToDoList::gridToDo_RowColChange() {
     const qlonglong index = grid.text(grid.row(), kIndex).toLongLong(&number);
     if (!number || !rs().isOpen() || !findToDoItem(rs(), index)) return;
     current_ = index;
-    const ToDoItem item = readToDoItem(rs());
-    w_.txtTodoDescription->setPlainText(item.description);
+    ToDoItem item = readToDoItem(rs());
+    QString shown = item.description;
+    if (unsaved_.contains(index)) {
+      // What the user typed and the store has not taken: written now, or
+      // shown again as typed after saying once more that it is not saved.
+      const Write outcome = saveDescription(index, unsaved_.value(index), true);
+      if (outcome == Write::Gone) {
+        LoadToDoItems();
+        return;
+      }
+      if (outcome == Write::Failed) shown = unsaved_.value(index);
+      if (findToDoItem(rs(), index)) item = readToDoItem(rs());
+      if (outcome == Write::Done) shown = item.description;
+    }
+    w_.txtTodoDescription->setPlainText(shown);
     w_.txtToDoFileName->setText(toDoLocationText(item, localCopyOf(item)));
   });
 }
@@ -166,12 +286,25 @@ void ToDoList::gridToDo_Click() {
   runStep(inForm1("gridToDo_Click"), [&] {
     Grid& grid = *w_.gridToDo;
     if (grid.row() < 1 || grid.col() != grid.colIndex(kDone)) return;
+    const int row = grid.row(), col = grid.col();
     gridToDo_RowColChange();
-    if (!currentItem()) return;
-    const bool nowDone = grid.cellChecked(grid.row(), grid.col()) != GridCheck::Checked;
-    grid.setCellChecked(grid.row(), grid.col(), nowDone ? GridCheck::Checked : GridCheck::Unchecked);
-    rs().setField(kDone, nowDone);
-    rs().update();
+    const std::optional<ToDoItem> item = currentItem();
+    if (!item) return;
+    const bool nowDone = !item->done;
+    const Write outcome = write(QStringLiteral("The to-do item \"%1\" could not be marked as %2")
+                                    .arg(item->title, nowDone ? QStringLiteral("done") : QStringLiteral("not done")),
+                                item->index, [&] {
+                                  rs().setField(kDone, nowDone);
+                                  rs().update();
+                                });
+    if (outcome == Write::Gone) {
+      LoadToDoItems();
+      return;
+    }
+    // The tick shows what the store holds after the write, taken or not.
+    const std::optional<ToDoItem> stored = currentItem();
+    if (stored && row < grid.rows())
+      grid.setCellChecked(row, col, stored->done ? GridCheck::Checked : GridCheck::Unchecked);
   });
 }
 
@@ -199,11 +332,11 @@ void ToDoList::gridToDo_DblClick() {
 }
 
 void ToDoList::txtTodoDescription_Validate() {
-  // No error box: a write that fails leaves the stored text as it was.
-  runSilently([&] {
-    if (!currentItem()) return;
-    rs().setField(QStringLiteral("Description"), w_.txtTodoDescription->toPlainText());
-    rs().update();
+  // A write the store refuses is told, and the typed text kept until it is
+  // written; with no item current nothing is written.
+  runStep(inForm1("txtTodoDescription_Validate"), [&] {
+    if (!current_) return;
+    if (saveDescription(*current_, w_.txtTodoDescription->toPlainText(), true) == Write::Gone) LoadToDoItems();
   });
 }
 
@@ -220,22 +353,24 @@ void ToDoList::chkToDoShowFileNameInGrid_Click() {
 
 void ToDoList::cmdToDoPurge_Click() {
   runStep(inForm1("cmdToDoPurge_Click"), [&] {
-    reopenToDoRecordset(rs(), programVariables().strToDoConnect);
+    reopen();
     if (rs().recordCount() == 0) return;
     if (msgBox(QStringLiteral("This will delete all currently visible to-do items that are marked as completed.  "
                               "Are you sure you want to do this?"),
                Buttons::YesNo, QStringLiteral("Purge Completed To-Do Items?")) != Answer::Yes)
       return;
+    // The listed items that the store marks done go, in one statement: a
+    // tick the store does not hold deletes nothing.
     Grid& grid = *w_.gridToDo;
+    QList<qlonglong> listed;
+    listed.reserve(grid.rows());
     for (int row = 1; row < grid.rows(); ++row) {
-      if (grid.cellChecked(row, grid.colIndex(kDone)) != GridCheck::Checked) continue;
       bool number = false;
       const qlonglong index = grid.text(row, kIndex).toLongLong(&number);
-      if (number && findToDoItem(rs(), index)) {
-        rs().deleteCurrent();
-        rs().requery();
-      }
+      if (number) listed.append(index);
     }
+    write(QStringLiteral("The completed to-do items could not be purged"), std::nullopt,
+          [&] { purgeDoneToDoItems(programVariables().strToDoConnect, listed); });
   });
   LoadToDoItems();
 }
@@ -249,8 +384,10 @@ void ToDoList::mnuToDoDelete_Click() {
     if (msgBox(QStringLiteral("Are you sure you want to delete the To-Do item: ") + item->title + QStringLiteral("?"),
                Buttons::YesNo, QStringLiteral("Delete To-Do Item?")) != Answer::Yes)
       return;
-    rs().deleteCurrent();
-    rs().requery();
+    write(QStringLiteral("The to-do item \"%1\" could not be deleted").arg(item->title), std::nullopt, [&] {
+      rs().deleteCurrent();
+      rs().requery();
+    });
     deleted = true;
   });
   if (deleted) LoadToDoItems();
@@ -329,7 +466,7 @@ void ToDoList::addWithState(const QString& stateName) {
     dialog.lLine = host_.activeSelectionLine();
     dialog.strStateName = stateName;
     dialog.bAddNew = true;
-    if (!rs().isOpen()) reopenToDoRecordset(rs(), programVariables().strToDoConnect);
+    if (!rs().isOpen()) reopen();
     showDialog(dialog);
   });
   LoadToDoItems();

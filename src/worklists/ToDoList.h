@@ -4,6 +4,9 @@
 // the grid's popup (Edit, Delete, Jump to code) and the commands that open
 // the entry dialog. The list is rebuilt from a freshly opened record set
 // after every change other than the check column.
+#include "worklists/ToDoStore.h"
+
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -68,7 +71,24 @@ public:
   QAction* mnuToDoJumpToCode() const { return mnuToDoJumpToCode_; }
 
 private:
+  // How a write to the store ended.
+  enum class Write { Done, Failed, Gone };
+
   Recordset& rs();
+  // Reopens the record set on the to-do file, making the file again from
+  // its template when it went away, and notes which file it opened.
+  void reopen();
+  // Runs a write; on failure tells the user notWritten and why, with
+  // failedNote when the item is still there, goneNote when the item or the
+  // whole file is no longer the one the list showed (Gone: the caller
+  // rebuilds).
+  Write write(const QString& notWritten, std::optional<qlonglong> index, const std::function<void()>& change,
+              const QString& failedNote = QString(), const QString& goneNote = QString(), bool tell = true);
+  // Writes a description; what it cannot write is kept in unsaved_.
+  Write saveDescription(qlonglong index, const QString& text, bool tellFailure);
+  // Descriptions the user typed that the store has not taken, put on the
+  // clipboard when they cannot be written anywhere any more.
+  void handOverUnsaved(const QStringList& texts, const QString& why);
   void AddToDo();
   // Makes a row current and runs the row-change handling once.
   void selectRow(int row);
@@ -87,6 +107,14 @@ private:
   QAction *mnuToDoEdit_, *mnuToDoDelete_, *mnuToDoJumpToCode_;
   // The Index of the current item; none when no item is current.
   std::optional<qlonglong> current_;
+  // Typed descriptions the store has not taken yet, by item Index. They are
+  // written again when the box is left, the item shown or the list rebuilt.
+  QHash<qlonglong, QString> unsaved_;
+  // The to-do file the record set was opened on, to tell a file deleted or
+  // replaced under the list from other failures.
+  FileIdentity opened_;
+  // During a rebuild, the mirror copy of each linked file, fetched once.
+  std::optional<QHash<QString, QString>> copies_;
   // Context of every connection: they end with the list.
   std::unique_ptr<QObject> context_;
 };

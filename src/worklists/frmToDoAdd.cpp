@@ -1,5 +1,6 @@
 #include "worklists/frmToDoAdd.h"
 
+#include "platform/characterlimit.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
@@ -39,7 +40,7 @@ frmToDoAdd::frmToDoAdd(Recordset& rsToDo, QWidget* parent) : QDialog(parent), rs
   auto* layout = new QVBoxLayout(this);
   auto* label1 = namedControl(new QLabel(QStringLiteral("Title"), this), "Label1", QStringLiteral("Title"));
   txtTitle_ = namedControl(new QLineEdit(this), "txtTitle", QStringLiteral("Title"));
-  txtTitle_->setMaxLength(50);
+  limitCharacters(*txtTitle_, kTitleCharacters);
   label1->setBuddy(txtTitle_);
   auto* label2 = namedControl(new QLabel(QStringLiteral("Description"), this), "Label2", QStringLiteral("Description"));
   txtDescription_ = namedControl(new QPlainTextEdit(this), "txtDescription", QStringLiteral("Description"));
@@ -126,7 +127,7 @@ void frmToDoAdd::Form_Load() {
 void frmToDoAdd::chkUpdateScope_Click() { enableScopeOptions(!chkUpdateScope_->isChecked()); }
 
 void frmToDoAdd::cmdSave_Click() {
-  if (txtTitle_->text().size() < 2) {
+  if (characterCount(txtTitle_->text()) < kTitleLeastCharacters) {
     msgBox(QStringLiteral("You must provide a title to add a to-do item"));
     return;
   }

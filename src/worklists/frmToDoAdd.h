@@ -15,6 +15,10 @@ namespace vxa {
 
 class Recordset;
 
+// A title's length, in characters a reader sees.
+constexpr int kTitleCharacters = 50;
+constexpr int kTitleLeastCharacters = 2;
+
 // The Index, as text, of the item saved last; "" until the first save.
 QString& strCurrentToDoIndex();
 

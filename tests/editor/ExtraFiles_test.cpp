@@ -27,6 +27,9 @@ TEST(ExtraFiles, WindowListCaptions) {
   EXPECT_EQ(windowListCaption(12, "/opt/tui/x.vxh"), "&12 x.vxh");
   EXPECT_EQ(windowListCaption(2, ""), "&2 ");
   EXPECT_EQ(windowListCaption(3, "/opt/tui/"), "&3 ");
+  // The file's name shows as it reads: no mnemonic, no cut at a tab.
+  EXPECT_EQ(windowListCaption(4, "/opt/tui/Save & Load\tX.vxh"), "&4 Save && Load X.vxh");
+  EXPECT_EQ(tabFromWindowListCaption(windowListCaption(14, "/opt/tui/&9 x.vxh")), 14);
 
   struct Case { const char* caption; int tab; } cases[] = {
       {"&1 Main.vxa", 1}, {"&12 x.vxh", 12}, {"&2 ", 2}, {"&", 0},  {"", 0},

@@ -361,13 +361,61 @@ TEST_F(StartupTest, BothHistoryFilesMissingGivesOneMessageAndDisablesTheHistory)
 
 TEST_F(StartupTest, MissingToDoTemplateIsReportedAndStartUpGoesOn) {
   QFile::remove(appPath(kToDoTemplate));
-  // The copy of the template fails, then the opening of the database it
-  // would have made.
-  seam->answerMessage(Answer::OK, "Error 53 (File not found) in procedure Main of Module Module1");
-  seam->answerMessage(Answer::OK, "Error -2147467259 (Database file not found: " + appPath("ToDo2.mdb") +
-                                      ") in procedure Main of Module Module1");
+  // One message names the file and the missing template; nothing is opened.
+  seam->answerMessage(Answer::OK, "The to-do list file " + appPath("ToDo2.mdb") + " cannot be used: its template " +
+                                      appPath("ToDo_Clean.MDB") +
+                                      " is missing. The to-do list is not available until this is mended.");
   start();
   EXPECT_FALSE(programVariables().rsToDo->isOpen());
+}
+
+// An empty to-do file holds nothing and is made afresh; a damaged one, or a
+// database without the table, is set aside under a new name and both names
+// are said. Either way the list opens at once, with no error at each start.
+TEST_F(StartupTest, AnEmptyOrDamagedToDoFileIsMadeAfreshAndTheOldOneKept) {
+  struct Case { const char* name; QByteArray bytes; bool setAside; } cases[] = {
+      {"empty", "", false},
+      {"not a database", QByteArray("this is no database, only text\n").repeated(200), true},
+      {"a database without the table", QByteArray(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetProgramVariables();
+    for (const QString& old : QDir(programFolder()).entryList({"ToDo2*"})) QFile::remove(appPath(old));
+    if (QByteArray(c.name).contains("without")) {
+      Database(appPath(kToDoDatabase), Database::OpenMode::CreateIfMissing).execute("CREATE TABLE Other (x)");
+    } else {
+      QFile file(appPath(kToDoDatabase));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.bytes);
+    }
+    const QByteArray before = [] {
+      QFile f(appPath(kToDoDatabase));
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    if (c.setAside)
+      seam->answerMessageThat(Answer::OK, testing::AllOf(testing::StartsWith("The to-do list file " + appPath("ToDo2.mdb").toStdString() + " is damaged ("),
+                                                          testing::HasSubstr(". It was set aside as " + appPath("ToDo2 (damaged ").toStdString()),
+                                                          testing::EndsWith(").mdb, and a new, empty to-do list was made from " +
+                                                                            appPath("ToDo_Clean.MDB").toStdString() + ".")));
+    else
+      seam->answerMessage(Answer::OK, "The to-do list file " + appPath("ToDo2.mdb") +
+                                          " was empty, so it was replaced by a new, empty to-do list made from " +
+                                          appPath("ToDo_Clean.MDB") + ".");
+    start();
+    EXPECT_TRUE(programVariables().rsToDo->isOpen());
+    const QStringList aside = QDir(programFolder()).entryList({"ToDo2 (damaged *).mdb"});
+    ASSERT_EQ(aside.size(), c.setAside ? 1 : 0);
+    if (c.setAside) {
+      QFile kept(appPath(aside.first()));
+      ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+      EXPECT_EQ(kept.readAll(), before);
+    }
+    // The next start finds the fresh file whole and says nothing.
+    resetProgramVariables();
+    start();
+    EXPECT_TRUE(programVariables().rsToDo->isOpen());
+  }
 }
 
 TEST_F(StartupTest, GraphToolPathFromInstallDir) {

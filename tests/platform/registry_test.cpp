@@ -1,9 +1,12 @@
+#include "platform/recordset.h"
 #include "platform/registry.h"
 #include "settings_folder.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,3 +131,98 @@ TEST(RegistryStore, ConcurrentWritersLoseNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another process's hold on the store, played by a second connection: with
+// exclusive locking nobody else may even read; a write transaction still
+// lets others read in the store's log mode.
+class StoreHolder {
+public:
+  enum class Kind { Everything, Writes };
+  StoreHolder(const QString& path, Kind kind) : db_(path) {
+    if (kind == Kind::Everything) db_.execute("PRAGMA locking_mode=EXCLUSIVE");
+    db_.execute(kind == Kind::Everything ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
+    // The exclusive mode takes its lock with the first statement that reads.
+    db_.query("SELECT count(*) FROM keys");
+  }
+  ~StoreHolder() { db_.execute("ROLLBACK"); }
+
+private:
+  Database db_;
+};
+
+// Which failure a call met: "" when none, else "held" or "other", with the
+// access the store names.
+template <typename Call>
+std::string failureOf(Call call, registry::StoreError::Access* access = nullptr) {
+  try {
+    call();
+    return "";
+  } catch (const registry::StoreHeld& error) {
+    if (access) *access = error.access();
+    return error.cause().contains("another process holds the file") ? "held" : "held without saying so";
+  } catch (const registry::StoreError& error) {
+    if (access) *access = error.access();
+    return "other: " + error.description().toStdString();
+  }
+}
+
+}  // namespace
+
+// A store that another process holds is waited for once. After that it is
+// not waited for again in the run, even when the other process has let go:
+// each of dozens of settings read at a start would otherwise wait in turn.
+TEST(RegistryStore, AHeldStoreIsCheckedOnceLikeAReadOnlyOne) {
+  QTemporaryDir scratch;
+  const QString everything = scratch.path() + "/everything", writes = scratch.path() + "/writes";
+  for (const QString& folder : {everything, writes}) {
+    test::ScopedStoreFolder use(folder);
+    registry::createKey(kRoot, "Software\\Kept");
+    registry::writeValue(kRoot, "Software\\Kept", {"Name", registry::kString, "value"});
+  }
+  auto closeStoreConnection = [&] {
+    test::ScopedStoreFolder other(scratch.path() + "/other");
+    registry::keyExists(kRoot, "");
+  };
+  const auto read = [] { registry::readValue(kRoot, "Software\\Kept", "Name"); };
+  const auto write = [] { registry::writeValue(kRoot, "Software\\Kept", {"Name", registry::kString, "new"}); };
+  using Access = registry::StoreError::Access;
+
+  {
+    // Held before the program comes: nothing can be read, so every call
+    // answers at once with the failure of the one check.
+    closeStoreConnection();
+    test::ScopedStoreFolder use(everything);
+    auto holder = std::make_unique<StoreHolder>(everything + "/registry.db", StoreHolder::Kind::Everything);
+    Access access = Access::Read;
+    EXPECT_EQ(failureOf(read, &access), "held");
+    EXPECT_EQ(access, Access::Open);
+    holder.reset();
+    for (const auto& call : {std::function<void()>(read), std::function<void()>(write)}) {
+      EXPECT_EQ(failureOf(call, &access), "held");
+      EXPECT_EQ(access, Access::Open);
+    }
+  }
+  {
+    // Held for writing while the program runs: reads go on, the first write
+    // waits once, and later writes are refused without trying again.
+    closeStoreConnection();
+    test::ScopedStoreFolder use(writes);
+    EXPECT_EQ(failureOf(read), "");
+    auto holder = std::make_unique<StoreHolder>(writes + "/registry.db", StoreHolder::Kind::Writes);
+    EXPECT_EQ(failureOf(read), "");
+    Access access = Access::Read;
+    EXPECT_EQ(failureOf(write, &access), "held");
+    EXPECT_EQ(access, Access::Write);
+    holder.reset();
+    EXPECT_EQ(failureOf(write, &access), "held");
+    EXPECT_EQ(access, Access::Write);
+    EXPECT_EQ(registry::readValue(kRoot, "Software\\Kept", "Name")->data, "value");
+  }
+  // Another store in the same run is not taken for held.
+  test::ScopedStoreFolder use(scratch.path() + "/fresh");
+  EXPECT_FALSE(registry::createKey(kRoot, "Software\\Kept"));
+  EXPECT_EQ(failureOf(write), "");
+  EXPECT_EQ(registry::readValue(kRoot, "Software\\Kept", "Name")->data, "new");
+}

@@ -1,4 +1,5 @@
 #include "platform/errorstep.h"
+#include "platform/recordset.h"
 #include "platform/registry.h"
 #include "platform/settings_folder.h"
 #include "shell/RegistryAPI.h"
@@ -6,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vxa;
 
@@ -208,6 +210,43 @@ TEST(RegistryApiStore, AStoreThatCannotBeOpenedIsNamed) {
     if (SetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 8)) return "a write was reported as stored";
     return "";
   }));
+}
+
+// A store another program holds locked from before the start: one wait,
+// one message naming it, and every setting after that answers at once with
+// its default, as a store that cannot be opened does.
+TEST(RegistryApiStore, AHeldStoreIsToldOnceAndEveryLaterCallAnswersAtOnce) {
+  QTemporaryDir scratch;
+  const QString folder = scratch.path() + "/quarnel";
+  {
+    test::ScopedStoreFolder use(folder);
+    CreateRegKey(HKEY_LOCAL_MACHINE, kBase);
+    ASSERT_TRUE(SetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 640));
+  }
+  {
+    // Another folder: this process's connection to the store is closed.
+    test::ScopedStoreFolder other(scratch.path() + "/other");
+    bRegKeyExists(HKEY_LOCAL_MACHINE, kBase);
+  }
+  auto holder = std::make_unique<Database>(folder + "/registry.db");
+  holder->execute("PRAGMA locking_mode=EXCLUSIVE");
+  holder->execute("BEGIN EXCLUSIVE");
+  holder->query("SELECT count(*) FROM keys");
+
+  test::ScopedStoreFolder use(folder);
+  test::ScopedScriptedInteraction seam;
+  seam->answerMessage(Answer::OK, "The settings store in " + folder +
+                                      " cannot be opened: another process holds the file (database is locked (" +
+                                      folder + "/registry.db)).  The program goes on with its default settings, "
+                                      "and changed settings are not kept.");
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 7).toInt(), 7);
+  EXPECT_FALSE(SetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 8));
+  EXPECT_TRUE(EnumRegValues(HKEY_LOCAL_MACHINE, kBase).isEmpty());
+  // Checked once: the run goes on with defaults after the holder is gone.
+  holder->execute("ROLLBACK");
+  holder.reset();
+  EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, kBase, "Width", 4, 7).toInt(), 7);
+  EXPECT_TRUE(seam->allAnswersUsed());
 }
 
 }  // namespace

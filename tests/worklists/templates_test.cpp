@@ -69,6 +69,30 @@ TEST_F(TemplatesTest, TheSubmenuListsTheTemplatesInTheStoresOrder) {
   EXPECT_EQ(captions(), QStringList{"Manage Templates"});
 }
 
+// Names show in the menu as typed: an ampersand is no mnemonic, a tab or a
+// line break does not cut the caption (it shows as a space), and each item
+// still inserts its own template.
+TEST_F(TemplatesTest, TemplateNamesShowInTheMenuAsTyped) {
+  struct Case { QString name, caption; } cases[] = {
+      {"Save & Load", "Save && Load"},
+      {"&Mnemonic&&", "&&Mnemonic&&&&"},
+      {"Tab\there", "Tab here"},
+      {"two\nlines\r\n", "two lines  "},
+      {"\u0645\u0631\u062D\u0628\u0627 \U0001F600", "\u0645\u0631\u062D\u0628\u0627 \U0001F600"},
+  };
+  for (const Case& c : cases) SetRegValue(HKEY_LOCAL_MACHINE, templatesKeyPath(), c.name, 1, "text of " + c.name);
+  templates().ConstructMenuOfCodeTemplates();
+  for (const Case& c : cases) {
+    QAction* shown = item(c.caption);
+    ASSERT_NE(shown, nullptr) << c.caption.toStdString();
+    script().setText("");
+    pressAt(0, 0);
+    shown->trigger();
+    EXPECT_EQ(script().text(), "text of " + c.name) << c.name.toStdString();
+  }
+  EXPECT_TRUE(seam->messages().isEmpty());
+}
+
 TEST_F(TemplatesTest, ManageTemplatesInTheSubmenuOpensTheOneManager) {
   item("Manage Templates")->trigger();
   frmCodeTemplateManagement* shown = templates().templateManager();

@@ -165,12 +165,18 @@ TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
     EXPECT_EQ(dialog.optAddtoDoScopeFile()->text(), "Linked to file: Main.vxa, line: 7");
     EXPECT_FALSE(dialog.optAddtoDoScopeState()->isEnabled());
     EXPECT_TRUE(dialog.chkUpdateScope()->isHidden());
-    EXPECT_EQ(dialog.txtTitle()->maxLength(), 50);
-    dialog.txtTitle()->setText("x");
-    seam->answerMessage(Answer::OK, "You must provide a title to add a to-do item");
-    dialog.cmdSave()->click();
-    EXPECT_FALSE(dialog.result() == QDialog::Accepted);
-    dialog.txtTitle()->setText("xy");
+    // The limits count characters a reader sees: one emoji is too short,
+    // and 49 letters and an emoji are taken whole.
+    for (const QString& tooShort : {QString("x"), QString::fromUtf8("\xF0\x9F\x98\x80"), QString("e\u0301")}) {
+      dialog.txtTitle()->setText(tooShort);
+      seam->answerMessage(Answer::OK, "You must provide a title to add a to-do item");
+      dialog.cmdSave()->click();
+      EXPECT_FALSE(dialog.result() == QDialog::Accepted);
+    }
+    const QString fifty = QString(49, 'a') + QString::fromUtf8("\xF0\x9F\x98\x80");
+    dialog.txtTitle()->setText(fifty + "b");
+    EXPECT_EQ(dialog.txtTitle()->text(), fifty);
+    dialog.txtTitle()->setText(fifty);
     dialog.txtDescription()->setPlainText("first\nsecond");
     dialog.cmdSave()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -179,7 +185,8 @@ TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
   const SqlRows rows = allItems();
   ASSERT_EQ(rows.rows.size(), 1);
   const QVariantList& r = rows.rows[0];
-  EXPECT_EQ(r[rows.column("Title")].toString(), "xy");
+  const QString fifty = QString(49, 'a') + QString::fromUtf8("\xF0\x9F\x98\x80");
+  EXPECT_EQ(r[rows.column("Title")].toString(), fifty);
   EXPECT_EQ(r[rows.column("Description")].toString(), "first\nsecond");
   EXPECT_EQ(r[rows.column("FilePath")].toString(), kTui + "Main.vxa");
   EXPECT_EQ(r[rows.column("LineNumber")].toInt(), 7);
@@ -188,7 +195,7 @@ TEST_F(ToDoListTest, AddProposesTheActiveFileAndLineAndRefusesAShortTitle) {
   EXPECT_FALSE(r[rows.column("StateName")].isValid());
   EXPECT_TRUE(r[rows.column("Entered")].toDateTime().isValid());
   EXPECT_EQ(strCurrentToDoIndex(), r[rows.column("Index")].toString());
-  EXPECT_EQ(grid().text(grid().row(), "Title"), "xy");
+  EXPECT_EQ(grid().text(grid().row(), "Title"), fifty);
   EXPECT_EQ(fileNameBox().text(), "Main.vxa, line: 7");
 }
 

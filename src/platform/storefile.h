@@ -1,0 +1,37 @@
+#pragma once
+// A local database file the user's data lives in (the to-do list), made
+// from an empty template beside it. Before the program uses it, the file is
+// checked: a missing or empty one (it holds nothing) is made from the
+// template; a damaged one, or a database without the table the program
+// needs, is set aside under a new name and a fresh one is made, so nothing
+// is destroyed and nothing is read as if it were empty. A path that is not
+// a regular file (a folder, a link, a device) is never replaced or moved.
+#include <QString>
+
+namespace vxa {
+
+struct StoreFileOutcome {
+  enum class Kind {
+    Ready,            // the file was there and whole
+    MadeFromTemplate, // it was missing
+    EmptyReplaced,    // it held no bytes
+    DamagedSetAside,  // moved to setAsidePath; a fresh one was made
+    Unusable,         // it cannot be used; cause says why
+  };
+  Kind kind = Kind::Ready;
+  QString setAsidePath;
+  QString cause;
+};
+
+// Checks path (a database that must hold table) and mends it from
+// templatePath as described above. The copy of the template appears whole
+// or not at all (a temporary name, then a rename).
+StoreFileOutcome prepareStoreFile(const QString& path, const QString& templatePath, const QString& table);
+
+// What the user is told about an outcome other than Ready and
+// MadeFromTemplate: which file, what happened, both names where a file was
+// set aside. what names the store ("to-do list"). "" for the two quiet ones.
+QString storeFileOutcomeText(const StoreFileOutcome& outcome, const QString& what, const QString& path,
+                             const QString& templatePath);
+
+}  // namespace vxa

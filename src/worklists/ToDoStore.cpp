@@ -1,0 +1,63 @@
+#include "worklists/ToDoStore.h"
+
+#include "platform/errorstep.h"
+#include "platform/recordset.h"
+#include "worklists/ToDoItems.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <sys/stat.h>
+
+namespace vxa {
+
+FileIdentity fileIdentityOf(const QString& path) {
+  struct stat st {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  return {true, st.st_dev, st.st_ino};
+}
+
+FileChange fileChangeSince(const FileIdentity& opened, const QString& path) {
+  const FileIdentity now = fileIdentityOf(path);
+  if (!opened.exists) return FileChange::None;
+  if (!now.exists) return FileChange::Deleted;
+  if (now.device != opened.device || now.inode != opened.inode) return FileChange::Replaced;
+  return FileChange::None;
+}
+
+bool toDoItemStored(const QString& connect, qlonglong index) {
+  try {
+    Database db(connect);
+    db.setBusyTimeout(0);
+    return db.query(QStringLiteral("SELECT count(*) FROM ToDoItems WHERE \"Index\" = ?"), {index})
+               .rows.first()
+               .first()
+               .toInt() > 0;
+  } catch (const RuntimeError&) {
+    return true;
+  }
+}
+
+int purgeDoneToDoItems(const QString& connect, const QList<qlonglong>& listed) {
+  if (listed.isEmpty()) return 0;
+  QJsonArray indexes;
+  for (qlonglong index : listed) indexes.append(index);
+  Database db(connect);
+  int deleted = 0;
+  // The listed indexes travel as one bound value, however many there are.
+  db.transaction([&] {
+    deleted = db.execute(QStringLiteral("DELETE FROM ToDoItems WHERE Done <> 0 AND \"Index\" IN "
+                                        "(SELECT value FROM json_each(?))"),
+                         {QString::fromUtf8(QJsonDocument(indexes).toJson(QJsonDocument::Compact))});
+  });
+  return deleted;
+}
+
+QString toDoFailureCause(const RuntimeError& error) {
+  if (dynamic_cast<const DatabaseBusyError*>(&error))
+    return QStringLiteral("another program holds the to-do list file (") + error.description() + QLatin1Char(')');
+  return error.description();
+}
+
+}  // namespace vxa

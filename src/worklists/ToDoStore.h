@@ -1,0 +1,40 @@
+#pragma once
+// The to-do file as a store that may fail under the list: another program
+// may hold it, it may be read-only or on a full disk, an item may be deleted
+// by someone else, or the file itself deleted or replaced while the program
+// runs. These pieces tell those cases apart and make a batch change one
+// statement.
+#include <QList>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace vxa {
+
+class RuntimeError;
+
+// Which file a path named when the list opened it.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+FileIdentity fileIdentityOf(const QString& path);
+
+enum class FileChange { None, Deleted, Replaced };
+// What became of the file opened as `opened` that path names.
+FileChange fileChangeSince(const FileIdentity& opened, const QString& path);
+
+// Whether the store still holds the item; true when that cannot be told
+// (the store cannot be read now).
+bool toDoItemStored(const QString& connect, qlonglong index);
+
+// Deletes, in one statement and one transaction, the items among `listed`
+// that the store marks done; the number deleted. Throws the database's error.
+int purgeDoneToDoItems(const QString& connect, const QList<qlonglong>& listed);
+
+// Why a write failed, in the user's words: another program holding the
+// file is said as such; anything else as the database says it.
+QString toDoFailureCause(const RuntimeError& error);
+
+}  // namespace vxa
