@@ -315,6 +315,19 @@ TEST_F(NewPromptTest, RefusedNamesAndAWaveThatIsAlreadyThereWriteNothingOnTheSer
   // their line; then a wave of the proposed name arrives meanwhile.
   phrase().insertAt("Pending = NumberedENU009\r\n", lineStarting(phrase(), "Hello = NumberedENU001"), 0);
   const QString edited = phrase().text();
+  // The server took nothing: the dialog comes back with what was typed and
+  // rendered, and the next free wave name.
+  auto shownAgain = [&](QWidget* shown) {
+    auto* dialog = qobject_cast<frmCreateNewPrompt*>(shown);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->bCancel);
+    EXPECT_EQ(dialog->txtReadableName()->text(), "Later");
+    EXPECT_EQ(dialog->txtPromptText()->toPlainText(), "Words");
+    EXPECT_EQ(dialog->txtTTSText()->toPlainText(), "Words");
+    EXPECT_TRUE(bytesOf(dialog->strLocalPromptPath).startsWith("RIFF"));
+    EXPECT_EQ(dialog->txtWavFileName()->text(), "NumberedENU022.wav");
+    buttonOf(dialog, "cmdCancel")->click();
+  };
   answerChooser("Numbered");
   seam->answerForm([&](QWidget* shown) {
     auto* dialog = qobject_cast<frmCreateNewPrompt*>(shown);
@@ -341,19 +354,7 @@ TEST_F(NewPromptTest, RefusedNamesAndAWaveThatIsAlreadyThereWriteNothingOnTheSer
     dialog->txtReadableName()->setText("Later");
     seam->answerMessage(Answer::OK, prompts::kWaveExistsText + kNumbered + "/NumberedENU021.wav");
     buttonOf(dialog, "cmdSave")->click();
-  });
-  // The server took nothing: the dialog comes back with what was typed and
-  // rendered, and the next free wave name.
-  seam->answerForm([&](QWidget* shown) {
-    auto* dialog = qobject_cast<frmCreateNewPrompt*>(shown);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->bCancel);
-    EXPECT_EQ(dialog->txtReadableName()->text(), "Later");
-    EXPECT_EQ(dialog->txtPromptText()->toPlainText(), "Words");
-    EXPECT_EQ(dialog->txtTTSText()->toPlainText(), "Words");
-    EXPECT_TRUE(bytesOf(dialog->strLocalPromptPath).startsWith("RIFF"));
-    EXPECT_EQ(dialog->txtWavFileName()->text(), "NumberedENU022.wav");
-    buttonOf(dialog, "cmdCancel")->click();
+    seam->answerForm(shownAgain);
   });
   buttonOf(window, "cmdCreateNew")->click();
   EXPECT_EQ(bytesOf(kNumbered + "/NumberedENU021.wav"), otherAuthors);
@@ -434,6 +435,22 @@ TEST_F(NewPromptTest, AFailedSaveBringsTheDialogBackAndTheNextSaveStoresWhatWasT
   frmInsertPrompt& window = openInsertWindow();
   const QByteArray list = bytesOf(kNumbered + "/prompt.ini");
   QByteArray rendered;
+  auto shownAgain = [&](QWidget* shown) {
+    seam->setAcknowledgeNotices(false);
+    auto* dialog = qobject_cast<frmCreateNewPrompt*>(shown);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(seam->messages().contains(prompts::kListNotFetchedText + kNumbered + "/prompt.ini"))
+        << seam->messages().join("|").toStdString();
+    EXPECT_FALSE(QFile::exists(kNumbered + "/NumberedENU021.wav"));
+    EXPECT_EQ(dialog->txtReadableName()->text(), "Kept");
+    EXPECT_EQ(dialog->txtPromptText()->toPlainText(), "Kept words.");
+    EXPECT_EQ(dialog->txtTTSText()->toPlainText(), "Kept, spoken.");
+    EXPECT_EQ(bytesOf(dialog->strLocalPromptPath), rendered);
+    EXPECT_EQ(dialog->txtWavFileName()->text(), "NumberedENU021.wav");
+    ASSERT_TRUE(QDir(kNumbered + "/prompt.ini").removeRecursively());
+    writeBytes(kNumbered + "/prompt.ini", list);
+    buttonOf(dialog, "cmdSave")->click();
+  };
   answerChooser("Numbered");
   seam->answerForm([&](QWidget* shown) {
     auto* dialog = qobject_cast<frmCreateNewPrompt*>(shown);
@@ -449,22 +466,7 @@ TEST_F(NewPromptTest, AFailedSaveBringsTheDialogBackAndTheNextSaveStoresWhatWasT
     // The transfer's own notices come with the refusal.
     seam->setAcknowledgeNotices(true);
     buttonOf(dialog, "cmdSave")->click();
-    seam->setAcknowledgeNotices(false);
-  });
-  seam->answerForm([&](QWidget* shown) {
-    auto* dialog = qobject_cast<frmCreateNewPrompt*>(shown);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(seam->messages().contains(prompts::kListNotFetchedText + kNumbered + "/prompt.ini"))
-        << seam->messages().join("|").toStdString();
-    EXPECT_FALSE(QFile::exists(kNumbered + "/NumberedENU021.wav"));
-    EXPECT_EQ(dialog->txtReadableName()->text(), "Kept");
-    EXPECT_EQ(dialog->txtPromptText()->toPlainText(), "Kept words.");
-    EXPECT_EQ(dialog->txtTTSText()->toPlainText(), "Kept, spoken.");
-    EXPECT_EQ(bytesOf(dialog->strLocalPromptPath), rendered);
-    EXPECT_EQ(dialog->txtWavFileName()->text(), "NumberedENU021.wav");
-    ASSERT_TRUE(QDir(kNumbered + "/prompt.ini").removeRecursively());
-    writeBytes(kNumbered + "/prompt.ini", list);
-    buttonOf(dialog, "cmdSave")->click();
+    seam->answerForm(shownAgain);
   });
   buttonOf(&window, "cmdCreateNew")->click();
   EXPECT_TRUE(seam->allAnswersUsed());
@@ -543,7 +545,8 @@ TEST_F(NewPromptTest, ThePromptDirectoryIsReadAsTheEditorSavedIt) {
   });
   buttonOf(window, "cmdCreateNew")->click();
   EXPECT_TRUE(QDir(kPcm + umlaut).exists());
-  EXPECT_EQ(QDir(kPcm).entryList({"Gr*"}, QDir::Dirs), QStringList({umlaut}));
+  // Never the UTF-8 bytes read as 8-bit characters.
+  for (const QString& name : QDir(kPcm).entryList(QDir::Dirs)) EXPECT_FALSE(name.contains(QChar(0xC3))) << name.toStdString();
   QDir(kPcm + umlaut).removeRecursively();
 
   setPath(arabic);
