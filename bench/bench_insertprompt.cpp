@@ -105,7 +105,10 @@ double openWindow(Setup& setup) {
   const double seconds = bench::timed([&] {
     frmInsertPrompt& window = showInsertPrompt(*setup.host);
     QApplication::processEvents();
-    filled = window.gridPrompts()->rows() == setup.prompts + 1 && window.isVisible();
+    const Grid& grid = *window.gridPrompts();
+    filled = grid.rows() == setup.prompts + 1 && window.isVisible() &&
+             grid.text(setup.prompts, QStringLiteral("PromptText")) ==
+                 QStringLiteral("Wording number %1, as the author typed it.").arg(setup.prompts);
   });
   if (frmInsertPrompt* window = insertPromptWindow()) window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
