@@ -62,6 +62,6 @@ QStringList splicewellArguments(const QStringList& inputs, const QString& output
   return QStringList(inputs) << output;
 }
 
-QStringList voiceletArguments(const QString& text) { return {text}; }
+QStringList voiceletArguments(const QString& text) { return {QStringLiteral("--"), text}; }
 
 }  // namespace vxa::phrasetester

@@ -176,11 +176,10 @@ void CodeEditor::saveFile(const QString& path) {
     const int line = int(content.left(at).count(u'\n')) + 1;
     const QString character = content.mid(at, content[at].isHighSurrogate() ? 2 : 1);
     throw RuntimeError(kUnwritableCharacter,
-                       QStringLiteral("The character \"%1\" (U+%2) on line %3 cannot be written in this file's "
-                                      "encoding, %4; nothing was saved")
-                           .arg(character, QStringLiteral("%1").arg(character.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper())
-                           .arg(line)
-                           .arg(encodingName(encoding_)));
+                       QStringLiteral("The character %1 on line %2 cannot be written in this file's "
+                                      "encoding, %3; nothing was saved")
+                           .arg(characterName(character.toUcs4().value(0)), QString::number(line),
+                                encodingName(encoding_)));
   }
   // The working copy is replaced whole or not at all.
   QSaveFile file(path);

@@ -1,6 +1,8 @@
 #include "platform/codeeditortext.h"
 
+#include <QList>
 #include <QStringDecoder>
+#include <QStringList>
 #include <array>
 
 namespace vxa {
@@ -64,6 +66,34 @@ QString decodeText(const QByteArray& bytes, TextEncoding encoding) {
     }
   }
   return QString();
+}
+
+QString characterName(char32_t character) {
+  const QString number = QStringLiteral("U+%1").arg(uint(character), 4, 16, QLatin1Char('0')).toUpper();
+  const QChar::Category category = QChar::category(character);
+  const bool invisible = category == QChar::Other_Control || category == QChar::Other_Format ||
+                         category == QChar::Other_Surrogate || category == QChar::Other_NotAssigned ||
+                         category == QChar::Other_PrivateUse || category == QChar::Separator_Line ||
+                         category == QChar::Separator_Paragraph ||
+                         (category == QChar::Separator_Space && character != U' ');
+  if (invisible) return number;
+  return u'"' + QString::fromUcs4(&character, 1) + QStringLiteral("\" (") + number + u')';
+}
+
+QString unholdableCharacters(const QString& text, TextEncoding encoding) {
+  QStringList names;
+  QList<char32_t> seen;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    const QString one = text.mid(i, pair ? 2 : 1);
+    if (pair) ++i;
+    if (encodeText(one, encoding).refusedAt < 0) continue;
+    const char32_t code = pair ? QChar::surrogateToUcs4(one[0], one[1]) : one[0].unicode();
+    if (seen.contains(code)) continue;
+    seen << code;
+    names << characterName(code);
+  }
+  return names.join(QStringLiteral(", "));
 }
 
 EncodedText encodeText(const QString& text, TextEncoding encoding) {

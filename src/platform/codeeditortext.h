@@ -31,4 +31,12 @@ struct EncodedText {
 // The file's bytes for a text, with the byte-order mark when the encoding has one.
 EncodedText encodeText(const QString& text, TextEncoding encoding);
 
+// One character as a message names it: "✓" (U+2713); an invisible or
+// control character by its number alone (U+200B).
+QString characterName(char32_t character);
+// The characters of a text that the encoding cannot hold, each once, in the
+// order they first appear, named as above and joined by ", "; "" when the
+// encoding holds the whole text.
+QString unholdableCharacters(const QString& text, TextEncoding encoding);
+
 }  // namespace vxa

@@ -24,6 +24,8 @@ public:
   virtual TabEditors& editors() = 0;
   // Whether the selected tab shows a phrase-server file.
   virtual bool activeEditorHoldsPhraseFile() = 0;
+  // The server path of the file the selected tab shows ("" for none).
+  virtual QString activeEditorServerPath() = 0;
   // The last mouse press in any editor, in pixels of that editor.
   virtual QPoint lastPress() = 0;
   // The compiled documents; the prompt windows read the phrase server's.

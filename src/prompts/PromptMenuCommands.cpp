@@ -2,6 +2,7 @@
 
 #include "shell/Command.h"
 #include "editor/Editing.h"
+#include "editor/EditorTabStrip.h"
 #include "prompts/PromptCommands.h"
 #include "prompts/PromptHost.h"
 #include "prompts/frmInsertPrompt.h"
@@ -23,6 +24,10 @@ public:
   TabEditors& editors() override { return editing_; }
   bool activeEditorHoldsPhraseFile() override {
     return editing_.hover().bIsPhraseFile(editing_.bench().tabs.selectedTab());
+  }
+  QString activeEditorServerPath() override {
+    const EditorTabStrip& tabs = editing_.bench().tabs;
+    return tabs.serverPath(tabs.selectedTab());
   }
   QPoint lastPress() override { return editing_.contextMenu().lastPress(); }
   const ScriptModel* model() override { return &model_; }

@@ -1,6 +1,9 @@
 #include "prompts/PromptNaming.h"
 
+#include "platform/codeeditortext.h"
+#include "platform/inifile.h"
 #include "remote/ShellQuote.h"
+#include "shell/modCommon.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -53,10 +56,27 @@ QString strNextWaveNumber(const QList<SftpEntry>& folderEntries, const QString& 
 }
 
 QString strReadableNameProblem(const QString& name) {
-  if (name != name.trimmed()) return kBadReadableNameText;
-  for (const QChar c : name)
-    if (c == u'"' || c == u'=' || c == u';' || c == u'\\' || c == u'\r' || c == u'\n') return kBadReadableNameText;
+  if (const QString problem = ini::keyNameProblem(name); !problem.isEmpty()) return kBadReadableNameText + problem + u'.';
+  for (const QChar c : {u'"', u'\\', u';'})
+    if (name.contains(c))
+      return kBadReadableNameText + QStringLiteral("holds \"") + c +
+             QStringLiteral("\", which the AddPrompt call or the phrase server's line cannot hold.");
   return QString();
+}
+
+QString strWordingProblem(const QString& wording) {
+  if (wording.size() > kIniValueLimit)
+    return QStringLiteral("The full text has %1 characters; the prompt list gives back at most %2 characters of a "
+                          "wording.")
+        .arg(wording.size())
+        .arg(kIniValueLimit);
+  const QString missing = unholdableCharacters(wording, TextEncoding::CodePage1252);
+  return missing.isEmpty() ? QString() : kWordingCodePageText + missing;
+}
+
+QString strDirectoryCodePageProblem(const QString& directory, const QString& language) {
+  const QString missing = unholdableCharacters(directory + language, TextEncoding::CodePage1252);
+  return missing.isEmpty() ? QString() : kDirectoryCodePageText + missing;
 }
 
 QString strOneLineWording(const QString& wording) {

@@ -45,13 +45,30 @@ qint64 waveNumber(const QString& fileName);
 // never one whose name (prefix, number, ".wav") the folder already holds.
 QString strNextWaveNumber(const QList<SftpEntry>& folderEntries, const QString& prefix);
 
-// Why a readable name cannot be a prompt's name, or "" when it can: it
-// stands left of " = " in a [Prompts] line and inside the quotes of an
-// AddPrompt call.
+// Why a readable name cannot be a prompt's name, or "" when it can. It is
+// a key of the phrase server's [Prompts] section, so every name the section
+// cannot hold as a key is refused (ini::keyNameProblem: "[" or ";" in
+// front, "=", blanks at the ends, tabs and other characters that do not
+// show), and it stands inside the quotes of an AddPrompt call, so a double
+// quote or a backslash is refused too, as is ";" anywhere.
 QString strReadableNameProblem(const QString& name);
-inline const QString kBadReadableNameText = QStringLiteral(
-    "A readable name cannot hold \", =, ;, \\ or a line break, nor start or end with a blank.");
+inline const QString kBadReadableNameText = QStringLiteral("This readable name cannot be used: it ");
 inline const QString kReadableNameInUseText = QStringLiteral("That readable name is already in use for this phrase");
+
+// The prompt list keeps its text in the 8-bit code page, and its reader
+// gives back at most kIniValueLimit characters of a wording. Why a wording
+// cannot be stored, naming the characters the code page has not; "" when
+// it can.
+QString strWordingProblem(const QString& wording);
+// The same code-page rule for a prompt directory, whose name, with the
+// language, begins the section of each of its waves in the prompt list.
+QString strDirectoryCodePageProblem(const QString& directory, const QString& language);
+inline const QString kWordingCodePageText = QStringLiteral(
+    "The prompt list keeps its wordings in the 8-bit code page Windows-1252, which has none of these characters of "
+    "the full text: ");
+inline const QString kDirectoryCodePageText = QStringLiteral(
+    "The prompt list names its waves in the 8-bit code page Windows-1252, which has none of these characters of the "
+    "prompt directory: ");
 
 // The wording as the prompt list stores it: one line, each line break (and
 // each run of them) turned into one blank.

@@ -1,9 +1,11 @@
 #include "prompts/frmCreateNewPrompt.h"
 
+#include "phrasetester/PhraseRun.h"
 #include "phrasetester/PhraseTester.h"
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/captionfit.h"
 #include "platform/errorstep.h"
+#include "platform/forms.h"
 #include "platform/interaction.h"
 #include "prompts/PhraseServerPrompts.h"
 #include "prompts/PromptList.h"
@@ -73,12 +75,12 @@ frmCreateNewPrompt::frmCreateNewPrompt(CreatePromptContext context, PromptNamesI
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setTabChangesFocus(true);
   }
-  QPushButton* copy = button(this, "cmdCopyFromFullText", QStringLiteral("Copy"));
+  QPushButton* copy = cmdCopy_ = button(this, "cmdCopyFromFullText", QStringLiteral("Copy"));
   grid->addWidget(copy, 5, 0, Qt::AlignRight | Qt::AlignTop);
   auto* buttons = new QHBoxLayout;
-  QPushButton* tts = button(this, "cmdTTS", QStringLiteral("Create with TTS"));
+  QPushButton* tts = cmdTTS_ = button(this, "cmdTTS", QStringLiteral("Create with TTS"));
   QPushButton* cancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
-  QPushButton* save = button(this, "cmdSave", QStringLiteral("Save"));
+  QPushButton* save = cmdSave_ = button(this, "cmdSave", QStringLiteral("Save"));
   save->setDefault(true);
   buttons->addWidget(tts);
   buttons->addStretch();
@@ -113,6 +115,10 @@ bool frmCreateNewPrompt::Form_Load() {
       msgBox(kUnusableDirectoryText + u'"' + directory + u'"');
       return;
     }
+    if (const QString problem = strDirectoryCodePageProblem(directory, phrase.language); !problem.isEmpty()) {
+      msgBox(problem);
+      return;
+    }
     const QString folder = strPromptFolder(context_.promptRoot, phrase.language, context_.codecFolder, directory);
     txtFullWAVPath_->setText(folder);
 
@@ -124,7 +130,8 @@ bool frmCreateNewPrompt::Form_Load() {
     }
     CreateNewPromptINI(files, folder + u'/' + kPromptListName);
 
-    const QString prefix = directory + phrase.language;
+    promptFolder_ = folder;
+    namePrefix_ = directory + phrase.language;
     QList<SftpEntry> entries;
     try {
       entries = files.listFolder(folder);
@@ -132,7 +139,7 @@ bool frmCreateNewPrompt::Form_Load() {
       msgBox(kUnlistedFolderText + folder + QStringLiteral(" (") + error.description() + u')');
       return;
     }
-    txtWavFileName_->setText(prefix + strNextWaveNumber(entries, prefix) + kWaveExtension);
+    txtWavFileName_->setText(namePrefix_ + strNextWaveNumber(entries, namePrefix_) + kWaveExtension);
     ready = true;
   });
   runStep(where, [&] {
@@ -149,14 +156,46 @@ QString frmCreateNewPrompt::chooseDirectory(const QString& pathValue) {
   return chooser_->strDirectory.isEmpty() ? pieces.first() : chooser_->strDirectory;
 }
 
+void frmCreateNewPrompt::proposeWaveName() {
+  runStep(procedure("Form_Load"), [&] {
+    if (promptFolder_.isEmpty()) return;
+    try {
+      const QList<SftpEntry> entries = context_.files->listFolder(promptFolder_);
+      txtWavFileName_->setText(namePrefix_ + strNextWaveNumber(entries, namePrefix_) + kWaveExtension);
+    } catch (const RuntimeError& error) {
+      msgBox(kUnlistedFolderText + promptFolder_ + QStringLiteral(" (") + error.description() + u')');
+    }
+  });
+}
+
 void frmCreateNewPrompt::cmdTTS_Click() {
+  if (rendering_) return;
   runStep(procedure("cmdTTS_Click"), [&] {
     if (txtPromptText_->toPlainText().isEmpty()) {
       msgBox(kNoTtsTextText);
       return;
     }
+    // What the list cannot keep is said before anything is spoken.
+    if (const QString problem = strWordingProblem(txtPromptText_->toPlainText()); !problem.isEmpty()) {
+      msgBox(problem);
+      return;
+    }
     if (txtTTSText_->toPlainText().isEmpty()) txtTTSText_->setPlainText(txtPromptText_->toPlainText());
-    const QString wave = strRenderSpeechWave(context_.programFolder, txtTTSText_->toPlainText());
+    rendering_ = true;
+    stopRendering_ = false;
+    for (QPushButton* b : {cmdTTS_, cmdSave_, cmdCopy_}) b->setEnabled(false);
+    struct Done {
+      frmCreateNewPrompt& dialog;
+      ~Done() {
+        dialog.rendering_ = false;
+        for (QPushButton* b : {dialog.cmdTTS_, dialog.cmdSave_, dialog.cmdCopy_}) b->setEnabled(true);
+      }
+    } done{*this};
+    const int limit = context_.speechTimeLimitMs > 0 ? context_.speechTimeLimitMs : phrasetester::kToolTimeLimitMs;
+    const QString wave = strRenderSpeechWave(context_.programFolder, txtTTSText_->toPlainText(), limit, [this] {
+      doEvents();
+      return !stopRendering_;
+    });
     if (wave.isEmpty()) return;
     strLocalPromptPath = wave;
     // The author hears the result; the dialog does not wait for the player.
@@ -164,9 +203,12 @@ void frmCreateNewPrompt::cmdTTS_Click() {
   });
 }
 
-void frmCreateNewPrompt::cmdCopyFromFullText_Click() { txtTTSText_->setPlainText(txtPromptText_->toPlainText()); }
+void frmCreateNewPrompt::cmdCopyFromFullText_Click() {
+  if (!rendering_) txtTTSText_->setPlainText(txtPromptText_->toPlainText());
+}
 
 void frmCreateNewPrompt::cmdSave_Click() {
+  if (rendering_) return;
   runStep(procedure("cmdSave_Click"), [&] {
     const QString name = txtReadableName_->text();
     if (txtPromptText_->toPlainText().isEmpty()) {
@@ -178,6 +220,10 @@ void frmCreateNewPrompt::cmdSave_Click() {
       return;
     }
     if (const QString problem = strReadableNameProblem(name); !problem.isEmpty()) {
+      msgBox(problem);
+      return;
+    }
+    if (const QString problem = strWordingProblem(txtPromptText_->toPlainText()); !problem.isEmpty()) {
       msgBox(problem);
       return;
     }
@@ -197,9 +243,13 @@ void frmCreateNewPrompt::cmdSave_Click() {
   });
 }
 
-void frmCreateNewPrompt::cmdCancel_Click() {
+void frmCreateNewPrompt::cmdCancel_Click() { reject(); }
+
+void frmCreateNewPrompt::reject() {
+  // A running text-to-speech program is ended by the wait it runs in.
+  stopRendering_ = true;
   bCancel = true;
-  reject();
+  QDialog::reject();
 }
 
 bool frmCreateNewPrompt::CheckForDuplicatePromptName(const QString& name) const {

@@ -36,6 +36,9 @@ struct CreatePromptContext {
   QString promptRoot;     // kPromptRoot
   QString codecFolder;    // "PCM"
   QString programFolder;  // where the text-to-speech program lives and writes
+  // How long the text-to-speech program may run; 0 for the outside
+  // programs' own limit.
+  int speechTimeLimitMs = 0;
   // Where the prompt folder and its list are made and listed.
   ServerFiles* files = &sftpServerFiles();
 };
@@ -62,10 +65,21 @@ public:
   // Nothing is created on the server from missing or refused parts.
   bool Form_Load();
 
+  // While the text-to-speech program runs the dialog answers: Save, Copy
+  // and a second run are greyed, and Cancel (or the close box) ends the
+  // program and the dialog.
   void cmdTTS_Click();
   void cmdCopyFromFullText_Click();
   void cmdSave_Click();
   void cmdCancel_Click();
+  void reject() override;
+
+  // Works out the next free wave name in the prompt folder again, keeping
+  // everything typed and rendered: the dialog is shown again after the
+  // server refused what Save handed on. The old name stays (after a
+  // message) when the folder cannot be listed.
+  void proposeWaveName();
+  bool rendering() const { return rendering_; }
 
   QLineEdit* txtReadableName() const { return txtReadableName_; }
   QLineEdit* txtWavFileName() const { return txtWavFileName_; }
@@ -84,7 +98,14 @@ private:
   QLineEdit* txtFullWAVPath_;
   QPlainTextEdit* txtPromptText_;
   QPlainTextEdit* txtTTSText_;
+  QPushButton* cmdTTS_;
+  QPushButton* cmdSave_;
+  QPushButton* cmdCopy_;
   frmChoosePhraseDirectory* chooser_;
+  QString promptFolder_;
+  QString namePrefix_;
+  bool rendering_ = false;
+  bool stopRendering_ = false;
 };
 
 }  // namespace vxa

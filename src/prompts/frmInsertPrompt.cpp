@@ -103,11 +103,13 @@ void frmInsertPrompt::PopulateExistingPromptInfo() {
   if (!model || !model->xmlDocPhrase.child("Script")) return;
   const pugi::xml_node first =
       model->xmlDocPhrase.find_node([](const pugi::xml_node& node) { return std::string_view(node.name()) == "Prompt"; });
+  // Each folder's list is read once for all of its prompts.
+  PromptWordingReader wordings(host_.files());
   for (pugi::xml_node prompt = first; prompt; prompt = prompt.next_sibling()) {
     const QString name = QString::fromUtf8(prompt.attribute("name").value()).trimmed();
     if (name.isEmpty()) continue;
     const QString wave = QString::fromUtf8(prompt.attribute("wavefile").value()).trimmed();
-    gridPrompts_->addRow({wave, name, strFetchPromptWording(host_.files(), wave)});
+    gridPrompts_->addRow({wave, name, wordings.wording(wave)});
   }
   gridPrompts_->autoSize(1, 2);
 }
@@ -144,7 +146,7 @@ void frmInsertPrompt::cmdInsert_Click() {
 void frmInsertPrompt::cmdCreateNew_Click() {
   const ProcedureName where = procedure("cmdCreateNew_Click");
   runStep(where, [&] {
-    if (!phraseEditor()) return;
+    if (!compiledPhraseEditor()) return;
     const ScriptModel* model = host_.model();
     CreatePromptContext context;
     context.xmlDocPhrase = model ? &model->xmlDocPhrase : nullptr;
@@ -157,21 +159,41 @@ void frmInsertPrompt::cmdCreateNew_Click() {
       return editor ? prompts::promptsSectionNamesOf(*editor) : QStringList();
     };
     frmCreateNewPrompt dialog(context, namesInUse, host_.mainWindow());
-    const bool ready = dialog.Form_Load();
-    if (ready) interaction().showModal(&dialog);
-    if (!ready || dialog.bCancel) return;
-
-    // The editor and the press point are read now: the author may have
-    // clicked into another editor while this window was open.
-    CodeEditor* editor = phraseEditor();
-    if (!editor) return;
-    const int pressedLine = editor->positionFromPoint(host_.lastPress()).line;
-    const prompts::NewPrompt prompt{dialog.strReadableName, dialog.strPromptText, dialog.strFullPromptPath,
-                                    dialog.strLocalPromptPath};
-    if (!prompts::bPutNewPromptOnServer(host_.files(), prompt)) return;
-    prompts::addNewPromptToEditor(*editor, pressedLine, prompt);
-    close();
+    if (!dialog.Form_Load()) return;
+    for (;;) {
+      interaction().showModal(&dialog);
+      if (dialog.bCancel) return;
+      // The editor and the press point are read now: the author may have
+      // clicked into another editor while this window was open.
+      CodeEditor* editor = compiledPhraseEditor();
+      if (!editor) return;
+      const int pressedLine = editor->positionFromPoint(host_.lastPress()).line;
+      const prompts::NewPrompt prompt{dialog.strReadableName, dialog.strPromptText, dialog.strFullPromptPath,
+                                      dialog.strLocalPromptPath};
+      if (prompts::bPutNewPromptOnServer(host_.files(), prompt)) {
+        prompts::addNewPromptToEditor(*editor, pressedLine, prompt);
+        close();
+        return;
+      }
+      // The server took nothing: the dialog comes back with what was typed
+      // and rendered, and a wave name that is free now.
+      dialog.bCancel = true;
+      dialog.proposeWaveName();
+    }
   });
+}
+
+CodeEditor* frmInsertPrompt::compiledPhraseEditor() {
+  CodeEditor* editor = phraseEditor();
+  if (!editor) return nullptr;
+  const ScriptModel* model = host_.model();
+  const QString compiled =
+      model ? QString::fromUtf8(model->xmlDocPhrase.child("Script").attribute("Name").value()) : QString();
+  const QString shown = host_.activeEditorServerPath();
+  // Without a compiled phrase server the dialog says so itself.
+  if (compiled.isEmpty() || shown == compiled) return editor;
+  msgBox(kOtherPhraseServerText.arg(compiled, shown.isEmpty() ? QStringLiteral("a file that is not saved") : shown));
+  return nullptr;
 }
 
 void frmInsertPrompt::cmdPlayPrompt_Click() {

@@ -23,6 +23,10 @@ inline const QString kWaveMissingLocallyText =
     QStringLiteral("Error, the WAV file associated with that prompt is not found on the hard drive: ");
 inline const QString kNotPhraseEditorText =
     QStringLiteral("Prompts can only be inserted into an editor that holds a phrase server file.");
+// %1 the compiled phrase server, %2 the file of the active tab.
+inline const QString kOtherPhraseServerText = QStringLiteral(
+    "A new prompt belongs to the compiled phrase server %1: its wave goes into that phrase server's prompt "
+    "folders. The active tab shows %2; select the tab of %1 to create a prompt.");
 
 namespace insertprompt {
 inline const QString kWavPath = QStringLiteral("WavPath");
@@ -57,6 +61,10 @@ private:
   int selectedPromptRow(const QString& otherwise);
   // The editor a prompt goes into, or nullptr after telling the user why.
   CodeEditor* phraseEditor();
+  // The same, when it shows the compiled phrase server: a new prompt's wave
+  // and wording go into that phrase server's folders, so another phrase
+  // server's tab is refused with a message.
+  CodeEditor* compiledPhraseEditor();
   void gridMouseDown(int button);
   void Form_Resize();
   void SaveFormPosition();

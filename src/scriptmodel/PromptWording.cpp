@@ -1,5 +1,6 @@
 #include "scriptmodel/PromptWording.h"
 
+#include "platform/inifile.h"
 #include "platform/interaction.h"
 #include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
@@ -19,21 +20,44 @@ QString strWaveSection(const QString& strWavePath) {
 }
 
 QString strFetchPromptWording(ServerFiles& files, const QString& strWavePath) {
-  const QString listPath = strPromptListPath(strWavePath);
-  const QString localPath = files.strGetLocalPathFromRemotePath(listPath);
-  // A wave path that leads out of the mirror has no list we may read.
-  if (localPath.isEmpty()) return kNoPromptIniText + listPath;
+  return PromptWordingReader(files).wording(strWavePath);
+}
 
+QString PromptWordingReader::wording(const QString& strWavePath) {
+  const QString listPath = strPromptListPath(strWavePath);
+  auto found = lists_.constFind(listPath);
+  if (found == lists_.constEnd()) found = lists_.insert(listPath, readList(listPath));
+  if (!found->readable) return found->fixed;
+  return found->texts.value(ini::sectionLookupName(strWaveSection(strWavePath))).left(kIniValueLimit);
+}
+
+PromptWordingReader::List PromptWordingReader::readList(const QString& listPath) {
+  List list;
+  const QString localPath = files_.strGetLocalPathFromRemotePath(listPath);
+  // A wave path that leads out of the mirror has no list we may read.
+  if (localPath.isEmpty()) {
+    list.fixed = kNoPromptIniText + listPath;
+    return list;
+  }
   if (!QFileInfo(localPath).isFile()) {
-    if (!files.bRemoteFileExists(listPath)) return kNoPromptIniText + listPath;
-    files.strOpenRemoteFileLocally(listPath, false, true);
+    if (!files_.bRemoteFileExists(listPath)) {
+      list.fixed = kNoPromptIniText + listPath;
+      return list;
+    }
+    files_.strOpenRemoteFileLocally(listPath, false, true);
     if (!QFileInfo(localPath).isFile()) {
       msgBox(kPromptIniNotCopiedText);
-      return QString();
+      return list;
     }
     if (QFileInfo(localPath).size() == 0) msgBox(kPromptIniEmptyText);
   }
-  return strReadIniValue(strWaveSection(strWavePath), QStringLiteral("Text"), localPath);
+  list.readable = true;
+  try {
+    list.texts = ini::valuesOfKey(localPath, QStringLiteral("Text"));
+  } catch (const std::exception&) {
+    // Read as strReadIniValue reads: a list that cannot be read has no wording.
+  }
+  return list;
 }
 
 }  // namespace vxa

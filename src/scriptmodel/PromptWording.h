@@ -2,6 +2,7 @@
 // The wording of a prompt: the "Text" of the wave's section in the prompt
 // list ("prompt.ini") of the wave's folder on the server, read from its
 // mirror copy.
+#include <QHash>
 #include <QString>
 
 namespace vxa {
@@ -26,5 +27,25 @@ QString strWaveSection(const QString& strWavePath);
 // server path when the server has no list there. An existing mirror copy
 // of the list is used as it is.
 QString strFetchPromptWording(ServerFiles& files, const QString& strWavePath);
+
+// The same answers for many waves at once, each prompt list looked for,
+// fetched and read once: a window over thousands of prompts costs one
+// reading of each list, not one per prompt.
+class PromptWordingReader {
+public:
+  explicit PromptWordingReader(ServerFiles& files) : files_(files) {}
+  QString wording(const QString& strWavePath);
+
+private:
+  struct List {
+    QString fixed;  // the answer for every wave of a list that cannot be read
+    bool readable = false;
+    QHash<QString, QString> texts;  // by ini::sectionLookupName
+  };
+  List readList(const QString& listPath);
+
+  ServerFiles& files_;
+  QHash<QString, List> lists_;  // by the list's server path
+};
 
 }  // namespace vxa

@@ -8,9 +8,6 @@
 namespace vxa {
 namespace {
 
-// The reader's buffer held 12,000 bytes including the terminating NUL.
-constexpr qsizetype kIniValueLimit = 11999;
-
 bool isSeparator(QChar c) {
   return c == QLatin1Char(':') || c == QLatin1Char(';') || c == QLatin1Char('=') || c == QLatin1Char('(') ||
          c == QLatin1Char(')');

@@ -13,8 +13,11 @@ QString strStripWhitespace(const QString& strText, bool bLeadingOnly, bool bStri
 // but the last (a file name, or empty after a trailing "/"). A folder that
 // cannot be created is reported and the next one is still tried.
 void CreateFullDirectoryPath(const QString& strPath);
+// The most characters strReadIniValue gives back: the reader's buffer held
+// 12,000 bytes including the terminating NUL.
+inline constexpr qsizetype kIniValueLimit = 11999;
 // One value of an INI file; "" when the file, section or key is missing.
-// At most 11,999 characters.
+// At most kIniValueLimit characters.
 QString strReadIniValue(const QString& strSection, const QString& strKey, const QString& strFile);
 
 }  // namespace vxa

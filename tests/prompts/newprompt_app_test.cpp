@@ -11,6 +11,7 @@
 #include "platform/codeeditor.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/inifile.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "prompts/NewPromptRoad.h"
@@ -89,6 +90,8 @@ public:
     return 1;
   }
   bool wait(qint64 id, int ms) override { return real_->wait(id, ms); }
+  std::optional<bool> running(qint64 id) override { return real_->running(id); }
+  void end(qint64 id) override { real_->end(id); }
   bool openDocument(const QString&) override { return false; }
 
 private:
@@ -312,6 +315,19 @@ TEST_F(NewPromptTest, RefusedNamesAndAWaveThatIsAlreadyThereWriteNothingOnTheSer
   // their line; then a wave of the proposed name arrives meanwhile.
   phrase().insertAt("Pending = NumberedENU009\r\n", lineStarting(phrase(), "Hello = NumberedENU001"), 0);
   const QString edited = phrase().text();
+  // The server took nothing: the dialog comes back with what was typed and
+  // rendered, and the next free wave name.
+  auto shownAgain = [&](QWidget* shown) {
+    auto* dialog = qobject_cast<frmCreateNewPrompt*>(shown);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->bCancel);
+    EXPECT_EQ(dialog->txtReadableName()->text(), "Later");
+    EXPECT_EQ(dialog->txtPromptText()->toPlainText(), "Words");
+    EXPECT_EQ(dialog->txtTTSText()->toPlainText(), "Words");
+    EXPECT_TRUE(bytesOf(dialog->strLocalPromptPath).startsWith("RIFF"));
+    EXPECT_EQ(dialog->txtWavFileName()->text(), "NumberedENU022.wav");
+    buttonOf(dialog, "cmdCancel")->click();
+  };
   answerChooser("Numbered");
   seam->answerForm([&](QWidget* shown) {
     auto* dialog = qobject_cast<frmCreateNewPrompt*>(shown);
@@ -319,10 +335,15 @@ TEST_F(NewPromptTest, RefusedNamesAndAWaveThatIsAlreadyThereWriteNothingOnTheSer
     EXPECT_EQ(dialog->txtWavFileName()->text(), "NumberedENU021.wav");
     dialog->txtPromptText()->setPlainText("Words");
     buttonOf(dialog, "cmdTTS")->click();
-    const std::pair<QString, QString> refused[] = {{"Hello", prompts::kReadableNameInUseText},
-                                                   {"Pending", prompts::kReadableNameInUseText},
-                                                   {"Say=Hi", prompts::kBadReadableNameText},
-                                                   {" Padded", prompts::kBadReadableNameText}};
+    const QString bad = prompts::kBadReadableNameText;
+    const std::pair<QString, QString> refused[] = {
+        {"Hello", prompts::kReadableNameInUseText},
+        {"Pending", prompts::kReadableNameInUseText},
+        {"Say=Hi", bad + "holds \"=\", which ends a name."},
+        {" Padded", bad + "starts or ends with a blank."},
+        {"[Macros]", bad + "starts with \"[\", which makes its line a section header."},
+        {"Tab\there", bad + "holds a character that does not show: U+0009."},
+        {QString("Zero\u200bWidth"), bad + "holds a character that does not show: U+200B."}};
     for (const auto& [name, refusal] : refused) {
       dialog->txtReadableName()->setText(name);
       seam->answerMessage(Answer::OK, refusal);
@@ -333,6 +354,7 @@ TEST_F(NewPromptTest, RefusedNamesAndAWaveThatIsAlreadyThereWriteNothingOnTheSer
     dialog->txtReadableName()->setText("Later");
     seam->answerMessage(Answer::OK, prompts::kWaveExistsText + kNumbered + "/NumberedENU021.wav");
     buttonOf(dialog, "cmdSave")->click();
+    seam->answerForm(shownAgain);
   });
   buttonOf(window, "cmdCreateNew")->click();
   EXPECT_EQ(bytesOf(kNumbered + "/NumberedENU021.wav"), otherAuthors);
@@ -402,4 +424,158 @@ TEST_F(NewPromptTest, AStoredPlaceValueThatCannotBeUsedGivesTheDesignWithoutAMes
       ASSERT_EQ(insertPromptWindow(), nullptr);
     }
   }
+}
+
+// A list that cannot take the wording (a folder stands in its place) makes
+// Save fail after the wave went up: the wave is taken off again, and the
+// dialog comes back with the name, the wording and the rendered wave, so
+// the next Save, once the list is there, stores them all.
+TEST_F(NewPromptTest, AFailedSaveBringsTheDialogBackAndTheNextSaveStoresWhatWasTyped) {
+  rightPressOn(lineStarting(phrase(), "AddPrompt( \"Hello\" );"), "Hello");
+  frmInsertPrompt& window = openInsertWindow();
+  const QByteArray list = bytesOf(kNumbered + "/prompt.ini");
+  QByteArray rendered;
+  auto shownAgain = [&](QWidget* shown) {
+    seam->setAcknowledgeNotices(false);
+    auto* dialog = qobject_cast<frmCreateNewPrompt*>(shown);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(seam->messages().contains(prompts::kListNotFetchedText + kNumbered + "/prompt.ini"))
+        << seam->messages().join("|").toStdString();
+    EXPECT_FALSE(QFile::exists(kNumbered + "/NumberedENU021.wav"));
+    EXPECT_EQ(dialog->txtReadableName()->text(), "Kept");
+    EXPECT_EQ(dialog->txtPromptText()->toPlainText(), "Kept words.");
+    EXPECT_EQ(dialog->txtTTSText()->toPlainText(), "Kept, spoken.");
+    EXPECT_EQ(bytesOf(dialog->strLocalPromptPath), rendered);
+    EXPECT_EQ(dialog->txtWavFileName()->text(), "NumberedENU021.wav");
+    ASSERT_TRUE(QDir(kNumbered + "/prompt.ini").removeRecursively());
+    writeBytes(kNumbered + "/prompt.ini", list);
+    buttonOf(dialog, "cmdSave")->click();
+  };
+  answerChooser("Numbered");
+  seam->answerForm([&](QWidget* shown) {
+    auto* dialog = qobject_cast<frmCreateNewPrompt*>(shown);
+    ASSERT_NE(dialog, nullptr);
+    dialog->txtReadableName()->setText("Kept");
+    dialog->txtPromptText()->setPlainText("Kept words.");
+    dialog->txtTTSText()->setPlainText("Kept, spoken.");
+    buttonOf(dialog, "cmdTTS")->click();
+    rendered = bytesOf(dialog->strLocalPromptPath);
+    ASSERT_TRUE(rendered.startsWith("RIFF"));
+    ASSERT_TRUE(QFile::remove(kNumbered + "/prompt.ini"));
+    ASSERT_TRUE(QDir().mkpath(kNumbered + "/prompt.ini"));
+    // The transfer's own notices come with the refusal.
+    seam->setAcknowledgeNotices(true);
+    buttonOf(dialog, "cmdSave")->click();
+    seam->answerForm(shownAgain);
+  });
+  buttonOf(&window, "cmdCreateNew")->click();
+  EXPECT_TRUE(seam->allAnswersUsed());
+  EXPECT_EQ(bytesOf(kNumbered + "/NumberedENU021.wav"), rendered);
+  EXPECT_TRUE(bytesOf(kNumbered + "/prompt.ini").endsWith("[NumberedENU021]\nText=Kept words.\n"));
+  EXPECT_GE(lineStarting(phrase(), "Kept = NumberedENU021"), 0);
+}
+
+// Wordings go into the 8-bit list as typed, or are refused before any
+// speech, naming what the list cannot hold; a wording an option parser
+// would take for its own is spoken by the real program all the same.
+TEST_F(NewPromptTest, AWordingIsStoredAsTypedOrRefusedNamingTheCharacters) {
+  rightPressOn(lineStarting(phrase(), "AddPrompt( \"Hello\" );"), "Hello");
+  frmInsertPrompt& window = openInsertWindow();
+  const QString typed = QString("Gr\u00fc\u00dfe aus K\u00f6ln \u20ac5 \u201cquoted\u201d ");
+  answerChooser("Numbered");
+  seam->answerForm([&](QWidget* shown) {
+    auto* dialog = qobject_cast<frmCreateNewPrompt*>(shown);
+    ASSERT_NE(dialog, nullptr);
+    dialog->txtReadableName()->setText(QString("Gr\u00fc\u00dfe"));
+    const std::pair<QString, QString> refused[] = {
+        {"\u0645\u0631\u062d\u0628\u0627 \u0628\u0643\u0645",
+         "\"\u0645\" (U+0645), \"\u0631\" (U+0631), \"\u062d\" (U+062D), \"\u0628\" (U+0628), \"\u0627\" (U+0627), "
+         "\"\u0643\" (U+0643)"},
+        {"Gr\u00fc\u00dfe aus K\u00f6ln \u2713 \u20ac5", "\"\u2713\" (U+2713)"},
+        {"\U0001F600 grin", "\"\U0001F600\" (U+1F600)"}};
+    for (const auto& [wording, missing] : refused) {
+      dialog->txtPromptText()->setPlainText(wording);
+      seam->answerMessage(Answer::OK, prompts::kWordingCodePageText + missing);
+      buttonOf(dialog, "cmdTTS")->click();
+      EXPECT_TRUE(dialog->strLocalPromptPath.isEmpty());
+    }
+    dialog->txtPromptText()->setPlainText(typed);
+    dialog->txtTTSText()->setPlainText("-qmljsdebugger=port:3768");
+    buttonOf(dialog, "cmdTTS")->click();
+    EXPECT_TRUE(bytesOf(dialog->strLocalPromptPath).startsWith("RIFF"));
+    buttonOf(dialog, "cmdSave")->click();
+  });
+  buttonOf(&window, "cmdCreateNew")->click();
+  EXPECT_TRUE(seam->allAnswersUsed());
+  const QByteArray list = bytesOf(kNumbered + "/prompt.ini");
+  EXPECT_TRUE(list.endsWith("[NumberedENU021]\nText=\"Gr\xfc\xdf" "e aus K\xf6ln \x80" "5 \x93quoted\x94 \"\n"))
+      << list.constData();
+  EXPECT_EQ(ini::readValue(kNumbered + "/prompt.ini", "NumberedENU021", "Text"), typed);
+  EXPECT_GE(lineStarting(phrase(), QString("Gr\u00fc\u00dfe = NumberedENU021")), 0);
+}
+
+// The [Main] Path of a phrase server saved from the editor (UTF-8) names the
+// folder as typed; a directory the 8-bit list cannot name its waves after
+// is refused before anything is made on the server.
+TEST_F(NewPromptTest, ThePromptDirectoryIsReadAsTheEditorSavedIt) {
+  const QString umlaut = QString("Gr\u00fc\u00dfe");
+  const QString arabic = QString("\u0645\u0631\u062d\u0628\u0627");
+  auto setPath = [&](const QString& value) {
+    const int line = lineStarting(phrase(), "Path = ");
+    ASSERT_GE(line, 0);
+    const QString text = phrase().text();
+    QStringList lines = text.split("\n");
+    lines[line] = "Path = " + value + (lines[line].endsWith('\r') ? "\r" : "");
+    phrase().setText(lines.join("\n"), true);
+    seam->setAcknowledgeNotices(true);
+    ASSERT_TRUE(form1().editing().saving().SaveFile());
+    seam->setAcknowledgeNotices(false);
+    seam->clear();
+    ASSERT_TRUE(bytesOf(kPhrase).contains(("Path = " + value).toUtf8()));
+  };
+  rightPressOn(lineStarting(phrase(), "AddPrompt( \"Hello\" );"), "Hello");
+  setPath(umlaut);
+  frmInsertPrompt* window = &openInsertWindow();
+  seam->answerForm([&](QWidget* shown) {
+    auto* dialog = qobject_cast<frmCreateNewPrompt*>(shown);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->txtFullWAVPath()->text(), kPcm + umlaut);
+    EXPECT_EQ(dialog->txtWavFileName()->text(), umlaut + "ENU001.wav");
+    buttonOf(dialog, "cmdCancel")->click();
+  });
+  buttonOf(window, "cmdCreateNew")->click();
+  EXPECT_TRUE(QDir(kPcm + umlaut).exists());
+  // Never the UTF-8 bytes read as 8-bit characters.
+  for (const QString& name : QDir(kPcm).entryList(QDir::Dirs)) EXPECT_FALSE(name.contains(QChar(0xC3))) << name.toStdString();
+  QDir(kPcm + umlaut).removeRecursively();
+
+  setPath(arabic);
+  seam->answerMessage(Answer::OK, prompts::kDirectoryCodePageText + "\"\u0645\" (U+0645), \"\u0631\" (U+0631), "
+                                  "\"\u062d\" (U+062D), \"\u0628\" (U+0628), \"\u0627\" (U+0627)");
+  buttonOf(window, "cmdCreateNew")->click();
+  EXPECT_TRUE(seam->formsShown().isEmpty());
+  EXPECT_FALSE(QDir(kPcm + arabic).exists());
+}
+
+// Create New on another phrase server's tab would put that file's prompt
+// into the compiled phrase server's folder: it is refused, and nothing is
+// made or changed.
+TEST_F(NewPromptTest, CreateNewOnAnotherPhraseServersTabIsRefused) {
+  const QString common = test::kTui + "Common_ENU.ps";
+  const QByteArray commonBytes = bytesOf(common);
+  int line = 0;
+  form1().editing().extras().OpenNewBonusTab(common, line, true);
+  ASSERT_EQ(tabs().serverPath(tabs().selectedTab()), common);
+  CodeEditor* commonEditor = form1().editing().activeEditor();
+  ASSERT_NE(commonEditor, nullptr);
+  const QString commonText = commonEditor->text();
+  press(*commonEditor, 0, 0, Qt::RightButton);
+  menu().mnuPopupCodePage->hide();
+  frmInsertPrompt& window = openInsertWindow();
+  seam->answerMessage(Answer::OK, kOtherPhraseServerText.arg(kPhrase, common));
+  buttonOf(&window, "cmdCreateNew")->click();
+  EXPECT_TRUE(seam->formsShown().isEmpty());
+  EXPECT_EQ(commonEditor->text(), commonText);
+  EXPECT_EQ(bytesOf(common), commonBytes);
+  EXPECT_FALSE(QDir(kRecordings).exists());
 }

@@ -1,6 +1,8 @@
-// Voicelet TEXT
+// Voicelet -- TEXT
 // Renders TEXT as speech into "tmpTTSWav.wav" in the program folder (the
-// folder of this program, or VXA_PROGRAM_FOLDER). The text goes to espeak-ng
+// folder of this program, or VXA_PROGRAM_FOLDER). TEXT is data, whatever it
+// looks like: it comes after "--", the toolkit is never shown it (Qt takes
+// arguments such as -qmljsdebugger=... as its own), and it goes to espeak-ng
 // on its standard input, so no text is ever read as an option or a command.
 #include <QCoreApplication>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <cstring>
 #include <sys/prctl.h>
 
 namespace {
@@ -26,9 +29,11 @@ int fail(const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments().mid(1);
-  if (args.size() != 1) return fail(QStringLiteral("usage: Voicelet TEXT"));
+  // The toolkit sees the program's name alone.
+  int toolkitArgc = 1;
+  QCoreApplication app(toolkitArgc, argv);
+  if (argc != 3 || std::strcmp(argv[1], "--") != 0) return fail(QStringLiteral("usage: Voicelet -- TEXT"));
+  const QByteArray text = argv[2];
   QString folder = qEnvironmentVariable("VXA_PROGRAM_FOLDER");
   if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath();
   const QString output = folder + QStringLiteral("/tmpTTSWav.wav");
@@ -38,7 +43,7 @@ int main(int argc, char** argv) {
   endsWithThisProgram(speech);
   speech.start(QStringLiteral("espeak-ng"), {QStringLiteral("--stdin"), QStringLiteral("-w"), output});
   if (!speech.waitForStarted(kTimeLimitMs)) return fail(QStringLiteral("espeak-ng could not be started"));
-  speech.write(args[0].toUtf8());
+  speech.write(text);
   speech.closeWriteChannel();
   if (!speech.waitForFinished(kTimeLimitMs)) {
     speech.kill();
