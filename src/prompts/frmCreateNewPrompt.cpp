@@ -4,6 +4,7 @@
 #include "phrasetester/PhraseTester.h"
 #include "phrasetester/frmPlayPhrase.h"
 #include "platform/captionfit.h"
+#include "platform/characterlimit.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
@@ -63,7 +64,7 @@ frmCreateNewPrompt::frmCreateNewPrompt(CreatePromptContext context, PromptNamesI
   setSizeGripEnabled(true);
   auto* grid = new QGridLayout(this);
   txtReadableName_ = labelled<QLineEdit>(grid, 0, this, "txtReadableName", QStringLiteral("Readable name:"));
-  txtReadableName_->setMaxLength(40);
+  limitCharacters(*txtReadableName_, 40);
   txtWavFileName_ = labelled<QLineEdit>(grid, 1, this, "txtWavFileName", QStringLiteral("WAV file name:"));
   txtWavFileName_->setReadOnly(true);
   txtWavFileName_->setEnabled(false);
