@@ -19,7 +19,7 @@ QString actionOf(ExplorerChange change) {
     case ExplorerChange::CreateFolder: return QStringLiteral("Cannot create the folder");
     case ExplorerChange::Delete: return QStringLiteral("Cannot delete");
     case ExplorerChange::Rename: return QStringLiteral("Cannot rename");
-    case ExplorerChange::Upload: return QStringLiteral("Cannot copy to");
+    case ExplorerChange::Upload: return QStringLiteral("Cannot upload to");
   }
   return {};
 }

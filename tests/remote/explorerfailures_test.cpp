@@ -145,7 +145,7 @@ TEST_F(ExplorerFailures, ChangesInAFolderThatCannotBeWrittenSayWhy) {
       click(form, "cmdRenameRemote");
     }
 
-    seam_->answerMessageThat(Answer::OK, HasSubstr(("Cannot copy to " + ro + "/drop.txt: " + why).toStdString()));
+    seam_->answerMessageThat(Answer::OK, HasSubstr(("Cannot upload to " + ro + "/drop.txt: " + why).toStdString()));
     seam_->answerMessage(Answer::OK, "No files copied.\nNot copied: drop.txt");
     form.gridLinuxFiles_OLEDragDrop({local.filePath("drop.txt")});
   });
