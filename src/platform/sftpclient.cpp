@@ -1,6 +1,7 @@
 #include "platform/sftpclient.h"
 
 #include "platform/errorstep.h"
+#include "platform/remotenames.h"
 #include "platform/sftpclient_packets.h"
 
 #include <QFile>
@@ -95,7 +96,7 @@ QString lastComponent(const QString& path) {
   return trimmed.mid(trimmed.lastIndexOf('/') + 1);
 }
 
-QByteArray encoded(const QString& path) { return path.toUtf8(); }
+QByteArray encoded(const QString& path) { return remoteNameBytes(path); }
 
 // A name beside the path, in the same folder (so a rename replaces the
 // target in one step), hidden, and new each time.
@@ -135,7 +136,7 @@ bool sftppacket::namesInto(const QByteArray& body, QList<SftpEntry>& entries) {
   const quint32 count = reader.u32();
   for (quint32 i = 0; i < count && reader.ok(); ++i) {
     SftpEntry entry;
-    entry.name = QString::fromUtf8(reader.string());
+    entry.name = remoteNameFromBytes(reader.string());
     reader.string();  // the long name, for people
     attributesInto(reader, entry);
     if (reader.ok()) entries.append(entry);
@@ -359,13 +360,13 @@ void SftpClient::raise(const QString& action, const QString& path) {
     emit errorOccurred(what);
     lose(what);
   }
-  throw RuntimeError(reason.number, QStringLiteral("%1 %2: %3").arg(action, path, reason.text));
+  throw RuntimeError(reason.number, QStringLiteral("%1 %2: %3").arg(action, shownRemoteName(path), reason.text));
 }
 
 void SftpClient::checkNotClosed(const QString& action, const QString& path) const {
   if (closeRequested_)
     throw RuntimeError(sftperror::kNotConnected,
-                       QStringLiteral("%1 %2: the file session was closed.").arg(action, path));
+                       QStringLiteral("%1 %2: the file session was closed.").arg(action, shownRemoteName(path)));
 }
 
 // Framed here rather than by libssh, whose listing waits for each batch of
@@ -430,6 +431,22 @@ bool SftpClient::folderExists(const QString& path) {
   }
 }
 
+std::optional<SftpVolume> SftpClient::volume(const QString& path) {
+  try {
+    Request request(*this);
+    if (!sftp_extension_supported(sftp_, "statvfs@openssh.com", "2")) return std::nullopt;
+    sftp_statvfs_t stats = sftp_statvfs(sftp_, encoded(path).constData());
+    if (stats == nullptr) return std::nullopt;
+    SftpVolume volume;
+    volume.readOnly = (stats->f_flag & SSH_FXE_STATVFS_ST_RDONLY) != 0;
+    volume.freeBytes = stats->f_bavail * stats->f_frsize;
+    sftp_statvfs_free(stats);
+    return volume;
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+}
+
 void SftpClient::mkdir(const QString& path, quint32 mode) {
   Request request(*this);
   if (sftp_mkdir(sftp_, encoded(path).constData(), mode) != SSH_OK)
@@ -471,7 +488,7 @@ void SftpClient::createFile(const QString& path, quint32 mode) {
     if (status == SSH_FX_FAILURE || status == SSH_FX_FILE_ALREADY_EXISTS) {
       if (sftp_attributes existing = sftp_lstat(sftp_, name.constData())) {
         sftp_attributes_free(existing);
-        throw RuntimeError(sftperror::kAlreadyExists, QStringLiteral("%1 %2: it already exists").arg(action, path));
+        throw RuntimeError(sftperror::kAlreadyExists, QStringLiteral("%1 %2: it already exists").arg(action, shownRemoteName(path)));
       }
       sftp_->errnum = status;  // the create's own answer, not the look after it
     }
@@ -544,7 +561,7 @@ SftpClient::UploadTarget SftpClient::uploadTarget(const QString& remotePath) {
     attributes = nullptr;
     // The server resolves the link; a link to nothing yet names its new file.
     if (char* resolved = sftp_canonicalize_path(sftp_, encoded(remotePath).constData())) {
-      target.path = QString::fromUtf8(resolved);
+      target.path = remoteNameFromBytes(QByteArray(resolved));
       ssh_string_free_char(resolved);
       attributes = sftp_lstat(sftp_, encoded(target.path).constData());
     }
@@ -737,7 +754,7 @@ SftpClient::StatusReply SftpClient::readStatusReply(const QString& action, const
 
 RuntimeError SftpClient::refusal(const StatusReply& reply, const QString& action, const QString& path) {
   const Reason reason = reasonFor(int(reply.status), reply.words);
-  return RuntimeError(reason.number, QStringLiteral("%1 %2: %3").arg(action, path, reason.text));
+  return RuntimeError(reason.number, QStringLiteral("%1 %2: %3").arg(action, shownRemoteName(path), reason.text));
 }
 
 void SftpClient::throwIfRefused(const StatusReply& reply, const QString& action, const QString& path) {
@@ -750,7 +767,7 @@ void SftpClient::breakSession(const QString& action, const QString& path, const 
   const QString what = QStringLiteral("The file session broke: %1").arg(why);
   emit errorOccurred(what);
   lose(what);
-  throw RuntimeError(sftperror::kNotConnected, QStringLiteral("%1 %2: %3").arg(action, path, why));
+  throw RuntimeError(sftperror::kNotConnected, QStringLiteral("%1 %2: %3").arg(action, shownRemoteName(path), why));
 }
 
 void SftpClient::outOfStep(const QString& action, const QString& path) {

@@ -90,6 +90,12 @@ struct SftpListing {
   bool ok() const { return error == 0; }
 };
 
+// The file system a server path lies on, as far as the server tells.
+struct SftpVolume {
+  bool readOnly = false;
+  quint64 freeBytes = 0;  // for a user who is not the administrator
+};
+
 // What a batch of fetches and listings brought, in the order asked.
 struct SftpBatchResult {
   QList<SftpFetchResult> files;
@@ -126,6 +132,9 @@ public:
   // reconnect) until the next open().
   void close();
   QString lastError() const { return lastError_; }
+  // True when a session was opened and not closed by its owner since, so a
+  // dropped one can be opened again (reconnectIfDropped).
+  bool canReconnect() const { return endpoint_.has_value(); }
   const HostKeyCheck& lastHostKeyCheck() const { return hostKey_; }
 
   // Every entry of a folder, "." and ".." included, in the server's order.
@@ -144,6 +153,10 @@ public:
   // answer of the other: what list() would throw is in the listing's error;
   // only a session that breaks throws.
   SftpListing listWithAbsolutePath(const QString& folder);
+
+  // The file system that holds the path; nothing when the server cannot
+  // tell (no statvfs extension) or the path is not there. Never throws.
+  std::optional<SftpVolume> volume(const QString& path);
 
   void mkdir(const QString& path, quint32 mode = 0777);  // the server applies its umask
   void rmdir(const QString& path);

@@ -5,6 +5,7 @@
 // answer it does not need yet.
 #include "platform/sftpclient.h"
 #include "platform/sftpclient_diskwriter.h"
+#include "platform/remotenames.h"
 #include "platform/sftpclient_packets.h"
 #include "platform/filesync.h"
 
@@ -152,7 +153,7 @@ private:
 
   void openFolder(size_t i) {
     QByteArray rest;
-    appendString(rest, folders_[i].path.toUtf8());
+    appendString(rest, remoteNameBytes(folders_[i].path));
     send(i, Kind::OpenFolder, kOpendir, rest);
     if (resolveFolders_) send(i, Kind::ResolveFolder, kRealpath, rest);
   }
@@ -234,7 +235,7 @@ private:
       return;
     }
     QByteArray rest;
-    appendString(rest, file.target.remotePath.toUtf8());
+    appendString(rest, remoteNameBytes(file.target.remotePath));
     appendU32(rest, kOpenForReading);
     appendU32(rest, 0);  // no attributes
     send(i, Kind::Open, kOpen, rest);

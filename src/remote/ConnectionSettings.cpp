@@ -8,6 +8,45 @@
 
 namespace vxa {
 
+namespace {
+
+bool escapesNext(const QString& text, qsizetype i) {
+  return i + 1 < text.size() && (text.at(i + 1) == u',' || text.at(i + 1) == u'\\');
+}
+
+// A comma in a folder is written "\,", and a backslash before a comma,
+// another backslash or the end as "\\"; any other backslash stays as it
+// is, so lists stored before folders were escaped read back the same.
+QString escapedBookmark(const QString& folder) {
+  QString escaped;
+  for (qsizetype i = 0; i < folder.size(); ++i) {
+    const QChar c = folder.at(i);
+    if (c == u',' || (c == u'\\' && (i + 1 == folder.size() || escapesNext(folder, i)))) escaped += u'\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+QStringList splitBookmarks(const QString& value) {
+  QStringList entries;
+  QString entry;
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    const QChar c = value.at(i);
+    if (c == u'\\' && escapesNext(value, i)) {
+      entry += value.at(++i);
+    } else if (c == u',') {
+      entries << entry;
+      entry.clear();
+    } else {
+      entry += c;
+    }
+  }
+  entries << entry;
+  return entries;
+}
+
+}  // namespace
+
 BookmarkList bookmarksFromSetting(const QString& value) {
   BookmarkList list;
   if (value.isEmpty()) {
@@ -16,7 +55,7 @@ BookmarkList bookmarksFromSetting(const QString& value) {
     list.text = QStringLiteral("/");
     return list;
   }
-  const QStringList entries = value.split(QLatin1Char(','));
+  const QStringList entries = splitBookmarks(value);
   for (const QString& entry : entries)
     if (!entry.isEmpty()) list.items << entry;
   if (!entries.first().isEmpty()) {
@@ -26,7 +65,11 @@ BookmarkList bookmarksFromSetting(const QString& value) {
   return list;
 }
 
-QString bookmarksSetting(const QStringList& items) { return items.join(QLatin1Char(',')); }
+QString bookmarksSetting(const QStringList& items) {
+  QStringList escaped;
+  for (const QString& item : items) escaped << escapedBookmark(item);
+  return escaped.join(QLatin1Char(','));
+}
 
 int portNumber(const QString& text) {
   qsizetype i = 0;

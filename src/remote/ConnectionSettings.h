@@ -21,6 +21,8 @@ struct BookmarkList {
   bool setsText = false;
   QString text;
 };
+// The stored value separates the folders by commas; a comma inside a folder
+// is escaped, so every folder comes back as it was.
 BookmarkList bookmarksFromSetting(const QString& value);
 QString bookmarksSetting(const QStringList& items);
 

@@ -1,5 +1,6 @@
 #include "remote/ExplorerFileOperations.h"
 
+#include "remote/ExplorerChangeFailure.h"
 #include "remote/Hourglass.h"
 #include "remote/LineEnds.h"
 #include "remote/LocalMirror.h"
@@ -9,12 +10,15 @@
 
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "platform/remotenames.h"
 #include "platform/sftpclient.h"
 #include "shell/DocumentTypes.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <functional>
 
 namespace vxa {
 namespace {
@@ -41,6 +45,25 @@ std::optional<QString> checkedPath(const QString& folder, const QString& name) {
   return joinedRemotePath(folder, name);
 }
 
+// A change that failed, reported in the form of the command's other errors.
+void reportChangeFailure(SftpService& sftp, const char* procedure, ExplorerChange change, const QString& path,
+                         const RuntimeError& error, const QString& target = QString()) {
+  reportError(error.number(), explainedChangeFailure(sftp.SftpClient(), change, path, error, target),
+              where(procedure));
+}
+
+// Runs the change; a failure is explained and reported. True when it went through.
+bool changed(SftpService& sftp, const char* procedure, ExplorerChange change, const QString& path,
+             const std::function<void()>& step) {
+  try {
+    step();
+    return true;
+  } catch (const RuntimeError& e) {
+    reportChangeFailure(sftp, procedure, change, path, e);
+    return false;
+  }
+}
+
 // The bytes as they go to the server: a new private temporary file per
 // upload, with LF line ends. The dropped file itself is never changed.
 void uploadConverted(SftpClient& client, const QString& localPath, const QString& target) {
@@ -51,6 +74,68 @@ void uploadConverted(SftpClient& client, const QString& localPath, const QString
   if (!copy.open() || copy.write(dosToUnix(source.readAll())) < 0 || !copy.flush())
     throw RuntimeError(sftperror::kFailed, QStringLiteral("Cannot write a temporary copy of ") + localPath);
   client.upload(copy.fileName(), target);
+}
+
+// Why a dropped local file is not sent at all, or nothing.
+std::optional<QString> refusalOfDroppedFile(const QString& localPath) {
+  const QFileInfo local(localPath);
+  if (local.isDir())
+    return QStringLiteral("\"%1\" is a folder: only files can be copied to the server.").arg(local.fileName());
+  return std::nullopt;
+}
+
+// Delete of what the row names, as the server has it now (a link is never
+// followed: deleting one removes the link alone).
+bool deleteEntry(SftpService& sftp, const ListingRowRef& row, const QString& path) {
+  SftpClient& client = sftp.SftpClient();
+  const QString shown = shownRemoteName(path);
+  const bool folderRow = isFolderRow(row);
+  std::optional<SftpEntry> now;
+  runSilently([&] { now = client.stat(path, false); });
+  if (!now) {
+    msgBox(folderRow ? QStringLiteral("Error - cannot find selected folder on the remote machine.  Hit refresh")
+                     : QStringLiteral("Error - cannot find selected file on the remote machine.  Hit refresh"));
+    return false;
+  }
+  if (now->isLink) {
+    std::optional<SftpEntry> target;
+    runSilently([&] { target = client.stat(path, true); });
+    const QString kept = !target ? QStringLiteral("It points to nothing.")
+                         : target->isFolder ? QStringLiteral("The folder it points to is kept.")
+                                            : QStringLiteral("The file it points to is kept.");
+    if (!confirmed(QStringLiteral("%1 is a link. Are you sure you want to delete the link? %2").arg(shown, kept)))
+      return false;
+    changed(sftp, "cmdDeleteRemote_Click", ExplorerChange::Delete, path, [&] { client.remove(path); });
+    return true;
+  }
+  if (now->isFolder != folderRow) {
+    msgBox(QStringLiteral("%1 is now a %2, no longer the %3 that was listed (another author may have replaced "
+                          "it). Nothing was deleted.  Hit refresh")
+               .arg(shown, now->isFolder ? QStringLiteral("folder") : QStringLiteral("file"),
+                    folderRow ? QStringLiteral("folder") : QStringLiteral("file")));
+    return true;
+  }
+  if (!confirmed(QStringLiteral("Are you sure you want to delete: ") + shown + u'?')) return false;
+  if (!folderRow) {
+    // A refusal is reported; the next listing shows the file still there.
+    changed(sftp, "cmdDeleteRemote_Click", ExplorerChange::Delete, path, [&] { client.remove(path); });
+    return true;
+  }
+  try {
+    client.rmdir(path);
+    return true;
+  } catch (const RuntimeError& e) {
+    QList<SftpEntry> inside;
+    runSilently([&] { inside = client.list(path); });
+    const bool holdsEntries = std::any_of(inside.cbegin(), inside.cend(), [](const SftpEntry& entry) {
+      return entry.name != QStringLiteral(".") && entry.name != QStringLiteral("..");
+    });
+    if (holdsEntries)
+      msgBox(QStringLiteral("Folder removal failed - likely files or sub folders are present."));
+    else
+      reportChangeFailure(sftp, "cmdDeleteRemote_Click", ExplorerChange::Delete, path, e);
+    return false;
+  }
 }
 
 }  // namespace
@@ -64,9 +149,10 @@ QString serverPathOfRow(const QString& pathCell) {
 }
 
 std::optional<QString> refusalOfEntryName(const QString& folder, const QString& name) {
-  if (containsControlCharacter(name)) return controlCharacterRefusalText(name);
+  if (containsControlCharacter(name)) return controlCharacterInNameText(name);
   if (name.contains(u'/') || name == u"." || name == u"..")
     return QStringLiteral("A name may not hold \"/\" nor be \".\" or \"..\": ") + name;
+  if (remoteNameBytes(name).size() > kMaxNameBytes) return nameTooLongText(name);
   const QString path = joinedRemotePath(folder, name);
   if (mirrorPathFromServerPath(defaultMirrorRoot(), path).isEmpty()) return kPathOutsideMirrorText + path;
   return std::nullopt;
@@ -78,7 +164,29 @@ QString copiedFilesSummary(int count) {
   return QString::number(count) + QStringLiteral(" files copied.");
 }
 
+QString copiedFilesSummary(const DropOutcome& outcome) {
+  if (outcome.notCopied.isEmpty()) return copiedFilesSummary(int(outcome.copied.size()));
+  const auto names = [](const QStringList& list) {
+    QStringList shown;
+    for (const QString& name : list) shown << shownRemoteName(name);
+    return shown.join(QStringLiteral(", "));
+  };
+  const QString head = outcome.copied.isEmpty()    ? QStringLiteral("No files copied.")
+                       : outcome.copied.size() == 1 ? QStringLiteral("File copied: ") + names(outcome.copied)
+                                                    : QStringLiteral("%1 files copied: %2")
+                                                          .arg(outcome.copied.size())
+                                                          .arg(names(outcome.copied));
+  return head + QStringLiteral("\nNot copied: ") + names(outcome.notCopied);
+}
+
 bool isFolderRow(const ListingRowRef& row) { return row.type.compare(u"File", Qt::CaseInsensitive) != 0; }
+
+bool explorerSessionReady(SftpService& sftp) {
+  SftpClient& client = sftp.SftpClient();
+  if (client.reconnectIfDropped()) return true;
+  msgBox(connectionDownText(client.canReconnect(), client.lastError()));
+  return false;
+}
 
 std::optional<QString> createNewRemoteFile(SftpService& sftp, const QString& folder) {
   for (;;) {
@@ -86,6 +194,7 @@ std::optional<QString> createNewRemoteFile(SftpService& sftp, const QString& fol
     if (!name) return std::nullopt;
     const std::optional<QString> path = checkedPath(folder, *name);
     if (!path) continue;
+    if (!explorerSessionReady(sftp)) return std::nullopt;
     const QString taken = QStringLiteral("That file name already exists");
     if (sftp.bRemoteFileExists(*path)) {
       msgBox(taken);
@@ -93,49 +202,30 @@ std::optional<QString> createNewRemoteFile(SftpService& sftp, const QString& fol
     }
     // The create itself refuses a name in use, so a file that appeared
     // since the look above is never emptied.
-    bool appeared = false;
-    const bool created = runStep(where("cmdCreateNewFile_Click"), [&] {
-      try {
-        sftp.SftpClient().createFile(*path);
-      } catch (const RuntimeError& e) {
-        if (e.number() != sftperror::kAlreadyExists) throw;
-        appeared = true;
+    try {
+      sftp.SftpClient().createFile(*path);
+    } catch (const RuntimeError& e) {
+      if (e.number() == sftperror::kAlreadyExists) {
+        msgBox(taken);
+        continue;
       }
-    });
-    if (appeared) {
-      msgBox(taken);
-      continue;
+      // A file the server refused is no result: the explorer stays open.
+      reportChangeFailure(sftp, "cmdCreateNewFile_Click", ExplorerChange::CreateFile, *path, e);
+      return std::nullopt;
     }
-    // A file the server refused is no result: the explorer stays open.
-    if (!created) return std::nullopt;
     return path;
   }
 }
 
 bool deleteRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row) {
-  if (!row || !sftp.bSessionActive()) return false;
-  const QString path = serverPathOfRow(row->path);
-  const bool folder = isFolderRow(*row);
-  if (folder ? !sftp.bRemoteFolderExists(path) : !sftp.bRemoteFileExists(path)) {
-    msgBox(folder ? QStringLiteral("Error - cannot find selected folder on the remote machine.  Hit refresh")
-                  : QStringLiteral("Error - cannot find selected file on the remote machine.  Hit refresh"));
-    return false;
-  }
-  if (!confirmed(QStringLiteral("Are you sure you want to delete: ") + path + u'?')) return false;
-  if (!folder) {
-    // A refusal is reported; the next listing shows the file still there.
-    runStep(where("cmdDeleteRemote_Click"), [&] { sftp.SftpClient().remove(path); });
-    return true;
-  }
-  if (!runSilently([&] { sftp.SftpClient().rmdir(path); })) {
-    msgBox(QStringLiteral("Folder removal failed - likely files or sub folders are present."));
-    return false;
-  }
-  return true;
+  if (!row) return false;
+  if (!explorerSessionReady(sftp)) return false;
+  return deleteEntry(sftp, *row, serverPathOfRow(row->path));
 }
 
 bool renameRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row, const QString& currentFolder) {
-  if (!row || !sftp.bSessionActive()) return false;
+  if (!row) return false;
+  if (!explorerSessionReady(sftp)) return false;
   const QString oldPath = serverPathOfRow(row->path);
   const bool folder = isFolderRow(*row);
   if (oldPath.isEmpty()) {
@@ -162,17 +252,18 @@ bool renameRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& ro
   }
   const QString question = folder ? QStringLiteral("Are you sure you want to rename the folder: ")
                                   : QStringLiteral("Are you sure you want to rename the file: ");
-  if (!confirmed(question + oldPath + QStringLiteral(" to ") + *name + u'?')) return false;
+  if (!confirmed(question + shownRemoteName(oldPath) + QStringLiteral(" to ") + *name + u'?')) return false;
   try {
     sftp.SftpClient().rename(oldPath, *newPath);
   } catch (const RuntimeError& e) {
-    msgBox(QStringLiteral("Error renaming file: ") + e.description());
+    msgBox(QStringLiteral("Error renaming file: ") +
+           explainedChangeFailure(sftp.SftpClient(), ExplorerChange::Rename, oldPath, e, *newPath));
   }
   return true;
 }
 
 bool makeRemoteFolder(SftpService& sftp, const QString& currentFolder) {
-  if (!sftp.bSessionActive()) return false;
+  if (!explorerSessionReady(sftp)) return false;
   const std::optional<QString> name =
       askName(QStringLiteral("Enter new folder name"), QStringLiteral("New folder name"));
   if (!name) return false;
@@ -186,7 +277,8 @@ bool makeRemoteFolder(SftpService& sftp, const QString& currentFolder) {
     msgBox(QStringLiteral("That name corresponds to a file in the same folder - please choose a different name"));
     return false;
   }
-  runStep(where("cmdNewFolderRemote_Click"), [&] { sftp.SftpClient().mkdir(*path); });
+  changed(sftp, "cmdNewFolderRemote_Click", ExplorerChange::CreateFolder, *path,
+          [&] { sftp.SftpClient().mkdir(*path); });
   return true;
 }
 
@@ -199,31 +291,47 @@ void editRemoteFileLocally(SftpTransfers& transfers, const std::optional<Listing
   transfers.EditRemoteFile(serverPathOfRow(row->path));
 }
 
-int uploadDroppedFiles(SftpService& sftp, const QStringList& localFiles, const QString& folder) {
-  int copied = 0;
-  for (const QString& local : localFiles) {
-    const std::optional<QString> target = checkedPath(folder, QFileInfo(local).fileName());
-    if (!target) break;
-    if (sftp.bRemoteFileExists(*target) &&
-        !confirmed(QStringLiteral("Overwrite remote file: ") + *target + u'?'))
+DropOutcome uploadDroppedFiles(SftpService& sftp, const QStringList& localFiles, const QString& folder) {
+  DropOutcome outcome;
+  for (qsizetype i = 0; i < localFiles.size(); ++i) {
+    const QString& local = localFiles.at(i);
+    const QString name = QFileInfo(local).fileName();
+    std::optional<QString> refusal = refusalOfDroppedFile(local);
+    if (!refusal) refusal = refusalOfEntryName(folder, name);
+    if (refusal) {
+      msgBox(*refusal);
+      outcome.notCopied << name;
       continue;
-    std::optional<StepFailure> failure;
-    {
-      const Hourglass busy;
-      failure = failureOfStep([&] {
-        if (typeRequiresLineEndConversion(local))
-          uploadConverted(sftp.SftpClient(), local, *target);
-        else
-          sftp.SftpClient().upload(local, *target);
-      });
     }
-    if (failure) {
-      reportError(failure->number, failure->description, where("gridLinuxFiles_OLEDragDrop"));
+    const QString target = joinedRemotePath(folder, name);
+    if (!sftp.SftpClient().reconnectIfDropped()) {
+      msgBox(connectionDownText(sftp.SftpClient().canReconnect(), sftp.SftpClient().lastError()));
+      for (; i < localFiles.size(); ++i) outcome.notCopied << QFileInfo(localFiles.at(i)).fileName();
       break;
     }
-    ++copied;
+    if (sftp.bRemoteFileExists(target) &&
+        !confirmed(QStringLiteral("Overwrite remote file: ") + shownRemoteName(target) + u'?'))
+      continue;
+    std::optional<RuntimeError> failure;
+    {
+      const Hourglass busy;
+      try {
+        if (typeRequiresLineEndConversion(local))
+          uploadConverted(sftp.SftpClient(), local, target);
+        else
+          sftp.SftpClient().upload(local, target);
+      } catch (const RuntimeError& e) {
+        failure = e;
+      }
+    }
+    if (failure) {
+      reportChangeFailure(sftp, "gridLinuxFiles_OLEDragDrop", ExplorerChange::Upload, target, *failure);
+      outcome.notCopied << name;
+      continue;
+    }
+    outcome.copied << name;
   }
-  return copied;
+  return outcome;
 }
 
 }  // namespace vxa

@@ -1,6 +1,7 @@
 #include "remote/RemoteListing.h"
 
 #include "platform/errorstep.h"
+#include "platform/remotenames.h"
 #include "platform/sftpclient.h"
 #include "remote/SftpService.h"
 
@@ -32,7 +33,8 @@ QList<RemoteListingRow> remoteListingRows(const QString& folder, const QList<Sft
     const bool folderRow = entry.isFolder || entry.isLink;
     RemoteListingRow row;
     row.type = folderRow ? kFolderRowType : kFileRowType;
-    row.name = entry.name;
+    // Shown with an escape for what cannot be shown; the Path keeps the bytes.
+    row.name = shownRemoteName(entry.name);
     row.modified = modifiedText(entry.modified, locale);
     // The whole size, also beyond 2 GB.
     row.size = folderRow ? QString() : QString::number(entry.size);

@@ -20,11 +20,11 @@ inline const QString kFileRowType = QStringLiteral("File");
 
 struct RemoteListingRow {
   QString type;  // kFolderRowType or kFileRowType
-  QString name;
+  QString name;  // as shown: an escape "\xFF" for each byte that is no text
   QString modified;
   QString size;  // decimal bytes; "" for folders
   QString attributes;
-  QString path;
+  QString path;  // the server path, the name's exact bytes kept (platform/remotenames.h)
   bool operator==(const RemoteListingRow&) const = default;
 };
 

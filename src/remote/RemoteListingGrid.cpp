@@ -1,6 +1,7 @@
 #include "remote/RemoteListingGrid.h"
 
 #include "platform/grid.h"
+#include "platform/remotenames.h"
 
 namespace vxa {
 
@@ -41,8 +42,9 @@ void showRemoteListing(Grid& grid, const QList<RemoteListingRow>& rows, const QI
 }
 
 int listedRowOfName(const Grid& grid, const QString& name) {
+  const QString shown = shownRemoteName(name);
   for (int row = grid.fixedRows(); row < grid.rows(); ++row)
-    if (grid.text(row, kListingNameKey).compare(name, Qt::CaseInsensitive) == 0) return row;
+    if (grid.text(row, kListingNameKey).compare(shown, Qt::CaseInsensitive) == 0) return row;
   return -1;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/filesync.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
+#include "platform/remotenames.h"
 #include "platform/sftpclient.h"
 #include "shell/DocumentTypes.h"
 #include "shell/ProgramVariables.h"
@@ -466,14 +467,16 @@ void SftpTransfers::EditRemoteFile(const QString& strRemoteFilePath, bool bForce
                        QStringLiteral("    strRemoteFilePath=") + strRemoteFilePath);
   if (!service_.SftpClient().reconnectIfDropped()) return;
   if (!service_.bRemoteFileExists(strRemoteFilePath)) {
-    msgBox(QStringLiteral("Could not access remote file: ") + strRemoteFilePath);
+    msgBox(QStringLiteral("Could not access remote file: ") + shownRemoteName(strRemoteFilePath));
     return;
   }
   // The viewing copies lie flat in TempFile, one per file name; a name that
   // is no file name ("", ".", "..") would point at the folder or above it.
-  const QString fileName = service_.ExtractFileName(strRemoteFilePath);
+  // A name whose bytes are no text gets the readable form of its bytes:
+  // a local file name cannot hold the server's raw bytes as such.
+  const QString fileName = QString::fromUtf8(remoteNameBytes(service_.ExtractFileName(strRemoteFilePath)));
   if (fileName.isEmpty() || fileName == u"." || fileName == u"..") {
-    msgBox(QStringLiteral("Could not access remote file: ") + strRemoteFilePath);
+    msgBox(QStringLiteral("Could not access remote file: ") + shownRemoteName(strRemoteFilePath));
     return;
   }
   const QString folder = appPath(kViewingCopyFolderName);

@@ -2,6 +2,7 @@
 
 #include "platform/lazywindow.h"
 #include "remote/ExplorerBookmarks.h"
+#include "remote/ExplorerChangeFailure.h"
 #include "remote/ExplorerChoice.h"
 #include "remote/ExplorerFileOperations.h"
 #include "remote/ExplorerImages.h"
@@ -198,7 +199,7 @@ void frmSFTPFileExplore::changeEvent(QEvent* event) {
 void frmSFTPFileExplore::Form_Activate() {
   const ProcedureName here = where(QStringLiteral("Form_Activate"));
   SftpService& sftp = sftpService();
-  if (!sftp.bSessionActive()) {
+  if (!sftp.SftpClient().reconnectIfDropped()) {
     strRemoteFile.clear();
     // Hidden once the modal show has started, which it has not yet while
     // the window is being shown.
@@ -236,8 +237,13 @@ void frmSFTPFileExplore::ListRemoteFolder() {
   SftpService& sftp = sftpService();
   QString scriptName;
   runSilently([&] { scriptName = remoteFileName(programVariables().strCurrentScriptPath); });
-  if (!sftp.bSessionActive()) {
-    msgBox(QStringLiteral("You must connect to a remote server first"));
+  // A session the server or the network dropped is opened again here: the
+  // way back after the server returns is Refresh.
+  if (!sftp.SftpClient().reconnectIfDropped()) {
+    const bool dropped = sftp.SftpClient().canReconnect();
+    msgBox(connectionDownText(dropped, sftp.SftpClient().lastError()));
+    // A dropped session keeps the folder: the next Refresh lists it again.
+    if (dropped) return;
     txtRemotePath_->setEditText(kNotConnected);
     strCurrentRemoteFolder_.clear();
     return;
@@ -463,9 +469,10 @@ void frmSFTPFileExplore::gridLinuxFiles_OLEDragDrop(const QStringList& localFile
   QCoreApplication::processEvents();
   // The wait pointer shows while each file travels; the questions and
   // messages of the upload get the normal one.
-  const int copied = uploadDroppedFiles(sftpService(), localFiles, txtRemotePath_->currentText());
-  ListRemoteFolder();
-  msgBox(copiedFilesSummary(copied));
+  const DropOutcome outcome = uploadDroppedFiles(sftpService(), localFiles, txtRemotePath_->currentText());
+  // A connection that is down has been reported already.
+  if (sftpService().bSessionActive()) ListRemoteFolder();
+  msgBox(copiedFilesSummary(outcome));
 }
 
 bool frmSFTPFileExplore::bTypeRequiresDosToUnix(const QString& strLocalPath) {

@@ -28,6 +28,24 @@ TEST(ConnectionSettings, BookmarksJoinWithOneCommaBetween) {
   EXPECT_EQ(bookmarksSetting({"/"}), "/");
 }
 
+// A folder with a comma (or a backslash next to one) comes back as it was;
+// lists stored before, without escapes, read as they always did.
+TEST(ConnectionSettings, BookmarkedFoldersComeBackAsTheyWere) {
+  const QStringList lists[] = {
+      {"/", "/opt/HD/x,y"},
+      {"/", ",", ",,", "/a,", ",/a"},
+      {"/a\\b", "/c\\", "/d\\,e", "/f\\\\g", "\\"},
+      {"/", "/plain", "/with space", "/caf\u00e9"},
+  };
+  for (const QStringList& items : lists) {
+    const BookmarkList list = bookmarksFromSetting(bookmarksSetting(items));
+    EXPECT_EQ(list.items, items) << bookmarksSetting(items).toStdString();
+    EXPECT_EQ(list.text, items.first());
+  }
+  EXPECT_EQ(bookmarksSetting({"/", "/HD/x,y"}), "/,/HD/x\\,y");
+  EXPECT_EQ(bookmarksFromSetting("/,/win\\path,/a").items, QStringList({"/", "/win\\path", "/a"}));
+}
+
 TEST(ConnectionSettings, PortIsTheLeadingNumber) {
   struct Case { QString text; int port; } cases[] = {
       {"22", 22},    {"", 0},      {"abc", 0},  {"2222x", 2222}, {" 22", 22},

@@ -74,44 +74,7 @@ TEST(ExplorerToolbar, EveryPictureButtonHasAnAccessibleName) {
   }
 }
 
-class ExplorerFileManager : public ExplorerWindowTest {
-protected:
-  void TearDown() override {
-    if (textViewLoaded()) unloadTextView();
-    ExplorerWindowTest::TearDown();
-  }
-
-  // Shows the explorer in the folder and runs the script in it; returns its
-  // result. The seam is the fixture's unless the test installed its own.
-  QString inExplorer(const QString& folder, const std::function<void(frmSFTPFileExplore&)>& script,
-                     ScriptedInteraction* seam = nullptr) {
-    if (!seam) seam = &*seam_;
-    frmSFTPFileExplore& explorer = sftpFileExplore();
-    explorer.bFoldersOnly = false;
-    explorer.strStartRemoteFolder = folder;
-    seam->answerForm([&](QWidget* form) {
-      form->show();
-      script(*static_cast<frmSFTPFileExplore*>(form));
-      if (form->isVisible()) static_cast<frmSFTPFileExplore*>(form)->cmdExit_Click();
-    });
-    interaction().showModal(&explorer);
-    EXPECT_TRUE(seam->allAnswersUsed());
-    return explorer.strRemoteFile;
-  }
-  static QStringList names(frmSFTPFileExplore& form) {
-    QStringList texts;
-    for (int r = 1; r < form.gridLinuxFiles()->rows(); ++r) texts << form.gridLinuxFiles()->text(r, "Name");
-    return texts;
-  }
-  static void selectRow(frmSFTPFileExplore& form, const QString& name) {
-    const int index = int(names(form).indexOf(name));
-    ASSERT_GE(index, 0) << name.toStdString() << " is not listed";
-    form.gridLinuxFiles()->setRow(index + 1);
-  }
-  static void click(frmSFTPFileExplore& form, const char* button) {
-    form.findChild<QPushButton*>(button)->click();
-  }
-};
+using ExplorerFileManager = ExplorerCommandTest;
 
 TEST_F(ExplorerFileManager, NewFolderRenameAndDeleteShowInTheNextListing) {
   writeFile(server("a.txt"), "alpha\n");
@@ -254,7 +217,7 @@ TEST_F(ExplorerFileManager, DropQuestionsAndMessagesShowTheNormalPointer) {
       [&](frmSFTPFileExplore& form) {
         seam->answerMessage(Answer::Yes, "Overwrite remote file: " + server("kept.txt") + "?");
         seam->answerMessageThat(Answer::OK, goneDropNotice(server("gone.bin"), missing));
-        seam->answerMessage(Answer::OK, "File copied.");
+        seam->answerMessage(Answer::OK, "File copied: kept.txt\nNot copied: gone.bin");
         form.gridLinuxFiles_OLEDragDrop({kept, missing});
       },
       seam.get());
@@ -288,7 +251,7 @@ TEST_F(ExplorerFileManager, ADropOfThreeFilesUploadsThreeAndOnlyListedTypesAreCo
   EXPECT_EQ(readAll(text), "one\r\ntwo\r\n") << "the dropped file itself is untouched";
 }
 
-TEST_F(ExplorerFileManager, ADropStopsAtTheFirstFailureAndCountsOnlyArrivals) {
+TEST_F(ExplorerFileManager, ADropGoesOnPastAFailureAndNamesWhatWasNotCopied) {
   QTemporaryDir local;
   const QString first = local.filePath("first.bin");
   const QString missing = local.filePath("gone.bin");
@@ -297,11 +260,11 @@ TEST_F(ExplorerFileManager, ADropStopsAtTheFirstFailureAndCountsOnlyArrivals) {
   writeFile(last, "3");
   inExplorer(serverDir_, [&](frmSFTPFileExplore& form) {
     seam_->answerMessageThat(Answer::OK, goneDropNotice(server("gone.bin"), missing));
-    seam_->answerMessage(Answer::OK, "File copied.");
+    seam_->answerMessage(Answer::OK, "2 files copied: first.bin, last.bin\nNot copied: gone.bin");
     form.gridLinuxFiles_OLEDragDrop({first, missing, last});
   });
   EXPECT_TRUE(QFile::exists(server("first.bin")));
-  EXPECT_FALSE(QFile::exists(server("last.bin")));
+  EXPECT_EQ(readAll(server("last.bin")), "3");
 }
 
 }  // namespace

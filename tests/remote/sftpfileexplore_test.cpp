@@ -252,6 +252,27 @@ TEST_F(ExplorerPicker, OpensBesideTheNewestRecentFileWithTheOpenScriptCurrent) {
   });
 }
 
+// A bookmarked folder whose path holds a comma opens again as itself, after
+// the settings were stored and read back by a fresh window.
+TEST_F(ExplorerPicker, ABookmarkedFolderWithACommaComesBackWhole) {
+  const QString comma = server("HD/x,y");
+  ASSERT_TRUE(QDir().mkpath(comma));
+  ASSERT_TRUE(QDir().mkpath(server("HD/x")));
+  pick(false, comma, [&](frmSFTPFileExplore& form) {
+    button(&form, "cmdBookmarkRemote")->click();
+    form.cmdExit_Click();
+  });
+  unloadSftpFileExplore();
+  unloadSshConnProps();
+  pick(false, "", [&](frmSFTPFileExplore& form) {
+    EXPECT_EQ(pathBox(&form)->count(), 2);
+    EXPECT_EQ(pathBox(&form)->itemText(1), comma);
+    EXPECT_EQ(pathBox(&form)->currentText(), comma) << "the last bookmark is the start folder";
+    EXPECT_EQ(form.strCurrentRemoteFolder(), comma);
+    form.cmdExit_Click();
+  });
+}
+
 TEST_F(ExplorerPicker, BookmarksRepeatAreStoredAndClearLeavesTheRoot) {
   pick(false, serverDir_, [&](frmSFTPFileExplore& form) {
     button(&form, "cmdBookmarkRemote")->click();
