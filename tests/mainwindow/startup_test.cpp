@@ -391,7 +391,10 @@ TEST_F(StartupTest, AStartThatCannotWriteItsProgramFolderSaysWhatAndWhyAndEnds) 
     }
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
 
-    const ChildStart start = startInChild(*seam);
+    ChildStart start = startInChild(*seam);
+    // The tests' settings store is this user's; the other user cannot open
+    // it, which the program says and goes on with defaults.
+    start.messages.removeIf([](const QString& text) { return text.startsWith("The settings store in "); });
 
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
     EXPECT_TRUE(start.ended);
