@@ -93,7 +93,7 @@ protected:
 
   // The road to a kept copy: the document's tab is edited, the
   // server's file is replaced by a folder, the save's upload fails, and the
-  // colleague then writes the file again.
+  // colleague then writes the file again, with a line of theirs.
   void failTheUploadOf(int tab, const QString& path) {
     editorOf(tab).insertAt("unsent\r\n", 0, 0);
     const QByteArray server = onDisk(path);
@@ -108,7 +108,7 @@ protected:
     EXPECT_FALSE(editing().saving().saveTab(tab, true));
     EXPECT_TRUE(seam->allAnswersUsed());
     ASSERT_TRUE(QDir().rmdir(path));
-    putOnDisk(path, server);
+    putOnDisk(path, server + "// theirs\n");
     seam->clear();
   }
 
@@ -211,7 +211,7 @@ TEST_F(KeptCopyTest, AKeptCopyReopenedAnyWayIsAChangedDocumentForEveryQuestion) 
         case Then::Exit:
           seam->answerMessage(Answer::Cancel, "Save pending changes?");
           EXPECT_FALSE(myFinalExit(false));
-          EXPECT_EQ(onDisk(path), serverBefore);
+          EXPECT_EQ(onDisk(path), serverBefore + "// theirs\n");
           seam->answerMessage(Answer::Yes, "Save pending changes?");
           seam->answerMessage(Answer::Yes, changedQuestion(path));
           EXPECT_TRUE(myFinalExit(false));
