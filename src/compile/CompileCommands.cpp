@@ -16,6 +16,7 @@
 #include "editor/MainWindowSteps.h"
 #include "editor/OpenFileLookup.h"
 #include "editor/ToolbarCommands.h"
+#include "editor/WorkingCopyText.h"
 #include "phrasetester/TesterMenuCommands.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
@@ -134,11 +135,13 @@ void CompileCommands::openPhraseServerTab(const QString& strPhrasePath, const QS
   // the server has not got.
   const QString local = strLocalCopy.isEmpty() ? bench_.files.openForEditing(strPhrasePath) : strLocalCopy;
   CodeEditor& phrase = bench_.phrase;
-  phrase.loadFile(local);
+  loadWorkingCopy(phrase, local, bench_.files, strPhrasePath);
   phrase.setCaretPosition(0, 0);
   bench_.tabs.addTab(QStringLiteral("TAB2"), remoteFileName(strPhrasePath), imageForIncludedFile(kPhraseServerExtension),
                      &phrase, TabDocument::Phrase);
   phrase.clearUndo();
+  // A copy that holds text the server has not got shows its mark.
+  CheckSave(bench_.tabs, bench_.commands.save);
   phraseServerOpened.announce(procedure("CompileCurrentScript"));
 }
 

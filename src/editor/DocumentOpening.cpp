@@ -4,6 +4,7 @@
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraFiles.h"
 #include "editor/MainWindowSteps.h"
+#include "editor/WorkingCopyText.h"
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
@@ -57,13 +58,24 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
     progress.raise();
     doEvents();
   });
+  QString local;
+  // The file is fetched before anything of the open document is let go:
+  // an open that fails (the file is gone, the path is refused) has said
+  // why and leaves the window as it was. Callers have settled the editor's
+  // edits: what the server holds now is shown, unless the local copy holds
+  // text the server has not got.
+  step([&] { local = files_.openForEditing(strFileName); });
+  if (local.isEmpty() || !QFileInfo::exists(local)) {
+    // A caller that emptied the editors first (ClearFile) left no document
+    // open: the window says so rather than naming the one before.
+    if (g.strCurrentScriptPath.isEmpty()) showNothingOpen();
+    unloadSplash();
+    return;
+  }
+
   step([&] { host_.resetJumpHistory(); });
   // The path exactly as given: a name with blanks around it is its own file.
   step([&] { g.strCurrentScriptPath = strFileName; });
-  QString local;
-  // Callers have settled the editor's edits: what the server holds now is
-  // shown, unless the local copy holds text the server has not got.
-  step([&] { local = files_.openForEditing(g.strCurrentScriptPath); });
   step([&] { g.iErrorCount = 0; });
   host_.closeExtraTabs();
   // The phrase server of the document before, which goes with it.
@@ -75,7 +87,7 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
   });
   step([&] { script.clearUndo(); });
 
-  const QString localName = local.isEmpty() ? QString() : QFileInfo(local).fileName();
+  const QString localName = QFileInfo(local).fileName();
   step([&] { host_.setDocumentTitle(openedFileTitle(host_.fullPathInTitle(), strFileName, localName)); });
   step([&] { views_.tabs.setCaption(1, localName); });
   // The compile offers the phrase languages again once tab 2 is back.
@@ -84,15 +96,6 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
     g.strCurrentPhrasePath.clear();
     script.setLanguage(host_.languageFor(LanguageKind::Script));
   });
-
-  if (local.isEmpty() || !QFileInfo::exists(local)) {
-    // Nothing fetched: the editor keeps the text it had.
-    step([&] { host_.setNavigationTreeMenuEnabled(false); });
-    documents_.statesHidden.announce(where, strFileName);
-    documents_.openFinished.announce(where, strFileName);
-    unloadSplash();
-    return;
-  }
 
   step([&] { UpdateFileHistory(strFileName); });
 
@@ -118,18 +121,19 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
       documents_.statesHidden.announce(where, strFileName);
       documents_.openFinished.announce(where, strFileName);
       step([&] {
-        script.loadFile(local);
+        loadWorkingCopy(script, local, files_, strFileName);
         script.setCaretPosition(0, 0);
       });
       setKind(0);
       step([&] { script.setLanguage(host_.languageFor(tabOneLanguage(fileKind))); });
       host_.openExtraTabs();
+      step([&] { host_.CheckSave(); });
       unloadSplash();
       return;
   }
 
   step([&] {
-    script.loadFile(local);
+    loadWorkingCopy(script, local, files_, strFileName);
     script.setCaretPosition(0, 0);
   });
   // A script of 10 characters or fewer is opened without a compile.
@@ -143,7 +147,19 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
     list.setRedraw(true);
   });
   documents_.openFinished.announce(where, strFileName);
+  // Every tab is in place now: a copy that holds text the server has not
+  // got shows its mark.
+  step([&] { host_.CheckSave(); });
   unloadSplash();
+}
+
+void DocumentOpening::showNothingOpen() {
+  const ProcedureName where = mainWindowProcedure(QStringLiteral("LoadUpFile"), QStringLiteral("(error):"));
+  runStep(where, [&] { host_.setDocumentTitle(kProgramTitle); });
+  runStep(where, [&] { views_.tabs.setCaption(1, QString()); });
+  runStep(where, [&] { host_.setNavigationTreeMenuEnabled(false); });
+  documents_.statesHidden.announce(where, QString());
+  documents_.openFinished.announce(where, QString());
 }
 
 void DocumentOpening::ClearFile() {

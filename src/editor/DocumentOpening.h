@@ -51,11 +51,16 @@ public:
 
   // Opens a server file in tab 1 (never asks about unsaved edits: callers
   // do). Closes tab 2 and the extra tabs; a conversation script is compiled.
+  // A file that cannot be fetched is reported once and leaves the window
+  // showing the document that was open, or plainly none.
   void LoadUpFile(const QString& strFileName);
   // Empties the script and phrase editors and forgets their paths.
   void ClearFile();
 
 private:
+  // The window with no document: the program's title, no caption, no state views.
+  void showNothingOpen();
+
   OpeningViews views_;
   ServerFiles& files_;
   OpenHost& host_;

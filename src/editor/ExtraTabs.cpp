@@ -4,6 +4,7 @@
 #include "editor/ActiveEditor.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/OpenFileLookup.h"
+#include "editor/WorkingCopyText.h"
 #include "platform/codeeditor.h"
 #include "platform/editorfactory.h"
 #include "platform/errorstep.h"
@@ -137,7 +138,7 @@ ExtraTabs::NewExtra ExtraTabs::loadIntoNextElement(const QString& serverPath, co
   CodeEditor* editor = bonusEditorForNewTab(element);
   editor->setTag(serverPath);
   editor->setLanguage(host_.languageFor(languageForExtension(upperExtension(localPath))));
-  editor->loadFile(localPath);
+  loadWorkingCopy(*editor, localPath, files_, serverPath);
   return {element, editor};
 }
 
@@ -177,6 +178,7 @@ void ExtraTabs::OpenBonusFiles(const QStringList& inheritedPaths, const QStringL
   runSilently([&] { showEditorOfSelectedTab(false); });
   host_.UpdateBookmarkSetting();
   windowList_.UpdateWindowFileList();
+  runSilently([&] { host_.CheckSave(); });
 }
 
 void ExtraTabs::CloseAllBonusFiles() {
@@ -205,14 +207,16 @@ void ExtraTabs::CloseAllBonusFiles() {
 
 void ExtraTabs::OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, bool bMoveToNewTab) {
   runStep(procedure("OpenNewBonusTab"), [&] {
-    const QString local = files_.strOpenRemoteFileLocally(strRemoteFilePath, true, true);
-    if (local.size() <= 1 || !QFileInfo::exists(local)) return;
-
-    // A file is never open twice under the same name.
+    // A file is never open twice under the same name; the open one, with
+    // its edits, is the one shown.
     if (const int openTab = tabOfFileName(tabs_, remoteFileName(strRemoteFilePath))) {
       if (bMoveToNewTab) tabs_.selectTab(openTab);
       return;
     }
+    // A kept copy that holds text the server has not got is shown as it
+    // stands, and marked, never fetched over.
+    const QString local = files_.openForEditing(strRemoteFilePath);
+    if (local.size() <= 1 || !QFileInfo::exists(local)) return;
 
     const NewExtra extra = loadIntoNextElement(strRemoteFilePath, local);
     CodeEditor* editor = extra.editor;
@@ -232,6 +236,7 @@ void ExtraTabs::OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, bo
     const int tab = addTabOf(extra, remoteFileName(strRemoteFilePath),
                              imageForQuickViewFile(upperExtension(local)), strRemoteFilePath);
     if (bMoveToNewTab) tabs_.selectTab(tab);
+    host_.CheckSave();
   });
 }
 

@@ -27,7 +27,7 @@ class ServerFiles;
 class cTooltip;
 
 // What the extra tabs ask of the main window.
-class ExtraTabsHost : public virtual LanguageOfKind {
+class ExtraTabsHost : public virtual LanguageOfKind, public virtual SaveMarks {
 public:
   virtual ~ExtraTabsHost() = default;
   // A new editor joins the window: its changes refresh the marks and

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,23 @@ bool makeMirrorRootPrivate(const QString& mirrorRoot) {
   // Made with its final mode, so it is never open to others for a moment.
   if (::mkdir(QFile::encodeName(root).constData(), 0700) == 0) return true;
   return ::chmod(QFile::encodeName(root).constData(), 0700) == 0;
+}
+
+QString mirrorRootUnwritableReason(const QString& mirrorRoot) {
+  const QString root = QDir::cleanPath(mirrorRoot);
+  const QByteArray path = QFile::encodeName(root);
+  auto refused = [&](int error) {
+    return QStringLiteral("the folder \"%1\" cannot be written (%2)")
+        .arg(root, QString::fromLocal8Bit(std::strerror(error)));
+  };
+  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return refused(errno);
+  struct stat st {};
+  if (::lstat(path.constData(), &st) != 0) return refused(errno);
+  if (!S_ISDIR(st.st_mode)) return refused(ENOTDIR);
+  if (::chmod(path.constData(), 0700) != 0) return refused(errno);
+  // The system's own answer for this user, a read-only mount included.
+  if (::access(path.constData(), W_OK | X_OK) != 0) return refused(errno);
+  return {};
 }
 
 void makeWorkingCopy(const QString& mirrorPath) {

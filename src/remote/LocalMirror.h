@@ -26,6 +26,10 @@ inline constexpr QFileDevice::Permissions kMirrorFilePermissions = QFileDevice::
 // Creates the root with mode 0700, or gives an existing one that mode.
 // False when neither worked.
 bool makeMirrorRootPrivate(const QString& mirrorRoot);
+// Makes the root as makeMirrorRootPrivate does and tells whether working
+// copies can be written in it: "" when they can, otherwise what is wrong,
+// in the words start-up shows ("the folder \"…\" cannot be written (…)").
+QString mirrorRootUnwritableReason(const QString& mirrorRoot);
 
 // Makes a working copy that is missing, with its folders, as an empty file
 // that is the user's alone, so a save never depends on the copy it was

@@ -1,5 +1,6 @@
 #include "remote/RemoteServices.h"
 
+#include "remote/LocalMirror.h"
 #include "remote/ProgramSftpService.h"
 #include "remote/ServerShell.h"
 
@@ -9,6 +10,7 @@ namespace {
 class QuindleRemote : public RemotePort {
 public:
   void flushLocalFiles() override { serverMirror().FlushLocalFiles(); }
+  QString localMirrorUnwritable() override { return mirrorRootUnwritableReason(defaultMirrorRoot()); }
   void loadSshConsole() override { serverShell().Form_Load(); }
   bool sftpActive() override { return sftpService().bSessionActive(); }
 };

@@ -77,6 +77,10 @@ public:
     return sftpTransfers().strOpenRemoteFileLocally(strRemotePath, false, true,
                                                     SftpTransfers::KeptCopy::RenewedWhenServerChanged);
   }
+  bool holdsTextNotOnServer(const QString& strRemotePath) override {
+    const QString mirror = serverMirror().strGetLocalPathFromRemotePath(strRemotePath);
+    return !mirror.isEmpty() && QFileInfo(mirror).isFile() && !serverMirror().stamps.holdsOnlyRecorded(mirror);
+  }
   void EditRemoteFile(const QString& strRemoteFilePath, bool bForceNotepad) override {
     sftpTransfers().EditRemoteFile(strRemoteFilePath, bForceNotepad);
   }
@@ -162,6 +166,8 @@ QString ServerFiles::whenMirrored(const QString&) { return {}; }
 QString ServerFiles::openForEditing(const QString& strRemotePath) {
   return strOpenRemoteFileLocally(strRemotePath, false, true);
 }
+
+bool ServerFiles::holdsTextNotOnServer(const QString&) { return false; }
 
 void ServerFiles::readAhead(const QStringList&, const QStringList&) {}
 

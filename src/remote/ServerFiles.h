@@ -50,6 +50,12 @@ public:
   // and the user is told that the server's file changed or went. This
   // default keeps the copy as it stands.
   virtual QString openForEditing(const QString& strRemotePath);
+  // Whether the file's mirror copy holds text the server has not got (what
+  // a save whose upload failed leaves): an editor that shows that copy
+  // shows a changed document. A copy with nothing recorded of it counts as
+  // holding such text, since nothing says the server has it. This default
+  // records nothing and keeps no such text: false.
+  virtual bool holdsTextNotOnServer(const QString& strRemotePath);
   // Fetches a fresh viewing copy, apart from the mirror's working copies,
   // and opens it: a wave in the desktop's player, anything else (or
   // anything with bForceNotepad) in the program's own text view.

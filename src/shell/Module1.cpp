@@ -1,6 +1,7 @@
 #include "shell/Module1.h"
 
 #include "platform/errorstep.h"
+#include "platform/filesync.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/recordset.h"
@@ -88,12 +89,49 @@ QString instanceLockUnusableText(const QString& folder, const QString& reason) {
 
 namespace {
 
-// Copies a template onto the database file, overwriting it; raises the
-// runtime's file errors so the step reports them.
-void copyOver(const QString& from, const QString& to) {
+// Copies a template onto a database file, replacing it. A missing or
+// unreadable template raises the runtime's file errors, so the step reports
+// them and start-up goes on; a database file that cannot be written is
+// returned as the reason start-up shows ("" when it was written).
+QString copyOver(const QString& from, const QString& to) {
   if (!QFileInfo::exists(from)) throw RuntimeError(errnum::kFileNotFound);
-  QFile::remove(to);
-  if (!QFile::copy(from, to)) throw RuntimeError(errnum::kPathFileAccess);
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly)) throw RuntimeError(errnum::kPathFileAccess);
+  const QByteArray bytes = source.readAll();
+  const QByteArray target = QFile::encodeName(to);
+  auto refused = [&](int error) {
+    return QStringLiteral("the file \"%1\" cannot be written (%2)").arg(to, systemReason(error));
+  };
+  if (::unlink(target.constData()) != 0 && errno != ENOENT) return refused(errno);
+  const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return refused(errno);
+  const bool written = writeAllBytes(fd, bytes);
+  const int writeError = errno;
+  if (::close(fd) != 0 || !written) {
+    const int error = written ? errno : writeError;
+    ::unlink(target.constData());
+    return refused(error);
+  }
+  QFile::setPermissions(to, source.permissions());
+  return {};
+}
+
+// Whether a file can be made at path: one is made and removed again. ""
+// when it could, else the reason start-up shows.
+QString cannotCreate(const QString& path) {
+  const QByteArray target = QFile::encodeName(path);
+  const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return QStringLiteral("the file \"%1\" cannot be written (%2)").arg(path, systemReason(errno));
+  ::close(fd);
+  ::unlink(target.constData());
+  return {};
+}
+
+// A start that cannot keep its files says which and why, and ends.
+void refuseUnwritableProgramFolder(const QString& reason) {
+  if (reason.isEmpty()) return;
+  msgBox(programFolderUnwritableText(programFolder(), reason), QString(), Icon::Critical);
+  endProcess(1);
 }
 
 MainFormPort& mainForm() { return startupServices().mainForm(); }
@@ -110,6 +148,14 @@ bool prepareToDoDatabase(bool deletedWhileRunning) {
                .arg(path, templatePath);
   if (!text.isEmpty()) msgBox(text);
   return outcome.kind != StoreFileOutcome::Kind::Unusable;
+}
+
+QString programFolderUnwritableText(const QString& folder, const QString& reason) {
+  return QStringLiteral(
+             "VXA Studio Quindle cannot start from the program folder \"%1\": %2. The IDE keeps its to-do list, "
+             "its file history and the working copies of the server's files in that folder, and cannot work "
+             "without writing them.")
+      .arg(folder, reason);
 }
 
 void releaseSingleInstanceLock() {
@@ -174,9 +220,14 @@ void Main(const QString& commandLine) {
 
   // To-do database, made from its template only when missing or empty, so
   // the user's items are never replaced by an empty list; a damaged one is
-  // set aside, and the user told both names.
+  // set aside, and the user told both names. A program folder in which the
+  // missing file cannot be made ends the start, naming the file.
   bool toDoUsable = true;
-  runStep(kMain, [&] { toDoUsable = prepareToDoDatabase(); });
+  runStep(kMain, [&] {
+    if (!QFileInfo::exists(appPath(kToDoDatabase)) && !QFileInfo(appPath(kToDoDatabase)).isSymLink())
+      refuseUnwritableProgramFolder(cannotCreate(appPath(kToDoDatabase)));
+    toDoUsable = prepareToDoDatabase();
+  });
   runStep(kMain, [&] {
     g.strToDoConnect = kJetConnectPrefix + appPath(kToDoDatabase);
     g.rsToDo = std::make_shared<Recordset>();
@@ -189,7 +240,7 @@ void Main(const QString& commandLine) {
   runStep(kMain, [&] {
     if (QFileInfo::exists(appPath(kFileHistoryDatabase))) return;
     if (QFileInfo::exists(appPath(kFileHistoryTemplate))) {
-      copyOver(appPath(kFileHistoryTemplate), appPath(kFileHistoryDatabase));
+      refuseUnwritableProgramFolder(copyOver(appPath(kFileHistoryTemplate), appPath(kFileHistoryDatabase)));
     } else {
       g.strFileHistoryConnect.clear();
       g.bFileHistoryEnabled = false;
@@ -219,6 +270,8 @@ void Main(const QString& commandLine) {
   // A fresh local mirror (copies of an earlier run may be stale), then the
   // connection.
   runStep(kMain, [&] { startupServices().remote().flushLocalFiles(); });
+  // A session whose working copies cannot be written would lose every edit.
+  runStep(kMain, [&] { refuseUnwritableProgramFolder(startupServices().remote().localMirrorUnwritable()); });
   runStep(kMain, [&] { startupServices().remote().loadSshConsole(); });
 
   // The connection is made: its progress window goes.

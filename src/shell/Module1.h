@@ -62,6 +62,10 @@ InstanceLockOutcome takeSingleInstanceLock();
 // The refusal of a start that could not take the lock for any reason other
 // than another IDE holding it.
 QString instanceLockUnusableText(const QString& folder, const QString& reason);
+// The refusal of a start that cannot write what it keeps in the program
+// folder (the databases made from their templates, the mirror's folder);
+// the reason names the file or folder and the system's word for why.
+QString programFolderUnwritableText(const QString& folder, const QString& reason);
 // Lets go of the lock; it otherwise lives as long as the process. For tests
 // that play a second start inside one process.
 void releaseSingleInstanceLock();

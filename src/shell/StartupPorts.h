@@ -2,6 +2,7 @@
 // What start-up and exit need of the windows above the shell. The shell may
 // not depend on them, so the application wires these ports at start; each
 // getter creates its object on first use, as the forms runtime did.
+#include <QString>
 #include <functional>
 
 class QWidget;
@@ -36,6 +37,9 @@ class RemotePort {
 public:
   virtual ~RemotePort() = default;
   virtual void flushLocalFiles() = 0;
+  // Makes the emptied mirror's folder again: "" when working copies can be
+  // written there, otherwise why not ("the folder … cannot be written (…)").
+  virtual QString localMirrorUnwritable() = 0;
   // Loads the SSH console, whose load is the whole connection at start.
   virtual void loadSshConsole() = 0;
   virtual bool sftpActive() = 0;

@@ -311,7 +311,8 @@ TEST_F(ServerChangesTest, AnIncludedFilesUnsavedLocalTextSurvivesTheNextOpen) {
   startAndOpen(ownScript());
   const auto headerTab = [&] {
     for (int tab = 3; tab <= tabs().tabCount(); ++tab)
-      if (tabs().caption(tab) == "ServerChangesOwn.vxh") return tab;
+      if (tabs().caption(tab) == "ServerChangesOwn.vxh" || tabs().caption(tab) == "ServerChangesOwn.vxh *")
+        return tab;
     return 0;
   };
   ASSERT_NE(headerTab(), 0);
@@ -334,4 +335,6 @@ TEST_F(ServerChangesTest, AnIncludedFilesUnsavedLocalTextSurvivesTheNextOpen) {
   ASSERT_NE(headerTab(), 0);
   EXPECT_EQ(headerText(), unsaved);
   EXPECT_EQ(onDisk(copy), unsaved);
+  // Text the server lacks is a changed document.
+  EXPECT_EQ(tabs().caption(headerTab()), "ServerChangesOwn.vxh *");
 }

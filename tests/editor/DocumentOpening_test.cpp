@@ -194,3 +194,83 @@ TEST(DocumentOpening, EveryListenerHearsWhatTheOpenIsAboutThoughOneOfThemFails) 
                                 "includes /tui/Main.vxa", "finished /tui/Main.vxa"}));
   EXPECT_TRUE(programVariables().strCurrentPhrasePath.isEmpty());
 }
+
+// An open whose file cannot be fetched says why once and leaves the window
+// as it was: the document before with its title, caption, text, states and
+// phrase server, or, where the caller had emptied the editors, a window
+// that plainly has no document.
+TEST(DocumentOpening, AnOpenThatFetchesNothingLeavesTheWindowAsItWas) {
+  QTemporaryDir server;
+  ASSERT_TRUE(writeMainScript(server.path()));
+  QDir(server.path()).mkpath("tui/Folder.vxa");
+  test::LocalServerFiles files(server.path());
+  struct Case {
+    const char* name;
+    QString path;
+    QString told;
+    bool emptiedFirst;  // the caller emptied the editors before the open
+  } cases[] = {
+      {"deleted on the server", "/tui/Gone.vxa", "could not find remote file: /tui/Gone.vxa", false},
+      {"a folder there now", "/tui/Folder.vxa", "Error - could not find remote file: /tui/Folder.vxa", false},
+      {"an odd name", "/tui/ Gone \u00e9\u202e.vxa", "could not find remote file: /tui/ Gone \u00e9\u202e.vxa",
+       false},
+      {"deleted, nothing open", "/tui/Gone.vxa", "could not find remote file: /tui/Gone.vxa", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorTabStrip tabs;
+    CodeEditor scriptEditor, phraseEditor;
+    tabs.addTab(QStringLiteral("TAB1"), QString(), 1, &scriptEditor, TabDocument::Script);
+    Grid included, inherited, states;
+    for (Grid* grid : {&included, &inherited, &states}) {
+      grid->setCols(1);
+      grid->setRows(3);
+    }
+    ShowingOpenHost host;
+    Documents documents;
+    host.follow(documents);
+    QStringList heard;
+    for (Announcement<QString>* news : {&documents.statesHidden, &documents.statesCleared, &documents.openFinished,
+                                        &documents.phraseServerClosing})
+      news->listen(nullptr, [&heard](const QString& about) { heard << about; });
+    DocumentOpening opening({tabs, scriptEditor, phraseEditor, included, inherited, states}, files, host, documents);
+    test::ScopedScriptedInteraction seam;
+    opening.LoadUpFile("/tui/Main.vxa");
+    programVariables().strCurrentPhrasePath = QStringLiteral("/tui/Main_ENU.ps");
+    for (Grid* grid : {&included, &inherited, &states}) grid->setRows(3);
+    if (c.emptiedFirst) opening.ClearFile();
+    const ShownWindow before = host.shown;
+    const QString textBefore = scriptEditor.text();
+    const QString scriptBefore = programVariables().strCurrentScriptPath;
+    const QString phraseBefore = programVariables().strCurrentPhrasePath;
+    heard.clear();
+    seam->clear();
+    seam->answerMessage(Answer::OK, c.told);
+
+    opening.LoadUpFile(c.path);
+
+    EXPECT_TRUE(seam->allAnswersUsed());
+    EXPECT_EQ(seam->messages(), QStringList{c.told});
+    EXPECT_EQ(scriptEditor.text(), textBefore);
+    EXPECT_EQ(programVariables().strCurrentScriptPath, scriptBefore);
+    EXPECT_EQ(programVariables().strCurrentPhrasePath, phraseBefore);
+    if (c.emptiedFirst) {
+      ShownWindow none = before;
+      none.title = kProgramTitle;
+      none.navigationTreeMenuEnabled = false;
+      none.laidOut = true;
+      EXPECT_EQ(host.shown, none);
+      EXPECT_EQ(tabs.caption(1), "");
+      EXPECT_EQ(heard, QStringList({"", ""}));  // the state views hide, the window lays out
+    } else {
+      EXPECT_EQ(host.shown, before);
+      EXPECT_EQ(tabs.caption(1), "Main.vxa");
+      EXPECT_EQ(heard, QStringList{});
+      EXPECT_EQ(states.rows(), 3);
+      EXPECT_EQ(included.rows(), 3);
+      EXPECT_EQ(inherited.rows(), 3);
+    }
+    programVariables().strCurrentScriptPath.clear();
+    programVariables().strCurrentPhrasePath.clear();
+  }
+}

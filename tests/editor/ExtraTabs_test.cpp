@@ -53,6 +53,7 @@ protected:
   void UpdateBookmarkSetting() override { ++bookmarkUpdates; }
   cTooltip& objTooltip() override { return tips; }
   void includedFileFetched(const QString& local) override { fetchedIncludes << QFileInfo(local).fileName(); }
+  void CheckSave() override { ++markRefreshes; }
 
   test::ScopedScriptedInteraction seam;
   QTemporaryDir server;
@@ -61,6 +62,7 @@ protected:
   QList<CodeEditor*> connected, placed;
   int changes = 0;
   int bookmarkUpdates = 0;
+  int markRefreshes = 0;
   QStringList fetchedIncludes;
   QWidget window;
   cTooltip tips;

@@ -192,15 +192,21 @@ TEST_F(DocumentsTest, OpeningAScriptReplacesTab1AndRecordsIt) {
   // Only the file without a model of its own empties the state list.
   EXPECT_EQ(form->findChild<Grid*>("gridList")->rows(), form->findChild<Grid*>("gridList")->fixedRows());
 
-  // A file the server lacks: the editor keeps its text; nothing recorded.
+  // A file the server lacks: the window stays with the document it had,
+  // and nothing is recorded.
   const QStringList before = recentFilePaths();
+  const QString pathBefore = programVariables().strCurrentScriptPath;
+  const QString titleBefore = form->windowTitle();
+  const QString captionBefore = tabs().caption(1);
+  const bool navigationBefore = form->findChild<QAction*>("mnuShowNavigationTree")->isEnabled();
   // The service's own message is the only one.
   seam->answerMessage(Answer::OK, "could not find remote file: " + kTui + "Gone.vxa");
   form->editing().opening().LoadUpFile(kTui + "Gone.vxa");
-  EXPECT_EQ(programVariables().strCurrentScriptPath, kTui + "Gone.vxa");
-  EXPECT_EQ(tabs().caption(1), "");
+  EXPECT_EQ(programVariables().strCurrentScriptPath, pathBefore);
+  EXPECT_EQ(form->windowTitle(), titleBefore);
+  EXPECT_EQ(tabs().caption(1), captionBefore);
   EXPECT_EQ(form->findChild<CodeEditor*>("CodeMaxVXA")->text(), "[Main]\r\n");
-  EXPECT_FALSE(form->findChild<QAction*>("mnuShowNavigationTree")->isEnabled());
+  EXPECT_EQ(form->findChild<QAction*>("mnuShowNavigationTree")->isEnabled(), navigationBefore);
   EXPECT_EQ(recentFilePaths(), before);
 }
 

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -295,6 +297,119 @@ TEST_F(StartupTest, AStartThatCannotLockItsProgramFolderSaysWhyAndEnds) {
   EXPECT_EQ(refused.takenAs, InstanceLock::Unusable);
   EXPECT_TRUE(refused.reason.startsWith("the folder cannot be read")) << refused.reason.toStdString();
   endChild(refused);
+}
+
+// What a start in another process showed, and whether it went on to the
+// connection dialog. The child runs as the other user when this test runs
+// as root (root writes every folder), otherwise as this user.
+struct ChildStart {
+  QStringList messages;
+  QStringList forms;
+  bool ended = false;
+};
+
+ChildStart startInChild(test::ScriptedInteraction& seam) {
+  int pipeFds[2];
+  ChildStart result;
+  if (::pipe(pipeFds) != 0) return result;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    releaseSingleInstanceLock();
+    QByteArray report;
+    try {
+      if (::geteuid() != 0 || (::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0)) {
+        seam.setAcknowledgeNotices(true);
+        seam.answerForm([](QWidget* form) { form->findChild<QPushButton*>("btnCancel")->click(); });
+        bool ended = false;
+        try {
+          Main(QString());
+        } catch (const ProcessEnded&) {
+          ended = true;
+        }
+        report = (ended ? "E" : "R") + seam.messages().join(QChar(0x1e)).toUtf8() + '\x1f' +
+                 seam.formsShown().join(QChar(0x1e)).toUtf8();
+      }
+    } catch (...) {
+      report = "Xan exception";
+    }
+    (void)!::write(pipeFds[1], report.constData(), report.size());
+    ::close(pipeFds[1]);
+    _exit(0);
+  }
+  ::close(pipeFds[1]);
+  QByteArray report;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    report.append(buffer, got);
+  }
+  ::close(pipeFds[0]);
+  ::waitpid(pid, nullptr, 0);
+  result.ended = report.startsWith('E');
+  const QList<QByteArray> parts = report.mid(1).split('\x1f');
+  if (!parts.value(0).isEmpty()) result.messages = QString::fromUtf8(parts.value(0)).split(QChar(0x1e));
+  if (!parts.value(1).isEmpty()) result.forms = QString::fromUtf8(parts.value(1)).split(QChar(0x1e));
+  return result;
+}
+
+// A program folder the user can read but not write: the start names the
+// file or folder it could not write and the system's reason, and ends
+// before the connection; one the user can write where it must still starts.
+TEST_F(StartupTest, AStartThatCannotWriteItsProgramFolderSaysWhatAndWhyAndEnds) {
+  SharedProgramFolder shared;
+  ASSERT_FALSE(shared.base().isEmpty());
+  const uid_t user = ::geteuid() == 0 ? kOtherUser : ::geteuid();
+  enum What { ToDo = 1, History = 2, Mirror = 4 };
+  struct Case {
+    const char* name;
+    int present;         // what the folder holds already
+    bool mirrorWritable; // LocalRoot is there and the user's own
+    const char* refused; // the file or folder named; nullptr: the start goes on
+  } cases[] = {
+      {"nothing made yet", 0, false, "ToDo2.mdb"},
+      {"no file history yet", ToDo, false, "FileHistory.mdb"},
+      {"databases there, no mirror folder", ToDo | History, false, "LocalRoot"},
+      {"mirror folder the user's own", ToDo | History, true, nullptr},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = shared.fresh(QStringLiteral("readonly%1").arg(++n));
+    for (const QString& name : {kToDoTemplate, kFileHistoryTemplate})
+      ASSERT_TRUE(QFile::copy(QStringLiteral(VXA_BUILD_PROGRAM_DIR "/") + name, folder + '/' + name));
+    if (c.present & ToDo) ASSERT_TRUE(QFile::copy(folder + '/' + kToDoTemplate, folder + '/' + kToDoDatabase));
+    if (c.present & History)
+      ASSERT_TRUE(QFile::copy(folder + '/' + kFileHistoryTemplate, folder + '/' + kFileHistoryDatabase));
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+      ASSERT_EQ(::chmod(QFile::encodeName(folder + '/' + name).constData(), 0644), 0);
+    if (c.mirrorWritable) {
+      const QByteArray mirror = QFile::encodeName(folder + "/LocalRoot");
+      ASSERT_EQ(::mkdir(mirror.constData(), 0700), 0);
+      ASSERT_EQ(::chown(mirror.constData(), user, user), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+
+    ChildStart start = startInChild(*seam);
+    // The tests' settings store is this user's; the other user cannot open
+    // it, which the program says and goes on with defaults.
+    start.messages.removeIf([](const QString& text) { return text.startsWith("The settings store in "); });
+
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    EXPECT_TRUE(start.ended);
+    if (!c.refused) {
+      EXPECT_EQ(start.messages, QStringList{});
+      EXPECT_EQ(start.forms, QStringList{"frmSSHConnProps"});
+      continue;
+    }
+    const QString path = folder + '/' + QString::fromLatin1(c.refused);
+    const QString reason = (QString::fromLatin1(c.refused) == "LocalRoot" ? "the folder \"" : "the file \"") + path +
+                           "\" cannot be written (" + QString::fromLocal8Bit(std::strerror(EACCES)) + ")";
+    EXPECT_EQ(start.messages, QStringList{programFolderUnwritableText(folder, reason)});
+    EXPECT_EQ(start.forms, QStringList{});
+    EXPECT_FALSE(QFileInfo::exists(path)) << "nothing half made is left";
+  }
 }
 
 TEST_F(StartupTest, SwitchesAreFoundInAnyCaseAndInsideWords) {
