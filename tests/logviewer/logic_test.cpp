@@ -1,6 +1,7 @@
 // The log viewer's pure rules: follow commands and captions, the pane's
 // bound and the reader's place after a cut, line ends, the output that waits
 // for the pane and when it gets there, window layouts and the language table.
+#include "logviewer/hangbound.h"
 #include "logviewer/FollowCommands.h"
 #include "logviewer/FollowPosition.h"
 #include "logviewer/LastShownBytes.h"
@@ -533,7 +534,7 @@ TEST(FollowCommands, PerlsSettingsInTheEnvironmentChangeNothing) {
         logShown += run.bytes;
       }
       return logShown.size() >= log.size();
-    }, 20000);
+    }, test::kHangMs);
     shells[i].terminate();
     shells[i].waitForFinished(10000);
     ASSERT_TRUE(verdict) << output.toStdString();
