@@ -587,6 +587,17 @@ TEST(FollowCommands, TheVerdictIsReadFromItsOwnLineOnly) {
     EXPECT_EQ(verdict->followPid, c.followPid);
   }
   EXPECT_EQ(followVerdictFromLine("@tailwick-follow:notfile fifo")->notFile, NotFileKind::Fifo);
+  // Why nothing was opened, where the follow said.
+  using Unopened = FollowVerdict::Unopened;
+  for (const auto& [line, why] : {std::pair{"@tailwick-follow:none missing\r", Unopened::Missing},
+                                  std::pair{"@tailwick-follow:none unreadable", Unopened::Unreadable},
+                                  std::pair{"@tailwick-follow:none\r", Unopened::Unsaid}}) {
+    const std::optional<FollowVerdict> verdict = followVerdictFromLine(line);
+    ASSERT_TRUE(verdict) << line;
+    EXPECT_EQ(verdict->kind, Kind::None) << line;
+    EXPECT_EQ(verdict->unopened, why) << line;
+  }
+  EXPECT_FALSE(followVerdictFromLine("@tailwick-follow:none gone"));
   EXPECT_EQ(followVerdictFromLine("@tailwick-follow:failed dd: invalid output flag: 'seek_bytes'\r")->reason,
             "dd: invalid output flag: 'seek_bytes'");
 }
