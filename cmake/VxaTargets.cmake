@@ -20,7 +20,9 @@ set(VXA_REMOTE_TEST_TIMEOUT 300 CACHE STRING "Seconds a test against the test se
 
 # One GoogleTest executable per tests/ folder, named test_<folder>.
 function(vxa_test_folder folder)
-  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  # TIMEOUT: seconds each test of the folder may run, for a folder whose
+  # tests do work that takes long however fast the machine.
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
   # What a support library compiles once is not compiled again here.
@@ -38,12 +40,16 @@ function(vxa_test_folder folder)
     VXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VXA_BUILD_PROGRAM_DIR="${VXA_PROGRAM_DIR}")
   set(_props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(ARG_LABEL)
-    list(APPEND _props LABELS ${ARG_LABEL} TIMEOUT ${VXA_REMOTE_TEST_TIMEOUT})
+    set(_timeout ${VXA_REMOTE_TEST_TIMEOUT})
     # Remote tests share the one test server (and may restart it).
-    list(APPEND _props RESOURCE_LOCK testserver)
+    list(APPEND _props LABELS ${ARG_LABEL} RESOURCE_LOCK testserver)
   else()
-    list(APPEND _props TIMEOUT ${VXA_TEST_TIMEOUT})
+    set(_timeout ${VXA_TEST_TIMEOUT})
   endif()
+  if(ARG_TIMEOUT)
+    set(_timeout ${ARG_TIMEOUT})
+  endif()
+  list(APPEND _props TIMEOUT ${_timeout})
   gtest_discover_tests(${_exe}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

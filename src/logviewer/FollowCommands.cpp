@@ -198,8 +198,11 @@ QByteArray followStartCommand(const QByteArray& path) {
           "tail -n %2 | wc -c) )) && %3 && %4; ")
           .arg(window, QString::number(kFollowStartLines), say(QStringLiteral("from $o ") + kIdentity + " $$"),
                QStringLiteral("F $(( o + 1 ))"));
-  // Nothing to open: tail says why, naming the path.
-  const QString none = QStringLiteral("else %1; tail -f -- \"$f\"; fi").arg(say(QStringLiteral("none")));
+  // Nothing to open: whether anything is there, then tail says why, naming
+  // the path.
+  const QString none =
+      QStringLiteral("else if [ -e \"$f\" ]; then k=unreadable; else k=missing; fi; %1; tail -f -- \"$f\"; fi")
+          .arg(say(QStringLiteral("none $k")));
   return runScript(kPrologue + framer() + followFunction() + kRefuseNonFile + kIfOpens + start + none, path);
 }
 
@@ -238,7 +241,7 @@ QByteArray resumeCommand(const QByteArray& path, const ResumePoint& point) {
 std::optional<FollowVerdict> followVerdictFromLine(QByteArrayView line) {
   static const QRegularExpression verdict(QRegularExpression::anchoredPattern(
       QRegularExpression::escape(kFollowTag) +
-      QStringLiteral("(?:from (\\d+) (\\d+) (\\d+) (\\d+)|(none)|same (\\d+) (\\d+)|new (\\d+) (\\d+) (\\d+)|"
+      QStringLiteral("(?:from (\\d+) (\\d+) (\\d+) (\\d+)|(none(?: missing| unreadable)?)|same (\\d+) (\\d+)|new (\\d+) (\\d+) (\\d+)|"
                      "(waiting)|(unreadable)|notfile (folder|fifo|other)|(altered)|failed (.*?)|(began)|"
                      "(fallback))\\r?")));
   const QRegularExpressionMatch match = verdict.match(QString::fromLatin1(line));
@@ -250,6 +253,8 @@ std::optional<FollowVerdict> followVerdictFromLine(QByteArrayView line) {
     found = {Kind::From, match.captured(1).toLongLong(), FileIdentity{number(2), number(3)}, number(4)};
   } else if (match.hasCaptured(5)) {
     found.kind = Kind::None;
+    if (match.captured(5).endsWith(QLatin1String("missing"))) found.unopened = FollowVerdict::Unopened::Missing;
+    if (match.captured(5).endsWith(QLatin1String("unreadable"))) found.unopened = FollowVerdict::Unopened::Unreadable;
   } else if (match.hasCaptured(6)) {
     found = {Kind::Same, match.captured(6).toLongLong(), std::nullopt, number(7)};
   } else if (match.hasCaptured(8)) {

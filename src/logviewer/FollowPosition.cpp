@@ -371,6 +371,8 @@ bool FollowPosition::applyVerdict(const FollowVerdict& verdict) {
     return true;
   }
   if (awaited == Awaiting::StartVerdict) {
+    if (verdict.kind == Kind::None && verdict.unopened != FollowVerdict::Unopened::Unsaid)
+      notice_ = verdict.unopened == FollowVerdict::Unopened::Missing ? FollowNotice::Missing : FollowNotice::CannotOpen;
     if (verdict.kind == Kind::From) {
       startOffset_ = verdict.offset;
       identity_ = verdict.identity;

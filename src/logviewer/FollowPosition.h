@@ -44,6 +44,8 @@ enum class FollowNotice {
   PathAltered,     // the path did not reach the server whole: nothing is followed
   Failed,          // a step the follow needs failed on the server (failureReason)
   Stopped,         // the follow ended by itself on the server
+  Missing,         // a start found nothing under the name: nothing is followed
+  CannotOpen,      // a start found something there it could not open
 };
 
 class FollowPosition {

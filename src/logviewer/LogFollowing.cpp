@@ -61,6 +61,13 @@ QString waitingForFileText(const QString& path) {
   return QStringLiteral("--- \"%1\" is not there: waiting for a file to appear under that name ---").arg(path);
 }
 
+QString notOpenedText(const QString& path, bool missing) {
+  return missing ? QStringLiteral("Cannot follow \"%1\": there is no file of that name on the server.").arg(path)
+                 : QStringLiteral("Cannot follow \"%1\": it is there but could not be opened; the server's reason "
+                                  "is in the pane.")
+                       .arg(path);
+}
+
 QString unreadableFileText(const QString& path) {
   return QStringLiteral("--- \"%1\" is there but cannot be read: waiting until it can be ---").arg(path);
 }

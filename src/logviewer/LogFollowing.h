@@ -87,6 +87,9 @@ inline const QString kRestartedMarker =
 // of the path a follow was given, as the command line named it.
 QString notAFileText(const QString& path, bool folder, bool fifo);
 QString waitingForFileText(const QString& path);
+// Said in the status bar of a path a follow could not open at its start
+// (`missing`: nothing is under the name); tail's own reason is in the pane.
+QString notOpenedText(const QString& path, bool missing);
 QString unreadableFileText(const QString& path);
 // Said in the pane and the status bar when a follow's command has not said
 // how it began in good time: nothing shows that it started.

@@ -138,6 +138,13 @@ private:
   // the shell end with it, a fresh session is opened: a switch is no
   // outage.
   void stopFollowing();
+  // After Ctrl-C: whether the shell reads its lines again, asked by a line
+  // that only the shell answers, and waited for until its next prompt.
+  bool shellAnswers();
+  // Whether the connection is down and being renewed by itself.
+  bool awaitingReconnect() const;
+  // Looks for that answer in what the session sent.
+  void noteShellAnswer(QByteArrayView received);
   // A follow's command has not said how it began in good time: what came is
   // shown, and the pane says so.
   void startVerdictWait();
@@ -185,6 +192,11 @@ private:
   // once the next connection is up.
   QString followServer_;
   QByteArray resumeWith_;
+  // Whether the running follow's command reached the server: only such a
+  // follow is renewed after an outage, and said to be.
+  bool followSent_ = false;
+  // How many follows were started, to tell one chosen during a reconnection.
+  int followsStarted_ = 0;
   QTimer* verdictTimer_ = nullptr;
   // Whether the pane has said that the log comes the slower way since it
   // was last emptied: it is said once.
@@ -204,6 +216,11 @@ private:
   // Whether a follow is being stopped for another: the shell ending then is
   // no outage.
   bool switching_ = false;
+  // The shell's answer awaited ("" when none is), what may hold the start of
+  // it, and whether it came.
+  QByteArray answerAwaited_;
+  QByteArray answerTail_;
+  bool answered_ = false;
   // Output received and not yet shown, the buffer each read goes into, the
   // timer of the next pane update, when the last one ended and what it cost.
   PendingOutput pending_;

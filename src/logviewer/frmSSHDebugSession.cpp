@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -73,6 +74,16 @@ constexpr int kVerdictWaitMilliseconds = 10000;
 // read when the interrupt reached it).
 constexpr int kInterruptQuietMilliseconds = 150;
 constexpr int kInterruptCapMilliseconds = 2000;
+
+// The shell's answer after Ctrl-C, which only a shell back at its prompt
+// gives: kShellAnswerStart, a number of the switch's own, kShellAnswerEnd.
+// It comes at once from a shell that reads its line; one that has not
+// answered by the cap is taken to be still behind the follow, whose end is
+// then made sure by ending the session. A busy server that answers late
+// costs a fresh login, nothing else.
+constexpr char kShellAnswerStart[] = "\x1b_tailwick-ready ";
+constexpr char kShellAnswerEnd[] = "\x1b\\";
+constexpr int kShellAnswerCapMilliseconds = 5000;
 
 }  // namespace
 
@@ -226,6 +237,7 @@ void frmSSHDebug::receivePass() {
       received_.resize(0);
       if (client_->receiveBytes(received_, kReceiveReadBytes) == 0) break;
       lastPassBytes_ += received_.size();
+      noteShellAnswer(received_);
       outputSeen_ = true;
       lastOutput_.restart();
       const QByteArrayView shown = position_.take(received_);
@@ -267,6 +279,8 @@ void frmSSHDebug::startFollowing(const QByteArray& file) {
   followedFile_ = file;
   followCommand_ = txtInput_->text();
   followServer_ = serverName();
+  followSent_ = false;
+  ++followsStarted_;
   // What the status bar said of an earlier follow is past; that the
   // connection is down is not.
   if (client_->isActive()) showStatus(QString());
@@ -284,12 +298,22 @@ void frmSSHDebug::startFollowing(const QByteArray& file) {
 void frmSSHDebug::stopFollowing() {
   position_.stop();
   outputSeen_ = false;
+  // With the connection down and being renewed, nothing runs to be stopped.
+  if (awaitingReconnect()) return;
   sendToSession(kInterrupt);
   struct Switching {
     bool& flag;
     ~Switching() { flag = false; }
   } switching{switching_ = true};
   waitForShell(kInterruptQuietMilliseconds, kInterruptCapMilliseconds);
+  // A login in which Ctrl-C interrupts nothing (its signal ignored, or
+  // another key for it) leaves the follow running, and the next command
+  // would wait unread behind it while the old log went on reaching the
+  // terminal. The shell is asked to answer: the follow has ended only when
+  // it does. Otherwise the session is ended, which hangs up the follow's
+  // terminal and so ends the follow; nothing of it can reach the next
+  // session's terminal.
+  if (client_->isActive() && !shellAnswers()) runSilently([&] { client_->close(); });
   if (client_->isActive()) return;
   // A login shell that ends on Ctrl-C took the session with it: the next
   // follow gets a fresh one, as quietly as the switch would have been.
@@ -298,6 +322,50 @@ void frmSSHDebug::stopFollowing() {
   reconnecting_ = true;
   ConnectToServer();
   reconnecting_ = false;
+}
+
+bool frmSSHDebug::shellAnswers() {
+  // The answer's bytes are made by the shell's printf: the echo of the
+  // typed line shows "\033", never the escape character itself. It ends its
+  // line, so the shell's next prompt stands on a line of its own, as the
+  // next command's prompt.
+  const QByteArray nonce = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+  answerAwaited_ = kShellAnswerStart + nonce + kShellAnswerEnd;
+  answerTail_.clear();
+  answered_ = false;
+  outputSeen_ = false;
+  sendToSession(kOutOfHistory + QByteArray("printf '\\033_tailwick-ready %s\\033\\\\\\n' ") + nonce + kEnter);
+  QElapsedTimer clock;
+  clock.start();
+  while (client_->isActive() && !answered_ && clock.elapsed() < kShellAnswerCapMilliseconds) {
+    sleepMs(20);
+    doEvents();
+  }
+  const bool answered = std::exchange(answered_, false);
+  answerAwaited_.clear();
+  // The prompt comes after the answer: the next command is typed at it.
+  if (answered) {
+    outputSeen_ = true;
+    lastOutput_.restart();
+    waitForShell(kInterruptQuietMilliseconds, kInterruptCapMilliseconds);
+  }
+  return answered;
+}
+
+void frmSSHDebug::noteShellAnswer(QByteArrayView received) {
+  if (answerAwaited_.isEmpty() || answered_) return;
+  // The answer may come split between two reads.
+  answerTail_.append(received);
+  if (answerTail_.contains(answerAwaited_)) {
+    answered_ = true;
+    answerTail_.clear();
+    return;
+  }
+  answerTail_ = answerTail_.right(answerAwaited_.size() - 1);
+}
+
+bool frmSSHDebug::awaitingReconnect() const {
+  return !client_->isActive() && (reconnectTimer_->isActive() || reconnecting_);
 }
 
 void frmSSHDebug::startVerdictWait() {
@@ -339,6 +407,9 @@ void frmSSHDebug::showFollowNotice(FollowNotice notice) {
       showStopped(followFailedText(path, QString::fromUtf8(position_.failureReason())));
       return;
     case FollowNotice::Stopped: showStopped(followStoppedText(path)); return;
+    // The pane holds tail's own words on it, as a shell would show them.
+    case FollowNotice::Missing:
+    case FollowNotice::CannotOpen: showStatus(notOpenedText(path, notice == FollowNotice::Missing)); return;
     case FollowNotice::Folder:
     case FollowNotice::Fifo:
     case FollowNotice::OtherKind: break;
@@ -372,10 +443,13 @@ void frmSSHDebug::reconnectByItself() {
   reconnecting_ = true;
   // The "Connect to new server" loop without its dialog: the same fields.
   prepareResume();
+  const int followed = followsStarted_;
   ConnectToServer();
   doEvents();
   reconnecting_ = false;
   if (client_->isActive()) {
+    // Another log chosen while the connection was made is the one typed.
+    if (followsStarted_ != followed) prepareResume();
     resumeFollowing();
   } else if (sinceConnectionLost_.elapsed() + reconnectTimer_->interval() < reconnectTotalMilliseconds_) {
     reconnectTimer_->start();
@@ -400,13 +474,19 @@ void frmSSHDebug::prepareResume() {
     const ResumePoint point = position_.resumePoint();
     resumeWith_ = resumeCommand(followedFile_, point);
     position_.resume(resumeWith_, point);
-  } else if (!followedFile_.isEmpty()) {
+    return;
+  }
+  // Only a follow that reached the server is renewed. One that never did (a
+  // log chosen while the server was down) starts as any new log does: the
+  // command after the prompt, no marker.
+  const QByteArray shownInstead = followSent_ ? QByteArray() : (followCommand_ + QStringLiteral("\r\n")).toUtf8();
+  if (!followedFile_.isEmpty()) {
     // From the last lines again, with the position known from then on.
     resumeWith_ = followStartCommand(followedFile_);
-    position_.startTracked(resumeWith_, QByteArray(), true);
+    position_.startTracked(resumeWith_, shownInstead, followSent_);
   } else {
     resumeWith_ = kOutOfHistory + followCommand_.toUtf8();
-    position_.startUntracked(resumeWith_, true, true);
+    position_.startUntracked(resumeWith_, true, followSent_, shownInstead);
   }
 }
 
@@ -419,6 +499,7 @@ void frmSSHDebug::resumeFollowing() {
     // answer.
     position_.typedNow();
     sendToSession(resumeWith_ + kEnter);
+    followSent_ = true;
     startVerdictWait();
   });
 }
@@ -481,10 +562,14 @@ void frmSSHDebug::SendBtn_Click() {
   const ProcedureName here = where("SendBtn_Click");
   runStep(here, [&] { clearOutput(); });
   runStep(here, [&] {
+    // A log chosen while the connection is down and being renewed is typed
+    // once it is back, as a new log.
+    if (awaitingReconnect()) return;
     // The follow of one file is typed in the form that follows it by position.
     const QByteArray command = txtInput_->text() == followCommand_ ? typedCommand_ : txtInput_->text().toUtf8();
     position_.typedNow();
     sendToSession(command + kEnter);
+    followSent_ = !followCommand_.isEmpty();
     startVerdictWait();
   });
 }

@@ -1,6 +1,7 @@
 // The log viewer's connection dialog offscreen: reading the shared
 // settings as stored, confirming itself when every box is filled, writing
 // only what was entered, and Cancel against the close box.
+#include "logviewer/hangbound.h"
 #include "logviewer/frmSSHConnProps.h"
 #include "logviewer/frmSSHDebug.h"
 #include "platform/dataprotect.h"
@@ -74,7 +75,7 @@ TEST_F(TailwickConnPropsTest, CompleteSettingsAreReadAsStoredAndConfirmThemselve
   EXPECT_EQ(dialog.txtUsername()->text(), "operator");
   EXPECT_EQ(dialog.txtPassword()->text(), "secret");
   dialog.show();
-  EXPECT_TRUE(test::waitFor([&] { return !dialog.isVisible(); }, 5000));
+  EXPECT_TRUE(test::waitFor([&] { return !dialog.isVisible(); }, test::kHangMs));
   EXPECT_TRUE(dialog.Executed);
   EXPECT_EQ(seam->messages(), QStringList{});
 }
@@ -84,7 +85,7 @@ TEST_F(TailwickConnPropsTest, StoredPortZeroIsRefusedByTheDialogsOwnOk) {
   tailwick::frmSSHConnProps dialog{[] {}};
   seam->answerMessage(Answer::OK, "You must provide a port number on the remote Sombreline server to use.");
   dialog.show();
-  ASSERT_TRUE(test::waitFor([&] { return seam->allAnswersUsed(); }, 5000)) << "its own OK refuses the port";
+  ASSERT_TRUE(test::waitFor([&] { return seam->allAnswersUsed(); }, test::kHangMs)) << "its own OK refuses the port";
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_FALSE(dialog.Executed);
 }

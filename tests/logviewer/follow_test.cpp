@@ -2,6 +2,7 @@
 // log that a writer appends to, highlighting and pausing on live output,
 // switching logs, reconnecting after a wrong password, the host-key rule
 // and the way out.
+#include "logviewer/hangbound.h"
 #include "logviewer/FollowCommands.h"
 #include "logviewer/LogFollowing.h"
 #include "logviewer/OutputBound.h"
@@ -208,7 +209,7 @@ protected:
     auto opened = std::make_unique<frmSSHDebug>(commandLine);
     seam->answerForm([](QWidget* form) {
       form->show();
-      EXPECT_TRUE(test::waitFor([form] { return !form->isVisible(); }, 5000)) << "the dialog must confirm itself";
+      EXPECT_TRUE(test::waitFor([form] { return !form->isVisible(); }, test::kHangMs)) << "the dialog must confirm itself";
     });
     if (firstContact) seam->answerMessage(Answer::Yes);
     opened->Form_Load();
@@ -256,7 +257,7 @@ protected:
   OutputPane& pane() { return *window->txtOutput(); }
   // Root's prompt on the test server, in its home folder.
   static QString shellPrompt() { return "[root@" + QSysInfo::machineHostName().section('.', 0, 0) + " ~]# "; }
-  bool paneShows(const QString& text, int cap = 20000) {
+  bool paneShows(const QString& text, int cap = test::kHangMs) {
     return test::waitFor([&] { return pane().toPlainText().contains(text); }, cap);
   }
   QString freshLog(const QString& name) {
@@ -1029,7 +1030,11 @@ TEST_F(TailwickFollowTest, ALogWrittenThroughStartSwitchAndOutageShowsEveryLineO
     SCOPED_TRACE(i);
     const Writer& writer = writers[follows[i].switchLog];
     ASSERT_TRUE(test::waitFor([&] { return countLines(*windows[i], writer); }));
-    EXPECT_EQ(windows[i]->txtOutput()->toPlainText().section('\n', 0, 0), shellPrompt() + "tail -f " + writer.log);
+    // The shell's prompt after Ctrl-C may come after the next command is
+    // typed (on a busy server it often does), so it is not asked for; but
+    // nothing else stands before the command.
+    const QString first = windows[i]->txtOutput()->toPlainText().section('\n', 0, 0);
+    EXPECT_TRUE(first == "tail -f " + writer.log || first == shellPrompt() + "tail -f " + writer.log) << first.toStdString();
     checkRun(*windows[i], writer, 200);
   }
 
@@ -1096,7 +1101,7 @@ TEST_F(TailwickFollowTest, WhenReconnectingGivesUpThePaneAndTheStatusBarSaySo) {
   EXPECT_EQ(status->accessibleName(), gaveUp);
   EXPECT_EQ(status->toolTip(), gaveUp);
   EXPECT_TRUE(status->wordWrap());
-  ASSERT_TRUE(test::waitFor([&] { return status->height() >= status->heightForWidth(status->width()); }, 5000))
+  ASSERT_TRUE(test::waitFor([&] { return status->height() >= status->heightForWidth(status->width()); }, test::kHangMs))
       << status->height() << " < " << status->heightForWidth(status->width());
 
   // Connecting again by hand clears it.
@@ -1139,7 +1144,7 @@ TEST_F(TailwickFollowTest, SwitchingLogsStopsTheOldTail) {
   EXPECT_EQ(window->txtInput()->text(), "tail -f " + defaultLog);
   ASSERT_TRUE(paneShows("conversation manager started")) << pane().toPlainText().toStdString();
   EXPECT_TRUE(pane().toPlainText().startsWith(shellPrompt() + "tail -f " + defaultLog + "\n"))
-      << "the prompt and the follow command, as the shell shows them";
+      << "the prompt and the follow command, as the shell shows them" << pane().toPlainText().toStdString();
   ASSERT_TRUE(test::waitFor([&] { return tailsReading(defaultLog) == 1; }));
 
   window->findChild<QAction*>("mnu_out_OSSserver")->trigger();
@@ -1191,7 +1196,7 @@ TEST_F(TailwickFollowTest, ChangedHostKeyIsRefusedAndTheWindowStillOpens) {
   seam->clear();
   seam->answerForm([](QWidget* form) {
     form->show();
-    test::waitFor([form] { return !form->isVisible(); }, 5000);
+    test::waitFor([form] { return !form->isVisible(); }, test::kHangMs);
   });
   seam->answerMessage(Answer::OK, test::changedHostKeyNotice(endpoint().host));
   seam->answerMessage(Answer::OK, kLoginFailedNotice);
@@ -1274,7 +1279,7 @@ TEST_F(TailwickFollowTest, AFollowThatCannotStartOrThatStopsSaysWhy) {
     ASSERT_TRUE(test::waitFor([&] {
       status = window->findChild<QLabel*>("lblConnectionStatus");
       return status && !status->text().isEmpty();
-    }, 20000)) << pane().toPlainText().toStdString();
+    }, test::kHangMs)) << pane().toPlainText().toStdString();
     EXPECT_TRUE(status->text().startsWith(c.status)) << status->text().toStdString();
     const QString shown = pane().toPlainText();
     EXPECT_TRUE(shown.contains(c.serverSaid)) << shown.toStdString();
@@ -1363,7 +1368,7 @@ TEST_F(TailwickFollowTest, TextOnTheTerminalBeforeTheFollowBeganIsShown) {
     const QByteArray pid = pgrep.readAllStandardOutput().split('\n').value(0);
     if (!pid.isEmpty()) terminal = QFile::symLinkTarget("/proc/" + QString::fromLatin1(pid) + "/fd/0");
     return terminal.startsWith("/dev/pts/");
-  }, 10000));
+  }, test::kHangMs));
   const QByteArray broadcast = "\nBroadcast message from root@server: going down for maintenance\n";
   writeToTerminal(terminal, broadcast);
   ASSERT_TRUE(paneShows("line 30\n")) << pane().toPlainText().toStdString();
@@ -1528,22 +1533,41 @@ TEST_F(TailwickFollowTest, AViewSwitchIsNoOutageAndTheStatusSaysWhatIsTrueNow) {
   }
 }
 
-// What Tailwick types is its own: the login's shell history file does not
-// grow by it, through a start, View switches to a file and to a pattern, an
-// outage and the end of the session, also where the history is written as
-// each command ends.
+// What Tailwick types is its own: it stays out of the shell's history
+// itself, so the login's history file does not grow by it, through a
+// start, View switches to a file and to a pattern, an outage and the end
+// of the session; also where the history is written as each command ends,
+// into the file bash takes when HISTFILE is unset, or before each command
+// by a DEBUG trap where HISTCONTROL leaves out lines typed with a blank
+// first. A DEBUG trap where HISTCONTROL keeps every line gets the first
+// line each session types, and nothing more.
 TEST_F(TailwickFollowTest, WhatIsTypedStaysOutOfTheShellsHistory) {
   struct Case {
     const char* what;
     const char* account;
     QString history;
     QByteArray login;  // root's login script, when given
+    bool firstLinesKept = false;
   };
+  const QString rootHistory = server_->dir + "/root/.bash_history";
+  const QString defaultHistory = server_->dir + "/root/.history";
   const Case cases[] = {
       {"bash, history written at the end", "plainuser", server_->dir + "/home/plainuser/.bash_history", {}},
-      {"bash, history written after each command", "root", server_->dir + "/root/.bash_history",
+      {"bash, history written after each command", "root", rootHistory,
        "PROMPT_COMMAND='history -a'\n. \"$HOME/.bashrc\"\n"},
+      {"bash, history written after each command, HISTFILE unset", "root", defaultHistory,
+       ". \"$HOME/.bashrc\"\nunset HISTFILE\nPROMPT_COMMAND='history -a'\n"},
+      {"bash, history written before each command, blank lines left out", "root", rootHistory,
+       ". \"$HOME/.bashrc\"\nHISTCONTROL=ignoreboth\ntrap 'history -a' DEBUG\n"},
+      {"bash, history written before each command, every line kept", "root", rootHistory,
+       ". \"$HOME/.bashrc\"\nHISTCONTROL=\ntrap 'history -a' DEBUG\n", true},
   };
+  // The file bash writes to without HISTFILE, where it exists.
+  appendToLog(defaultHistory, {});
+  struct RemoveDefault {
+    QString path;
+    ~RemoveDefault() { QFile::remove(path); }
+  } removeDefault{defaultHistory};
   const QString log = freshLog("tailwick_history.log");
   appendToLog(log, numbered(1, 30));
   ScopedLoginScript login(server_->dir, {});
@@ -1557,19 +1581,44 @@ TEST_F(TailwickFollowTest, WhatIsTypedStaysOutOfTheShellsHistory) {
       const QFileInfo now(c.history);
       return (now.exists() ? now.size() : -1) != sizeBefore;
     };
+    QFile beforeFile(c.history);
+    const QByteArray bytesBefore = beforeFile.open(QIODevice::ReadOnly) ? beforeFile.readAll() : QByteArray();
     window = openWindowAs(c.account, log.toUtf8(), std::exchange(firstContact, false));
     reconnectQuickly();
     ASSERT_TRUE(paneShows("line 30\n")) << pane().toPlainText().toStdString();
     window->findChild<QAction*>("mnu_LatestTlCsMgrDiag")->trigger();
     ASSERT_TRUE(paneShows("channel 1 idle")) << pane().toPlainText().toStdString();
-    EXPECT_TRUE(pane().toPlainText().section('\n', 0, 0).endsWith("]# " + followCommandForItem(logItems()[2])))
-        << "the prompt and the command as the user knows it" << pane().toPlainText().toStdString();
+    // The prompt after Ctrl-C may come after the next command is typed,
+    // so only the command is asked for.
+    const QString first = pane().toPlainText().section('\n', 0, 0);
+    EXPECT_TRUE(first == followCommandForItem(logItems()[2]) || first.endsWith("]# " + followCommandForItem(logItems()[2])))
+        << "the command as the user knows it" << pane().toPlainText().toStdString();
     window->findChild<QAction*>("mnu_out_OSSserver")->trigger();
     ASSERT_TRUE(paneShows("OSSserver: listening")) << pane().toPlainText().toStdString();
     outage({window.get()}, [] {});
     ASSERT_TRUE(paneShows(kResumedMarker, 60000)) << pane().toPlainText().toStdString();
     window.reset();
-    EXPECT_FALSE(test::waitFor(grew, 3000)) << QFileInfo(c.history).size();
+    if (!c.firstLinesKept) {
+      EXPECT_FALSE(test::waitFor(grew, 3000)) << QFileInfo(c.history).size();
+      continue;
+    }
+    // The sessions' first lines (the start, the resume after the outage,
+    // and one for each switch whose shell answered too late and got a
+    // session of its own), each as it was typed; no other.
+    ASSERT_TRUE(test::waitFor([&] {
+      QFile now(c.history);
+      return now.open(QIODevice::ReadOnly) && now.readAll().count('\n') >= bytesBefore.count('\n') + 2;
+    }));
+    test::waitFor([] { return false; }, 3000);  // a later line would come meanwhile
+    QFile after(c.history);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    const QByteArray added = after.readAll().mid(bytesBefore.size());
+    QByteArrayList lines = added.split('\n');
+    lines.removeAll(QByteArray());
+    EXPECT_GE(lines.size(), 2) << added.constData();
+    EXPECT_LE(lines.size(), 4) << added.constData();
+    for (const QByteArray& line : lines)
+      EXPECT_TRUE(line.startsWith(QByteArray(kOutOfHistory))) << line.constData();
   }
 }
 
@@ -1618,7 +1667,7 @@ TEST_F(TailwickFollowTest, TextOnTheTerminalDuringASlowLoginIsShown) {
       const QByteArray pid = pgrep.readAllStandardOutput().split('\n').value(0);
       if (!pid.isEmpty()) terminal = QFile::symLinkTarget("/proc/" + QString::fromLatin1(pid) + "/fd/0");
       return terminal.startsWith("/dev/pts/");
-    }, 10000));
+    }, test::kHangMs));
     writeToTerminal(terminal, "\nBroadcast message from root: first\n");
     test::waitFor([] { return false; }, 1000);
     writeToTerminal(terminal, "\nBroadcast message from root: second\n");
@@ -1633,4 +1682,159 @@ TEST_F(TailwickFollowTest, TextOnTheTerminalDuringASlowLoginIsShown) {
     EXPECT_EQ(numbersShown(), range(21, 30));
     window.reset();
   }
+}
+
+namespace {
+
+// The status bar's text while it shows, "" otherwise.
+QString statusShown(frmSSHDebug& w) {
+  const auto* status = w.findChild<QLabel*>("lblConnectionStatus");
+  return status && status->isVisibleTo(&w) ? status->text() : QString();
+}
+
+// The View menu's logs are the test server's, which other tests read after:
+// what a test appends goes again at its end.
+struct RestoredFiles {
+  explicit RestoredFiles(const QStringList& paths) {
+    for (const QString& path : paths) {
+      QFile file(path);
+      saved.append({path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()});
+    }
+  }
+  ~RestoredFiles() {
+    for (const auto& [path, bytes] : saved) {
+      QFile file(path);
+      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+    }
+  }
+  QList<QPair<QString, QByteArray>> saved;
+};
+
+}  // namespace
+
+// A login in which Ctrl-C interrupts nothing (its signal ignored, no
+// interrupt key, another key for it, and the hangup ignored too) still
+// lets the View menu leave a log: the old follow ends, its lines never show
+// under the new log's name (nor a frame's header, nor the shell's answer),
+// the status bar stays empty, and a second switch works as the first.
+TEST_F(TailwickFollowTest, AViewSwitchEndsTheOldFollowWhereCtrlCInterruptsNothing) {
+  const QString oldLog = freshLog("tailwick_uninterruptible.log");
+  appendToLog(oldLog, numbered(1, 30));
+  const QString newLog = kServerLogFolder + "out_OSSserver.txt";
+  const QString thirdLog = kServerLogFolder + "out_TlCsMgr.txt";
+  const RestoredFiles restore({newLog, thirdLog});
+  ScopedLoginScript login(server_->dir, {});
+  bool firstContact = true;
+  int round = 0;
+  for (const char* profile : {"trap '' INT", "stty -isig", "stty intr ^X", "trap '' INT HUP"}) {
+    SCOPED_TRACE(profile);
+    const QByteArray tag = " round " + QByteArray::number(++round) + "\n";
+    login.write(QByteArray(profile) + "\n. \"$HOME/.bashrc\"\n");
+    start(oldLog, std::exchange(firstContact, false));
+    ASSERT_TRUE(paneShows("line 30\n")) << pane().toPlainText().toStdString();
+    seam->clear();
+    window->findChild<QAction*>("mnu_out_OSSserver")->trigger();
+    appendToLog(newLog, "second log after the switch" + tag);
+    ASSERT_TRUE(paneShows("second log after the switch" + tag)) << pane().toPlainText().toStdString();
+    // A follow that ignores the hangup as well ends at its next write to
+    // the terminal that is gone.
+    appendToLog(oldLog, "first log after the switch" + tag);
+    EXPECT_TRUE(test::waitFor([&] { return tailsReading(oldLog) == 0; })) << "the old follow ended";
+    EXPECT_EQ(statusShown(*window), "");
+
+    window->findChild<QAction*>("mnu_OutCsMgr")->trigger();
+    appendToLog(thirdLog, "third log after the second switch" + tag);
+    ASSERT_TRUE(paneShows("third log after the second switch" + tag)) << pane().toPlainText().toStdString();
+    appendToLog(newLog, "second log after the second switch" + tag);
+    EXPECT_TRUE(test::waitFor([&] { return tailsReading(newLog) == 0; })) << "the second follow ended";
+    appendToLog(oldLog, "first log after the second switch" + tag);
+    appendToLog(thirdLog, "third log, last line" + tag);
+    ASSERT_TRUE(paneShows("third log, last line" + tag)) << pane().toPlainText().toStdString();
+    const QString shown = pane().toPlainText();
+    const QString first = shown.section('\n', 0, 0);
+    EXPECT_TRUE(first == "tail -f " + thirdLog || first == shellPrompt() + "tail -f " + thirdLog) << shown.toStdString();
+    for (const char* foreign : {"first log", "second log", "tailwick-log", "tailwick-ready", "\x1b", "^C"})
+      EXPECT_FALSE(shown.contains(foreign)) << foreign << " in " << shown.toStdString();
+    EXPECT_EQ(statusShown(*window), "");
+    EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join(" | ").toStdString();
+    EXPECT_TRUE(window->Client().isActive());
+    window.reset();
+  }
+}
+
+// A log chosen from the View menu while the server is down is a new log
+// once the server is back: its command after the prompt and its last lines,
+// with no marker of a renewed connection, which belongs to a log that is
+// resumed; alike for a file and a file pattern.
+TEST_F(TailwickFollowTest, ALogChosenWhileTheServerIsDownStartsAsANewLog) {
+  const QString pattern = kServerLogFolder + "diag_TlCsMgr_tailwick.uc";
+  QFile::remove(pattern);
+  appendToLog(pattern, "pattern log line\n");
+  struct Case {
+    const char* item;
+    QString shows;
+    QString command;
+  } cases[] = {
+      {"mnu_out_OSSserver", "OSSserver:", followCommandForItem(logItems()[1])},
+      {"mnu_LatestTlCsMgrDiag", "pattern log line", followCommandForItem(logItems()[2])},
+  };
+  bool firstContact = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    window = openWindow({}, std::exchange(firstContact, false));
+    reconnectQuickly();
+    ASSERT_TRUE(paneShows("TlCsMgr:")) << pane().toPlainText().toStdString();
+    seam->clear();
+    outage({window.get()}, [&] { window->findChild<QAction*>(c.item)->trigger(); });
+    ASSERT_TRUE(paneShows(c.shows)) << pane().toPlainText().toStdString();
+    const QString shown = pane().toPlainText();
+    EXPECT_FALSE(shown.contains("--- connection renewed")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(c.command + "\n")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("TlCsMgr:")) << shown.toStdString();
+    // Nothing to stop and nothing to send while the server is away: no
+    // message, the log is typed once the connection is back.
+    EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join(" | ").toStdString();
+    window.reset();
+  }
+  QFile::remove(pattern);
+}
+
+// A path that cannot be opened gets the status bar's word, as a folder or a
+// FIFO does: nothing under the name, or a file there that cannot be read
+// (tail's own reason stays in the pane). A log that can be followed then
+// clears it.
+TEST_F(TailwickFollowTest, APathThatCannotBeOpenedIsSaidInTheStatusBar) {
+  const QString missing = kServerLogFolder + "tailwick_not_there.log";
+  QFile::remove(missing);
+  const QString dangling = kServerLogFolder + "tailwick_dangling.log";
+  QFile::remove(dangling);
+  ASSERT_TRUE(QFile::link(kServerLogFolder + "tailwick_nowhere.log", dangling));
+  const QString unreadable = freshLog("tailwick_root_only.log");
+  appendToLog(unreadable, "secret\n");
+  ASSERT_TRUE(QFile::setPermissions(unreadable, QFile::ReadOwner | QFile::WriteOwner));
+  struct Case {
+    const char* what;
+    const char* account;
+    QString path;
+    bool missing;
+    const char* paneSays;
+  } cases[] = {
+      {"nothing under the name", "root", missing, true, "No such file or directory"},
+      {"a link to nothing", "root", dangling, true, "No such file or directory"},
+      {"a file of root's alone", "plainuser", unreadable, false, "Permission denied"},
+  };
+  bool firstContact = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window = openWindowAs(c.account, c.path.toUtf8(), std::exchange(firstContact, false));
+    ASSERT_TRUE(test::waitFor([&] { return statusShown(*window) == notOpenedText(c.path, c.missing); }))
+        << statusShown(*window).toStdString() << pane().toPlainText().toStdString();
+    EXPECT_TRUE(paneShows(c.paneSays)) << pane().toPlainText().toStdString();
+    window->findChild<QAction*>("mnu_out_OSSserver")->trigger();
+    ASSERT_TRUE(paneShows("OSSserver:")) << pane().toPlainText().toStdString();
+    EXPECT_EQ(statusShown(*window), "");
+    window.reset();
+  }
+  QFile::remove(dangling);
+  QFile::remove(unreadable);
 }

@@ -1,6 +1,7 @@
 // The log viewer's pure rules: follow commands and captions, the pane's
 // bound and the reader's place after a cut, line ends, the output that waits
 // for the pane and when it gets there, window layouts and the language table.
+#include "logviewer/hangbound.h"
 #include "logviewer/FollowCommands.h"
 #include "logviewer/FollowPosition.h"
 #include "logviewer/LastShownBytes.h"
@@ -536,7 +537,7 @@ TEST(FollowCommands, PerlsSettingsInTheEnvironmentChangeNothing) {
         logShown += run.bytes;
       }
       return logShown.size() >= log.size();
-    }, 20000);
+    }, test::kHangMs);
     shells[i].terminate();
     shells[i].waitForFinished(10000);
     ASSERT_TRUE(verdict) << output.toStdString();
@@ -589,6 +590,17 @@ TEST(FollowCommands, TheVerdictIsReadFromItsOwnLineOnly) {
     EXPECT_EQ(verdict->followPid, c.followPid);
   }
   EXPECT_EQ(followVerdictFromLine("@tailwick-follow:notfile fifo")->notFile, NotFileKind::Fifo);
+  // Why nothing was opened, where the follow said.
+  using Unopened = FollowVerdict::Unopened;
+  for (const auto& [line, why] : {std::pair{"@tailwick-follow:none missing\r", Unopened::Missing},
+                                  std::pair{"@tailwick-follow:none unreadable", Unopened::Unreadable},
+                                  std::pair{"@tailwick-follow:none\r", Unopened::Unsaid}}) {
+    const std::optional<FollowVerdict> verdict = followVerdictFromLine(line);
+    ASSERT_TRUE(verdict) << line;
+    EXPECT_EQ(verdict->kind, Kind::None) << line;
+    EXPECT_EQ(verdict->unopened, why) << line;
+  }
+  EXPECT_FALSE(followVerdictFromLine("@tailwick-follow:none gone"));
   EXPECT_EQ(followVerdictFromLine("@tailwick-follow:failed dd: invalid output flag: 'seek_bytes'\r")->reason,
             "dd: invalid output flag: 'seek_bytes'");
 }

@@ -2,6 +2,7 @@
 // answered between them: the pane ends as one append would leave it, and
 // no edit of a flood, followed from the test server, inserts more than a
 // slice.
+#include "logviewer/hangbound.h"
 #include "logviewer/OutputBound.h"
 #include "logviewer/OutputPane.h"
 #include "logviewer/frmSSHDebug.h"
@@ -176,7 +177,7 @@ protected:
     window = std::make_unique<frmSSHDebug>(log.toUtf8());
     seam->answerForm([](QWidget* form) {
       form->show();
-      EXPECT_TRUE(test::waitFor([form] { return !form->isVisible(); }, 5000)) << "the dialog must confirm itself";
+      EXPECT_TRUE(test::waitFor([form] { return !form->isVisible(); }, test::kHangMs)) << "the dialog must confirm itself";
     });
     seam->answerMessage(Answer::Yes);
     window->Form_Load();
@@ -196,7 +197,7 @@ TEST_F(PaneFloodTest, AFloodGoesIntoThePaneASliceAnEditAndEndsWithItsLastLine) {
     file.write("ready\n");
   }
   follow(log);
-  ASSERT_TRUE(test::waitFor([&] { return pane().toPlainText().contains("ready\n"); }, 20000));
+  ASSERT_TRUE(test::waitFor([&] { return pane().toPlainText().contains("ready\n"); }, test::kHangMs));
   const qint64 before = pane().linesReceived();
 
   // The most characters one edit of the pane inserted, and the edits that

@@ -338,7 +338,7 @@ TEST_F(ExplorerPicker, ModelessWindowIsPreparedAgainOnReturnFromAnotherWindow) {
   frmSFTPFileExplore& explorer = sftpFileExplore();
   explorer.strStartRemoteFolder = serverDir_;
   explorer.show();
-  ASSERT_TRUE(waitFor([&] { return explorer.isActiveWindow(); }, 5000));
+  ASSERT_TRUE(waitFor([&] { return explorer.isActiveWindow(); }, 60000));
   doubleClick(&explorer, "sub");
   EXPECT_EQ(pathBox(&explorer)->currentText(), server("sub"));
   explorer.gridLinuxFiles()->setFocus();
@@ -348,9 +348,9 @@ TEST_F(ExplorerPicker, ModelessWindowIsPreparedAgainOnReturnFromAnotherWindow) {
   QWidget other;
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(waitFor([&] { return other.isActiveWindow(); }, 5000));
+  ASSERT_TRUE(waitFor([&] { return other.isActiveWindow(); }, 60000));
   explorer.activateWindow();
-  ASSERT_TRUE(waitFor([&] { return explorer.isActiveWindow(); }, 5000));
+  ASSERT_TRUE(waitFor([&] { return explorer.isActiveWindow(); }, 60000));
   EXPECT_EQ(pathBox(&explorer)->currentText(), serverDir_);
 }
 

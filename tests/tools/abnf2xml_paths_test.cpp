@@ -114,11 +114,7 @@ protected:
     process.setWorkingDirectory(dir_.path());
     process.start(kProgram, arguments);
     Outcome result;
-    if (!process.waitForFinished(kConverterWaitMs)) {
-      process.kill();
-      process.waitForFinished();
-      return result;
-    }
+    if (!waitForConverter(process)) return result;
     result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.told = QString::fromUtf8(process.readAllStandardError());
     return result;
@@ -419,7 +415,7 @@ TEST_P(SignalDuringTheWrite, LeavesNoTemporary) {
     bool created = false;
     int status = 0;
     bool ended = false;
-    for (int waited = 0; !created && !ended && waited < kConverterWaitMs; waited += 10) {
+    while (!created && !ended && cpuSecondsOf(pid) <= kConverterCpuSecondsBound) {
       pollfd ready{notify, POLLIN, 0};
       if (::poll(&ready, 1, 10) > 0) {
         alignas(inotify_event) char events[4096];
@@ -474,7 +470,7 @@ TEST_F(ConverterPathsTest, AWritePastTheFileSizeLimitIsReported) {
     ::signal(SIGXFSZ, SIG_DFL);
   });
   process.start(kProgram, {"big.abnf", "big.grxml"});
-  ASSERT_TRUE(process.waitForFinished(kConverterWaitMs));
+  ASSERT_TRUE(waitForConverter(process));
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process.exitCode(), 2);
   EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
@@ -604,11 +600,7 @@ Outcome runAs(const Runner& runner, const QString& folder, const QStringList& ar
   });
   process.start(kProgram, arguments);
   Outcome result;
-  if (!process.waitForFinished(kConverterWaitMs)) {
-    process.kill();
-    process.waitForFinished();
-    return result;
-  }
+  if (!waitForConverter(process)) return result;
   result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   result.told = QString::fromUtf8(process.readAllStandardError());
   return result;
@@ -642,11 +634,15 @@ TEST_F(ConverterPathsTest, TheOutputFolderNeedsOnlyToBeWrittenAndEntered) {
       {0733, "broken.abnf", 1, {"g.err"}, ""},
       {0300, "good.abnf", 0, {"g.grxml"}, ""},
       // The output of the run before stays: the folder lets no one remove
-      // it, and the status tells it is not this run's.
+      // it; the status and the run's words tell it is not this run's.
       {0555, "good.abnf", 2, {"g.grxml"},
        "abnf2xml: good.abnf: cannot write g.grxml: Permission denied\n"
+       "abnf2xml: the earlier run's out/g.grxml stays, as it could not be removed: Permission denied; it is "
+       "not this run's result\n"
        "abnf2xml: cannot write the error report out/g.err: Permission denied\n"},
       {0555, "broken.abnf", 2, {"g.grxml"},
+       "abnf2xml: the earlier run's out/g.grxml stays, as it could not be removed: Permission denied; it is "
+       "not this run's result\n"
        "abnf2xml: broken.abnf: line 2, column 10: expected ')' to close the '(' of line 2, column 6, found ';'\n"
        "abnf2xml: cannot write the error report out/g.err: Permission denied\n"},
   };
@@ -668,22 +664,111 @@ TEST_F(ConverterPathsTest, TheOutputFolderNeedsOnlyToBeWrittenAndEntered) {
   }
 }
 
-// A grammar's fault whose report cannot be written (past the file-size
-// limit here, as on a full disk) is told on standard error, with why the
-// report was not written; no report, output nor temporary is left.
+// A fault whose report cannot be written (past the file-size limit here,
+// as on a full disk) is told on standard error, with why the report was
+// not written; no report, output nor temporary is left, and an earlier
+// run's report or output is gone first, so no one reads an older fault as
+// this run's. Alike for a grammar's fault and a fault of the files (a
+// grammar that cannot be read).
 TEST_F(ConverterPathsTest, AFaultWhoseReportCannotBeWrittenIsToldOnStandardError) {
   writeBytes(path("broken.abnf"), kBroken);
-  writeBytes(path("out.grxml"), "an old result\n");
-  const Outcome result = runAs({::geteuid(), ::getegid()}, dir_.path(), {"broken.abnf", "out.grxml"}, [] {
-    const rlimit limit{16, 16};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::signal(SIGXFSZ, SIG_DFL);
-  });
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.told.toStdString(),
-            "abnf2xml: broken.abnf: line 2, column 10: expected ')' to close the '(' of line 2, column 6, found ';'\n"
-            "abnf2xml: cannot write the error report out.err: File too large\n");
-  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"broken.abnf", "victim.txt"}));
+  const std::string grammarFault =
+      "abnf2xml: broken.abnf: line 2, column 10: expected ')' to close the '(' of line 2, column 6, found ';'\n"
+      "abnf2xml: cannot write the error report out.err: File too large\n";
+  const std::string unreadable = "abnf2xml: missing.abnf: cannot read the grammar: No such file or directory\n"
+                                 "abnf2xml: cannot write the error report out.err: File too large\n";
+  struct Case {
+    const char* what;
+    const char* grammar;
+    bool oldOutput, oldReport;
+    const std::string& told;
+  } cases[] = {
+      {"a grammar's fault, an earlier output", "broken.abnf", true, false, grammarFault},
+      {"a grammar's fault, an earlier report", "broken.abnf", false, true, grammarFault},
+      {"a grammar's fault, both earlier files", "broken.abnf", true, true, grammarFault},
+      {"an unreadable grammar, both earlier files", "missing.abnf", true, true, unreadable},
+  };
+  for (const Case& c : cases) {
+    if (c.oldOutput) writeBytes(path("out.grxml"), "an old result\n");
+    // Longer than the limit: it could not have been written under it.
+    if (c.oldReport) writeBytes(path("out.err"), "old.abnf: line 9, column 9: an older run's fault, long past\n");
+    const Outcome result = runAs({::geteuid(), ::getegid()}, dir_.path(), {c.grammar, "out.grxml"}, [] {
+      const rlimit limit{16, 16};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      ::signal(SIGXFSZ, SIG_DFL);
+    });
+    EXPECT_EQ(result.status, 2) << c.what;
+    EXPECT_EQ(result.told.toStdString(), c.told) << c.what;
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"broken.abnf", "victim.txt"}))
+        << c.what;
+  }
+}
+
+// In a folder where the run may not remove an earlier run's files (a
+// sticky folder, the files another user's), the files left are this run's,
+// or the run names each earlier file that stays, on standard error.
+TEST_F(ConverterPathsTest, AnEarlierFileThatCannotBeRemovedIsNamed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs files of another user";
+  const Runner runner = otherRunner();
+  const uid_t earlierOwner = 65533;
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+  writeBytes(path("good.abnf"), kGood);
+  writeBytes(path("broken.abnf"), kBroken);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("shared"));
+  const QByteArray shared = QFile::encodeName(path("shared"));
+  ASSERT_EQ(::chmod(shared.constData(), 01777), 0);
+  const std::string staysFor = "as it could not be removed: Operation not permitted; it is not this run's result\n";
+  const std::string outputStays = "abnf2xml: the earlier run's shared/g.grxml stays, " + staysFor;
+  const std::string reportStays = "abnf2xml: the earlier run's shared/g.err stays, " + staysFor;
+  const std::string brokenFault =
+      "abnf2xml: broken.abnf: line 2, column 10: expected ')' to close the '(' of line 2, column 6, found ';'\n";
+  struct Case {
+    const char* what;
+    const char* grammar;
+    bool oldOutput, oldReport;
+    int status;
+    std::string told;
+    QStringList theRunsOwn;  // written by this run
+  } cases[] = {
+      {"a good grammar beside an earlier report", "good.abnf", false, true, 0, reportStays, {"g.grxml"}},
+      {"a broken grammar beside an earlier output", "broken.abnf", true, false, 1, outputStays, {"g.err"}},
+      // Neither can be replaced either: the run's own result is not written.
+      {"a good grammar beside an earlier output", "good.abnf", true, false, 2,
+       "abnf2xml: good.abnf: cannot write g.grxml: Operation not permitted\n" + outputStays, {"g.err"}},
+      {"a broken grammar beside an earlier report", "broken.abnf", false, true, 2,
+       brokenFault + "abnf2xml: cannot write the error report shared/g.err: Operation not permitted\n" + reportStays,
+       {}},
+      {"a good grammar beside both", "good.abnf", true, true, 2,
+       "abnf2xml: good.abnf: cannot write g.grxml: Operation not permitted\n" + outputStays +
+           "abnf2xml: cannot write the error report shared/g.err: Operation not permitted\n" + reportStays,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(path("shared")).removeRecursively();
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("shared"));
+    ASSERT_EQ(::chmod(shared.constData(), 01777), 0);
+    QStringList earlier;
+    for (const auto& [wanted, name] : {std::pair{c.oldOutput, QString("g.grxml")}, std::pair{c.oldReport, QString("g.err")}}) {
+      if (!wanted) continue;
+      writeBytes(path("shared/" + name), "an earlier run's " + name.toUtf8() + "\n");
+      ASSERT_EQ(::chown(QFile::encodeName(path("shared/" + name)).constData(), earlierOwner, earlierOwner), 0);
+      earlier << name;
+    }
+    const Outcome result = runAs(runner, dir_.path(), {c.grammar, "shared/g.grxml"});
+    EXPECT_EQ(result.status, c.status) << result.told.toStdString();
+    EXPECT_EQ(result.told.toStdString(), c.told);
+    for (const QString& name : QDir(path("shared")).entryList(QDir::Files | QDir::Hidden)) {
+      const QByteArray bytes = readBytes(path("shared/" + name));
+      const bool earlierOne = bytes.startsWith("an earlier run's");
+      // Each file is this run's, or an earlier one the run named.
+      EXPECT_TRUE(earlierOne ? earlier.contains(name) && c.told.find("shared/" + name.toStdString() + " stays") !=
+                                                             std::string::npos
+                             : c.theRunsOwn.contains(name))
+          << name.toStdString() << ": " << bytes.constData();
+    }
+    for (const QString& name : c.theRunsOwn) EXPECT_TRUE(QFile::exists(path("shared/" + name))) << name.toStdString();
+  }
 }
 
 }  // namespace

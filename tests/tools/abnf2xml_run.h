@@ -12,6 +12,7 @@
 #include <map>
 #include <pugixml.hpp>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace abnf2xml_test {
@@ -30,15 +31,44 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
-// The grammars at the converter's bounds take seconds on their own and
-// several times that in a sanitized build on a busy machine; a hang still
-// fails here, before the test's own time limit.
-inline constexpr int kConverterWaitMs = 100000;
+// The processor time a run has used, in seconds (-1 once it is gone).
+inline double cpuSecondsOf(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (pid <= 0 || !stat.open(QIODevice::ReadOnly)) return -1;
+  // The fields after the command's name, which is in parentheses and may
+  // hold blanks: state is the first, utime the 12th, stime the 13th.
+  const QByteArray line = stat.readAll();
+  const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+  if (fields.size() < 13) return -1;
+  return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
+
+// A run is waited for as long as it works: the grammars at the converter's
+// bounds take seconds of processor time, many times that in a sanitized
+// build, and minutes of the clock on a busy machine. What is bounded is the
+// processor time it uses, which a busy machine does not stretch: a converter
+// caught in a loop passes the bound and is ended. One that waits on
+// something without working (none should) meets the test's own time limit.
+inline constexpr double kConverterCpuSecondsBound = 600;
+
+// True when the process ended by itself.
+inline bool waitForConverter(QProcess& process) {
+  while (!process.waitForFinished(200)) {
+    if (process.state() == QProcess::NotRunning) return process.error() != QProcess::FailedToStart;
+    if (cpuSecondsOf(process.processId()) > kConverterCpuSecondsBound) {
+      process.kill();
+      process.waitForFinished(-1);
+      ADD_FAILURE() << "the converter used more than " << kConverterCpuSecondsBound << " s of processor time";
+      return false;
+    }
+  }
+  return true;
+}
 
 inline int runConverter(const QStringList& arguments) {
   QProcess process;
   process.start(kProgram, arguments);
-  if (!process.waitForFinished(kConverterWaitMs)) return -1;
+  if (!waitForConverter(process)) return -1;
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 

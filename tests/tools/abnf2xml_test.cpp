@@ -194,17 +194,20 @@ const Malformed kMalformed[] = {
      "meta name holds '\xe3\x83\xbb' (U+30FB)"},
     // Characters that do not show, of every kind Unicode names, are named
     // by their code points in whatever text a report quotes: a language, a
-    // rule name (also one the XML form holds: the Hangul fillers U+115F and
-    // U+1160 are XML name characters), a
-    // name of the header, the character found.
+    // rule name (also one the XML form would hold: U+06DD and the Hangul
+    // fillers U+115F and U+1160 are XML name characters, refused in a rule
+    // name all the same), a name of the header, the character found.
     {"language_with_hangul_filler", "#ABNF 1.0;\nlanguage en\xe3\x85\xa4US;\n", 2, 10, "found 'en<U+3164>US'"},
     {"language_with_braille_blank", "#ABNF 1.0;\nlanguage en\xe2\xa0\x80US;\n", 2, 10, "found 'en<U+2800>US'"},
-    {"undefined_rule_with_jungseong_filler", "#ABNF 1.0;\n$b = x;\n$c = $a\xe1\x85\xa0" "b;\n", 3, 6,
-     "the rule $a<U+1160>b is not defined in this grammar"},
-    {"rule_twice_with_choseong_filler", "#ABNF 1.0;\n$a\xe1\x85\x9f = x;\n$a\xe1\x85\x9f = y;\n", 3, 1,
-     "the rule $a<U+115F> is defined twice (first on line 2)"},
-    {"undefined_root_with_jungseong_filler", "#ABNF 1.0;\nroot $a\xe1\x85\xa0;\n$a = x;\n", 2, 6,
-     "the root rule $a<U+1160> is not defined in this grammar"},
+    {"reference_with_jungseong_filler", "#ABNF 1.0;\n$b = x;\n$c = $a\xe1\x85\xa0" "b;\n", 3, 6,
+     "the rule name $a<U+1160>b holds U+1160, a character that does not show"},
+    {"rule_with_choseong_filler", "#ABNF 1.0;\n$a\xe1\x85\x9f = x;\n$a\xe1\x85\x9f = y;\n", 2, 1,
+     "the rule name $a<U+115F> holds U+115F, a character that does not show"},
+    {"root_with_jungseong_filler", "#ABNF 1.0;\nroot $a\xe1\x85\xa0;\n$a = x;\n", 2, 6,
+     "the rule name $a<U+1160> holds U+1160"},
+    {"rule_with_end_of_ayah", "#ABNF 1.0;\npublic $a\xdb\x9d" "b = x;\n", 2, 8,
+     "the rule name $a<U+06DD>b holds U+06DD, a character that does not show, which neither a rule name nor the "
+     "URI of a reference to it may hold"},
     {"rule_name_with_combining_grapheme_joiner", "#ABNF 1.0;\nroot $a\xcd\x8f;\n$a = x;\n", 2, 6,
      "the rule name $a<U+034F> holds U+034F, which the XML form cannot hold in a rule id"},
     {"rule_name_with_hangul_filler", "#ABNF 1.0;\n$a\xe3\x85\xa4" "b = x;\n", 2, 1,
@@ -610,7 +613,7 @@ TEST_F(ConverterTest, PathsThatWouldLoseAFileAreRefused) {
     QProcess process;
     process.setWorkingDirectory(dir_.path());
     process.start(kProgram, arguments);
-    ASSERT_TRUE(process.waitForFinished(kConverterWaitMs));
+    ASSERT_TRUE(waitForConverter(process));
     const QString told = QString::fromUtf8(process.readAllStandardError());
     EXPECT_EQ(process.exitCode(), 2) << arguments.join(' ').toStdString();
     EXPECT_TRUE(told.contains(c.message)) << told.toStdString() << " expected " << c.message;
@@ -800,21 +803,42 @@ TEST_F(ConverterTest, MediaTypesAndUrisRefuseWhatDoesNotShow) {
   }
 }
 
-// A rule name is an XML name, and two characters that do not show are XML
-// name characters: the Hangul fillers U+115F and U+1160. Such names
-// convert as written, as the grammar standard takes them; only a report
-// names those characters by their code points.
-TEST_F(ConverterTest, RuleNamesKeepTheXmlNameCharactersThatDoNotShow) {
-  for (const char* name : {"a\xe1\x85\x9f" "b", "a\xe1\x85\xa0" "b", "\xe1\x85\x9f"}) {
-    const std::string grammar = std::string("#ABNF 1.0;\nroot $") + name + ";\npublic $" + name + " = x;\n$c = $" +
-                                name + ";\n";
-    const std::string expected =
-        std::string("<?xml version=\"1.0\"?><grammar xmlns=\"http://www.w3.org/2001/06/grammar\" version=\"1.0\" "
-                    "root=\"") +
-        name + "\"><rule id=\"" + name + "\" scope=\"public\">x</rule><rule id=\"c\" scope=\"private\">"
-        "<ruleref uri=\"#" + name + "\"/></rule></grammar>";
-    EXPECT_EQ(converted(QByteArray::fromStdString(grammar)), canonicalXml(QByteArray::fromStdString(expected), "expected"))
-        << name;
+// A rule name is an XML name, and three characters that do not show are XML
+// name characters: U+06DD and the Hangul fillers U+115F and U+1160. The
+// converter writes a rule's name into the URI of each reference to it
+// (uri="#name"), where such a character is refused in a URI the grammar
+// gives, and a reader would take the name for another; so a rule name
+// holding one is refused wherever the name stands, at its '$', and nothing
+// is written.
+TEST_F(ConverterTest, RuleNamesRefuseTheXmlNameCharactersThatDoNotShow) {
+  struct Place {
+    const char* name;
+    const char* before;  // the grammar up to the '$'
+    const char* after;
+    int line, column;
+  } places[] = {
+      {"definition", "#ABNF 1.0;\n", " = x;\n", 2, 1},
+      {"public_definition", "#ABNF 1.0;\npublic ", " = x;\n", 2, 8},
+      {"reference", "#ABNF 1.0;\n$a = x;\n$b = yes ", ";\n", 3, 10},
+      {"root", "#ABNF 1.0;\nroot ", ";\n$a = x;\n", 2, 6},
+  };
+  for (const char* hidden : {"\xdb\x9d", "\xe1\x85\x9f", "\xe1\x85\xa0"}) {
+    const QString code = QStringLiteral("U+%1").arg(QString::fromUtf8(hidden).toUcs4().front(), 4, 16, QLatin1Char('0')).toUpper();
+    // Inside a name, at its end, and as the whole name (the fillers are
+    // letters, so they may start one).
+    for (const std::string& name : {std::string("a") + hidden + "b", std::string("a") + hidden, std::string(hidden)}) {
+      if (name == hidden && std::string(hidden) == "\xdb\x9d") continue;  // no letter: refused as a start
+      for (const Place& place : places) {
+        const std::string what = code.toStdString() + " in $" + name + ", " + place.name;
+        const std::string shown = QString::fromStdString(name).replace(QString::fromUtf8(hidden), "<" + code + ">").toStdString();
+        const std::string expected = "exit 1: ABNFTemp.abnf: line " + std::to_string(place.line) + ", column " +
+                                     std::to_string(place.column) + ": the rule name $" + shown + " holds " +
+                                     code.toStdString() + ", a character that does not show";
+        const std::string result = converted(QByteArray(place.before) + "$" + QByteArray::fromStdString(name) + place.after);
+        EXPECT_EQ(result.rfind(expected, 0), 0u) << what << ": " << result;
+        EXPECT_FALSE(QFile::exists(path("ABNFOutput.grxml"))) << what;
+      }
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 namespace abnf2xml {
 namespace {
@@ -103,12 +104,36 @@ int convertFile(const std::string& inputPath, const std::string& outputPath) {
   }
   const std::string errorPath = errorFilePath(outputPath);
   const std::string inputName = fs::path(inputPath).filename().string();
+  // An earlier run's output or report beside this run's result would be
+  // read as this run's. It goes before this run writes its own file, so a
+  // file that cannot be written (a full disk, the file-size limit) leaves
+  // no older one in its place; one that can neither go nor be replaced (a
+  // sticky folder and a file of another user, a folder no one may write
+  // in) is named on standard error.
+  auto earlierStays = [](const std::string& path, const std::string& why) {
+    tellTheUser("the earlier run's " + path + " stays, as it could not be removed: " + why +
+                "; it is not this run's result");
+  };
+  auto removeEarlier = [&](const std::string& path) {
+    if (const std::string why = removeRegularFile(path); !why.empty()) earlierStays(path, why);
+  };
+  // The report: "" once written, else why not, with the earlier report
+  // that stays named after it.
+  auto writeReport = [&](const std::string& text, const std::function<void(const std::string&)>& tellWhyNot) {
+    const std::string stays = removeRegularFile(errorPath);
+    const std::string why = writeFileWhole(errorPath, text);
+    if (why.empty()) return true;
+    tellWhyNot(why);
+    if (!stays.empty()) earlierStays(errorPath, stays);
+    return false;
+  };
   auto fileFault = [&](const std::string& message) {
     const std::string line = readableInReport(inputName + ": " + message);
     tellTheUser(line);
-    removeRegularFile(outputPath);
-    if (const std::string why = writeFileWhole(errorPath, line + "\n"); !why.empty())
+    removeEarlier(outputPath);
+    writeReport(line + "\n", [&](const std::string& why) {
       tellTheUser("cannot write the error report " + errorPath + ": " + why);
+    });
     return kFileError;
   };
 
@@ -118,19 +143,19 @@ int convertFile(const std::string& inputPath, const std::string& outputPath) {
   const Conversion conversion = convertAbnf(bytes);
   std::string().swap(bytes);
   if (!conversion.ok) {
-    removeRegularFile(outputPath);
+    removeEarlier(outputPath);
     const std::string report = errorLine(inputName, conversion.at, conversion.message);
-    if (const std::string why = writeFileWhole(errorPath, report); !why.empty()) {
+    const bool written = writeReport(report, [&](const std::string& why) {
       // The grammar's fault is told all the same, where the user sees it.
       tellTheUser(report.substr(0, report.size() - 1));
       tellTheUser("cannot write the error report " + errorPath + ": " + why);
-      return kFileError;
-    }
-    return kGrammarError;
+    });
+    return written ? kGrammarError : kFileError;
   }
+  const std::string reportStays = removeRegularFile(errorPath);
   if (const std::string why = writeFileWhole(outputPath, conversion.xml); !why.empty())
     return fileFault("cannot write " + fs::path(outputPath).filename().string() + ": " + why);
-  removeRegularFile(errorPath);
+  if (!reportStays.empty()) earlierStays(errorPath, reportStays);
   return kConverted;
 }
 

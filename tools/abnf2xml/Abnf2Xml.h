@@ -1,7 +1,9 @@
 #pragma once
 // The converter as a whole: an ABNF grammar file in, either its XML form or
-// an error report out. Exactly one of the two files exists after a run, so
-// a caller never reads an old result as a new one.
+// an error report out. After a run, the output or the report beside it is
+// this run's and the other is gone, or the run names on standard error the
+// earlier file it could not remove, so a caller never reads an old result
+// as a new one unwarned.
 #include "AbnfGrammar.h"
 #include "SrgsXmlWriter.h"
 
@@ -52,11 +54,13 @@ std::string pathFault(const std::string& inputPath, const std::string& outputPat
 // Refuses paths that pathFault finds fault with: a message on standard
 // error, exit kFileError, no file touched. Otherwise reads the input (only
 // a regular file: a FIFO or a device is refused as a fault of the files,
-// never waited on), writes the output (whole, through a temporary file
-// beside it) and removes an old error report; or, on a fault, removes an
-// old output and writes the error report, a fault of the files told on
-// standard error too, and the grammar's own fault as well when its report
-// cannot be written. Returns the exit status.
+// never waited on), removes an old error report and writes the output
+// (whole, through a temporary file beside it); or, on a fault, removes an
+// old output and an old report and writes the error report, a fault of the
+// files told on standard error too, and the grammar's own fault as well
+// when its report cannot be written. An old file that cannot be removed
+// (and is not replaced) is named on standard error. Returns the exit
+// status.
 int convertFile(const std::string& inputPath, const std::string& outputPath);
 
 }  // namespace abnf2xml

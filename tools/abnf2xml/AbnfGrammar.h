@@ -4,6 +4,8 @@
 // order, each rule an expansion tree. Numbers (weights, repeat counts and
 // probabilities) keep the spelling they had in the source, which the XML
 // form accepts as it stands.
+#include "LargeBlocks.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +45,7 @@ struct Expansion {
   bool quoted = false;
   Position at;
   std::string text;
-  std::vector<Expansion> children;
+  std::vector<Expansion, LargeBlocks<Expansion>> children;
 
   // The attachments, "" for each one not given.
   const std::string& mediaType() const { return extras_ ? extras_->mediaType : none(); }

@@ -382,11 +382,13 @@ private:
     if (!isNameStart(in_.peek())) fail(in_.position(), "expected a rule name after '$', found " + found());
     bool punctuation = false;
     char32_t notInXml = 0;
+    char32_t hidden = 0;
     const char32_t first = in_.peek();
     while (isNameChar(in_.peek())) {
       const char32_t c = in_.take();
       punctuation = punctuation || c == U'.' || c == U':' || c == U'-';
       if (!notInXml && !isXmlNameChar(c)) notInXml = c;
+      if (!hidden && doesNotShow(c)) hidden = c;
       name += utf8(c);
     }
     // Named by its code point, not shown: a combining mark there would be
@@ -398,6 +400,15 @@ private:
     if (notInXml)
       fail(at, "the rule name $" + name + " holds " + describeCharacter(notInXml) +
                    ", which the XML form cannot hold in a rule id");
+    // A few characters that do not show are XML name characters (U+06DD,
+    // the Hangul fillers U+115F and U+1160). The name is also written into
+    // the references to it (uri="#name"), where the same character is
+    // refused in a URI the grammar gives; and a reader would take it for
+    // another name. Refused alike wherever the name stands.
+    if (hidden)
+      fail(at, "the rule name $" + name + " holds " + describeCharacter(hidden) +
+                   ", a character that does not show, which neither a rule name nor the URI of a reference to "
+                   "it may hold");
     return name;
   }
 

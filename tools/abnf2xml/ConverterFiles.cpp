@@ -347,11 +347,14 @@ void removeTemporaryOnSignals() {
   }
 }
 
-void removeRegularFile(const std::string& path) {
+std::string removeRegularFile(const std::string& path) {
   const PlaceInFolder place(path);
+  if (!place.isOpen()) return errno == ENOENT ? std::string() : lastError();
   struct stat there {};
-  if (place.isOpen() && place.look(there) && S_ISREG(there.st_mode))
-    ::unlinkat(place.folder(), place.name().c_str(), 0);
+  if (!place.look(there)) return errno == ENOENT ? std::string() : lastError();
+  if (!S_ISREG(there.st_mode)) return {};
+  if (::unlinkat(place.folder(), place.name().c_str(), 0) != 0 && errno != ENOENT) return lastError();
+  return {};
 }
 
 }  // namespace abnf2xml

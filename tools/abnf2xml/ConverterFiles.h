@@ -46,6 +46,9 @@ std::string writeFileWhole(const std::string& path, const std::string& bytes);
 void removeTemporaryOnSignals();
 
 // Removes the path when it is a regular file; anything else stays.
-void removeRegularFile(const std::string& path);
+// Returns "" when no regular file is left there, else why the one there
+// could not be removed (a sticky folder and a file of another user, a
+// folder that may not be written).
+std::string removeRegularFile(const std::string& path);
 
 }  // namespace abnf2xml
