@@ -160,9 +160,17 @@ ScriptCompileOutcome CompileCurrentScript(CompileJob& job) {
                     [&](const QString& root) { job.host.ConstructNewTree(root); }});
     });
     outcome.bModelLoaded = true;
-    job.host.setNavigationTreeAvailable(true);
-    runStep(kWhere, [&] { AddMacroLinks(job.model.xmlDocScript, job.lang, job.PhraseLang); });
-    loadPhraseServer(job, outcome);
+    if (job.model.bHoldsConversation()) {
+      job.host.setNavigationTreeAvailable(true);
+      runStep(kWhere, [&] { AddMacroLinks(job.model.xmlDocScript, job.lang, job.PhraseLang); });
+      loadPhraseServer(job, outcome);
+    } else {
+      // One word instead of a missing root, a missing state and a missing
+      // phrase server, none of which the user could act on.
+      outcome.bNoConversation = true;
+      job.host.setNavigationTreeAvailable(false);
+      msgBox(kNoConversationText.arg(job.vars.strCurrentScriptPath));
+    }
   } else {
     job.host.setNavigationTreeAvailable(false);
   }
@@ -189,6 +197,8 @@ CompileVerdict compileVerdict(const ScriptCompileOutcome& outcome, int iErrorCou
     return {2, QStringLiteral("Script compile attempt did not complete in a timely fashion.")};
   if (outcome.bPhraseTimedOut)
     return {2, QStringLiteral("Phrase compile attempt did not complete in a timely fashion.")};
+  // Nothing was wrong with the run, but there is no conversation to call good.
+  if (outcome.bNoConversation) return {0, QStringLiteral("The script holds no conversation states")};
   if (bErrorGridVisible) return {0, QStringLiteral("There were problems with conversation script compile")};
   return {0, QStringLiteral("Conversation script compiled OK")};
 }

@@ -13,6 +13,10 @@ struct CompileJob;
 inline const QString kCompilingCaption = QStringLiteral("Compiling scripts...");
 inline const QString kNoPhraseServerFoundText =
     QStringLiteral("Error, could not find phrase server for this conversation script.");
+// A script that compiles to no state at all: comments only, plain text.
+inline const QString kNoConversationText =
+    QStringLiteral("%1 holds no conversation states. It is open as text; it has no state list, tree or "
+                   "phrase server.");
 inline const QString kNoScriptLoadedText = QStringLiteral("no script file loaded");
 inline const QString kNotCompilableText =
     QStringLiteral("The loaded file is not a .VXA, .VXX, .CS or .CSX file and can't be compiled.");
@@ -21,6 +25,7 @@ struct ScriptCompileOutcome {
   bool bTimedOut = false;        // the script compile never finished
   bool bErrorsCounted = false;   // the run ended at the error listing
   bool bModelLoaded = false;
+  bool bNoConversation = false;  // the script compiled to no state at all
   bool bPhraseServerOpened = false;
   bool bPhraseTimedOut = false;  // a phrase-server compile never finished
 };

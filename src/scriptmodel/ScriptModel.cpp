@@ -171,6 +171,9 @@ void ScriptModel::LoadTreeDataFromXML(const QString& strPath, StateListTargets t
     DrawingPaused paused{&gridList, &targets.related.gridInheritedStates(), &targets.related.gridIncludedFiles()};
     runStep(where, [&] {
       const pugi::xml_attribute rootState = xmlDocScript.child("Script").attribute("RootState");
+      // A compile without states is no conversation, whatever it says of a
+      // root (bHoldsConversation): only a conversation lacks one wrongly.
+      if (!rootState && xmlDocScript.states().size() == 0) return;
       if (!rootState) throw RuntimeError(errnum::kInvalidUseOfNull);
       root = QString::fromUtf8(rootState.value());
     });
@@ -191,7 +194,16 @@ void ScriptModel::LoadTreeDataFromXML(const QString& strPath, StateListTargets t
     });
     runStep(where, [&] { targets.related.finishListLayout(); });
   }
+  // Without a state there is nothing to start a tree from: the caller says
+  // once that the file holds no conversation.
+  if (!bHoldsConversation()) return;
   targets.ConstructNewTree(root);
+}
+
+bool ScriptModel::bHoldsConversation() const {
+  const pugi::xml_node script = xmlDocScript.child("Script");
+  if (!script) return false;
+  return !QString::fromUtf8(script.attribute("RootState").value()).isEmpty() || xmlDocScript.states().size() > 0;
 }
 
 void ScriptModel::LoadPhraseServerXMLData(const QString& strPath, bool bCommon) {

@@ -52,7 +52,13 @@ public:
   // document order, other-file states dark red and handed to the inherited
   // list, the root state blue and bold), then starts the tree. The state
   // list is cut back to its heading and both file lists emptied first.
+  // A compile that holds no conversation (bHoldsConversation) starts no tree.
   void LoadTreeDataFromXML(const QString& strPath, StateListTargets targets);
+
+  // Whether the compiled script is a conversation: it names a root state or
+  // holds a state. A file of comments or plain text compiles to neither, and
+  // has no tree or phrase server to look for.
+  bool bHoldsConversation() const;
 
   // Loads a compiled phrase server into xmlDocCommonPhrase (bCommon) or
   // xmlDocPhrase. The document is emptied first; a failure leaves it empty.

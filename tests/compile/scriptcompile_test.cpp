@@ -262,6 +262,50 @@ TEST_F(ScriptCompileTest, TheSelectedStateIsSelectedAgain) {
   EXPECT_EQ(gridList_.text(gridList_.row(), statelist::kState), "CheckCaller");
 }
 
+// A .vxa that is no conversation compiles to no state: the user is told so
+// once, no tree is started and no phrase server looked for. A file the
+// compiler finds fault with still lists its errors; a real conversation
+// without a root or state line is unchanged (the sample above).
+TEST_F(ScriptCompileTest, AFileThatIsNoConversationIsSaidOnce) {
+  struct Case {
+    const char* name;
+    QByteArray text;
+    bool noConversation;
+    bool errorsCounted;
+  } cases[] = {
+      {"Comments.vxa", "// only a comment\n; and another\n", true, false},
+      {"Plain.vxa", "hello there\nsecond line of text\n", false, true},
+      {"Blank.vxa", "\n\n   \n", true, false},
+      {"Unterminated.vxa", "Start = PlayPhrase\n{\n  Default: NULL\n", false, true},
+      {"Binary.vxa", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\x00\x01[\x80]\n\x01\x02", 22), false, true},
+      {"Section.vxa", "[Conversation]\n// nothing yet\n", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = sample_.tui(c.name);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.text);
+    file.close();
+    host_ = RecordingCompileHost();
+    runner_.calls.clear();
+    if (c.noConversation) seam_->answerMessage(Answer::OK, kNoConversationText.arg(path));
+    const ScriptCompileOutcome outcome = compile(path);
+    EXPECT_TRUE(seam_->allAnswersUsed());
+    EXPECT_EQ(outcome.bNoConversation, c.noConversation);
+    EXPECT_EQ(outcome.bErrorsCounted, c.errorsCounted);
+    EXPECT_EQ(iErrorCount_ > 0, c.errorsCounted);
+    EXPECT_EQ(host_.navigationTree, QList<bool>{false});
+    EXPECT_TRUE(host_.treeRoots.isEmpty());
+    EXPECT_TRUE(host_.phraseTabs.isEmpty());
+    EXPECT_EQ(runner_.calls.size(), 1) << "no phrase server is compiled";
+    EXPECT_EQ(gridList_.rows(), 1);
+    if (c.noConversation)
+      EXPECT_EQ(compileVerdict(outcome, iErrorCount_, false).text, "The script holds no conversation states");
+    seam_->clear();
+  }
+}
+
 TEST(CompilableScripts, Extensions) {
   for (const char* path : {"/t/a.vxa", "/t/a.VXX", "/t/b.cs", "/t/c.CSX"}) EXPECT_TRUE(bIsCompilableScript(path)) << path;
   for (const char* path : {"/t/a.txt", "/t/vxa", "/t/a.vxa.bak", ""}) EXPECT_FALSE(bIsCompilableScript(path)) << path;

@@ -164,6 +164,33 @@ TEST_F(ScriptModelTest, ScriptWithoutStatesStillStartsTheTree) {
   EXPECT_TRUE(seam_->messages().isEmpty());
 }
 
+// A file of comments compiles to a script with neither a root nor a state:
+// no tree is started from an empty name, and the caller is told there is no
+// conversation. A root or a single state is a conversation.
+TEST_F(ScriptModelTest, ScriptWithNeitherRootNorStatesStartsNoTree) {
+  struct Case {
+    const char* xml;
+    bool conversation;
+  } cases[] = {
+      {"<Script Name=\"/x/a.vxa\" RootState=\"\" PhraseServer=\"\"><States/><Macros/></Script>", false},
+      // Without a RootState at all, as a compile of no conversation may give.
+      {"<Script Name=\"/x/a.vxa\"><Macros/></Script>", false},
+      {"<Script RootState=\"Start\"><States/></Script>", true},
+      {"<Script RootState=\"S\"><States><State name=\"S\" type=\"X\" file=\"/x/a.vxa\" line=\"1\" gosub=\"\" "
+       "goto=\"\"/></States></Script>",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    treeRoots_.clear();
+    load(compiled(QString::fromUtf8(c.xml)), QStringLiteral("/x/a.vxa"));
+    EXPECT_EQ(model_.bHoldsConversation(), c.conversation);
+    EXPECT_EQ(treeRoots_.size(), c.conversation ? 1 : 0);
+    EXPECT_TRUE(seam_->messages().isEmpty()) << seam_->messages().join('\n').toStdString();
+    seam_->clear();
+  }
+}
+
 TEST_F(ScriptModelTest, InheritedPhrasesOfOtherFilesAreListed) {
   const QString phrase = dir_.filePath("srv/P_ENU.ps");
   const QString shared = dir_.filePath("srv/Shared.ps");
