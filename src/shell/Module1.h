@@ -16,6 +16,7 @@ inline const QString kToDoTemplate = QStringLiteral("ToDo_Clean.MDB");
 inline const QString kToDoTable = QStringLiteral("ToDoItems");
 inline const QString kFileHistoryDatabase = QStringLiteral("FileHistory.mdb");
 inline const QString kFileHistoryTemplate = QStringLiteral("FileHistory_Clean.mdb");
+inline const QString kFileHistoryTable = QStringLiteral("FileHistory");
 inline const QString kJetConnectPrefix =
     QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
 
@@ -42,6 +43,13 @@ bool myFinalExit(bool bEnd);
 // that a missing file went away during the run). False when it cannot be
 // used, which was told as well.
 bool prepareToDoDatabase(bool deletedWhileRunning = false);
+
+// Whether the file history can be used now. A history file deleted or
+// replaced while the program runs is first mended as at start (the user
+// told what was done) and the record set reopened on it; false when the
+// history is off, its record set is not open or its file cannot be used.
+// Throws when the mended file cannot be opened.
+bool fileHistoryReady();
 
 // Pure pieces of start-up, kept apart so they can be tested with tables.
 bool commandLineHasSwitch(const QString& commandLine, const QString& switchText);
