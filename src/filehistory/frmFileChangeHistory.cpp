@@ -126,8 +126,10 @@ frmFileChangeHistory::frmFileChangeHistory(ServerFiles* files) : files_(files ? 
 void frmFileChangeHistory::ReloadGrid() {
   runStep(where("ReloadGrid"), [&] {
     gridFileChanges_->setRows(1);
-    if (!fileHistoryReady()) return;
-    Database db(programVariables().strFileHistoryConnect, Database::OpenMode::ReadOnly);
+    mendFileHistoryIfChanged();
+    const QString connect = programVariables().strFileHistoryConnect;
+    if (connect.isEmpty()) return;
+    Database db(connect, Database::OpenMode::ReadOnly);
     const SqlRows rows = db.query(QStringLiteral("SELECT RemotePath, TimeChanged FROM FileHistory ORDER BY TimeChanged DESC"));
     gridFileChanges_->setRedraw(false);
     const int selected = gridFileChanges_->colIndex(QStringLiteral("Selected"));
@@ -235,8 +237,10 @@ void frmFileChangeHistory::mnuViewTargetFolder_Click() {
 }
 
 void frmFileChangeHistory::deleteHistory(const QString& sql, const QVariantList& params) {
-  if (!fileHistoryReady()) return;
-  Database db(programVariables().strFileHistoryConnect);
+  mendFileHistoryIfChanged();
+  const QString connect = programVariables().strFileHistoryConnect;
+  if (connect.isEmpty()) return;
+  Database db(connect);
   db.execute(sql, params);
   if (auto rs = programVariables().rsFileHistory; rs && rs->isOpen()) rs->requery();
   ReloadGrid();

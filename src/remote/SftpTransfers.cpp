@@ -123,8 +123,9 @@ bool SftpTransfers::myCopyFileLocalToRemote(const QString& strLocalPath, const Q
   recordUploadedStamp(strLocalPath, strRemotePath);
   if (programVariables().bFileHistoryEnabled) {
     if (const auto stampFailure = failureOfStep([&] {
-          if (fileHistoryReady() && programVariables().rsFileHistory)
-            stampFileHistory(*programVariables().rsFileHistory, strRemotePath, vxa::now());
+          mendFileHistoryIfChanged();
+          if (const auto history = programVariables().rsFileHistory)
+            stampFileHistory(*history, strRemotePath, vxa::now());
         }))
       service_.logOnly(kProcedure, *stampFailure);
   }

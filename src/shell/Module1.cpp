@@ -137,13 +137,15 @@ const LocalStore kFileHistoryStore{kFileHistoryDatabase, kFileHistoryTemplate, k
 
 // The file the history's record set was opened on, to tell when another
 // program deleted or replaced it under the running IDE.
+QString fileHistoryOpenedPath;
 FileIdentity fileHistoryOpened;
 
 void openFileHistory() {
   ProgramVariables& g = programVariables();
   g.rsFileHistory = std::make_shared<Recordset>();
   g.strFileHistoryConnect = kJetConnectPrefix + appPath(kFileHistoryDatabase);
-  fileHistoryOpened = fileIdentityOf(appPath(kFileHistoryDatabase));
+  fileHistoryOpenedPath = appPath(kFileHistoryDatabase);
+  fileHistoryOpened = fileIdentityOf(fileHistoryOpenedPath);
   g.rsFileHistory->open(g.strFileHistoryConnect, QStringLiteral("SELECT * FROM FileHistory"));
 }
 
@@ -151,21 +153,20 @@ void openFileHistory() {
 
 bool prepareToDoDatabase(bool deletedWhileRunning) { return prepareLocalStore(kToDoStore, deletedWhileRunning); }
 
-bool fileHistoryReady() {
+void mendFileHistoryIfChanged() {
   ProgramVariables& g = programVariables();
-  if (g.strFileHistoryConnect.isEmpty()) return false;
-  const QString path = appPath(kFileHistoryDatabase);
+  const QString path = databasePathFromConnect(g.strFileHistoryConnect);
+  if (path.isEmpty() || path != fileHistoryOpenedPath) return;
   const FileChange change = fileChangeSince(fileHistoryOpened, path);
-  if (change == FileChange::None) return g.rsFileHistory && g.rsFileHistory->isOpen();
+  if (change == FileChange::None) return;
   // The record set would still write to the file that went away: it follows
   // the name, mended as at start. A file that cannot be used is told once.
   if (g.rsFileHistory) g.rsFileHistory->close();
   if (!prepareLocalStore(kFileHistoryStore, change == FileChange::Deleted)) {
     fileHistoryOpened = fileIdentityOf(path);
-    return false;
+    return;
   }
   openFileHistory();
-  return true;
 }
 
 QString programFolderUnwritableText(const QString& folder, const QString& reason) {

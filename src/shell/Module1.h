@@ -44,12 +44,12 @@ bool myFinalExit(bool bEnd);
 // used, which was told as well.
 bool prepareToDoDatabase(bool deletedWhileRunning = false);
 
-// Whether the file history can be used now. A history file deleted or
-// replaced while the program runs is first mended as at start (the user
-// told what was done) and the record set reopened on it; false when the
-// history is off, its record set is not open or its file cannot be used.
-// Throws when the mended file cannot be opened.
-bool fileHistoryReady();
+// Before the file history is used: a history file deleted or replaced
+// since start-up opened it is mended as at start (the user told what was
+// done) and the record set reopened on it. A file that cannot be used
+// leaves the record set closed, told once. Throws when the mended file
+// cannot be opened.
+void mendFileHistoryIfChanged();
 
 // Pure pieces of start-up, kept apart so they can be tested with tables.
 bool commandLineHasSwitch(const QString& commandLine, const QString& switchText);

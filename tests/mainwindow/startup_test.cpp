@@ -576,7 +576,8 @@ TEST_F(StartupTest, AFileHistoryDeletedOrReplacedWhileRunningIsMendedAndWrittenA
     for (const QString& old : QDir(programFolder()).entryList({"FileHistory*"})) QFile::remove(appPath(old));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VXA_BUILD_PROGRAM_DIR "/") + kFileHistoryTemplate, templatePath));
     start();
-    ASSERT_TRUE(fileHistoryReady());
+    mendFileHistoryIfChanged();
+    ASSERT_TRUE(programVariables().rsFileHistory->isOpen());
     stampFileHistory(*programVariables().rsFileHistory, "/before", QDateTime::currentDateTime());
 
     ASSERT_TRUE(QFile::remove(path));
@@ -600,12 +601,14 @@ TEST_F(StartupTest, AFileHistoryDeletedOrReplacedWhileRunningIsMendedAndWrittenA
         break;
     }
     if (c.change == TemplateGoneToo) {
-      EXPECT_FALSE(fileHistoryReady());
-      EXPECT_FALSE(fileHistoryReady()) << "said once";
+      mendFileHistoryIfChanged();
+      mendFileHistoryIfChanged();  // said once
       EXPECT_TRUE(seam->allAnswersUsed());
+      EXPECT_FALSE(programVariables().rsFileHistory->isOpen());
       continue;
     }
-    ASSERT_TRUE(fileHistoryReady());
+    mendFileHistoryIfChanged();
+    ASSERT_TRUE(programVariables().rsFileHistory->isOpen());
     EXPECT_TRUE(seam->allAnswersUsed());
     stampFileHistory(*programVariables().rsFileHistory, "/after", QDateTime::currentDateTime());
     const SqlRows rows = Database(path).query("SELECT RemotePath FROM FileHistory");
