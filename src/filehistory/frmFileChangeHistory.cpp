@@ -126,6 +126,7 @@ frmFileChangeHistory::frmFileChangeHistory(ServerFiles* files) : files_(files ? 
 void frmFileChangeHistory::ReloadGrid() {
   runStep(where("ReloadGrid"), [&] {
     gridFileChanges_->setRows(1);
+    mendFileHistoryIfChanged();
     const QString connect = programVariables().strFileHistoryConnect;
     if (connect.isEmpty()) return;
     Database db(connect, Database::OpenMode::ReadOnly);
@@ -236,6 +237,7 @@ void frmFileChangeHistory::mnuViewTargetFolder_Click() {
 }
 
 void frmFileChangeHistory::deleteHistory(const QString& sql, const QVariantList& params) {
+  mendFileHistoryIfChanged();
   const QString connect = programVariables().strFileHistoryConnect;
   if (connect.isEmpty()) return;
   Database db(connect);

@@ -102,6 +102,20 @@ StoreFileOutcome prepareStoreFile(const QString& path, const QString& templatePa
   return {Kind::DamagedSetAside, aside, why};
 }
 
+FileIdentity fileIdentityOf(const QString& path) {
+  struct stat st {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  return {true, st.st_dev, st.st_ino};
+}
+
+FileChange fileChangeSince(const FileIdentity& opened, const QString& path) {
+  const FileIdentity now = fileIdentityOf(path);
+  if (!opened.exists) return FileChange::None;
+  if (!now.exists) return FileChange::Deleted;
+  if (now.device != opened.device || now.inode != opened.inode) return FileChange::Replaced;
+  return FileChange::None;
+}
+
 QString storeFileOutcomeText(const StoreFileOutcome& outcome, const QString& what, const QString& path,
                              const QString& templatePath) {
   switch (outcome.kind) {

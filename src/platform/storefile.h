@@ -8,6 +8,8 @@
 // a regular file (a folder, a link, a device) is never replaced or moved.
 #include <QString>
 
+#include <sys/types.h>
+
 namespace vxa {
 
 struct StoreFileOutcome {
@@ -33,5 +35,17 @@ StoreFileOutcome prepareStoreFile(const QString& path, const QString& templatePa
 // set aside. what names the store ("to-do list"). "" for the two quiet ones.
 QString storeFileOutcomeText(const StoreFileOutcome& outcome, const QString& what, const QString& path,
                              const QString& templatePath);
+
+// Which file a path named when the program opened it.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+FileIdentity fileIdentityOf(const QString& path);
+
+enum class FileChange { None, Deleted, Replaced };
+// What became of the file opened as `opened` that path names.
+FileChange fileChangeSince(const FileIdentity& opened, const QString& path);
 
 }  // namespace vxa

@@ -18,6 +18,7 @@
 #include "platform/remotenames.h"
 #include "platform/sftpclient.h"
 #include "shell/DocumentTypes.h"
+#include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 
 #include <QDir>
@@ -121,11 +122,12 @@ bool SftpTransfers::myCopyFileLocalToRemote(const QString& strLocalPath, const Q
 
   recordUploadedStamp(strLocalPath, strRemotePath);
   if (programVariables().bFileHistoryEnabled) {
-    if (const auto history = programVariables().rsFileHistory) {
-      if (const auto stampFailure =
-              failureOfStep([&] { stampFileHistory(*history, strRemotePath, vxa::now()); }))
-        service_.logOnly(kProcedure, *stampFailure);
-    }
+    if (const auto stampFailure = failureOfStep([&] {
+          mendFileHistoryIfChanged();
+          if (const auto history = programVariables().rsFileHistory)
+            stampFileHistory(*history, strRemotePath, vxa::now());
+        }))
+      service_.logOnly(kProcedure, *stampFailure);
   }
   return true;
 }

@@ -89,33 +89,6 @@ QString instanceLockUnusableText(const QString& folder, const QString& reason) {
 
 namespace {
 
-// Copies a template onto a database file, replacing it. A missing or
-// unreadable template raises the runtime's file errors, so the step reports
-// them and start-up goes on; a database file that cannot be written is
-// returned as the reason start-up shows ("" when it was written).
-QString copyOver(const QString& from, const QString& to) {
-  if (!QFileInfo::exists(from)) throw RuntimeError(errnum::kFileNotFound);
-  QFile source(from);
-  if (!source.open(QIODevice::ReadOnly)) throw RuntimeError(errnum::kPathFileAccess);
-  const QByteArray bytes = source.readAll();
-  const QByteArray target = QFile::encodeName(to);
-  auto refused = [&](int error) {
-    return QStringLiteral("the file \"%1\" cannot be written (%2)").arg(to, systemReason(error));
-  };
-  if (::unlink(target.constData()) != 0 && errno != ENOENT) return refused(errno);
-  const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return refused(errno);
-  const bool written = writeAllBytes(fd, bytes);
-  const int writeError = errno;
-  if (::close(fd) != 0 || !written) {
-    const int error = written ? errno : writeError;
-    ::unlink(target.constData());
-    return refused(error);
-  }
-  QFile::setPermissions(to, source.permissions());
-  return {};
-}
-
 // Whether a file can be made at path: one is made and removed again. ""
 // when it could, else the reason start-up shows.
 QString cannotCreate(const QString& path) {
@@ -138,16 +111,62 @@ MainFormPort& mainForm() { return startupServices().mainForm(); }
 
 }  // namespace
 
-bool prepareToDoDatabase(bool deletedWhileRunning) {
-  const QString path = appPath(kToDoDatabase), templatePath = appPath(kToDoTemplate);
-  const StoreFileOutcome outcome = prepareStoreFile(path, templatePath, kToDoTable);
-  QString text = storeFileOutcomeText(outcome, QStringLiteral("to-do list"), path, templatePath);
+namespace {
+
+// A local database the program keeps beside itself, and how the user calls it.
+struct LocalStore {
+  QString file, templateFile, table, what;
+};
+
+// The one rule for both local databases: mended from the template when
+// missing, empty or damaged, and the user told what was done.
+bool prepareLocalStore(const LocalStore& store, bool deletedWhileRunning) {
+  const QString path = appPath(store.file), templatePath = appPath(store.templateFile);
+  const StoreFileOutcome outcome = prepareStoreFile(path, templatePath, store.table);
+  QString text = storeFileOutcomeText(outcome, store.what, path, templatePath);
   if (deletedWhileRunning && outcome.kind == StoreFileOutcome::Kind::MadeFromTemplate)
-    text = QStringLiteral("The to-do list file %1 was deleted while the program ran. A new, empty to-do list was "
-                          "made from %2.")
-               .arg(path, templatePath);
+    text = QStringLiteral("The %1 file %2 was deleted while the program ran. A new, empty %1 was made from %3.")
+               .arg(store.what, path, templatePath);
   if (!text.isEmpty()) msgBox(text);
   return outcome.kind != StoreFileOutcome::Kind::Unusable;
+}
+
+const LocalStore kToDoStore{kToDoDatabase, kToDoTemplate, kToDoTable, QStringLiteral("to-do list")};
+const LocalStore kFileHistoryStore{kFileHistoryDatabase, kFileHistoryTemplate, kFileHistoryTable,
+                                   QStringLiteral("file history")};
+
+// The file the history's record set was opened on, to tell when another
+// program deleted or replaced it under the running IDE.
+QString fileHistoryOpenedPath;
+FileIdentity fileHistoryOpened;
+
+void openFileHistory() {
+  ProgramVariables& g = programVariables();
+  g.rsFileHistory = std::make_shared<Recordset>();
+  g.strFileHistoryConnect = kJetConnectPrefix + appPath(kFileHistoryDatabase);
+  fileHistoryOpenedPath = appPath(kFileHistoryDatabase);
+  fileHistoryOpened = fileIdentityOf(fileHistoryOpenedPath);
+  g.rsFileHistory->open(g.strFileHistoryConnect, QStringLiteral("SELECT * FROM FileHistory"));
+}
+
+}  // namespace
+
+bool prepareToDoDatabase(bool deletedWhileRunning) { return prepareLocalStore(kToDoStore, deletedWhileRunning); }
+
+void mendFileHistoryIfChanged() {
+  ProgramVariables& g = programVariables();
+  const QString path = databasePathFromConnect(g.strFileHistoryConnect);
+  if (path.isEmpty() || path != fileHistoryOpenedPath) return;
+  const FileChange change = fileChangeSince(fileHistoryOpened, path);
+  if (change == FileChange::None) return;
+  // The record set would still write to the file that went away: it follows
+  // the name, mended as at start. A file that cannot be used is told once.
+  if (g.rsFileHistory) g.rsFileHistory->close();
+  if (!prepareLocalStore(kFileHistoryStore, change == FileChange::Deleted)) {
+    fileHistoryOpened = fileIdentityOf(path);
+    return;
+  }
+  openFileHistory();
 }
 
 QString programFolderUnwritableText(const QString& folder, const QString& reason) {
@@ -236,24 +255,23 @@ void Main(const QString& commandLine) {
     runStep(kMain, [&] { g.rsToDo->open(g.strToDoConnect, QStringLiteral("Select * from ToDoItems")); });
 
   // File history: off, with one message, when database and template are
-  // both missing. Setting the menu item creates the main window, hidden.
+  // both missing; otherwise mended like the to-do database. Setting the
+  // menu item creates the main window, hidden. A history that cannot be
+  // used was told, and stays off.
   runStep(kMain, [&] {
-    if (QFileInfo::exists(appPath(kFileHistoryDatabase))) return;
-    if (QFileInfo::exists(appPath(kFileHistoryTemplate))) {
-      refuseUnwritableProgramFolder(copyOver(appPath(kFileHistoryTemplate), appPath(kFileHistoryDatabase)));
-    } else {
+    const QString path = appPath(kFileHistoryDatabase);
+    const bool missing = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+    if (missing && !QFileInfo::exists(appPath(kFileHistoryTemplate))) {
       g.strFileHistoryConnect.clear();
       g.bFileHistoryEnabled = false;
       mainForm().setFileChangeHistoryEnabled(false);
       msgBox(kNoFileHistoryText);
+      return;
     }
-  });
-  runStep(kMain, [&] {
-    if (!QFileInfo::exists(appPath(kFileHistoryDatabase))) return;
-    g.rsFileHistory = std::make_shared<Recordset>();
-    g.strFileHistoryConnect = kJetConnectPrefix + appPath(kFileHistoryDatabase);
+    if (missing) refuseUnwritableProgramFolder(cannotCreate(path));
+    if (!prepareLocalStore(kFileHistoryStore, false)) return;
     // An unopenable database is reported and the menu item enabled all the same.
-    runStep(kMain, [&] { g.rsFileHistory->open(g.strFileHistoryConnect, QStringLiteral("SELECT * FROM FileHistory")); });
+    runStep(kMain, [&] { openFileHistory(); });
     g.bFileHistoryEnabled = true;
     mainForm().setFileChangeHistoryEnabled(true);
   });

@@ -16,6 +16,7 @@ inline const QString kToDoTemplate = QStringLiteral("ToDo_Clean.MDB");
 inline const QString kToDoTable = QStringLiteral("ToDoItems");
 inline const QString kFileHistoryDatabase = QStringLiteral("FileHistory.mdb");
 inline const QString kFileHistoryTemplate = QStringLiteral("FileHistory_Clean.mdb");
+inline const QString kFileHistoryTable = QStringLiteral("FileHistory");
 inline const QString kJetConnectPrefix =
     QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
 
@@ -42,6 +43,13 @@ bool myFinalExit(bool bEnd);
 // that a missing file went away during the run). False when it cannot be
 // used, which was told as well.
 bool prepareToDoDatabase(bool deletedWhileRunning = false);
+
+// Before the file history is used: a history file deleted or replaced
+// since start-up opened it is mended as at start (the user told what was
+// done) and the record set reopened on it. A file that cannot be used
+// leaves the record set closed, told once. Throws when the mended file
+// cannot be opened.
+void mendFileHistoryIfChanged();
 
 // Pure pieces of start-up, kept apart so they can be tested with tables.
 bool commandLineHasSwitch(const QString& commandLine, const QString& switchText);

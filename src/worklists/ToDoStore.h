@@ -4,26 +4,14 @@
 // by someone else, or the file itself deleted or replaced while the program
 // runs. These pieces tell those cases apart and make a batch change one
 // statement.
+#include "platform/storefile.h"
+
 #include <QList>
 #include <QString>
-
-#include <sys/types.h>
 
 namespace vxa {
 
 class RuntimeError;
-
-// Which file a path named when the list opened it.
-struct FileIdentity {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-};
-FileIdentity fileIdentityOf(const QString& path);
-
-enum class FileChange { None, Deleted, Replaced };
-// What became of the file opened as `opened` that path names.
-FileChange fileChangeSince(const FileIdentity& opened, const QString& path);
 
 // Whether the store still holds the item; true when that cannot be told
 // (the store cannot be read now).

@@ -5,6 +5,7 @@
 #include "mainwindow/QuindleApp.h"
 #include "platform/forms.h"
 #include "platform/recordset.h"
+#include "remote/FileHistoryStamp.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
@@ -12,6 +13,7 @@
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -484,52 +486,134 @@ TEST_F(StartupTest, MissingToDoTemplateIsReportedAndStartUpGoesOn) {
   EXPECT_FALSE(programVariables().rsToDo->isOpen());
 }
 
-// An empty to-do file holds nothing and is made afresh; a damaged one, or a
-// database without the table, is set aside under a new name and both names
-// are said. Either way the list opens at once, with no error at each start.
-TEST_F(StartupTest, AnEmptyOrDamagedToDoFileIsMadeAfreshAndTheOldOneKept) {
+// The local databases the program keeps beside itself, each with what its
+// messages call it and the record set start-up opens on it.
+struct LocalStoreCase {
+  QString file, templateFile, table, what;
+  std::function<std::shared_ptr<Recordset>()> recordset;
+};
+const LocalStoreCase kLocalStores[] = {
+    {kToDoDatabase, kToDoTemplate, kToDoTable, "to-do list", [] { return programVariables().rsToDo; }},
+    {kFileHistoryDatabase, kFileHistoryTemplate, kFileHistoryTable, "file history",
+     [] { return programVariables().rsFileHistory; }},
+};
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes one of the damages a local database may come with onto path.
+void damageFile(const QString& path, const QByteArray& bytes, bool otherTable) {
+  QFile::remove(path);
+  if (otherTable) {
+    Database(path, Database::OpenMode::CreateIfMissing).execute("CREATE TABLE Other (x)");
+    return;
+  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// An empty database file holds nothing and is made afresh; a damaged one,
+// or a database without the table, is set aside under a new name and both
+// names are said. Either way it opens at once, with no error at each start.
+TEST_F(StartupTest, AnEmptyOrDamagedLocalDatabaseIsMadeAfreshAndTheOldOneKept) {
   struct Case { const char* name; QByteArray bytes; bool setAside; } cases[] = {
       {"empty", "", false},
       {"not a database", QByteArray("this is no database, only text\n").repeated(200), true},
       {"a database without the table", QByteArray(), true},
   };
+  for (const LocalStoreCase& store : kLocalStores) {
+    const std::string path = appPath(store.file).toStdString(), what = store.what.toStdString();
+    const QString base = QFileInfo(store.file).completeBaseName();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(what + ": " + c.name);
+      resetProgramVariables();
+      for (const QString& old : QDir(programFolder()).entryList({store.file, base + " (damaged *"}))
+        QFile::remove(appPath(old));
+      damageFile(appPath(store.file), c.bytes, QByteArray(c.name).contains("without"));
+      const QByteArray before = fileBytes(appPath(store.file));
+      if (c.setAside)
+        seam->answerMessageThat(Answer::OK, testing::AllOf(testing::StartsWith("The " + what + " file " + path + " is damaged ("),
+                                                            testing::HasSubstr(". It was set aside as " + appPath(base + " (damaged ").toStdString()),
+                                                            testing::EndsWith(").mdb, and a new, empty " + what + " was made from " +
+                                                                              appPath(store.templateFile).toStdString() + ".")));
+      else
+        seam->answerMessage(Answer::OK, "The " + store.what + " file " + appPath(store.file) +
+                                            " was empty, so it was replaced by a new, empty " + store.what + " made from " +
+                                            appPath(store.templateFile) + ".");
+      start();
+      ASSERT_TRUE(store.recordset());
+      EXPECT_TRUE(store.recordset()->isOpen());
+      const QStringList aside = QDir(programFolder()).entryList({base + " (damaged *).mdb"});
+      ASSERT_EQ(aside.size(), c.setAside ? 1 : 0);
+      if (c.setAside) EXPECT_EQ(fileBytes(appPath(aside.first())), before);
+      // The next start finds the fresh file whole and says nothing.
+      resetProgramVariables();
+      start();
+      EXPECT_TRUE(store.recordset()->isOpen());
+    }
+  }
+  EXPECT_TRUE(programVariables().bFileHistoryEnabled);
+}
+
+// The history's record set is opened once, at start. A file deleted,
+// replaced or damaged under the running IDE is mended as at start, said, and
+// the next upload's stamp lands in the file the name now holds.
+TEST_F(StartupTest, AFileHistoryDeletedOrReplacedWhileRunningIsMendedAndWrittenAgain) {
+  enum Change { Deleted, ReplacedWhole, ReplacedDamaged, TemplateGoneToo };
+  struct Case { const char* name; Change change; } cases[] = {
+      {"deleted", Deleted},
+      {"replaced by a whole history", ReplacedWhole},
+      {"replaced by a damaged file", ReplacedDamaged},
+      {"deleted with its template", TemplateGoneToo},
+  };
+  const QString path = appPath(kFileHistoryDatabase), templatePath = appPath(kFileHistoryTemplate);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     resetProgramVariables();
-    for (const QString& old : QDir(programFolder()).entryList({"ToDo2*"})) QFile::remove(appPath(old));
-    if (QByteArray(c.name).contains("without")) {
-      Database(appPath(kToDoDatabase), Database::OpenMode::CreateIfMissing).execute("CREATE TABLE Other (x)");
-    } else {
-      QFile file(appPath(kToDoDatabase));
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      file.write(c.bytes);
-    }
-    const QByteArray before = [] {
-      QFile f(appPath(kToDoDatabase));
-      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-    if (c.setAside)
-      seam->answerMessageThat(Answer::OK, testing::AllOf(testing::StartsWith("The to-do list file " + appPath("ToDo2.mdb").toStdString() + " is damaged ("),
-                                                          testing::HasSubstr(". It was set aside as " + appPath("ToDo2 (damaged ").toStdString()),
-                                                          testing::EndsWith(").mdb, and a new, empty to-do list was made from " +
-                                                                            appPath("ToDo_Clean.MDB").toStdString() + ".")));
-    else
-      seam->answerMessage(Answer::OK, "The to-do list file " + appPath("ToDo2.mdb") +
-                                          " was empty, so it was replaced by a new, empty to-do list made from " +
-                                          appPath("ToDo_Clean.MDB") + ".");
+    for (const QString& old : QDir(programFolder()).entryList({"FileHistory*"})) QFile::remove(appPath(old));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VXA_BUILD_PROGRAM_DIR "/") + kFileHistoryTemplate, templatePath));
     start();
-    EXPECT_TRUE(programVariables().rsToDo->isOpen());
-    const QStringList aside = QDir(programFolder()).entryList({"ToDo2 (damaged *).mdb"});
-    ASSERT_EQ(aside.size(), c.setAside ? 1 : 0);
-    if (c.setAside) {
-      QFile kept(appPath(aside.first()));
-      ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-      EXPECT_EQ(kept.readAll(), before);
+    mendFileHistoryIfChanged();
+    ASSERT_TRUE(programVariables().rsFileHistory->isOpen());
+    stampFileHistory(*programVariables().rsFileHistory, "/before", QDateTime::currentDateTime());
+
+    ASSERT_TRUE(QFile::remove(path));
+    switch (c.change) {
+      case Deleted:
+        seam->answerMessage(Answer::OK, "The file history file " + path +
+                                            " was deleted while the program ran. A new, empty file history was made from " +
+                                            templatePath + ".");
+        break;
+      case ReplacedWhole:
+        ASSERT_TRUE(QFile::copy(templatePath, path));
+        break;
+      case ReplacedDamaged:
+        damageFile(path, QByteArray("not a database\n").repeated(100), false);
+        seam->answerMessageThat(Answer::OK, testing::StartsWith("The file history file " + path.toStdString() + " is damaged ("));
+        break;
+      case TemplateGoneToo:
+        ASSERT_TRUE(QFile::remove(templatePath));
+        seam->answerMessage(Answer::OK, "The file history file " + path + " cannot be used: its template " + templatePath +
+                                            " is missing. The file history is not available until this is mended.");
+        break;
     }
-    // The next start finds the fresh file whole and says nothing.
-    resetProgramVariables();
-    start();
-    EXPECT_TRUE(programVariables().rsToDo->isOpen());
+    if (c.change == TemplateGoneToo) {
+      mendFileHistoryIfChanged();
+      mendFileHistoryIfChanged();  // said once
+      EXPECT_TRUE(seam->allAnswersUsed());
+      EXPECT_FALSE(programVariables().rsFileHistory->isOpen());
+      continue;
+    }
+    mendFileHistoryIfChanged();
+    ASSERT_TRUE(programVariables().rsFileHistory->isOpen());
+    EXPECT_TRUE(seam->allAnswersUsed());
+    stampFileHistory(*programVariables().rsFileHistory, "/after", QDateTime::currentDateTime());
+    const SqlRows rows = Database(path).query("SELECT RemotePath FROM FileHistory");
+    ASSERT_EQ(rows.rows.size(), 1);
+    EXPECT_EQ(rows.rows.first().first().toString(), "/after");
   }
 }
 
