@@ -88,8 +88,9 @@ TEST_F(CreatePromptWhileSpeaking, CancelAndTheCloseBoxEndTheProgramAndTheDialogA
       {"Cancel", [this](frmCreateNewPrompt& d) { button(d, "cmdCancel")->click(); }},
       {"close box", [](frmCreateNewPrompt& d) { d.close(); }},
   };
-  for (const auto& [way, act] : ways) {
-    SCOPED_TRACE(way);
+  for (const auto& entry : ways) {
+    const auto& act = entry.second;
+    SCOPED_TRACE(entry.first);
     QFile::remove(pidFile());
     auto d = dialog(600000);
     d->show();
