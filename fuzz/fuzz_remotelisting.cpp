@@ -4,11 +4,13 @@
 // be refused, never land beside it.
 #include "fuzzsupport.h"
 
+#include "platform/remotenames.h"
 #include "platform/sftpclient.h"
 #include "remote/LocalMirror.h"
 #include "remote/RemoteListing.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cstring>
 
 using namespace vxa;
@@ -30,7 +32,9 @@ struct Reader {
   QString name() {
     const uint8_t* stop = static_cast<const uint8_t*>(std::memchr(at, 0, size_t(end - at)));
     if (!stop) stop = end;
-    QString text = QString::fromUtf8(reinterpret_cast<const char*>(at), qsizetype(stop - at));
+    // As the SFTP client hands names over: every byte kept, those that are
+    // not UTF-8 as escapes of their own.
+    QString text = remoteNameFromBytes(QByteArray(reinterpret_cast<const char*>(at), qsizetype(stop - at)));
     at = stop == end ? end : stop + 1;
     return text;
   }
@@ -64,7 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QList<RemoteListingRow> rows = remoteListingRows(folder, entries, foldersOnly, QLocale::c());
     VXA_FUZZ_CHECK(rows.size() <= entries.size());
     for (const RemoteListingRow& row : rows) {
-      VXA_FUZZ_CHECK(row.path == listingPath(folder, row.name));
+      // The path keeps the listed name's exact bytes; the row shows it.
+      const QString exact = row.path.mid(folder.size() + 1);
+      VXA_FUZZ_CHECK(row.path == listingPath(folder, exact));
+      VXA_FUZZ_CHECK(row.name == shownRemoteName(exact));
+      VXA_FUZZ_CHECK(remoteNameFromBytes(remoteNameBytes(exact)) == exact);
+      VXA_FUZZ_CHECK(std::any_of(entries.begin(), entries.end(), [&](const SftpEntry& e) { return e.name == exact; }));
       const QString mirror = mirrorPathFromServerPath(root, row.path);
       VXA_FUZZ_CHECK(mirror.isEmpty() || mirror == root || mirror.startsWith(root + QLatin1Char('/')));
       if (mirror.startsWith(root + QLatin1Char('/')))
