@@ -4,6 +4,7 @@
 // question before an open that closes the tabs all count it. Run in the IDE
 // against the test server; the colleague works through the server's disk.
 #include "apps/quindlefixture.h"
+#include "apps/serverchangetexts.h"
 #include "editor/Editing.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/ExtraTabs.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace vxa;
+using namespace vxa::test;
 
 namespace {
 
@@ -42,25 +44,9 @@ void putOnDisk(const QString& path, const QByteArray& bytes, QIODevice::OpenMode
   ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-const QDateTime kNow(QDate(2026, 12, 16), QTime(9, 30, 0));
-const QString kFetched = QStringLiteral("fetched at 2026-12-16 09:30:00");
 
-QString changedQuestion(const QString& path) {
-  return path + " has changed on the server since it was opened or last saved here (" + kFetched +
-         ").  Overwrite the server's version with the text in the editor?";
-}
 
-QString keptChangedText(const QString& path) {
-  return path + " has changed on the server since it was " + kFetched +
-         ".  The local copy holds text not yet saved there and is opened as it stands; saving it will ask before "
-         "the server's version is replaced.";
-}
 
-QString keptGoneText(const QString& path) {
-  return path + " is no longer on the server since it was " + kFetched +
-         ".  The local copy holds text not yet saved there and is opened as it stands; saving it will ask before "
-         "the file is made there again.";
-}
 
 const QString kDiscardForOpen =
     QStringLiteral("There are pending changes in one of the open files.  Discard changes and open new file?");
@@ -100,7 +86,7 @@ protected:
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkdir(path));
     seam->clear();
-    seam->answerMessage(Answer::Yes, changedQuestion(path));
+    seam->answerMessage(Answer::Yes, changedText(path));
     seam->answerMessage(Answer::OK, "That file name exists as a folder on the remote machine - cannot copy");
     seam->answerMessage(Answer::OK,
                         path + " could not be uploaded to the server.  The text is kept in the editor and in the "
@@ -203,7 +189,7 @@ TEST_F(KeptCopyTest, AKeptCopyReopenedAnyWayIsAChangedDocumentForEveryQuestion) 
 
       switch (then) {
         case Then::SaveAll:
-          seam->answerMessage(Answer::Yes, changedQuestion(path));
+          seam->answerMessage(Answer::Yes, changedText(path));
           EXPECT_TRUE(editing().saving().SaveAll(true));
           EXPECT_EQ(onDisk(path), QByteArray(kept).replace("\r\n", "\n"));
           EXPECT_EQ(tabs().caption(tab), name);
@@ -213,7 +199,7 @@ TEST_F(KeptCopyTest, AKeptCopyReopenedAnyWayIsAChangedDocumentForEveryQuestion) 
           EXPECT_FALSE(myFinalExit(false));
           EXPECT_EQ(onDisk(path), serverBefore + "// theirs\n");
           seam->answerMessage(Answer::Yes, "Save pending changes?");
-          seam->answerMessage(Answer::Yes, changedQuestion(path));
+          seam->answerMessage(Answer::Yes, changedText(path));
           EXPECT_TRUE(myFinalExit(false));
           EXPECT_EQ(onDisk(path), QByteArray(kept).replace("\r\n", "\n"));
           break;

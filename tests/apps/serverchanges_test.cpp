@@ -3,6 +3,7 @@
 // running IDE against the test server. The colleague's changes are made
 // through the server's own disk (the test runs in its namespace).
 #include "apps/quindlefixture.h"
+#include "apps/serverchangetexts.h"
 #include "editor/Editing.h"
 #include "editor/EditorTabStrip.h"
 #include "mainwindow/Form1.h"
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 
 using namespace vxa;
+using namespace vxa::test;
 
 namespace {
 
@@ -48,32 +50,10 @@ void putOnDisk(const QString& path, const QByteArray& bytes, QIODevice::OpenMode
   ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// The clock every test of this file runs with: the questions name the time.
-const QDateTime kNow(QDate(2026, 12, 16), QTime(9, 30, 0));
-const QString kFetched = QStringLiteral("fetched at 2026-12-16 09:30:00");
 
-QString changedText(const QString& path, const QString& since = kFetched) {
-  return path + " has changed on the server since it was opened or last saved here (" + since +
-         ").  Overwrite the server's version with the text in the editor?";
-}
 
-QString goneText(const QString& path, const QString& since = kFetched) {
-  return path + " is no longer on the server since it was opened or last saved here (" + since +
-         ").  Save the text in the editor there again?";
-}
 
-// Told when a reopened copy holds text the server has not got.
-QString keptChangedText(const QString& path) {
-  return path + " has changed on the server since it was " + kFetched +
-         ".  The local copy holds text not yet saved there and is opened as it stands; saving it will ask before "
-         "the server's version is replaced.";
-}
 
-QString keptGoneText(const QString& path) {
-  return path + " is no longer on the server since it was " + kFetched +
-         ".  The local copy holds text not yet saved there and is opened as it stands; saving it will ask before "
-         "the file is made there again.";
-}
 
 class ServerChangesTest : public test::OwnScriptAppTest {
 protected:
