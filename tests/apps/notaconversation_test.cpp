@@ -47,6 +47,8 @@ protected:
 // empty file is not compiled.
 TEST_F(NotAConversationTest, EachOpensAsTextAndIsToldAtMostOnce) {
   startAndOpen(test::kTui + "MainMenu.vxa");
+  // NULs inside: its length is the literal's, not up to the first NUL.
+  static const char binary[] = "\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\x00\x01[\x80]\n\x01\x02";
   struct Case {
     const char* name;
     QByteArray bytes;
@@ -57,7 +59,7 @@ TEST_F(NotAConversationTest, EachOpensAsTextAndIsToldAtMostOnce) {
       {"NcPlain.vxa", "hello there\nsecond line of text\n", false, true},
       {"NcEmpty.vxa", "", false, false},
       {"NcUnterminated.vxa", "Start = PlayPhrase\n{\n  Default: NULL\n", false, true},
-      {"NcBinary.vxa", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\x00\x01[\x80]\n\x01\x02", 22), false, true},
+      {"NcBinary.vxa", QByteArray(binary, sizeof binary - 1), false, true},
       {"NcBlankLines.vxa", "\n\n   \n\t\n  // x\n", true, false},
   };
   for (const Case& c : cases) {
