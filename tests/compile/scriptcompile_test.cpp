@@ -267,6 +267,8 @@ TEST_F(ScriptCompileTest, TheSelectedStateIsSelectedAgain) {
 // compiler finds fault with still lists its errors; a real conversation
 // without a root or state line is unchanged (the sample above).
 TEST_F(ScriptCompileTest, AFileThatIsNoConversationIsSaidOnce) {
+  // NULs inside: its length is the literal's, not up to the first NUL.
+  static const char binary[] = "\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\x00\x01[\x80]\n\x01\x02";
   struct Case {
     const char* name;
     QByteArray text;
@@ -277,7 +279,7 @@ TEST_F(ScriptCompileTest, AFileThatIsNoConversationIsSaidOnce) {
       {"Plain.vxa", "hello there\nsecond line of text\n", false, true},
       {"Blank.vxa", "\n\n   \n", true, false},
       {"Unterminated.vxa", "Start = PlayPhrase\n{\n  Default: NULL\n", false, true},
-      {"Binary.vxa", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\x00\x01[\x80]\n\x01\x02", 22), false, true},
+      {"Binary.vxa", QByteArray(binary, sizeof binary - 1), false, true},
       {"Section.vxa", "[Conversation]\n// nothing yet\n", true, false},
   };
   for (const Case& c : cases) {
