@@ -279,8 +279,10 @@ TEST_F(GrammarCompileAppTest, OneEscapeStopsTheCompileHoweverItWasStarted) {
     bool stoppedByTheKey = false;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-      // Once the converter runs.
-      if (!QFileInfo::exists(marks.filePath("pid"))) return;
+      // Once the converter runs and a window has the keyboard: on a busy
+      // machine the progress window's activation can come after the
+      // converter's start, with no window holding the keyboard meanwhile.
+      if (!QFileInfo::exists(marks.filePath("pid")) || !QGuiApplication::focusWindow()) return;
       ticker.stop();
       if (c.backInTheEditor) {
         form.activateWindow();

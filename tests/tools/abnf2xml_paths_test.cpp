@@ -437,9 +437,19 @@ TEST_P(SignalDuringTheWrite, LeavesNoTemporary) {
       ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     }
     caughtWriting = WIFSIGNALED(status);
-    if (caughtWriting) {
+    if (caughtWriting && QFile::exists(path("big.grxml"))) {
+      // On a busy machine the signal can land after the output was renamed
+      // into place and before the converter ended: that output must be
+      // whole, and the run is tried again.
       EXPECT_EQ(WTERMSIG(status), signal) << strsignal(signal);
-      EXPECT_FALSE(QFile::exists(path("big.grxml"))) << strsignal(signal);
+      QFile published(path("big.grxml"));
+      ASSERT_TRUE(published.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(published.readAll().endsWith("</grammar>\n")) << strsignal(signal);
+      published.close();
+      QFile::remove(path("big.grxml"));
+      caughtWriting = false;
+    } else if (caughtWriting) {
+      EXPECT_EQ(WTERMSIG(status), signal) << strsignal(signal);
     } else {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << strsignal(signal);
       QFile::remove(path("big.grxml"));
