@@ -315,6 +315,25 @@ TEST_F(ExplorerExactNames, ANameTypedForRenameMeansTheBytesItShows) {
   }
 }
 
+// A name typed for Create New or New Folder means its bytes too, beside a
+// twin that reads alike as text.
+TEST_F(ExplorerExactNames, ANameTypedForANewFileOrFolderMeansItsBytes) {
+  const QByteArray folderBytes = serverDir_.toUtf8() + '/';
+  writeRaw(folderBytes + "c\xef\xbf\xbd.vxa", "twin\n");
+  const QString created = inExplorer(serverDir_, [&](frmSFTPFileExplore& form) {
+    seam_->answerInput(QString("f\\xFE\\xFF"));
+    click(form, "cmdNewFolderRemote");
+    EXPECT_TRUE(names(form).contains("f\\xFE\\xFF"));
+    seam_->answerInput(QString("c\\xFF.vxa"));
+    click(form, "cmdCreateNewFile");
+  });
+  EXPECT_EQ(remoteNameBytes(created), folderBytes + "c\xff.vxa");
+  EXPECT_EQ(readRaw(folderBytes + "c\xff.vxa"), "");
+  EXPECT_EQ(readRaw(folderBytes + "c\xef\xbf\xbd.vxa"), "twin\n");
+  struct stat st {};
+  EXPECT_TRUE(::stat(folderBytes + "f\xfe\xff", &st) == 0 && S_ISDIR(st.st_mode));
+}
+
 // A byte and a real backslash, x, F, F read differently in the rows and in
 // the questions, and each command reaches its own file.
 TEST_F(ExplorerExactNames, AByteAndARealBackslashNeverReadAlike) {
