@@ -86,7 +86,8 @@ void uploadConverted(SftpClient& client, QFile& source, const QString& localPath
   if (source.error() != QFileDevice::NoError) throw unreadableDrop(target, localPath, source.errorString());
   QTemporaryFile copy;
   if (!copy.open() || copy.write(dosToUnix(text)) < 0 || !copy.flush())
-    throw RuntimeError(sftperror::kFailed, QStringLiteral("Cannot write a temporary copy of ") + shownRemoteName(localPath));
+    throw RuntimeError(sftperror::kFailed,
+                       QStringLiteral("Cannot write a temporary copy of ") + shownRemoteName(localPath));
   client.upload(copy.fileName(), target);
 }
 
@@ -243,7 +244,8 @@ std::optional<QString> refusalOfEntryName(const QString& folder, const QString& 
     return QStringLiteral("A name may not hold \"/\" nor be \".\" or \"..\": ") + shownRemoteName(name);
   if (remoteNameBytes(name).size() > kMaxNameBytes) return nameTooLongText(name);
   const QString path = joinedRemotePath(folder, name);
-  if (mirrorPathFromServerPath(defaultMirrorRoot(), path).isEmpty()) return kPathOutsideMirrorText + path;
+  if (mirrorPathFromServerPath(defaultMirrorRoot(), path).isEmpty())
+    return kPathOutsideMirrorText + shownRemoteName(path);
   return std::nullopt;
 }
 
@@ -438,15 +440,15 @@ DropOutcome uploadDroppedFiles(SftpService& sftp, const QStringList& localFiles,
       } catch (const RuntimeError& e) {
         unreadable = e;
       }
-      try {
-        if (unreadable) {
-        } else if (typeOfFileRequiresLineEndConversion(local)) {
-          uploadConverted(sftp.SftpClient(), source, local, target);
-        } else {
-          sftp.SftpClient().upload(source, target);
+      if (!unreadable) {
+        try {
+          if (typeOfFileRequiresLineEndConversion(local))
+            uploadConverted(sftp.SftpClient(), source, local, target);
+          else
+            sftp.SftpClient().upload(source, target);
+        } catch (const RuntimeError& e) {
+          failure = e;
         }
-      } catch (const RuntimeError& e) {
-        failure = e;
       }
     }
     // A local file that cannot be read says so as it is: the server is not

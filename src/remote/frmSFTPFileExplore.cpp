@@ -223,7 +223,8 @@ void frmSFTPFileExplore::Form_Activate() {
   runStep(here, [&] {
     const QString folder = explorerStartFolder(
         strStartRemoteFolder, recentFilePaths().value(0),
-        [&](const QString& path) { return sftp.bRemoteFolderExists(path); }, bookmarkedFolders(itemsOf(txtRemotePath_)));
+        [&](const QString& path) { return sftp.bRemoteFolderExists(path); },
+        bookmarkedFolders(itemsOf(txtRemotePath_)));
     showPathBoxFolder(folder);
   });
   runStep(here, [&] {
@@ -259,6 +260,7 @@ void frmSFTPFileExplore::ListRemoteFolder() {
     gridLinuxFiles_->setRows(gridLinuxFiles_->fixedRows());
     gridLinuxFiles_->setRedraw(false);
   });
+  listedEntries_.clear();
   runSilently([&] {
     if (txtRemotePath_->currentText().compare(kNotConnected, Qt::CaseInsensitive) == 0)
       txtRemotePath_->setEditText(QStringLiteral("/"));
@@ -292,8 +294,8 @@ void frmSFTPFileExplore::ListRemoteFolder() {
     }
     // Each entry as listed, a link as the link: what Delete and Rename
     // compare with before they act.
-    listedEntries_.clear();
-    for (const SftpEntry& entry : entries) listedEntries_.insert(listingPath(strCurrentRemoteFolder_, entry.name), entry);
+    for (const SftpEntry& entry : entries)
+      listedEntries_.insert(listingPath(strCurrentRemoteFolder_, entry.name), entry);
     rows = remoteListingRows(strCurrentRemoteFolder_,
                              withLinksToFilesResolved(client, strCurrentRemoteFolder_, entries), bFoldersOnly);
   });
@@ -455,7 +457,8 @@ void frmSFTPFileExplore::cmdCreateNewFile_Click() {
 }
 
 void frmSFTPFileExplore::cmdDeleteRemote_Click() {
-  if (deleteRemoteEntry(sftpService(), currentListingRow(*gridLinuxFiles_), listedEntryOfCurrentRow())) ListRemoteFolder();
+  if (deleteRemoteEntry(sftpService(), currentListingRow(*gridLinuxFiles_), listedEntryOfCurrentRow()))
+    ListRemoteFolder();
 }
 
 void frmSFTPFileExplore::cmdRenameRemote_Click() {
@@ -499,7 +502,9 @@ bool frmSFTPFileExplore::bTypeRequiresDosToUnix(const QString& strLocalPath) {
 // byte that is no text), and what is typed there means the bytes it shows.
 QString frmSFTPFileExplore::pathBoxFolder() const { return remoteNameFromShown(txtRemotePath_->currentText()); }
 
-void frmSFTPFileExplore::showPathBoxFolder(const QString& folder) { txtRemotePath_->setEditText(shownRemoteName(folder)); }
+void frmSFTPFileExplore::showPathBoxFolder(const QString& folder) {
+  txtRemotePath_->setEditText(shownRemoteName(folder));
+}
 
 std::optional<SftpEntry> frmSFTPFileExplore::listedEntryOfCurrentRow() const {
   const std::optional<ListingRowRef> row = currentListingRow(*gridLinuxFiles_);

@@ -16,6 +16,8 @@
 #include "platform/remotenames.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -339,17 +341,28 @@ TEST_F(ExplorerFileManager, ADropCopiesExactlyTheRegularFilesDroppedAndNamesEver
       {"to file.vxa", "", "after\n"},
   };
   inExplorer(serverDir_, [&](frmSFTPFileExplore& form) {
-    QStringList files, copied, notCopied;
+    // Dropped as the desktop drops files: a list of URLs, each byte of a
+    // name that is no text percent-encoded.
+    QByteArray uris;
+    QStringList copied, notCopied;
     for (const auto& d : drop) {
       const QByteArray path = d.dropped.startsWith('/') ? d.dropped : at + d.dropped;
-      files << localNameFromBytes(path);
+      uris += "file://" + path.toPercentEncoding("/") + "\r\n";
       const QString name = shownRemoteName(remoteNameFromBytes(path.mid(path.lastIndexOf('/') + 1)));
       (d.refusal.isEmpty() ? copied : notCopied) << name;
       if (!d.refusal.isEmpty()) seam_->answerMessage(Answer::OK, d.refusal);
     }
     seam_->answerMessage(Answer::OK, QString::number(copied.size()) + " files copied: " + copied.join(", ") +
                                          "\nNot copied: " + notCopied.join(", "));
-    form.gridLinuxFiles_OLEDragDrop(files);
+    QMimeData data;
+    data.setData("text/uri-list", uris);
+    QWidget* viewport = form.gridLinuxFiles()->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
   });
 
   const QByteArray there = serverDir_.toUtf8() + '/';
