@@ -44,6 +44,15 @@ QString escapeOf(unsigned byte) {
   return QStringLiteral("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
 }
 
+// The value of a hexadecimal digit, -1 for any other character.
+int hexValue(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  return -1;
+}
+
 }  // namespace
 
 QString remoteNameFromBytes(const QByteArray& bytes) {
@@ -86,10 +95,41 @@ QString shownRemoteName(const QString& name) {
       shown += escapeOf(c.unicode() - kEscapedByteBase);
     else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
       shown += escapeOf(c.unicode());
+    else if (c == u'\\')
+      shown += QStringLiteral("\\\\");
     else
       shown += c;
   }
   return shown;
+}
+
+QString remoteNameFromShown(const QString& shown) {
+  // Bytes are gathered whole, so escapes that together spell valid UTF-8
+  // come back as its characters, as a name the server sent would.
+  QByteArray bytes;
+  bytes.reserve(shown.size());
+  qsizetype from = 0;
+  const auto flush = [&](qsizetype to) { bytes += remoteNameBytes(shown.mid(from, to - from)); };
+  for (qsizetype i = 0; i < shown.size(); ++i) {
+    if (shown.at(i) != u'\\') continue;
+    if (i + 1 < shown.size() && shown.at(i + 1) == u'\\') {
+      flush(i);
+      bytes += '\\';
+      ++i;
+      from = i + 1;
+      continue;
+    }
+    // "\xHH": exactly two hexadecimal digits follow.
+    if (i + 3 >= shown.size() || shown.at(i + 1) != u'x') continue;
+    const int high = hexValue(shown.at(i + 2)), low = hexValue(shown.at(i + 3));
+    if (high < 0 || low < 0) continue;
+    flush(i);
+    bytes += char(high * 16 + low);
+    i += 3;
+    from = i + 1;
+  }
+  flush(shown.size());
+  return remoteNameFromBytes(bytes);
 }
 
 bool remoteNameShowsFaithfully(const QString& name) { return shownRemoteName(name) == name; }

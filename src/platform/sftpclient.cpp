@@ -516,13 +516,17 @@ SftpBatchResult SftpClient::fetchAndList(const QList<SftpFetch>& files, const QS
 }
 
 void SftpClient::upload(const QString& localPath, const QString& remotePath, const Progress& progress) {
-  Request request(*this);
-  const QString action = QStringLiteral("Cannot upload to");
   QFile local(localPath);
   if (!local.open(QIODevice::ReadOnly))
     throw RuntimeError(QFileInfo::exists(localPath) ? sftperror::kFailed : sftperror::kNotFound,
-                       QStringLiteral("%1 %2: the local file %3 cannot be read (%4)")
-                           .arg(action, remotePath, localPath, local.errorString()));
+                       QStringLiteral("Cannot upload to %1: the local file %2 cannot be read (%3)")
+                           .arg(remotePath, localPath, local.errorString()));
+  upload(local, remotePath, progress);
+}
+
+void SftpClient::upload(QFile& local, const QString& remotePath, const Progress& progress) {
+  Request request(*this);
+  const QString action = QStringLiteral("Cannot upload to");
   const UploadTarget target = uploadTarget(remotePath);
   const QString temporary = temporaryNameBeside(target.path, "upload");
   // Private until it is complete and carries the target's own mode.

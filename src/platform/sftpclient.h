@@ -182,6 +182,8 @@ public:
   // was and removes the new file; when the connection broke, the new file
   // is removed by the next reconnect.
   void upload(const QString& localPath, const QString& remotePath, const Progress& progress = {});
+  // The same from a local file the caller opened for reading (and checked).
+  void upload(QFile& local, const QString& remotePath, const Progress& progress = {});
   // Downloads several files, each as download() does, with the requests
   // of all of them on the way together: every open goes out at once, then
   // each file's size request and first reads, then the closes, so a few

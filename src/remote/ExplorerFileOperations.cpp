@@ -17,8 +17,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vxa {
 namespace {
@@ -29,11 +35,12 @@ ProcedureName where(const char* procedure) {
 
 bool confirmed(const QString& question) { return msgBox(question, Buttons::YesNo) == Answer::Yes; }
 
-// Asks for a name; nothing for Cancel and for an empty answer.
+// Asks for a name; nothing for Cancel and for an empty answer. The typed
+// text means the bytes it shows: "\xFF" is that byte, as in a listed name.
 std::optional<QString> askName(const QString& prompt, const QString& title) {
   std::optional<QString> name = interaction().input(prompt, title, QString());
   if (!name || name->isEmpty()) return std::nullopt;
-  return name;
+  return remoteNameFromShown(*name);
 }
 
 // The name checked for the folder, its refusal shown.
@@ -64,29 +71,102 @@ bool changed(SftpService& sftp, const char* procedure, ExplorerChange change, co
   }
 }
 
+// A dropped local file that cannot be read, in the words of an upload's
+// other failures.
+RuntimeError unreadableDrop(const QString& target, const QString& localPath, const QString& why,
+                            int number = sftperror::kFailed) {
+  return RuntimeError(number, QStringLiteral("Cannot upload to %1: the local file %2 cannot be read (%3)")
+                                  .arg(shownRemoteName(target), shownRemoteName(localPath), why));
+}
+
 // The bytes as they go to the server: a new private temporary file per
 // upload, with LF line ends. The dropped file itself is never changed.
-void uploadConverted(SftpClient& client, const QString& localPath, const QString& target) {
-  QFile source(localPath);
-  if (!source.open(QIODevice::ReadOnly))
-    throw RuntimeError(sftperror::kFailed, QStringLiteral("Cannot read ") + localPath);
+void uploadConverted(SftpClient& client, QFile& source, const QString& localPath, const QString& target) {
+  const QByteArray text = source.readAll();
+  if (source.error() != QFileDevice::NoError) throw unreadableDrop(target, localPath, source.errorString());
   QTemporaryFile copy;
-  if (!copy.open() || copy.write(dosToUnix(source.readAll())) < 0 || !copy.flush())
-    throw RuntimeError(sftperror::kFailed, QStringLiteral("Cannot write a temporary copy of ") + localPath);
+  if (!copy.open() || copy.write(dosToUnix(text)) < 0 || !copy.flush())
+    throw RuntimeError(sftperror::kFailed,
+                       QStringLiteral("Cannot write a temporary copy of ") + shownRemoteName(localPath));
   client.upload(copy.fileName(), target);
 }
 
-// Why a dropped local file is not sent at all, or nothing.
-std::optional<QString> refusalOfDroppedFile(const QString& localPath) {
-  const QFileInfo local(localPath);
-  if (local.isDir())
-    return QStringLiteral("\"%1\" is a folder: only files can be copied to the server.").arg(local.fileName());
-  return std::nullopt;
+// The name of a local file: its path's last part, its bytes kept.
+QString localFileName(const QString& localPath) { return localPath.mid(localPath.lastIndexOf(u'/') + 1); }
+
+// What a local file that is no regular file is, as a message names it.
+QString kindOfSpecialFile(mode_t mode) {
+  if (S_ISDIR(mode)) return QStringLiteral("a folder");
+  if (S_ISFIFO(mode)) return QStringLiteral("a named pipe");
+  if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
+  return QStringLiteral("no regular file");
 }
 
+// Why a dropped local file is not sent at all, or nothing. Only a regular
+// file, or a link to one, is read: a named pipe would hold the window until
+// someone writes into it, and a device or socket is no file to copy. A file
+// that cannot be looked at is left to the read, which says why.
+std::optional<QString> refusalOfDroppedFile(const QString& localPath) {
+  const QByteArray bytes = localNameBytes(localPath);
+  struct stat target {};
+  if (::stat(bytes.constData(), &target) != 0 || S_ISREG(target.st_mode)) return std::nullopt;
+  struct stat own {};
+  const bool link = ::lstat(bytes.constData(), &own) == 0 && S_ISLNK(own.st_mode);
+  const QString name = shownRemoteName(localFileName(localPath));
+  if (S_ISDIR(target.st_mode) && !link)
+    return QStringLiteral("\"%1\" is a folder: only files can be copied to the server.").arg(name);
+  return QStringLiteral("\"%1\" is %2%3: only regular files can be copied to the server.")
+      .arg(name, link ? QStringLiteral("a link to ") : QString(), kindOfSpecialFile(target.st_mode));
+}
+
+// Opens the exact dropped file (its name's bytes, which need not be text)
+// for reading; a file that turned into something else since it was looked
+// at is not read either.
+void openDroppedFile(const QString& localPath, const QString& target, QFile& file) {
+  const int fd = ::open(localNameBytes(localPath).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int why = errno;
+    throw unreadableDrop(target, localPath, QString::fromLocal8Bit(std::strerror(why)),
+                         why == ENOENT ? sftperror::kNotFound : sftperror::kFailed);
+  }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    throw unreadableDrop(target, localPath, QStringLiteral("it is no regular file"));
+  }
+  // Reads of a regular file never wait for a writer; the flag only kept
+  // the open from waiting.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    throw unreadableDrop(target, localPath, file.errorString());
+  }
+}
+
+// Why the entry at the path is not the one listed (another author put
+// another file in its place or changed it since), or nothing when it still
+// is. An entry that is gone is left to the command, whose failure says so;
+// without a listed entry to compare with, nothing is said.
+std::optional<QString> changeSinceListed(SftpClient& client, const QString& path,
+                                         const std::optional<SftpEntry>& listed, const QString& nothingDone) {
+  if (!listed) return std::nullopt;
+  std::optional<SftpEntry> now;
+  runSilently([&] { now = client.stat(path, false); });
+  if (!now || sameListedEntry(*listed, *now)) return std::nullopt;
+  return QStringLiteral("%1 is no longer the entry that was listed (another author may have replaced or changed "
+                        "it). %2  Hit refresh")
+      .arg(shownRemoteName(path), nothingDone);
+}
+
+const QString kNothingDeleted = QStringLiteral("Nothing was deleted.");
+const QString kNothingRenamed = QStringLiteral("Nothing was renamed.");
+
 // Delete of what the row names, as the server has it now (a link is never
-// followed: deleting one removes the link alone).
-bool deleteEntry(SftpService& sftp, const ListingRowRef& row, const QString& path) {
+// followed: deleting one removes the link alone), and only while it is the
+// entry listed.
+bool deleteEntry(SftpService& sftp, const ListingRowRef& row, const QString& path,
+                 const std::optional<SftpEntry>& listed) {
   SftpClient& client = sftp.SftpClient();
   const QString shown = shownRemoteName(path);
   const bool folderRow = isFolderRow(row);
@@ -105,6 +185,10 @@ bool deleteEntry(SftpService& sftp, const ListingRowRef& row, const QString& pat
                                             : QStringLiteral("The file it points to is kept.");
     if (!confirmed(QStringLiteral("%1 is a link. Are you sure you want to delete the link? %2").arg(shown, kept)))
       return false;
+    if (const std::optional<QString> change = changeSinceListed(client, path, listed, kNothingDeleted)) {
+      msgBox(*change);
+      return true;
+    }
     changed(sftp, "cmdDeleteRemote_Click", ExplorerChange::Delete, path, [&] { client.remove(path); });
     return true;
   }
@@ -116,6 +200,12 @@ bool deleteEntry(SftpService& sftp, const ListingRowRef& row, const QString& pat
     return true;
   }
   if (!confirmed(QStringLiteral("Are you sure you want to delete: ") + shown + u'?')) return false;
+  // The answer may come long after the question: the entry is looked at
+  // again, so a file put in its place meanwhile is never removed.
+  if (const std::optional<QString> change = changeSinceListed(client, path, listed, kNothingDeleted)) {
+    msgBox(*change);
+    return true;
+  }
   if (!folderRow) {
     // A refusal is reported; the next listing shows the file still there.
     changed(sftp, "cmdDeleteRemote_Click", ExplorerChange::Delete, path, [&] { client.remove(path); });
@@ -151,10 +241,11 @@ QString serverPathOfRow(const QString& pathCell) {
 std::optional<QString> refusalOfEntryName(const QString& folder, const QString& name) {
   if (containsControlCharacter(name)) return controlCharacterInNameText(name);
   if (name.contains(u'/') || name == u"." || name == u"..")
-    return QStringLiteral("A name may not hold \"/\" nor be \".\" or \"..\": ") + name;
+    return QStringLiteral("A name may not hold \"/\" nor be \".\" or \"..\": ") + shownRemoteName(name);
   if (remoteNameBytes(name).size() > kMaxNameBytes) return nameTooLongText(name);
   const QString path = joinedRemotePath(folder, name);
-  if (mirrorPathFromServerPath(defaultMirrorRoot(), path).isEmpty()) return kPathOutsideMirrorText + path;
+  if (mirrorPathFromServerPath(defaultMirrorRoot(), path).isEmpty())
+    return kPathOutsideMirrorText + shownRemoteName(path);
   return std::nullopt;
 }
 
@@ -217,13 +308,20 @@ std::optional<QString> createNewRemoteFile(SftpService& sftp, const QString& fol
   }
 }
 
-bool deleteRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row) {
-  if (!row) return false;
-  if (!explorerSessionReady(sftp)) return false;
-  return deleteEntry(sftp, *row, serverPathOfRow(row->path));
+bool sameListedEntry(const SftpEntry& listed, const SftpEntry& now) {
+  return listed.isFolder == now.isFolder && listed.isLink == now.isLink && listed.size == now.size &&
+         listed.modified == now.modified && listed.permissions == now.permissions;
 }
 
-bool renameRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row, const QString& currentFolder) {
+bool deleteRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row,
+                       const std::optional<SftpEntry>& listed) {
+  if (!row) return false;
+  if (!explorerSessionReady(sftp)) return false;
+  return deleteEntry(sftp, *row, serverPathOfRow(row->path), listed);
+}
+
+bool renameRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row, const QString& currentFolder,
+                       const std::optional<SftpEntry>& listed) {
   if (!row) return false;
   if (!explorerSessionReady(sftp)) return false;
   const QString oldPath = serverPathOfRow(row->path);
@@ -252,7 +350,12 @@ bool renameRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& ro
   }
   const QString question = folder ? QStringLiteral("Are you sure you want to rename the folder: ")
                                   : QStringLiteral("Are you sure you want to rename the file: ");
-  if (!confirmed(question + shownRemoteName(oldPath) + QStringLiteral(" to ") + *name + u'?')) return false;
+  if (!confirmed(question + shownRemoteName(oldPath) + QStringLiteral(" to ") + shownRemoteName(*name) + u'?'))
+    return false;
+  if (const std::optional<QString> change = changeSinceListed(sftp.SftpClient(), oldPath, listed, kNothingRenamed)) {
+    msgBox(*change);
+    return true;
+  }
   try {
     sftp.SftpClient().rename(oldPath, *newPath);
   } catch (const RuntimeError& e) {
@@ -291,11 +394,27 @@ void editRemoteFileLocally(SftpTransfers& transfers, const std::optional<Listing
   transfers.EditRemoteFile(serverPathOfRow(row->path));
 }
 
+QStringList droppedLocalFiles(const QList<QUrl>& urls) {
+  QStringList files;
+  for (const QUrl& url : urls) {
+    if (!url.isLocalFile()) continue;
+    // The text form replaces each byte that is no UTF-8 with U+FFFD, which
+    // would name another file (or none); the encoded form keeps the bytes.
+    if (!url.host().isEmpty()) {
+      files << url.toLocalFile();
+      continue;
+    }
+    files << localNameFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+  }
+  return files;
+}
+
 DropOutcome uploadDroppedFiles(SftpService& sftp, const QStringList& localFiles, const QString& folder) {
   DropOutcome outcome;
   for (qsizetype i = 0; i < localFiles.size(); ++i) {
     const QString& local = localFiles.at(i);
-    const QString name = QFileInfo(local).fileName();
+    // The server file takes the local name's exact bytes.
+    const QString name = localFileName(local);
     std::optional<QString> refusal = refusalOfDroppedFile(local);
     if (!refusal) refusal = refusalOfEntryName(folder, name);
     if (refusal) {
@@ -306,23 +425,38 @@ DropOutcome uploadDroppedFiles(SftpService& sftp, const QStringList& localFiles,
     const QString target = joinedRemotePath(folder, name);
     if (!sftp.SftpClient().reconnectIfDropped()) {
       msgBox(connectionDownText(sftp.SftpClient().canReconnect(), sftp.SftpClient().lastError()));
-      for (; i < localFiles.size(); ++i) outcome.notCopied << QFileInfo(localFiles.at(i)).fileName();
+      for (; i < localFiles.size(); ++i) outcome.notCopied << localFileName(localFiles.at(i));
       break;
     }
     if (sftp.bRemoteFileExists(target) &&
         !confirmed(QStringLiteral("Overwrite remote file: ") + shownRemoteName(target) + u'?'))
       continue;
-    std::optional<RuntimeError> failure;
+    std::optional<RuntimeError> unreadable, failure;
     {
       const Hourglass busy;
+      QFile source;
       try {
-        if (typeRequiresLineEndConversion(local))
-          uploadConverted(sftp.SftpClient(), local, target);
-        else
-          sftp.SftpClient().upload(local, target);
+        openDroppedFile(local, target, source);
       } catch (const RuntimeError& e) {
-        failure = e;
+        unreadable = e;
       }
+      if (!unreadable) {
+        try {
+          if (typeOfFileRequiresLineEndConversion(local))
+            uploadConverted(sftp.SftpClient(), source, local, target);
+          else
+            sftp.SftpClient().upload(source, target);
+        } catch (const RuntimeError& e) {
+          failure = e;
+        }
+      }
+    }
+    // A local file that cannot be read says so as it is: the server is not
+    // looked at for a reason.
+    if (unreadable) {
+      reportError(unreadable->number(), unreadable->description(), where("gridLinuxFiles_OLEDragDrop"));
+      outcome.notCopied << name;
+      continue;
     }
     if (failure) {
       reportChangeFailure(sftp, "gridLinuxFiles_OLEDragDrop", ExplorerChange::Upload, target, *failure);

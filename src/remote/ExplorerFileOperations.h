@@ -3,10 +3,13 @@
 // new folder, Edit Locally and the upload of dropped files. Each asks the
 // user through the interaction seam and works on the program's SFTP session;
 // the explorer window only gathers the row and folder and lists again.
+#include "platform/sftpclient.h"
 #include "remote/RemoteListingGrid.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <optional>
 
 namespace vxa {
@@ -50,15 +53,31 @@ std::optional<QString> createNewRemoteFile(SftpService& sftp, const QString& fol
 // Each returns true when the folder should be listed again. They act on
 // the Path cell of the row, which holds the name's exact bytes (see
 // platform/remotenames.h), never on the name as shown. A failure says why.
-bool deleteRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row);
-bool renameRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row, const QString& currentFolder);
+//
+// Delete and Rename act only on the entry listed: after the user answers,
+// the entry is looked at again and, when it is no longer the one listed
+// (sameListedEntry), the command says so and changes nothing. SFTP gives no
+// file's identity (no inode), so the listed attributes stand for it.
+bool deleteRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row,
+                       const std::optional<SftpEntry>& listed = std::nullopt);
+bool renameRemoteEntry(SftpService& sftp, const std::optional<ListingRowRef>& row, const QString& currentFolder,
+                       const std::optional<SftpEntry>& listed = std::nullopt);
+// Whether an entry as the server has it now (links not followed) is the
+// one listed: the same kind, size, time of change and mode bits.
+bool sameListedEntry(const SftpEntry& listed, const SftpEntry& now);
 bool makeRemoteFolder(SftpService& sftp, const QString& currentFolder);
 // Fetches a viewing copy of the row's file (EditRemoteFile) and shows it:
 // in the program's text view, or a wave in the player.
 void editRemoteFileLocally(SftpTransfers& transfers, const std::optional<ListingRowRef>& row);
+// The local files a drop names, each as a QString that keeps its name's
+// bytes (platform/remotenames.h), so a name that is no UTF-8 still names
+// that file and no other; entries that are no local files are left out.
+QStringList droppedLocalFiles(const QList<QUrl>& urls);
 // Uploads the files in order into the folder, each replacing its target in
-// one step. A file that is refused (a folder, a name that cannot be used)
-// or fails is named in a message and the rest go on; after the connection
+// one step, each under its local name's exact bytes. Only a regular file
+// (or a link to one) is read; a file that is refused (a folder, a named
+// pipe, a socket, a device, a link to one of these, a name that cannot be
+// used) or fails is named in a message and the rest go on; after the connection
 // is lost and cannot be opened again, the rest are not copied. The wait
 // pointer shows only while a file travels, never under a question.
 DropOutcome uploadDroppedFiles(SftpService& sftp, const QStringList& localFiles, const QString& folder);

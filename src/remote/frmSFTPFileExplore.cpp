@@ -20,6 +20,7 @@
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "platform/menuitems.h"
+#include "platform/remotenames.h"
 #include "platform/sftpclient.h"
 #include "shell/ProgramVariables.h"
 #include "shell/DocumentTypes.h"
@@ -97,6 +98,9 @@ frmSFTPFileExplore::frmSFTPFileExplore() {
   txtRemotePath_->setInsertPolicy(QComboBox::NoInsert);
   txtRemotePath_->setEditText(QStringLiteral("/"));
   setGeometryTwips(txtRemotePath_, {0, 360, 6375, 315});
+  // Enter goes to the folder typed: completing it to a bookmark that starts
+  // with it would list that bookmark instead. The list still offers them.
+  txtRemotePath_->setCompleter(nullptr);
   // Enter lists the typed path; the box's own Enter handling would also
   // pick a matching bookmark, and list the folder twice. Keys typed into the
   // box reach the box first, which hands them to its text field without
@@ -219,8 +223,9 @@ void frmSFTPFileExplore::Form_Activate() {
   runStep(here, [&] {
     const QString folder = explorerStartFolder(
         strStartRemoteFolder, recentFilePaths().value(0),
-        [&](const QString& path) { return sftp.bRemoteFolderExists(path); }, itemsOf(txtRemotePath_));
-    txtRemotePath_->setEditText(folder);
+        [&](const QString& path) { return sftp.bRemoteFolderExists(path); },
+        bookmarkedFolders(itemsOf(txtRemotePath_)));
+    showPathBoxFolder(folder);
   });
   runStep(here, [&] {
     setWindowTitle(kCaption + (bFoldersOnly ? QStringLiteral(" - select folder") : QStringLiteral(" - select file")));
@@ -246,6 +251,7 @@ void frmSFTPFileExplore::ListRemoteFolder() {
     if (dropped) return;
     txtRemotePath_->setEditText(kNotConnected);
     strCurrentRemoteFolder_.clear();
+    listedEntries_.clear();
     return;
   }
 
@@ -254,6 +260,7 @@ void frmSFTPFileExplore::ListRemoteFolder() {
     gridLinuxFiles_->setRows(gridLinuxFiles_->fixedRows());
     gridLinuxFiles_->setRedraw(false);
   });
+  listedEntries_.clear();
   runSilently([&] {
     if (txtRemotePath_->currentText().compare(kNotConnected, Qt::CaseInsensitive) == 0)
       txtRemotePath_->setEditText(QStringLiteral("/"));
@@ -264,7 +271,7 @@ void frmSFTPFileExplore::ListRemoteFolder() {
   // missing below rather than leaving the old folder in place.
   SftpListing listing;
   runSilently([&] {
-    const QString typed = txtRemotePath_->currentText();
+    const QString typed = pathBoxFolder();
     strCurrentRemoteFolder_ = typed;
     const auto failure = failureOfStep([&] { listing = sftp.SftpClient().listWithAbsolutePath(typed); });
     if (failure) listing = {{}, failure->number, failure->description, QString()};
@@ -281,19 +288,23 @@ void frmSFTPFileExplore::ListRemoteFolder() {
       if (folderCannotBeListed(listing.error) || !sftp.bRemoteFolderExists(strCurrentRemoteFolder_)) {
         Hourglass::notice(QStringLiteral("That folder could not be found"));
         strCurrentRemoteFolder_ = QStringLiteral("/");
-        txtRemotePath_->setEditText(strCurrentRemoteFolder_);
+        showPathBoxFolder(strCurrentRemoteFolder_);
       }
       entries = client.list(strCurrentRemoteFolder_);
     }
+    // Each entry as listed, a link as the link: what Delete and Rename
+    // compare with before they act.
+    for (const SftpEntry& entry : entries)
+      listedEntries_.insert(listingPath(strCurrentRemoteFolder_, entry.name), entry);
     rows = remoteListingRows(strCurrentRemoteFolder_,
                              withLinksToFilesResolved(client, strCurrentRemoteFolder_, entries), bFoldersOnly);
   });
   runSilently([&] { showRemoteListing(*gridLinuxFiles_, rows, explorerFileIcon(1), explorerFileIcon(2)); });
   runSilently([&] { gridLinuxFiles_->setRedraw(true); });
   runSilently([&] {
-    txtRemotePath_->setEditText(strCurrentRemoteFolder_);
+    showPathBoxFolder(strCurrentRemoteFolder_);
     txtRemotePath_->lineEdit()->end(false);
-    txtRemotePath_->setToolTip(strCurrentRemoteFolder_);
+    txtRemotePath_->setToolTip(shownRemoteName(strCurrentRemoteFolder_));
   });
   runSilently([&] {
     if (scriptName.isEmpty()) return;
@@ -312,7 +323,7 @@ void frmSFTPFileExplore::cmdSelect_Click() {
   std::optional<ListingRowRef> row;
   runStep(here, [&] { row = currentListingRow(*gridLinuxFiles_); });
   const ExplorerOutcome outcome =
-      explorerOutcome(ExplorerAction::Select, bFoldersOnly, row, txtRemotePath_->currentText());
+      explorerOutcome(ExplorerAction::Select, bFoldersOnly, row, pathBoxFolder());
   if (outcome.kind == ExplorerOutcome::Kind::Refuse)
     msgBox(outcome.message);
   else if (outcome.kind == ExplorerOutcome::Kind::Choose)
@@ -324,7 +335,7 @@ void frmSFTPFileExplore::gridLinuxFiles_DblClick() {
   std::optional<ListingRowRef> row;
   runStep(where(procedure), [&] { row = currentListingRow(*gridLinuxFiles_); });
   const ExplorerOutcome outcome =
-      explorerOutcome(ExplorerAction::DoubleClick, bFoldersOnly, row, txtRemotePath_->currentText());
+      explorerOutcome(ExplorerAction::DoubleClick, bFoldersOnly, row, pathBoxFolder());
   if (outcome.kind == ExplorerOutcome::Kind::Enter)
     enterFolder(procedure, outcome.path);
   else if (outcome.kind == ExplorerOutcome::Kind::Choose)
@@ -341,7 +352,7 @@ void frmSFTPFileExplore::enterFolder(const QString& procedure, const QString& pa
   const ProcedureName here = where(procedure);
   runStep(here, [&] {
     strCurrentRemoteFolder_ = path;
-    txtRemotePath_->setEditText(path);
+    showPathBoxFolder(path);
   });
   // The folder is opened once as a check; the listing then resolves the
   // path (a trailing "/.." becomes the parent) or falls back to the root.
@@ -379,9 +390,7 @@ bool frmSFTPFileExplore::eventFilter(QObject* watched, QEvent* event) {
       }
       case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        QStringList files;
-        for (const QUrl& url : drop->mimeData()->urls())
-          if (url.isLocalFile()) files << url.toLocalFile();
+        const QStringList files = droppedLocalFiles(drop->mimeData()->urls());
         drop->acceptProposedAction();
         gridLinuxFiles_OLEDragDrop(files);
         return true;
@@ -413,6 +422,7 @@ void frmSFTPFileExplore::Unload() {
   // path box: the connection settings store whatever it holds.
   runSilently([&] { gridLinuxFiles_->setRows(gridLinuxFiles_->fixedRows()); });
   strCurrentRemoteFolder_.clear();
+  listedEntries_.clear();
   setWindowTitle(kCaption);
 }
 
@@ -420,7 +430,12 @@ void frmSFTPFileExplore::Unload() {
 
 void frmSFTPFileExplore::cmdBookmarkRemote_Click() {
   const ProcedureName here = where(QStringLiteral("cmdBookmarkRemote_Click"));
-  runStep(here, [&] { setItems(txtRemotePath_, withBookmark(itemsOf(txtRemotePath_), txtRemotePath_->currentText())); });
+  // Only the folder listed is marked, never a path typed and not listed.
+  if (const std::optional<QString> refusal = refusalOfBookmark(strCurrentRemoteFolder_, pathBoxFolder())) {
+    msgBox(*refusal);
+    return;
+  }
+  runStep(here, [&] { setItems(txtRemotePath_, withBookmark(itemsOf(txtRemotePath_), strCurrentRemoteFolder_)); });
   runStep(here, [&] { sshConnProps().SaveSSHSettings(); });
 }
 
@@ -434,7 +449,7 @@ void frmSFTPFileExplore::cmdBookmarkClear_Click() {
 // --- File operations ---------------------------------------------------------------------------
 
 void frmSFTPFileExplore::cmdCreateNewFile_Click() {
-  const std::optional<QString> created = createNewRemoteFile(sftpService(), txtRemotePath_->currentText());
+  const std::optional<QString> created = createNewRemoteFile(sftpService(), pathBoxFolder());
   if (!created) return;
   // The new file is the explorer's result: the caller goes on to open it.
   strRemoteFile = *created;
@@ -442,11 +457,13 @@ void frmSFTPFileExplore::cmdCreateNewFile_Click() {
 }
 
 void frmSFTPFileExplore::cmdDeleteRemote_Click() {
-  if (deleteRemoteEntry(sftpService(), currentListingRow(*gridLinuxFiles_))) ListRemoteFolder();
+  if (deleteRemoteEntry(sftpService(), currentListingRow(*gridLinuxFiles_), listedEntryOfCurrentRow()))
+    ListRemoteFolder();
 }
 
 void frmSFTPFileExplore::cmdRenameRemote_Click() {
-  if (renameRemoteEntry(sftpService(), currentListingRow(*gridLinuxFiles_), strCurrentRemoteFolder_))
+  if (renameRemoteEntry(sftpService(), currentListingRow(*gridLinuxFiles_), strCurrentRemoteFolder_,
+                         listedEntryOfCurrentRow()))
     ListRemoteFolder();
 }
 
@@ -469,7 +486,7 @@ void frmSFTPFileExplore::gridLinuxFiles_OLEDragDrop(const QStringList& localFile
   QCoreApplication::processEvents();
   // The wait pointer shows while each file travels; the questions and
   // messages of the upload get the normal one.
-  const DropOutcome outcome = uploadDroppedFiles(sftpService(), localFiles, txtRemotePath_->currentText());
+  const DropOutcome outcome = uploadDroppedFiles(sftpService(), localFiles, pathBoxFolder());
   // A connection that is down has been reported already.
   if (sftpService().bSessionActive()) ListRemoteFolder();
   msgBox(copiedFilesSummary(outcome));
@@ -477,6 +494,24 @@ void frmSFTPFileExplore::gridLinuxFiles_OLEDragDrop(const QStringList& localFile
 
 bool frmSFTPFileExplore::bTypeRequiresDosToUnix(const QString& strLocalPath) {
   return typeRequiresLineEndConversion(strLocalPath);
+}
+
+// --- The path box ----------------------------------------------------------------------------------
+
+// The box shows a folder as its name is shown everywhere (an escape for each
+// byte that is no text), and what is typed there means the bytes it shows.
+QString frmSFTPFileExplore::pathBoxFolder() const { return remoteNameFromShown(txtRemotePath_->currentText()); }
+
+void frmSFTPFileExplore::showPathBoxFolder(const QString& folder) {
+  txtRemotePath_->setEditText(shownRemoteName(folder));
+}
+
+std::optional<SftpEntry> frmSFTPFileExplore::listedEntryOfCurrentRow() const {
+  const std::optional<ListingRowRef> row = currentListingRow(*gridLinuxFiles_);
+  if (!row) return std::nullopt;
+  const auto found = listedEntries_.constFind(row->path);
+  if (found == listedEntries_.cend()) return std::nullopt;
+  return *found;
 }
 
 // --- Layout ---------------------------------------------------------------------------------------

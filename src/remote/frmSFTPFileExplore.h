@@ -12,8 +12,12 @@
 // A choice hides the window; Cancel and the close box unload it (its list is
 // emptied and rebuilt at the next show). The three public variables keep
 // their values from one show to the next either way.
+#include "platform/sftpclient.h"
+
 #include <QDialog>
+#include <QHash>
 #include <QString>
+#include <optional>
 
 class QComboBox;
 class QAction;
@@ -34,7 +38,8 @@ public:
   QString strRemoteFile;
   QString strStartRemoteFolder;
 
-  // The path box: its text is the folder shown, its list the bookmarks.
+  // The path box: its text is the folder shown, its list the bookmarks, each
+  // in its shown form (platform/remotenames.h).
   QComboBox* txtRemotePath() const { return txtRemotePath_; }
   Grid* gridLinuxFiles() const { return gridLinuxFiles_; }
   // The absolute path of the folder listed last; "" after a listing that
@@ -83,8 +88,15 @@ private:
   void enterFolder(const QString& procedure, const QString& path);
   QPushButton* pictureButton(const char* name, double left, const QString& toolTip);
   QPushButton* button(const char* name, const QString& caption, double left, double width);
+  // The folder the path box names, and the box set to show a folder.
+  QString pathBoxFolder() const;
+  void showPathBoxFolder(const QString& folder);
+  // The current row's entry as the last listing gave it.
+  std::optional<SftpEntry> listedEntryOfCurrentRow() const;
 
   QString strCurrentRemoteFolder_;
+  // The last listing's entries by their Path cell.
+  QHash<QString, SftpEntry> listedEntries_;
   // Set when the user went from this window to another window of the
   // program; coming back then prepares the window again.
   bool leftForAnotherWindow_ = false;

@@ -27,7 +27,10 @@ QString fileTypeName(const QString& localPath) {
 }
 
 bool typeRequiresLineEndConversion(const QString& localPath) {
-  if (!QFileInfo(localPath).isFile()) return false;
+  return QFileInfo(localPath).isFile() && typeOfFileRequiresLineEndConversion(localPath);
+}
+
+bool typeOfFileRequiresLineEndConversion(const QString& localPath) {
   const QString list = u',' + strGetDefaultDocTypes() + u',';
   return list.contains(u',' + fileTypeName(localPath) + u',', Qt::CaseInsensitive);
 }

@@ -17,5 +17,8 @@ QString fileTypeName(const QString& localPath);
 // True when the file exists and its type name is one of the built-in list,
 // compared without regard to case.
 bool typeRequiresLineEndConversion(const QString& localPath);
+// The same for a file the caller has already found to be a regular file
+// (one it holds open, whose name the local file system may not take as text).
+bool typeOfFileRequiresLineEndConversion(const QString& localPath);
 
 }  // namespace vxa

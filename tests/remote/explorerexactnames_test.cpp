@@ -2,6 +2,7 @@
 // with a byte that is no UTF-8 is shown with an escape, and every command on
 // its row reaches that file, never a twin whose name reads alike as text.
 #include "explorer_fixture.h"
+#include "support/qtprinters.h"
 #include "recordingstarter.h"
 
 #include "platform/grid.h"
@@ -9,6 +10,14 @@
 #include "remote/frmSFTPFileExplore.h"
 #include "shell/frmTextView.h"
 
+#include "remote/ConnectionSettings.h"
+#include "remote/frmSSHConnProps.h"
+#include "shell/RegistryAPI.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 #include <fcntl.h>
@@ -40,6 +49,10 @@ QByteArray readRaw(const QByteArray& path) {
 bool existsRaw(const QByteArray& path) {
   struct stat st {};
   return ::lstat(path.constData(), &st) == 0;
+}
+
+QString storedSetting(const QString& name) {
+  return GetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, name, 1, QString()).toString();
 }
 
 const QByteArray kPicked = "bad\xff.vxa";              // 0xFF is no UTF-8
@@ -155,6 +168,188 @@ TEST_F(ExplorerExactNames, RowsShowEscapesForWhatCannotBeShown) {
   });
   EXPECT_FALSE(existsRaw(folderBytes + "line\nbreak.txt"));
   EXPECT_TRUE(existsRaw(folderBytes + "two\xfe\xfflow.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// Folders whose names read alike as text, side by side: the byte 0xFF, "?",
+// U+FFFD spelled out, a real backslash, x, F, F, two bad bytes and a
+// control character.
+const QByteArray kLookAlikeFolders[] = {"d\xff", "d?", "d\xef\xbf\xbd", "d\\xFF", "d\xfe\xff", "d\x01"};
+
+class ExplorerExactFolders : public ExplorerCommandTest {
+protected:
+  void SetUp() override {
+    ExplorerCommandTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const QByteArray& name : kLookAlikeFolders) {
+      const QByteArray folder = serverDir_.toUtf8() + '/' + name;
+      ASSERT_EQ(::mkdir(folder.constData(), 0755), 0) << name.toHex().toStdString();
+      writeRaw(folder + '/' + marker(name).toUtf8(), "x");
+    }
+  }
+  // The one file in each folder, named after the folder's bytes.
+  static QString marker(const QByteArray& folder) { return "in-" + QString::fromLatin1(folder.toHex()); }
+  QString folderPath(const QByteArray& name) const { return remoteNameFromBytes(serverDir_.toUtf8() + '/' + name); }
+  static QComboBox* pathBox(frmSFTPFileExplore& form) { return form.txtRemotePath(); }
+  static void pressEnter(frmSFTPFileExplore& form) {
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(pathBox(form)->lineEdit(), &enter);
+  }
+  // Typed key by key, as a user types, so that anything that completes or
+  // changes the text as it is typed takes part.
+  static void typeKeys(frmSFTPFileExplore& form, const QString& text) {
+    // The box has the focus, as it has while the user types.
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(pathBox(form), &focus);
+    pathBox(form)->setEditText(QString());
+    for (const QChar c : text) {
+      QKeyEvent key(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+      QApplication::sendEvent(pathBox(form)->lineEdit(), &key);
+    }
+  }
+};
+
+// Each place the path box and the bookmarks carry a folder, for every
+// folder of a group that reads alike: typed in its shown form, listed,
+// shown, bookmarked and opened again after a restart, it is that folder.
+TEST_F(ExplorerExactFolders, ThePathBoxAndBookmarksNameEachFolderByItsBytes) {
+  for (const QByteArray& name : kLookAlikeFolders) {
+    SCOPED_TRACE(name.toHex().toStdString());
+    const QString path = folderPath(name);
+    const QString shown = shownRemoteName(path);
+    inExplorer(serverDir_, [&](frmSFTPFileExplore& form) {
+      typeKeys(form, shown);
+      pressEnter(form);
+      EXPECT_EQ(remoteNameBytes(form.strCurrentRemoteFolder()), remoteNameBytes(path));
+      EXPECT_EQ(names(form), QStringList({"..", marker(name)}));
+      EXPECT_EQ(pathBox(form)->currentText(), shown);
+      click(form, "cmdBookmarkRemote");
+      EXPECT_EQ(pathBox(form)->itemText(pathBox(form)->count() - 1), shown);
+    });
+    // A restart: both windows are made again from the stored settings.
+    unloadSftpFileExplore();
+    unloadSshConnProps();
+    inExplorer(QString(), [&](frmSFTPFileExplore& form) {
+      EXPECT_EQ(pathBox(form)->currentText(), shown) << "the last bookmark is the start folder";
+      EXPECT_EQ(names(form), QStringList({"..", marker(name)}));
+      // Picked from the list, a bookmark lists its own folder too.
+      const int index = pathBox(form)->count() - 1;
+      pathBox(form)->setEditText("/");
+      pressEnter(form);
+      pathBox(form)->setCurrentIndex(index);
+      emit pathBox(form)->activated(index);
+      EXPECT_EQ(remoteNameBytes(form.strCurrentRemoteFolder()), remoteNameBytes(path));
+    });
+    EXPECT_EQ(seam_->messages(), QStringList{});
+  }
+}
+
+// Enter lists the folder typed, never a bookmark that starts with it; a
+// path typed and not listed is never bookmarked.
+TEST_F(ExplorerExactFolders, EnterListsTheFolderTypedAndOnlyTheListedFolderIsBookmarked) {
+  const QString sub = server("HC/sub");
+  ASSERT_TRUE(QDir().mkpath(sub + "/deeper"));
+  writeFile(sub + "/in-sub.txt", "x");
+  inExplorer(sub + "/deeper", [&](frmSFTPFileExplore& form) {
+    click(form, "cmdBookmarkRemote");
+    for (const QString& typed : {sub, server("HC")}) {
+      typeKeys(form, typed);
+      pressEnter(form);
+      EXPECT_EQ(form.strCurrentRemoteFolder(), typed);
+    }
+    EXPECT_TRUE(names(form).contains("sub"));
+    const QStringList marked = [&] {
+      QStringList items;
+      for (int i = 0; i < pathBox(form)->count(); ++i) items << pathBox(form)->itemText(i);
+      return items;
+    }();
+    typeKeys(form, "/nonexistent/zz");
+    seam_->answerMessage(Answer::OK, "Only the folder listed can be bookmarked: /nonexistent/zz is not listed. "
+                                     "Press Enter to list it, then bookmark it.");
+    click(form, "cmdBookmarkRemote");
+    EXPECT_EQ(pathBox(form)->count(), marked.size()) << "nothing was marked";
+  });
+  EXPECT_FALSE(storedSetting("Bookmarks").contains("nonexistent"));
+}
+
+// A name typed for Rename means the bytes its escapes name: a file renamed
+// to its own shown text keeps its bytes, and the user is told.
+TEST_F(ExplorerExactNames, ANameTypedForRenameMeansTheBytesItShows) {
+  const struct {
+    QByteArray from;
+    QString typed;
+    QByteArray to;  // "" when the rename is refused as a name in use
+  } cases[] = {
+      {"lone\xff", "lone\\xFF", ""},
+      {"lone\xff", "lone\\xff", ""},
+      {"ff\\xFF.vxa", "ff\\\\xFF.vxa", ""},
+      {"lone\xff", "new\\xFE.vxa", "new\xfe.vxa"},
+      {"ff\\xFF.vxa", "ff\\xFF.vxa", "ff\xff.vxa"},
+      {"twin\xef\xbf\xbd", "twin\\xFF", "twin\xff"},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    const QString folder = server(QString::number(++number));
+    QDir().mkpath(folder);
+    const QByteArray folderBytes = folder.toUtf8() + '/';
+    writeRaw(folderBytes + c.from, "kept\n");
+    const QString fromRow = shownRemoteName(remoteNameFromBytes(c.from));
+    inExplorer(folder, [&](frmSFTPFileExplore& form) {
+      selectRow(form, fromRow);
+      seam_->answerInput(c.typed);
+      if (c.to.isEmpty()) {
+        seam_->answerMessage(Answer::OK, "That file name already exists.  Select a different name");
+      } else {
+        seam_->answerMessage(Answer::Yes, "Are you sure you want to rename the file: " + shownRemoteName(folder) + '/' +
+                                              fromRow + " to " + shownRemoteName(remoteNameFromBytes(c.to)) + "?");
+      }
+      click(form, "cmdRenameRemote");
+    });
+    EXPECT_EQ(readRaw(folderBytes + (c.to.isEmpty() ? c.from : c.to)), "kept\n");
+    EXPECT_EQ(existsRaw(folderBytes + c.from), c.to.isEmpty());
+    seam_->clear();
+  }
+}
+
+// A name typed for Create New or New Folder means its bytes too, beside a
+// twin that reads alike as text.
+TEST_F(ExplorerExactNames, ANameTypedForANewFileOrFolderMeansItsBytes) {
+  const QByteArray folderBytes = serverDir_.toUtf8() + '/';
+  writeRaw(folderBytes + "c\xef\xbf\xbd.vxa", "twin\n");
+  const QString created = inExplorer(serverDir_, [&](frmSFTPFileExplore& form) {
+    seam_->answerInput(QString("f\\xFE\\xFF"));
+    click(form, "cmdNewFolderRemote");
+    EXPECT_TRUE(names(form).contains("f\\xFE\\xFF"));
+    seam_->answerInput(QString("c\\xFF.vxa"));
+    click(form, "cmdCreateNewFile");
+  });
+  EXPECT_EQ(remoteNameBytes(created), folderBytes + "c\xff.vxa");
+  EXPECT_EQ(readRaw(folderBytes + "c\xff.vxa"), "");
+  EXPECT_EQ(readRaw(folderBytes + "c\xef\xbf\xbd.vxa"), "twin\n");
+  struct stat st {};
+  EXPECT_TRUE(::stat(folderBytes + "f\xfe\xff", &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+// A byte and a real backslash, x, F, F read differently in the rows and in
+// the questions, and each command reaches its own file.
+TEST_F(ExplorerExactNames, AByteAndARealBackslashNeverReadAlike) {
+  const QByteArray folderBytes = serverDir_.toUtf8() + '/';
+  writeRaw(folderBytes + "ff\xff.vxa", "byte\n");
+  writeRaw(folderBytes + "ff\\xFF.vxa", "backslash\n");
+  inExplorer(serverDir_, [&](frmSFTPFileExplore& form) {
+    EXPECT_TRUE(names(form).contains("ff\\xFF.vxa"));
+    EXPECT_TRUE(names(form).contains("ff\\\\xFF.vxa"));
+    selectRow(form, "ff\\\\xFF.vxa");
+    seam_->answerMessage(Answer::Yes, "Are you sure you want to delete: " + serverDir_ + "/ff\\\\xFF.vxa?");
+    click(form, "cmdDeleteRemote");
+    EXPECT_EQ(names(form), QStringList({"..", "ff\\xFF.vxa"}));
+  });
+  EXPECT_EQ(readRaw(folderBytes + "ff\xff.vxa"), "byte\n");
+  EXPECT_FALSE(existsRaw(folderBytes + "ff\\xFF.vxa"));
 }
 
 }  // namespace

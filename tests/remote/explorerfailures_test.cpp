@@ -225,6 +225,62 @@ TEST_F(ExplorerFailures, ChangesOverTakenByAnotherAuthorSayWhatHappened) {
   EXPECT_EQ(readAll(server("target.vxa")), "the other author's\n");
 }
 
+// While Delete or Rename asks, another author renames the listed file away
+// and moves another file to its name: Yes then changes neither file. The
+// other file differs from the listed one in its size, or only in its time,
+// or only in its mode bits.
+TEST_F(ExplorerFailures, DeleteAndRenameActOnlyOnTheEntryTheQuestionNamed) {
+  enum class Differs { Size, TimeOnly, ModeOnly };
+  const bool deletes[] = {true, false};
+  const Differs differences[] = {Differs::Size, Differs::TimeOnly, Differs::ModeOnly};
+  auto seam = std::make_shared<SideEffectSeam>();
+  setInteraction(seam);
+  int number = 0;
+  for (const bool isDelete : deletes) {
+    for (const Differs differs : differences) {
+      SCOPED_TRACE(number);
+      const QString folder = server(QString::number(++number));
+      const QString picked = folder + "/b.vxa", other = folder + "/x.vxa";
+      writeFile(picked, "picked b\n");
+      writeFile(other, differs == Differs::Size ? "the other author's x\n" : "other x!\n");
+      const QDateTime time = QFileInfo(picked).lastModified();
+      QFile x(other);
+      ASSERT_TRUE(x.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(x.setFileTime(differs == Differs::TimeOnly ? time.addSecs(60) : time, QFileDevice::FileModificationTime));
+      x.close();
+      if (differs == Differs::ModeOnly) ASSERT_TRUE(x.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+      const QByteArray otherText = readAll(other);
+      inExplorer(
+          folder,
+          [&](frmSFTPFileExplore& form) {
+            selectRow(form, "b.vxa");
+            seam->when = "Are you sure";
+            seam->step = [&] {
+              ASSERT_TRUE(QFile::rename(picked, folder + "/b_other.vxa"));
+              ASSERT_TRUE(QFile::rename(other, picked));
+            };
+            if (isDelete) {
+              seam->answerMessage(Answer::Yes, "Are you sure you want to delete: " + picked + "?");
+            } else {
+              seam->answerInput(QString("renamed.vxa"));
+              seam->answerMessage(Answer::Yes,
+                                  "Are you sure you want to rename the file: " + picked + " to renamed.vxa?");
+            }
+            seam->answerMessage(Answer::OK, picked +
+                                                " is no longer the entry that was listed (another author may have "
+                                                "replaced or changed it). Nothing was " +
+                                                (isDelete ? "deleted" : "renamed") + ".  Hit refresh");
+            click(form, isDelete ? "cmdDeleteRemote" : "cmdRenameRemote");
+            EXPECT_EQ(names(form), QStringList({"..", "b.vxa", "b_other.vxa"})) << "listed again";
+          },
+          seam.get());
+      EXPECT_EQ(readAll(picked), otherText) << "the other author's file is untouched";
+      EXPECT_EQ(readAll(folder + "/b_other.vxa"), "picked b\n");
+      EXPECT_FALSE(QFile::exists(folder + "/renamed.vxa"));
+    }
+  }
+}
+
 // A link, to a folder, to a file or to nothing, is deleted as a link: its
 // target stays.
 TEST_F(ExplorerFailures, DeletingALinkRemovesTheLinkAndKeepsItsTarget) {

@@ -13,8 +13,19 @@
 #include "shell/DocumentTypes.h"
 #include "shell/frmTextView.h"
 
+#include "platform/remotenames.h"
+
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -265,6 +276,104 @@ TEST_F(ExplorerFileManager, ADropGoesOnPastAFailureAndNamesWhatWasNotCopied) {
   });
   EXPECT_TRUE(QFile::exists(server("first.bin")));
   EXPECT_EQ(readAll(server("last.bin")), "3");
+}
+
+// Files whose names are no text are laid out and read by their bytes.
+void writeRaw(const QByteArray& path, const QByteArray& bytes) {
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0) << path.toStdString();
+  ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+  ::close(fd);
+}
+
+QByteArray readRaw(const QByteArray& path) {
+  QFile file;
+  const int fd = ::open(path.constData(), O_RDONLY);
+  if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return "<missing>";
+  return file.readAll();
+}
+
+// Only a regular file, or a link to one, is read and copied: each other
+// kind is refused without being opened (a named pipe without a writer
+// would hold the window for good), and the closing count names it. A local
+// name that is no text is read and copied by its bytes, beside a twin that
+// reads alike and without one.
+TEST_F(ExplorerFileManager, ADropCopiesExactlyTheRegularFilesDroppedAndNamesEveryOtherKind) {
+  QTemporaryDir local;
+  const QByteArray at = local.path().toUtf8() + '/';
+  ASSERT_EQ(::mkfifo(at + "pipe.vxa", 0644), 0);
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray socketPath = at + "sock";
+  ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
+  std::copy(socketPath.cbegin(), socketPath.cend(), address.sun_path);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const auto closeSocket = qScopeGuard([&] { ::close(listener); });
+  ASSERT_EQ(::mkdir(at + "sub", 0755), 0);
+  writeRaw(at + "after.vxa", "after\r\n");
+  writeRaw(at + "lx\xff.vxa", "picked\r\n");
+  writeRaw(at + "lx\xef\xbf\xbd.vxa", "twin\r\n");  // reads alike as text
+  writeRaw(at + "ly\xfe.vxa", "ly\r\n");
+  writeRaw(at + "lz\xc0\xaf.vxa", "lz\r\n");
+  const struct {
+    const char* link;
+    QByteArray target;
+  } links[] = {{"to pipe", at + "pipe.vxa"}, {"to sock", socketPath}, {"to null", "/dev/null"},
+               {"to folder", at + "sub"},    {"to file.vxa", at + "after.vxa"}};
+  for (const auto& l : links) ASSERT_EQ(::symlink(l.target.constData(), at + l.link), 0) << l.link;
+
+  const struct {
+    QByteArray dropped;  // below the local folder, or absolute
+    QString refusal;     // "" for a file that is copied
+    QByteArray copied;   // what the server then holds
+  } drop[] = {
+      {"pipe.vxa", "\"pipe.vxa\" is a named pipe: only regular files can be copied to the server.", ""},
+      {"after.vxa", "", "after\n"},
+      {"sock", "\"sock\" is a socket: only regular files can be copied to the server.", ""},
+      {"/dev/null", "\"null\" is a device: only regular files can be copied to the server.", ""},
+      {"to pipe", "\"to pipe\" is a link to a named pipe: only regular files can be copied to the server.", ""},
+      {"to sock", "\"to sock\" is a link to a socket: only regular files can be copied to the server.", ""},
+      {"to null", "\"to null\" is a link to a device: only regular files can be copied to the server.", ""},
+      {"to folder", "\"to folder\" is a link to a folder: only regular files can be copied to the server.", ""},
+      {"sub", "\"sub\" is a folder: only files can be copied to the server.", ""},
+      {"lx\xff.vxa", "", "picked\n"},
+      {"ly\xfe.vxa", "", "ly\n"},
+      {"lz\xc0\xaf.vxa", "", "lz\n"},
+      {"to file.vxa", "", "after\n"},
+  };
+  inExplorer(serverDir_, [&](frmSFTPFileExplore& form) {
+    // Dropped as the desktop drops files: a list of URLs, each byte of a
+    // name that is no text percent-encoded.
+    QByteArray uris;
+    QStringList copied, notCopied;
+    for (const auto& d : drop) {
+      const QByteArray path = d.dropped.startsWith('/') ? d.dropped : at + d.dropped;
+      uris += "file://" + path.toPercentEncoding("/") + "\r\n";
+      const QString name = shownRemoteName(remoteNameFromBytes(path.mid(path.lastIndexOf('/') + 1)));
+      (d.refusal.isEmpty() ? copied : notCopied) << name;
+      if (!d.refusal.isEmpty()) seam_->answerMessage(Answer::OK, d.refusal);
+    }
+    seam_->answerMessage(Answer::OK, QString::number(copied.size()) + " files copied: " + copied.join(", ") +
+                                         "\nNot copied: " + notCopied.join(", "));
+    QMimeData data;
+    data.setData("text/uri-list", uris);
+    QWidget* viewport = form.gridLinuxFiles()->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+  });
+
+  const QByteArray there = serverDir_.toUtf8() + '/';
+  for (const auto& d : drop) {
+    const QByteArray name = d.dropped.mid(d.dropped.lastIndexOf('/') + 1);
+    EXPECT_EQ(readRaw(there + name), d.copied.isEmpty() ? QByteArray("<missing>") : d.copied) << name.toStdString();
+  }
+  EXPECT_EQ(readRaw(there + "lx\xef\xbf\xbd.vxa"), "<missing>") << "the local twin stays where it is";
+  EXPECT_EQ(readRaw(at + "lx\xff.vxa"), "picked\r\n") << "a dropped file is never changed";
 }
 
 }  // namespace

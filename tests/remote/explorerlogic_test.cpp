@@ -5,12 +5,19 @@
 #include "platform/sftpclient.h"
 #include "remote/ExplorerBookmarks.h"
 #include "remote/ExplorerChoice.h"
+#include "remote/ExplorerFileOperations.h"
 #include "remote/ExplorerLayout.h"
 #include "remote/ExplorerStartFolder.h"
 #include "remote/RemoteListing.h"
 #include "remote/RemoteListingGrid.h"
 #include "support/qtprinters.h"
 
+#include "platform/remotenames.h"
+
+#include <QMimeData>
+#include <QSet>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -187,6 +194,88 @@ TEST(ExplorerBookmarkList, MarksRepeatAndClearLeavesTheRoot) {
   EXPECT_EQ(list, QStringList{"/"});
   list = withBookmark(withBookmark(list, "/opt/a"), "/opt/a");
   EXPECT_EQ(list, QStringList({"/", "/opt/a", "/opt/a"}));
+}
+
+// A bookmark is held in its shown form, plain text that the settings store
+// keeps, and names its folder's every byte again.
+TEST(ExplorerBookmarkList, AFolderThatIsNoTextIsMarkedByItsBytes) {
+  const QByteArray folders[] = {"/opt/d\xff", "/opt/d?", "/opt/d\xef\xbf\xbd", "/opt/ff\\xFF", "/opt/x\xfe\xff,y",
+                                "/opt/ctl\x01"};
+  QStringList list = clearedBookmarks();
+  for (const QByteArray& bytes : folders) list = withBookmark(list, remoteNameFromBytes(bytes));
+  EXPECT_EQ(list.value(1), "/opt/d\\xFF");
+  EXPECT_EQ(list.value(4), "/opt/ff\\\\xFF");
+  EXPECT_EQ(QSet<QString>(list.cbegin(), list.cend()).size(), list.size()) << "no two read alike";
+  const QStringList back = bookmarkedFolders(list);
+  ASSERT_EQ(back.size(), 1 + qsizetype(std::size(folders)));
+  for (qsizetype i = 0; i < qsizetype(std::size(folders)); ++i)
+    EXPECT_EQ(remoteNameBytes(back.at(i + 1)), folders[i]) << list.at(i + 1).toStdString();
+}
+
+TEST(ExplorerBookmarkList, OnlyTheFolderListedIsMarked) {
+  const QString listed = remoteNameFromBytes("/opt/d\xff");
+  EXPECT_EQ(refusalOfBookmark(listed, listed), std::nullopt);
+  EXPECT_EQ(refusalOfBookmark("/opt/HC", "/opt/HC"), std::nullopt);
+  EXPECT_EQ(refusalOfBookmark("/opt/HC", "/nonexistent/zz"),
+            "Only the folder listed can be bookmarked: /nonexistent/zz is not listed. Press Enter to list it, then "
+            "bookmark it.");
+  // The twin that reads alike is another folder.
+  EXPECT_TRUE(refusalOfBookmark(listed, remoteNameFromBytes("/opt/d\xef\xbf\xbd")));
+  EXPECT_EQ(refusalOfBookmark("", "/opt"), "No folder is listed, so none was bookmarked.");
+}
+
+// A drop names its local files by their bytes, whatever their encoding.
+TEST(ExplorerDrop, DroppedUrlsKeepTheBytesOfTheirLocalNames) {
+  const struct {
+    const char* url;
+    QByteArray bytes;  // "" when it is no local file
+  } cases[] = {
+      {"file:///tmp/lx%FF.vxa", "/tmp/lx\xff.vxa"},
+      {"file:///tmp/lx%EF%BF%BD.vxa", "/tmp/lx\xef\xbf\xbd.vxa"},
+      {"file:///tmp/lz%C0%AF.vxa", "/tmp/lz\xc0\xaf.vxa"},
+      {"file:///tmp/caf%C3%A9%20x%25y.vxa", "/tmp/caf\xc3\xa9 x%y.vxa"},
+      {"file:///tmp/back%5Cslash", "/tmp/back\\slash"},
+      {"https://example.com/a.vxa", ""},
+  };
+  for (const auto& c : cases) {
+    const QStringList files = droppedLocalFiles({QUrl(QString::fromLatin1(c.url))});
+    if (c.bytes.isEmpty()) {
+      EXPECT_TRUE(files.isEmpty()) << c.url;
+      continue;
+    }
+    ASSERT_EQ(files.size(), 1) << c.url;
+    EXPECT_EQ(localNameBytes(files.first()), c.bytes) << c.url;
+  }
+  // As the desktop hands them over: one drop of several.
+  QMimeData data;
+  data.setData("text/uri-list", "file:///tmp/a%FF\r\nfile:///tmp/b\r\n");
+  const QStringList both = droppedLocalFiles(data.urls());
+  ASSERT_EQ(both.size(), 2);
+  EXPECT_EQ(localNameBytes(both.at(0)), "/tmp/a\xff");
+  EXPECT_EQ(both.at(1), "/tmp/b");
+}
+
+// An entry is the one listed while its kind, size, time and mode are; any
+// one of them changed makes it another.
+TEST(ExplorerListedEntry, EveryListedAttributeTellsAnotherEntry) {
+  const SftpEntry listed = entry("b.vxa", false, false, 12, 0100644);
+  EXPECT_TRUE(sameListedEntry(listed, listed));
+  SftpEntry renamedTo = listed;
+  renamedTo.name = "other";
+  EXPECT_TRUE(sameListedEntry(listed, renamedTo)) << "the name is the caller's";
+  const std::function<void(SftpEntry&)> changes[] = {
+      [](SftpEntry& e) { e.size = 13; },
+      [](SftpEntry& e) { e.modified = e.modified.addSecs(1); },
+      [](SftpEntry& e) { e.modified = QDateTime(); },
+      [](SftpEntry& e) { e.permissions = 0100600; },
+      [](SftpEntry& e) { e.isLink = true; },
+      [](SftpEntry& e) { e.isFolder = true; },
+  };
+  for (const auto& change : changes) {
+    SftpEntry now = listed;
+    change(now);
+    EXPECT_FALSE(sameListedEntry(listed, now));
+  }
 }
 
 TEST(ExplorerNavigation, MoveUpAppendsTheParentStepExceptAtTheRoot) {

@@ -27,12 +27,16 @@ TEST(RemoteNames, EveryNameRoundTripsByteForByteAndShowsFaithfullyOrWithEscapes)
       {"line\nbreak", "line\\x0Abreak", true},
       {"tab\tdel\x7f", "tab\\x09del\\x7F", true},
       {"\xff\xfe", "\\xFF\\xFE", false},
+      {"ff\\xFF.vxa", "ff\\\\xFF.vxa", true},                 // a real backslash, x, F, F
+      {"a\\b\\", "a\\\\b\\\\", true},
+      {"\\\xff", "\\\\\\xFF", false},
       {"", "", true},
   };
   for (const Case& c : cases) {
     const QString name = remoteNameFromBytes(c.bytes);
     EXPECT_EQ(remoteNameBytes(name), c.bytes) << c.bytes.toHex().toStdString();
     EXPECT_EQ(shownRemoteName(name), c.shown) << c.bytes.toHex().toStdString();
+    EXPECT_EQ(remoteNameBytes(remoteNameFromShown(c.shown)), c.bytes) << c.bytes.toHex().toStdString();
     EXPECT_EQ(name == QString::fromUtf8(c.bytes), c.plainText) << c.bytes.toHex().toStdString();
   }
 }
@@ -47,6 +51,31 @@ TEST(RemoteNames, TwinsThatReadAlikeAsTextStayApart) {
   EXPECT_TRUE(remoteNameShowsFaithfully(replacement));
 }
 
+// What a user types means the bytes its shown form stands for; a backslash
+// that starts no escape is taken as it stands.
+TEST(RemoteNames, TypedTextMeansTheBytesItsEscapesName) {
+  const struct {
+    QString typed;
+    QByteArray bytes;
+  } cases[] = {
+      {"lone\\xFF", "lone\xff"},
+      {"lone\\xff", "lone\xff"},
+      {"ff\\\\xFF.vxa", "ff\\xFF.vxa"},
+      {"caf\\xC3\\xA9", "caf\xc3\xa9"},  // escapes that spell UTF-8 are its text
+      {"a\\b", "a\\b"},
+      {"end\\", "end\\"},
+      {"cut\\xF", "cut\\xF"},
+      {"no\\xZZ", "no\\xZZ"},
+      {"\\x2F\\x0A", "/\n"},
+      {"\\\\\\xFF", "\\\xff"},
+      {"plain/path", "plain/path"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(remoteNameBytes(remoteNameFromShown(c.typed)), c.bytes) << c.typed.toStdString();
+  const QString twin = remoteNameFromBytes("t\xef\xbf\xbd");
+  EXPECT_EQ(remoteNameFromShown(shownRemoteName(twin)), twin);
+}
+
 TEST(RemoteNames, EverySingleByteAndEveryPairOfBytesRoundTrips) {
   for (int a = 1; a < 256; ++a) {
     const QByteArray one(1, char(a));
@@ -54,6 +83,8 @@ TEST(RemoteNames, EverySingleByteAndEveryPairOfBytesRoundTrips) {
     for (int b = 1; b < 256; ++b) {
       const QByteArray two = one + char(b);
       ASSERT_EQ(remoteNameBytes(remoteNameFromBytes(two)), two) << a << " " << b;
+      ASSERT_EQ(remoteNameBytes(remoteNameFromShown(shownRemoteName(remoteNameFromBytes(two)))), two)
+          << a << " " << b;
     }
   }
 }
