@@ -19,7 +19,7 @@ class ServerFiles;
 ProcedureName searchWindowProcedure(const QString& name, const QString& prefix = {});
 
 struct SearchHit {
-  QString path;  // the server path of the file
+  QString path;  // the server path of the file, its exact bytes kept (platform/remotenames.h)
   int line = 0;  // 0-based
   QString text;
   bool operator==(const SearchHit&) const = default;
