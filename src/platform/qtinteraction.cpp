@@ -299,6 +299,7 @@ public:
     return false;
   }
 };
+
 // The window a box or form is opened from: the modal one the user answers,
 // else the active one.
 QWidget* dialogOwner(const QWidget* box) {
