@@ -4,6 +4,7 @@
 #include "filehistory/frmFileArchiveOptions.h"
 #include "filehistory/frmFileChangeHistory.h"
 #include "filehistory/frmViewFileArchives.h"
+#include "platform/remotenames.h"
 #include "platform/codeeditor.h"
 #include "platform/interaction.h"
 #include "platform/errorstep.h"
@@ -97,7 +98,7 @@ void FileHistoryCommands::showLine(const QString& serverPath, int line) { host_.
 CodeEditor* FileHistoryCommands::mainFormPreview(const QString& serverPath) {
   CodeEditor* pane = host_.showMacroPane();
   host_.setStatusPanel(1, QStringLiteral("File search"));
-  host_.setStatusPanel(2, serverPath);
+  host_.setStatusPanel(2, shownRemoteName(serverPath));
   return pane;
 }
 

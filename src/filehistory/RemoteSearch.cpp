@@ -2,7 +2,9 @@
 
 #include "platform/errorstep.h"
 #include "platform/forms.h"
+#include "platform/codeeditortext.h"
 #include "platform/interaction.h"
+#include "platform/remotenames.h"
 #include "platform/sftpclient.h"
 #include "remote/ShellQuote.h"
 #include "remote/RemoteJob.h"
@@ -12,6 +14,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QTextStream>
 #include <QUuid>
 #include <algorithm>
@@ -96,6 +99,65 @@ QString quotedPattern(const QString& pattern) {
   return pieces.join(QStringLiteral("\"$tab\""));
 }
 
+// The characters that fold together with cp (cp's fold first), as the
+// open-tabs search compares.
+QList<char32_t> foldClass(char32_t cp) {
+  const char32_t folded = QChar::toCaseFolded(cp);
+  QList<char32_t> letters{folded};
+  for (const char32_t other : foldedFrom().value(folded))
+    if (!letters.contains(other)) letters << other;
+  return letters;
+}
+
+// The byte of a character in the editor's 8-bit reading (Windows-1252),
+// none when that code page has no such character.
+std::optional<char> codePageByte(char32_t cp) {
+  const EncodedText encoded = encodeText(QString::fromUcs4(&cp, 1), TextEncoding::CodePage1252);
+  if (encoded.refusedAt >= 0 || encoded.bytes.size() != 1) return std::nullopt;
+  return encoded.bytes.front();
+}
+
+// The text as the C locale's grep finds it in a file the editor reads as
+// Windows-1252: each character one byte, its cases in one bracket
+// expression. None when a character has no byte there (no such file can
+// show the text), or when the text is ASCII (the UTF-8 pattern finds it).
+std::optional<QByteArray> codePagePattern(const QString& text) {
+  if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) return std::nullopt;
+  QByteArray pattern;
+  for (const char32_t cp : text.toUcs4()) {
+    const QList<char32_t> letters = foldClass(cp);
+    if (letters.size() == 1 && cp < 0x80) {
+      pattern += literal(cp).toLatin1();
+      continue;
+    }
+    QByteArray bytes;
+    for (const char32_t letter : letters)
+      if (const std::optional<char> byte = codePageByte(letter); byte && !bytes.contains(*byte)) bytes += *byte;
+    if (bytes.isEmpty()) return std::nullopt;
+    // Only letters share a bracket here, so no byte in it is special.
+    pattern += bytes.size() == 1 && static_cast<unsigned char>(bytes.front()) >= 0x80 ? bytes : '[' + bytes + ']';
+  }
+  return pattern;
+}
+
+// A shell word whose value is the bytes, made by printf from a format of
+// printable ASCII only: nothing else may be typed into the terminal.
+QString printfWord(const QByteArray& bytes) {
+  QString format;
+  for (const char byte : bytes) {
+    const auto b = static_cast<unsigned char>(byte);
+    if (b == '%')
+      format += QStringLiteral("%%");
+    else if (b == '\\')
+      format += QStringLiteral("\\\\");
+    else if (b >= 0x20 && b < 0x7F)
+      format += QLatin1Char(char(b));
+    else
+      format += QLatin1Char('\\') + QString::number(b, 8).rightJustified(3, u'0');
+  }
+  return QStringLiteral("\"$(printf ") + shellQuote(format) + QStringLiteral(")\"");
+}
+
 // The running search, for stopRemoteSearch.
 struct SearchRun {
   bool running = false;
@@ -124,10 +186,7 @@ QStringList searchPatterns(const QString& extensionList) {
 QString caseInsensitivePattern(const QString& text) {
   QString pattern;
   for (const char32_t cp : text.toUcs4()) {
-    const char32_t folded = QChar::toCaseFolded(cp);
-    QList<char32_t> letters{folded};
-    for (const char32_t other : foldedFrom().value(folded))
-      if (!letters.contains(other)) letters << other;
+    const QList<char32_t> letters = foldClass(cp);
     if (letters.size() == 1) {
       pattern += literal(cp);
       continue;
@@ -161,8 +220,12 @@ QString remoteSearchCommand(const RemoteSearchRequest& request, const QString& o
   // which no name holds, where a ":" or a line break may be part of a name.
   // "-e" keeps a text that starts with "-" a text; "+" hands grep many files
   // at once, which gives the same lines as one grep per file.
-  find << QStringLiteral("-xtype f -exec grep -I -D skip -E -nH --null -e") << quotedPattern(caseInsensitivePattern(request.text))
-       << QStringLiteral("\"{}\" \"+\" > \"$out\"");
+  // A file the editor reads as Windows-1252 is searched in that reading
+  // too: a second pattern of its bytes, put together by printf.
+  find << QStringLiteral("-xtype f -exec grep -I -D skip -E -nH --null -e") << quotedPattern(caseInsensitivePattern(request.text));
+  if (const std::optional<QByteArray> eightBit = codePagePattern(request.text))
+    find << QStringLiteral("-e") << printfWord(*eightBit);
+  find << QStringLiteral("\"{}\" \"+\" > \"$out\"");
   const QStringList script{
       QStringLiteral("out=$(mktemp ") + shellQuote(outputTemplate) + QStringLiteral(") || exit 1"),
       // However the script ends, its output goes with it; rm is shielded
@@ -187,30 +250,51 @@ QString remoteSearchCommand(const RemoteSearchRequest& request, const QString& o
 }
 
 std::optional<SearchHit> parseSearchOutputLine(const QString& line) {
-  if (line.size() < 4) return std::nullopt;
-  const qsizetype nameEnd = line.indexOf(QChar(0));
-  if (nameEnd <= 0) return std::nullopt;
-  const qsizetype colon = line.indexOf(QLatin1Char(':'), nameEnd + 1);
-  if (colon < 0) return std::nullopt;
-  bool isNumber = false;
-  const int oneBased = line.mid(nameEnd + 1, colon - nameEnd - 1).toInt(&isNumber);
-  if (!isNumber) return std::nullopt;
-  QString text = line.mid(colon + 1);
-  if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
-  // Leading separators go; a text of nothing else keeps them.
-  return SearchHit{line.left(nameEnd), oneBased - 1, strStripWhitespace(text, true, false)};
+  const QList<SearchHit> hits = parseSearchOutput(remoteNameBytes(line));
+  if (hits.size() != 1) return std::nullopt;
+  return hits.front();
 }
 
-QList<SearchHit> parseSearchOutput(const QByteArray& output) {
-  QList<SearchHit> hits;
+QList<SearchHit> parseSearchOutput(const QByteArray& output, const QString& text) {
+  struct Record {
+    QString path;
+    int line;
+    QByteArray text;
+  };
+  QList<Record> records;
+  // A file with a line that is not UTF-8 is one the editor reads as
+  // Windows-1252, every line of it.
+  QSet<QString> eightBitFiles;
   qsizetype at = 0;
   while (at < output.size()) {
     const qsizetype nameEnd = output.indexOf('\0', at);
     if (nameEnd < 0) break;
     qsizetype recordEnd = output.indexOf('\n', nameEnd + 1);
     if (recordEnd < 0) recordEnd = output.size();
-    if (auto hit = parseSearchOutputLine(QString::fromUtf8(output.mid(at, recordEnd - at)))) hits << *hit;
+    const QByteArray name = output.mid(at, nameEnd - at);
+    const QByteArray rest = output.mid(nameEnd + 1, recordEnd - nameEnd - 1);
     at = recordEnd + 1;
+    const qsizetype colon = rest.indexOf(':');
+    if (name.isEmpty() || colon < 0) continue;
+    bool isNumber = false;
+    const int oneBased = rest.left(colon).toInt(&isNumber);
+    if (!isNumber) continue;
+    QByteArray line = rest.mid(colon + 1);
+    if (line.endsWith('\r')) line.chop(1);
+    Record record{remoteNameFromBytes(name), oneBased - 1, line};
+    if (detectEncoding(line) == TextEncoding::CodePage1252) eightBitFiles.insert(record.path);
+    records << std::move(record);
+  }
+  QList<SearchHit> hits;
+  for (const Record& record : records) {
+    const TextEncoding encoding =
+        eightBitFiles.contains(record.path) ? TextEncoding::CodePage1252 : detectEncoding(record.text);
+    const QString line = decodeText(record.text, encoding);
+    // The server's patterns find each reading's bytes; only a line that,
+    // read as the editor reads its file, holds the text is a hit.
+    if (!line.contains(text, Qt::CaseInsensitive)) continue;
+    // Leading separators go; a text of nothing else keeps them.
+    hits << SearchHit{record.path, record.line, strStripWhitespace(line, true, false)};
   }
   return hits;
 }
@@ -219,10 +303,16 @@ QList<SearchHit> searchLocalCopy(const QString& serverPath, const QString& local
   QList<SearchHit> hits;
   if (serverPath.isEmpty() || localPath.isEmpty()) return hits;
   QFile file(localPath);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return hits;
-  QTextStream in(&file);
-  for (int number = 0; !in.atEnd(); ++number) {
-    const QString line = in.readLine();
+  if (!file.open(QIODevice::ReadOnly)) return hits;
+  // Read as the editor reads the file, so the text it shows is found.
+  const QByteArray bytes = file.readAll();
+  QStringList lines = decodeText(bytes, detectEncoding(bytes)).split(QLatin1Char('\n'));
+  // The line end of the last line ends no further line.
+  if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
+  if (bytes.isEmpty()) lines.clear();
+  for (int number = 0; number < lines.size(); ++number) {
+    QString& line = lines[number];
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     if (line.contains(text, Qt::CaseInsensitive)) hits << SearchHit{serverPath, number, line};
   }
   return hits;
@@ -288,7 +378,7 @@ RemoteSearchResult SearchFiles(ServerFiles& files, const RemoteSearchRequest& re
       const QString local = files.strOpenRemoteFileLocally(outputFile, true, false);
       if (!local.isEmpty()) {
         fetched = true;
-        result.hits = parseSearchOutput(bytesOfFile(local));
+        result.hits = parseSearchOutput(bytesOfFile(local), request.text);
         QFile::remove(local);
       }
     });

@@ -19,7 +19,7 @@ class ServerFiles;
 ProcedureName searchWindowProcedure(const QString& name, const QString& prefix = {});
 
 struct SearchHit {
-  QString path;  // the server path of the file
+  QString path;  // the server path of the file, its exact bytes kept (platform/remotenames.h)
   int line = 0;  // 0-based
   QString text;
   bool operator==(const SearchHit&) const = default;
@@ -51,7 +51,10 @@ QString caseInsensitivePattern(const QString& text);
 // the IDE lets it go, on an interrupt (Stop), or when the session ends with
 // the IDE. Only regular files (or links to them) are read, and grep skips
 // anything that turns out to be a pipe or device, so no file can hold the
-// search up. Once its output is complete it shows a prompt of its own and
+// search up. A text with characters beyond ASCII is also looked for in the
+// bytes the editor's 8-bit reading (Windows-1252) gives them, as a file that
+// is not UTF-8 shows them; that pattern is made on the server by printf, as
+// no byte beyond ASCII is typed into the terminal. Once its output is complete it shows a prompt of its own and
 // waits for an empty line, so the IDE can fetch the file first.
 // Every piece from the user is quoted by the one shell-quoting function; a
 // folder that is not absolute raises RuntimeError 5 (find would read a
@@ -66,12 +69,17 @@ QString remoteSearchCommand(const RemoteSearchRequest& request, const QString& o
 // those keeps its ":;=()".
 std::optional<SearchHit> parseSearchOutputLine(const QString& line);
 // Every record of an output file. A name runs to its NUL, so a name with a
-// line break, a colon or digits stays whole; the text runs to the LF.
-QList<SearchHit> parseSearchOutput(const QByteArray& output);
+// line break, a colon or digits stays whole, and keeps its exact bytes (a
+// remote name, platform/remotenames.h); the text runs to the LF. A line is
+// read as the editor reads its file: UTF-8, or Windows-1252 for a file with
+// a line that is not UTF-8. With a text, only records whose line so read
+// holds it (any case) are hits: the server's patterns match both readings'
+// bytes, so a byte of one reading may match in the other.
+QList<SearchHit> parseSearchOutput(const QByteArray& output, const QString& text = QString());
 
-// The lines of a local copy that hold the text (any case), each as read, for
-// the server path it mirrors. A missing copy gives no hit; an empty text
-// matches every line.
+// The lines of a local copy that hold the text (any case), each as the
+// editor reads the file (platform/codeeditortext.h), for the server path it
+// mirrors. A missing copy gives no hit; an empty text matches every line.
 QList<SearchHit> searchLocalCopy(const QString& serverPath, const QString& localPath, const QString& text);
 
 struct RemoteSearchResult {

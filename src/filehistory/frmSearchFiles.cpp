@@ -4,10 +4,12 @@
 #include "filehistory/SearchSettings.h"
 #include "filehistory/SearchWindowLayout.h"
 #include "platform/codeeditor.h"
+#include "platform/codeeditortext.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "platform/remotenames.h"
 #include "platform/windowplace.h"
 #include "remote/ShellQuote.h"
 #include "remote/ServerPaths.h"
@@ -333,7 +335,9 @@ void frmSearchFiles::SearchOpenTabs() {
 void frmSearchFiles::AddMatchToTree(const SearchHit& hit) {
   runStep(where("AddMatchToTree"), [&] {
     const int row = gridList_->addRow({hit.path});
-    gridList_->setText(row, QStringLiteral("FileName"), remoteFileName(hit.path));
+    // The row shows the name; the hidden path keeps its exact bytes, so
+    // the hit opens that file and no other that shows alike.
+    gridList_->setText(row, QStringLiteral("FileName"), shownRemoteName(remoteFileName(hit.path)));
     gridList_->setText(row, QStringLiteral("Path"), hit.path);
     gridList_->setText(row, QStringLiteral("Line"), QString::number(hit.line));
     gridList_->setText(row, QStringLiteral("Text"), hit.text);
@@ -352,7 +356,7 @@ bool frmSearchFiles::currentHit(QString& path, int& line) const {
 
 bool frmSearchFiles::remoteFileThere(const QString& path) {
   if (host_.files().bRemoteFileExists(path)) return true;
-  msgBox(kMissingOnServer + path);
+  msgBox(kMissingOnServer + shownRemoteName(path));
   return false;
 }
 
@@ -397,13 +401,15 @@ void frmSearchFiles::preview(const QString& serverPath, int line) {
   CodeEditor* editor = nullptr;
   if (optShowInSeperateForm_->isChecked()) {
     host_.relayout();
-    editor = &showTextView(serverPath);
+    editor = &showTextView(shownRemoteName(serverPath));
   } else {
     editor = host_.mainFormPreview(serverPath);
   }
   if (!editor) return;
   QFile file(local);
-  const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  // Read as the editor reads the file, as the search read it.
+  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  const QString text = decodeText(bytes, detectEncoding(bytes));
   editor->setText(text, false);
   const PreviewPlacement place = previewPlacement(line, editor->lineCount());
   editor->setFirstVisibleLine(place.firstVisibleLine);
@@ -415,7 +421,7 @@ void frmSearchFiles::preview(const QString& serverPath, int line) {
     editor->selectLine(place.selectedLine, true);
     return;
   }
-  msgBox(kPreviewNotSearched.arg(serverPath, QString::number(line), searchedText_));
+  msgBox(kPreviewNotSearched.arg(shownRemoteName(serverPath), QString::number(line), searchedText_));
 }
 
 void frmSearchFiles::cmdLoadFile_Click() {

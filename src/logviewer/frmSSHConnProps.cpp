@@ -62,13 +62,15 @@ void frmSSHConnProps::LoadSSHSettings() {
 
 void frmSSHConnProps::SaveSSHSettings() {
   const ProcedureName here = where("SaveSSHSettings");
-  // An empty box leaves its stored value as it was; the password is always
-  // written, an empty one too, and only in the protected form.
+  // An empty box, or a port box that names no port, leaves its stored value
+  // as it was; the password is always written, an empty one too, and only in
+  // the protected form.
   runStep(here, [&] {
     if (!txtHost()->text().isEmpty()) store("Server Name", 1, txtHost()->text());
   });
   runStep(here, [&] {
-    if (!txtPort()->text().isEmpty()) store("Port", 4, portNumber(txtPort()->text()));
+    // Only a port is stored: the key is shared with the IDE.
+    if (const int port = portNumber(txtPort()->text())) store("Port", 4, port);
   });
   runStep(here, [&] {
     if (!txtUsername()->text().isEmpty()) store("Login", 1, txtUsername()->text());

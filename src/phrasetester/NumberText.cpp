@@ -1,5 +1,7 @@
 #include "phrasetester/NumberText.h"
 
+#include "platform/errorstep.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <cmath>
@@ -14,6 +16,10 @@ const QRegularExpression& plainNumber() {
 }  // namespace
 
 bool isPlainNumber(const QString& text) { return plainNumber().match(text).hasMatch(); }
+
+bool isLongAnswer(const QString& text) {
+  return isPlainNumber(text) && fitsInLong(roundHalfEven(leadingNumber(text)));
+}
 
 double leadingNumber(const QString& text) {
   QString compact = text;

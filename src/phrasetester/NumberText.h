@@ -12,6 +12,11 @@ namespace vxa::phrasetester {
 // optional point with digits, an optional exponent.
 bool isPlainNumber(const QString& text);
 
+// An answer to a request for a Long: a plain number that, rounded as
+// roundHalfEven rounds, fits in a 32-bit Long ("1e3" is 1000, "22.9" is 23,
+// "99999999999" is refused rather than stored and then overflowing).
+bool isLongAnswer(const QString& text);
+
 // The number a text begins with, blanks ignored, stopping at the first
 // character that cannot continue it; 0 when it begins with no number.
 double leadingNumber(const QString& text);

@@ -162,7 +162,8 @@ void PropertyBag::editRow(int row, const std::function<QDateTime(const QString&)
     } else if (type == QLatin1String("LONG") || type == QLatin1String("NUMBER")) {
       const auto answer = interaction().input(name + QStringLiteral(": ") + name,
                                               QStringLiteral("GetPropLong - ") + name, QString());
-      if (!answer || !isPlainNumber(*answer)) {
+      const bool isLong = type == QLatin1String("LONG");
+      if (!answer || !(isLong ? isLongAnswer(*answer) : isPlainNumber(*answer))) {
         msgBox(kInvalidLongInputText);
         return;
       }

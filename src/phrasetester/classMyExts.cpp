@@ -277,7 +277,7 @@ int classMyExts::GetPropLong(const QString& strPropName, double lDefault) {
         ScriptEngine::WatchdogPause pause(host_.engine());
         answer = interaction().input(askedName(strPropName) + QStringLiteral(": "),
                                      QStringLiteral("GetPropLong - ") + askedName(strPropName), numberText(lDefault));
-        if (!answer || !isPlainNumber(*answer)) {
+        if (!answer || !isLongAnswer(*answer)) {
           // A notice cancelled is a run already stopped: ask no more.
           if (msgBox(kInvalidLongInputText, Buttons::OK) == Answer::Cancel) return;
           continue;

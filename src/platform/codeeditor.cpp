@@ -11,6 +11,7 @@
 #include "platform/codeeditoroptionsdialog.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "platform/wholenumber.h"
 
 #include <Qsci/qscimacro.h>
 #include <Qsci/qsciprinter.h>
@@ -22,6 +23,7 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QSaveFile>
+#include <limits>
 
 namespace vxa {
 
@@ -490,13 +492,15 @@ void CodeEditor::gotoLine(const QVariant& data) {
     const auto answer = interaction().input(QStringLiteral("Line number (1 - %1):").arg(lines()),
                                             QStringLiteral("Go To Line"),
                                             QString::number(caretPosition().line + 1));
-    if (!answer || answer->trimmed().isEmpty()) return;
-    const int typed = answer->trimmed().toInt(&ok);
-    if (!ok || typed < 1) {
+    if (!answer) return;
+    // A line past the last one goes to the last one.
+    const WholeNumber typed = readWholeNumber(*answer, 1, std::numeric_limits<int>::max());
+    if (typed.reading == NumberReading::Empty) return;
+    if (typed.reading != NumberReading::Number) {
       msgBox(QStringLiteral("\"%1\" is not a line number.").arg(answer->trimmed()));
       return;
     }
-    line = typed - 1;
+    line = int(typed.value) - 1;
   }
   line = std::min(line, lines() - 1);
   setCaretPosition(line, 0);

@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QApplication>
 #include <QPointer>
+#include <QWindow>
 #include <QScreen>
 #include <QStyle>
 
@@ -297,11 +299,54 @@ public:
     return false;
   }
 };
+
+// The window a box or form is opened from: the modal one the user answers,
+// else the active one.
+QWidget* dialogOwner(const QWidget* box) {
+  for (QWidget* candidate : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
+    if (candidate && candidate->window() != box) return candidate->window();
+  }
+  return nullptr;
+}
+
+// Keeps a box or form above the window it is opened from while it is up:
+// owned by that window (its transient parent), and staying on top while
+// that window does, as a window that stays on top would otherwise cover it.
+// Its own flag comes back when it is closed (a form is shown again later,
+// perhaps from a window that no longer stays on top).
+class KeptAboveOwner {
+public:
+  explicit KeptAboveOwner(QWidget& box) : box_(&box), hadOnTop_(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+    QWidget* owner = dialogOwner(&box);
+    if (!owner) return;
+    if (owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && !hadOnTop_)
+      box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (!box.parentWidget() && owner->windowHandle()) {
+      box.winId();
+      box.windowHandle()->setTransientParent(owner->windowHandle());
+    }
+  }
+  ~KeptAboveOwner() {
+    if (box_ && !hadOnTop_ && box_->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+      const bool shown = box_->isVisible();
+      box_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+      if (shown) box_->show();
+    }
+  }
+  KeptAboveOwner(const KeptAboveOwner&) = delete;
+  KeptAboveOwner& operator=(const KeptAboveOwner&) = delete;
+
+private:
+  QPointer<QWidget> box_;
+  bool hadOnTop_;
+};
+
 }  // namespace
 
 Answer QtInteraction::message(const MessageRequest& request) {
   ScreenBox box(ScreenBox::Kind::Message, request.text, request.title, request.icon, request.buttons);
   box.setDefaultAnswer(request.defaultAnswer);
+  KeptAboveOwner above(box);
   KeysGoToBox keys(box);
   box.exec();
   return box.answer();
@@ -312,6 +357,7 @@ std::optional<QString> QtInteraction::input(const QString& prompt, const QString
   ScreenBox box(ScreenBox::Kind::Input, prompt, title, Icon::None, Buttons::OKCancel);
   box.setDefaultAnswer(Answer::OK);
   box.setEntered(defaultText);
+  KeptAboveOwner above(box);
   KeysGoToBox keys(box);
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return box.entered();
@@ -319,20 +365,20 @@ std::optional<QString> QtInteraction::input(const QString& prompt, const QString
 
 QString QtInteraction::openFileName(const QString& title, const QString& folder,
                                     const QString& filter) {
-  return QFileDialog::getOpenFileName(nullptr, title, folder, filter);
+  return QFileDialog::getOpenFileName(dialogOwner(nullptr), title, folder, filter);
 }
 
 QString QtInteraction::saveFileName(const QString& title, const QString& folder,
                                     const QString& filter) {
-  return QFileDialog::getSaveFileName(nullptr, title, folder, filter);
+  return QFileDialog::getSaveFileName(dialogOwner(nullptr), title, folder, filter);
 }
 
 QString QtInteraction::folder(const QString& title, const QString& start) {
-  return QFileDialog::getExistingDirectory(nullptr, title, start);
+  return QFileDialog::getExistingDirectory(dialogOwner(nullptr), title, start);
 }
 
 std::optional<QColor> QtInteraction::colour(const QColor& initial, const QString& title) {
-  QColor chosen = QColorDialog::getColor(initial, nullptr, title);
+  QColor chosen = QColorDialog::getColor(initial, dialogOwner(nullptr), title);
   if (!chosen.isValid()) return std::nullopt;
   return chosen;
 }
@@ -347,6 +393,7 @@ void QtInteraction::showModal(QWidget* form) {
   // A filter that is gone leaves the form's filters by itself.
   FitOnShow fit;
   form->installEventFilter(&fit);
+  KeptAboveOwner above(*form);
   KeysGoToBox keys(*form);
   if (auto* dialog = qobject_cast<QDialog*>(form)) {
     dialog->exec();

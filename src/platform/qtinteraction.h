@@ -5,7 +5,8 @@
 // screen, buttons in view: a text
 // longer than the screen holds is cut with a note of how much was left out
 // (platform/panebound.h). Keys pressed while a box is being made reach it
-// (platform/modalkeys.h).
+// (platform/modalkeys.h). Each box, form and dialog is owned by the window
+// it is opened from and opens above it, also when that window stays on top.
 #include "platform/interaction.h"
 
 namespace vxa {

@@ -216,9 +216,11 @@ QSize leastOuterSize(const QWidget* window) {
 ScreenPlace placeOnScreen(const TwipsRect& stored, const QRect& fresh, const QSize& least, const QRect& area) {
   const double left = stored.left / kTwipsPerPixel, top = stored.top / kTwipsPerPixel;
   const double width = stored.width / kTwipsPerPixel, height = stored.height / kTwipsPerPixel;
-  const int w = usableLength(width, least.width(), area.width()) ? static_cast<int>(std::lround(width)) : fresh.width();
-  const int h =
-      usableLength(height, least.height(), area.height()) ? static_cast<int>(std::lround(height)) : fresh.height();
+  // The design size is held to the area as a stored one is.
+  const int w = usableLength(width, least.width(), area.width()) ? static_cast<int>(std::lround(width))
+                                                                 : std::min(fresh.width(), area.width());
+  const int h = usableLength(height, least.height(), area.height()) ? static_cast<int>(std::lround(height))
+                                                                    : std::min(fresh.height(), area.height());
   // Off the area altogether at the size it will have (NaN included): where
   // a fresh window opens.
   const bool overlaps = left < area.left() + area.width() && left + w > area.left() &&

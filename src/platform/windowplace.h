@@ -70,7 +70,8 @@ QSize leastOuterSize(const QWidget* window);
 // the outer rectangle it stored (twips) checked against the free area of
 // the screen it opens on. A width or height that is below the window's
 // least outer size `least`, not positive, or larger than the area, is the
-// fresh window's; the place is then checked for the size the window will
+// fresh window's, held to the area (a design larger than the screen is cut
+// to it, as a stored size would be refused); the place is then checked for the size the window will
 // have: a window wholly off the area opens where the fresh one does
 // (storedPosition false); one partly off moves in just far enough to lie
 // within it, so its title bar and menus can be reached. `fresh` is where

@@ -2,6 +2,7 @@
 
 #include "platform/dataprotect.h"
 #include "platform/errorstep.h"
+#include "platform/wholenumber.h"
 #include "shell/PasswordScrambler.h"
 
 #include <limits>
@@ -71,23 +72,27 @@ QString bookmarksSetting(const QStringList& items) {
   return escaped.join(QLatin1Char(','));
 }
 
+namespace {
+constexpr int kLeastPort = 1, kMostPort = 65535;
+}  // namespace
+
 int portNumber(const QString& text) {
-  qsizetype i = 0;
-  while (i < text.size() && text.at(i).isSpace()) ++i;
-  bool negative = false;
-  if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
-    negative = text.at(i) == QLatin1Char('-');
-    ++i;
+  const WholeNumber port = readWholeNumber(text, kLeastPort, kMostPort);
+  return port.reading == NumberReading::Number ? int(port.value) : 0;
+}
+
+QString portRefusal(const QString& text) {
+  switch (readWholeNumber(text, kLeastPort, kMostPort).reading) {
+    case NumberReading::Number:
+      return QString();
+    case NumberReading::Empty:
+      return kNoPortText;
+    case NumberReading::NotANumber:
+      return kPortNotNumberText;
+    case NumberReading::OutOfRange:
+      break;
   }
-  qint64 value = 0;
-  bool any = false;
-  for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
-    any = true;
-    value = value * 10 + (text.at(i).unicode() - '0');
-    if (value > std::numeric_limits<int>::max()) return 0;
-  }
-  if (!any) return 0;
-  return static_cast<int>(negative ? -value : value);
+  return readWholeNumber(text, 0, 0).reading == NumberReading::Number ? kPortZeroText : kPortRangeText;
 }
 
 QString pwHashFromPassword(const QString& password) { return protectText(password); }

@@ -26,9 +26,18 @@ struct BookmarkList {
 BookmarkList bookmarksFromSetting(const QString& value);
 QString bookmarksSetting(const QStringList& items);
 
-// The leading number of a port box's text, as a 32-bit integer; 0 when it
-// has none (empty, letters first) or when it does not fit.
+// The port a port box's text names: the whole text read as a number from 1
+// to 65535; 0 when it names none ("1e3", "22.9", "65536", "-1" name none).
 int portNumber(const QString& text);
+
+inline const QString kNoPortText = QStringLiteral("You must supply a port");
+inline const QString kPortNotNumberText = QStringLiteral("Only numbers are allowed for the port");
+inline const QString kPortZeroText =
+    QStringLiteral("You must provide a port number on the remote Sombreline server to use.");
+inline const QString kPortRangeText = QStringLiteral("A port is a number from 1 to 65535.");
+// Why a port box's text names no port, in the dialog's words; "" when it
+// names one. An empty box is kNoPortText, 0 (or -0) kPortZeroText.
+QString portRefusal(const QString& text);
 
 // "PWHash": written only in the protected form; the older scrambled form is
 // still read, so settings of earlier versions keep working. A protected value

@@ -124,15 +124,7 @@ bool frmSSHConnProps::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool frmSSHConnProps::txtPort_Validate() {
-  const QString text = txtPort_->text();
-  QString problem;
-  if (text.isEmpty()) {
-    problem = QStringLiteral("You must supply a port");
-  } else {
-    bool number = false;
-    text.trimmed().toDouble(&number);
-    if (!number) problem = QStringLiteral("Only numbers are allowed for the port");
-  }
+  const QString problem = portRefusal(txtPort_->text());
   if (problem.isEmpty()) return true;
   msgBox(problem);
   txtPort_->setText(QStringLiteral("22"));
@@ -141,12 +133,14 @@ bool frmSSHConnProps::txtPort_Validate() {
 }
 
 void frmSSHConnProps::btnOK_Click() {
-  // A port box holding no leading number reads as 0 and is refused like 0,
-  // so a port that never passed its own check cannot get through OK.
+  // The port is checked here too, as Enter presses OK without the box
+  // losing the focus; OK asks for a missing port in its own words.
+  QString portProblem = portRefusal(txtPort_->text());
+  if (portProblem == kNoPortText) portProblem = kPortZeroText;
   if (txtHost_->text().isEmpty()) {
     msgBox(QStringLiteral("You must provide the server name or IP address of the remote Sombreline server"));
-  } else if (portNumber(txtPort_->text()) == 0) {
-    msgBox(QStringLiteral("You must provide a port number on the remote Sombreline server to use."));
+  } else if (!portProblem.isEmpty()) {
+    msgBox(portProblem);
   } else if (txtUsername_->text().isEmpty()) {
     msgBox(QStringLiteral("You must provide a user name"));
   } else {
@@ -169,9 +163,9 @@ void frmSSHConnProps::SaveSSHSettings() {
       SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, QStringLiteral("Server Name"), 1, txtHost_->text());
   });
   runStep(here, [&] {
-    if (!txtPort_->text().isEmpty())
-      SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, QStringLiteral("Port"), 4,
-                  portNumber(txtPort_->text()));
+    // Only a port is stored: the key is shared with the log viewer.
+    if (const int port = portNumber(txtPort_->text()))
+      SetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, QStringLiteral("Port"), 4, port);
   });
   runStep(here, [&] {
     if (!txtUsername_->text().isEmpty())

@@ -34,7 +34,7 @@ public:
   // The port box is locked in the IDE and editable in the log viewer.
   void setPortEditable(bool editable);
   // The port box's check as it loses the focus: false (after a message, with
-  // the box reset to "22") when it is empty or not a number.
+  // the box reset to "22") when it names no port (portRefusal says why).
   bool txtPort_Validate();
 
   void btnOK_Click();

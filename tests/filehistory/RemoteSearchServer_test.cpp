@@ -6,6 +6,7 @@
 #include "platform/grid.h"
 #include "platform/codeeditor.h"
 #include "platform/interaction.h"
+#include "platform/remotenames.h"
 #include "platform/sshclient.h"
 #include "remote/CompileRun.h"
 #include "remote/RemoteJob.h"
@@ -27,7 +28,10 @@
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
+#include <tuple>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vxa;
 
@@ -382,7 +386,7 @@ TEST_F(RemoteSearchTest, WindowRowsForOddNamesAndTextsAndNoneAfterARefusal) {
   window.txtSearchString()->setCurrentText(QString::fromUtf8("ärger"));
   window.cmdSearch_Click();
   ASSERT_EQ(grid.rows(), 2);
-  EXPECT_EQ(grid.text(1, "FileName"), "new\nline.vxa");
+  EXPECT_EQ(grid.text(1, "FileName"), shownRemoteName("new\nline.vxa")) << "a line break is shown escaped";
   EXPECT_EQ(grid.text(1, "Path"), folder + "/new\nline.vxa");
   EXPECT_EQ(grid.text(1, "Text"), QString::fromUtf8("ÄRGER here"));
 
@@ -445,4 +449,78 @@ TEST_F(RemoteSearchTest, ThePreviewShowsTheSearchedFileOrSaysItShowsTheWorkingCo
   EXPECT_TRUE(seam->allAnswersUsed());
   EXPECT_EQ(host.pane.selectedText(), "") << "no line without the hit is selected";
   EXPECT_TRUE(host.pane.text().contains("not yet saved")) << "the unsent text is kept";
+}
+
+// Names that are not UTF-8 and texts in the editor's 8-bit reading, on the
+// server: each hit names its file by its exact bytes (its row shows the
+// name, the load opens that file, not the twin that shows alike), and the
+// search finds what the editor shows of a Windows-1252 file, its row read
+// as the editor reads it; a byte of one reading is no hit in the other.
+TEST_F(RemoteSearchTest, HitsKeepTheirFilesBytesAndFindWhatTheEditorShows) {
+  const QByteArray folder = QFile::encodeName(root) + "/bytes";
+  QDir().mkpath(QFile::decodeName(folder));
+  auto writeBytes = [&](const QByteArray& name, const QByteArray& bytes) {
+    const int fd = ::open((folder + "/" + name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << name.toStdString();
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+  };
+  writeBytes("t\xFF.vxa", "; TwinNeedle here\n");
+  writeBytes("t\xEF\xBF\xBD.vxa", "; IMPOSTOR twin\n");
+  writeBytes("lat.vxa", "Gr\xFC\xDF" "e aus K\xF6ln LATNEEDLE\nprice \x80 5\n");
+  writeBytes("utf.vxa", "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln\nem \xE2\x80\x94 dash\n");
+  const QString exactTwin = remoteNameFromBytes(folder + "/t\xFF.vxa");
+  const QString lat = QFile::decodeName(folder) + "/lat.vxa", utf = QFile::decodeName(folder) + "/utf.vxa";
+  const QString gruesse = QString::fromUtf8("Grüße aus Köln");
+
+  struct Row {
+    QString path, fileName, line, text;
+    bool operator<(const Row& other) const { return std::tie(path, line) < std::tie(other.path, other.line); }
+    bool operator==(const Row&) const = default;
+  };
+  struct Case {
+    QString text;
+    QList<Row> rows;
+  } cases[] = {
+      {"TwinNeedle", {{exactTwin, "t\\xFF.vxa", "0", "TwinNeedle here"}}},
+      {QString::fromUtf8("Grüße"), {{lat, "lat.vxa", "0", gruesse + " LATNEEDLE"}, {utf, "utf.vxa", "0", gruesse}}},
+      {QString::fromUtf8("KÖLN"), {{lat, "lat.vxa", "0", gruesse + " LATNEEDLE"}, {utf, "utf.vxa", "0", gruesse}}},
+      {"LATNEEDLE", {{lat, "lat.vxa", "0", gruesse + " LATNEEDLE"}}},
+      {QString::fromUtf8("€"), {{lat, "lat.vxa", "1", QString::fromUtf8("price € 5")}}},
+      {QString::fromUtf8("— DASH"), {{utf, "utf.vxa", "1", QString::fromUtf8("em — dash")}}},
+      // A character the 8-bit reading lacks: no file shows it.
+      {QString::fromUtf8("Köln ✓"), {}},
+  };
+  struct : test::FakeSearchWindowHost {
+    QStringList opening;
+    bool openRemoteFile(const QString& path) override {
+      opening << path;
+      return false;
+    }
+  } host;
+  frmSearchFiles window(host);
+  window.chkSearchOpenTabsOnly()->setChecked(false);
+  window.txtDirectoryPath()->setCurrentText(QFile::decodeName(folder));
+  window.chkIncludeSubdirectories()->setChecked(false);
+  window.cmbFileExtension()->setCurrentText("*.vxa");
+  Grid& grid = *window.gridList();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    seam->clear();
+    if (c.rows.isEmpty()) seam->answerMessage(Answer::OK, "No matches found");
+    window.txtSearchString()->setCurrentText(c.text);
+    window.cmdSearch_Click();
+    EXPECT_TRUE(seam->allAnswersUsed());
+    QList<Row> rows;
+    for (int row = 1; row < grid.rows(); ++row)
+      rows << Row{grid.text(row, "Path"), grid.text(row, "FileName"), grid.text(row, "Line"), grid.text(row, "Text")};
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, c.rows);
+  }
+  window.txtSearchString()->setCurrentText("TwinNeedle");
+  window.cmdSearch_Click();
+  ASSERT_EQ(grid.rows(), 2);
+  grid.select(1, 0);
+  window.cmdLoadFile()->click();
+  EXPECT_EQ(host.opening, QStringList{exactTwin}) << "the hit opens its own file, not the twin";
 }

@@ -4,6 +4,7 @@
 #include "filehistory/SearchSettings.h"
 #include "filehistory/frmSearchFiles.h"
 #include "platform/errorstep.h"
+#include "platform/remotenames.h"
 #include "remote/ShellQuote.h"
 #include "support/qtprinters.h"
 
@@ -212,6 +213,41 @@ TEST(SearchOutput, RecordsBecomeZeroBasedHitsAndMisshapenOnesAreSkipped) {
                               {QString::fromUtf8("/a/Ä.ps"), 4, QString::fromUtf8("täxt")}}));
 }
 
+// A name keeps its exact bytes; a line is read as the editor reads its
+// file (every line of a file with one that is not UTF-8 as Windows-1252);
+// with a text, a line that holds it only in the other reading's bytes is
+// no hit.
+TEST(SearchOutput, NamesKeepTheirBytesAndLinesReadAsTheEditorReadsTheirFile) {
+  QByteArray output;
+  output += QByteArray("/a/t\xFF.vxa\0" "1:; TwinNeedle\n", 25);
+  output += QByteArray("/a/lat.vxa\0" "1:Gr\xFC\xDF" "e\n", 19);
+  output += QByteArray("/a/lat.vxa\0" "2:\xC3\xA9t\xC3\xA9 \x80\n", 21);
+  output += QByteArray("/a/utf.vxa\0" "3:em \xE2\x80\x94 \xE2\x82\xAC\n", 24);
+  const QString twin = remoteNameFromBytes("/a/t\xFF.vxa");
+  ASSERT_NE(twin, QString::fromUtf8("/a/t\xEF\xBF\xBD.vxa"));
+  EXPECT_EQ(parseSearchOutput(output),
+            (QList<SearchHit>{{twin, 0, "TwinNeedle"},
+                              {"/a/lat.vxa", 0, QString::fromUtf8("Grüße")},
+                              {"/a/lat.vxa", 1, QString::fromUtf8("Ã©tÃ© €")},
+                              {"/a/utf.vxa", 2, QString::fromUtf8("em — €")}}));
+  struct Case {
+    QString text;
+    QStringList found;
+  } cases[] = {
+      {QString::fromUtf8("€"), {"/a/lat.vxa:1", "/a/utf.vxa:2"}},
+      {QString::fromUtf8("GRÜSSE"), {}},
+      {QString::fromUtf8("grÜße"), {"/a/lat.vxa:0"}},
+      {QString::fromUtf8("é"), {}},
+      {QString::fromUtf8("—"), {"/a/utf.vxa:2"}},
+      {"twinneedle", {twin + ":0"}},
+  };
+  for (const Case& c : cases) {
+    QStringList found;
+    for (const SearchHit& hit : parseSearchOutput(output, c.text)) found << hit.path + ":" + QString::number(hit.line);
+    EXPECT_EQ(found, c.found) << c.text.toStdString();
+  }
+}
+
 TEST(OpenTabsScan, ListsMatchingLinesAsReadInAnyCase) {
   QTemporaryDir dir;
   const QString local = dir.filePath("MainMenu.vxa");
@@ -223,6 +259,19 @@ TEST(OpenTabsScan, ListsMatchingLinesAsReadInAnyCase) {
             (QList<SearchHit>{{"/opt/tui/MainMenu.vxa", 1, "  Say MENU now"}, {"/opt/tui/MainMenu.vxa", 3, "menu"}}));
   EXPECT_EQ(searchLocalCopy("/opt/tui/MainMenu.vxa", local, "").size(), 4) << "an empty text lists every line";
   EXPECT_TRUE(searchLocalCopy("/opt/tui/Gone.vxa", dir.filePath("Gone.vxa"), "x").isEmpty());
+
+  // A copy the editor reads as Windows-1252 is searched as it shows it.
+  const QString lat = dir.filePath("lat.vxa");
+  QFile l(lat);
+  ASSERT_TRUE(l.open(QIODevice::WriteOnly));
+  l.write("Gr\xFC\xDF" "e aus K\xF6ln\r\nprice \x80 5");
+  l.close();
+  const SearchHit greeting{"/opt/tui/lat.vxa", 0, QString::fromUtf8("Grüße aus Köln")};
+  for (const char* text : {"Grüße", "KÖLN", "aus k"})
+    EXPECT_EQ(searchLocalCopy("/opt/tui/lat.vxa", lat, QString::fromUtf8(text)), QList<SearchHit>{greeting}) << text;
+  EXPECT_EQ(searchLocalCopy("/opt/tui/lat.vxa", lat, QString::fromUtf8("€")),
+            (QList<SearchHit>{{"/opt/tui/lat.vxa", 1, QString::fromUtf8("price € 5")}}));
+  EXPECT_EQ(searchLocalCopy("/opt/tui/lat.vxa", lat, "").size(), 2);
 }
 
 TEST(RecentEntries, NewestFirstOneEntryPerTextAtMostTwenty) {

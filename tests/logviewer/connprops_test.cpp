@@ -10,6 +10,7 @@
 #include "remote/ConnectionSettings.h"
 #include "remote/testserver_env.h"
 #include "shell/RegistryAPI.h"
+#include "support/numberinputs.h"
 #include "support/scriptedinteraction.h"
 
 #include <QCoreApplication>
@@ -88,6 +89,28 @@ TEST_F(TailwickConnPropsTest, StoredPortZeroIsRefusedByTheDialogsOwnOk) {
   ASSERT_TRUE(test::waitFor([&] { return seam->allAnswersUsed(); }, test::kHangMs)) << "its own OK refuses the port";
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_FALSE(dialog.Executed);
+}
+
+// The port typed over the table of texts: OK takes only a port from 1 to
+// 65535, and only such a port reaches the key the IDE shares; "1e3" is not
+// port 1, "65536" and "-1" are never stored.
+TEST_F(TailwickConnPropsTest, ThePortIsTheWholeNumberTypedOrRefused) {
+  storeComplete();
+  tailwick::frmSSHConnProps dialog{[] {}};
+  for (const test::NumberInput& input : test::numberInputs()) {
+    SCOPED_TRACE(input.text.toStdString());
+    store("Port", 2222);
+    seam->clear();
+    const bool taken = input.takenIn(1, 65535);
+    dialog.txtPort()->setText(input.text);
+    dialog.Executed = false;
+    if (!taken) seam->answerMessage(Answer::OK, portRefusal(input.text) == kNoPortText ? kPortZeroText : portRefusal(input.text));
+    dialog.btnOK()->click();
+    EXPECT_EQ(dialog.Executed, taken);
+    EXPECT_TRUE(seam->allAnswersUsed());
+    dialog.SaveSSHSettings();
+    EXPECT_EQ(stored("Port").toInt(), taken ? input.number : 2222);
+  }
 }
 
 TEST_F(TailwickConnPropsTest, SavingWritesOnlyFilledBoxesAndAlwaysTheProtectedPassword) {

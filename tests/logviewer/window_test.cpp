@@ -14,6 +14,7 @@
 #include "remote/testserver_env.h"
 #include "shell/InterfaceFont.h"
 #include "support/cuttexts.h"
+#include "support/screensize.h"
 #include "support/scriptedinteraction.h"
 
 #include <QAction>
@@ -430,4 +431,31 @@ TEST(TailwickTexts, ShowWholeInTheInterfaceFont) {
       EXPECT_EQ(test::cutTexts(shown), QStringList{}) << shown->objectName().toStdString();
   }
   QApplication::setFont(desktopFont);
+}
+
+// On a 1024 x 768 screen, with nothing stored, the log viewer and each
+// window it opens (Help, Options) lie wholly on the screen.
+TEST_F(TailwickWindowTest, OnA1024By768ScreenEveryWindowOpensWhollyOnIt) {
+  test::ScopedScreenSize small({1024, 768});
+  frmSSHDebug fresh;
+  fresh.LoadSettings();
+  fresh.show();
+  QApplication::processEvents();
+  const QRect area = fresh.screen()->availableGeometry();
+  ASSERT_EQ(area.size(), QSize(1024, 768));
+  EXPECT_TRUE(area.contains(fresh.frameGeometry())) << "the main window";
+  for (const char* name : {"mnuHelp", "mnuOptions"}) {
+    SCOPED_TRACE(name);
+    QAction* item = fresh.findChild<QAction*>(name);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    QApplication::processEvents();
+    QWidget* opened = QApplication::activeWindow();
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->parentWidget() == &fresh) opened = top;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(area.contains(opened->frameGeometry())) << opened->objectName().toStdString();
+    opened->hide();
+  }
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
 }

@@ -237,10 +237,11 @@ TEST_F(Form1Test, FourStartsInARowKeepTheStoredOuterPlace) {
 }
 
 // What is stored is checked against the screen: a size it cannot take or a
-// negative one gives the design size, without a message; a place off the
-// screen comes back on it. The platform's screen is 800 x 800.
+// negative one gives the design size, held to the screen, without a
+// message; a place off the screen comes back on it. The platform's screen
+// is 800 x 800, narrower than the design.
 TEST_F(Form1Test, StoredValuesOutOfRangeComeBackOnTheScreen) {
-  const QSize design = makeForm(true)->size();
+  const QSize design = makeForm(true)->size().boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size());
   struct Case {
     const char* what;
     int left, top, width, height;
@@ -270,9 +271,10 @@ TEST_F(Form1Test, StoredValuesOutOfRangeComeBackOnTheScreen) {
 // size, placed by that size, without a message from the layout. Stored at
 // (700, 700) on the 800 x 800 screen, the window comes up wholly on it.
 TEST_F(Form1Test, AStoredSizeBelowTheLeastSizeGivesTheDesignSize) {
-  // Not framed yet, the designed window is as large outside as inside.
-  const QSize design = makeForm(true)->size();
+  // Not framed yet, the designed window is as large outside as inside; the
+  // design is held to the screen.
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize design = makeForm(true)->size().boundedTo(area.size());
   struct Length {
     const char* what;
     int twips, pixels;  // pixels 0: the design's

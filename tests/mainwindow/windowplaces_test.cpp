@@ -17,6 +17,7 @@
 #include "shell/RegistryAPI.h"
 #include "shell/frmTextView.h"
 #include "support/recordingcompilerunner.h"
+#include "support/screensize.h"
 #include "support/scriptedinteraction.h"
 
 #include <QApplication>
@@ -131,6 +132,29 @@ TEST_F(WindowPlacesTest, FirstOpeningsLeaveTheMainWindowsMenusInReach) {
     // A window that fits below the menus lies below them.
     if (outer.height() <= area.bottom() + 1 - menuBottom) EXPECT_GE(outer.top(), menuBottom);
     EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), beside.onTop);
+    beside.close(window);
+  }
+  EXPECT_EQ(seam->messages().filter("error", Qt::CaseInsensitive), QStringList{});
+}
+
+// On a 1024 x 768 screen, with nothing stored, the main window and every
+// window beside it open wholly on the screen, each as large as its design
+// or as the screen: the tester's design is wider than such a screen and is
+// cut to it, as a stored size would be.
+TEST_F(WindowPlacesTest, OnA1024By768ScreenEveryWindowOpensWhollyOnIt) {
+  test::ScopedScreenSize small({1024, 768});
+  form->show();
+  QApplication::processEvents();
+  const QRect area = form->screen()->availableGeometry();
+  ASSERT_EQ(area.size(), QSize(1024, 768));
+  EXPECT_TRUE(area.contains(form->frameGeometry())) << "the main window";
+  for (const BesideWindow& beside : windows()) {
+    SCOPED_TRACE(beside.name);
+    QWidget* window = beside.open();
+    QApplication::processEvents();
+    const QRect outer = window->frameGeometry();
+    EXPECT_TRUE(area.contains(outer)) << outer.x() << ", " << outer.y() << ", " << outer.width() << " x " << outer.height();
+    if (std::string(beside.name) == "phrase tester") EXPECT_EQ(outer.width(), area.width());
     beside.close(window);
   }
   EXPECT_EQ(seam->messages().filter("error", Qt::CaseInsensitive), QStringList{});

@@ -775,13 +775,14 @@ TEST_F(PlayPhraseWindow, StoredSplittersNeverCarryTheWindowPastTheScreen) {
 }
 
 // Each place value the window cannot use, on its own: no message, the
-// design size, and the window on the screen as far as its size allows.
+// design size held to the screen (the design is wider than the test's
+// screen), and the window on the screen as far as its size allows.
 TEST_F(PlayPhraseWindow, AStoredPlaceValueThatCannotBeUsedGivesTheDesignWithoutAMessage) {
   const char* const values[] = {"abc", "", "nan", "inf", "-inf", "1e309", "0x10", " 12 ", "12.5", "-300", "2147483648"};
   const char* const keys[] = {"Left", "Top", "Width", "Height"};
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   // Stored usable: 700 x 500 at (15, 15).
-  const QSize stored(700, 500), design(1061, 605);
+  const QSize stored(700, 500), design = QSize(1061, 605).boundedTo(area.size());
   for (const char* key : keys) {
     for (const char* value : values) {
       SCOPED_TRACE(testing::Message() << key << "=" << value);

@@ -150,3 +150,35 @@ TEST(PropertyBag, DoubleClickEditsByType) {
 }
 
 }  // namespace
+
+// A Long typed for a property is a plain number, as the scripts read one,
+// that fits in a Long once rounded: one that does not is refused before it
+// is stored, as a text that is no number is.
+TEST(PropertyBag, ALongTypedIsANumberThatFitsOrIsRefused) {
+  struct Case {
+    QString text;
+    bool taken;
+  } cases[] = {
+      {"7", true},           {" 7 ", true},           {"1e3", true},         {"22.9", true},
+      {"-0", true},          {"65536", true},         {"2147483647", true},  {"2147483647.4", true},
+      {"-2147483648.5", true}, {"2147483647.5", false}, {"2147483648", false}, {"99999999999", false},
+      {"4294967318", false}, {"0x10", false},         {"2^63", false},       {"", false},
+      {"  ", false},         {QString::fromUtf8("\xef\xbc\x92\xef\xbc\x92"), false},
+  };
+  test::ScopedScriptedInteraction seam;
+  FakeHost host;
+  PropertyBag& bag = host.bag();
+  bag.AddProp("L", "5", "LONG");
+  auto askDate = [](const QString&) { return QDateTime(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_EQ(isLongAnswer(c.text), c.taken);
+    bag.grid().setText(1, kValueCol, "5");
+    seam->clear();
+    seam->answerInput(c.text);
+    if (!c.taken) seam->answerMessage(Answer::OK, "Invalid input for GetPropLong");
+    bag.editRow(1, askDate);
+    EXPECT_EQ(bag.strGetPropString("L"), c.taken ? c.text : "5");
+    EXPECT_TRUE(seam->allAnswersUsed());
+  }
+}

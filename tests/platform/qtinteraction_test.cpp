@@ -612,4 +612,36 @@ TEST(QtInteraction, ABoxWidenedForItsTitleKeepsItsTextInPlace) {
   }
 }
 
+// A box or form opened from a window that stays on top opens above it: it
+// is owned by that window and stays on top while it is up; a form shown
+// again from a window that does not stay on top is an ordinary window again.
+TEST(QtInteraction, WhatOpensFromAWindowThatStaysOnTopOpensAboveIt) {
+  enum Kind { Message, Input, Form };
+  for (const bool ownerOnTop : {true, false}) {
+    QWidget owner(nullptr, Qt::Window);
+    owner.setWindowFlag(Qt::WindowStaysOnTopHint, ownerOnTop);
+    owner.resize(300, 200);
+    owner.show();
+    QDialog form;  // made without a parent, as the About window is
+    for (const Kind kind : {Message, Input, Form}) {
+      SCOPED_TRACE(testing::Message() << "owner on top: " << ownerOnTop << ", kind " << int(kind));
+      // The user works in the owner (a closed box hands the focus back).
+      owner.activateWindow();
+      QApplication::setActiveWindow(&owner);
+      QApplication::processEvents();
+      BoxWatch watch([&](QDialog& box) {
+        EXPECT_EQ(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint), ownerOnTop);
+        ASSERT_NE(box.windowHandle(), nullptr);
+        EXPECT_EQ(box.windowHandle()->transientParent(), owner.windowHandle());
+      });
+      QtInteraction seam;
+      if (kind == Message) seam.message({"About?", "About", Buttons::OK});
+      if (kind == Input) seam.input("About?", "About", QString());
+      if (kind == Form) seam.showModal(&form);
+      EXPECT_TRUE(watch.seen);
+      EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "the form's own flag comes back";
+    }
+  }
+}
+
 }  // namespace

@@ -148,8 +148,11 @@ TEST(WindowPlacement, AStoredPlaceComesBackOnTheScreen) {
       {"the fresh place off the second screen is moved in", {0, 0, 10500, 7500}, second, {1600, 150, 700, 500}},
   };
   for (const Case& c : cases) EXPECT_EQ(placeOnScreen(c.stored, fresh, {}, c.area).outer, c.expected) << c.what;
-  // A fresh window larger than the area lies at its top-left corner.
-  EXPECT_EQ(placeOnScreen({0, 0, -1, -1}, {50, 50, 1061, 605}, {}, {0, 0, 800, 600}).outer, QRect(0, 0, 1061, 605));
+  // A fresh window larger than the area is cut to it, as a stored size
+  // would be: the tester's design on a 1024 x 768 screen below a panel.
+  EXPECT_EQ(placeOnScreen({0, 0, -1, -1}, {50, 50, 1061, 605}, {}, {0, 0, 800, 600}).outer, QRect(0, 0, 800, 600));
+  EXPECT_EQ(placeOnScreen({nan, nan, nan, nan}, {0, 90, 1061, 640}, {}, {0, 30, 1024, 738}).outer, QRect(0, 90, 1024, 640));
+  EXPECT_EQ(placeOnScreen({nan, nan, nan, nan}, {0, 90, 900, 800}, {}, {0, 30, 1024, 738}).outer, QRect(0, 30, 900, 738));
 }
 
 // A stored width or height, each on its own, against a window whose least

@@ -46,10 +46,10 @@ TEST(ConnectionSettings, BookmarkedFoldersComeBackAsTheyWere) {
   EXPECT_EQ(bookmarksFromSetting("/,/win\\path,/a").items, QStringList({"/", "/win\\path", "/a"}));
 }
 
-TEST(ConnectionSettings, PortIsTheLeadingNumber) {
+TEST(ConnectionSettings, PortIsTheWholeNumberFrom1To65535) {
   struct Case { QString text; int port; } cases[] = {
-      {"22", 22},    {"", 0},      {"abc", 0},  {"2222x", 2222}, {" 22", 22},
-      {"0", 0},      {"-5", -5},   {"99999999999", 0},            {"x22", 0},
+      {"22", 22},    {"", 0},      {"abc", 0},  {"2222x", 0}, {" 22", 22}, {"1e3", 0}, {"22.9", 0},
+      {"0", 0},      {"-5", 0},    {"99999999999", 0},        {"x22", 0},  {"65535", 65535}, {"65536", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(portNumber(c.text), c.port) << c.text.toStdString();
 }

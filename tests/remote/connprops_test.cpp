@@ -6,6 +6,7 @@
 #include "remote/frmSSHConnProps.h"
 #include "shell/PasswordScrambler.h"
 #include "shell/RegistryAPI.h"
+#include "support/numberinputs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -60,7 +61,7 @@ TEST_F(ConnPropsTest, OkChecksHostPortAndUserInThatOrder) {
       {"", "0", "", "You must provide the server name or IP address of the remote Sombreline server"},
       {"srv", "0", "", "You must provide a port number on the remote Sombreline server to use."},
       {"srv", "", "root", "You must provide a port number on the remote Sombreline server to use."},
-      {"srv", "abc", "root", "You must provide a port number on the remote Sombreline server to use."},
+      {"srv", "abc", "root", "Only numbers are allowed for the port"},
       {"srv", "22", "", "You must provide a user name"},
       {"srv", "22", "root", ""},
   };
@@ -91,6 +92,44 @@ TEST_F(ConnPropsTest, EditablePortIsCheckedAndResetTo22) {
     if (!c.message.isEmpty()) seam->answerMessage(Answer::OK, c.message);
     EXPECT_EQ(dialog.txtPort_Validate(), c.message.isEmpty());
     EXPECT_EQ(dialog.txtPort()->text(), c.message.isEmpty() ? c.text : "22");
+  }
+}
+
+// The port box over the table of typed texts: the check on leaving the box,
+// OK and the stored value agree. Only a port from 1 to 65535 passes and is
+// stored; anything else is refused with the reason, and the stored port
+// stays what it was.
+TEST_F(ConnPropsTest, ThePortIsTheWholeNumberTypedOrRefused) {
+  frmSSHConnProps& dialog = sshConnProps();
+  dialog.setPortEditable(true);
+  dialog.txtHost()->setText("srv");
+  dialog.txtUsername()->setText("root");
+  for (const test::NumberInput& input : test::numberInputs()) {
+    SCOPED_TRACE(input.text.toStdString());
+    store("Port", 2200, 4);
+    const bool taken = input.takenIn(1, 65535);
+    const QString reason = input.kind == test::NumberInput::Blank        ? kNoPortText
+                           : input.kind == test::NumberInput::NotANumber ? kPortNotNumberText
+                           : input.kind == test::NumberInput::Number && input.number == 0 ? kPortZeroText
+                                                                                          : kPortRangeText;
+    EXPECT_EQ(portRefusal(input.text), taken ? QString() : reason);
+    EXPECT_EQ(portNumber(input.text), taken ? input.number : 0);
+    // Leaving the box.
+    seam->clear();
+    dialog.txtPort()->setText(input.text);
+    if (!taken) seam->answerMessage(Answer::OK, reason);
+    EXPECT_EQ(dialog.txtPort_Validate(), taken);
+    EXPECT_EQ(dialog.txtPort()->text(), taken ? input.text : "22");
+    // OK, pressed with Enter while the box still holds the text.
+    dialog.txtPort()->setText(input.text);
+    dialog.Executed = false;
+    if (!taken) seam->answerMessage(Answer::OK, reason == kNoPortText ? kPortZeroText : reason);
+    dialog.btnOK()->click();
+    EXPECT_EQ(dialog.Executed, taken);
+    EXPECT_TRUE(seam->allAnswersUsed());
+    dialog.SaveSSHSettings();
+    EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, "Port", 4, 0).toInt(),
+              taken ? input.number : 2200);
   }
 }
 
