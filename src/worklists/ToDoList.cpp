@@ -2,6 +2,7 @@
 
 #include "shell/Command.h"
 #include "platform/errorstep.h"
+#include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "platform/menuitems.h"
@@ -142,7 +143,17 @@ void ToDoList::reopen() {
   }
   if (!QFileInfo::exists(path)) prepareToDoDatabase(opened_.exists);
   opened_ = fileIdentityOf(path);
-  reopenToDoRecordset(rs(), connect);
+  try {
+    reopenToDoRecordset(rs(), connect);
+  } catch (const DatabaseDamagedError&) {
+    // Overwritten in place, the file keeps its name: only the read finds
+    // it damaged. It is set aside and made afresh, as at start.
+    handOverUnsaved(unsaved_.values(), QStringLiteral("the to-do list file %1 is damaged").arg(path));
+    unsaved_.clear();
+    if (!prepareToDoDatabase()) throw;
+    opened_ = fileIdentityOf(path);
+    reopenToDoRecordset(rs(), connect);
+  }
 }
 
 void ToDoList::LoadToDoItems() {
@@ -174,16 +185,32 @@ void ToDoList::LoadToDoItems() {
 ToDoList::Write ToDoList::write(const QString& notWritten, std::optional<qlonglong> index,
                                 const std::function<void()>& change, const QString& failedNote,
                                 const QString& goneNote, bool tell) {
+  // A list that can only be read was said at start; each write it would
+  // refuse is said as refused, without trying it.
+  if (const QString refusal = localStoreWriteRefusal(LocalStoreId::ToDo); !refusal.isEmpty()) {
+    if (tell) msgBox(notWritten + QStringLiteral(": ") + refusal + QLatin1Char('.') + failedNote);
+    return Write::Failed;
+  }
   QString cause;
+  bool damaged = false;
   try {
     change();
     return Write::Done;
+  } catch (const DatabaseDamagedError& error) {
+    cause = error.description();
+    damaged = true;
   } catch (const RuntimeError& error) {
     cause = toDoFailureCause(error);
   } catch (const std::exception& error) {
     cause = QString::fromLocal8Bit(error.what());
   }
   const QString path = databasePathFromConnect(programVariables().strToDoConnect);
+  if (damaged) {
+    // What the list showed is in the damaged file; the rebuild sets it aside.
+    if (tell)
+      msgBox(notWritten + QStringLiteral(": the to-do list file %1 is damaged (%2).").arg(path, cause) + goneNote);
+    return Write::Gone;
+  }
   const FileChange fileChange = fileChangeSince(opened_, path);
   if (fileChange != FileChange::None) {
     if (tell) msgBox(notWritten + QStringLiteral(": ") + fileChangeText(fileChange, path) + QLatin1Char('.') + goneNote);
@@ -460,6 +487,13 @@ void ToDoList::showDialog(frmToDoAdd& dialog) {
 }
 
 void ToDoList::addWithState(const QString& stateName) {
+  // A list that could not be used at start was said then and is not read
+  // again; an Add checks the file once more, before anything is typed: it
+  // says why no item can be added, or goes on when the file was mended.
+  if (programVariables().strToDoConnect.isEmpty()) {
+    if (!prepareToDoDatabase()) return;
+    programVariables().strToDoConnect = kJetConnectPrefix + appPath(kToDoDatabase);
+  }
   runStep(inForm1("cmdToDoAdd_Click"), [&] {
     frmToDoAdd dialog(rs(), host_.window());
     dialog.strFileName = host_.activeFilePath();
