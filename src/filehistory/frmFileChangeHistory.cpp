@@ -244,16 +244,11 @@ void frmFileChangeHistory::deleteHistory(const QString& sql, const QVariantList&
     msgBox(QStringLiteral("The file history could not be cleared: ") + refusal + u'.');
     return;
   }
-  try {
-    onFileHistory([&] {
-      Database db(programVariables().strFileHistoryConnect);
-      db.execute(sql, params);
-      if (auto rs = programVariables().rsFileHistory; rs && rs->isOpen()) rs->requery();
-    });
-  } catch (const RuntimeError& error) {
-    msgBox(QStringLiteral("The file history could not be cleared: ") +
-           storeFailureCause(error, QStringLiteral("file history")) + u'.');
-  }
+  onFileHistory([&] {
+    Database db(programVariables().strFileHistoryConnect);
+    db.execute(sql, params);
+    if (auto rs = programVariables().rsFileHistory; rs && rs->isOpen()) rs->requery();
+  });
   ReloadGrid();
 }
 

@@ -130,8 +130,23 @@ protected:
     return path.endsWith(kToDoDatabase) ? kToDoTemplate : kFileHistoryTemplate;
   }
 
-  void start() {
-    startAndOpen(kScript);
+  // Starts and opens the script; what the start says about the store comes
+  // before the connection, and is answered once.
+  void start(const QString& said) {
+    // The server's key is trusted at the test's first start.
+    const bool firstContact = !startedBefore_;
+    startedBefore_ = true;
+    if (said.isEmpty()) {
+      startAndOpen(kScript, firstContact);
+      return;
+    }
+    seam->answerMessage(Answer::OK, said);
+    answerConnection(firstContact);
+    answerPicker(kScript, test::kTui);
+    Main(QString());
+    ASSERT_TRUE(seam->allAnswersUsed());
+    ASSERT_EQ(programVariables().strCurrentScriptPath, kScript);
+    seam->clear();
   }
 
   // Add To-Do with a title typed and Save pressed; a refused save leaves
@@ -140,7 +155,7 @@ protected:
     bool shown = false, stayedOpen = false;
     QString keptTitle, keptDescription;
   };
-  AddOutcome addToDo(const QString& title) {
+  AddOutcome addToDo(const QString& title, const std::function<void()>& answersToSave = {}) {
     AddOutcome outcome;
     seam->answerForm([&](QWidget* w) {
       auto& dialog = *static_cast<frmToDoAdd*>(w);
@@ -154,6 +169,7 @@ protected:
       outcome.keptDescription = dialog.txtDescription()->toPlainText();
       dialog.reject();
     });
+    if (answersToSave) answersToSave();
     form1().workLists().toDo().cmdToDoAdd_Click();
     return outcome;
   }
@@ -179,6 +195,7 @@ protected:
 
   std::unique_ptr<Holder> holder_;
   QStringList mounted_;
+  bool startedBefore_ = false;
 };
 
 // The to-do list: Add To-Do > Save under each trouble.
@@ -191,19 +208,25 @@ TEST_F(LocalStoresTest, ToDoListUnderEachTroubleSaysItOnceAndKeepsWhatWasTyped) 
     }
     const QString path = appPath(kToDoDatabase);
     before(t, path, "INSERT INTO ToDoItems (Title, Done, GlobalItem, FilePath) VALUES ('stored', 0, 1, '(global)')");
-    start();
-    const QString startText = startMessages.join("\n");
+    const QString readOnly = "The to-do list file " + path +
+                             " can only be read (Read-only file system). The program works on without writing it: "
+                             "nothing is added to or changed in the to-do list until this is mended and the program "
+                             "started again.";
+    const QString unusable = "The to-do list file " + path +
+                             " cannot be used: it is not a regular file. The to-do list is not available until this "
+                             "is mended.";
+    start(t == Trouble::ReadOnly ? readOnly : t == Trouble::Folder ? unusable : QString());
     if (t == Trouble::DamagedInPlace) overwriteInPlace(path);
     const QByteArray bytesBefore = bytesOf(path);
 
     switch (t) {
       case Trouble::Held: {
-        EXPECT_EQ(startText, "");
         EXPECT_EQ(listedToDos(), QStringList{"stored"});
-        seam->answerMessage(Answer::OK, "The to-do item \"first\" could not be saved: another program holds the to-do "
-                                        "list file (database is locked (" + path +
-                                            ")). What you typed stays in this window.");
-        const AddOutcome added = addToDo("first");
+        const AddOutcome added = addToDo("first", [&] {
+          seam->answerMessage(Answer::OK, "The to-do item \"first\" could not be saved: another program holds the "
+                                          "to-do list file (database is locked (" + path +
+                                              ")). What you typed stays in this window.");
+        });
         EXPECT_TRUE(added.stayedOpen);
         EXPECT_EQ(added.keptTitle, "first");
         EXPECT_EQ(added.keptDescription, "typed words \u2713");
@@ -218,15 +241,13 @@ TEST_F(LocalStoresTest, ToDoListUnderEachTroubleSaysItOnceAndKeepsWhatWasTyped) 
       }
       case Trouble::ReadOnly: {
         const QString refusal = "the to-do list file " + path + " can only be read (Read-only file system)";
-        EXPECT_EQ(startText, "The to-do list file " + path +
-                                 " can only be read (Read-only file system). The program works on without writing "
-                                 "it: nothing is added to or changed in the to-do list until this is mended and the "
-                                 "program started again.");
         EXPECT_EQ(listedToDos(), QStringList{"stored"});
+        // Each refused save is said once, and the window keeps the typing.
         for (int attempt = 0; attempt < 2; ++attempt) {
-          seam->answerMessage(Answer::OK, "The to-do item \"first\" could not be saved: " + refusal +
-                                              ". What you typed stays in this window.");
-          const AddOutcome added = addToDo("first");
+          const AddOutcome added = addToDo("first", [&] {
+            seam->answerMessage(Answer::OK, "The to-do item \"first\" could not be saved: " + refusal +
+                                                ". What you typed stays in this window.");
+          });
           EXPECT_TRUE(added.stayedOpen);
           EXPECT_EQ(added.keptTitle, "first");
         }
@@ -234,13 +255,13 @@ TEST_F(LocalStoresTest, ToDoListUnderEachTroubleSaysItOnceAndKeepsWhatWasTyped) 
         break;
       }
       case Trouble::DamagedInPlace: {
-        EXPECT_EQ(startText, "");
-        seam->answerMessageThat(
-            Answer::OK, AllOf(StartsWith(("The to-do list file " + path + " is damaged (file is not a database (" + path +
-                                          ")). It was set aside as ")
-                                             .toStdString()),
-                              HasSubstr("a new, empty to-do list was made from")));
-        const AddOutcome added = addToDo("first");
+        const AddOutcome added = addToDo("first", [&] {
+          seam->answerMessageThat(
+              Answer::OK, AllOf(StartsWith(("The to-do list file " + path + " is damaged (file is not a database (" +
+                                            path + ")). It was set aside as ")
+                                               .toStdString()),
+                                HasSubstr("a new, empty to-do list was made from")));
+        });
         EXPECT_FALSE(added.stayedOpen) << "the new item goes into the fresh list";
         EXPECT_EQ(listedToDos(), QStringList{"first"});
         const QStringList aside = setAsideBeside(path);
@@ -249,10 +270,6 @@ TEST_F(LocalStoresTest, ToDoListUnderEachTroubleSaysItOnceAndKeepsWhatWasTyped) 
         break;
       }
       case Trouble::Folder: {
-        const QString unusable = "The to-do list file " + path +
-                                 " cannot be used: it is not a regular file. The to-do list is not available until "
-                                 "this is mended.";
-        EXPECT_EQ(startText, unusable);
         EXPECT_EQ(listedToDos(), QStringList{});
         // Add says why no item can be added, before anything is typed (no
         // window is shown), and a rebuild of the list says nothing.
@@ -282,14 +299,19 @@ TEST_F(LocalStoresTest, FileHistoryUnderEachTroubleSaysItOnceAndNeverStopsASave)
     const QString path = appPath(kFileHistoryDatabase);
     const QString stored = "/opt/elsewhere/Stored.vxa";
     before(t, path, "INSERT INTO FileHistory (RemotePath, TimeChanged) VALUES ('" + stored + "', '2020-01-01T00:00:00')");
-    start();
-    const QString startText = startMessages.join("\n");
+    const QString readOnly = "The file history file " + path +
+                             " can only be read (Read-only file system). The program works on without writing it: "
+                             "nothing is added to or changed in the file history until this is mended and the program "
+                             "started again.";
+    const QString unusable = "The file history file " + path +
+                             " cannot be used: it is not a regular file. The file history is not available until this "
+                             "is mended.";
+    start(t == Trouble::ReadOnly ? readOnly : t == Trouble::Folder ? unusable : QString());
     if (t == Trouble::DamagedInPlace) overwriteInPlace(path);
     const QByteArray bytesBefore = bytesOf(path);
 
     switch (t) {
       case Trouble::Held:
-        EXPECT_EQ(startText, "");
         seam->answerMessage(Answer::OK, "The upload of " + kScript +
                                             " was not recorded in the file history: another program holds the file "
                                             "history file (database is locked (" + path +
@@ -304,17 +326,12 @@ TEST_F(LocalStoresTest, FileHistoryUnderEachTroubleSaysItOnceAndNeverStopsASave)
         EXPECT_EQ(historyListed(), (QStringList{kScript, stored}));
         break;
       case Trouble::ReadOnly:
-        EXPECT_EQ(startText, "The file history file " + path +
-                                 " can only be read (Read-only file system). The program works on without writing "
-                                 "it: nothing is added to or changed in the file history until this is mended and "
-                                 "the program started again.");
         EXPECT_TRUE(save("// one"));
         EXPECT_TRUE(save("// two"));
         EXPECT_EQ(historyListed(), QStringList{stored});
         EXPECT_EQ(bytesOf(path), bytesBefore);
         break;
       case Trouble::DamagedInPlace:
-        EXPECT_EQ(startText, "");
         seam->answerMessageThat(
             Answer::OK,
             AllOf(StartsWith(("The file history file " + path + " is damaged (file is not a database (" + path +
@@ -328,9 +345,6 @@ TEST_F(LocalStoresTest, FileHistoryUnderEachTroubleSaysItOnceAndNeverStopsASave)
         EXPECT_EQ(bytesOf(QFileInfo(path).path() + "/" + setAsideBeside(path).first()), bytesBefore);
         break;
       case Trouble::Folder:
-        EXPECT_EQ(startText, "The file history file " + path +
-                                 " cannot be used: it is not a regular file. The file history is not available "
-                                 "until this is mended.");
         EXPECT_TRUE(save("// one"));
         EXPECT_TRUE(save("// two"));
         EXPECT_EQ(historyListed(), QStringList{});
