@@ -108,7 +108,7 @@ QString storeSetAsideText(const QString& path, const QString& aside, const QStri
 
 namespace {
 // A damaged store set aside is told where it went, once each time.
-const bool kSetAsideTold = [] {
+[[maybe_unused]] const bool kSetAsideTold = [] {
   registry::onStoreSetAside([](const QString& path, const QString& aside, const QString& why) {
     msgBox(storeSetAsideText(path, aside, why));
   });

@@ -132,16 +132,25 @@ void ToDoList::handOverUnsaved(const QStringList& texts, const QString& why) {
              .arg(why));
 }
 
-void ToDoList::reopen() {
+bool ToDoList::reopen() {
   const QString connect = programVariables().strToDoConnect;
+  if (connect.isEmpty()) return false;
   const QString path = databasePathFromConnect(connect);
+  // A file that cannot be used was told; the IDE works on without the
+  // list, as after such a start.
+  auto workWithout = [&] {
+    programVariables().strToDoConnect.clear();
+    runSilently([&] { rs().close(); });
+    return false;
+  };
   const FileChange change = fileChangeSince(opened_, path);
   if (change != FileChange::None) {
     // Kept descriptions belong to items of the file that went away.
     handOverUnsaved(unsaved_.values(), fileChangeText(change, path));
     unsaved_.clear();
   }
-  if (!QFileInfo::exists(path)) prepareToDoDatabase(opened_.exists);
+  // Gone, or replaced by something that is no file: mended as at start.
+  if (!QFileInfo(path).isFile() && !prepareToDoDatabase(opened_.exists)) return workWithout();
   opened_ = fileIdentityOf(path);
   try {
     reopenToDoRecordset(rs(), connect);
@@ -150,10 +159,11 @@ void ToDoList::reopen() {
     // it damaged. It is set aside and made afresh, as at start.
     handOverUnsaved(unsaved_.values(), QStringLiteral("the to-do list file %1 is damaged").arg(path));
     unsaved_.clear();
-    if (!prepareToDoDatabase()) throw;
+    if (!prepareToDoDatabase()) return workWithout();
     opened_ = fileIdentityOf(path);
     reopenToDoRecordset(rs(), connect);
   }
+  return true;
 }
 
 void ToDoList::LoadToDoItems() {
@@ -171,8 +181,7 @@ void ToDoList::LoadToDoItems() {
     if (rs().isOpen() && fileChangeSince(opened_, path) == FileChange::None)
       for (const qlonglong index : unsaved_.keys()) saveDescription(index, unsaved_.value(index), false);
     const QStringList openFiles = host_.openFilePaths();
-    reopen();
-    if (rs().recordCount() == 0) return;
+    if (!reopen() || rs().recordCount() == 0) return;
     const bool showAll = w_.chkToDoShowAll->isChecked();
     copies_.emplace();
     const auto forgetCopies = qScopeGuard([&] { copies_.reset(); });
@@ -380,8 +389,7 @@ void ToDoList::chkToDoShowFileNameInGrid_Click() {
 
 void ToDoList::cmdToDoPurge_Click() {
   runStep(inForm1("cmdToDoPurge_Click"), [&] {
-    reopen();
-    if (rs().recordCount() == 0) return;
+    if (!reopen() || rs().recordCount() == 0) return;
     if (msgBox(QStringLiteral("This will delete all currently visible to-do items that are marked as completed.  "
                               "Are you sure you want to do this?"),
                Buttons::YesNo, QStringLiteral("Purge Completed To-Do Items?")) != Answer::Yes)
@@ -500,7 +508,7 @@ void ToDoList::addWithState(const QString& stateName) {
     dialog.lLine = host_.activeSelectionLine();
     dialog.strStateName = stateName;
     dialog.bAddNew = true;
-    if (!rs().isOpen()) reopen();
+    if (!rs().isOpen() && !reopen()) return;
     showDialog(dialog);
   });
   LoadToDoItems();
