@@ -133,6 +133,11 @@ protected:
   // Starts and opens the script; what the start says about the store comes
   // before the connection, and is answered once.
   void start(const QString& said) {
+    // The compile helper is on the server already, so the only upload whose
+    // history row is at stake is the test's own save.
+    const QString stub = "/opt/quarnel/sombreline/lib/VXAStudioStub";
+    if (test::readServerFile(stub).isEmpty())
+      ASSERT_TRUE(test::writeServerFile(stub, bytesOf(QStringLiteral(VXA_BUILD_PROGRAM_DIR "/VXAStudioStub")), 0755));
     // The server's key is trusted at the test's first start.
     const bool firstContact = !startedBefore_;
     startedBefore_ = true;
