@@ -49,7 +49,7 @@ QString sharedArchiveFolderFor(const QString& strWorkingCopy, const QString& str
 // and its revisions are listed and restored as possibly another file's.
 struct ArchiveFolders {
   QString own;
-  QString shared;  // "" when there is no such folder left
+  QString shared;  // "" when there is no such folder holding revisions
 };
 ArchiveFolders archiveFoldersOf(const QString& strWorkingCopy, const QString& strArchiveRootPath);
 
