@@ -31,11 +31,6 @@ constexpr int kHighestRevision = 32767;
 constexpr int kLongestFolderName = 200;
 constexpr int kShortenedFolderName = 150;
 constexpr qint64 kCopyChunk = 1 << 20;
-// How many candidate folders the check for other owners of a shared folder
-// may look at; a name with so many "_" that more would be needed counts as
-// shared.
-constexpr int kOwnerSearchBudget = 100000;
-
 const ProcedureName kUpdateProcedure =
     startupModuleProcedure(QStringLiteral("UpdateFileArchiveInfo"), QStringLiteral("(error):"));
 
@@ -96,37 +91,6 @@ QString ownSourceName(const QString& parent) {
   }
   const QByteArray digest = QCryptographicHash::hash(parent.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
   return shortened + QStringLiteral("%~") + QString::fromLatin1(digest);
-}
-
-// Whether a working copy other than `self` (a full path) may have put
-// revisions into the shared folder of self's name: any file of that name
-// on disk whose parent has the same shared name. The "_" of the shared
-// name were "/" or "_"; only folders that exist are followed.
-bool sharedWithAnother(const QString& self) {
-  const QString selfParent = fso::parentFolderName(self);
-  const QString fileName = fso::fileName(self);
-  const QStringList pieces = sharedSourceName(selfParent).split(QLatin1Char('_'));
-  if (pieces.size() < 2 || !pieces[0].isEmpty()) return true;
-  int budget = kOwnerSearchBudget;
-  bool found = false;
-  std::function<void(const QString&, const QString&, qsizetype)> walk = [&](const QString& folder,
-                                                                           const QString& piece, qsizetype next) {
-    if (found) return;
-    if (--budget < 0) {
-      found = true;
-      return;
-    }
-    if (next == pieces.size()) {
-      const QString parent = folder + QLatin1Char('/') + piece;
-      if (parent != selfParent && QFileInfo(QDir(parent).filePath(fileName)).isFile()) found = true;
-      return;
-    }
-    walk(folder, piece + QLatin1Char('_') + pieces[next], next + 1);
-    const QString sub = folder + QLatin1Char('/') + piece;
-    if (!piece.isEmpty() && QFileInfo(sub).isDir()) walk(sub, pieces[next], next + 1);
-  };
-  walk(QString(), pieces[1], 2);
-  return found;
 }
 
 // Renames without ever replacing a file that is already there.
@@ -229,19 +193,11 @@ ArchiveFolders archiveFoldersOf(const QString& strWorkingCopy, const QString& st
   const QString full = resolvedWorkingCopy(strWorkingCopy);
   ArchiveFolders folders{strArchiveFolderFor(full, strArchiveRootPath),
                          sharedArchiveFolderFor(full, strArchiveRootPath)};
-  if (!QFileInfo(folders.shared).isDir() || archivedRevisionNumbers(folders.shared).isEmpty()) {
+  // The older name keeps no trace of which file a revision came from, and
+  // every such name stands for many folders ("_" was "/" or "_", and any
+  // ":" was dropped): whichever file opens it, it stays where it is.
+  if (!QFileInfo(folders.shared).isDir() || archivedRevisionNumbers(folders.shared).isEmpty())
     folders.shared.clear();
-    return folders;
-  }
-  if (!archivedRevisionNumbers(folders.own).isEmpty() || sharedWithAnother(full)) return folders;
-  // Only this working copy can have filled the shared folder: it becomes
-  // the own one, in one rename.
-  if (!makeFolderSayingWhy(fso::parentFolderName(folders.own)).isEmpty()) return folders;
-  const QFileInfo own(folders.own);
-  if (own.isSymLink() || (own.exists() && !(own.isDir() && QDir().rmdir(folders.own)))) return folders;
-  if (!QDir().rename(folders.shared, folders.own)) return folders;
-  QDir().rmdir(fso::parentFolderName(folders.shared));  // only when nothing else is left in it
-  folders.shared.clear();
   return folders;
 }
 

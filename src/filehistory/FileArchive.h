@@ -41,14 +41,15 @@ QString strArchiveFolderFor(const QString& strWorkingCopy, const QString& strArc
 // a:b/X) shared one.
 QString sharedArchiveFolderFor(const QString& strWorkingCopy, const QString& strArchiveRootPath);
 
-// Where a working copy's revisions are. A shared folder of the older
-// naming that only this working copy can have filled (no other working
-// copy on disk maps to it) is first renamed to be the own folder, once the
-// own folder holds no revision; one that others may have filled is left
-// where it is and named in `shared`, so its revisions stay reachable.
+// Where a working copy's revisions are: its own folder, and a shared
+// folder of the older naming that holds revisions. No revision of a shared
+// folder can be told to be this file's (the older name stood for every
+// folder that differs only in "_" against "/" or in ":"), so such a folder
+// is never taken over by any file: it is named in `shared` for each of them,
+// and its revisions are listed and restored as possibly another file's.
 struct ArchiveFolders {
   QString own;
-  QString shared;  // "" when there is no such folder left
+  QString shared;  // "" when there is no such folder holding revisions
 };
 ArchiveFolders archiveFoldersOf(const QString& strWorkingCopy, const QString& strArchiveRootPath);
 

@@ -9,6 +9,7 @@
 #include "platform/menuitems.h"
 #include "platform/process.h"
 #include "platform/recordset.h"
+#include "platform/storefile.h"
 #include "platform/windowplace.h"
 #include "remote/LocalMirror.h"
 #include "remote/ServerFiles.h"
@@ -126,11 +127,12 @@ frmFileChangeHistory::frmFileChangeHistory(ServerFiles* files) : files_(files ? 
 void frmFileChangeHistory::ReloadGrid() {
   runStep(where("ReloadGrid"), [&] {
     gridFileChanges_->setRows(1);
-    mendFileHistoryIfChanged();
-    const QString connect = programVariables().strFileHistoryConnect;
-    if (connect.isEmpty()) return;
-    Database db(connect, Database::OpenMode::ReadOnly);
-    const SqlRows rows = db.query(QStringLiteral("SELECT RemotePath, TimeChanged FROM FileHistory ORDER BY TimeChanged DESC"));
+    if (programVariables().strFileHistoryConnect.isEmpty()) return;
+    SqlRows rows;
+    onFileHistory([&] {
+      Database db(programVariables().strFileHistoryConnect, Database::OpenMode::ReadOnly);
+      rows = db.query(QStringLiteral("SELECT RemotePath, TimeChanged FROM FileHistory ORDER BY TimeChanged DESC"));
+    });
     gridFileChanges_->setRedraw(false);
     const int selected = gridFileChanges_->colIndex(QStringLiteral("Selected"));
     const int name = gridFileChanges_->colIndex(QStringLiteral("FileName"));
@@ -237,12 +239,16 @@ void frmFileChangeHistory::mnuViewTargetFolder_Click() {
 }
 
 void frmFileChangeHistory::deleteHistory(const QString& sql, const QVariantList& params) {
-  mendFileHistoryIfChanged();
-  const QString connect = programVariables().strFileHistoryConnect;
-  if (connect.isEmpty()) return;
-  Database db(connect);
-  db.execute(sql, params);
-  if (auto rs = programVariables().rsFileHistory; rs && rs->isOpen()) rs->requery();
+  if (programVariables().strFileHistoryConnect.isEmpty()) return;
+  if (const QString refusal = localStoreWriteRefusal(LocalStoreId::FileHistory); !refusal.isEmpty()) {
+    msgBox(QStringLiteral("The file history could not be cleared: ") + refusal + u'.');
+    return;
+  }
+  onFileHistory([&] {
+    Database db(programVariables().strFileHistoryConnect);
+    db.execute(sql, params);
+    if (auto rs = programVariables().rsFileHistory; rs && rs->isOpen()) rs->requery();
+  });
   ReloadGrid();
 }
 

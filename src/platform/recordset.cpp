@@ -12,9 +12,6 @@
 namespace vxa {
 namespace {
 
-// How long a statement waits for another process's write lock to go away.
-constexpr int kBusyTimeoutMs = 5000;
-
 [[noreturn]] void fail(sqlite3* db, const QString& path) {
   const QString description = QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" (") + path + QLatin1Char(')');
   const int code = sqlite3_errcode(db);
@@ -178,9 +175,11 @@ int SqlRows::column(const QString& name) const { return indexOfName(columns, nam
 struct Database::Impl {
   sqlite3* db = nullptr;
   QString path;
+  int busyTimeout = kLocalStoreBusyWaitMs;
 };
 
-Database::Database(const QString& connectOrPath, OpenMode mode) : d_(std::make_unique<Impl>()) {
+Database::Database(const QString& connectOrPath, OpenMode mode, int busyWaitMs) : d_(std::make_unique<Impl>()) {
+  d_->busyTimeout = std::max(busyWaitMs, 0);
   d_->path = databasePathFromConnect(connectOrPath);
   if (d_->path.isEmpty()) throw RuntimeError(kDatabaseError, QStringLiteral("No database file named"));
   if (mode == OpenMode::ExistingOnly && !QFileInfo(d_->path).isFile())
@@ -207,7 +206,7 @@ void Database::open(const QByteArray& name, int flags) {
     d_->db = nullptr;
     throw RuntimeError(kDatabaseError, message + QStringLiteral(" (") + d_->path + QLatin1Char(')'));
   }
-  sqlite3_busy_timeout(d_->db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(d_->db, d_->busyTimeout);
   try {
     // SQLite reads the file lazily; this makes "not a database" show at once.
     query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -245,7 +244,12 @@ SqlRows Database::query(const QString& sql, const SqlParams& params) {
 
 qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(d_->db); }
 
-void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(d_->db, std::max(milliseconds, 0)); }
+void Database::setBusyTimeout(int milliseconds) {
+  d_->busyTimeout = std::max(milliseconds, 0);
+  sqlite3_busy_timeout(d_->db, d_->busyTimeout);
+}
+
+int Database::busyTimeout() const { return d_->busyTimeout; }
 
 void Database::transaction(const std::function<void()>& work) {
   execute(QStringLiteral("BEGIN IMMEDIATE"));

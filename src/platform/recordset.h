@@ -48,6 +48,12 @@ constexpr int kFieldNotFound = 3265;
 
 using SqlParams = QVariantList;
 
+// How long a statement waits for another program's lock on a local store
+// (to-do list, file history) before it fails with DatabaseBusyError. A held
+// store is said and worked around, never waited on for long: each read or
+// write that meets it costs at most this.
+constexpr int kLocalStoreBusyWaitMs = 250;
+
 // A database failure because another connection held the file locked for
 // longer than the wait allows (SQLite's "database is locked"). Its number
 // is kDatabaseError like every other database failure.
@@ -82,7 +88,9 @@ public:
   enum class OpenMode { ExistingOnly, CreateIfMissing, ReadOnly };
   // Throws RuntimeError(kDatabaseError, ...) when the file is missing (in
   // ExistingOnly mode), cannot be opened or is not a database.
-  explicit Database(const QString& connectOrPath, OpenMode mode = OpenMode::ExistingOnly);
+  // busyWaitMs: see setBusyTimeout; it holds for the opening read too.
+  explicit Database(const QString& connectOrPath, OpenMode mode = OpenMode::ExistingOnly,
+                    int busyWaitMs = kLocalStoreBusyWaitMs);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -93,8 +101,10 @@ public:
   SqlRows query(const QString& sql, const SqlParams& params = {});
   qint64 lastInsertRowId() const;
   // How long a statement waits for another connection's lock before it
-  // fails with DatabaseBusyError; 0 fails at once.
+  // fails with DatabaseBusyError; 0 fails at once. kLocalStoreBusyWaitMs
+  // until set.
   void setBusyTimeout(int milliseconds);
+  int busyTimeout() const;
   // Runs work inside one write transaction (taken at once, so two processes
   // queue instead of failing); rolls back and rethrows when work throws.
   void transaction(const std::function<void()>& work);

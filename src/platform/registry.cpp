@@ -2,6 +2,7 @@
 
 #include "platform/errorstep.h"
 #include "platform/recordset.h"
+#include "platform/storefile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +44,10 @@ bool openPrivateFile(const QString& path) {
   return true;
 }
 
+// Both programs write the store at once now and then: the first lock met
+// is waited for this long (the store is taken for held after that).
+constexpr int kSharedStoreFirstWaitMs = 5000;
+
 // Why a held store is not used: said in every message about it.
 QString heldCause(const QString& sqliteText) {
   return QStringLiteral("another process holds the file (") + sqliteText + QLatin1Char(')');
@@ -53,7 +58,7 @@ std::unique_ptr<Database> openReadOnlyStore(const QString& path, const QString& 
   if (::access(QFile::encodeName(path).constData(), R_OK) != 0)
     throw StoreError(StoreError::Access::Open, folderOf(path), systemCause(errno));
   try {
-    return std::make_unique<Database>(path, Database::OpenMode::ReadOnly);
+    return std::make_unique<Database>(path, Database::OpenMode::ReadOnly, kSharedStoreFirstWaitMs);
   } catch (const DatabaseBusyError& error) {
     throw StoreHeld(StoreError::Access::Open, folderOf(path), heldCause(error.description()));
   } catch (const RuntimeError& error) {
@@ -70,7 +75,27 @@ bool tablesExist(Database& db) {
              .toInt() == 2;
 }
 
-std::unique_ptr<Database> openStore(const QString& path) {
+// The store file is no database (found while it is opened for writing).
+class StoreDamaged : public StoreError {
+public:
+  using StoreError::StoreError;
+};
+
+SetAsideNotice& setAsideNotice() {
+  static SetAsideNotice notice;
+  return notice;
+}
+
+// Sets a damaged store file aside so a fresh store can take its name, and
+// tells whoever listens. Throws StoreError when it cannot be moved.
+void setDamagedStoreAside(const QString& path, StoreError::Access access, const QString& why) {
+  QString aside;
+  if (const QString failure = setStoreFileAside(path, aside); !failure.isEmpty())
+    throw StoreError(access, folderOf(path), why + QStringLiteral("; ") + failure);
+  if (setAsideNotice()) setAsideNotice()(path, aside, why);
+}
+
+std::unique_ptr<Database> openStoreAsFound(const QString& path) {
   if (!openPrivateFile(path)) {
     const int error = errno;
     if (!QFileInfo::exists(path)) throw StoreError(StoreError::Access::Open, folderOf(path), systemCause(error));
@@ -82,9 +107,11 @@ std::unique_ptr<Database> openStore(const QString& path) {
     return openReadOnlyStore(path, systemCause(errno));
   std::unique_ptr<Database> db;
   try {
-    db = std::make_unique<Database>(path, Database::OpenMode::CreateIfMissing);
+    db = std::make_unique<Database>(path, Database::OpenMode::CreateIfMissing, kSharedStoreFirstWaitMs);
   } catch (const DatabaseBusyError& error) {
     throw StoreHeld(StoreError::Access::Open, folderOf(path), heldCause(error.description()));
+  } catch (const DatabaseDamagedError& error) {
+    throw StoreDamaged(StoreError::Access::Open, folderOf(path), error.description());
   } catch (const RuntimeError& error) {
     throw StoreError(StoreError::Access::Open, folderOf(path), error.description());
   }
@@ -108,10 +135,22 @@ std::unique_ptr<Database> openStore(const QString& path) {
       });
   } catch (const DatabaseBusyError& error) {
     throw StoreHeld(StoreError::Access::Open, folderOf(path), heldCause(error.description()));
+  } catch (const DatabaseDamagedError& error) {
+    throw StoreDamaged(StoreError::Access::Open, folderOf(path), error.description());
   } catch (const RuntimeError& error) {
     throw StoreError(StoreError::Access::Open, folderOf(path), error.description());
   }
   return db;
+}
+
+// A damaged store that may be written is set aside and made afresh.
+std::unique_ptr<Database> openStore(const QString& path) {
+  try {
+    return openStoreAsFound(path);
+  } catch (const StoreDamaged& damaged) {
+    setDamagedStoreAside(path, StoreError::Access::Open, damaged.cause());
+    return openStoreAsFound(path);
+  }
 }
 
 // One connection per thread and process. A child made by fork must not use
@@ -204,6 +243,13 @@ auto onStore(StoreError::Access access, Work work) -> decltype(work(std::declval
     return work(db);
   } catch (const StoreError&) {
     throw;
+  } catch (const DatabaseDamagedError& error) {
+    // Damaged under the running program (overwritten in place): set aside
+    // and made afresh, and the work done on the fresh store.
+    if (cached.held) throw StoreError(access, storeFolder(), error.description());
+    cached.db.reset();
+    setDamagedStoreAside(cached.path, access, error.description());
+    return work(store());
   } catch (const DatabaseBusyError& error) {
     const StoreHeld held(access, storeFolder(), heldCause(error.description()));
     if (!cached.held) {
@@ -226,6 +272,8 @@ auto writing(Work work) {
 }
 
 }  // namespace
+
+void onStoreSetAside(SetAsideNotice notice) { setAsideNotice() = std::move(notice); }
 
 StoreError::StoreError(Access access, const QString& folder, const QString& cause)
     : RuntimeError(kDatabaseError,

@@ -23,6 +23,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace vxa::registry {
@@ -60,6 +61,13 @@ class StoreHeld : public StoreError {
 public:
   using StoreError::StoreError;
 };
+
+// A store file found damaged, when it is opened or under the running
+// program, is set aside beside it under a new name and a fresh, empty store
+// made in its place; the notice, when set, is told the file, where it went
+// and why. One that cannot be moved (a read-only folder) fails as StoreError.
+using SetAsideNotice = std::function<void(const QString& path, const QString& aside, const QString& why)>;
+void onStoreSetAside(SetAsideNotice notice);
 
 // The per-user folder of the store and of the files kept beside it (host
 // keys, data-protection key): $VXA_REGISTRY_DIR, else $XDG_CONFIG_HOME/quarnel,

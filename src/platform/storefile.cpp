@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vxa {
 
@@ -67,6 +68,16 @@ QString damage(const QString& path, const QString& table) {
   }
 }
 
+// Why the file at path cannot be written, "" when it can: the file itself,
+// and its folder, where the database keeps its journal beside it.
+QString writeRefusal(const QString& path) {
+  if (::access(QFile::encodeName(path).constData(), W_OK) != 0) return QString::fromLocal8Bit(std::strerror(errno));
+  const QString folder = QFileInfo(path).absolutePath();
+  if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+    return QStringLiteral("its folder %1 cannot be written (%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+  return QString();
+}
+
 }  // namespace
 
 StoreFileOutcome prepareStoreFile(const QString& path, const QString& templatePath, const QString& table) {
@@ -91,15 +102,35 @@ StoreFileOutcome prepareStoreFile(const QString& path, const QString& templatePa
   } catch (const RuntimeError& error) {
     return unusable(error.description());
   }
-  if (why.isEmpty()) return {};
+  if (why.isEmpty()) {
+    const QString refusal = writeRefusal(path);
+    return refusal.isEmpty() ? StoreFileOutcome{} : StoreFileOutcome{Kind::ReadOnly, {}, refusal};
+  }
   // Only a regular file is moved; a link or anything else stays as it is.
   if (!regular) return unusable(why + QStringLiteral(", and it is not a regular file, so it is left as it is"));
-  const QString aside = setAsideName(path);
-  if (!QFile::rename(path, aside))
-    return unusable(why + QStringLiteral(", and it cannot be set aside as ") + aside);
+  QString aside;
+  if (const QString failure = setStoreFileAside(path, aside); !failure.isEmpty())
+    return unusable(why + QStringLiteral(", and ") + failure);
   const QString failure = copyTemplateOnto(templatePath, path);
   if (!failure.isEmpty()) return unusable(why + QStringLiteral("; it was set aside as ") + aside + QStringLiteral(", but ") + failure);
   return {Kind::DamagedSetAside, aside, why};
+}
+
+QString storeFailureCause(const RuntimeError& error, const QString& what) {
+  if (dynamic_cast<const DatabaseBusyError*>(&error))
+    return QStringLiteral("another program holds the %1 file (%2)").arg(what, error.description());
+  return error.description();
+}
+
+QString setStoreFileAside(const QString& path, QString& aside) {
+  aside = setAsideName(path);
+  if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+    return QStringLiteral("it cannot be set aside as %1 (%2)").arg(aside, QString::fromLocal8Bit(std::strerror(errno)));
+  // A log left beside it belongs to the damaged file, never to the fresh one.
+  const QByteArray log = QFile::encodeName(path + QStringLiteral("-wal"));
+  if (QFileInfo::exists(path + QStringLiteral("-wal")))
+    ::rename(log.constData(), QFile::encodeName(aside + QStringLiteral("-wal")).constData());
+  return QString();
 }
 
 FileIdentity fileIdentityOf(const QString& path) {
@@ -129,6 +160,11 @@ QString storeFileOutcomeText(const StoreFileOutcome& outcome, const QString& wha
       return QStringLiteral(
                  "The %1 file %2 is damaged (%3). It was set aside as %4, and a new, empty %1 was made from %5.")
           .arg(what, path, outcome.cause, outcome.setAsidePath, templatePath);
+    case Kind::ReadOnly:
+      return QStringLiteral("The %1 file %2 can only be read (%3). The program works on without writing it: "
+                            "nothing is added to or changed in the %1 until this is mended and the program started "
+                            "again.")
+          .arg(what, path, outcome.cause);
     case Kind::Unusable:
       return QStringLiteral("The %1 file %2 cannot be used: %3. The %1 is not available until this is mended.")
           .arg(what, path, outcome.cause);

@@ -1,6 +1,11 @@
 #include "remote/FileHistoryStamp.h"
 
+#include "platform/errorstep.h"
+#include "platform/interaction.h"
 #include "platform/recordset.h"
+#include "platform/storefile.h"
+#include "shell/Module1.h"
+#include "shell/ProgramVariables.h"
 
 namespace vxa {
 
@@ -13,6 +18,28 @@ void stampFileHistory(Recordset& rsFileHistory, const QString& remotePath, const
   }
   rsFileHistory.setField(QStringLiteral("TimeChanged"), when);
   rsFileHistory.update();
+}
+
+bool recordUploadInFileHistory(const QString& remotePath, const QDateTime& when) {
+  // The cause told last, so that a history that keeps refusing is said once.
+  static QString told;
+  const ProgramVariables& g = programVariables();
+  if (!g.bFileHistoryEnabled || !localStoreWriteRefusal(LocalStoreId::FileHistory).isEmpty()) return false;
+  try {
+    const bool recorded = onFileHistory([&] {
+      if (const auto history = programVariables().rsFileHistory) stampFileHistory(*history, remotePath, when);
+    });
+    if (recorded) told.clear();
+    return recorded;
+  } catch (const RuntimeError& error) {
+    const QString cause = storeFailureCause(error, QStringLiteral("file history"));
+    if (cause == told) return false;
+    told = cause;
+    msgBox(QStringLiteral("The upload of %1 was not recorded in the file history: %2. The file itself was saved; "
+                          "later uploads are not recorded either while this lasts, and this is not said again.")
+               .arg(remotePath, cause));
+    return false;
+  }
 }
 
 }  // namespace vxa

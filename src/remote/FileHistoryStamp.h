@@ -12,4 +12,12 @@ class Recordset;
 // character of the path is safe) or adds it, and sets TimeChanged to when.
 void stampFileHistory(Recordset& rsFileHistory, const QString& remotePath, const QDateTime& when);
 
+// Records an upload of remotePath in the file history, when the history is
+// on and may be written (one that can only be read was told at start). A
+// history found damaged is made afresh and the upload recorded there. Any
+// other refusal (another program holds the file) is said once, naming the
+// file and why, until a later upload is recorded again; the upload itself
+// stands. False when nothing was recorded.
+bool recordUploadInFileHistory(const QString& remotePath, const QDateTime& when);
+
 }  // namespace vxa

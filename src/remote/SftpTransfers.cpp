@@ -121,14 +121,7 @@ bool SftpTransfers::myCopyFileLocalToRemote(const QString& strLocalPath, const Q
   }
 
   recordUploadedStamp(strLocalPath, strRemotePath);
-  if (programVariables().bFileHistoryEnabled) {
-    if (const auto stampFailure = failureOfStep([&] {
-          mendFileHistoryIfChanged();
-          if (const auto history = programVariables().rsFileHistory)
-            stampFileHistory(*history, strRemotePath, vxa::now());
-        }))
-      service_.logOnly(kProcedure, *stampFailure);
-  }
+  recordUploadInFileHistory(strRemotePath, vxa::now());
   return true;
 }
 

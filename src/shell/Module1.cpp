@@ -118,8 +118,14 @@ struct LocalStore {
   QString file, templateFile, table, what;
 };
 
+QString& refusalOf(const LocalStore& store) {
+  ProgramVariables& g = programVariables();
+  return store.file == kToDoDatabase ? g.strToDoRefusal : g.strFileHistoryRefusal;
+}
+
 // The one rule for both local databases: mended from the template when
-// missing, empty or damaged, and the user told what was done.
+// missing, empty or damaged, and the user told what was done; one that can
+// only be read is told here, once, and noted so that nothing writes it.
 bool prepareLocalStore(const LocalStore& store, bool deletedWhileRunning) {
   const QString path = appPath(store.file), templatePath = appPath(store.templateFile);
   const StoreFileOutcome outcome = prepareStoreFile(path, templatePath, store.table);
@@ -127,6 +133,9 @@ bool prepareLocalStore(const LocalStore& store, bool deletedWhileRunning) {
   if (deletedWhileRunning && outcome.kind == StoreFileOutcome::Kind::MadeFromTemplate)
     text = QStringLiteral("The %1 file %2 was deleted while the program ran. A new, empty %1 was made from %3.")
                .arg(store.what, path, templatePath);
+  refusalOf(store) = outcome.kind == StoreFileOutcome::Kind::ReadOnly
+                         ? QStringLiteral("the %1 file %2 can only be read (%3)").arg(store.what, path, outcome.cause)
+                         : QString();
   if (!text.isEmpty()) msgBox(text);
   return outcome.kind != StoreFileOutcome::Kind::Unusable;
 }
@@ -139,17 +148,41 @@ const LocalStore kFileHistoryStore{kFileHistoryDatabase, kFileHistoryTemplate, k
 // program deleted or replaced it under the running IDE.
 QString fileHistoryOpenedPath;
 FileIdentity fileHistoryOpened;
-
 void openFileHistory() {
   ProgramVariables& g = programVariables();
   g.rsFileHistory = std::make_shared<Recordset>();
   g.strFileHistoryConnect = kJetConnectPrefix + appPath(kFileHistoryDatabase);
   fileHistoryOpenedPath = appPath(kFileHistoryDatabase);
   fileHistoryOpened = fileIdentityOf(fileHistoryOpenedPath);
+  g.bFileHistoryUsable = false;
   g.rsFileHistory->open(g.strFileHistoryConnect, QStringLiteral("SELECT * FROM FileHistory"));
+  g.bFileHistoryUsable = true;
+}
+
+// Closes the history's record set; what it failed to write was said.
+void closeFileHistory() {
+  if (const auto history = programVariables().rsFileHistory) runSilently([&] { history->close(); });
+}
+
+// The history file is mended as at start and reopened; false when it
+// cannot be used (told once).
+bool remakeFileHistory(bool deletedWhileRunning) {
+  closeFileHistory();
+  if (!prepareLocalStore(kFileHistoryStore, deletedWhileRunning)) {
+    programVariables().bFileHistoryUsable = false;
+    fileHistoryOpened = fileIdentityOf(fileHistoryOpenedPath);
+    return false;
+  }
+  openFileHistory();
+  return true;
 }
 
 }  // namespace
+
+QString localStoreWriteRefusal(LocalStoreId store) {
+  const ProgramVariables& g = programVariables();
+  return store == LocalStoreId::ToDo ? g.strToDoRefusal : g.strFileHistoryRefusal;
+}
 
 bool prepareToDoDatabase(bool deletedWhileRunning) { return prepareLocalStore(kToDoStore, deletedWhileRunning); }
 
@@ -161,12 +194,21 @@ void mendFileHistoryIfChanged() {
   if (change == FileChange::None) return;
   // The record set would still write to the file that went away: it follows
   // the name, mended as at start. A file that cannot be used is told once.
-  if (g.rsFileHistory) g.rsFileHistory->close();
-  if (!prepareLocalStore(kFileHistoryStore, change == FileChange::Deleted)) {
-    fileHistoryOpened = fileIdentityOf(path);
-    return;
+  remakeFileHistory(change == FileChange::Deleted);
+}
+
+bool onFileHistory(const std::function<void()>& work) {
+  mendFileHistoryIfChanged();
+  if (!programVariables().bFileHistoryUsable) return false;
+  try {
+    work();
+  } catch (const DatabaseDamagedError&) {
+    // Overwritten in place, the file keeps its name and inode: only a read
+    // or write finds it damaged.
+    if (!remakeFileHistory(false)) return false;
+    work();
   }
-  openFileHistory();
+  return true;
 }
 
 QString programFolderUnwritableText(const QString& folder, const QString& reason) {
@@ -237,18 +279,31 @@ void Main(const QString& commandLine) {
           GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("OpenLastFileAtStartup"), 4, 0).toInt() != 1;
   });
 
+  // What the start must write in the program folder is checked before any
+  // store is read, so a start that cannot go on says only that: the
+  // databases that are missing must be made, and the mirror written. A fresh
+  // local mirror (copies of an earlier run may be stale); a session whose
+  // working copies cannot be written would lose every edit.
+  runStep(kMain, [&] {
+    for (const QString& name : {kToDoDatabase, kFileHistoryDatabase}) {
+      const QString path = appPath(name);
+      const bool historyOff = name == kFileHistoryDatabase && !QFileInfo::exists(appPath(kFileHistoryTemplate));
+      if (!historyOff && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        refuseUnwritableProgramFolder(cannotCreate(path));
+    }
+  });
+  runStep(kMain, [&] { startupServices().remote().flushLocalFiles(); });
+  runStep(kMain, [&] { refuseUnwritableProgramFolder(startupServices().remote().localMirrorUnwritable()); });
+
   // To-do database, made from its template only when missing or empty, so
   // the user's items are never replaced by an empty list; a damaged one is
-  // set aside, and the user told both names. A program folder in which the
-  // missing file cannot be made ends the start, naming the file.
+  // set aside, and the user told both names; one that can only be read is
+  // told, and read.
   bool toDoUsable = true;
+  runStep(kMain, [&] { toDoUsable = prepareToDoDatabase(); });
+  // A list that cannot be used was told once; the IDE works without it.
   runStep(kMain, [&] {
-    if (!QFileInfo::exists(appPath(kToDoDatabase)) && !QFileInfo(appPath(kToDoDatabase)).isSymLink())
-      refuseUnwritableProgramFolder(cannotCreate(appPath(kToDoDatabase)));
-    toDoUsable = prepareToDoDatabase();
-  });
-  runStep(kMain, [&] {
-    g.strToDoConnect = kJetConnectPrefix + appPath(kToDoDatabase);
+    g.strToDoConnect = toDoUsable ? kJetConnectPrefix + appPath(kToDoDatabase) : QString();
     g.rsToDo = std::make_shared<Recordset>();
   });
   if (toDoUsable)
@@ -268,7 +323,6 @@ void Main(const QString& commandLine) {
       msgBox(kNoFileHistoryText);
       return;
     }
-    if (missing) refuseUnwritableProgramFolder(cannotCreate(path));
     if (!prepareLocalStore(kFileHistoryStore, false)) return;
     // An unopenable database is reported and the menu item enabled all the same.
     runStep(kMain, [&] { openFileHistory(); });
@@ -285,11 +339,7 @@ void Main(const QString& commandLine) {
     if (!g.strGraphToolPath.isEmpty() && QFileInfo::exists(g.strGraphToolPath)) mainForm().setShowGraphEnabled(true);
   });
 
-  // A fresh local mirror (copies of an earlier run may be stale), then the
-  // connection.
-  runStep(kMain, [&] { startupServices().remote().flushLocalFiles(); });
-  // A session whose working copies cannot be written would lose every edit.
-  runStep(kMain, [&] { refuseUnwritableProgramFolder(startupServices().remote().localMirrorUnwritable()); });
+  // The connection.
   runStep(kMain, [&] { startupServices().remote().loadSshConsole(); });
 
   // The connection is made: its progress window goes.

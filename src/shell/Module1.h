@@ -1,6 +1,7 @@
 #pragma once
 // Start-up and exit of VXA Studio Quindle.
 #include <QString>
+#include <functional>
 
 namespace vxa {
 
@@ -50,6 +51,20 @@ bool prepareToDoDatabase(bool deletedWhileRunning = false);
 // leaves the record set closed, told once. Throws when the mended file
 // cannot be opened.
 void mendFileHistoryIfChanged();
+
+// Runs work (a read or write of the file history) after the check above;
+// false, without running it, while the history file cannot be used.
+// A history that work finds damaged, even one overwritten in place under
+// its name, is set aside and made afresh at once (both names told) and work
+// runs once more on the fresh file. Any other failure of work is thrown.
+bool onFileHistory(const std::function<void()>& work);
+
+// Why a local store takes no writes in this run, "" while it does: a store
+// found at start (or when made again) to be readable only, e.g. on a
+// read-only file system, was told then and is not written, so no write
+// meets the refusal. "the to-do list file … can only be read (…)".
+enum class LocalStoreId { ToDo, FileHistory };
+QString localStoreWriteRefusal(LocalStoreId store);
 
 // Pure pieces of start-up, kept apart so they can be tested with tables.
 bool commandLineHasSwitch(const QString& commandLine, const QString& switchText);

@@ -23,6 +23,13 @@ struct ProgramVariables {
   // Uploads stamp the file history; start-up decides it, and the menu item
   // "View file change history" shows the same.
   bool bFileHistoryEnabled = false;
+  // False while the history file cannot be used (said once); tried again
+  // when another file takes its name.
+  bool bFileHistoryUsable = true;
+  // Why each local store takes no writes in this run, "" while it does
+  // (see localStoreWriteRefusal).
+  QString strToDoRefusal;
+  QString strFileHistoryRefusal;
   QString strGraphToolPath;
 
   // The server files of editor tabs 1 and 2 ("" when none) and the server layout,

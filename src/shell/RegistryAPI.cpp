@@ -100,6 +100,22 @@ QString storeTroubleText(const registry::StoreError& error) {
   return where;
 }
 
+QString storeSetAsideText(const QString& path, const QString& aside, const QString& why) {
+  return QStringLiteral("The settings store file ") + path + QStringLiteral(" is damaged (") + why +
+         QStringLiteral(").  It was set aside as ") + aside +
+         QStringLiteral(", and a new, empty settings store was made: the program goes on with its default settings.");
+}
+
+namespace {
+// A damaged store set aside is told where it went, once each time.
+[[maybe_unused]] const bool kSetAsideTold = [] {
+  registry::onStoreSetAside([](const QString& path, const QString& aside, const QString& why) {
+    msgBox(storeSetAsideText(path, aside, why));
+  });
+  return true;
+}();
+}  // namespace
+
 void reportStoreTrouble(const registry::StoreError& error) {
   // Every setting read or written meets the same trouble: it is told once.
   static QStringList told;

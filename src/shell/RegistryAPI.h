@@ -60,5 +60,8 @@ void DeleteRegKeyTree(quint32 hKey, const QString& strKeyPath);
 
 // The message that tells the user of a failed store: its folder and cause.
 QString storeTroubleText(const registry::StoreError& error);
+// The message that tells the user a damaged store file was set aside and a
+// fresh one made: both names and why.
+QString storeSetAsideText(const QString& path, const QString& aside, const QString& why);
 
 }  // namespace vxa

@@ -2,6 +2,7 @@
 
 #include "shell/Command.h"
 #include "platform/errorstep.h"
+#include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "platform/menuitems.h"
@@ -131,18 +132,38 @@ void ToDoList::handOverUnsaved(const QStringList& texts, const QString& why) {
              .arg(why));
 }
 
-void ToDoList::reopen() {
+bool ToDoList::reopen() {
   const QString connect = programVariables().strToDoConnect;
+  if (connect.isEmpty()) return false;
   const QString path = databasePathFromConnect(connect);
+  // A file that cannot be used was told; the IDE works on without the
+  // list, as after such a start.
+  auto workWithout = [&] {
+    programVariables().strToDoConnect.clear();
+    runSilently([&] { rs().close(); });
+    return false;
+  };
   const FileChange change = fileChangeSince(opened_, path);
   if (change != FileChange::None) {
     // Kept descriptions belong to items of the file that went away.
     handOverUnsaved(unsaved_.values(), fileChangeText(change, path));
     unsaved_.clear();
   }
-  if (!QFileInfo::exists(path)) prepareToDoDatabase(opened_.exists);
+  // Gone, or replaced by something that is no file: mended as at start.
+  if (!QFileInfo(path).isFile() && !prepareToDoDatabase(opened_.exists)) return workWithout();
   opened_ = fileIdentityOf(path);
-  reopenToDoRecordset(rs(), connect);
+  try {
+    reopenToDoRecordset(rs(), connect);
+  } catch (const DatabaseDamagedError&) {
+    // Overwritten in place, the file keeps its name: only the read finds
+    // it damaged. It is set aside and made afresh, as at start.
+    handOverUnsaved(unsaved_.values(), QStringLiteral("the to-do list file %1 is damaged").arg(path));
+    unsaved_.clear();
+    if (!prepareToDoDatabase()) return workWithout();
+    opened_ = fileIdentityOf(path);
+    reopenToDoRecordset(rs(), connect);
+  }
+  return true;
 }
 
 void ToDoList::LoadToDoItems() {
@@ -160,8 +181,7 @@ void ToDoList::LoadToDoItems() {
     if (rs().isOpen() && fileChangeSince(opened_, path) == FileChange::None)
       for (const qlonglong index : unsaved_.keys()) saveDescription(index, unsaved_.value(index), false);
     const QStringList openFiles = host_.openFilePaths();
-    reopen();
-    if (rs().recordCount() == 0) return;
+    if (!reopen() || rs().recordCount() == 0) return;
     const bool showAll = w_.chkToDoShowAll->isChecked();
     copies_.emplace();
     const auto forgetCopies = qScopeGuard([&] { copies_.reset(); });
@@ -174,16 +194,32 @@ void ToDoList::LoadToDoItems() {
 ToDoList::Write ToDoList::write(const QString& notWritten, std::optional<qlonglong> index,
                                 const std::function<void()>& change, const QString& failedNote,
                                 const QString& goneNote, bool tell) {
+  // A list that can only be read was said at start; each write it would
+  // refuse is said as refused, without trying it.
+  if (const QString refusal = localStoreWriteRefusal(LocalStoreId::ToDo); !refusal.isEmpty()) {
+    if (tell) msgBox(notWritten + QStringLiteral(": ") + refusal + QLatin1Char('.') + failedNote);
+    return Write::Failed;
+  }
   QString cause;
+  bool damaged = false;
   try {
     change();
     return Write::Done;
+  } catch (const DatabaseDamagedError& error) {
+    cause = error.description();
+    damaged = true;
   } catch (const RuntimeError& error) {
     cause = toDoFailureCause(error);
   } catch (const std::exception& error) {
     cause = QString::fromLocal8Bit(error.what());
   }
   const QString path = databasePathFromConnect(programVariables().strToDoConnect);
+  if (damaged) {
+    // What the list showed is in the damaged file; the rebuild sets it aside.
+    if (tell)
+      msgBox(notWritten + QStringLiteral(": the to-do list file %1 is damaged (%2).").arg(path, cause) + goneNote);
+    return Write::Gone;
+  }
   const FileChange fileChange = fileChangeSince(opened_, path);
   if (fileChange != FileChange::None) {
     if (tell) msgBox(notWritten + QStringLiteral(": ") + fileChangeText(fileChange, path) + QLatin1Char('.') + goneNote);
@@ -353,8 +389,7 @@ void ToDoList::chkToDoShowFileNameInGrid_Click() {
 
 void ToDoList::cmdToDoPurge_Click() {
   runStep(inForm1("cmdToDoPurge_Click"), [&] {
-    reopen();
-    if (rs().recordCount() == 0) return;
+    if (!reopen() || rs().recordCount() == 0) return;
     if (msgBox(QStringLiteral("This will delete all currently visible to-do items that are marked as completed.  "
                               "Are you sure you want to do this?"),
                Buttons::YesNo, QStringLiteral("Purge Completed To-Do Items?")) != Answer::Yes)
@@ -460,13 +495,20 @@ void ToDoList::showDialog(frmToDoAdd& dialog) {
 }
 
 void ToDoList::addWithState(const QString& stateName) {
+  // A list that could not be used at start was said then and is not read
+  // again; an Add checks the file once more, before anything is typed: it
+  // says why no item can be added, or goes on when the file was mended.
+  if (programVariables().strToDoConnect.isEmpty()) {
+    if (!prepareToDoDatabase()) return;
+    programVariables().strToDoConnect = kJetConnectPrefix + appPath(kToDoDatabase);
+  }
   runStep(inForm1("cmdToDoAdd_Click"), [&] {
     frmToDoAdd dialog(rs(), host_.window());
     dialog.strFileName = host_.activeFilePath();
     dialog.lLine = host_.activeSelectionLine();
     dialog.strStateName = stateName;
     dialog.bAddNew = true;
-    if (!rs().isOpen()) reopen();
+    if (!rs().isOpen() && !reopen()) return;
     showDialog(dialog);
   });
   LoadToDoItems();

@@ -76,8 +76,10 @@ private:
 
   Recordset& rs();
   // Reopens the record set on the to-do file, making the file again from
-  // its template when it went away, and notes which file it opened.
-  void reopen();
+  // its template when it went away or setting it aside when it is found
+  // damaged, and notes which file it opened. False (told) when the file
+  // cannot be used: the list then works without it.
+  bool reopen();
   // Runs a write; on failure tells the user notWritten and why, with
   // failedNote when the item is still there, goneNote when the item or the
   // whole file is no longer the one the list showed (Gone: the caller

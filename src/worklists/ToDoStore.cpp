@@ -38,10 +38,6 @@ int purgeDoneToDoItems(const QString& connect, const QList<qlonglong>& listed) {
   return deleted;
 }
 
-QString toDoFailureCause(const RuntimeError& error) {
-  if (dynamic_cast<const DatabaseBusyError*>(&error))
-    return QStringLiteral("another program holds the to-do list file (") + error.description() + QLatin1Char(')');
-  return error.description();
-}
+QString toDoFailureCause(const RuntimeError& error) { return storeFailureCause(error, QStringLiteral("to-do list")); }
 
 }  // namespace vxa

@@ -5,9 +5,11 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/recordset.h"
+#include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "worklists/NamedControl.h"
 #include "worklists/ToDoItems.h"
+#include "worklists/ToDoStore.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -131,7 +133,34 @@ void frmToDoAdd::cmdSave_Click() {
     msgBox(QStringLiteral("You must provide a title to add a to-do item"));
     return;
   }
-  if (runStep(kSave, [&] { saveRecord(); })) accept();
+  // A write the list refuses is said, naming the file and why, and the
+  // window stays open with what was typed. A file found damaged is set
+  // aside and made afresh, and a new item goes into the fresh one.
+  const QString notSaved = QStringLiteral("The to-do item \"%1\" could not be saved: ").arg(txtTitle_->text());
+  const QString kept = QStringLiteral(". What you typed stays in this window.");
+  if (const QString refusal = localStoreWriteRefusal(LocalStoreId::ToDo); !refusal.isEmpty()) {
+    msgBox(notSaved + refusal + kept);
+    return;
+  }
+  QString cause;
+  try {
+    saveRecord();
+    accept();
+    return;
+  } catch (const DatabaseDamagedError& error) {
+    cause = error.description();
+    if (bAddNew && prepareToDoDatabase()) {
+      runStep(kSave, [&] {
+        reopenToDoRecordset(rs_, programVariables().strToDoConnect);
+        saveRecord();
+        accept();
+      });
+      return;
+    }
+  } catch (const RuntimeError& error) {
+    cause = toDoFailureCause(error);
+  }
+  msgBox(notSaved + cause + kept);
 }
 
 void frmToDoAdd::saveRecord() {

@@ -390,6 +390,58 @@ TEST_F(ArchiveViewerTest, SharedOlderRevisionsAreListedMarkedAndAskedAbout) {
   QDir(QFileInfo(otherCopy_).path()).removeRecursively();
 }
 
+// An older shared folder holding two revisions of a_b's file and one of
+// a/b's, with neither file's own revisions nor the other file on disk (the
+// start empties the mirror): whichever file's viewer opens first, both list
+// every revision as shared, and a revert to one warns before it is made.
+TEST_F(ArchiveViewerTest, AnOlderSharedFolderStaysSharedWhicheverFileOpensItFirst) {
+  const QString root = strArchiveRoot();
+  const QString otherServerPath = "/opt/quarnel/sombreline/share_tui/ArchiveViewer.vxa";
+  otherCopy_ = sftpServerFiles().strGetLocalPathFromRemotePath(otherServerPath);
+  const QString shared = sharedArchiveFolderFor(workingCopy_, root);
+  ASSERT_EQ(shared, sharedArchiveFolderFor(otherCopy_, root));
+  for (const bool otherFirst : {false, true}) {
+    SCOPED_TRACE(otherFirst ? "a_b's file first" : "a/b's file first");
+    QDir(root).removeRecursively();
+    QDir().mkpath(shared);
+    for (const char* name : {"1", "2", "3"}) {
+      QFile f(shared + "/" + name);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray("shared ") + name + "\n");
+    }
+    const QStringList order = otherFirst ? QStringList{otherServerPath, serverPath_}
+                                         : QStringList{serverPath_, otherServerPath};
+    for (const QString& path : order) {
+      SCOPED_TRACE(path.toStdString());
+      // Only the file whose viewer is open is on disk besides a/b's.
+      if (path == otherServerPath) {
+        QDir().mkpath(QFileInfo(otherCopy_).path());
+        QFile other(otherCopy_);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("the other file\n");
+      }
+      frmViewFileArchives viewer(host());
+      viewer.strFilePath = path;
+      viewer.Form_Load();
+      QStringList revs;
+      for (int row = 1; row < viewer.myGrid()->rows(); ++row) revs << viewer.myGrid()->text(row, "Rev");
+      EXPECT_EQ(revs, (QStringList{"3 (shared)", "2 (shared)", "1 (shared)"}));
+      viewer.myGrid()->select(2, 1);
+      seam_->answerMessage(Answer::No, "Revision 2 lies in " + shared +
+                                           ", which files of this name in other folders shared before each file "
+                                           "had archives of its own, so it may hold another file's text.  Overwite "
+                                           "the current file with the selected archived version?");
+      viewer.cmdRevertToPreviousVersion_Click();
+      EXPECT_TRUE(seam_->allAnswersUsed());
+      if (path == otherServerPath) QFile::remove(otherCopy_);
+    }
+    EXPECT_EQ(read(workingCopy_), "one\nTWO\nthree\nfour\n");
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(saves, 0);
+  }
+  QDir(QFileInfo(otherCopy_).path()).removeRecursively();
+}
+
 // Two working copies whose folders differ only in "_" against "/" (they
 // shared one archive folder before): each viewer lists and restores its
 // own file's revisions only.

@@ -328,11 +328,11 @@ TEST_F(FileArchiveTest, WholeRevisionsAreReadAndOthersRefusedWithTheirReason) {
   }
 }
 
-// Revisions kept under the older, shared folder names stay reachable: a
-// shared folder that only this working copy can have filled becomes its
-// own; one that another working copy of that name may have filled stays
-// where it is, named as shared.
-TEST_F(FileArchiveTest, OlderSharedFoldersAreTakenOverOnlyWhenNoOtherFileCanOwnThem) {
+// Revisions kept under the older, shared folder names stay reachable and
+// stay shared: nothing tells whose they are, whichever of the files that
+// map to the folder is saved first, and whether or not another of them is
+// on disk (the start empties the mirror, so usually none is).
+TEST_F(FileArchiveTest, OlderSharedFoldersStaySharedWhicheverFileComesFirst) {
   const QString mine = scratch_.filePath("LocalRoot/opt/a/b/X.vxa");
   const QString other = scratch_.filePath("LocalRoot/opt/a_b/X.vxa");
   auto sharedOf = [&](const QString& path) { return sharedArchiveFolderFor(path, root_); };
@@ -342,42 +342,40 @@ TEST_F(FileArchiveTest, OlderSharedFoldersAreTakenOverOnlyWhenNoOtherFileCanOwnT
 
   struct Case {
     const char* name;
-    bool otherExists;      // a working copy of another folder maps to the same shared folder
-    bool ownHasRevisions;  // the own folder was started already
-    bool takenOver;
+    QString first;         // the working copy saved first
+    bool otherExists;      // the other working copy is on disk too
+    bool ownHasRevisions;  // the first file's own folder was started already
   } cases[] = {
-      {"only this file can own it", false, false, true},
-      {"another file may own it", true, false, false},
-      {"the own folder was started already", false, true, false},
+      {"a/b first, alone on disk", mine, false, false},
+      {"a_b first, alone on disk", other, false, false},
+      {"a/b first, a_b on disk", mine, true, false},
+      {"a/b's own folder started already", mine, false, true},
   };
+  const QMap<QString, QByteArray> old{{"1", "a_b 1"}, {"2", "a_b 2"}, {"3", "a/b 1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QDir(root_).removeRecursively();
     QDir(scratch_.filePath("LocalRoot")).removeRecursively();
-    writeFile(mine, "saved now");
-    if (c.otherExists) writeFile(other, "the other file");
-    writeFile(sharedOf(mine) + "/1", "old 1");
-    writeFile(sharedOf(mine) + "/2", "old 2");
-    if (c.ownHasRevisions) writeFile(ownOf(mine) + "/1", "own 1");
+    const QString second = c.first == mine ? other : mine;
+    writeFile(c.first, "saved now");
+    if (c.otherExists) writeFile(second, "the other file");
+    for (auto it = old.begin(); it != old.end(); ++it) writeFile(sharedOf(mine) + "/" + it.key(), it.value());
+    if (c.ownHasRevisions) writeFile(ownOf(c.first) + "/1", "own 1");
 
-    UpdateFileArchiveInfo(mine);
-    const ArchiveFolders folders = archiveFoldersOf(mine, root_);
-    EXPECT_EQ(folders.own, ownOf(mine));
-    if (c.takenOver) {
-      EXPECT_EQ(folders.shared, "");
-      EXPECT_FALSE(QFileInfo::exists(QFileInfo(sharedOf(mine)).path())) << "the emptied shared folder goes";
-      EXPECT_EQ(folderContents(ownOf(mine)),
-                (QMap<QString, QByteArray>{{"1", "old 1"}, {"2", "old 2"}, {"3", "saved now"}}));
-    } else {
+    UpdateFileArchiveInfo(c.first);
+    for (const QString& file : {c.first, second}) {
+      const ArchiveFolders folders = archiveFoldersOf(file, root_);
+      EXPECT_EQ(folders.own, ownOf(file));
       EXPECT_EQ(folders.shared, sharedOf(mine));
-      EXPECT_EQ(folderContents(sharedOf(mine)), (QMap<QString, QByteArray>{{"1", "old 1"}, {"2", "old 2"}}));
-      EXPECT_EQ(folderContents(ownOf(mine)).value(c.ownHasRevisions ? "2" : "1"), "saved now");
     }
+    EXPECT_EQ(folderContents(sharedOf(mine)), old);
+    EXPECT_EQ(folderContents(ownOf(c.first)).value(c.ownHasRevisions ? "2" : "1"), "saved now");
+    EXPECT_FALSE(QFileInfo::exists(ownOf(second)));
     // The other file's own revisions never mix with these.
-    if (c.otherExists) {
-      UpdateFileArchiveInfo(other);
-      EXPECT_EQ(folderContents(ownOf(other)), (QMap<QString, QByteArray>{{"1", "the other file"}}));
-    }
+    writeFile(second, "the other file");
+    UpdateFileArchiveInfo(second);
+    EXPECT_EQ(folderContents(ownOf(second)), (QMap<QString, QByteArray>{{"1", "the other file"}}));
+    EXPECT_EQ(folderContents(sharedOf(mine)), old);
   }
   EXPECT_EQ(seam_->messages(), QStringList());
 }

@@ -358,7 +358,8 @@ ChildStart startInChild(test::ScriptedInteraction& seam) {
 
 // A program folder the user can read but not write: the start names the
 // file or folder it could not write and the system's reason, and ends
-// before the connection; one the user can write where it must still starts.
+// before the connection; one the user can write where it must still starts,
+// and says once of each database that it can only be read.
 TEST_F(StartupTest, AStartThatCannotWriteItsProgramFolderSaysWhatAndWhyAndEnds) {
   SharedProgramFolder shared;
   ASSERT_FALSE(shared.base().isEmpty());
@@ -401,7 +402,15 @@ TEST_F(StartupTest, AStartThatCannotWriteItsProgramFolderSaysWhatAndWhyAndEnds) 
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
     EXPECT_TRUE(start.ended);
     if (!c.refused) {
-      EXPECT_EQ(start.messages, QStringList{});
+      // The databases are another user's: each is said once to be read only.
+      const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+      QStringList readOnly;
+      for (const auto& [name, what] : {std::pair{kToDoDatabase, QString("to-do list")},
+                                       std::pair{kFileHistoryDatabase, QString("file history")}})
+        readOnly << "The " + what + " file " + folder + '/' + name + " can only be read (" + denied +
+                        "). The program works on without writing it: nothing is added to or changed in the " + what +
+                        " until this is mended and the program started again.";
+      EXPECT_EQ(start.messages, readOnly);
       EXPECT_EQ(start.forms, QStringList{"frmSSHConnProps"});
       continue;
     }

@@ -38,7 +38,9 @@ QString storedWidth() {
   return GetRegValue(HKEY_LOCAL_MACHINE, kMacroFormKey, "Width", 4, "none").toString();
 }
 
-TEST(SettingsStoreTrouble, ABrokenStoreIsToldOnceForAWholeRun) {
+// A damaged store is set aside, both names told once, and a fresh store
+// keeps what the run stores from then on.
+TEST(SettingsStoreTrouble, ADamagedStoreIsSetAsideOnceAndAFreshOneKeepsTheRun) {
   QTemporaryDir scratch;
   const QString folder = scratch.path() + "/quarnel";
   ASSERT_TRUE(QDir().mkpath(folder));
@@ -49,11 +51,22 @@ TEST(SettingsStoreTrouble, ABrokenStoreIsToldOnceForAWholeRun) {
 
   test::ScopedStoreFolder use(folder);
   test::ScopedScriptedInteraction seam;
-  seam->answerMessage(Answer::OK, "The settings store in " + folder + " cannot be opened: file is not a database (" +
-                                      folder + "/registry.db).  The program goes on with its default settings, "
-                                      "and changed settings are not kept.");
+  seam->answerMessageThat(
+      Answer::OK, testing::AllOf(testing::StartsWith(("The settings store file " + folder +
+                                                       "/registry.db is damaged (file is not a database (" + folder +
+                                                       "/registry.db)).  It was set aside as " + folder +
+                                                       "/registry (damaged ")
+                                                          .toStdString()),
+                                 testing::EndsWith(").db, and a new, empty settings store was made: the program goes "
+                                                   "on with its default settings.")));
   storeWhatARunStores();
-  EXPECT_EQ(storedWidth(), "none");
+  const QStringList aside = QDir(folder).entryList({"registry (damaged *).db"});
+  ASSERT_EQ(aside.size(), 1);
+  QFile kept(folder + "/" + aside.first());
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray(4096, 'x'));
+  EXPECT_TRUE(bRegKeyExists(HKEY_LOCAL_MACHINE, kProductSettingsKey)) << "the fresh store keeps what the run stores";
+  EXPECT_TRUE(seam->allAnswersUsed());
 }
 
 TEST(SettingsStoreTrouble, AStoreClosedToWritingIsToldOnceForAWholeRun) {
