@@ -151,6 +151,9 @@ void frmSSHDebug::Form_Load() {
     return;
   }
 
+  // The terminal's text from its first byte waits for the follow: a
+  // login's lines and broadcasts come before the command in the pane.
+  position_.hold();
   ConnectToServer();
   // Stored before the login is tested, so the values of a failed login are
   // offered again at the next start.
@@ -296,10 +299,16 @@ void frmSSHDebug::startFollowing(const QByteArray& file) {
 }
 
 void frmSSHDebug::stopFollowing() {
-  position_.stop();
+  // What the terminal shows from here on, but the stopped follow's log,
+  // comes before the next follow's command.
+  position_.hold();
+  // What came before is the old pane's, shown before the switch empties it.
+  showPendingOutput();
   outputSeen_ = false;
   // With the connection down and being renewed, nothing runs to be stopped.
   if (awaitingReconnect()) return;
+  // The terminal shows the key as "^C".
+  position_.typedAside("^C");
   sendToSession(kInterrupt);
   struct Switching {
     bool& flag;
@@ -334,7 +343,10 @@ bool frmSSHDebug::shellAnswers() {
   answerTail_.clear();
   answered_ = false;
   outputSeen_ = false;
-  sendToSession(kOutOfHistory + QByteArray("printf '\\033_tailwick-ready %s\\033\\\\\\n' ") + nonce + kEnter);
+  const QByteArray probe = kOutOfHistory + QByteArray("printf '\\033_tailwick-ready %s\\033\\\\\\n' ") + nonce;
+  position_.typedAside(probe);
+  position_.typedAside(answerAwaited_);
+  sendToSession(probe + kEnter);
   QElapsedTimer clock;
   clock.start();
   while (client_->isActive() && !answered_ && clock.elapsed() < kShellAnswerCapMilliseconds) {
@@ -582,13 +594,15 @@ void frmSSHDebug::Launch() {
     followLogItem(0);
     return;
   }
-  runStep(here, [&] {
+  const bool started = runStep(here, [&] {
     // Refused, with nothing sent, when the path holds a control character.
     txtInput_->setText(followCommandForPath(path));
     setWindowTitle(captionForPath(connectionDialog().txtHost()->text(), path));
     startFollowing(commandLine_);
     SendBtn_Click();
   });
+  // Nothing is followed: what the terminal showed is shown as it came.
+  if (!started) pending_.append(position_.release());
 }
 
 QString frmSSHDebug::launchCommand() const {
@@ -620,7 +634,10 @@ void frmSSHDebug::mnuConnectToNewServer_Click() {
     // written meanwhile is thrown away.
     const bool sameLog = !followCommand_.isEmpty() && followCommand_ == launchCommand() &&
                          serverName() == followServer_;
-    if (sameLog) prepareResume();
+    if (sameLog)
+      prepareResume();
+    else
+      position_.hold();
     ConnectToServer();
     runStep(here, [&] { connectionDialog().SaveSSHSettings(); });
     doEvents();

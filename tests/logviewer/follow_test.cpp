@@ -1684,6 +1684,111 @@ TEST_F(TailwickFollowTest, TextOnTheTerminalDuringASlowLoginIsShown) {
   }
 }
 
+// Broadcasts written to the session's terminal from its first moment, every
+// 0.4 s as an administrator's wall would, reach the pane, each once: those
+// written while the login still runs, before the follow is typed, during a
+// View switch and after it; so do the login's own lines. Only what the viewer
+// typed is left out.
+TEST_F(TailwickFollowTest, EveryBroadcastFromTheTerminalsFirstMomentIsShown) {
+  struct Case {
+    const char* what;
+    const char* account;
+    QString profile;      // the login script, made slow
+    QByteArray greeting;  // what it prints before it sleeps 4 s
+    bool viaView;         // started on the View menu's log, then switched
+  };
+  const QString rootProfile = server_->dir + "/root/.bash_profile";
+  const QString shProfile = server_->dir + "/home/shlogin/.profile";
+  const QByteArray banner = "Welcome to the voice-messaging server\nMaintenance window tonight 07:00-08:00\n";
+  const Case cases[] = {
+      {"bash, a start with a path", "root", rootProfile, "slow login\n", false},
+      {"sh, a start with a path", "shlogin", shProfile, "slow login\n", false},
+      {"bash, a banner, a start with a path", "root", rootProfile, banner, false},
+      {"bash, a start on the View menu and a switch", "root", rootProfile, "slow login\n", true},
+  };
+  const QString log = freshLog("tailwick_broadcasts.log");
+  appendToLog(log, numbered(1, 30));
+  QDir scratch(QDir::tempPath() + "/tailwick_broadcasts_" + QString::number(::getpid()));
+  scratch.mkpath(".");
+  ::chmod(QFile::encodeName(scratch.path()).constData(), 0777);
+  struct RemoveScratch {
+    QDir& dir;
+    ~RemoveScratch() { dir.removeRecursively(); }
+  } removeScratch{scratch};
+  bool firstContact = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString ttyFile = scratch.filePath("tty");
+    QFile::remove(ttyFile);
+    QFile profile(c.profile);
+    QByteArray saved;
+    if (profile.open(QIODevice::ReadOnly)) saved = profile.readAll();
+    profile.close();
+    struct Restore {
+      QString path;
+      QByteArray text;
+      ~Restore() {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text);
+      }
+    } restore{c.profile, saved};
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // The login names its terminal first thing, for the broadcasts.
+    profile.write("tty >" + QFile::encodeName(ttyFile) + ".new 2>/dev/null; mv -f " + QFile::encodeName(ttyFile) +
+                  ".new " + QFile::encodeName(ttyFile) + "\nprintf '%s' '" + c.greeting + "'; sleep 4\n" + saved);
+    profile.close();
+    // From the moment the terminal is named: 25 broadcasts, 0.4 s apart;
+    // each number printed once it was written to the terminal.
+    QProcess broadcaster;
+    broadcaster.start("bash", {"-c",
+                               "while [ ! -s \"$1\" ]; do sleep 0.01; done; t=$(cat \"$1\"); "
+                               "for i in $(seq -w 1 25); do "
+                               "printf '\\a\\r\\nBroadcast message from root@vm (pts/1) (Thu Dec 17 07:00:00 2026):\\r\\n\\r\\n"
+                               "wallmsg %s system maintenance at 07:00, please log off\\r\\n\\r\\n' $i >\"$t\" 2>/dev/null "
+                               "&& echo $i; sleep 0.4; done",
+                               "broadcast", ttyFile});
+    ASSERT_TRUE(broadcaster.waitForStarted());
+    struct StopBroadcasts {
+      QProcess& process;
+      ~StopBroadcasts() {
+        if (process.state() != QProcess::NotRunning) process.kill();
+        process.waitForFinished();
+      }
+    } stopBroadcasts{broadcaster};
+    window = openWindowAs(c.account, c.viaView ? QByteArray() : log.toUtf8(), std::exchange(firstContact, false));
+    // What the pane showed before each time it was emptied.
+    QString emptied;
+    QString last;
+    QObject::connect(&pane(), &QPlainTextEdit::textChanged, &pane(), [&] {
+      const QString now = pane().toPlainText();
+      if (now.isEmpty()) emptied += last;
+      last = now;
+    });
+    if (c.viaView) {
+      ASSERT_TRUE(paneShows(followCommandForItem(logItems()[0]) + "\n")) << pane().toPlainText().toStdString();
+      window->findChild<QAction*>("mnu_out_OSSserver")->trigger();
+      ASSERT_TRUE(paneShows("OSSserver: listening")) << pane().toPlainText().toStdString();
+    } else {
+      ASSERT_TRUE(paneShows("line 30\n")) << pane().toPlainText().toStdString();
+      EXPECT_EQ(numbersShown(), range(21, 30));
+    }
+    ASSERT_TRUE(broadcaster.waitForFinished(test::kHangMs));
+    const QByteArrayList written = broadcaster.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_FALSE(written.isEmpty());
+    ASSERT_TRUE(paneShows("wallmsg " + written.last() + " ")) << pane().toPlainText().toStdString();
+    const QString shown = emptied + pane().toPlainText();
+    EXPECT_EQ(written.size(), 25) << "the terminal stayed";
+    for (const QByteArray& number : written)
+      EXPECT_EQ(shown.count("wallmsg " + number + " system maintenance"), 1) << number.constData() << "\n"
+                                                                             << shown.toStdString();
+    for (const QString& line : QString::fromUtf8(c.greeting).split('\n', Qt::SkipEmptyParts))
+      EXPECT_EQ(shown.count(line + "\n"), 1) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("sh -c")) << "no echo of what was typed" << shown.toStdString();
+    EXPECT_FALSE(shown.contains("tailwick-ready")) << shown.toStdString();
+    window.reset();
+  }
+}
+
 namespace {
 
 // The status bar's text while it shows, "" otherwise.
