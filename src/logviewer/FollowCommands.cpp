@@ -206,6 +206,20 @@ QByteArray followStartCommand(const QByteArray& path) {
   return runScript(kPrologue + framer() + followFunction() + kRefuseNonFile + kIfOpens + start + none, path);
 }
 
+QByteArray followPatternCommand(const QByteArray& pattern) {
+  // The pattern is expanded by the script, each time it looks: a file that
+  // matches later is followed then. tail follows the files by name, in
+  // frames, as the terminal would show them (with its headers when there
+  // are several).
+  const QString follow =
+      QStringLiteral(
+          "w=; while :; do set -- $f; if [ -e \"$1\" ]; then %1; tail -f -- \"$@\" 2>&1 | fr; "
+          "printf \"%2%s%3\" $$; exit; fi; [ -n \"$w\" ] || { w=1; %4; }; sleep 0.2; done")
+          .arg(say(QStringLiteral("match $$")), printfFormatOf(kFollowEndStart), printfFormatOf(kFrameEnd),
+               say(QStringLiteral("nomatch")));
+  return runScript(kPrologue + framer() + follow, pattern);
+}
+
 QByteArray resumeCommand(const QByteArray& path, const ResumePoint& point) {
   // The same name and inode do not make the same log: a log cut short and
   // written again, or deleted and made anew on the freed inode, has other
@@ -243,7 +257,7 @@ std::optional<FollowVerdict> followVerdictFromLine(QByteArrayView line) {
       QRegularExpression::escape(kFollowTag) +
       QStringLiteral("(?:from (\\d+) (\\d+) (\\d+) (\\d+)|(none(?: missing| unreadable)?)|same (\\d+) (\\d+)|new (\\d+) (\\d+) (\\d+)|"
                      "(waiting)|(unreadable)|notfile (folder|fifo|other)|(altered)|failed (.*?)|(began)|"
-                     "(fallback))\\r?")));
+                     "(fallback)|match (\\d+)|(nomatch))\\r?")));
   const QRegularExpressionMatch match = verdict.match(QString::fromLatin1(line));
   if (!match.hasMatch()) return std::nullopt;
   auto number = [&](int at) { return match.captured(at).toULongLong(); };
@@ -272,6 +286,11 @@ std::optional<FollowVerdict> followVerdictFromLine(QByteArrayView line) {
     found.kind = Kind::Began;
   } else if (match.hasCaptured(17)) {
     found.kind = Kind::Fallback;
+  } else if (match.hasCaptured(18)) {
+    found.kind = Kind::Match;
+    found.followPid = number(18);
+  } else if (match.hasCaptured(19)) {
+    found.kind = Kind::NoMatch;
   } else {
     found.kind = Kind::NotFile;
     const QString kind = match.captured(13);

@@ -379,6 +379,13 @@ bool FollowPosition::applyVerdict(const FollowVerdict& verdict) {
     fallback_ = true;
     return false;
   }
+  if (verdict.kind == Kind::NoMatch) {
+    if (awaiting_ != Awaiting::StartVerdict) return false;
+    waitingForFile_ = true;
+    if (lastWait_ != FollowNotice::NoMatch) notice_ = FollowNotice::NoMatch;
+    lastWait_ = FollowNotice::NoMatch;
+    return false;
+  }
   if (verdict.kind == Kind::Waiting || verdict.kind == Kind::Unreadable) {
     if (awaiting_ != Awaiting::ResumeVerdict) return false;
     const FollowNotice wait = verdict.kind == Kind::Waiting ? FollowNotice::WaitingForFile : FollowNotice::Unreadable;
@@ -390,7 +397,8 @@ bool FollowPosition::applyVerdict(const FollowVerdict& verdict) {
   const Awaiting awaited = std::exchange(awaiting_, Awaiting::Nothing);
   followPid_ = verdict.followPid;
   // A tail that follows the file sends it in frames; nothing else does.
-  framed_ = verdict.kind == Kind::From || verdict.kind == Kind::Same || verdict.kind == Kind::New;
+  framed_ = verdict.kind == Kind::From || verdict.kind == Kind::Same || verdict.kind == Kind::New ||
+            verdict.kind == Kind::Match;
   if (framed_) frames_.start(followPid_, lineEnd_);
   const bool late = std::exchange(gaveUp_, false);
   if (late) notice_ = FollowNotice::BegunLate;
@@ -421,10 +429,12 @@ bool FollowPosition::applyVerdict(const FollowVerdict& verdict) {
     if (verdict.kind == Kind::From) {
       startOffset_ = verdict.offset;
       identity_ = verdict.identity;
-      if (afterOutage_) outcome_ = ResumeOutcome::Restarted;
     } else {
       tracked_ = false;
     }
+    if ((verdict.kind == Kind::From || verdict.kind == Kind::Match) && afterOutage_) outcome_ = ResumeOutcome::Restarted;
+    // What was said of waiting for a match is past.
+    if (verdict.kind == Kind::Match && lastWait_ == FollowNotice::NoMatch && !late) notice_ = FollowNotice::Matched;
     return true;
   }
   if (verdict.kind == Kind::Same && verdict.offset == offered_.offset) {
@@ -581,7 +591,14 @@ QByteArrayView FollowPosition::take(QByteArrayView piece) {
       scanned_ = std::max<qsizetype>(0, scanned_ - cut);
       typedAt_ = std::max<qsizetype>(0, typedAt_ - cut);
     }
-    return hide_ ? QByteArrayView() : piece;
+    if (!hide_) return piece;
+    if (!waitingForFile_) return QByteArrayView();
+    // A follow that waits for its file has begun: the command and what
+    // others wrote show now, as it comes, not once the file is there.
+    released_ = std::exchange(earlier_, QByteArray());
+    released_.append(std::exchange(shownInstead_, QByteArray()));
+    released_.append(std::exchange(othersText_, QByteArray()));
+    return released_;
   }
   inContent_ = true;
   const QByteArrayView rest = QByteArrayView(beforeContent_).sliced(*content);

@@ -46,6 +46,8 @@ enum class FollowNotice {
   Stopped,         // the follow ended by itself on the server
   Missing,         // a start found nothing under the name: nothing is followed
   CannotOpen,      // a start found something there it could not open
+  NoMatch,         // no file matches a pattern; the follow waits for one
+  Matched,         // a file matches now, and is followed
 };
 
 class FollowPosition {

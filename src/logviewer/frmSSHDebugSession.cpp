@@ -278,8 +278,13 @@ QString frmSSHDebug::serverName() {
          QString::number(portNumber(dialog.txtPort()->text()));
 }
 
-void frmSSHDebug::startFollowing(const QByteArray& file) {
-  followedFile_ = file;
+QByteArray frmSSHDebug::followCommandToType() const {
+  return followedFile_.isEmpty() ? followPatternCommand(followedPath_) : followStartCommand(followedFile_);
+}
+
+void frmSSHDebug::startFollowing(const QByteArray& path, bool pattern) {
+  followedFile_ = pattern ? QByteArray() : path;
+  followedPath_ = path;
   followCommand_ = txtInput_->text();
   followServer_ = serverName();
   followSent_ = false;
@@ -289,12 +294,7 @@ void frmSSHDebug::startFollowing(const QByteArray& file) {
   if (client_->isActive()) showStatus(QString());
   // The reader sees the follow command where the shell would echo it.
   const QByteArray shownInstead = (followCommand_ + QStringLiteral("\r\n")).toUtf8();
-  if (file.isEmpty()) {
-    typedCommand_ = kOutOfHistory + followCommand_.toUtf8();
-    position_.startUntracked(typedCommand_, true, false, shownInstead);
-    return;
-  }
-  typedCommand_ = followStartCommand(file);
+  typedCommand_ = followCommandToType();
   position_.startTracked(typedCommand_, shownInstead);
 }
 
@@ -400,7 +400,7 @@ void frmSSHDebug::verdictOverdue() {
 }
 
 void frmSSHDebug::showNotFollowed() {
-  const QString text = notFollowedText(QFile::decodeName(followedFile_));
+  const QString text = notFollowedText(QFile::decodeName(followedPath_));
   showMarker(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
   showStatus(text);
 }
@@ -408,11 +408,13 @@ void frmSSHDebug::showNotFollowed() {
 QString frmSSHDebug::commandLinePath() const { return QFile::decodeName(commandLine_); }
 
 void frmSSHDebug::showFollowNotice(FollowNotice notice) {
-  const QString path = QFile::decodeName(followedFile_);
+  const QString path = QFile::decodeName(followedPath_);
   switch (notice) {
-    case FollowNotice::WaitingForFile: showMarker(waitingForFileText(path)); return;
-    case FollowNotice::Unreadable: showMarker(unreadableFileText(path)); return;
+    case FollowNotice::WaitingForFile: showWaiting(waitingForFileText(path)); return;
+    case FollowNotice::Unreadable: showWaiting(unreadableFileText(path)); return;
+    case FollowNotice::NoMatch: showWaiting(noMatchText(path)); return;
     // What was said of the follow not being followed is past.
+    case FollowNotice::Matched:
     case FollowNotice::BegunLate: showStatus(QString()); return;
     case FollowNotice::PathAltered: showNotFollowed(); return;
     case FollowNotice::Failed:
@@ -431,6 +433,11 @@ void frmSSHDebug::showFollowNotice(FollowNotice notice) {
   showStatus(text);
 }
 
+void frmSSHDebug::showWaiting(const QString& text) {
+  showMarker(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
+  showStatus(text);
+}
+
 void frmSSHDebug::showStopped(const QString& text) {
   showMarker(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
   showStatus(text);
@@ -443,6 +450,7 @@ void frmSSHDebug::connectionLost() {
   if (followCommand_.isEmpty() || reconnecting_ || switching_) return;
   sinceConnectionLost_.start();
   reconnectTimer_->start();
+  showStatus(kServerDownText);
 }
 
 void frmSSHDebug::reconnectByItself() {
@@ -492,14 +500,9 @@ void frmSSHDebug::prepareResume() {
   // log chosen while the server was down) starts as any new log does: the
   // command after the prompt, no marker.
   const QByteArray shownInstead = followSent_ ? QByteArray() : (followCommand_ + QStringLiteral("\r\n")).toUtf8();
-  if (!followedFile_.isEmpty()) {
-    // From the last lines again, with the position known from then on.
-    resumeWith_ = followStartCommand(followedFile_);
-    position_.startTracked(resumeWith_, shownInstead, followSent_);
-  } else {
-    resumeWith_ = kOutOfHistory + followCommand_.toUtf8();
-    position_.startUntracked(resumeWith_, true, followSent_, shownInstead);
-  }
+  // From the last lines again, with the position known from then on.
+  resumeWith_ = followCommandToType();
+  position_.startTracked(resumeWith_, shownInstead, followSent_);
 }
 
 void frmSSHDebug::resumeFollowing() {
@@ -517,6 +520,8 @@ void frmSSHDebug::resumeFollowing() {
 }
 
 void frmSSHDebug::showResumeMarker(ResumeOutcome outcome) {
+  // The follow runs again: what the status said of waiting is past.
+  showStatus(QString());
   switch (outcome) {
     case ResumeOutcome::SameFile: showMarker(kResumedMarker); break;
     case ResumeOutcome::NewFile: showMarker(kReplacedMarker); break;
@@ -575,8 +580,11 @@ void frmSSHDebug::SendBtn_Click() {
   runStep(here, [&] { clearOutput(); });
   runStep(here, [&] {
     // A log chosen while the connection is down and being renewed is typed
-    // once it is back, as a new log.
-    if (awaitingReconnect()) return;
+    // once it is back, as a new log; the pane says so below its command.
+    if (awaitingReconnect()) {
+      showWaiting(kServerDownText);
+      return;
+    }
     // The follow of one file is typed in the form that follows it by position.
     const QByteArray command = txtInput_->text() == followCommand_ ? typedCommand_ : txtInput_->text().toUtf8();
     position_.typedNow();

@@ -31,6 +31,7 @@
 #include <QSysInfo>
 #include <QTextBlock>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -1902,6 +1903,70 @@ TEST_F(TailwickFollowTest, ALogChosenWhileTheServerIsDownStartsAsANewLog) {
     window.reset();
   }
   QFile::remove(pattern);
+}
+
+// Whether the shown log is followed, and if not why, is said in the status
+// bar whatever stops it or keeps it from starting (the rest of the list is
+// tried by the tests of each cause): a pattern that matches no file waits
+// for one, says so, and follows the file once one matches; its follow that
+// ends is said to have ended; a log chosen while the server is down is said
+// to start once it is back, and does.
+TEST_F(TailwickFollowTest, TheStatusSaysWhetherTheShownLogIsFollowed) {
+  const QString pattern = logPath(logItems()[2]);
+  // The test server's own matching files are set aside.
+  QDir folder(kServerLogFolder);
+  const QStringList matching = folder.entryList({QFileInfo(pattern).fileName()}, QDir::Files);
+  struct SetAside {
+    QDir& folder;
+    QStringList names;
+    ~SetAside() {
+      for (const QString& name : names) folder.rename(name + ".aside", name);
+    }
+  } setAside{folder, matching};
+  for (const QString& name : matching) ASSERT_TRUE(folder.rename(name, name + ".aside"));
+  const QString appeared = kServerLogFolder + "diag_TlCsMgr_tailwick_late.uc";
+  QFile::remove(appeared);
+  struct Remove {
+    QString path;
+    ~Remove() { QFile::remove(path); }
+  } remove{appeared};
+  const QString log = freshLog("tailwick_status.log");
+  appendToLog(log, numbered(1, 30));
+  start(log);
+  reconnectQuickly();
+  ASSERT_TRUE(paneShows("line 30\n")) << pane().toPlainText().toStdString();
+  EXPECT_EQ(statusShown(*window), "");
+
+  // No match: said, in the pane too, instead of tail's complaint.
+  window->findChild<QAction*>("mnu_LatestTlCsMgrDiag")->trigger();
+  ASSERT_TRUE(test::waitFor([&] { return statusShown(*window) == noMatchText(pattern); }))
+      << statusShown(*window).toStdString() << pane().toPlainText().toStdString();
+  EXPECT_TRUE(paneShows("--- " + noMatchText(pattern) + " ---\n")) << pane().toPlainText().toStdString();
+  EXPECT_TRUE(pane().toPlainText().startsWith(shellPrompt() + followCommandForItem(logItems()[2]) + "\n"))
+      << pane().toPlainText().toStdString();
+  EXPECT_FALSE(pane().toPlainText().contains("tail:")) << pane().toPlainText().toStdString();
+  // A file that matches later is followed, and the word goes.
+  appendToLog(appeared, "late diag line\n");
+  ASSERT_TRUE(paneShows("late diag line\n")) << pane().toPlainText().toStdString();
+  EXPECT_EQ(statusShown(*window), "");
+  // Its follow ends: said.
+  const QByteArrayList tails = tailPidsReading(appeared);
+  ASSERT_EQ(tails.size(), 1);
+  ASSERT_EQ(::kill(tails.first().toInt(), SIGTERM), 0);
+  ASSERT_TRUE(test::waitFor([&] { return statusShown(*window) == followStoppedText(pattern); }))
+      << statusShown(*window).toStdString() << pane().toPlainText().toStdString();
+
+  // The server down: a log chosen meanwhile is said to wait for it.
+  seam->clear();
+  outage({window.get()}, [&] {
+    EXPECT_EQ(statusShown(*window), kServerDownText);
+    window->findChild<QAction*>("mnu_out_OSSserver")->trigger();
+    EXPECT_EQ(statusShown(*window), kServerDownText);
+    EXPECT_TRUE(pane().toPlainText().contains("--- " + kServerDownText + " ---\n")) << pane().toPlainText().toStdString();
+  });
+  ASSERT_TRUE(paneShows("OSSserver:")) << pane().toPlainText().toStdString();
+  EXPECT_EQ(statusShown(*window), "");
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join(" | ").toStdString();
 }
 
 // A path that cannot be opened gets the status bar's word, as a folder or a

@@ -570,6 +570,9 @@ TEST(FollowCommands, TheVerdictIsReadFromItsOwnLineOnly) {
       {"@tailwick-follow:failed sh: 1: md5sum: not found\r", Kind::Failed, 0, std::nullopt, 0},
       {"@tailwick-follow:began", Kind::Began, 0, std::nullopt, 0},
       {"@tailwick-follow:fallback\r", Kind::Fallback, 0, std::nullopt, 0},
+      {"@tailwick-follow:match 501\r", Kind::Match, 0, std::nullopt, 501},
+      {"@tailwick-follow:nomatch", Kind::NoMatch, 0, std::nullopt, 0},
+      {"@tailwick-follow:match", std::nullopt, 0, std::nullopt, 0},
       {"@tailwick-follow:failed", std::nullopt, 0, std::nullopt, 0},
       // The echo of the command, or anything else, is no verdict.
       {"sh -c 'LC_ALL=C; export LC_ALL; f=$1; t=@tailwick-follow:; echo \"$t\"\"from $o", std::nullopt, 0,
