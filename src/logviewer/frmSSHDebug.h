@@ -198,6 +198,8 @@ private:
   // The server of the running follow, and the command that goes on with it
   // once the next connection is up.
   QString followServer_;
+  // The host of the session that follows, as it was connected to.
+  QString sessionHost_;
   QByteArray resumeWith_;
   // Whether the running follow's command reached the server: only such a
   // follow is renewed after an outage, and said to be.

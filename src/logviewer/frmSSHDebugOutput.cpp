@@ -124,7 +124,7 @@ void frmSSHDebug::followLogItem(int index) {
   // Stops the command that runs in the shell.
   runStep(here, [&] { stopFollowing(); });
   runStep(here, [&] { txtInput_->setText(followCommandForItem(log)); });
-  runStep(here, [&] { setWindowTitle(captionForItem(connectionDialog().txtHost()->text(), log)); });
+  runStep(here, [&] { setWindowTitle(captionForItem(sessionHost_, log)); });
   runStep(here, [&] {
     const QString file = singleFileOf(log);
     startFollowing(file.isEmpty() ? logPath(log).toUtf8() : file.toUtf8(), file.isEmpty());

@@ -183,6 +183,9 @@ void frmSSHDebug::ConnectToServer() {
     endpoint.password = dialog.txtPassword()->text();
     endpoint.keyboardInteractive = answerKeyboardQuestions;
   });
+  // The session from here on is this host's, whatever the dialog's fields
+  // say later: the title names it.
+  sessionHost_ = endpoint.host;
   runSilently([&] {
     outputSeen_ = false;
     if (client_->open(endpoint, hostkeys::askUserToTrust)) {
@@ -605,7 +608,7 @@ void frmSSHDebug::Launch() {
   const bool started = runStep(here, [&] {
     // Refused, with nothing sent, when the path holds a control character.
     txtInput_->setText(followCommandForPath(path));
-    setWindowTitle(captionForPath(connectionDialog().txtHost()->text(), path));
+    setWindowTitle(captionForPath(sessionHost_, path));
     startFollowing(commandLine_);
     SendBtn_Click();
   });
@@ -627,16 +630,22 @@ void frmSSHDebug::mnuConnectToNewServer_Click() {
   const ProcedureName here = where("mnuConnectToNewServer_Click");
   for (;;) {
     bool accepted = false;
+    QString host;
     runStep(here, [&] {
       frmSSHConnProps& dialog = connectionDialog();
       dialog.Executed = false;
+      host = dialog.txtHost()->text();
       // With the host emptied the dialog cannot confirm itself.
       dialog.txtHost()->clear();
       interaction().showModal(&dialog);
       accepted = dialog.Executed;
     });
-    // The close box keeps the running session (Cancel has ended the program).
-    if (!accepted) return;
+    // The close box keeps the running session (Cancel has ended the
+    // program), and the fields it is renewed by after an outage.
+    if (!accepted) {
+      runStep(here, [&] { connectionDialog().txtHost()->setText(host); });
+      return;
+    }
     reconnectTimer_->stop();
     // Back to the log that runs, on the same server: nothing that was
     // written meanwhile is thrown away.

@@ -1117,6 +1117,40 @@ TEST_F(TailwickFollowTest, WhenReconnectingGivesUpThePaneAndTheStatusBarSaySo) {
   EXPECT_FALSE(window->findChild<QStatusBar*>("statusBar")->isVisible());
 }
 
+// "Connect to new server" closed with its close box keeps the session: the
+// title of every log followed after it (a Reload, a View switch) names the
+// host of that session, and an outage renews it on the same host.
+TEST_F(TailwickFollowTest, TheTitleNamesTheFollowingSessionsHostAfterTheConnectDialogIsClosed) {
+  const QString log = freshLog("tailwick_title.log");
+  appendToLog(log, numbered(1, 30));
+  start(log);
+  reconnectQuickly();
+  ASSERT_TRUE(paneShows("line 30\n"));
+  seam->clear();
+  seam->answerForm([](QWidget* form) {
+    form->show();
+    form->close();
+  });
+  window->mnuConnectToNewServer_Click();
+  EXPECT_TRUE(seam->allAnswersUsed());
+  ASSERT_TRUE(window->Client().isActive());
+  struct Step {
+    const char* what;
+    const char* action;
+    int item;
+  };
+  const Step steps[] = {{"Reload", "mnuReload", 0}, {"a View switch", "mnu_out_OSSserver", 1}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    window->findChild<QAction*>(step.action)->trigger();
+    EXPECT_EQ(window->windowTitle(), captionForItem(endpoint().host, logItems()[step.item]));
+  }
+  ASSERT_TRUE(paneShows("OSSserver:")) << pane().toPlainText().toStdString();
+  outage({window.get()}, [] {});
+  ASSERT_TRUE(paneShows(kResumedMarker, 60000)) << pane().toPlainText().toStdString();
+  EXPECT_EQ(window->windowTitle(), captionForItem(endpoint().host, logItems()[1]));
+}
+
 TEST_F(TailwickFollowTest, ConnectingAgainToTheSameLogKeepsWhatArrivedMeanwhile) {
   const QString log = freshLog("tailwick_reconnect.log");
   start(log);
