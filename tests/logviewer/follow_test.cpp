@@ -70,11 +70,12 @@ QByteArray deepFolder(QByteArray folder, const QByteArray& name, qsizetype lengt
   return folder;
 }
 
-// The tails on the server that have this file open, each once (the tests
-// share the server's process and mount namespaces).
+// The followers on the server that have this file open, each once (the
+// tests share the server's process and mount namespaces): a tail, or the
+// perl that reads a followed file itself.
 QByteArrayList tailPidsReading(const QString& path) {
   QProcess pgrep;
-  pgrep.start("pgrep", {"-x", "tail"});
+  pgrep.start("pgrep", {"-x", "tail|perl"});
   pgrep.waitForFinished(10000);
   QByteArrayList readers;
   for (const QByteArray& pid : pgrep.readAllStandardOutput().split('\n')) {
@@ -88,8 +89,9 @@ QByteArrayList tailPidsReading(const QString& path) {
 }
 int tailsReading(const QString& path) { return int(tailPidsReading(path).size()); }
 
-// The name the one tail that reads this file follows it by (its last
-// argument), which its messages name.
+// The name the one follower that reads this file follows it by, which its
+// messages name: a tail's last argument; for the perl that reads it, the
+// descriptor of the script named by its argument before the last.
 QByteArray nameTailFollows(const QString& path) {
   const QByteArrayList tails = tailPidsReading(path);
   if (tails.size() != 1) return {};
@@ -97,6 +99,7 @@ QByteArray nameTailFollows(const QString& path) {
   if (!cmdline.open(QIODevice::ReadOnly)) return {};
   QByteArrayList arguments = cmdline.readAll().split('\0');
   arguments.removeAll(QByteArray());
+  if (arguments.size() >= 3 && arguments.first() == "perl") return "/proc/" + arguments.at(arguments.size() - 2) + "/fd/0";
   return arguments.isEmpty() ? QByteArray() : arguments.last();
 }
 

@@ -146,11 +146,12 @@ TEST(OutputBound, LineEndsAreCountedInEveryByte) {
 TEST(OutputBound, UpdatesComeAFrameApartAndRestSixTimesTheLastOnesCostWhileOutputStreams) {
   struct Case { qint64 since; qint64 cost; bool streaming; int delay; };
   const Case cases[] = {
-      {1000, 0, true, kFrameMilliseconds},  // a slow log: a frame
+      {1000, 0, true, 0},                   // a slow log: at once, a frame after the last update
+      {10, 0, true, kFrameMilliseconds - 10},
       {0, 2, true, kFrameMilliseconds},     // a cheap update: still a frame
       {0, 40, true, 240},                   // a flood: six times the last update
       {30, 40, true, 210},                  // ...counted from its end
-      {300, 40, true, kFrameMilliseconds},  // ...and over by now
+      {300, 40, true, 0},                   // ...and over by now
       {0, 40, false, 80},                   // gone quiet: twice the last update
       {30, 40, false, 50},
       {0, 5000, true, kLongestRestMilliseconds},
