@@ -84,25 +84,57 @@ QString printfFormatOf(QByteArrayView text) {
   return format;
 }
 
-// Sends what tail writes in frames (see LogFrames.h). One Perl process for
-// the whole follow reads what the pipe holds (one read, up to a frame's
-// most) and writes header and bytes in one write: no process is started per
-// frame. A server without Perl gets the slower way, said once ("fallback"):
-// programs for each frame, dd reading into a file behind room for the
-// header (which it skips as one output block), wc counting, printf writing
-// the header in front without cutting the file, and dd sending the frame in
-// one write; the file is open as descriptor 4 and at once removed, so
-// nothing is left behind however the follow ends. Either says on the
-// terminal why it stops when it cannot go on. $$ is the script's pid in the
-// subshell too.
-QString framer() {
+// Sends the log in frames (see LogFrames.h), and follows the open file from
+// a byte (counted from 1): "F BYTE", the script's end with it. With Perl,
+// one process does either for the whole follow, no process per frame: "fr"
+// frames what a pipe brings until it ends; "F" reads the file through the
+// script's own descriptor, so the file followed is the one opened, and
+// wakes as the file grows: inotify watches the open file's inode (through
+// the descriptor's name, which the watch resolves), so a line shows as soon
+// as it is written. It still looks ten times a second, for a file system
+// whose writes inotify does not see, and only so where the kernel or Perl's
+// system call numbers (syscall.ph) are missing. It reads up to a frame's
+// most at once and writes header and bytes in one write.
+// When the file became shorter than where it was, it says so in tail's
+// words, naming "/proc/PID/fd/0" (which no log writer can know beforehand),
+// in a frame in order with the file's bytes, and reads the file again from
+// its start, as "tail -f" does.
+// A server without Perl gets the slower way, said once ("fallback"): tail
+// looks ten times a second (on a descriptor's name it uses no inotify), and
+// its output is framed by programs for each frame: dd reading into a file
+// behind room for the header (which it skips as one output block), wc
+// counting, printf writing the header in front without cutting the file,
+// and dd sending the frame in one write; the file is open as descriptor 4
+// and at once removed, so nothing is left behind however the follow ends.
+// Either says on the terminal why it stops when it cannot go on. When the
+// follow ends by itself, the script says so after the last frame, in a
+// header of the same kind, which no other writer to the terminal can make.
+// $$ is the script's pid in the subshell too.
+QString framer(bool pattern = false) {
   const QString header = QStringLiteral("%0") + QString::number(kFrameLengthDigits) + QLatin1Char('d');
-  const QString perl =
+  const QString end = QStringLiteral("printf \"%1%s%2\" $$; exit; ").arg(printfFormatOf(kFollowEndStart), printfFormatOf(kFrameEnd));
+  // Writes header and bytes in one write.
+  const QString write =
       QStringLiteral(
-          "fr() { perl -e 'binmode STDIN;binmode STDOUT;$h=\"%1@ARGV \";while($n=sysread STDIN,$b,%2){$b=sprintf(\"$h%3\",$n).$b;"
-          "for($o=0;$o<length$b;$o+=$w){$w=syswrite STDOUT,$b,1e9,$o;defined$w or die\"tailwick: $!\\n\"}}"
-          "defined$n or die\"tailwick: $!\\n\"' $$; }; ")
-          .arg(perlStringOf(kFrameStart), QString::number(kFrameBytesMax), header + perlStringOf(kFrameEnd));
+          "sub w{my$c=sprintf(\"%1$p %2\",length$_[0]).$_[0];"
+          "for($o=0;$o<length$c;$o+=$w){$w=syswrite STDOUT,$c,1e9,$o;defined$w or die\"tailwick: $!\\n\"}}")
+          .arg(perlStringOf(kFrameStart), header + perlStringOf(kFrameEnd));
+  const QString pipe =
+      QStringLiteral(
+          "fr() { perl -e 'binmode STDIN;binmode STDOUT;$p=$ARGV[0];%1"
+          "while($n=sysread STDIN,$b,%2){w($b)}defined$n or die\"tailwick: $!\\n\"' $$; }; ")
+          .arg(write, QString::number(kFrameBytesMax));
+  const QString follow =
+      QStringLiteral(
+          "F() { perl -e 'binmode STDIN;binmode STDOUT;($p,$a)=@ARGV;%1"
+          "sysseek STDIN,--$a,0 or die\"tailwick: $!\\n\";"
+          "$i=eval{require\"syscall.ph\";$i=syscall(&SYS_inotify_init1,0);"
+          "syscall(&SYS_inotify_add_watch,$i,\"/proc/$$/fd/0\",6)<0?-1:$i}//-1;$i<0 or open I,\"<&=$i\" and vec($v,$i,1)=1;"
+          "for(;;){$r=sysread STDIN,$b,%2;defined$r or w(\"tailwick: $!\\n\"),exit 1;if($r){w($b);$a+=$r;next}"
+          "if((stat STDIN)[7]<$a){w(\"tail: /proc/$p/fd/0: file truncated\\n\");sysseek STDIN,$a=0,0;next}"
+          "select($x=$v,undef,undef,.1)>0&&sysread I,$j,99}' $$ \"$1\"; %3}; ")
+          .arg(write, QString::number(kFrameBytesMax), end);
+  const QString perl = pattern ? pipe : follow;
   const qsizetype headerBytes =
       qsizetype(sizeof kFrameStart - 1) + 1 + kFrameLengthDigits + qsizetype(sizeof kFrameEnd - 1);
   const QString dd =
@@ -111,9 +143,10 @@ QString framer() {
           "fr() { p=$$; w=$(( ${#p} + %1 )); "
           "while e=$(dd ibs=%2 obs=$w count=1 seek=1 of=/dev/fd/4 2>&1) || { echo \"$e\" >&2; exit 1; }; "
           "n=$(( $(wc -c </dev/fd/4) - w )); [ $n -gt 0 ]; do "
-          "printf \"%3%s %4%5\" $p $n 1<>/dev/fd/4 && dd if=/dev/fd/4 bs=%6 count=1 2>/dev/null || exit; done; }; ")
+          "printf \"%3%s %4%5\" $p $n 1<>/dev/fd/4 && dd if=/dev/fd/4 bs=%6 count=1 2>/dev/null || exit; done; }; "
+          "F() { tail -s 0.1 -c +$1 -f /proc/$$/fd/0 2>&1 | fr; %7}; ")
           .arg(QString::number(headerBytes), QString::number(kFrameBytesMax), printfFormatOf(kFrameStart), header,
-               printfFormatOf(kFrameEnd), QString::number(2 * kFrameBytesMax));
+               printfFormatOf(kFrameEnd), QString::number(2 * kFrameBytesMax), end);
   return QStringLiteral("if command -v perl >/dev/null; then %1else %2fi; ").arg(perl, dd);
 }
 
@@ -127,19 +160,6 @@ const QString kRefuseNonFile = QStringLiteral(
 // redirection ends only itself; then the file is opened once, as the
 // shell's standard input, which tail inherits.
 const QString kIfOpens = QStringLiteral("if ( exec <\"$f\" ) 2>/dev/null; then exec <\"$f\"; ");
-
-// The follow of the open file from a byte (counted from 1), in frames, and
-// the script's end with it: "F BYTE". It looks for growth ten times a
-// second. It follows the file through the script's own descriptor, so its
-// messages name "/proc/PID/fd/0", which no log writer can know beforehand;
-// they go into the frames as they went to the terminal, in order with the
-// file's bytes. When the follow ends by itself (its framer could not go on,
-// or tail ended), the script says so after the last frame, in a header of
-// the same kind, which no other writer to the terminal can make.
-QString followFunction() {
-  return QStringLiteral("F() { tail -s 0.1 -c +$1 -f /proc/$$/fd/0 2>&1 | fr; printf \"%1%s%2\" $$; exit; }; ")
-      .arg(printfFormatOf(kFollowEndStart), printfFormatOf(kFrameEnd));
-}
 
 // The line that says what was found: the tag, then the verdict.
 QString say(const QString& verdict) { return QStringLiteral("echo \"$t\"\"%1\"").arg(verdict); }
@@ -203,7 +223,21 @@ QByteArray followStartCommand(const QByteArray& path) {
   const QString none =
       QStringLiteral("else if [ -e \"$f\" ]; then k=unreadable; else k=missing; fi; %1; tail -f -- \"$f\"; fi")
           .arg(say(QStringLiteral("none $k")));
-  return runScript(kPrologue + framer() + followFunction() + kRefuseNonFile + kIfOpens + start + none, path);
+  return runScript(kPrologue + framer() + kRefuseNonFile + kIfOpens + start + none, path);
+}
+
+QByteArray followPatternCommand(const QByteArray& pattern) {
+  // The pattern is expanded by the script, each time it looks: a file that
+  // matches later is followed then. tail follows the files by name, in
+  // frames, as the terminal would show them (with its headers when there
+  // are several).
+  const QString follow =
+      QStringLiteral(
+          "w=; while :; do set -- $f; if [ -e \"$1\" ]; then %1; tail -f -- \"$@\" 2>&1 | fr; "
+          "printf \"%2%s%3\" $$; exit; fi; [ -n \"$w\" ] || { w=1; %4; }; sleep 0.2; done")
+          .arg(say(QStringLiteral("match $$")), printfFormatOf(kFollowEndStart), printfFormatOf(kFrameEnd),
+               say(QStringLiteral("nomatch")));
+  return runScript(kPrologue + framer(true) + follow, pattern);
 }
 
 QByteArray resumeCommand(const QByteArray& path, const ResumePoint& point) {
@@ -231,7 +265,7 @@ QByteArray resumeCommand(const QByteArray& path, const ResumePoint& point) {
                            "[ \"$w\" = \"$k\" ] || { w=$k; %1; }; sleep 0.2; done")
                            .arg(say(QStringLiteral("$k")));
   const QString script =
-      kPrologue + framer() + followFunction() + holds + QStringLiteral("w=; while :; do ") + kRefuseNonFile + kIfOpens + open + wait;
+      kPrologue + framer() + holds + QStringLiteral("w=; while :; do ") + kRefuseNonFile + kIfOpens + open + wait;
   QStringList arguments{QStringLiteral("%1 %2").arg(point.identity.device).arg(point.identity.inode)};
   arguments += placeArguments({point.offset, point.lastBytes});
   if (point.ifTruncated) arguments += placeArguments(*point.ifTruncated);
@@ -243,7 +277,7 @@ std::optional<FollowVerdict> followVerdictFromLine(QByteArrayView line) {
       QRegularExpression::escape(kFollowTag) +
       QStringLiteral("(?:from (\\d+) (\\d+) (\\d+) (\\d+)|(none(?: missing| unreadable)?)|same (\\d+) (\\d+)|new (\\d+) (\\d+) (\\d+)|"
                      "(waiting)|(unreadable)|notfile (folder|fifo|other)|(altered)|failed (.*?)|(began)|"
-                     "(fallback))\\r?")));
+                     "(fallback)|match (\\d+)|(nomatch))\\r?")));
   const QRegularExpressionMatch match = verdict.match(QString::fromLatin1(line));
   if (!match.hasMatch()) return std::nullopt;
   auto number = [&](int at) { return match.captured(at).toULongLong(); };
@@ -272,6 +306,11 @@ std::optional<FollowVerdict> followVerdictFromLine(QByteArrayView line) {
     found.kind = Kind::Began;
   } else if (match.hasCaptured(17)) {
     found.kind = Kind::Fallback;
+  } else if (match.hasCaptured(18)) {
+    found.kind = Kind::Match;
+    found.followPid = number(18);
+  } else if (match.hasCaptured(19)) {
+    found.kind = Kind::NoMatch;
   } else {
     found.kind = Kind::NotFile;
     const QString kind = match.captured(13);

@@ -101,8 +101,16 @@ void FollowPosition::begin(const QByteArray& command, bool hide, Awaiting awaiti
   fallback_ = false;
   fallbackAt_ = -1;
   typedAt_ = 0;
+  earlier_.clear();
   began_ = false;
   othersText_.clear();
+  // What the session sent since the hold is the start of this follow's
+  // output: the login's lines and broadcasts come before its command.
+  if (std::exchange(holding_, false)) {
+    beforeContent_ = std::exchange(held_, QByteArray());
+  } else {
+    typedAside_.clear();
+  }
 }
 
 void FollowPosition::startUntracked(const QByteArray& command, bool hideUntilContent, bool afterOutage,
@@ -150,10 +158,40 @@ void FollowPosition::resume(const QByteArray& command, const ResumePoint& point)
 
 void FollowPosition::stop() { startUntracked(QByteArray(), false); }
 
+void FollowPosition::hold() {
+  if (!holding_) {
+    held_.clear();
+    typedAside_.clear();
+  }
+  holding_ = true;
+  // A stopped follow is not resumed.
+  tracked_ = false;
+  startOffset_ = -1;
+  identity_.reset();
+}
+
+QByteArray FollowPosition::release() {
+  if (!holding_) return QByteArray();
+  holding_ = false;
+  const QByteArray held = std::exchange(held_, QByteArray());
+  QByteArray prompt = lastLine_;
+  prompt.replace('\r', QByteArray());
+  // The last line, the prompt, is kept: nothing is typed after it.
+  QByteArray others = othersIn(held, 0, typedAside_, {prompt}, false);
+  if (!prompt.isEmpty() && held.endsWith(lastLine_)) others.append(lastLine_);
+  typedAside_.clear();
+  return others;
+}
+
+void FollowPosition::typedAside(const QByteArray& line) {
+  if (!line.isEmpty()) typedAside_ << line;
+}
+
 void FollowPosition::typedNow() {
-  typedAt_ = beforeContent_.size();
   prompt_ = lastLine_;
   prompt_.replace('\r', QByteArray());
+  if (hide_ && !inContent_) earlier_.append(othersBefore(beforeContent_.size(), false));
+  typedAt_ = beforeContent_.size();
 }
 
 std::optional<qsizetype> FollowPosition::takeFallback() {
@@ -186,6 +224,8 @@ bool FollowPosition::awaitingVerdict() const {
 QByteArray FollowPosition::giveUp() {
   if (inContent_ || command_.isEmpty() || gaveUp_) return QByteArray();
   const QByteArray held = hide_ ? std::exchange(beforeContent_, QByteArray()) : QByteArray();
+  // All of it, also what came before the command, is shown as it came.
+  earlier_.clear();
   beforeContent_.clear();
   scanned_ = 0;
   if (awaiting_ == Awaiting::Nothing) {
@@ -206,11 +246,16 @@ QByteArray FollowPosition::othersBefore(qsizetype end, bool blankLast) const {
   // line's last bytes (the terminal is wide enough that it does not wrap
   // them), after the prompt on its line.
   QByteArrayList typedLines = command_.split(kEnter);
+  typedLines += typedAside_;
   typedLines.removeAll(QByteArray());
-  QByteArrayList prompts{prompt_};
+  return othersIn(QByteArrayView(beforeContent_).first(end), std::min(typedAt_, end), typedLines, {prompt_},
+                  blankLast);
+}
+
+QByteArray FollowPosition::othersIn(QByteArrayView output, qsizetype from, const QByteArrayList& typedLines,
+                                    QByteArrayList prompts, bool blankLast) {
   QByteArray others;
-  const QByteArrayView output = QByteArrayView(beforeContent_).first(end);
-  for (qsizetype at = std::min(typedAt_, end); at < output.size();) {
+  for (qsizetype at = from; at < output.size();) {
     const qsizetype lineFeed = output.indexOf('\n', at);
     const qsizetype next = lineFeed < 0 ? output.size() : lineFeed + 1;
     const QByteArrayView line = output.sliced(at, next - at);
@@ -334,6 +379,13 @@ bool FollowPosition::applyVerdict(const FollowVerdict& verdict) {
     fallback_ = true;
     return false;
   }
+  if (verdict.kind == Kind::NoMatch) {
+    if (awaiting_ != Awaiting::StartVerdict) return false;
+    waitingForFile_ = true;
+    if (lastWait_ != FollowNotice::NoMatch) notice_ = FollowNotice::NoMatch;
+    lastWait_ = FollowNotice::NoMatch;
+    return false;
+  }
   if (verdict.kind == Kind::Waiting || verdict.kind == Kind::Unreadable) {
     if (awaiting_ != Awaiting::ResumeVerdict) return false;
     const FollowNotice wait = verdict.kind == Kind::Waiting ? FollowNotice::WaitingForFile : FollowNotice::Unreadable;
@@ -345,7 +397,8 @@ bool FollowPosition::applyVerdict(const FollowVerdict& verdict) {
   const Awaiting awaited = std::exchange(awaiting_, Awaiting::Nothing);
   followPid_ = verdict.followPid;
   // A tail that follows the file sends it in frames; nothing else does.
-  framed_ = verdict.kind == Kind::From || verdict.kind == Kind::Same || verdict.kind == Kind::New;
+  framed_ = verdict.kind == Kind::From || verdict.kind == Kind::Same || verdict.kind == Kind::New ||
+            verdict.kind == Kind::Match;
   if (framed_) frames_.start(followPid_, lineEnd_);
   const bool late = std::exchange(gaveUp_, false);
   if (late) notice_ = FollowNotice::BegunLate;
@@ -376,10 +429,12 @@ bool FollowPosition::applyVerdict(const FollowVerdict& verdict) {
     if (verdict.kind == Kind::From) {
       startOffset_ = verdict.offset;
       identity_ = verdict.identity;
-      if (afterOutage_) outcome_ = ResumeOutcome::Restarted;
     } else {
       tracked_ = false;
     }
+    if ((verdict.kind == Kind::From || verdict.kind == Kind::Match) && afterOutage_) outcome_ = ResumeOutcome::Restarted;
+    // What was said of waiting for a match is past.
+    if (verdict.kind == Kind::Match && lastWait_ == FollowNotice::NoMatch && !late) notice_ = FollowNotice::Matched;
     return true;
   }
   if (verdict.kind == Kind::Same && verdict.offset == offered_.offset) {
@@ -491,6 +546,17 @@ QByteArrayView FollowPosition::takeAfterGivingUp() {
 
 QByteArrayView FollowPosition::take(QByteArrayView piece) {
   notePrompt(piece);
+  if (holding_) {
+    if (framed_) {
+      // The stopped follow's last frames are its log's, not the next one's.
+      for (const LogFrames::Run& run : frames_.take(piece))
+        if (!run.fromLog) held_.append(run.bytes);
+    } else {
+      held_.append(piece);
+    }
+    if (held_.size() > kBeforeContentKeep) held_.remove(0, held_.size() - kBeforeContentKeep);
+    return QByteArrayView();
+  }
   if (lineEndOpen_ && !piece.isEmpty()) {
     // The verdict's CR came last in its piece: its LF may open this one.
     lineEndOpen_ = false;
@@ -525,7 +591,14 @@ QByteArrayView FollowPosition::take(QByteArrayView piece) {
       scanned_ = std::max<qsizetype>(0, scanned_ - cut);
       typedAt_ = std::max<qsizetype>(0, typedAt_ - cut);
     }
-    return hide_ ? QByteArrayView() : piece;
+    if (!hide_) return piece;
+    if (!waitingForFile_) return QByteArrayView();
+    // A follow that waits for its file has begun: the command and what
+    // others wrote show now, as it comes, not once the file is there.
+    released_ = std::exchange(earlier_, QByteArray());
+    released_.append(std::exchange(shownInstead_, QByteArray()));
+    released_.append(std::exchange(othersText_, QByteArray()));
+    return released_;
   }
   inContent_ = true;
   const QByteArrayView rest = QByteArrayView(beforeContent_).sliced(*content);
@@ -538,7 +611,8 @@ QByteArrayView FollowPosition::take(QByteArrayView piece) {
   }
   // What was held back of the content comes now, with the rest of this
   // piece, after whatever someone else wrote to the terminal meanwhile.
-  QByteArray shown = shownInstead_;
+  QByteArray shown = std::exchange(earlier_, QByteArray());
+  shown.append(shownInstead_);
   if (fallback_) fallbackAt_ = shown.size();
   shown.append(std::exchange(othersText_, QByteArray()));
   shown.append(takeContent(rest));

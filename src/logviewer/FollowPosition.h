@@ -46,6 +46,8 @@ enum class FollowNotice {
   Stopped,         // the follow ended by itself on the server
   Missing,         // a start found nothing under the name: nothing is followed
   CannotOpen,      // a start found something there it could not open
+  NoMatch,         // no file matches a pattern; the follow waits for one
+  Matched,         // a file matches now, and is followed
 };
 
 class FollowPosition {
@@ -71,9 +73,23 @@ public:
   void resume(const QByteArray& command, const ResumePoint& point);
   // The follow ended (Ctrl-C, or a new one): nothing is tracked.
   void stop();
-  // The command is typed now: what the session sent before (the greeting
-  // of a session opened for it) is not someone else's text, and the
-  // terminal's last line is the shell's prompt.
+  // A follow is about to be typed (a login for it, or a switch that stops
+  // the one that runs): from here on, what the session sends is held until
+  // the next start or resume takes it, as text that came before its command.
+  // Only the stopped follow's frames are dropped: the login's lines, a
+  // banner and broadcasts are someone else's text, shown once the follow
+  // begins. Holding already, nothing held is dropped.
+  void hold();
+  // No follow is typed after all: what was held, less what the viewer typed
+  // and the shell's prompts, to be shown as it came; nothing is held after.
+  QByteArray release();
+  // A line the viewer typed while holding (its echo), or the shell's own
+  // answer to it, or the terminal's echo of a key it sent: not someone
+  // else's text.
+  void typedAside(const QByteArray& line);
+  // The command is typed now: what the session sent before it (a login's
+  // greeting, broadcasts) is shown first, less the shell's prompt, which is
+  // the terminal's last line now and is shown with the command.
   void typedNow();
 
   // Takes a piece of terminal output, as the session sent it, and returns
@@ -158,6 +174,11 @@ private:
   // the echoes of the typed lines and the shell's prompts. `blankLast`: the
   // last line is the script's own first one, blank.
   QByteArray othersBefore(qsizetype end, bool blankLast) const;
+  // What `output` holds from `from` of someone else's text: all but the
+  // echoes of `typedLines`, the prompts before them and, as its last line,
+  // prompts only (or a blank line, when `blankLast`).
+  static QByteArray othersIn(QByteArrayView output, qsizetype from, const QByteArrayList& typedLines,
+                             QByteArrayList prompts, bool blankLast);
 
   // The command as typed.
   QByteArray command_;
@@ -198,8 +219,15 @@ private:
   QByteArray failureReason_;
   bool fallback_ = false;
   qsizetype fallbackAt_ = -1;
-  // Where in beforeContent_ the command was typed.
+  // Where in beforeContent_ the command was typed, and someone else's text
+  // before that, shown before the command.
   qsizetype typedAt_ = 0;
+  QByteArray earlier_;
+  // Whether output is held for the next follow, what is held, and the lines
+  // typed aside meanwhile.
+  bool holding_ = false;
+  QByteArray held_;
+  QByteArrayList typedAside_;
   bool afterOutage_ = false;
   // Whether the follow's script has said that it runs, and the other text
   // the terminal showed since, which is shown before the file's bytes.

@@ -58,7 +58,8 @@ QString notAFileText(const QString& path, bool folder, bool fifo) {
 }
 
 QString waitingForFileText(const QString& path) {
-  return QStringLiteral("--- \"%1\" is not there: waiting for a file to appear under that name ---").arg(path);
+  return QStringLiteral("Not following \"%1\": it is not there; waiting for a file to appear under that name.")
+      .arg(path);
 }
 
 QString notOpenedText(const QString& path, bool missing) {
@@ -69,7 +70,12 @@ QString notOpenedText(const QString& path, bool missing) {
 }
 
 QString unreadableFileText(const QString& path) {
-  return QStringLiteral("--- \"%1\" is there but cannot be read: waiting until it can be ---").arg(path);
+  return QStringLiteral("Not following \"%1\": it is there but cannot be read; waiting until it can be.").arg(path);
+}
+
+QString noMatchText(const QString& pattern) {
+  return QStringLiteral("Not following \"%1\": no file on the server matches it; the follow starts once one does.")
+      .arg(pattern);
 }
 
 QString notFollowedText(const QString& path) {

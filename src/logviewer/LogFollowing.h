@@ -83,14 +83,21 @@ inline const QString kReplacedMarker = QStringLiteral(
 inline const QString kRestartedMarker =
     QStringLiteral("--- connection renewed: lines written while it was down may be missing ---");
 
-// Said in the pane (and, for a path that is not followed, in the status bar)
-// of the path a follow was given, as the command line named it.
+// Said in the pane and the status bar of the path a follow was given, as
+// the command line named it.
 QString notAFileText(const QString& path, bool folder, bool fifo);
 QString waitingForFileText(const QString& path);
 // Said in the status bar of a path a follow could not open at its start
 // (`missing`: nothing is under the name); tail's own reason is in the pane.
 QString notOpenedText(const QString& path, bool missing);
 QString unreadableFileText(const QString& path);
+// Said in the pane and the status bar while no file matches a followed
+// pattern.
+QString noMatchText(const QString& pattern);
+// Said in the status bar while the connection is down and being renewed
+// (and in the pane of a log chosen meanwhile).
+inline const QString kServerDownText = QStringLiteral(
+    "Not following: the connection to the server is down. The follow starts again once the server is back.");
 // Said in the pane and the status bar when a follow's command has not said
 // how it began in good time: nothing shows that it started.
 QString notFollowedText(const QString& path);

@@ -26,7 +26,9 @@ AppendPlan planAppend(int paneLength, qsizetype incoming) {
 int nextUpdateDelay(qint64 sinceLastUpdate, qint64 lastUpdateCost, bool streaming) {
   const qint64 restPerUpdate = streaming ? kRestWhileStreaming : kRestWhenQuiet;
   const qint64 rest = std::min<qint64>(restPerUpdate * lastUpdateCost, kLongestRestMilliseconds);
-  return static_cast<int>(std::max<qint64>(kFrameMilliseconds, rest - sinceLastUpdate));
+  // A frame is counted from the last update: a line of a slow log, long
+  // after it, shows at once.
+  return static_cast<int>(std::max<qint64>({0, kFrameMilliseconds - sinceLastUpdate, rest - sinceLastUpdate}));
 }
 
 PaneView viewAfterCut(const PaneView& noted, int cut) {

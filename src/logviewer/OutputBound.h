@@ -44,7 +44,8 @@ struct PassedOver {
   qint64 lineEnds = 0;
 };
 
-// Received output reaches the pane at most once a frame. While it streams
+// Received output reaches the pane at most once a frame, counted from the
+// last update, so a line that comes long after it shows at once. While it streams
 // in, the pane rests after each update for six times as long as that
 // update took (half a second at most), so showing takes at most a seventh
 // of the time and receiving keeps up with the rest. Once the output has

@@ -132,8 +132,11 @@ private:
 
   // Following by position. A follow of one file is typed as a command that
   // opens the file once and says where in it the follow begins; the output
-  // then tells how far the pane has got.
-  void startFollowing(const QByteArray& file);
+  // then tells how far the pane has got. A follow of a pattern (`pattern`)
+  // says when it begins or waits for a file to match.
+  void startFollowing(const QByteArray& path, bool pattern = false);
+  // The command that starts the follow afresh.
+  QByteArray followCommandToType() const;
   // Stops the command that runs in the shell, for another follow. Should
   // the shell end with it, a fresh session is opened: a switch is no
   // outage.
@@ -154,6 +157,8 @@ private:
   // The pane and the status bar say that the follow did not start, or
   // stopped, and why.
   void showStopped(const QString& text);
+  // The pane and the status bar say that the follow waits, and for what.
+  void showWaiting(const QString& text);
   // What a follow said of its path, in the pane (and the status bar when
   // nothing is followed).
   void showFollowNotice(FollowNotice notice);
@@ -182,8 +187,10 @@ private:
   QString launchCommand() const;
 
   QByteArray commandLine_;
-  // The follow that runs: its one file ("" for a pattern) and its position.
+  // The follow that runs: its one file ("" for a pattern), its path or
+  // pattern as the reader knows it, and its position.
   QByteArray followedFile_;
+  QByteArray followedPath_;
   QString followCommand_;
   // What is typed for it: the command that follows by position, for one file.
   QByteArray typedCommand_;
@@ -191,6 +198,8 @@ private:
   // The server of the running follow, and the command that goes on with it
   // once the next connection is up.
   QString followServer_;
+  // The host of the session that follows, as it was connected to.
+  QString sessionHost_;
   QByteArray resumeWith_;
   // Whether the running follow's command reached the server: only such a
   // follow is renewed after an outage, and said to be.

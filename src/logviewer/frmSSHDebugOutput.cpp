@@ -124,9 +124,10 @@ void frmSSHDebug::followLogItem(int index) {
   // Stops the command that runs in the shell.
   runStep(here, [&] { stopFollowing(); });
   runStep(here, [&] { txtInput_->setText(followCommandForItem(log)); });
-  runStep(here, [&] { setWindowTitle(captionForItem(connectionDialog().txtHost()->text(), log)); });
+  runStep(here, [&] { setWindowTitle(captionForItem(sessionHost_, log)); });
   runStep(here, [&] {
-    startFollowing(singleFileOf(log).toUtf8());
+    const QString file = singleFileOf(log);
+    startFollowing(file.isEmpty() ? logPath(log).toUtf8() : file.toUtf8(), file.isEmpty());
     clearOutput();
     SendBtn_Click();
   });

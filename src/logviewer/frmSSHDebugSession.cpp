@@ -151,6 +151,9 @@ void frmSSHDebug::Form_Load() {
     return;
   }
 
+  // The terminal's text from its first byte waits for the follow: a
+  // login's lines and broadcasts come before the command in the pane.
+  position_.hold();
   ConnectToServer();
   // Stored before the login is tested, so the values of a failed login are
   // offered again at the next start.
@@ -180,6 +183,9 @@ void frmSSHDebug::ConnectToServer() {
     endpoint.password = dialog.txtPassword()->text();
     endpoint.keyboardInteractive = answerKeyboardQuestions;
   });
+  // The session from here on is this host's, whatever the dialog's fields
+  // say later: the title names it.
+  sessionHost_ = endpoint.host;
   runSilently([&] {
     outputSeen_ = false;
     if (client_->open(endpoint, hostkeys::askUserToTrust)) {
@@ -275,8 +281,13 @@ QString frmSSHDebug::serverName() {
          QString::number(portNumber(dialog.txtPort()->text()));
 }
 
-void frmSSHDebug::startFollowing(const QByteArray& file) {
-  followedFile_ = file;
+QByteArray frmSSHDebug::followCommandToType() const {
+  return followedFile_.isEmpty() ? followPatternCommand(followedPath_) : followStartCommand(followedFile_);
+}
+
+void frmSSHDebug::startFollowing(const QByteArray& path, bool pattern) {
+  followedFile_ = pattern ? QByteArray() : path;
+  followedPath_ = path;
   followCommand_ = txtInput_->text();
   followServer_ = serverName();
   followSent_ = false;
@@ -286,20 +297,21 @@ void frmSSHDebug::startFollowing(const QByteArray& file) {
   if (client_->isActive()) showStatus(QString());
   // The reader sees the follow command where the shell would echo it.
   const QByteArray shownInstead = (followCommand_ + QStringLiteral("\r\n")).toUtf8();
-  if (file.isEmpty()) {
-    typedCommand_ = kOutOfHistory + followCommand_.toUtf8();
-    position_.startUntracked(typedCommand_, true, false, shownInstead);
-    return;
-  }
-  typedCommand_ = followStartCommand(file);
+  typedCommand_ = followCommandToType();
   position_.startTracked(typedCommand_, shownInstead);
 }
 
 void frmSSHDebug::stopFollowing() {
-  position_.stop();
+  // What the terminal shows from here on, but the stopped follow's log,
+  // comes before the next follow's command.
+  position_.hold();
+  // What came before is the old pane's, shown before the switch empties it.
+  showPendingOutput();
   outputSeen_ = false;
   // With the connection down and being renewed, nothing runs to be stopped.
   if (awaitingReconnect()) return;
+  // The terminal shows the key as "^C".
+  position_.typedAside("^C");
   sendToSession(kInterrupt);
   struct Switching {
     bool& flag;
@@ -334,7 +346,10 @@ bool frmSSHDebug::shellAnswers() {
   answerTail_.clear();
   answered_ = false;
   outputSeen_ = false;
-  sendToSession(kOutOfHistory + QByteArray("printf '\\033_tailwick-ready %s\\033\\\\\\n' ") + nonce + kEnter);
+  const QByteArray probe = kOutOfHistory + QByteArray("printf '\\033_tailwick-ready %s\\033\\\\\\n' ") + nonce;
+  position_.typedAside(probe);
+  position_.typedAside(answerAwaited_);
+  sendToSession(probe + kEnter);
   QElapsedTimer clock;
   clock.start();
   while (client_->isActive() && !answered_ && clock.elapsed() < kShellAnswerCapMilliseconds) {
@@ -388,7 +403,7 @@ void frmSSHDebug::verdictOverdue() {
 }
 
 void frmSSHDebug::showNotFollowed() {
-  const QString text = notFollowedText(QFile::decodeName(followedFile_));
+  const QString text = notFollowedText(QFile::decodeName(followedPath_));
   showMarker(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
   showStatus(text);
 }
@@ -396,11 +411,13 @@ void frmSSHDebug::showNotFollowed() {
 QString frmSSHDebug::commandLinePath() const { return QFile::decodeName(commandLine_); }
 
 void frmSSHDebug::showFollowNotice(FollowNotice notice) {
-  const QString path = QFile::decodeName(followedFile_);
+  const QString path = QFile::decodeName(followedPath_);
   switch (notice) {
-    case FollowNotice::WaitingForFile: showMarker(waitingForFileText(path)); return;
-    case FollowNotice::Unreadable: showMarker(unreadableFileText(path)); return;
+    case FollowNotice::WaitingForFile: showWaiting(waitingForFileText(path)); return;
+    case FollowNotice::Unreadable: showWaiting(unreadableFileText(path)); return;
+    case FollowNotice::NoMatch: showWaiting(noMatchText(path)); return;
     // What was said of the follow not being followed is past.
+    case FollowNotice::Matched:
     case FollowNotice::BegunLate: showStatus(QString()); return;
     case FollowNotice::PathAltered: showNotFollowed(); return;
     case FollowNotice::Failed:
@@ -419,6 +436,11 @@ void frmSSHDebug::showFollowNotice(FollowNotice notice) {
   showStatus(text);
 }
 
+void frmSSHDebug::showWaiting(const QString& text) {
+  showMarker(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
+  showStatus(text);
+}
+
 void frmSSHDebug::showStopped(const QString& text) {
   showMarker(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
   showStatus(text);
@@ -431,6 +453,7 @@ void frmSSHDebug::connectionLost() {
   if (followCommand_.isEmpty() || reconnecting_ || switching_) return;
   sinceConnectionLost_.start();
   reconnectTimer_->start();
+  showStatus(kServerDownText);
 }
 
 void frmSSHDebug::reconnectByItself() {
@@ -480,14 +503,9 @@ void frmSSHDebug::prepareResume() {
   // log chosen while the server was down) starts as any new log does: the
   // command after the prompt, no marker.
   const QByteArray shownInstead = followSent_ ? QByteArray() : (followCommand_ + QStringLiteral("\r\n")).toUtf8();
-  if (!followedFile_.isEmpty()) {
-    // From the last lines again, with the position known from then on.
-    resumeWith_ = followStartCommand(followedFile_);
-    position_.startTracked(resumeWith_, shownInstead, followSent_);
-  } else {
-    resumeWith_ = kOutOfHistory + followCommand_.toUtf8();
-    position_.startUntracked(resumeWith_, true, followSent_, shownInstead);
-  }
+  // From the last lines again, with the position known from then on.
+  resumeWith_ = followCommandToType();
+  position_.startTracked(resumeWith_, shownInstead, followSent_);
 }
 
 void frmSSHDebug::resumeFollowing() {
@@ -505,6 +523,8 @@ void frmSSHDebug::resumeFollowing() {
 }
 
 void frmSSHDebug::showResumeMarker(ResumeOutcome outcome) {
+  // The follow runs again: what the status said of waiting is past.
+  showStatus(QString());
   switch (outcome) {
     case ResumeOutcome::SameFile: showMarker(kResumedMarker); break;
     case ResumeOutcome::NewFile: showMarker(kReplacedMarker); break;
@@ -563,8 +583,11 @@ void frmSSHDebug::SendBtn_Click() {
   runStep(here, [&] { clearOutput(); });
   runStep(here, [&] {
     // A log chosen while the connection is down and being renewed is typed
-    // once it is back, as a new log.
-    if (awaitingReconnect()) return;
+    // once it is back, as a new log; the pane says so below its command.
+    if (awaitingReconnect()) {
+      showWaiting(kServerDownText);
+      return;
+    }
     // The follow of one file is typed in the form that follows it by position.
     const QByteArray command = txtInput_->text() == followCommand_ ? typedCommand_ : txtInput_->text().toUtf8();
     position_.typedNow();
@@ -582,13 +605,15 @@ void frmSSHDebug::Launch() {
     followLogItem(0);
     return;
   }
-  runStep(here, [&] {
+  const bool started = runStep(here, [&] {
     // Refused, with nothing sent, when the path holds a control character.
     txtInput_->setText(followCommandForPath(path));
-    setWindowTitle(captionForPath(connectionDialog().txtHost()->text(), path));
+    setWindowTitle(captionForPath(sessionHost_, path));
     startFollowing(commandLine_);
     SendBtn_Click();
   });
+  // Nothing is followed: what the terminal showed is shown as it came.
+  if (!started) pending_.append(position_.release());
 }
 
 QString frmSSHDebug::launchCommand() const {
@@ -605,22 +630,31 @@ void frmSSHDebug::mnuConnectToNewServer_Click() {
   const ProcedureName here = where("mnuConnectToNewServer_Click");
   for (;;) {
     bool accepted = false;
+    QString host;
     runStep(here, [&] {
       frmSSHConnProps& dialog = connectionDialog();
       dialog.Executed = false;
+      host = dialog.txtHost()->text();
       // With the host emptied the dialog cannot confirm itself.
       dialog.txtHost()->clear();
       interaction().showModal(&dialog);
       accepted = dialog.Executed;
     });
-    // The close box keeps the running session (Cancel has ended the program).
-    if (!accepted) return;
+    // The close box keeps the running session (Cancel has ended the
+    // program), and the fields it is renewed by after an outage.
+    if (!accepted) {
+      runStep(here, [&] { connectionDialog().txtHost()->setText(host); });
+      return;
+    }
     reconnectTimer_->stop();
     // Back to the log that runs, on the same server: nothing that was
     // written meanwhile is thrown away.
     const bool sameLog = !followCommand_.isEmpty() && followCommand_ == launchCommand() &&
                          serverName() == followServer_;
-    if (sameLog) prepareResume();
+    if (sameLog)
+      prepareResume();
+    else
+      position_.hold();
     ConnectToServer();
     runStep(here, [&] { connectionDialog().SaveSSHSettings(); });
     doEvents();

@@ -31,6 +31,7 @@
 #include <QSysInfo>
 #include <QTextBlock>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -69,11 +70,12 @@ QByteArray deepFolder(QByteArray folder, const QByteArray& name, qsizetype lengt
   return folder;
 }
 
-// The tails on the server that have this file open, each once (the tests
-// share the server's process and mount namespaces).
+// The followers on the server that have this file open, each once (the
+// tests share the server's process and mount namespaces): a tail, or the
+// perl that reads a followed file itself.
 QByteArrayList tailPidsReading(const QString& path) {
   QProcess pgrep;
-  pgrep.start("pgrep", {"-x", "tail"});
+  pgrep.start("pgrep", {"-x", "tail|perl"});
   pgrep.waitForFinished(10000);
   QByteArrayList readers;
   for (const QByteArray& pid : pgrep.readAllStandardOutput().split('\n')) {
@@ -87,8 +89,9 @@ QByteArrayList tailPidsReading(const QString& path) {
 }
 int tailsReading(const QString& path) { return int(tailPidsReading(path).size()); }
 
-// The name the one tail that reads this file follows it by (its last
-// argument), which its messages name.
+// The name the one follower that reads this file follows it by, which its
+// messages name: a tail's last argument; for the perl that reads it, the
+// descriptor of the script named by its argument before the last.
 QByteArray nameTailFollows(const QString& path) {
   const QByteArrayList tails = tailPidsReading(path);
   if (tails.size() != 1) return {};
@@ -96,6 +99,7 @@ QByteArray nameTailFollows(const QString& path) {
   if (!cmdline.open(QIODevice::ReadOnly)) return {};
   QByteArrayList arguments = cmdline.readAll().split('\0');
   arguments.removeAll(QByteArray());
+  if (arguments.size() >= 3 && arguments.first() == "perl") return "/proc/" + arguments.at(arguments.size() - 2) + "/fd/0";
   return arguments.isEmpty() ? QByteArray() : arguments.last();
 }
 
@@ -1116,6 +1120,40 @@ TEST_F(TailwickFollowTest, WhenReconnectingGivesUpThePaneAndTheStatusBarSaySo) {
   EXPECT_FALSE(window->findChild<QStatusBar*>("statusBar")->isVisible());
 }
 
+// "Connect to new server" closed with its close box keeps the session: the
+// title of every log followed after it (a Reload, a View switch) names the
+// host of that session, and an outage renews it on the same host.
+TEST_F(TailwickFollowTest, TheTitleNamesTheFollowingSessionsHostAfterTheConnectDialogIsClosed) {
+  const QString log = freshLog("tailwick_title.log");
+  appendToLog(log, numbered(1, 30));
+  start(log);
+  reconnectQuickly();
+  ASSERT_TRUE(paneShows("line 30\n"));
+  seam->clear();
+  seam->answerForm([](QWidget* form) {
+    form->show();
+    form->close();
+  });
+  window->mnuConnectToNewServer_Click();
+  EXPECT_TRUE(seam->allAnswersUsed());
+  ASSERT_TRUE(window->Client().isActive());
+  struct Step {
+    const char* what;
+    const char* action;
+    int item;
+  };
+  const Step steps[] = {{"Reload", "mnuReload", 0}, {"a View switch", "mnu_out_OSSserver", 1}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    window->findChild<QAction*>(step.action)->trigger();
+    EXPECT_EQ(window->windowTitle(), captionForItem(endpoint().host, logItems()[step.item]));
+  }
+  ASSERT_TRUE(paneShows("OSSserver:")) << pane().toPlainText().toStdString();
+  outage({window.get()}, [] {});
+  ASSERT_TRUE(paneShows(kResumedMarker, 60000)) << pane().toPlainText().toStdString();
+  EXPECT_EQ(window->windowTitle(), captionForItem(endpoint().host, logItems()[1]));
+}
+
 TEST_F(TailwickFollowTest, ConnectingAgainToTheSameLogKeepsWhatArrivedMeanwhile) {
   const QString log = freshLog("tailwick_reconnect.log");
   start(log);
@@ -1684,6 +1722,111 @@ TEST_F(TailwickFollowTest, TextOnTheTerminalDuringASlowLoginIsShown) {
   }
 }
 
+// Broadcasts written to the session's terminal from its first moment, every
+// 0.4 s as an administrator's wall would, reach the pane, each once: those
+// written while the login still runs, before the follow is typed, during a
+// View switch and after it; so do the login's own lines. Only what the viewer
+// typed is left out.
+TEST_F(TailwickFollowTest, EveryBroadcastFromTheTerminalsFirstMomentIsShown) {
+  struct Case {
+    const char* what;
+    const char* account;
+    QString profile;      // the login script, made slow
+    QByteArray greeting;  // what it prints before it sleeps 4 s
+    bool viaView;         // started on the View menu's log, then switched
+  };
+  const QString rootProfile = server_->dir + "/root/.bash_profile";
+  const QString shProfile = server_->dir + "/home/shlogin/.profile";
+  const QByteArray banner = "Welcome to the voice-messaging server\nMaintenance window tonight 07:00-08:00\n";
+  const Case cases[] = {
+      {"bash, a start with a path", "root", rootProfile, "slow login\n", false},
+      {"sh, a start with a path", "shlogin", shProfile, "slow login\n", false},
+      {"bash, a banner, a start with a path", "root", rootProfile, banner, false},
+      {"bash, a start on the View menu and a switch", "root", rootProfile, "slow login\n", true},
+  };
+  const QString log = freshLog("tailwick_broadcasts.log");
+  appendToLog(log, numbered(1, 30));
+  QDir scratch(QDir::tempPath() + "/tailwick_broadcasts_" + QString::number(::getpid()));
+  scratch.mkpath(".");
+  ::chmod(QFile::encodeName(scratch.path()).constData(), 0777);
+  struct RemoveScratch {
+    QDir& dir;
+    ~RemoveScratch() { dir.removeRecursively(); }
+  } removeScratch{scratch};
+  bool firstContact = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString ttyFile = scratch.filePath("tty");
+    QFile::remove(ttyFile);
+    QFile profile(c.profile);
+    QByteArray saved;
+    if (profile.open(QIODevice::ReadOnly)) saved = profile.readAll();
+    profile.close();
+    struct Restore {
+      QString path;
+      QByteArray text;
+      ~Restore() {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text);
+      }
+    } restore{c.profile, saved};
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // The login names its terminal first thing, for the broadcasts.
+    profile.write("tty >" + QFile::encodeName(ttyFile) + ".new 2>/dev/null; mv -f " + QFile::encodeName(ttyFile) +
+                  ".new " + QFile::encodeName(ttyFile) + "\nprintf '%s' '" + c.greeting + "'; sleep 4\n" + saved);
+    profile.close();
+    // From the moment the terminal is named: 25 broadcasts, 0.4 s apart;
+    // each number printed once it was written to the terminal.
+    QProcess broadcaster;
+    broadcaster.start("bash", {"-c",
+                               "while [ ! -s \"$1\" ]; do sleep 0.01; done; t=$(cat \"$1\"); "
+                               "for i in $(seq -w 1 25); do "
+                               "printf '\\a\\r\\nBroadcast message from root@vm (pts/1) (Thu Dec 17 07:00:00 2026):\\r\\n\\r\\n"
+                               "wallmsg %s system maintenance at 07:00, please log off\\r\\n\\r\\n' $i >\"$t\" 2>/dev/null "
+                               "&& echo $i; sleep 0.4; done",
+                               "broadcast", ttyFile});
+    ASSERT_TRUE(broadcaster.waitForStarted());
+    struct StopBroadcasts {
+      QProcess& process;
+      ~StopBroadcasts() {
+        if (process.state() != QProcess::NotRunning) process.kill();
+        process.waitForFinished();
+      }
+    } stopBroadcasts{broadcaster};
+    window = openWindowAs(c.account, c.viaView ? QByteArray() : log.toUtf8(), std::exchange(firstContact, false));
+    // What the pane showed before each time it was emptied.
+    QString emptied;
+    QString last;
+    QObject::connect(&pane(), &QPlainTextEdit::textChanged, &pane(), [&] {
+      const QString now = pane().toPlainText();
+      if (now.isEmpty()) emptied += last;
+      last = now;
+    });
+    if (c.viaView) {
+      ASSERT_TRUE(paneShows(followCommandForItem(logItems()[0]) + "\n")) << pane().toPlainText().toStdString();
+      window->findChild<QAction*>("mnu_out_OSSserver")->trigger();
+      ASSERT_TRUE(paneShows("OSSserver: listening")) << pane().toPlainText().toStdString();
+    } else {
+      ASSERT_TRUE(paneShows("line 30\n")) << pane().toPlainText().toStdString();
+      EXPECT_EQ(numbersShown(), range(21, 30));
+    }
+    ASSERT_TRUE(broadcaster.waitForFinished(test::kHangMs));
+    const QByteArrayList written = broadcaster.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_FALSE(written.isEmpty());
+    ASSERT_TRUE(paneShows("wallmsg " + written.last() + " ")) << pane().toPlainText().toStdString();
+    const QString shown = emptied + pane().toPlainText();
+    EXPECT_EQ(written.size(), 25) << "the terminal stayed";
+    for (const QByteArray& number : written)
+      EXPECT_EQ(shown.count("wallmsg " + number + " system maintenance"), 1) << number.constData() << "\n"
+                                                                             << shown.toStdString();
+    for (const QString& line : QString::fromUtf8(c.greeting).split('\n', Qt::SkipEmptyParts))
+      EXPECT_EQ(shown.count(line + "\n"), 1) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("sh -c")) << "no echo of what was typed" << shown.toStdString();
+    EXPECT_FALSE(shown.contains("tailwick-ready")) << shown.toStdString();
+    window.reset();
+  }
+}
+
 namespace {
 
 // The status bar's text while it shows, "" otherwise.
@@ -1797,6 +1940,70 @@ TEST_F(TailwickFollowTest, ALogChosenWhileTheServerIsDownStartsAsANewLog) {
     window.reset();
   }
   QFile::remove(pattern);
+}
+
+// Whether the shown log is followed, and if not why, is said in the status
+// bar whatever stops it or keeps it from starting (the rest of the list is
+// tried by the tests of each cause): a pattern that matches no file waits
+// for one, says so, and follows the file once one matches; its follow that
+// ends is said to have ended; a log chosen while the server is down is said
+// to start once it is back, and does.
+TEST_F(TailwickFollowTest, TheStatusSaysWhetherTheShownLogIsFollowed) {
+  const QString pattern = logPath(logItems()[2]);
+  // The test server's own matching files are set aside.
+  QDir folder(kServerLogFolder);
+  const QStringList matching = folder.entryList({QFileInfo(pattern).fileName()}, QDir::Files);
+  struct SetAside {
+    QDir& folder;
+    QStringList names;
+    ~SetAside() {
+      for (const QString& name : names) folder.rename(name + ".aside", name);
+    }
+  } setAside{folder, matching};
+  for (const QString& name : matching) ASSERT_TRUE(folder.rename(name, name + ".aside"));
+  const QString appeared = kServerLogFolder + "diag_TlCsMgr_tailwick_late.uc";
+  QFile::remove(appeared);
+  struct Remove {
+    QString path;
+    ~Remove() { QFile::remove(path); }
+  } remove{appeared};
+  const QString log = freshLog("tailwick_status.log");
+  appendToLog(log, numbered(1, 30));
+  start(log);
+  reconnectQuickly();
+  ASSERT_TRUE(paneShows("line 30\n")) << pane().toPlainText().toStdString();
+  EXPECT_EQ(statusShown(*window), "");
+
+  // No match: said, in the pane too, instead of tail's complaint.
+  window->findChild<QAction*>("mnu_LatestTlCsMgrDiag")->trigger();
+  ASSERT_TRUE(test::waitFor([&] { return statusShown(*window) == noMatchText(pattern); }))
+      << statusShown(*window).toStdString() << pane().toPlainText().toStdString();
+  EXPECT_TRUE(paneShows("--- " + noMatchText(pattern) + " ---\n")) << pane().toPlainText().toStdString();
+  EXPECT_TRUE(pane().toPlainText().startsWith(shellPrompt() + followCommandForItem(logItems()[2]) + "\n"))
+      << pane().toPlainText().toStdString();
+  EXPECT_FALSE(pane().toPlainText().contains("tail:")) << pane().toPlainText().toStdString();
+  // A file that matches later is followed, and the word goes.
+  appendToLog(appeared, "late diag line\n");
+  ASSERT_TRUE(paneShows("late diag line\n")) << pane().toPlainText().toStdString();
+  EXPECT_EQ(statusShown(*window), "");
+  // Its follow ends: said.
+  const QByteArrayList tails = tailPidsReading(appeared);
+  ASSERT_EQ(tails.size(), 1);
+  ASSERT_EQ(::kill(tails.first().toInt(), SIGTERM), 0);
+  ASSERT_TRUE(test::waitFor([&] { return statusShown(*window) == followStoppedText(pattern); }))
+      << statusShown(*window).toStdString() << pane().toPlainText().toStdString();
+
+  // The server down: a log chosen meanwhile is said to wait for it.
+  seam->clear();
+  outage({window.get()}, [&] {
+    EXPECT_EQ(statusShown(*window), kServerDownText);
+    window->findChild<QAction*>("mnu_out_OSSserver")->trigger();
+    EXPECT_EQ(statusShown(*window), kServerDownText);
+    EXPECT_TRUE(pane().toPlainText().contains("--- " + kServerDownText + " ---\n")) << pane().toPlainText().toStdString();
+  });
+  ASSERT_TRUE(paneShows("OSSserver:")) << pane().toPlainText().toStdString();
+  EXPECT_EQ(statusShown(*window), "");
+  EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join(" | ").toStdString();
 }
 
 // A path that cannot be opened gets the status bar's word, as a folder or a

@@ -146,11 +146,12 @@ TEST(OutputBound, LineEndsAreCountedInEveryByte) {
 TEST(OutputBound, UpdatesComeAFrameApartAndRestSixTimesTheLastOnesCostWhileOutputStreams) {
   struct Case { qint64 since; qint64 cost; bool streaming; int delay; };
   const Case cases[] = {
-      {1000, 0, true, kFrameMilliseconds},  // a slow log: a frame
+      {1000, 0, true, 0},                   // a slow log: at once, a frame after the last update
+      {10, 0, true, kFrameMilliseconds - 10},
       {0, 2, true, kFrameMilliseconds},     // a cheap update: still a frame
       {0, 40, true, 240},                   // a flood: six times the last update
       {30, 40, true, 210},                  // ...counted from its end
-      {300, 40, true, kFrameMilliseconds},  // ...and over by now
+      {300, 40, true, 0},                   // ...and over by now
       {0, 40, false, 80},                   // gone quiet: twice the last update
       {30, 40, false, 50},
       {0, 5000, true, kLongestRestMilliseconds},
@@ -570,6 +571,9 @@ TEST(FollowCommands, TheVerdictIsReadFromItsOwnLineOnly) {
       {"@tailwick-follow:failed sh: 1: md5sum: not found\r", Kind::Failed, 0, std::nullopt, 0},
       {"@tailwick-follow:began", Kind::Began, 0, std::nullopt, 0},
       {"@tailwick-follow:fallback\r", Kind::Fallback, 0, std::nullopt, 0},
+      {"@tailwick-follow:match 501\r", Kind::Match, 0, std::nullopt, 501},
+      {"@tailwick-follow:nomatch", Kind::NoMatch, 0, std::nullopt, 0},
+      {"@tailwick-follow:match", std::nullopt, 0, std::nullopt, 0},
       {"@tailwick-follow:failed", std::nullopt, 0, std::nullopt, 0},
       // The echo of the command, or anything else, is no verdict.
       {"sh -c 'LC_ALL=C; export LC_ALL; f=$1; t=@tailwick-follow:; echo \"$t\"\"from $o", std::nullopt, 0,
@@ -792,14 +796,16 @@ TEST(FollowPosition, EveryTextOnTheTerminalButTheEchoOfWhatWasTypedIsShown) {
       }
     }
   }
-  // A follow typed into a session opened for it: its greeting is not shown.
+  // A follow typed into a session opened for it: its greeting is someone
+  // else's text too, shown before what came after the command; the prompt
+  // is not.
   FollowPosition resumed;
   shownOf(resumed, prompt);
   resumed.startTracked(typed, {}, true);
-  shownOf(resumed, "Last login: today\r\n" + welcome + prompt);
+  EXPECT_EQ(shownOf(resumed, "Last login: today\r\n" + welcome + prompt), "");
   resumed.typedNow();
   EXPECT_EQ(shownOf(resumed, edited(typed) + broadcast + "\r\n@tailwick-follow:began\r\n" + from),
-            broadcast + "line 1\r\n");
+            "Last login: today\r\n" + welcome + broadcast + "line 1\r\n");
   // A follow of a pattern: the command as the user knows it, then what
   // came meanwhile.
   FollowPosition pattern;
@@ -809,6 +815,72 @@ TEST(FollowPosition, EveryTextOnTheTerminalButTheEchoOfWhatWasTypedIsShown) {
   pattern.typedNow();
   EXPECT_EQ(shownOf(pattern, broadcast + edited(kOutOfHistory + tail) + "line\r\n"),
             prompt + tail + "\r\n" + broadcast + "line\r\n");
+}
+
+// From the session's first byte, through a login, a switch's Ctrl-C and the
+// shell's answer, until the next follow begins, what the terminal shows is
+// held and then shown before the command, but for what the viewer typed,
+// the shell's prompts and the stopped follow's log.
+TEST(FollowPosition, WhatTheTerminalShowedBeforeTheFollowIsShownFirst) {
+  const QByteArray prompt = "$ ";
+  const QByteArray typed = kOutOfHistory + QByteArray("sh -c 'go' tailwick '/l' 0123456789abcdef0123456789abcdef");
+  const QByteArray instead = "tail -f -- '/l'\r\n";
+  const QByteArray probe = kOutOfHistory + QByteArray("printf 'ready %s\\n' 5eed");
+  const QByteArray answer = "\x1b_tailwick-ready 5eed\x1b\\";
+  const QByteArray wall = "\a\r\nBroadcast message from root@vm (pts/1):\r\n\r\nwallmsg 001 maintenance\r\n\r\n";
+  const QByteArray banner = "Welcome to the server\r\nMaintenance at 07:00\r\n";
+  const QByteArray began = "\r\n@tailwick-follow:began\r\n@tailwick-follow:from 0 1 2 9\r\n" + framed(9, "line 1\r\n");
+  struct Case {
+    const char* what;
+    bool switched;         // a follow ran and was stopped first
+    QByteArray beforeTyped;  // what the terminal showed until the command was typed
+    QByteArray afterTyped;   // and after, until the follow's first line
+    QByteArray shown;
+  };
+  const Case cases[] = {
+      {"a slow login's lines and broadcasts, typed while it runs", false, wall + "slow login\r\n" + wall,
+       typed + "\r\n" + wall + prompt + typed + "\r\n",
+       wall + "slow login\r\n" + wall + instead + wall},
+      {"a banner, then the prompt", false, banner + wall + prompt, typed + "\r\n",
+       banner + wall + prompt + instead},
+      {"a switch: the old log's last frame, ^C, the shell's answer", true,
+       framed(7, "old 9\r\n") + wall + "^C\n" + prompt + probe + "\r\n" + answer + "\r\n" + wall + prompt,
+       typed + "\r\n", wall + wall + prompt + instead},
+  };
+  for (const Case& c : cases) {
+    for (const qsizetype pieceSize : {qsizetype(1), qsizetype(5), qsizetype(1 << 16)}) {
+      SCOPED_TRACE(std::string(c.what) + ", in pieces of " + std::to_string(pieceSize));
+      FollowPosition position;
+      auto feed = [&](const QByteArray& bytes) {
+        QByteArray shown;
+        for (qsizetype at = 0; at < bytes.size(); at += pieceSize) shown += shownOf(position, bytes.mid(at, pieceSize));
+        return shown;
+      };
+      if (c.switched) {
+        position.startTracked("old", "tail -f x\r\n");
+        position.typedNow();
+        feed("old\r\n@tailwick-follow:from 0 1 2 7\r\n" + framed(7, "old 1\r\n"));
+      }
+      position.hold();
+      if (c.switched) {
+        position.typedAside("^C");
+        position.typedAside(probe);
+        position.typedAside(answer);
+      }
+      EXPECT_EQ(feed(c.beforeTyped), "") << "held until the follow begins";
+      position.startTracked(typed, instead);
+      position.typedNow();
+      EXPECT_EQ(feed(c.afterTyped + began), c.shown + "line 1\r\n");
+      EXPECT_EQ(position.resumePoint().offset, 7) << "only the log counts";
+    }
+  }
+  // Nothing typed after all: what was held comes out as it came, the
+  // prompt last.
+  FollowPosition released;
+  released.hold();
+  shownOf(released, banner + wall + prompt);
+  EXPECT_EQ(released.release(), banner + wall + prompt);
+  EXPECT_EQ(shownOf(released, "more"), "more");
 }
 
 // A follow started afresh after an outage is told as such only once it has
