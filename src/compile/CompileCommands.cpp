@@ -24,6 +24,7 @@
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "platform/menuitems.h"
+#include "remote/ConnectionDown.h"
 #include "remote/RemoteJob.h"
 #include "remote/ServerFiles.h"
 #include "scriptmodel/FunctionRows.h"
@@ -87,12 +88,17 @@ void CompileCommands::CompileCurrentScript() { compileOpenedScript(programVariab
 void CompileCommands::compileOpenedScript(const QString& strScriptPath) {
   // Before the set-up has made the editor languages nothing is compiled.
   if (!parts_.scriptLanguage || !parts_.phraseLanguage) return;
+  const RemoteJob running(QStringLiteral("compiling ") + strScriptPath);
+  if (running.refusedAndShown()) return;
+  // What the last run left stays while the server cannot be reached.
+  if (!serverReachable()) {
+    lastCompile_ = ScriptCompileOutcome{.bConnectionDown = true};
+    return;
+  }
   // The tree reads the compiled document, which this run replaces: it is
   // built again from the new model, and stays empty without one.
   parts_.tree.clearTree();
   ProgramVariables& g = programVariables();
-  const RemoteJob running(QStringLiteral("compiling ") + strScriptPath);
-  if (running.refusedAndShown()) return;
   CompileJob job{parts_.model,
                  parts_.stateList,
                  bench_.errorGrid,

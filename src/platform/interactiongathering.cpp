@@ -1,5 +1,8 @@
 #include "platform/interactiongathering.h"
 
+#include "platform/characterlimit.h"
+#include "platform/panebound.h"
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -123,6 +126,23 @@ QList<MessageRequest> gatheredMessages(const QList<MessageRequest>& held) {
     shown.append(request);
   }
   return shown;
+}
+
+QString boundedList(const QStringList& items, int shown) {
+  // A name longer than this says what it is by its start.
+  constexpr int kItemLength = 160;
+  QStringList lines;
+  for (qsizetype i = 0; i < items.size() && i < shown; ++i) {
+    const QString& item = items[i];
+    if (item.size() <= kItemLength) {
+      lines << item;
+      continue;
+    }
+    const QString start = firstCharacters(item, kItemLength);
+    lines << start + notShownNote(item.size() - start.size());
+  }
+  if (items.size() > shown) lines << QStringLiteral("... and %1 more not shown").arg(items.size() - shown);
+  return lines.join(kCrLf);
 }
 
 MessageGathering::MessageGathering() {

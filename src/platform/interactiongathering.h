@@ -34,4 +34,10 @@ QString messageKind(const QString& text);
 // kind first came.
 QList<MessageRequest> gatheredMessages(const QList<MessageRequest>& held);
 
+// The items a message lists when a loop over many met them (files not
+// found, files not saved), bounded so the box stays on the screen: the first
+// `shown` items, one a line, each cut to a readable length with a note of
+// how much was cut, then a line with the count of those not shown.
+QString boundedList(const QStringList& items, int shown = 10);
+
 }  // namespace vxa

@@ -74,9 +74,10 @@ TEST_F(FileChangeHistoryTest, FetchKeepsSameNamesFromTwoFoldersAndCountsOnlyArri
   test::writeTextFile(server + "/opt/tui/b/Main.vxa", "b\n");
   frmFileChangeHistory window(&files);
   window.cmdSelectAll_Click();
-  seam_->answerMessage(Answer::OK, QStringLiteral("Error - could not find remote file: /opt/tui/b/Orders.vxa"));
-  seam_->answerMessage(Answer::OK, QStringLiteral("2 files copied"));
+  seam_->answerMessage(Answer::OK, QStringLiteral("2 files copied\r\n\r\n1 marked files are not on the server:\r\n"
+                                                  "/opt/tui/b/Orders.vxa"));
   window.mnuCopySelected_Click();
+  EXPECT_EQ(seam_->messages().size(), 1);
   EXPECT_EQ(files.fetched, (QStringList{"/opt/tui/b/Main.vxa", "/opt/tui/a/Main.vxa"}));
   const QString target = frmFileChangeHistory::targetFolder();
   EXPECT_EQ(test::textOf(target + "/opt/tui/a/Main.vxa"), "a\n") << "fetched byte for byte";
