@@ -24,7 +24,6 @@
 #include "platform/grid.h"
 #include "platform/interaction.h"
 #include "platform/menuitems.h"
-#include "remote/ConnectionDown.h"
 #include "remote/RemoteJob.h"
 #include "remote/ServerFiles.h"
 #include "scriptmodel/FunctionRows.h"
@@ -231,6 +230,8 @@ void CompileCommands::mnuCheckScriptSyntax_Click() {
   doEvents();
   CheckScriptSyntax();
 }
+
+bool CompileCommands::serverReachable() { return bench_.files.bServerReachable(); }
 
 void CompileCommands::startProgress(const QString& strStatus) {
   frmSplash& progressWindow = splash();

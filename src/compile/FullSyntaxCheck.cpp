@@ -30,7 +30,7 @@ void CheckScriptSyntax(SyntaxCheckHost& host) {
   }
   // The check closes the document tabs and opens them again from the
   // server: with the server out of reach it says so and changes nothing.
-  if (!serverReachable()) return;
+  if (!host.serverReachable()) return;
   step([&] { host.startProgress(kSavingCaption); });
 
   EditorPlace kept;

@@ -1,11 +1,13 @@
 #include "platform/interactiongathering.h"
 
 #include "platform/characterlimit.h"
+#include "platform/errorstep.h"
 #include "platform/panebound.h"
 
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace vxa {
@@ -126,6 +128,17 @@ QList<MessageRequest> gatheredMessages(const QList<MessageRequest>& held) {
     shown.append(request);
   }
   return shown;
+}
+
+void withMessagesGathered(const std::function<void()>& work) {
+  std::optional<MessageGathering> notices(std::in_place);
+  try {
+    work();
+  } catch (const DeliberateEnd&) {
+    // Handled here for a moment, so the gathering shows what it holds.
+    notices.reset();
+    throw;
+  }
 }
 
 QString boundedList(const QStringList& items, int shown) {

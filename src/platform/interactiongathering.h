@@ -10,6 +10,7 @@
 #include "platform/interaction.h"
 
 #include <QList>
+#include <functional>
 
 namespace vxa {
 
@@ -25,6 +26,11 @@ public:
 private:
   bool outermost_ = false;
 };
+
+// Runs a loop over many items with its notices gathered as above; what was
+// gathered is shown also when the user stops the loop (a DeliberateEnd
+// passing through), which then goes on its way.
+void withMessagesGathered(const std::function<void()>& work);
 
 // Two notices are of one kind when their titles agree and their texts agree
 // up to the first path ("/") they name, or wholly when they name none.

@@ -1,6 +1,5 @@
 #include "remote/ConnectionDown.h"
 
-#include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/sftpclient.h"
 #include "remote/ProgramSftpService.h"
@@ -26,8 +25,6 @@ bool connectionFoundDown() { return CommandScope::noted(kDownFact); }
 bool serverReachable() {
   const CommandScope command;
   if (connectionFoundDown()) return false;
-  // A session the server ended is noticed by its socket's events.
-  doEvents();
   bool reachable = sftpService().SftpClient().reconnectIfDropped();
   if (reachable && serverShellLoaded()) reachable = serverShell().ensureSession();
   if (!reachable) tellConnectionDown();

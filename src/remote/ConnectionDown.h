@@ -11,7 +11,8 @@
 namespace vxa {
 
 inline const QString kConnectionDownText = QStringLiteral(
-    "The connection to the server is down, so this could not be done.  Please try again once the server can be "
+    "The connection to the server is down, so this could not be done on the server.  Nothing was closed, and text "
+    "not yet saved there stays where it was typed, marked as changed.  Please try again once the server can be "
     "reached; the program connects again by itself.");
 
 // Whether an error number means that the connection is down: there is no

@@ -42,11 +42,7 @@ MirrorFetchPlan planMirrorFetch(ServerFiles& files, const QStringList& serverPat
 
 class SftpServiceFiles : public ServerFiles {
 public:
-  bool bServerReachable() override {
-    if (sftpService().SftpClient().reconnectIfDropped()) return true;
-    tellConnectionDown();
-    return false;
-  }
+  bool bServerReachable() override { return serverReachable(); }
   bool bRemoteFileExists(const QString& strFullPath) override { return sftpService().bRemoteFileExists(strFullPath); }
   bool bRemoteFolderExists(const QString& strFullPath) override {
     return sftpService().bRemoteFolderExists(strFullPath);
