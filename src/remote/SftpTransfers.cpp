@@ -16,8 +16,10 @@
 #include "platform/filesync.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
+#include "platform/interactiongathering.h"
 #include "platform/remotenames.h"
 #include "platform/sftpclient.h"
+#include "shell/CommandScope.h"
 #include "shell/DocumentTypes.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
@@ -547,7 +549,12 @@ void SftpTransfers::CopyRemoteFolderLocal(const QString& strRemoteFolder, const 
   QList<SftpEntry> entries;
   service_.reportedStep(QStringLiteral("CopyRemoteFolderLocal"),
                         [&] { entries = service_.SftpClient().list(strRemoteFolder); });
+  // A failure many files meet is said once per kind, and a connection
+  // found down ends the copy.
+  const CommandScope command;
+  MessageGathering notices;
   for (const SftpEntry& entry : entries) {
+    if (connectionFoundDown()) break;
     if (entry.name == u"." || entry.name == u"..") continue;
     const QString remote = strRemoteFolder + u'/' + entry.name;
     const QString local = strLocalFolder + u'/' + entry.name;
