@@ -6,10 +6,12 @@
 #include "compile/GrammarJob.h"
 #include "compile/ReCompileAllABNFFiles.h"
 #include "filehistory/FileCompare.h"
+#include "platform/interactiongathering.h"
 #include "platform/errorstep.h"
 #include "platform/fso.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "remote/ConnectionDown.h"
 #include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
 #include "remote/ShellQuote.h"
@@ -74,9 +76,22 @@ void renewCompareReferences(GrammarJob& job) {
   }
 }
 
+// The compile of the open grammars, its notices gathered by the caller.
+void compileOpenGrammars(GrammarJob& job, bool bSilent);
+
 }  // namespace
 
 void CompileAllOpenABNFFiles(GrammarJob& job, bool bSilent) {
+  // Files called missing by a server that cannot be reached would be
+  // untrue: the command says once that it is down.
+  if (!job.files.bServerReachable()) return;
+  // A grammar's failure is said once per kind, however many grammars fail.
+  withMessagesGathered([&] { compileOpenGrammars(job, bSilent); });
+}
+
+namespace {
+
+void compileOpenGrammars(GrammarJob& job, bool bSilent) {
   bool scriptOnServer = false;
   std::optional<CommonFile> common;
   bool ready = false;
@@ -96,6 +111,7 @@ void CompileAllOpenABNFFiles(GrammarJob& job, bool bSilent) {
   int good = 0, bad = 0;
   const QString commonServerPath = common ? common->serverPath : QString();
   for (const GrammarHost::ExtraTab& extra : job.host.extraTabs()) {
+    if (connectionFoundDown()) break;
     if (!bIsAbnfGrammar(extra.serverPath)) continue;
     GrammarOutput output;
     // A grammar whose compile fails on an error counts as failed too.
@@ -135,6 +151,8 @@ void CompileAllOpenABNFFiles(GrammarJob& job, bool bSilent) {
     msgBox(result);
   }
 }
+
+}  // namespace
 
 bool bAutoCompileABNFToGRXML() {
   return GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("AutoCompileABNFToGRXML"), 4, 0)

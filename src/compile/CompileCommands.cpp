@@ -87,12 +87,17 @@ void CompileCommands::CompileCurrentScript() { compileOpenedScript(programVariab
 void CompileCommands::compileOpenedScript(const QString& strScriptPath) {
   // Before the set-up has made the editor languages nothing is compiled.
   if (!parts_.scriptLanguage || !parts_.phraseLanguage) return;
+  const RemoteJob running(QStringLiteral("compiling ") + strScriptPath);
+  if (running.refusedAndShown()) return;
+  // What the last run left stays while the server cannot be reached.
+  if (!serverReachable()) {
+    lastCompile_ = ScriptCompileOutcome{.bConnectionDown = true};
+    return;
+  }
   // The tree reads the compiled document, which this run replaces: it is
   // built again from the new model, and stays empty without one.
   parts_.tree.clearTree();
   ProgramVariables& g = programVariables();
-  const RemoteJob running(QStringLiteral("compiling ") + strScriptPath);
-  if (running.refusedAndShown()) return;
   CompileJob job{parts_.model,
                  parts_.stateList,
                  bench_.errorGrid,
@@ -225,6 +230,8 @@ void CompileCommands::mnuCheckScriptSyntax_Click() {
   doEvents();
   CheckScriptSyntax();
 }
+
+bool CompileCommands::serverReachable() { return bench_.files.bServerReachable(); }
 
 void CompileCommands::startProgress(const QString& strStatus) {
   frmSplash& progressWindow = splash();

@@ -110,6 +110,7 @@ public:
   void LoadABNFGrammarFiles() override;
 
   // --- SyntaxCheckHost -----------------------------------------------------------------------
+  bool serverReachable() override;
   void startProgress(const QString& strStatus) override;
   void endProgress() override;
   EditorPlace currentPlace() override;

@@ -4,6 +4,7 @@
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
 #include "platform/interactiongathering.h"
+#include "remote/ConnectionDown.h"
 #include "shell/ProcedureNames.h"
 #include "shell/ProgramVariables.h"
 
@@ -27,6 +28,9 @@ void CheckScriptSyntax(SyntaxCheckHost& host) {
     msgBox(kNotCompilableText);
     return;
   }
+  // The check closes the document tabs and opens them again from the
+  // server: with the server out of reach it says so and changes nothing.
+  if (!host.serverReachable()) return;
   step([&] { host.startProgress(kSavingCaption); });
 
   EditorPlace kept;
@@ -35,7 +39,7 @@ void CheckScriptSyntax(SyntaxCheckHost& host) {
 
   // The tabs are closed and reloaded below: an edit that did not reach the
   // server would lose its mark there, and the compile would not see it.
-  if (!host.saveModifiedFiles()) {
+  if (!host.saveModifiedFiles() || connectionFoundDown()) {
     host.endProgress();
     return;
   }

@@ -22,6 +22,8 @@ class SyntaxCheckHost : public virtual WindowLayout {
 public:
   virtual ~SyntaxCheckHost() = default;
   // The progress window, shown with a fresh status line, and unloaded.
+  // Whether the server can be reached, said once when it cannot.
+  virtual bool serverReachable() = 0;
   virtual void startProgress(const QString& strStatus) = 0;
   virtual void endProgress() = 0;
   virtual EditorPlace currentPlace() = 0;

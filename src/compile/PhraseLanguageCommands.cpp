@@ -91,6 +91,9 @@ void PhraseLanguageCommands::ConstructMenuOfAvailablePhraseServerLanguages(const
 void PhraseLanguageCommands::mnuPhraseLanguageList_Click(int index) {
   QAction* item = mnuPhraseLanguageList_.value(index);
   if (!item) return;
+  // The switch empties the local copies and opens the tabs again from the
+  // server: with the server out of reach it says so and changes nothing.
+  if (!bench_.files.bServerReachable()) return;
   const QString tag = item->property("Tag").toString();
   ProgramVariables& g = programVariables();
   vxa::mnuPhraseLanguageList_Click(index, tag, strLanguageCodeOfTag(tag), parts_.compile.arrPhraseServerFiles(),

@@ -4,13 +4,30 @@
 #include "compile/GrammarFiles.h"
 #include "compile/GrammarHost.h"
 #include "compile/GrammarJob.h"
+#include "platform/interactiongathering.h"
+#include "remote/ConnectionDown.h"
 #include "remote/ServerFiles.h"
 
 namespace vxa {
 
+namespace {
+// The loop over the folder's grammars, its notices gathered by the caller.
+void recompileFolder(GrammarJob& job, const QString& strPathToABNFFiles, const QString& commonServerPath,
+                     int& iGoodCount, int& iBadCount);
+}  // namespace
+
 void ReCompileAllABNFFiles(GrammarJob& job, const QString& strPathToABNFFiles, int& iGoodCount, int& iBadCount) {
   const QString commonServerPath = strPathToABNFFiles + u'/' + kCommonGrammarFileName;
+  // A grammar's failure is said once per kind, however many grammars fail.
+  withMessagesGathered([&] { recompileFolder(job, strPathToABNFFiles, commonServerPath, iGoodCount, iBadCount); });
+}
+
+namespace {
+
+void recompileFolder(GrammarJob& job, const QString& strPathToABNFFiles, const QString& commonServerPath,
+                     int& iGoodCount, int& iBadCount) {
   for (const SftpEntry& entry : job.files.listFolder(strPathToABNFFiles)) {
+    if (connectionFoundDown()) break;
     int openTab = 0;
     if (entry.isFolder || entry.name.size() < 5 || !bIsAbnfGrammar(entry.name)) continue;
     // An open grammar was compiled from its tab, with its unsaved edits.
@@ -33,5 +50,7 @@ void ReCompileAllABNFFiles(GrammarJob& job, const QString& strPathToABNFFiles, i
       ++iBadCount;
   }
 }
+
+}  // namespace
 
 }  // namespace vxa

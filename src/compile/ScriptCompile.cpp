@@ -11,6 +11,7 @@
 #include "platform/errorstep.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "remote/ConnectionDown.h"
 #include "remote/ServerFiles.h"
 #include "scriptmodel/RelatedFiles.h"
 #include "scriptmodel/ScriptModel.h"
@@ -50,6 +51,10 @@ void loadPhraseServer(CompileJob& job, ScriptCompileOutcome& outcome) {
     found = FetchPhraseServerFiles(job.files, job.model.xmlDocScript, job.vars.strCurrentScriptPath,
                                    job.vars.strConversationRoot);
   });
+  if (connectionFoundDown()) {
+    outcome.bConnectionDown = true;
+    return;
+  }
   job.vars.arrPhraseServerFiles = found.arrPhraseServerFiles;
   if (found.bSearched) job.host.phraseLanguagesFound(found.arrPhraseServerFiles);
   if (job.vars.arrPhraseServerFiles.isEmpty()) {
@@ -74,6 +79,10 @@ void loadPhraseServer(CompileJob& job, ScriptCompileOutcome& outcome) {
   runStep(kWhere, [&] { job.host.openPhraseServerTab(path, fetched); });
   outcome.bPhraseServerOpened = true;
 
+  if (connectionFoundDown()) {
+    outcome.bConnectionDown = true;
+    return;
+  }
   job.host.progress(QStringLiteral("Compiling Common phrase file..."));
   const PhraseCompileOutcome common = CompileCommonPhraseServer(job);
   job.host.progress(QStringLiteral("Compiling phrase file..."));
@@ -128,6 +137,13 @@ ScriptCompileOutcome CompileCurrentScript(CompileJob& job) {
   job.host.progress(QStringLiteral("Compiling VXA script..."));
   if (cleared)
     runStep(kWhere, [&] { job.runner.bCompileScript(job.vars.strCurrentScriptPath, errPath, xmlPath); });
+  // Every later step asks the server: the run ends here, its one message
+  // said, and no file is looked for.
+  if (connectionFoundDown()) {
+    outcome.bConnectionDown = true;
+    job.host.setNavigationTreeAvailable(false);
+    return outcome;
+  }
   outcome.bTimedOut = !cleared || !QFileInfo(errPath).isFile();
 
   job.host.progress(QStringLiteral("Parsing compiler output..."));
@@ -175,6 +191,10 @@ ScriptCompileOutcome CompileCurrentScript(CompileJob& job) {
     job.host.setNavigationTreeAvailable(false);
   }
 
+  if (outcome.bConnectionDown || connectionFoundDown()) {
+    outcome.bConnectionDown = true;
+    return outcome;
+  }
   job.host.progress(QStringLiteral("Loading include and import files..."));
   collectRelatedFiles(job);
   runStep(kWhere, [&] { job.host.LoadABNFGrammarFiles(); });
@@ -191,6 +211,8 @@ bool bIsCompilableScript(const QString& strPath) {
 }
 
 CompileVerdict compileVerdict(const ScriptCompileOutcome& outcome, int iErrorCount, bool bErrorGridVisible) {
+  if (outcome.bConnectionDown)
+    return {2, QStringLiteral("The connection to the server is down, so the script was not compiled.")};
   if (iErrorCount > 0) return {2, QStringLiteral("Errors encountered during script compile.")};
   // A run that never finished has no result to call good.
   if (outcome.bTimedOut)

@@ -28,6 +28,7 @@ struct ScriptCompileOutcome {
   bool bNoConversation = false;  // the script compiled to no state at all
   bool bPhraseServerOpened = false;
   bool bPhraseTimedOut = false;  // a phrase-server compile never finished
+  bool bConnectionDown = false;  // the server could not be reached: nothing was compiled
 };
 
 // The whole compile step for job.vars.strCurrentScriptPath, with the

@@ -7,6 +7,8 @@
 #include "platform/codeeditor.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "platform/interactiongathering.h"
+#include "remote/ConnectionDown.h"
 #include "remote/LocalMirror.h"
 #include "remote/RemoteJob.h"
 #include "remote/ServerFiles.h"
@@ -101,7 +103,8 @@ DocumentSaving::Outcome DocumentSaving::saveDocument(CodeEditor& editor, const Q
   runStep(where, [&] { uploaded = files_.myCopyFileLocalToRemote(local, serverPath, true, true); });
   if (!uploaded) {
     editor.setModified(true);
-    msgBox(serverPath + kNotUploadedTail);
+    // A connection found down has been told once for the whole command.
+    if (!connectionFoundDown()) msgBox(serverPath + kNotUploadedTail);
     return Outcome::NotSaved;
   }
   return Outcome::Saved;
@@ -162,10 +165,13 @@ bool DocumentSaving::SaveAll(bool bArchive) {
   const QString kProcedure = QStringLiteral("SaveAll");
   const ProgramVariables& g = programVariables();
   bool everythingSaved = true;
-  // False when the whole run is to stop (a No to the read-only question).
+  // A failure met by many documents is said once per kind.
+  MessageGathering notices;
+  // False when the whole run is to stop (a No to the read-only question, or
+  // the connection found down, which every later upload would meet).
   auto account = [&](Outcome outcome) {
     if (outcome != Outcome::Saved) everythingSaved = false;
-    return outcome != Outcome::Stop;
+    return outcome != Outcome::Stop && !connectionFoundDown();
   };
 
   // The script and the phrase server are saved even while their tabs are

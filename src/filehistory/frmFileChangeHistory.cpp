@@ -6,16 +6,19 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/interaction.h"
+#include "platform/interactiongathering.h"
 #include "platform/menuitems.h"
 #include "platform/process.h"
 #include "platform/recordset.h"
 #include "platform/storefile.h"
 #include "platform/windowplace.h"
+#include "remote/ConnectionDown.h"
 #include "remote/LocalMirror.h"
 #include "remote/ServerFiles.h"
 #include "remote/ServerLayout.h"
 #include "remote/ServerPaths.h"
 #include "platform/captionfit.h"
+#include "shell/CommandScope.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
@@ -178,13 +181,15 @@ void frmFileChangeHistory::cmdSelectToday_Click() {
 }
 
 void frmFileChangeHistory::mnuCopySelected_Click() {
+  const CommandScope command(CommandScope::Start::New);
   runStep(where("mnuCopySelected_Click"), [&] {
     const QString target = targetFolder();
-    int markedCount = 0, arrived = 0, fetchFailed = 0;
+    int markedCount = 0;
     // Why files could not be put into the target, each said once however
     // many files it stopped (a file in the way stops them all alike).
     QStringList folderProblems;
     int notPlaced = 0;
+    QList<SftpFetch> wanted;
     for (int row = 1; row < gridFileChanges_->rows(); ++row) {
       if (!marked(row)) continue;
       ++markedCount;
@@ -201,25 +206,53 @@ void frmFileChangeHistory::mnuCopySelected_Click() {
         ++notPlaced;
         continue;
       }
-      if (files_.myCopyFileRemoteToLocal(serverPath, local, false, true)) ++arrived;
-      else ++fetchFailed;
+      wanted.append({serverPath, local, false});
     }
     if (markedCount == 0) {
       msgBox(QStringLiteral("No files selected"), applicationTitle());
       return;
+    }
+    // With the connection down nothing is asked for, and no file is called
+    // missing: the count's message says why.
+    const bool reachable = wanted.isEmpty() || files_.bRemoteFolderExists(QStringLiteral("/"));
+    const QList<ServerFiles::Fetched> fetched =
+        reachable ? files_.fetchSeveral(wanted, false) : QList<ServerFiles::Fetched>{};
+    int arrived = 0, fetchFailed = reachable ? 0 : int(wanted.size());
+    QStringList missing, failed;
+    for (qsizetype i = 0; i < fetched.size(); ++i) {
+      switch (fetched[i].outcome) {
+        case ServerFiles::Fetched::Outcome::Copied: ++arrived; break;
+        case ServerFiles::Fetched::Outcome::Missing: missing << wanted[i].remotePath; break;
+        case ServerFiles::Fetched::Outcome::Failed:
+          if (fetched[i].why.isEmpty())
+            ++fetchFailed;
+          else
+            failed << fetched[i].why;  // it names the file
+          break;
+      }
     }
     QStringList why;
     if (notPlaced > 0)
       why << folderProblems.join(QStringLiteral("; ")) + QStringLiteral(", so ") + QString::number(notPlaced) +
                  QStringLiteral(" marked files could not be put into ") + target;
     // A download fails without a word of its own while the connection is
-    // down; a missing file has said so already.
-    if (fetchFailed > 0 && !files_.bRemoteFolderExists(QStringLiteral("/")))
+    // down.
+    if (fetchFailed > 0 && (!reachable || connectionFoundDown() || !files_.bRemoteFolderExists(QStringLiteral("/"))))
       why << QStringLiteral("the connection to the server is down, so ") + QString::number(fetchFailed) +
                  QStringLiteral(" marked files could not be fetched");
-    msgBox(QString::number(arrived) + QStringLiteral(" files copied") +
-               (why.isEmpty() ? QString() : QStringLiteral(": ") + why.join(QStringLiteral(".  ")) + u'.'),
-           applicationTitle());
+    else if (fetchFailed > 0)
+      why << QString::number(fetchFailed) + QStringLiteral(" marked files could not be fetched");
+    // What was not fetched is listed in this one message, however many.
+    QString text = QString::number(arrived) + QStringLiteral(" files copied") +
+                   (why.isEmpty() ? QString() : QStringLiteral(": ") + why.join(QStringLiteral(".  ")) + u'.');
+    const QString kCrLf = QStringLiteral("\r\n");
+    if (!missing.isEmpty())
+      text += kCrLf + kCrLf + QString::number(missing.size()) + QStringLiteral(" marked files are not on the server:") +
+              kCrLf + boundedList(missing);
+    if (!failed.isEmpty())
+      text += kCrLf + kCrLf + QString::number(failed.size()) + QStringLiteral(" marked files could not be fetched:") +
+              kCrLf + boundedList(failed);
+    msgBox(text, applicationTitle());
     if (arrived > 0) mnuViewTargetFolder_Click();
   });
 }

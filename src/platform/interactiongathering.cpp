@@ -1,8 +1,13 @@
 #include "platform/interactiongathering.h"
 
+#include "platform/characterlimit.h"
+#include "platform/errorstep.h"
+#include "platform/panebound.h"
+
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace vxa {
@@ -123,6 +128,34 @@ QList<MessageRequest> gatheredMessages(const QList<MessageRequest>& held) {
     shown.append(request);
   }
   return shown;
+}
+
+void withMessagesGathered(const std::function<void()>& work) {
+  std::optional<MessageGathering> notices(std::in_place);
+  try {
+    work();
+  } catch (const DeliberateEnd&) {
+    // Handled here for a moment, so the gathering shows what it holds.
+    notices.reset();
+    throw;
+  }
+}
+
+QString boundedList(const QStringList& items, int shown) {
+  // A name longer than this says what it is by its start.
+  constexpr int kItemLength = 160;
+  QStringList lines;
+  for (qsizetype i = 0; i < items.size() && i < shown; ++i) {
+    const QString& item = items[i];
+    if (item.size() <= kItemLength) {
+      lines << item;
+      continue;
+    }
+    const QString start = firstCharacters(item, kItemLength);
+    lines << start + notShownNote(item.size() - start.size());
+  }
+  if (items.size() > shown) lines << QStringLiteral("... and %1 more not shown").arg(items.size() - shown);
+  return lines.join(kCrLf);
 }
 
 MessageGathering::MessageGathering() {

@@ -10,6 +10,7 @@
 #include "platform/interaction.h"
 
 #include <QList>
+#include <functional>
 
 namespace vxa {
 
@@ -26,6 +27,11 @@ private:
   bool outermost_ = false;
 };
 
+// Runs a loop over many items with its notices gathered as above; what was
+// gathered is shown also when the user stops the loop (a DeliberateEnd
+// passing through), which then goes on its way.
+void withMessagesGathered(const std::function<void()>& work);
+
 // Two notices are of one kind when their titles agree and their texts agree
 // up to the first path ("/") they name, or wholly when they name none.
 QString messageKind(const QString& text);
@@ -33,5 +39,11 @@ QString messageKind(const QString& text);
 // The message boxes that show a list of held notices, in the order each
 // kind first came.
 QList<MessageRequest> gatheredMessages(const QList<MessageRequest>& held);
+
+// The items a message lists when a loop over many met them (files not
+// found, files not saved), bounded so the box stays on the screen: the first
+// `shown` items, one a line, each cut to a readable length with a note of
+// how much was cut, then a line with the count of those not shown.
+QString boundedList(const QStringList& items, int shown = 10);
 
 }  // namespace vxa

@@ -15,6 +15,7 @@
 #include "prompts/SpeechWave.h"
 #include "prompts/frmChoosePhraseDirectory.h"
 #include "scriptmodel/PromptWording.h"
+#include "remote/ConnectionDown.h"
 #include "remote/ServerFiles.h"
 
 #include <QGridLayout>
@@ -124,6 +125,8 @@ bool frmCreateNewPrompt::Form_Load() {
     txtFullWAVPath_->setText(folder);
 
     ServerFiles& files = *context_.files;
+    // A folder is called missing only by a server that answered.
+    if (!files.bServerReachable()) return;
     files.CreateRemoteFolder(folder);
     if (!files.bRemoteFolderExists(folder)) {
       msgBox(kNoPromptFolderText + folder);
@@ -137,7 +140,10 @@ bool frmCreateNewPrompt::Form_Load() {
     try {
       entries = files.listFolder(folder);
     } catch (const RuntimeError& error) {
-      msgBox(kUnlistedFolderText + folder + QStringLiteral(" (") + error.description() + u')');
+      if (isConnectionDown(error.number()))
+        tellConnectionDown();
+      else
+        msgBox(kUnlistedFolderText + folder + QStringLiteral(" (") + error.description() + u')');
       return;
     }
     txtWavFileName_->setText(namePrefix_ + strNextWaveNumber(entries, namePrefix_) + kWaveExtension);
@@ -164,7 +170,10 @@ void frmCreateNewPrompt::proposeWaveName() {
       const QList<SftpEntry> entries = context_.files->listFolder(promptFolder_);
       txtWavFileName_->setText(namePrefix_ + strNextWaveNumber(entries, namePrefix_) + kWaveExtension);
     } catch (const RuntimeError& error) {
-      msgBox(kUnlistedFolderText + promptFolder_ + QStringLiteral(" (") + error.description() + u')');
+      if (isConnectionDown(error.number()))
+        tellConnectionDown();
+      else
+        msgBox(kUnlistedFolderText + promptFolder_ + QStringLiteral(" (") + error.description() + u')');
     }
   });
 }

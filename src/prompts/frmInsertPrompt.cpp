@@ -19,6 +19,7 @@
 #include "scriptmodel/PromptWording.h"
 #include "scriptmodel/ScriptModel.h"
 #include "remote/ServerFiles.h"
+#include "shell/CommandScope.h"
 #include "shell/ProgramVariables.h"
 
 #include <QCloseEvent>
@@ -170,6 +171,9 @@ void frmInsertPrompt::cmdCreateNew_Click() {
       const int pressedLine = editor->positionFromPoint(host_.lastPress()).line;
       const prompts::NewPrompt prompt{dialog.strReadableName, dialog.strPromptText, dialog.strFullPromptPath,
                                       dialog.strLocalPromptPath};
+      // Each Save is a command of its own: a connection found down is said
+      // again at the next one.
+      const CommandScope save(CommandScope::Start::New);
       if (prompts::bPutNewPromptOnServer(host_.files(), prompt)) {
         prompts::addNewPromptToEditor(*editor, pressedLine, prompt);
         close();

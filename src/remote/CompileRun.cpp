@@ -5,6 +5,7 @@
 #include "platform/interaction.h"
 #include "platform/sftpclient.h"
 #include "platform/timelimits.h"
+#include "remote/ConnectionDown.h"
 #include "remote/RemoteJob.h"
 #include "remote/ShellQuote.h"
 #include "remote/ProgramSftpService.h"
@@ -91,6 +92,8 @@ bool ServerShell::bCompileScript(const QString& strPathToScript, const QString& 
     return false;
   if (!removeOldLocalResults(here, strPathToErrFile, strPathToXMLOutput)) return false;
   runStep(here, [&] { CallRemoteFunction(command, kCompileCommandSeconds); });
+  // A run that could not be started has no results to wait for.
+  if (connectionFoundDown()) return false;
   removeServerResultsUnlessRan(bCommandComplete);
   return fetchCompileResults("bCompileScript", timeLimits().scriptPollMilliseconds,
                              QStringLiteral("Script compile attempt did not complete in a timely fashion."),
@@ -107,6 +110,8 @@ bool ServerShell::bCompilePhrase(const QString& strPathToPhrase, const QString& 
     return false;
   if (!removeOldLocalResults(here, strPathToErrFile, strPathToXMLOutput)) return false;
   runStep(here, [&] { CallRemoteFunction(command, kCompileCommandSeconds); });
+  // A run that could not be started has no results to wait for.
+  if (connectionFoundDown()) return false;
   removeServerResultsUnlessRan(bCommandComplete);
   return fetchCompileResults("bCompilePhrase", timeLimits().phrasePollMilliseconds,
                              QStringLiteral("Phrase compile attempt did not complete in a timely fashion."),
@@ -129,6 +134,11 @@ bool ServerShell::fetchCompileResults(const char* procedure, int pollMillisecond
     runStep(here, [&] {
       fetched = sftp.copyFilesRemoteToLocal({{kCompileErrorFile, strPathToErrFile}, {kCompileXmlFile, strPathToXMLOutput}});
     });
+    // A connection found down ends the wait: no result can come.
+    if (connectionFoundDown()) {
+      QFile::remove(strPathToXMLOutput);
+      return false;
+    }
     ended = fetched.size() == 2 && fetched[0] != Outcome::Missing;
     if (!ended) sleepMs(pollMilliseconds);
   }

@@ -5,8 +5,10 @@
 #include "platform/interaction.h"
 #include "platform/sshclient.h"
 #include "platform/timelimits.h"
+#include "remote/ConnectionDown.h"
 #include "remote/ShellQuote.h"
 #include "remote/ServerShell.h"
+#include "shell/CommandScope.h"
 #include "shell/frmSplash.h"
 
 #include <QLineEdit>
@@ -21,8 +23,6 @@ constexpr int kMaxResends = 3;
 
 // The longest the wait for a command goes without letting pending events run.
 constexpr int kWaitStepMilliseconds = 100;
-
-const QString kConnectionLostText = QStringLiteral("Error - SSH client connection lost - please restart application.");
 
 }  // namespace
 
@@ -57,9 +57,12 @@ void ServerShell::CallRemoteFunction(const QString& strCommandString, int lMaxSe
 void ServerShell::CallRemoteFunction(const QString& strCommandString, int lMaxSeconds,
                                      const std::function<void()>& meanwhile) {
   const ProcedureName here = where("CallRemoteFunction");
-  // A shell that the server or the network ended is opened again first.
-  if (!bSessionActive() && !(loginEndpoint_ && reconnectShell())) {
-    msgBox(kConnectionLostText);
+  const CommandScope command;
+  // A shell that the server or the network ended is opened again first;
+  // a command that found the connection down sends nothing more.
+  bCommandComplete = false;
+  if (connectionFoundDown() || !ensureSession()) {
+    tellConnectionDown();
     return;
   }
   if (containsControlCharacter(strCommandString)) {
@@ -85,7 +88,7 @@ void ServerShell::CallRemoteFunction(const QString& strCommandString, int lMaxSe
     // Without a limit nothing else would end the wait once the session is
     // gone: no prompt can come back on a closed shell.
     if (lMaxSeconds <= 0 && !bSessionActive()) {
-      msgBox(kConnectionLostText);
+      tellConnectionDown();
       return;
     }
     if (timeLimitPassed(start, QDateTime::currentDateTime(), lMaxSeconds, timeLimits().commandSecondMilliseconds)) {
@@ -96,8 +99,12 @@ void ServerShell::CallRemoteFunction(const QString& strCommandString, int lMaxSe
       runStep(here, [&] {
         splash().appendStatus(QStringLiteral("** Socket closed to Sombreline - reestablishing and resending command **"));
       });
-      // Returns once the new shell showed its prompt.
-      reconnectShell();
+      // Returns once the new shell showed its prompt; a server that cannot
+      // be reached is not waited for again.
+      if (!reconnectShell()) {
+        tellConnectionDown();
+        return;
+      }
       ++attempts;
       runStep(here, [&] {
         splash().appendStatus(QStringLiteral("** reissuing last failed command **"));

@@ -5,6 +5,8 @@
 // compile's result files or the session. Such a second job is refused with
 // a message; the running job's own steps (a save's upload, a compile's
 // fetches) are part of it and go on.
+#include "shell/CommandScope.h"
+
 #include <QString>
 
 namespace vxa {
@@ -29,6 +31,9 @@ public:
   static bool running();
 
 private:
+  // A job started outside the command path is a command of its own: what
+  // it says once (the connection being down) it says once.
+  CommandScope command_;
   bool refused_ = false;
   bool outermost_ = false;
   QString refusal_;

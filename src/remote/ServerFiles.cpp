@@ -1,9 +1,11 @@
 #include "remote/ServerFiles.h"
 
+#include "remote/ConnectionDown.h"
 #include "remote/MirrorReadAhead.h"
 #include "remote/ProgramSftpService.h"
 #include "remote/ServerMirror.h"
 #include "remote/SftpTransfers.h"
+#include "shell/CommandScope.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -40,6 +42,7 @@ MirrorFetchPlan planMirrorFetch(ServerFiles& files, const QStringList& serverPat
 
 class SftpServiceFiles : public ServerFiles {
 public:
+  bool bServerReachable() override { return serverReachable(); }
   bool bRemoteFileExists(const QString& strFullPath) override { return sftpService().bRemoteFileExists(strFullPath); }
   bool bRemoteFolderExists(const QString& strFullPath) override {
     return sftpService().bRemoteFolderExists(strFullPath);
@@ -110,6 +113,30 @@ public:
     serverMirror().FlushLocalFiles();
   }
 
+  QList<Fetched> fetchSeveral(const QList<SftpFetch>& files, bool bUnixToDos) override {
+    const CommandScope command;
+    QList<Fetched> outcomes;
+    // In slices, so the window answers between them and no slice holds
+    // more open files on the server than a batch usually does.
+    constexpr qsizetype kSlice = 64;
+    for (qsizetype at = 0; at < files.size(); at += kSlice) {
+      // What a connection found down stopped is not asked for again.
+      if (connectionFoundDown()) {
+        outcomes.resize(files.size(), {Fetched::Outcome::Failed, {}});
+        break;
+      }
+      SftpTransfers::Batch batch{files.mid(at, kSlice), {}, {}, true};
+      const SftpTransfers::BatchOutcome done = sftpTransfers().copyBatchRemoteToLocal(batch, bUnixToDos);
+      for (qsizetype i = 0; i < done.files.size(); ++i) {
+        using Copy = SftpTransfers::CopyOutcome;
+        const Fetched::Outcome outcome = done.files[i] == Copy::Copied    ? Fetched::Outcome::Copied
+                                         : done.files[i] == Copy::Missing ? Fetched::Outcome::Missing
+                                                                          : Fetched::Outcome::Failed;
+        outcomes.append({outcome, done.failures.value(i)});
+      }
+    }
+    return outcomes;
+  }
   QList<MirrorFetch> fetchSeveralIntoMirror(const QStringList& serverPaths) override {
     MirrorFetchPlan plan = planMirrorFetch(*this, serverPaths);
     // Copies read ahead are put in place as the fetch would have put them.
@@ -145,6 +172,21 @@ private:
 };
 
 }  // namespace
+
+bool ServerFiles::bServerReachable() { return true; }
+
+QList<ServerFiles::Fetched> ServerFiles::fetchSeveral(const QList<SftpFetch>& files, bool bUnixToDos) {
+  QList<Fetched> outcomes;
+  for (const SftpFetch& file : files) {
+    if (!bRemoteFileExists(file.remotePath))
+      outcomes.append({Fetched::Outcome::Missing, {}});
+    else if (myCopyFileRemoteToLocal(file.remotePath, file.localPath, bUnixToDos, true))
+      outcomes.append({Fetched::Outcome::Copied, {}});
+    else
+      outcomes.append({Fetched::Outcome::Failed, {}});
+  }
+  return outcomes;
+}
 
 QList<ServerFiles::MirrorFetch> ServerFiles::fetchSeveralIntoMirror(const QStringList& serverPaths) {
   MirrorFetchPlan plan = planMirrorFetch(*this, serverPaths);

@@ -17,6 +17,10 @@ class ServerFiles {
 public:
   virtual ~ServerFiles() = default;
 
+  // Whether the server can be reached now, a dropped session opened again
+  // first; false after telling once that the connection is down
+  // (ConnectionDown.h). This default (a stand-in's) is always reachable.
+  virtual bool bServerReachable();
   virtual bool bRemoteFileExists(const QString& strFullPath) = 0;
   virtual bool bRemoteFolderExists(const QString& strFullPath) = 0;
   // The file's size in bytes; -1 when it cannot be read.
@@ -79,6 +83,17 @@ public:
   // other failures are shown as the single fetch shows them, and a path
   // that would leave the mirror fails. This default fetches one at a time.
   virtual QList<MirrorFetch> fetchSeveralIntoMirror(const QStringList& serverPaths);
+
+  // Downloads several files to the given local paths, each replaced as
+  // myCopyFileRemoteToLocal with bForce (and bUnixToDos) does, and keeps quiet about each
+  // file that is missing or failed: the caller says them all in one
+  // message. The connection being down is told once (ConnectionDown.h).
+  // This default fetches one at a time.
+  struct Fetched {
+    enum class Outcome { Copied, Missing, Failed } outcome = Outcome::Failed;
+    QString why;  // for Failed, when known
+  };
+  virtual QList<Fetched> fetchSeveral(const QList<SftpFetch>& files, bool bUnixToDos = true);
 
   // Read-ahead for a step that is about to list these folders and fetch
   // some of these files into the mirror: their requests ride with the next

@@ -8,6 +8,7 @@
 #include "platform/menuitems.h"
 #include "platform/sftpclient.h"
 #include "platform/sshclient.h"
+#include "remote/ConnectionDown.h"
 #include "remote/ConnectionSettings.h"
 #include "remote/ShellQuote.h"
 #include "remote/SshConsoleText.h"
@@ -127,6 +128,8 @@ ServerShell::~ServerShell() = default;
 
 bool ServerShell::bSessionActive() const { return client_->isActive(); }
 
+bool ServerShell::ensureSession() { return bSessionActive() || (loginEndpoint_ && reconnectShell()); }
+
 void ServerShell::ConnectBtn_Click(bool bShellOnly) {
   const ProcedureName here = where("ConnectBtn_Click");
   SshEndpoint endpoint;
@@ -170,8 +173,14 @@ void ServerShell::ConnectBtn_Click(bool bShellOnly) {
     keyRefused = declined || !refusal.isEmpty();
     if (!refusal.isEmpty()) msgBox(refusal, QString(), Icon::Critical);
     const SshFailure failure = client_->lastFailure();
-    if (failure == SshFailure::Network || failure == SshFailure::Authentication)
+    // A shell opened again for a command, on a server that cannot be
+    // reached, is the connection being down: the command says that once.
+    if (bShellOnly && failure == SshFailure::Network) {
+      myLog(connectFailureText(client_->lastError(), where("ClientSocket1_Connect")) + kCrLf);
+      tellConnectionDown();
+    } else if (failure == SshFailure::Network || failure == SshFailure::Authentication) {
       msgBox(connectFailureText(client_->lastError(), where("ClientSocket1_Connect")));
+    }
   });
   Connected = true;
   // open() returned with the shell greeting us (or failed): nothing is

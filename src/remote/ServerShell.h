@@ -57,6 +57,10 @@ public:
 
   // Open, logged in, and the shell still running.
   bool bSessionActive() const;
+  // bSessionActive, opening a shell that the server or the network ended
+  // again first, as the user logged in at start. A shell that cannot be
+  // opened is told as the connection being down (ConnectionDown.h).
+  bool ensureSession();
   SshClient& Client() { return *client_; }
 
   QPlainTextEdit* txtOutput() const { return txtOutput_; }

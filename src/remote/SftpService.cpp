@@ -1,5 +1,7 @@
 #include "remote/SftpService.h"
 
+#include "remote/ConnectionDown.h"
+
 #include "remote/ServerPaths.h"
 #include "remote/SftpLog.h"
 
@@ -131,7 +133,10 @@ void SftpService::report(const std::function<void()>& handling) {
 void SftpService::reportAndLog(const QString& procedureName, const StepFailure& failure) {
   const QString text = errorMessageText(failure.number, failure.description, procedure(procedureName));
   log_.myLog(text);
-  msgBox(text);
+  if (isConnectionDown(failure))
+    tellConnectionDown();
+  else
+    msgBox(text);
 }
 
 void SftpService::logOnly(const QString& procedureName, const StepFailure& failure) {

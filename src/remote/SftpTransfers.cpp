@@ -1,5 +1,6 @@
 #include "remote/SftpTransfers.h"
 
+#include "remote/ConnectionDown.h"
 #include "remote/FileHistoryStamp.h"
 #include "remote/LineEnds.h"
 #include "remote/LocalMirror.h"
@@ -15,8 +16,10 @@
 #include "platform/filesync.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
+#include "platform/interactiongathering.h"
 #include "platform/remotenames.h"
 #include "platform/sftpclient.h"
+#include "shell/CommandScope.h"
 #include "shell/DocumentTypes.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
@@ -96,6 +99,13 @@ bool SftpTransfers::myCopyFileLocalToRemote(const QString& strLocalPath, const Q
             strLocalPath + kCrLf + QStringLiteral("    strRemotePath=") + strRemotePath);
   const RemoteJob job(QStringLiteral("the upload of ") + strRemotePath);
   if (refusedAndReported(job, log)) return false;
+  // Without a session the questions below would all read "no": nothing is
+  // asked, and the command hears once that the connection is down.
+  if (!service_.SftpClient().reconnectIfDropped()) {
+    log.myLog(QStringLiteral("Error - SFTPClient not active"));
+    tellConnectionDown();
+    return false;
+  }
 
   if (!bOverwrite && service_.bRemoteFileExists(strRemotePath)) {
     const Answer answer = msgBox(QStringLiteral("File exists on the remote machine: ") + strRemotePath + kCrLf +
@@ -140,6 +150,7 @@ bool SftpTransfers::copyRemoteToLocal(const QString& strOptRemotePath, const QSt
   if (refusedAndReported(job, log)) return false;
   if (!service_.SftpClient().reconnectIfDropped()) {
     log.myLog(QStringLiteral("Error - SFTPClient not active"));
+    tellConnectionDown();
     return false;
   }
   if (strOptLocalPath.isEmpty()) {
@@ -196,6 +207,7 @@ SftpTransfers::BatchOutcome SftpTransfers::copyBatchRemoteToLocal(const Batch& b
   const QList<SftpFetch>& files = batch.files;
   BatchOutcome outcome;
   outcome.files = QList<CopyOutcome>(files.size(), CopyOutcome::Failed);
+  outcome.failures = QStringList(files.size(), QString());
   outcome.heldCopies = QStringList(batch.held.size(), QString());
   // The server's files arrive under temporary names and replace the local
   // copies only once they are whole and converted, so a failed transfer
@@ -263,6 +275,8 @@ SftpTransfers::BatchOutcome SftpTransfers::copyBatchRemoteToLocal(const Batch& b
       // The session failed them all: said once.
       if (i > 0) continue;
       failure = fetchFailure;
+    } else if (isConnectionDown(results.files[i].error)) {
+      failure = StepFailure{results.files[i].error, results.files[i].description};
     } else if (results.files[i].error == sftperror::kNotFound) {
       // Nothing of a file the server lacks stays here, not even its folders.
       removeEmptyFolders(QFileInfo(local).absolutePath(), madeFolders[i]);
@@ -281,7 +295,14 @@ SftpTransfers::BatchOutcome SftpTransfers::copyBatchRemoteToLocal(const Batch& b
                            kCrLf + QStringLiteral("Remote file:") + remote + kCrLf + QStringLiteral("Local file:") +
                            local;
       log.myLog(text);
-      msgBox(text);
+      // A connection that is down is the command's to say, once; the file
+      // is neither missing nor at fault.
+      if (isConnectionDown(*failure))
+        tellConnectionDown();
+      else if (batch.failuresToCaller)
+        outcome.failures[i] = failure->description;
+      else
+        msgBox(text);
       continue;
     }
     if (!renameIntoPlace(fetched, local)) continue;
@@ -409,13 +430,23 @@ QString SftpTransfers::strOpenRemoteFileLocally(const QString& strRemotePath, bo
   if (!fetching && !local.isEmpty() && kept == KeptCopy::RenewedWhenServerChanged) {
     // The same one request as the question below, with the answer compared.
     const KeptCopyReview review = reviewKeptCopy(strRemotePath, local);
+    if (review == KeptCopyReview::Unreachable) {
+      tellConnectionDown();
+      return {};
+    }
     fetching = review == KeptCopyReview::FetchAfresh;
     found = review != KeptCopyReview::NotOnServer;
   } else if (!fetching) {
     found = service_.bRemoteFileExists(strRemotePath);
   }
-  // Without a session it is "not found", as the question would have said.
-  if ((fetching && !service_.SftpClient().reconnectIfDropped()) || !found) {
+  // A file is called missing only by a server that answered: without a
+  // session the command hears once that the connection is down.
+  if ((fetching || !found) && !service_.SftpClient().reconnectIfDropped()) {
+    log.myLog(QStringLiteral("Error - SFTPClient not active"));
+    tellConnectionDown();
+    return {};
+  }
+  if (!found) {
     msgBox(missingText);
     return {};
   }
@@ -432,11 +463,12 @@ QString SftpTransfers::strOpenRemoteFileLocally(const QString& strRemotePath, bo
 SftpTransfers::KeptCopyReview SftpTransfers::reviewKeptCopy(const QString& strRemotePath, const QString& local) {
   service_.log().myLog(QStringLiteral("Entering bRemoteFileExists") + kCrLf + QStringLiteral("    strFullPath = ") +
                        strRemotePath);
-  if (!service_.SftpClient().reconnectIfDropped()) return KeptCopyReview::NotOnServer;
+  if (!service_.SftpClient().reconnectIfDropped()) return KeptCopyReview::Unreachable;
   std::optional<SftpEntry> now;
   try {
     now = service_.SftpClient().stat(strRemotePath);
   } catch (const RuntimeError& error) {
+    if (isConnectionDown(error.number())) return KeptCopyReview::Unreachable;
     // Only a file the server says it lacks is gone; any other refusal
     // reads as "not found", as the existence test has it.
     if (error.number() != sftperror::kNotFound) return KeptCopyReview::NotOnServer;
@@ -460,7 +492,10 @@ void SftpTransfers::EditRemoteFile(const QString& strRemoteFilePath, bool bForce
   const QString kProcedure = QStringLiteral("EditRemoteFile");
   service_.log().myLog(QStringLiteral("Entering EditRemoteFile") + kCrLf +
                        QStringLiteral("    strRemoteFilePath=") + strRemoteFilePath);
-  if (!service_.SftpClient().reconnectIfDropped()) return;
+  if (!service_.SftpClient().reconnectIfDropped()) {
+    tellConnectionDown();
+    return;
+  }
   if (!service_.bRemoteFileExists(strRemoteFilePath)) {
     msgBox(QStringLiteral("Could not access remote file: ") + shownRemoteName(strRemoteFilePath));
     return;
@@ -497,7 +532,7 @@ void SftpTransfers::CopyRemoteFolderLocal(const QString& strRemoteFolder, const 
             strRemoteFolder + kCrLf + QStringLiteral("    strLocalFolder=") + strLocalFolder);
   if (!service_.SftpClient().reconnectIfDropped()) {
     log.myLog(QStringLiteral("Error - SFTPClient not active"));
-    msgBox(QStringLiteral("SFTP client is not active - please close and reopen the application"));
+    tellConnectionDown();
     return;
   }
   if (!service_.bRemoteFolderExists(strRemoteFolder)) {
@@ -507,7 +542,12 @@ void SftpTransfers::CopyRemoteFolderLocal(const QString& strRemoteFolder, const 
   QList<SftpEntry> entries;
   service_.reportedStep(QStringLiteral("CopyRemoteFolderLocal"),
                         [&] { entries = service_.SftpClient().list(strRemoteFolder); });
+  // A failure many files meet is said once per kind, and a connection
+  // found down ends the copy.
+  const CommandScope command;
+  MessageGathering notices;
   for (const SftpEntry& entry : entries) {
+    if (connectionFoundDown()) break;
     if (entry.name == u"." || entry.name == u"..") continue;
     const QString remote = strRemoteFolder + u'/' + entry.name;
     const QString local = strLocalFolder + u'/' + entry.name;

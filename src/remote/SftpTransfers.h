@@ -46,9 +46,14 @@ public:
     QList<SftpFetch> files;
     QList<SftpFetch> held;
     QStringList folders;
+    // A caller that reports the failures of many files in one message of
+    // its own: each failure's text comes back in BatchOutcome::failures
+    // instead of a box. The connection being down is told either way.
+    bool failuresToCaller = false;
   };
   struct BatchOutcome {
     QList<CopyOutcome> files;
+    QStringList failures;  // per file, why it Failed ("" otherwise)
     QStringList heldCopies;
     QList<SftpListing> folders;  // empty when the session failed the batch
   };
@@ -107,7 +112,7 @@ private:
   // file's new stamp.
   void recordUploadedStamp(const QString& strLocalPath, const QString& strRemotePath);
   // How a kept copy meets the server's file, in one request to the server.
-  enum class KeptCopyReview { Keep, FetchAfresh, NotOnServer };
+  enum class KeptCopyReview { Keep, FetchAfresh, NotOnServer, Unreachable };
   KeptCopyReview reviewKeptCopy(const QString& strRemotePath, const QString& local);
   // myCopyFileRemoteToLocal with the caller's text for a file the server lacks.
   bool copyRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath, bool bUnixToDos,

@@ -1,6 +1,7 @@
 #include "shell/Command.h"
 
 #include "platform/errorstep.h"
+#include "shell/CommandScope.h"
 #include "shell/ProcedureNames.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@ namespace {
 // What a command's signal runs: its handler, as a step of its procedure.
 std::function<void()> asStep(const ProcedureName& where, std::function<void()> handler, CommandGuard* guard) {
   return [where, guard, handler = std::move(handler)] {
+    const CommandScope command(CommandScope::Start::New);
     runStep(where, [&] {
       if (guard)
         guard->runOneAtATime(handler);

@@ -8,6 +8,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/codeeditor.h"
 #include "platform/forms.h"
+#include "remote/ConnectionDown.h"
 #include "remote/ProgramSftpService.h"
 #include "remote/ServerShell.h"
 #include "shell/ProgramVariables.h"
@@ -69,13 +70,11 @@ TEST_F(RemoteSavingTest, AServerStoppedMidSaveKeepsItsFileAndTheNextSaveAfterThe
   const QStringList before = strayFiles();
   // Runs at the first chance the save gives events, while it uploads.
   QTimer::singleShot(0, [] { test::controlTestServer("stop"); });
-  // The library's own account of the lost connection ends the reason.
-  expectUploadFailure(kScript, testing::AllOf(testing::StartsWith(("Error 68 (Cannot upload to " + kScript +
-                                                                   ": the connection to the server was lost")
-                                                                      .toStdString()),
-                                              testing::EndsWith(") in procedure myCopyFileLocalToRemote of Form "
-                                                                "frmSFTPDebug")));
+  // One message: the connection is down, and the text is kept.
+  seam->answerMessage(Answer::OK, kConnectionDownText);
   EXPECT_FALSE(form.editing().saving().SaveFile());
+  EXPECT_TRUE(seam->allAnswersUsed());
+  EXPECT_EQ(seam->messages().size(), 1);
   EXPECT_EQ(onDisk(kScript), original);
   EXPECT_EQ(tabs().caption(1), "RemoteSaving.vxa *");
 

@@ -74,9 +74,10 @@ TEST_F(FileChangeHistoryTest, FetchKeepsSameNamesFromTwoFoldersAndCountsOnlyArri
   test::writeTextFile(server + "/opt/tui/b/Main.vxa", "b\n");
   frmFileChangeHistory window(&files);
   window.cmdSelectAll_Click();
-  seam_->answerMessage(Answer::OK, QStringLiteral("Error - could not find remote file: /opt/tui/b/Orders.vxa"));
-  seam_->answerMessage(Answer::OK, QStringLiteral("2 files copied"));
+  seam_->answerMessage(Answer::OK, QStringLiteral("2 files copied\r\n\r\n1 marked files are not on the server:\r\n"
+                                                  "/opt/tui/b/Orders.vxa"));
   window.mnuCopySelected_Click();
+  EXPECT_EQ(seam_->messages().size(), 1);
   EXPECT_EQ(files.fetched, (QStringList{"/opt/tui/b/Main.vxa", "/opt/tui/a/Main.vxa"}));
   const QString target = frmFileChangeHistory::targetFolder();
   EXPECT_EQ(test::textOf(target + "/opt/tui/a/Main.vxa"), "a\n") << "fetched byte for byte";
@@ -208,5 +209,44 @@ TEST_F(FileChangeHistoryTest, NoProgramToShowFoldersIsSaidWithTheFolder) {
   EXPECT_TRUE(seam_->allAnswersUsed());
   EXPECT_EQ(openings->opened.size(), 2);
   QFile::remove(target);
+  setProcessStarter(previous);
+}
+
+// A fetch of a thousand marked files, most of them gone from the server and
+// one with a path of 3,000 characters: what is there arrives, and what is
+// not is listed in the one closing message, cut to a box's worth with the
+// count of those not shown.
+TEST_F(FileChangeHistoryTest, AFetchOfAThousandFilesListsTheMissingOnesInOneBoundedMessage) {
+  auto openings = std::make_shared<test::RecordingStarter>();
+  auto previous = setProcessStarter(openings);
+  const QString server = scratch_.filePath("server");
+  QString longPath = "/opt/tui";
+  while (longPath.size() < 3000) longPath += "/" + QString(99, 'x');
+  longPath += "/long.vxh";
+  {
+    Database db(dbPath_);
+    db.execute("DELETE FROM FileHistory");
+    for (int i = 0; i < 1000; ++i) {
+      const bool kept = i % 43 == 0;  // 24 of them
+      const QString path = i == 999 ? longPath : QString("/opt/tui/many/%1%2.vxh").arg(kept ? "kept" : "gone").arg(i);
+      if (kept) test::writeTextFile(server + path, "k\n");
+      db.execute("INSERT INTO FileHistory (RemotePath, TimeChanged) VALUES (?, ?)",
+                 {path, QDate::currentDate().toString(Qt::ISODate) + QString("T%1:00:00").arg(i % 24, 2, 10, QChar('0'))});
+    }
+  }
+  test::LocalServerFiles files(server);
+  frmFileChangeHistory window(&files);
+  ASSERT_EQ(window.gridFileChanges()->rows(), 1001);
+  window.cmdSelectAll_Click();
+  seam_->answerMessageThat(Answer::OK, testing::StartsWith("24 files copied\r\n\r\n976 marked files are not on the "
+                                                           "server:\r\n"));
+  window.mnuCopySelected_Click();
+  EXPECT_TRUE(seam_->allAnswersUsed());
+  ASSERT_EQ(seam_->messages().size(), 1) << "one message, not one box per file";
+  const QStringList lines = seam_->messages().first().split("\r\n");
+  EXPECT_EQ(lines.last(), "... and 966 more not shown");
+  EXPECT_LE(lines.size(), 14);
+  for (const QString& line : lines) EXPECT_LE(line.size(), 220) << line.left(80).toStdString();
+  EXPECT_EQ(files.fetched.size(), 24);
   setProcessStarter(previous);
 }

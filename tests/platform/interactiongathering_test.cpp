@@ -3,6 +3,7 @@
 #include "platform/interactiongathering.h"
 #include "support/scriptedinteraction.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace vxa;
@@ -69,6 +70,40 @@ TEST(MessageGathering, KindsAreTheTextUpToThePathItNames) {
   EXPECT_EQ(shown[0].title, "T1");
   EXPECT_EQ(shown[0].text, "2 messages of this kind:\r\n\r\na: /x\r\na: /z");
   EXPECT_EQ(shown[1].text, "a: /y");
+}
+
+// A loop over a thousand items that all fail, stopped by the user at the
+// end: its notices are one message, shown before the stop goes on its way.
+TEST(MessageGathering, AStoppedLoopOfAThousandFailuresShowsOneMessage) {
+  test::ScopedScriptedInteraction seam;
+  seam->answerMessageThat(Answer::OK, testing::StartsWith("1000 messages of this kind, the first 5 of them:"));
+  struct Stopped : DeliberateEnd {};
+  EXPECT_THROW(withMessagesGathered([] {
+                 for (int item = 0; item < 1000; ++item) msgBox(QString("Grammar /g/%1.abnf failed").arg(item));
+                 throw Stopped{};
+               }),
+               Stopped);
+  EXPECT_TRUE(seam->allAnswersUsed());
+  EXPECT_EQ(seam->messages().size(), 1);
+}
+
+TEST(BoundedList, ShowsTheFirstItemsEachCutWholeAndCountsTheRest) {
+  const QString longName = "/x/" + QString(3000, 'y');
+  const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units
+  const QString emoji = QString(159, 'a') + smile + "b";
+  const struct {
+    const char* name;
+    QStringList items;
+    int shown;
+    QString list;
+  } cases[] = {
+      {"none", {}, 10, ""},
+      {"all fit", {"a", "b"}, 10, "a\r\nb"},
+      {"more than shown", {"a", "b", "c"}, 2, "a\r\nb\r\n... and 1 more not shown"},
+      {"a long name", {longName}, 10, longName.left(160) + " [2843 more characters not shown]"},
+      {"a character never halved", {emoji}, 10, QString(159, 'a') + smile + " [1 more characters not shown]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(boundedList(c.items, c.shown), c.list) << c.name;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "remote/ShellQuote.h"
 #include "remote/consolefixture.h"
 #include "remote/frmSSHConnProps.h"
+#include "remote/ConnectionDown.h"
 #include "remote/ServerShell.h"
 #include "shell/frmSplash.h"
 #include "support/shortertimelimits.h"
@@ -16,7 +17,7 @@ using namespace vxa;
 
 namespace {
 
-const QString kLost = "Error - SSH client connection lost - please restart application.";
+const QString kLost = kConnectionDownText;
 
 class CallRemoteTest : public test::ConsoleTest {
 protected:
@@ -104,16 +105,11 @@ TEST_F(CallRemoteTest, NothingIsSentWithControlCharactersOrWhileTheServerIsAway)
   ASSERT_TRUE(test::controlTestServer("stop"));
   auto start = qScopeGuard([] { test::controlTestServer("start"); });
   ASSERT_TRUE(test::waitFor([] { return !serverShell().bSessionActive(); }));
-  // The reconnect fails with the advice (the reason is the system's own
-  // wording), then the command gives up.
-  seam->answerMessageThat(
-      Answer::OK,
-      testing::AllOf(testing::StartsWith(("Error 68 (Cannot connect to " + endpoint().host + ": ").toStdString()),
-                     testing::EndsWith(") in procedure ClientSocket1_Connect of Form frmSSHDebug.  Make sure the "
-                                       "login, PW and server name are correct and that Sombreline 2.x is running "
-                                       "on that server")));
+  // The reconnect fails, and the command says once that the connection is
+  // down.
   seam->answerMessage(Answer::OK, kLost);
   serverShell().CallRemoteFunction("touch " + shellQuote(scratch));
+  EXPECT_EQ(seam->messages().size(), 1);
   ASSERT_TRUE(test::controlTestServer("start"));
   EXPECT_FALSE(test::serverFileExists(scratch));
 }

@@ -1,5 +1,6 @@
 // Mapping between server paths and local mirror paths, and the text helpers
 // that take server paths apart. Nothing here talks to a server.
+#include "remote/ConnectionDown.h"
 #include "remote/LocalMirror.h"
 #include "remote/ServerFiles.h"
 #include "remote/ServerPaths.h"
@@ -415,10 +416,12 @@ TEST_F(MirrorFetch, MissingOrEscapingServerPathsFetchNothing) {
   EXPECT_EQ(transfers_->strOpenRemoteFileLocally(escaping), "");
   EXPECT_FALSE(QFileInfo::exists(mirrorRoot()));
 
+  // Without a session a file that is there is not called missing.
   seam_->clear();
   service_->SftpClient().close();
-  seam_->answerMessage(vxa::Answer::OK, "could not find remote file: " + server("a.vxa"));
+  seam_->answerMessage(vxa::Answer::OK, vxa::kConnectionDownText);
   EXPECT_EQ(transfers_->strOpenRemoteFileLocally(server("a.vxa")), "");
+  EXPECT_EQ(seam_->messages(), QStringList{vxa::kConnectionDownText});
 }
 
 TEST_F(MirrorFetch, ViewingCopiesLieFlatInTempFile) {

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/filesync.h"
 #include "platform/recordset.h"
+#include "remote/ConnectionDown.h"
 #include "remote/LocalMirror.h"
 #include "remote/ServerFiles.h"
 #include "remote/SftpTransfers.h"
@@ -97,10 +98,13 @@ TEST_F(Transfers, DownloadRefusals) {
   seam_->answerMessage(Answer::OK, "no local path provided to CopyRemoteToLocal");
   EXPECT_FALSE(transfers_->myCopyFileRemoteToLocal(server("a.vxa"), ""));
 
+  // Without a session the file is not called missing: the connection is
+  // said to be down.
   seam_->clear();
   service_->SftpClient().close();
+  seam_->answerMessage(Answer::OK, kConnectionDownText);
   EXPECT_FALSE(transfers_->myCopyFileRemoteToLocal(server("a.vxa"), local_ + "/a.vxa"));
-  EXPECT_TRUE(seam_->messages().isEmpty());
+  EXPECT_EQ(seam_->messages(), QStringList{kConnectionDownText});
   EXPECT_FALSE(QFileInfo::exists(local_ + "/a.vxa"));
 }
 
@@ -172,7 +176,7 @@ TEST_F(Transfers, AFailedUploadIsReportedAndStampsNothing) {
   seam_->answerMessage(Answer::OK, "Error 53 (File not found)" + where);
   EXPECT_FALSE(transfers_->myCopyFileLocalToRemote(local_ + "/missing.vxa", server("b.vxa")));
   service_->SftpClient().close();
-  seam_->answerMessage(Answer::OK, "Error 68 (There is no file session with the server.)" + where);
+  seam_->answerMessage(Answer::OK, kConnectionDownText);
   EXPECT_FALSE(transfers_->myCopyFileLocalToRemote(copy, server("c.vxa")));
 
   EXPECT_TRUE(historyRows().isEmpty());
