@@ -9,6 +9,7 @@
 #include "platform/menuitems.h"
 #include "platform/process.h"
 #include "platform/recordset.h"
+#include "platform/remotenames.h"
 #include "platform/windowplace.h"
 #include "remote/LocalMirror.h"
 #include "remote/ServerFiles.h"
@@ -18,6 +19,7 @@
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
+#include "shell/StoredServerPath.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -135,12 +137,12 @@ void frmFileChangeHistory::ReloadGrid() {
     const int selected = gridFileChanges_->colIndex(QStringLiteral("Selected"));
     const int name = gridFileChanges_->colIndex(QStringLiteral("FileName"));
     for (const QVariantList& record : rows.rows) {
-      const QString path = record.value(0).toString();
+      const QString path = serverPathOfStored(record.value(0));
       if (path.compare(kCompileStubPath, Qt::CaseInsensitive) == 0) continue;
       const int row = gridFileChanges_->addRow();
       gridFileChanges_->setCellChecked(row, selected, GridCheck::Unchecked);
       gridFileChanges_->setText(row, QStringLiteral("RemotePath"), path);
-      gridFileChanges_->setText(row, QStringLiteral("FileName"), remoteFileName(path));
+      gridFileChanges_->setText(row, QStringLiteral("FileName"), shownRemoteName(remoteFileName(path)));
       gridFileChanges_->setCellForeColor(row, name, kFileNameColour);
       gridFileChanges_->setText(row, QStringLiteral("EditDate"), historyDateText(record.value(1).toDateTime()));
     }
