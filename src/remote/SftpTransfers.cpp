@@ -285,8 +285,8 @@ SftpTransfers::BatchOutcome SftpTransfers::copyBatchRemoteToLocal(const Batch& b
       const QString text = QStringLiteral("Error %1 (%2) in procedure myCopyRemoteToLocal.")
                                .arg(failure->number)
                                .arg(failure->description) +
-                           kCrLf + QStringLiteral("Remote file:") + shownRemoteName(remote) + kCrLf + QStringLiteral("Local file:") +
-                           local;
+                           kCrLf + QStringLiteral("Remote file:") + shownRemoteName(remote) + kCrLf +
+                           QStringLiteral("Local file:") + local;
       log.myLog(text);
       msgBox(text);
       continue;

@@ -69,7 +69,8 @@ MainWindowSettings readMainWindowSettings(const MainWindowSettings& current) {
   s.toDoShowFileNameInGrid = readChoice("ToDoShowFileNameInGrid", current.toDoShowFileNameInGrid, 1, 0);
   // As stored: blanks around a name belong to it.
   // Read as bytes: a path whose name is no text is kept as its bytes.
-  s.lastOpenFile = serverPathOfStored(GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "LastOpenfile", 3, QByteArray()));
+  s.lastOpenFile =
+      serverPathOfStored(GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "LastOpenfile", 3, QByteArray()));
   return s;
 }
 

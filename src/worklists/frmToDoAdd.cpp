@@ -112,7 +112,8 @@ void frmToDoAdd::Form_Load() {
       return;
     }
     const QString name = fileNameOfPath(strFileName);
-    optFile_->setText(QStringLiteral("Linked to file: ") + shownRemoteName(name) + QStringLiteral(", line: ") + QString::number(lLine));
+    optFile_->setText(QStringLiteral("Linked to file: ") + shownRemoteName(name) + QStringLiteral(", line: ") +
+                      QString::number(lLine));
     if (!strStateName.isEmpty()) {
       optState_->setText(QStringLiteral("Linked to state: ") + shownRemoteName(name) + QStringLiteral(", state: ") +
                          strStateName.trimmed());

@@ -9,6 +9,7 @@
 #include "editor/Editing.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/FileCommands.h"
+#include "filehistory/FileArchive.h"
 #include "mainwindow/Form1.h"
 #include "platform/codeeditor.h"
 #include "platform/forms.h"
@@ -16,9 +17,12 @@
 #include "platform/recordset.h"
 #include "platform/remotenames.h"
 #include "remote/LocalMirror.h"
+#include "remote/ProgramSftpService.h"
 #include "remote/ServerFiles.h"
 #include "remote/frmSFTPFileExplore.h"
+#include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
+#include "shell/RegistryAPI.h"
 #include "shell/StoredServerPath.h"
 
 #include <QAction>
@@ -117,6 +121,8 @@ TEST_F(ServerNamesTest, EachNameOpensSavesAndReopensItsOwnFile) {
       {QByteArray(251, '\xFF') + ".vxa", Way::PickerSelect},                   // 255 bytes, no text
   };
   for (int i = 0; i < int(std::size(rows)); ++i) writeRaw(folder_ + '/' + rows[i].name, textOf(i));
+  CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
+  SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kMaxArchivedFilesValue, 4, 3);
   startAndOpen(kTui + "ServerNames.vxa");
   Form1& form = form1();
 
@@ -141,6 +147,10 @@ TEST_F(ServerNamesTest, EachNameOpensSavesAndReopensItsOwnFile) {
     form.editing().files().mnuSave->trigger();
     EXPECT_EQ(tabs().caption(1), shownName) << "saved, no change mark";
     EXPECT_EQ(readRaw(folder_ + '/' + row.name), editOf(i) + textOf(i));
+    // Its revision is kept in a folder of its own, not its twin's.
+    const QString revisions = strArchiveFolderFor(serverMirror().strGetLocalPathFromRemotePath(path), strArchiveRoot());
+    EXPECT_EQ(archivedRevisionNumbers(revisions), QList<int>{1});
+    EXPECT_EQ(readLocal(revisions + "/1").replace("\r\n", "\n"), editOf(i) + textOf(i));
     EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
     seam->clear();
   }
