@@ -141,7 +141,9 @@ void frmFileChangeHistory::ReloadGrid() {
       if (path.compare(kCompileStubPath, Qt::CaseInsensitive) == 0) continue;
       const int row = gridFileChanges_->addRow();
       gridFileChanges_->setCellChecked(row, selected, GridCheck::Unchecked);
-      gridFileChanges_->setText(row, QStringLiteral("RemotePath"), path);
+      // Shown with escapes; the row keeps the exact path it acts on.
+      gridFileChanges_->setText(row, QStringLiteral("RemotePath"), shownRemoteName(path));
+      gridFileChanges_->setRowData(row, path);
       gridFileChanges_->setText(row, QStringLiteral("FileName"), shownRemoteName(remoteFileName(path)));
       gridFileChanges_->setCellForeColor(row, name, kFileNameColour);
       gridFileChanges_->setText(row, QStringLiteral("EditDate"), historyDateText(record.value(1).toDateTime()));
@@ -188,12 +190,12 @@ void frmFileChangeHistory::mnuCopySelected_Click() {
     for (int row = 1; row < gridFileChanges_->rows(); ++row) {
       if (!marked(row)) continue;
       ++markedCount;
-      const QString serverPath = gridFileChanges_->text(row, QStringLiteral("RemotePath"));
+      const QString serverPath = gridFileChanges_->rowData(row).toString();
       // Below the target the file keeps its server folders: two files of one
       // name from different folders are both kept.
       const QString local = mirrorPathFromServerPath(target, serverPath);
       if (local.isEmpty()) {
-        msgBox(kPathOutsideMirrorText + serverPath);
+        msgBox(kPathOutsideMirrorText + shownRemoteName(serverPath));
         continue;
       }
       if (const QString why = makeFolderPathSayingWhy(QFileInfo(local).path()); !why.isEmpty()) {
