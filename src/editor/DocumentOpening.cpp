@@ -87,9 +87,11 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
   });
   step([&] { script.clearUndo(); });
 
-  const QString localName = QFileInfo(local).fileName();
-  step([&] { host_.setDocumentTitle(openedFileTitle(host_.fullPathInTitle(), strFileName, localName)); });
-  step([&] { views_.tabs.setCaption(1, localName); });
+  // The server's name, not the working copy's: a copy's name may be escaped
+  // or shortened to fit the local disk.
+  const QString shownName = shownFileName(strFileName);
+  step([&] { host_.setDocumentTitle(openedFileTitle(host_.fullPathInTitle(), strFileName, shownName)); });
+  step([&] { views_.tabs.setCaption(1, shownName); });
   // The compile offers the phrase languages again once tab 2 is back.
   documents_.phraseServerCleared.announce(where, leavingPhrase);
   step([&] {

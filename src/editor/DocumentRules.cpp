@@ -1,5 +1,6 @@
 #include "editor/DocumentRules.h"
 
+#include "platform/remotenames.h"
 #include "remote/ServerPaths.h"
 #include "remote/ShellQuote.h"
 
@@ -7,7 +8,7 @@ namespace vxa {
 namespace {
 
 QString fullPathTitle(const QString& dash, const QString& path) {
-  return kProgramTitle + dash + QStringLiteral("[") + path + QStringLiteral("]");
+  return kProgramTitle + dash + QStringLiteral("[") + shownRemoteName(path) + QStringLiteral("]");
 }
 
 QString fileNameTitle(const QString& fileName) { return kProgramTitle + QStringLiteral(" - ") + fileName; }
@@ -22,12 +23,14 @@ FileKind fileKindOfExtension(const QString& ext) {
   return FileKind::Other;
 }
 
-QString openedFileTitle(bool showFullPath, const QString& serverPathAsPassed, const QString& localFileName) {
-  return showFullPath ? fullPathTitle(QStringLiteral("- "), serverPathAsPassed) : fileNameTitle(localFileName);
+QString shownFileName(const QString& serverPath) { return shownRemoteName(remoteFileName(serverPath)); }
+
+QString openedFileTitle(bool showFullPath, const QString& serverPathAsPassed, const QString& shownName) {
+  return showFullPath ? fullPathTitle(QStringLiteral("- "), serverPathAsPassed) : fileNameTitle(shownName);
 }
 
 QString switchedFileTitle(bool showFullPath, const QString& scriptPath) {
-  return showFullPath ? fullPathTitle(QStringLiteral(" - "), scriptPath) : fileNameTitle(remoteFileName(scriptPath));
+  return showFullPath ? fullPathTitle(QStringLiteral(" - "), scriptPath) : fileNameTitle(shownFileName(scriptPath));
 }
 
 bool isServerFilePath(const QString& path) {

@@ -21,10 +21,15 @@ FileKind fileKindOfExtension(const QString& upperExt);
 // The program's name, the title of the window with nothing open.
 inline const QString kProgramTitle = QStringLiteral("VXA Studio Quindle");
 
+// A server file's name as its tab, its title and the window list show it:
+// what cannot be shown as it is, escaped (shownRemoteName). Never a name to
+// find the file by: that is its server path.
+QString shownFileName(const QString& serverPath);
+
 // The title after a file was opened: with the full path shown, the path as
 // the caller passed it in brackets (no blank before the dash); otherwise the
-// local copy's file name.
-QString openedFileTitle(bool showFullPath, const QString& serverPathAsPassed, const QString& localFileName);
+// file name given (shownFileName). A path is shown as shownRemoteName shows it.
+QString openedFileTitle(bool showFullPath, const QString& serverPathAsPassed, const QString& shownName);
 // The title the "Show full path" option writes when it is switched: the
 // bracketed form keeps a blank before the dash here, and the short form
 // takes the file name of the server path.

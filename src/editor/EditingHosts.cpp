@@ -71,9 +71,11 @@ void Editing::setNavigationTreeMenuEnabled(bool enabled) {
 
 void Editing::setCurrentFileKind(int kind) { iCurrentFileKind_ = kind; }
 
-void Editing::scriptSavedAs(const QString& serverPath, const QString& fileName) {
-  bench_.tabs.setCaption(1, fileName);
-  bench_.window.setWindowTitle(openedFileTitle(fullPathInTitle(), serverPath, fileName));
+void Editing::scriptSavedAs(const QString& serverPath, const QString&) {
+  // The server's name: the working copy's may be escaped or shortened.
+  const QString shownName = shownFileName(serverPath);
+  bench_.tabs.setCaption(1, shownName);
+  bench_.window.setWindowTitle(openedFileTitle(fullPathInTitle(), serverPath, shownName));
 }
 
 cTooltip& Editing::objTooltip() { return parts_.tooltip; }

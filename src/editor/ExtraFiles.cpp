@@ -48,7 +48,7 @@ int imageForQuickViewFile(const QString& ext) {
 }
 
 QString windowListCaption(int tab, const QString& serverPath) {
-  return QStringLiteral("&") + QString::number(tab) + QLatin1Char(' ') + literalMenuCaption(remoteFileName(serverPath));
+  return QStringLiteral("&") + QString::number(tab) + QLatin1Char(' ') + literalMenuCaption(shownFileName(serverPath));
 }
 
 int tabFromWindowListCaption(const QString& caption) {

@@ -2,6 +2,7 @@
 
 #include "editor/MainWindowSteps.h"
 #include "editor/ActiveEditor.h"
+#include "editor/DocumentRules.h"
 #include "editor/EditorTabStrip.h"
 #include "editor/OpenFileLookup.h"
 #include "editor/WorkingCopyText.h"
@@ -168,7 +169,7 @@ void ExtraTabs::OpenBonusFiles(const QStringList& inheritedPaths, const QStringL
         if (included) host_.includedFileFetched(local);
         const NewExtra extra = loadIntoNextElement(serverPath, local);
         extra.editor->show();
-        addTabOf(extra, QFileInfo(local).fileName(), imageForIncludedFile(upperExtension(local)), serverPath);
+        addTabOf(extra, shownFileName(serverPath), imageForIncludedFile(upperExtension(local)), serverPath);
       });
     }
   };
@@ -233,7 +234,7 @@ void ExtraTabs::OpenNewBonusTab(const QString& strRemoteFilePath, int& lLine, bo
     }
     if (lines > 0) editor->selectLine(lLine, true);
 
-    const int tab = addTabOf(extra, remoteFileName(strRemoteFilePath),
+    const int tab = addTabOf(extra, shownFileName(strRemoteFilePath),
                              imageForQuickViewFile(upperExtension(local)), strRemoteFilePath);
     if (bMoveToNewTab) tabs_.selectTab(tab);
     host_.CheckSave();

@@ -11,6 +11,7 @@
 #include "platform/process.h"
 #include "platform/recordset.h"
 #include "platform/storefile.h"
+#include "platform/remotenames.h"
 #include "platform/windowplace.h"
 #include "remote/ConnectionDown.h"
 #include "remote/LocalMirror.h"
@@ -22,6 +23,7 @@
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
+#include "shell/StoredServerPath.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -140,12 +142,14 @@ void frmFileChangeHistory::ReloadGrid() {
     const int selected = gridFileChanges_->colIndex(QStringLiteral("Selected"));
     const int name = gridFileChanges_->colIndex(QStringLiteral("FileName"));
     for (const QVariantList& record : rows.rows) {
-      const QString path = record.value(0).toString();
+      const QString path = serverPathOfStored(record.value(0));
       if (path.compare(kCompileStubPath, Qt::CaseInsensitive) == 0) continue;
       const int row = gridFileChanges_->addRow();
       gridFileChanges_->setCellChecked(row, selected, GridCheck::Unchecked);
-      gridFileChanges_->setText(row, QStringLiteral("RemotePath"), path);
-      gridFileChanges_->setText(row, QStringLiteral("FileName"), remoteFileName(path));
+      // Shown with escapes; the row keeps the exact path it acts on.
+      gridFileChanges_->setText(row, QStringLiteral("RemotePath"), shownRemoteName(path));
+      gridFileChanges_->setRowData(row, path);
+      gridFileChanges_->setText(row, QStringLiteral("FileName"), shownRemoteName(remoteFileName(path)));
       gridFileChanges_->setCellForeColor(row, name, kFileNameColour);
       gridFileChanges_->setText(row, QStringLiteral("EditDate"), historyDateText(record.value(1).toDateTime()));
     }
@@ -193,12 +197,12 @@ void frmFileChangeHistory::mnuCopySelected_Click() {
     for (int row = 1; row < gridFileChanges_->rows(); ++row) {
       if (!marked(row)) continue;
       ++markedCount;
-      const QString serverPath = gridFileChanges_->text(row, QStringLiteral("RemotePath"));
+      const QString serverPath = gridFileChanges_->rowData(row).toString();
       // Below the target the file keeps its server folders: two files of one
       // name from different folders are both kept.
       const QString local = mirrorPathFromServerPath(target, serverPath);
       if (local.isEmpty()) {
-        msgBox(kPathOutsideMirrorText + serverPath);
+        msgBox(kPathOutsideMirrorText + shownRemoteName(serverPath));
         continue;
       }
       if (const QString why = makeFolderPathSayingWhy(QFileInfo(local).path()); !why.isEmpty()) {

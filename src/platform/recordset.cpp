@@ -143,6 +143,10 @@ bool sameValue(const QVariant& stored, const QVariant& wanted) {
   bool wantedNull = !wanted.isValid() || wanted.isNull();
   if (storedNull || wantedNull) return storedNull == wantedNull;
   if (isNumber(stored) && isNumber(wanted)) return stored.toDouble() == wanted.toDouble();
+  // Bytes are compared as bytes: read as text, bytes that are no UTF-8 would
+  // equal the text that holds U+FFFD in their place.
+  if (stored.typeId() == QMetaType::QByteArray || wanted.typeId() == QMetaType::QByteArray)
+    return stored.toByteArray() == wanted.toByteArray();
   return stored.toString() == wanted.toString();
 }
 

@@ -99,11 +99,15 @@ QString lastComponent(const QString& path) {
 QByteArray encoded(const QString& path) { return remoteNameBytes(path); }
 
 // A name beside the path, in the same folder (so a rename replaces the
-// target in one step), hidden, and new each time.
+// target in one step), hidden, and new each time. It fits wherever its
+// target does: the target's name is cut (by bytes, which the server takes
+// as they are) so the whole stays within the 255 bytes of a name.
 QString temporaryNameBeside(const QString& path, const char* purpose) {
+  constexpr qsizetype kLongestName = 255;
   const qsizetype slash = path.lastIndexOf(u'/');
-  return path.left(slash + 1) + u'.' + path.mid(slash + 1) + u'.' +
-         QString::number(QRandomGenerator::global()->generate64(), 36) + u'.' + QLatin1String(purpose);
+  const QByteArray tail = '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + '.' + purpose;
+  const QByteArray name = encoded(path.mid(slash + 1)).left(kLongestName - 1 - tail.size());
+  return path.left(slash + 1) + remoteNameFromBytes('.' + name + tail);
 }
 
 using namespace sftppacket;

@@ -10,6 +10,8 @@ class Recordset;
 
 // Finds the row of remotePath (exact, compared as a bound value, so any
 // character of the path is safe) or adds it, and sets TimeChanged to when.
+// The path is kept as storedServerPath keeps it: text, or its bytes when
+// they are no text.
 void stampFileHistory(Recordset& rsFileHistory, const QString& remotePath, const QDateTime& when);
 
 // Records an upload of remotePath in the file history, when the history is

@@ -37,14 +37,39 @@ QString mirrorRootUnwritableReason(const QString& mirrorRoot);
 // Throws vxa::RuntimeError when the folders or the file cannot be made.
 void makeWorkingCopy(const QString& mirrorPath);
 
+// The longest local name the mirror makes, in bytes: what the disk holds
+// (255) less room for the temporary names a fetch or a save writes beside
+// a copy.
+inline constexpr qsizetype kLongestLocalName = 200;
+// The longest local path the mirror makes, in bytes, below the system's
+// 4,095 by the same room.
+inline constexpr qsizetype kLongestLocalPath = 4000;
+
+// The local name of one server name, its own and no other's: a server name
+// holds bytes, a local name here is text.
+//  - A byte that is no part of valid UTF-8 is written "%XX" (its value in
+//    hex), so a name and its twin spelled with U+FFFD stay apart.
+//  - A "%" that would read as such an escape (followed by two hex digits or
+//    by "~") is written "%25"; any other "%" stays, so names that hold no
+//    such byte keep their own spelling.
+//  - A name longer than kLongestLocalName bytes is cut at a whole character
+//    and ends in "%~", a digest of its bytes and its extension (up to 16
+//    bytes), which the program goes by.
+QString localNameOfServerName(const QString& serverName);
+
 // Mirror path of a server path: the root followed by the server path, with
-// "." and ".." resolved. "" for an empty path, a path that is not absolute,
-// and a path whose ".." would climb out of the mirror root.
+// "." and ".." resolved and each name made its local name. A path longer
+// than kLongestLocalPath keeps its file name in a folder "%~<digest>" of
+// its server folder, right below the root. "" for an empty path, a path
+// that is not absolute, a path whose ".." would climb out of the mirror
+// root, and one that fits the local limit in no way.
 QString mirrorPathFromServerPath(const QString& mirrorRoot, const QString& serverPath);
 
-// Server path of a mirror path: what follows the root, starting with "/".
-// "" for the root itself and for any path that does not lie below the root
-// once "." and ".." are resolved.
+// Server path of a mirror path: what follows the root, starting with "/",
+// each local name turned back into its server name. "" for the root itself,
+// for any path that does not lie below the root once "." and ".." are
+// resolved, and for a name that no server name maps to (a shortened one is
+// known only once its server name was mapped in this run).
 QString serverPathFromMirrorPath(const QString& mirrorRoot, const QString& localPath);
 
 }  // namespace vxa

@@ -138,7 +138,7 @@ bool SftpTransfers::myCopyFileLocalToRemote(const QString& strLocalPath, const Q
 bool SftpTransfers::myCopyFileRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath,
                                             bool bUnixToDos, bool bForce) {
   return copyRemoteToLocal(strOptRemotePath, strOptLocalPath, bUnixToDos, bForce,
-                           QStringLiteral("Error - could not find remote file: ") + strOptRemotePath);
+                           QStringLiteral("Error - could not find remote file: ") + shownRemoteName(strOptRemotePath));
 }
 
 bool SftpTransfers::copyRemoteToLocal(const QString& strOptRemotePath, const QString& strOptLocalPath,
@@ -292,8 +292,8 @@ SftpTransfers::BatchOutcome SftpTransfers::copyBatchRemoteToLocal(const Batch& b
       const QString text = QStringLiteral("Error %1 (%2) in procedure myCopyRemoteToLocal.")
                                .arg(failure->number)
                                .arg(failure->description) +
-                           kCrLf + QStringLiteral("Remote file:") + remote + kCrLf + QStringLiteral("Local file:") +
-                           local;
+                           kCrLf + QStringLiteral("Remote file:") + shownRemoteName(remote) + kCrLf +
+                           QStringLiteral("Local file:") + local;
       log.myLog(text);
       // A connection that is down is the command's to say, once; the file
       // is neither missing nor at fault.
@@ -425,7 +425,7 @@ QString SftpTransfers::strOpenRemoteFileLocally(const QString& strRemotePath, bo
   // A fetch finds out by itself whether the server has the file, which
   // saves asking first; a kept copy or a refused path still asks.
   bool fetching = !local.isEmpty() && (bAlwaysOverwriteLocalFile || !QFileInfo::exists(local));
-  const QString missingText = QStringLiteral("could not find remote file: ") + strRemotePath;
+  const QString missingText = QStringLiteral("could not find remote file: ") + shownRemoteName(strRemotePath);
   bool found = true;
   if (!fetching && !local.isEmpty() && kept == KeptCopy::RenewedWhenServerChanged) {
     // The same one request as the question below, with the answer compared.
@@ -451,7 +451,7 @@ QString SftpTransfers::strOpenRemoteFileLocally(const QString& strRemotePath, bo
     return {};
   }
   if (local.isEmpty()) {
-    msgBox(kPathOutsideMirrorText + strRemotePath);
+    msgBox(kPathOutsideMirrorText + shownRemoteName(strRemotePath));
     return {};
   }
   if (copyRemoteToLocal(strRemotePath, local, bUnixToDos, bAlwaysOverwriteLocalFile || fetching, missingText))
@@ -483,7 +483,7 @@ SftpTransfers::KeptCopyReview SftpTransfers::reviewKeptCopy(const QString& strRe
     return change == ServerFileChange::Gone ? KeptCopyReview::NotOnServer : KeptCopyReview::FetchAfresh;
   // Text the server has not got is never replaced nor left unseen.
   const bool gone = change == ServerFileChange::Gone;
-  msgBox(strRemotePath + (gone ? kGoneKeptCopyMiddle : kChangedKeptCopyMiddle) + sinceText(*stamp) +
+  msgBox(shownRemoteName(strRemotePath) + (gone ? kGoneKeptCopyMiddle : kChangedKeptCopyMiddle) + sinceText(*stamp) +
          (gone ? kGoneKeptCopyTail : kChangedKeptCopyTail));
   return KeptCopyReview::Keep;
 }
@@ -500,11 +500,11 @@ void SftpTransfers::EditRemoteFile(const QString& strRemoteFilePath, bool bForce
     msgBox(QStringLiteral("Could not access remote file: ") + shownRemoteName(strRemoteFilePath));
     return;
   }
-  // The viewing copies lie flat in TempFile, one per file name; a name that
-  // is no file name ("", ".", "..") would point at the folder or above it.
-  // A name whose bytes are no text gets the readable form of its bytes:
-  // a local file name cannot hold the server's raw bytes as such.
-  const QString fileName = QString::fromUtf8(remoteNameBytes(service_.ExtractFileName(strRemoteFilePath)));
+  // The viewing copies lie flat in TempFile, one per file name, named as
+  // the mirror names a file (each server name its own local name, within
+  // the local limit); a name that is no file name ("", ".", "..") would
+  // point at the folder or above it.
+  const QString fileName = localNameOfServerName(service_.ExtractFileName(strRemoteFilePath));
   if (fileName.isEmpty() || fileName == u"." || fileName == u"..") {
     msgBox(QStringLiteral("Could not access remote file: ") + shownRemoteName(strRemoteFilePath));
     return;
@@ -550,7 +550,7 @@ void SftpTransfers::CopyRemoteFolderLocal(const QString& strRemoteFolder, const 
     if (connectionFoundDown()) break;
     if (entry.name == u"." || entry.name == u"..") continue;
     const QString remote = strRemoteFolder + u'/' + entry.name;
-    const QString local = strLocalFolder + u'/' + entry.name;
+    const QString local = strLocalFolder + u'/' + localNameOfServerName(entry.name);
     if (entry.isFolder) {
       if (bSubDirectories) CopyRemoteFolderLocal(remote, local, true);
       continue;

@@ -9,6 +9,7 @@
 #include "shell/Module1Helpers.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 namespace vxa {
@@ -228,10 +229,13 @@ QStringList RelatedFiles::includeTargets(const QString& strLocalPath) const {
       // Resolved through the server's links there, as text here: the two
       // could be different files.
       if (holdsDotComponent(value)) continue;
-      QString mirrorPath = localFolder + u'/' + value;
-      mirrorPath = strNormalizeFilePath(mirrorPath);
-      const QString serverPath = files_.strGetRemotePathFromLocalPath(mirrorPath);
-      if (!serverPath.isEmpty()) targets << serverPath;  // else it would leave the mirror
+      // Joined on the server's side: the folder's local name may be escaped
+      // or shortened, the included name is the server's.
+      const QString serverFolder = files_.strGetRemotePathFromLocalPath(localFolder);
+      if (serverFolder.isEmpty()) continue;
+      const QString serverPath = QDir::cleanPath(serverFolder + u'/' + value);
+      // Else it would leave the mirror.
+      if (!files_.strGetLocalPathFromRemotePath(serverPath).isEmpty()) targets << serverPath;
       continue;
     }
     QString grammar = reference->value;

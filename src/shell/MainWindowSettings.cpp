@@ -4,6 +4,7 @@
 #include "platform/profile.h"
 #include "shell/Module1.h"
 #include "shell/ProcedureNames.h"
+#include "shell/StoredServerPath.h"
 #include "shell/RegistryAPI.h"
 
 namespace vxa {
@@ -67,7 +68,9 @@ MainWindowSettings readMainWindowSettings(const MainWindowSettings& current) {
   s.toDoShowAllValues = readChoice("ToDoShowAllValues", current.toDoShowAllValues, 1, 0);
   s.toDoShowFileNameInGrid = readChoice("ToDoShowFileNameInGrid", current.toDoShowFileNameInGrid, 1, 0);
   // As stored: blanks around a name belong to it.
-  s.lastOpenFile = readText("LastOpenfile", QString());
+  // Read as bytes: a path whose name is no text is kept as its bytes.
+  s.lastOpenFile =
+      serverPathOfStored(GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "LastOpenfile", 3, QByteArray()));
   return s;
 }
 
@@ -99,7 +102,11 @@ void writeMainWindowSettings(const MainWindowSettings& s) {
   writeNumber("ToDoShowFileNameInGrid", s.toDoShowFileNameInGrid);
 }
 
-void writeLastOpenFile(const QString& serverPath) { writeText("LastOpenfile", serverPath); }
+void writeLastOpenFile(const QString& serverPath) {
+  const StoredServerPath stored = storedServerPath(serverPath);
+  runStep(kSaveSettings,
+          [&] { SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "LastOpenfile", stored.type, stored.data); });
+}
 
 bool storedProfileUsable(const QString& subkey) {
   const QString key = kProductSettingsKey + QLatin1Char('\\') + subkey;

@@ -2,9 +2,11 @@
 
 #include "platform/clock.h"
 #include "platform/errorstep.h"
+#include "platform/remotenames.h"
 #include "shell/Module1.h"
 #include "shell/ProcedureNames.h"
 #include "shell/RegistryAPI.h"
+#include "shell/StoredServerPath.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,7 +17,6 @@ namespace vxa {
 namespace {
 
 const QString kNameFormat = QStringLiteral("yyyyMMddHHmmss");
-constexpr int kStringType = 1;
 
 std::function<void()>& changedHandler() {
   static std::function<void()> handler;
@@ -74,11 +75,12 @@ void UpdateFileHistory(const QString& strPath) {
   QList<QPair<QString, QVariant>> entries;
   runStep(where, [&] { entries = listedEntries(); });
   for (const auto& entry : std::as_const(entries)) {
-    if (entry.second.toString().compare(strPath, Qt::CaseInsensitive) != 0) continue;
+    if (serverPathOfStored(entry.second).compare(strPath, Qt::CaseInsensitive) != 0) continue;
     runStep(where, [&] { DeleteRegValue(HKEY_LOCAL_MACHINE, fileHistoryKey(), entry.first); });
   }
   runStep(where, [&] {
-    SetRegValue(HKEY_LOCAL_MACHINE, fileHistoryKey(), nextValueName(listedEntries()), kStringType, strPath);
+    const StoredServerPath stored = storedServerPath(strPath);
+    SetRegValue(HKEY_LOCAL_MACHINE, fileHistoryKey(), nextValueName(listedEntries()), stored.type, stored.data);
   });
   runStep(where, [] {
     const auto listed = listedEntries();
@@ -92,14 +94,14 @@ QStringList recentFilePaths() {
   QStringList paths;
   runSilently([&] {
     // Listed oldest first, as they were written.
-    for (const auto& entry : listedEntries()) paths.prepend(entry.second.toString());
+    for (const auto& entry : listedEntries()) paths.prepend(serverPathOfStored(entry.second));
   });
   return paths;
 }
 
 QList<RecentFileItem> recentFileMenuItems() {
   QList<RecentFileItem> items;
-  for (const QString& path : recentFilePaths()) items.append({path, path});
+  for (const QString& path : recentFilePaths()) items.append({shownRemoteName(path), path});
   if (items.isEmpty()) items.append({kNoRecentFilesCaption, QString()});
   return items;
 }

@@ -18,8 +18,8 @@ constexpr int kMaxRecentFiles = 20;
 inline const QString kNoRecentFilesCaption = QStringLiteral("(none)");
 
 struct RecentFileItem {
-  QString caption;
-  QString tag;  // the server path to reopen; "" for the "(none)" item
+  QString caption;  // the path as shownRemoteName shows it
+  QString tag;      // the server path to reopen; "" for the "(none)" item
   bool operator==(const RecentFileItem&) const = default;
 };
 
@@ -33,9 +33,9 @@ void UpdateFileHistory(const QString& strPath);
 // The recorded server paths, newest first. Empty when there are none or the
 // list cannot be read.
 QStringList recentFilePaths();
-// The items of the "Recent" submenu in menu order: one per entry, caption and
-// tag both the path, newest first; the single item "(none)" with an empty
-// tag when the list is empty.
+// The items of the "Recent" submenu in menu order: one per entry, caption the
+// path as shown and tag the path itself, newest first; the single item
+// "(none)" with an empty tag when the list is empty.
 QList<RecentFileItem> recentFileMenuItems();
 
 // Empties the list (no user command does; for set-up and tests) and runs

@@ -4,6 +4,7 @@
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
 #include "platform/menuitems.h"
+#include "platform/remotenames.h"
 #include "shell/ProcedureNames.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
@@ -29,17 +30,39 @@ QString subkeyPath(const QString& path) { return favoritesKeyPath() + QLatin1Cha
 QString favoritesKeyPath() { return kProductSettingsKey + QStringLiteral("\\Favorites"); }
 
 QString favoriteKeyName(const QString& path) {
-  QString name = path;
-  name.replace(QLatin1Char('%'), QStringLiteral("%25"));
-  name.replace(QLatin1Char('\\'), QStringLiteral("%5C"));
+  // Held as the server's bytes (a byte that is no UTF-8 a lone surrogate).
+  const QString exact = remoteNameFromBytes(remoteNameBytes(path));
+  QString name;
+  name.reserve(exact.size());
+  for (qsizetype i = 0; i < exact.size(); ++i) {
+    const QChar c = exact[i];
+    if (c == QLatin1Char('%'))
+      name += QStringLiteral("%25");
+    else if (c == QLatin1Char('\\'))
+      name += QStringLiteral("%5C");
+    else if (c.isLowSurrogate() && !(i > 0 && exact[i - 1].isHighSurrogate()))
+      name += QLatin1Char('%') + QString::number(c.unicode() - 0xDC00, 16).toUpper();
+    else
+      name += c;
+  }
   return name;
 }
 
 QString favoritePathFromKeyName(const QString& keyName) {
-  QString path = keyName;
-  path.replace(QStringLiteral("%5C"), QStringLiteral("\\"), Qt::CaseInsensitive);
-  path.replace(QStringLiteral("%25"), QStringLiteral("%"));
-  return path;
+  QByteArray bytes;
+  for (qsizetype i = 0; i < keyName.size(); ++i) {
+    bool hex = false;
+    const int value = keyName[i] == QLatin1Char('%') ? keyName.mid(i + 1, 2).toInt(&hex, 16) : -1;
+    if (hex && keyName.mid(i + 1, 2).size() == 2 && (value == 0x25 || value == 0x5C || value >= 0x80)) {
+      bytes += char(value);
+      i += 2;
+      continue;
+    }
+    const qsizetype step = keyName[i].isHighSurrogate() && i + 1 < keyName.size() ? 2 : 1;
+    bytes += QStringView(keyName).mid(i, step).toUtf8();
+    i += step - 1;
+  }
+  return remoteNameFromBytes(bytes);
 }
 
 QStringList favoritePaths() {
@@ -94,7 +117,7 @@ void FavoritesMenu::LoadFavorites() {
       CreateRegKey(HKEY_LOCAL_MACHINE, favoritesKeyPath());
       return;
     }
-    for (const QString& path : favoritePaths()) addItem(path, path);
+    for (const QString& path : favoritePaths()) addItem(shownRemoteName(path), path);
   });
 }
 

@@ -17,8 +17,9 @@ namespace vxa {
 
 QString favoritesKeyPath();
 // A server path as a subkey name and back. The store separates key levels
-// with "\", so that character (and "%", which marks the escape) is escaped;
-// every other character, "/" included, stays as it is.
+// with "\", so that character (and "%", which marks the escape) is escaped,
+// and so is each byte that is no UTF-8 ("%FF"), which the store's text
+// cannot hold; every other character, "/" included, stays as it is.
 QString favoriteKeyName(const QString& path);
 QString favoritePathFromKeyName(const QString& keyName);
 // The favorites in the store's order; creates nothing.

@@ -1,6 +1,8 @@
 #include "worklists/ToDoItems.h"
 
 #include "platform/recordset.h"
+#include "platform/remotenames.h"
+#include "shell/StoredServerPath.h"
 
 #include <QFileInfo>
 
@@ -13,6 +15,12 @@ std::optional<QString> optionalText(const QVariant& v) {
   return v.toString();
 }
 
+// A linked server path, kept as its bytes when they are no text.
+std::optional<QString> optionalServerPath(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return std::nullopt;
+  return serverPathOfStored(v);
+}
+
 }  // namespace
 
 ToDoItem readToDoItem(const Recordset& rs) {
@@ -21,9 +29,9 @@ ToDoItem readToDoItem(const Recordset& rs) {
   item.title = rs.field(QStringLiteral("Title")).toString();
   item.description = rs.field(QStringLiteral("Description")).toString();
   item.done = rs.field(QStringLiteral("Done")).toLongLong() != 0;
-  item.vxaFilePath = rs.field(QStringLiteral("VXAFilePath")).toString();
+  item.vxaFilePath = serverPathOfStored(rs.field(QStringLiteral("VXAFilePath")));
   item.globalItem = rs.field(QStringLiteral("GlobalItem")).toLongLong() != 0;
-  item.filePath = optionalText(rs.field(QStringLiteral("FilePath")));
+  item.filePath = optionalServerPath(rs.field(QStringLiteral("FilePath")));
   item.lineNumber = rs.field(QStringLiteral("LineNumber")).toInt();
   item.stateName = optionalText(rs.field(QStringLiteral("StateName")));
   return item;
@@ -49,7 +57,8 @@ QString fileNameOfPath(const QString& path) {
 QString toDoLocationText(const ToDoItem& item, const QString& localCopy) {
   if (item.globalItem) return kGlobalFilePath;
   if (!item.filePath || localCopy.isEmpty() || !QFileInfo::exists(localCopy)) return kInvalidFile;
-  const QString name = QFileInfo(localCopy).fileName();
+  // The server's name as shown: the copy's may be escaped or shortened.
+  const QString name = shownRemoteName(fileNameOfPath(*item.filePath));
   if (item.stateName && !item.stateName->isEmpty())
     return name + QStringLiteral(", state: ") + item.stateName->trimmed();
   return name + QStringLiteral(", line: ") + QString::number(item.lineNumber);

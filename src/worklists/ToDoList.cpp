@@ -7,6 +7,7 @@
 #include "platform/interaction.h"
 #include "platform/menuitems.h"
 #include "platform/recordset.h"
+#include "platform/remotenames.h"
 #include "scriptmodel/CodeViewPort.h"
 #include "shell/ProcedureNames.h"
 #include "shell/Module1.h"
@@ -279,7 +280,10 @@ void ToDoList::AddToDo() {
     grid.setText(row, kFileName, kGlobalFilePath);
   } else if (item.filePath) {
     const QString local = localCopyOf(item);
-    grid.setText(row, kFileName, !local.isEmpty() && QFileInfo::exists(local) ? fileNameOfPath(local) : kInvalidFile);
+    // The server's name as shown: the copy's may be escaped or shortened.
+    grid.setText(row, kFileName,
+                 !local.isEmpty() && QFileInfo::exists(local) ? shownRemoteName(fileNameOfPath(*item.filePath))
+                                                              : kInvalidFile);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
+#include "platform/remotenames.h"
 #include "worklists/Favorites.h"
 #include "worklists/NamedControl.h"
 
@@ -38,7 +39,11 @@ frmManageFavorites::frmManageFavorites(std::function<void()> onRemoved, QWidget*
 void frmManageFavorites::LoadQueryList() {
   runStep({QStringLiteral("LoadQueryList"), QStringLiteral("Form"), QStringLiteral("frmManageFavorites")}, [&] {
     listQueryNames_->clear();
-    listQueryNames_->addItems(favoritePaths());
+    // Each shown with escapes, the exact path kept with it.
+    for (const QString& path : favoritePaths()) {
+      auto* item = new QListWidgetItem(shownRemoteName(path), listQueryNames_);
+      item->setData(Qt::UserRole, path);
+    }
   });
 }
 
@@ -46,14 +51,15 @@ void frmManageFavorites::cmdDelete_Click() {
   runStep(kDelete, [&] {
     const QListWidgetItem* selected = listQueryNames_->currentItem();
     if (!selected) return;
-    const QString path = selected->text();
+    const QString path = selected->data(Qt::UserRole).toString();
     if (!bExistingFavorite(path, false, {})) {
       hide();
       msgBox(QStringLiteral("Could not find selected favorite in registry.  Exiting favorite manager."));
       close();
       return;
     }
-    if (msgBox(QStringLiteral("Are you sure you want to delete the favorite: ") + path + QStringLiteral("?"),
+    if (msgBox(QStringLiteral("Are you sure you want to delete the favorite: ") + selected->text() +
+                   QStringLiteral("?"),
                Buttons::YesNo, QString()) != Answer::Yes)
       return;
     if (bExistingFavorite(path, true, onRemoved_))

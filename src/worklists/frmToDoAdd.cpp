@@ -5,8 +5,10 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/recordset.h"
+#include "platform/remotenames.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
+#include "shell/StoredServerPath.h"
 #include "worklists/NamedControl.h"
 #include "worklists/ToDoItems.h"
 #include "worklists/ToDoStore.h"
@@ -112,9 +114,10 @@ void frmToDoAdd::Form_Load() {
       return;
     }
     const QString name = fileNameOfPath(strFileName);
-    optFile_->setText(QStringLiteral("Linked to file: ") + name + QStringLiteral(", line: ") + QString::number(lLine));
+    optFile_->setText(QStringLiteral("Linked to file: ") + shownRemoteName(name) + QStringLiteral(", line: ") +
+                      QString::number(lLine));
     if (!strStateName.isEmpty()) {
-      optState_->setText(QStringLiteral("Linked to state: ") + name + QStringLiteral(", state: ") +
+      optState_->setText(QStringLiteral("Linked to state: ") + shownRemoteName(name) + QStringLiteral(", state: ") +
                          strStateName.trimmed());
       optState_->show();
       optState_->setChecked(true);
@@ -169,7 +172,8 @@ void frmToDoAdd::saveRecord() {
   rs_.setField(QStringLiteral("Title"), txtTitle_->text());
   rs_.setField(QStringLiteral("Description"), txtDescription_->toPlainText());
   if (!chkUpdateScope_->isChecked()) {
-    rs_.setField(QStringLiteral("VXAFilePath"), conversation);
+    // A path whose bytes are no text is kept as its bytes.
+    rs_.setField(QStringLiteral("VXAFilePath"), storedServerPath(conversation).data);
     QVariant filePath = strFileName;
     int line = lLine;
     bool global = false;
@@ -190,6 +194,8 @@ void frmToDoAdd::saveRecord() {
       line = 0;
     }
     rs_.setField(QStringLiteral("GlobalItem"), global);
+    if (filePath.typeId() == QMetaType::QString && !filePath.toString().isEmpty() && !optGlobal_->isChecked())
+      filePath = storedServerPath(filePath.toString()).data;
     rs_.setField(QStringLiteral("FilePath"), filePath);
     rs_.setField(QStringLiteral("LineNumber"), line);
     rs_.setField(QStringLiteral("StateName"), state);

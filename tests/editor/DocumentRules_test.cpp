@@ -1,5 +1,6 @@
 // What a file is by its extension, the window titles and savable paths.
 #include "editor/DocumentRules.h"
+#include "platform/remotenames.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,21 @@ TEST(DocumentRules, OpeningAndSwitchingWriteTheirOwnTitleForms) {
   // Nothing loaded.
   EXPECT_EQ(switchedFileTitle(true, ""), "VXA Studio Quindle - []");
   EXPECT_EQ(switchedFileTitle(false, ""), "VXA Studio Quindle - ");
+}
+
+// A name that is no text, or holds a control character, is shown with
+// escapes in the tab, both title forms and the window list; its twin spelled
+// with U+FFFD reads otherwise.
+TEST(DocumentRules, TitlesShowNamesThatAreNoTextEscaped) {
+  const QString bad = remoteNameFromBytes("/t/sel\xFF.vxa");
+  const QString twin = remoteNameFromBytes("/t/sel\xEF\xBF\xBD.vxa");
+  EXPECT_EQ(shownFileName(bad), "sel\\xFF.vxa");
+  EXPECT_EQ(shownFileName(twin), QString::fromUtf8("sel\xEF\xBF\xBD.vxa"));
+  EXPECT_EQ(shownFileName(remoteNameFromBytes("/t/a\x01.vxa")), "a\\x01.vxa");
+  EXPECT_EQ(openedFileTitle(true, bad, shownFileName(bad)), "VXA Studio Quindle- [/t/sel\\xFF.vxa]");
+  EXPECT_EQ(openedFileTitle(false, bad, shownFileName(bad)), "VXA Studio Quindle - sel\\xFF.vxa");
+  EXPECT_EQ(switchedFileTitle(true, bad), "VXA Studio Quindle - [/t/sel\\xFF.vxa]");
+  EXPECT_EQ(switchedFileTitle(false, bad), "VXA Studio Quindle - sel\\xFF.vxa");
 }
 
 TEST(DocumentRules, SavablePaths) {

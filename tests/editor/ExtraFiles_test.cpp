@@ -1,5 +1,6 @@
 // Languages, tab images and Windows-menu captions of extra files.
 #include "editor/ExtraFiles.h"
+#include "platform/remotenames.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,11 @@ TEST(ExtraFiles, WindowListCaptions) {
   EXPECT_EQ(windowListCaption(1, "/opt/tui/Main.vxa"), "&1 Main.vxa");
   EXPECT_EQ(windowListCaption(12, "/opt/tui/x.vxh"), "&12 x.vxh");
   EXPECT_EQ(windowListCaption(2, ""), "&2 ");
+  EXPECT_EQ(windowListCaption(3, remoteNameFromBytes("/t/sel\xFF.vxa")), "&3 sel\\xFF.vxa");
   EXPECT_EQ(windowListCaption(3, "/opt/tui/"), "&3 ");
-  // The file's name shows as it reads: no mnemonic, no cut at a tab.
-  EXPECT_EQ(windowListCaption(4, "/opt/tui/Save & Load\tX.vxh"), "&4 Save && Load X.vxh");
+  // The file's name shows as its tab shows it: no mnemonic, no cut at a tab,
+  // which shows as its escape (a blank would read as another name).
+  EXPECT_EQ(windowListCaption(4, "/opt/tui/Save & Load\tX.vxh"), "&4 Save && Load\\x09X.vxh");
   EXPECT_EQ(tabFromWindowListCaption(windowListCaption(14, "/opt/tui/&9 x.vxh")), 14);
 
   struct Case { const char* caption; int tab; } cases[] = {

@@ -5,6 +5,7 @@
 #include "platform/grid.h"
 #include "filehistory/recordingstarter.h"
 #include "platform/recordset.h"
+#include "platform/remotenames.h"
 #include "shell/ProgramVariables.h"
 #include "support/localserverfiles.h"
 #include "support/scriptedinteraction.h"
@@ -62,6 +63,26 @@ TEST_F(FileChangeHistoryTest, RowsNewestFirstWithoutTheCompileStub) {
   EXPECT_TRUE(window.marked(1));
   EXPECT_TRUE(window.marked(2));
   EXPECT_FALSE(window.marked(3));
+}
+
+// A path whose bytes are no text (kept as its bytes) is its own row, shown
+// with escapes beside its twin spelled with U+FFFD, and the row acts on it.
+TEST_F(FileChangeHistoryTest, APathThatIsNoTextIsItsOwnRowShownEscaped) {
+  const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+  const QByteArray bad = "/opt/tui/c/sel\xFF.vxa";
+  const QByteArray twin = "/opt/tui/c/sel\xEF\xBF\xBD.vxa";
+  {
+    Database db(dbPath_);
+    db.execute("INSERT INTO FileHistory (RemotePath, TimeChanged) VALUES (?, ?)", {bad, tomorrow + "T09:00:00"});
+    db.execute("INSERT INTO FileHistory (RemotePath, TimeChanged) VALUES (?, ?)",
+               {QString::fromUtf8(twin), tomorrow + "T08:00:00"});
+  }
+  frmFileChangeHistory window;
+  const Grid& grid = *window.gridFileChanges();
+  EXPECT_EQ(paths(window).mid(0, 2), (QStringList{"/opt/tui/c/sel\\xFF.vxa", QString::fromUtf8(twin)}));
+  EXPECT_EQ(grid.text(1, "FileName"), "sel\\xFF.vxa");
+  EXPECT_EQ(remoteNameBytes(grid.rowData(1).toString()), bad);
+  EXPECT_EQ(remoteNameBytes(grid.rowData(2).toString()), twin);
 }
 
 TEST_F(FileChangeHistoryTest, FetchKeepsSameNamesFromTwoFoldersAndCountsOnlyArrivals) {

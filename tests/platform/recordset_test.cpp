@@ -154,6 +154,30 @@ TEST(Recordset, FileHistoryKeepsOneRowPerPath) {
   EXPECT_EQ(one.field("TimeChanged").toDateTime(), t0.addDays(2));
 }
 
+// Bytes are found as bytes: a value that is no UTF-8 is not the text that
+// reads like it (U+FFFD in place of its bad byte), nor the other way round.
+TEST(Recordset, FindComparesBytesAsBytes) {
+  QTemporaryDir dir;
+  const QString connect = connectString(makeDatabase(dir, "FileHistory"));
+  Recordset rs;
+  rs.open(connect, "SELECT * FROM FileHistory");
+  const QVariant bytes = QByteArray("/opt/sel\xFF.vxa");
+  const QVariant twin = QString::fromUtf8("/opt/sel\xEF\xBF\xBD.vxa");
+  rs.addNew();
+  rs.setField("RemotePath", twin);
+  rs.update();
+  rs.moveFirst();
+  EXPECT_FALSE(rs.find("RemotePath", bytes));
+  rs.addNew();
+  rs.setField("RemotePath", bytes);
+  rs.update();
+  for (const QVariant& value : {bytes, twin}) {
+    rs.moveFirst();
+    ASSERT_TRUE(rs.find("RemotePath", value));
+    EXPECT_EQ(rs.field("RemotePath").toByteArray(), value.toByteArray());
+  }
+}
+
 TEST(Recordset, QueryOverNoSingleTableIsReadOnly) {
   QTemporaryDir dir;
   QString path = makeDatabase(dir, "ToDo");

@@ -7,6 +7,7 @@
 
 #include "platform/grid.h"
 #include "platform/remotenames.h"
+#include "remote/LocalMirror.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "shell/frmTextView.h"
 
@@ -138,8 +139,8 @@ TEST_F(ExplorerExactNames, EachCommandOnTheRowOfANameThatIsNoTextReachesThatFile
       if (c.command == Command::Rename) EXPECT_EQ(readRaw(folderBytes + "renamed.vxa"), kPickedText);
       if (c.command == Command::Select) EXPECT_EQ(remoteNameBytes(result), folderBytes + kPicked);
       if (c.command == Command::EditLocally) {
-        // The viewing copy takes the readable form of the name; it holds the picked file's text.
-        const QString copy = appPath("TempFile/" + QString::fromUtf8(kPicked));
+        // The viewing copy has a local name of its own; it holds the picked file's text.
+        const QString copy = appPath("TempFile/" + localNameOfServerName(remoteNameFromBytes(kPicked)));
         EXPECT_EQ(readAll(copy), "the picked file\r\n");
       }
       seam_->clear();

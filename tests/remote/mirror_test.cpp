@@ -11,10 +11,12 @@
 #include "platform/clock.h"
 #include "platform/forms.h"
 #include "platform/process.h"
+#include "platform/remotenames.h"
 #include "platform/codeeditor.h"
 #include "shell/frmTextView.h"
 
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <functional>
 #include <sys/stat.h>
@@ -89,6 +91,88 @@ TEST(MirrorMapping, RoundTrip) {
                              "/opt/it's here/$(x);y.ps"}) {
     const QString mirror = vxa::mirrorPathFromServerPath(kRoot, server);
     EXPECT_EQ(vxa::serverPathFromMirrorPath(kRoot, mirror), QString(server));
+  }
+}
+
+// Server names that are no text, that look alike, and that are as long as a
+// server allows: each gets a local name of its own that the disk can hold
+// and that maps back to it alone.
+TEST(MirrorMapping, EveryServerNameHasItsOwnLocalName) {
+  const auto name = [](const QByteArray& bytes) { return vxa::remoteNameFromBytes(bytes); };
+  const QByteArray longAscii = QByteArray(251, 'n') + ".vxa";                   // 255 bytes
+  const QByteArray longWide = QString(84, QChar(0x65E5)).toUtf8() + "xvx";   // 255 bytes
+  const QByteArray longBad = QByteArray(251, '\xFF') + ".vxa";                 // 255 bytes, 757 escaped
+  struct Case {
+    QByteArray server;  // one name's bytes
+    const char* local;  // its local name; nullptr: shortened (checked below)
+  };
+  const Case cases[] = {
+      {"plain.vxa", "plain.vxa"},
+      {"sel\xFF.vxa", "sel%FF.vxa"},
+      {"sel\xEF\xBF\xBD.vxa", "sel\xEF\xBF\xBD.vxa"},  // the U+FFFD twin keeps its spelling
+      {"sel%FF.vxa", "sel%25FF.vxa"},                  // what the escape of the byte would read as
+      {"sel%ff.vxa", "sel%25ff.vxa"},
+      {"sel%25.vxa", "sel%2525.vxa"},
+      {"50%.vxa", "50%.vxa"},  // a "%" that reads as no escape keeps its spelling
+      {"a%zz%", "a%zz%"},
+      {"d%~x", "d%25~x"},
+      {"two\xC3\x28\xFE", "two%C3(%FE"},           // a cut sequence, then a byte that never starts one
+      {"over\xC0\xAF.vxa", "over%C0%AF.vxa"},      // an overlong "/" is two bad bytes, never a separator
+      {"%\xFF", "%%FF"},
+      {"sur\xED\xA0\x80", "sur%ED%A0%80"},         // an encoded surrogate is no text
+      {"ctl\x01\\xFF", "ctl\x01\\xFF"},
+      {longAscii, nullptr},
+      {longWide, nullptr},
+      {longBad, nullptr},
+      {QByteArray(200, 'k'), nullptr},  // exactly the longest kept as it is: not shortened
+  };
+  QSet<QString> seen;
+  for (const Case& c : cases) {
+    const QString server = QStringLiteral("/opt/x/") + name(c.server);
+    const QString mirror = vxa::mirrorPathFromServerPath(kRoot, server);
+    const QString local = mirror.mid(kRoot.size() + 7);
+    SCOPED_TRACE(vxa::shownRemoteName(server).toStdString());
+    ASSERT_TRUE(mirror.startsWith(kRoot + "/opt/x/"));
+    if (c.local) EXPECT_EQ(local, QString::fromUtf8(c.local));
+    if (!c.local && c.server.size() > vxa::kLongestLocalName) {
+      // Cut to fit, ending in its digest and its extension.
+      EXPECT_LE(local.toUtf8().size(), vxa::kLongestLocalName);
+      EXPECT_TRUE(local.contains("%~"));
+      if (c.server.endsWith(".vxa")) EXPECT_TRUE(local.endsWith(".vxa"));
+    }
+    // Text the disk takes as it is, back to the same bytes, and no other
+    // name's.
+    EXPECT_EQ(QString::fromUtf8(local.toUtf8()), local);
+    EXPECT_EQ(vxa::serverPathFromMirrorPath(kRoot, mirror), server);
+    EXPECT_EQ(vxa::remoteNameBytes(vxa::serverPathFromMirrorPath(kRoot, mirror)), "/opt/x/" + c.server);
+    EXPECT_FALSE(seen.contains(local));
+    seen.insert(local);
+  }
+}
+
+// A local name that no server name maps to is no mirror copy of any.
+TEST(MirrorMapping, LocalNamesOfNoServerName) {
+  for (const char* local : {"/prog/LocalRoot/opt/x/sel%C3%A9.vxa", "/prog/LocalRoot/opt/x/sel%41.vxa",
+                            "/prog/LocalRoot/opt/x/sel%fF.vxa", "/prog/LocalRoot/opt/x/a%~0123.vxa",
+                            "/prog/LocalRoot/%~00112233445566778899aabbccddeeff/a.vxa"})
+    EXPECT_EQ(vxa::serverPathFromMirrorPath(kRoot, local), "") << local;
+}
+
+// A server path deeper than a local path may be keeps its file's name in a
+// folder that stands for its server folder; files of two such folders stay
+// apart, and each maps back.
+TEST(MirrorMapping, DeepServerPathsFitTheLocalLimit) {
+  const QString folderA = "/opt" + QString("/" + QString(190, 'a')).repeated(22);
+  const QString folderB = "/opt" + QString("/" + QString(190, 'a')).repeated(21) + "/" + QString(190, 'b');
+  QSet<QString> seen;
+  for (const QString& server : {folderA + "/Main.vxa", folderB + "/Main.vxa", folderA + "/Other.vxa"}) {
+    const QString mirror = vxa::mirrorPathFromServerPath(kRoot, server);
+    ASSERT_FALSE(mirror.isEmpty());
+    EXPECT_LE(mirror.toUtf8().size(), vxa::kLongestLocalPath);
+    EXPECT_EQ(mirror.section('/', -1), server.section('/', -1));
+    EXPECT_EQ(vxa::serverPathFromMirrorPath(kRoot, mirror), server);
+    EXPECT_FALSE(seen.contains(mirror));
+    seen.insert(mirror);
   }
 }
 

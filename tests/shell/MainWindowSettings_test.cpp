@@ -1,4 +1,5 @@
 // The main window's values in the product settings key.
+#include "platform/remotenames.h"
 #include "shell/MainWindowSettings.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
@@ -47,6 +48,18 @@ TEST_F(MainWindowSettingsTest, WrittenValuesReadBackOverOtherCurrentValues) {
   EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "UseBookmarks", 4, 5).toInt(), 0);
   SetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, "UseBookmarks", 4, 1);
   EXPECT_TRUE(readMainWindowSettings(MainWindowSettings{}).useBookmarks);
+}
+
+// The file reopened at the next start is the one that was open, byte for
+// byte: a name that is no text is not its twin spelled with U+FFFD.
+TEST_F(MainWindowSettingsTest, TheLastOpenFileKeepsItsBytes) {
+  CreateRegKey(HKEY_LOCAL_MACHINE, kProductSettingsKey);
+  for (const QByteArray& bytes : {QByteArray("/opt/sel\xFF.vxa"), QByteArray("/opt/sel\xEF\xBF\xBD.vxa"),
+                                  QByteArray("/opt/d\xC0\xAF/x.vxa")}) {
+    writeLastOpenFile(remoteNameFromBytes(bytes));
+    EXPECT_EQ(remoteNameBytes(readMainWindowSettings(MainWindowSettings{}).lastOpenFile), bytes);
+  }
+  EXPECT_TRUE(seam->messages().isEmpty());
 }
 
 TEST_F(MainWindowSettingsTest, MissingValuesKeepTheCurrentOnesExceptTheExplorerTab) {

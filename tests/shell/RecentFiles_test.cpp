@@ -1,4 +1,5 @@
 #include "platform/clock.h"
+#include "platform/remotenames.h"
 #include "shell/RecentFiles.h"
 #include "shell/RegistryAPI.h"
 #include "support/qtprinters.h"
@@ -88,6 +89,31 @@ TEST_F(RecentFilesTest, ValueNameIsTheRecordingTimeAndDataThePathAsGiven) {
   ASSERT_EQ(listing.size(), 1);
   EXPECT_EQ(listing[0].first, QStringLiteral("20240309140507"));
   EXPECT_EQ(listing[0].second.toString(), QStringLiteral("/opt/quarnel/sombreline/share/tui/Main Menu.vxa"));
+}
+
+// A path whose bytes are no text comes back with its own bytes, beside its
+// twin that reads alike; the menu shows it escaped.
+TEST_F(RecentFilesTest, PathsKeepTheirBytesAndShowEscaped) {
+  const QString bad = remoteNameFromBytes("/opt/sel\xFF.vxa");
+  const QString twin = remoteNameFromBytes("/opt/sel\xEF\xBF\xBD.vxa");
+  const QString several = remoteNameFromBytes("/opt/d\xFE/two\xC3(\x01.vxa");
+  record(0, bad);
+  record(1, twin);
+  record(2, several);
+  const QStringList paths = recentFilePaths();
+  ASSERT_EQ(paths.size(), 3);
+  EXPECT_EQ(remoteNameBytes(paths[0]), remoteNameBytes(several));
+  EXPECT_EQ(remoteNameBytes(paths[1]), remoteNameBytes(twin));
+  EXPECT_EQ(remoteNameBytes(paths[2]), remoteNameBytes(bad));
+  const QList<RecentFileItem> items = recentFileMenuItems();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0].caption, "/opt/d\\xFE/two\\xC3(\\x01.vxa");
+  EXPECT_EQ(items[2].caption, "/opt/sel\\xFF.vxa");
+  EXPECT_EQ(remoteNameBytes(items[2].tag), remoteNameBytes(bad));
+  // Opening it again moves its own entry to the top, and no other.
+  record(3, bad);
+  EXPECT_EQ(remoteNameBytes(recentFilePaths().value(0)), remoteNameBytes(bad));
+  EXPECT_EQ(recentFilePaths().size(), 3);
 }
 
 TEST_F(RecentFilesTest, KeepsTheTwentyNewest) {

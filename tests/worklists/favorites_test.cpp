@@ -3,6 +3,7 @@
 // command, and the dialog that deletes them.
 #include "worklists/WorkLists.h"
 #include "platform/codeeditor.h"
+#include "platform/remotenames.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
 #include "worklists/Favorites.h"
@@ -27,10 +28,15 @@ TEST(Favorites, AnyPathIsAKeyNameAndComesBackWhole) {
       {"C:\\dir\\a.vxa", "C:%5Cdir%5Ca.vxa"},
       {"50%/x", "50%25/x"},
       {"a%5Cb", "a%255Cb"},
+      // Bytes that are no UTF-8, which the store's text cannot hold; the
+      // twin spelled with U+FFFD stays as it is.
+      {remoteNameFromBytes("/t/sel\xFF.vxa"), "/t/sel%FF.vxa"},
+      {remoteNameFromBytes("/t/sel\xEF\xBF\xBD.vxa"), QString::fromUtf8("/t/sel\xEF\xBF\xBD.vxa")},
+      {remoteNameFromBytes("/t/%FF\xC0\xAF"), "/t/%25FF%C0%AF"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(favoriteKeyName(c.path), c.keyName);
-    EXPECT_EQ(favoritePathFromKeyName(favoriteKeyName(c.path)), c.path);
+    EXPECT_EQ(remoteNameBytes(favoritePathFromKeyName(favoriteKeyName(c.path))), remoteNameBytes(c.path));
   }
 }
 

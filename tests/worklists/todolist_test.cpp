@@ -8,6 +8,7 @@
 #include "platform/codeeditor.h"
 #include "platform/grid.h"
 #include "platform/recordset.h"
+#include "platform/remotenames.h"
 #include "scriptmodel/StateList.h"
 #include "shell/ProgramVariables.h"
 #include "worklists/ToDoItems.h"
@@ -341,6 +342,35 @@ TEST_F(ToDoListTest, JumpsLandOnTheStoredLineAlsoInAnotherConversation) {
   EXPECT_TRUE(toDo().mnuPopupTodoItems()->isVisible());
   toDo().mnuPopupTodoItems()->hide();
   EXPECT_TRUE(seam->allAnswersUsed());
+}
+
+// A link to a file whose name is no text keeps the name's bytes: stored, it
+// reads back as that file, never as its twin spelled with U+FFFD.
+TEST_F(ToDoListTest, ALinkKeepsTheBytesOfItsFilesName) {
+  const QByteArray bad = kTui.toUtf8() + "Main\xFF.vxa";
+  const QByteArray twin = kTui.toUtf8() + "Main\xEF\xBF\xBD.vxa";
+  seam->answerForm([&](QWidget* w) {
+    auto& dialog = *static_cast<frmToDoAdd*>(w);
+    dialog.strFileName = remoteNameFromBytes(bad);
+    dialog.txtTitle()->setText("the byte");
+    dialog.cmdSave()->click();
+  });
+  form->findChild<QPushButton*>("cmdToDoAdd")->click();
+  insertItem({"the twin", remoteNameFromBytes(twin), false, 2});
+  const SqlRows rows = allItems();
+  ASSERT_EQ(rows.rows.size(), 2);
+  EXPECT_EQ(rows.rows[0][rows.column("FilePath")].toByteArray(), bad);
+
+  Recordset rs;
+  rs.open(programVariables().strToDoConnect, "SELECT * FROM ToDoItems ORDER BY \"Index\"");
+  const QStringList open{remoteNameFromBytes(bad)};
+  for (const QByteArray& path : {bad, twin}) {
+    const ToDoItem item = readToDoItem(rs);
+    ASSERT_TRUE(item.filePath);
+    EXPECT_EQ(remoteNameBytes(*item.filePath), path);
+    EXPECT_EQ(toDoItemListed(item, open, false), path == bad);
+    rs.moveNext();
+  }
 }
 
 TEST_F(ToDoListTest, ItemsSurviveARestartWhole) {
