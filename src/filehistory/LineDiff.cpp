@@ -138,11 +138,12 @@ struct NumberedLines {
   std::vector<int> countLeft, countRight;  // occurrences of each number on each side
 };
 
-NumberedLines numberLines(const QStringList& left, const QStringList& right) {
+// Each line is hashed once, read where it stands in its text.
+NumberedLines numberLines(const std::vector<QStringView>& left, const std::vector<QStringView>& right) {
   NumberedLines n;
-  QHash<QString, int> numbers;
-  numbers.reserve(left.size() + right.size());
-  auto numberOf = [&](const QString& line) {
+  QHash<QStringView, int> numbers;
+  numbers.reserve(qsizetype(left.size() + right.size()));
+  auto numberOf = [&](QStringView line) {
     const auto it = numbers.constFind(line);
     if (it != numbers.constEnd()) return it.value();
     const int number = static_cast<int>(numbers.size());
@@ -152,10 +153,14 @@ NumberedLines numberLines(const QStringList& left, const QStringList& right) {
     return number;
   };
   n.left.reserve(left.size());
-  for (const QString& line : left) ++n.countLeft[n.left.emplace_back(numberOf(line))];
+  for (QStringView line : left) ++n.countLeft[n.left.emplace_back(numberOf(line))];
   n.right.reserve(right.size());
-  for (const QString& line : right) ++n.countRight[n.right.emplace_back(numberOf(line))];
+  for (QStringView line : right) ++n.countRight[n.right.emplace_back(numberOf(line))];
   return n;
+}
+
+std::vector<QStringView> viewsOf(const QStringList& lines) {
+  return std::vector<QStringView>(lines.cbegin(), lines.cend());
 }
 
 // Which lines of each side are changed: lines found nowhere on the other
@@ -176,7 +181,9 @@ void markChanged(const NumberedLines& n, std::vector<char>& changedLeft, std::ve
 
 }  // namespace
 
-LineDiff diffLines(const QStringList& left, const QStringList& right) {
+LineDiff diffLines(const QStringList& left, const QStringList& right) { return diffLines(viewsOf(left), viewsOf(right)); }
+
+LineDiff diffLines(const std::vector<QStringView>& left, const std::vector<QStringView>& right) {
   std::vector<char> changedLeft, changedRight;
   markChanged(numberLines(left, right), changedLeft, changedRight);
   LineDiff diff;
