@@ -18,9 +18,9 @@
 // - diffLines: the line diff alone, on lines already read;
 // - diff: GNU diff on the same two files, from its start to its exit, its
 //   output read to the end (the reference).
-// Then, once per pair in a fresh process each, the peak memory (RSS) of the
-// window shown and of diff, beside the two files' size and the memory of a
-// process that shows an empty window.
+// Then, once per pair, the peak memory (RSS) of the window shown in a fresh
+// process and of diff (as GNU time reports it), beside the two files' size
+// and the peak of a fresh process that shows an empty window.
 #include "alternating.h"
 
 #include "filehistory/FileCompareWindow.h"
@@ -33,7 +33,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -95,10 +94,14 @@ bool layOutPairs(const QTemporaryDir& scratch, QList<Pair>& pairs) {
          add(QStringLiteral("1,000,000 lines"), topAndLastChanged(million), million);
 }
 
-long peakKilobytes(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  return usage.ru_maxrss;
+// The process's peak memory so far (the high-water mark of its RSS, which
+// starts afresh at its start, unlike getrusage's), in kilobytes.
+long peakKilobytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+  return -1;
 }
 
 // A fresh process's part: the window shown (or, with no paths, an empty
@@ -107,19 +110,20 @@ int showWindowInChild(const QStringList& paths) {
   QWidget* window = paths.size() == 2 ? new vxa::frmArchiveCompare(paths[0], paths[1]) : new QWidget;
   window->show();
   QCoreApplication::processEvents();
-  std::printf("%ld\n", peakKilobytes(RUSAGE_SELF));
+  std::printf("%ld\n", peakKilobytes());
   delete window;
   return 0;
 }
 
-// A fresh process's part: diff run to its end, then its peak memory.
-int runDiffInChild(const QString& diff, const QStringList& paths) {
+// diff's peak memory as GNU time reports it, in kilobytes; -1 without it.
+double diffPeakKilobytes(const QString& diff, const Pair& pair) {
   QProcess run;
   run.setStandardOutputFile(QProcess::nullDevice());
-  run.start(diff, paths);
-  if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit) return 1;
-  std::printf("%ld\n", peakKilobytes(RUSAGE_CHILDREN));
-  return 0;
+  run.start(QStringLiteral("/usr/bin/time"), {QStringLiteral("-f"), QStringLiteral("%M"), diff, pair.master, pair.archived});
+  if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit) return -1;
+  bool ok = false;
+  const double kilobytes = QString::fromUtf8(run.readAllStandardError()).trimmed().section(u'\n', -1).toDouble(&ok);
+  return ok ? kilobytes : -1;
 }
 
 double compareWindowRound(const Pair& pair) {
@@ -160,7 +164,6 @@ int main(int argc, char** argv) {
   const QString diff = QStandardPaths::findExecutable(QStringLiteral("diff"));
   const QStringList arguments = app.arguments().mid(1);
   if (!arguments.isEmpty() && arguments[0] == QStringLiteral("--window-child")) return showWindowInChild(arguments.mid(1));
-  if (!arguments.isEmpty() && arguments[0] == QStringLiteral("--diff-child")) return runDiffInChild(diff, arguments.mid(1));
   const int rounds = bench::roundsArgument(argc, argv, 9);
   QTemporaryDir scratch;
   QList<Pair> pairs;
@@ -185,15 +188,15 @@ int main(int argc, char** argv) {
   for (const bench::Contender& side : sides) bench::printSpread(side);
   if (diff.isEmpty()) return 0;
   for (size_t first = 0; first + 2 < sides.size(); first += 3) bench::printRatioOfMedians(sides[first], sides[first + 2]);
-  std::printf("\npeak memory (RSS), each in a fresh process:\n");
+  std::printf("\npeak memory (RSS):\n");
   const QList<double> empty = bench::figuresInFreshChild({QStringLiteral("--window-child")});
   std::printf("  %-24s %8.1f MB\n", "an empty window", empty.value(0, -1) / 1024);
   for (const Pair& pair : pairs) {
     const double files = (QFileInfo(pair.master).size() + QFileInfo(pair.archived).size()) / 1048576.0;
     const QList<double> window = bench::figuresInFreshChild({QStringLiteral("--window-child"), pair.master, pair.archived});
-    const QList<double> reference = bench::figuresInFreshChild({QStringLiteral("--diff-child"), pair.master, pair.archived});
+    const double reference = diffPeakKilobytes(diff, pair);
     std::printf("  %-24s files %8.1f MB  compare window %8.1f MB  diff %8.1f MB\n", qPrintable(pair.name), files,
-                window.value(0, -1) / 1024, reference.value(0, -1) / 1024);
+                window.value(0, -1) / 1024, reference / 1024);
   }
   return 0;
 }

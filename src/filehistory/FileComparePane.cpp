@@ -20,6 +20,7 @@ qsizetype nextTabStop(qsizetype column) { return (column / kTabColumns + 1) * kT
 
 // The columns a line takes, its tabs expanded.
 qsizetype columnsOf(QStringView line) {
+  if (!line.contains(u'\t')) return line.size();
   qsizetype column = 0;
   for (QChar c : line) column = c == u'\t' ? nextTabStop(column) : column + 1;
   return column;

@@ -50,6 +50,7 @@ CompareText compareTextOf(const QString& path) {
     side.text = decodeText(bytes, detectEncoding(bytes));
   }
   const QStringView text(side.text);
+  side.lines.reserve(size_t(text.count(u'\n')) + 1);
   qsizetype from = 0;
   while (from <= text.size()) {
     qsizetype end = text.indexOf(u'\n', from);

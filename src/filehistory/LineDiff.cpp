@@ -143,14 +143,16 @@ NumberedLines numberLines(const std::vector<QStringView>& left, const std::vecto
   NumberedLines n;
   QHash<QStringView, int> numbers;
   numbers.reserve(qsizetype(left.size() + right.size()));
+  // One lookup a line: a new line's slot holds 0 until it is numbered
+  // (from 1 in the table, from 0 outside it).
   auto numberOf = [&](QStringView line) {
-    const auto it = numbers.constFind(line);
-    if (it != numbers.constEnd()) return it.value();
-    const int number = static_cast<int>(numbers.size());
-    numbers.insert(line, number);
-    n.countLeft.push_back(0);
-    n.countRight.push_back(0);
-    return number;
+    int& slot = numbers[line];
+    if (slot == 0) {
+      slot = static_cast<int>(numbers.size());
+      n.countLeft.push_back(0);
+      n.countRight.push_back(0);
+    }
+    return slot - 1;
   };
   n.left.reserve(left.size());
   for (QStringView line : left) ++n.countLeft[n.left.emplace_back(numberOf(line))];
