@@ -171,6 +171,10 @@ void markChanged(const NumberedLines& n, std::vector<char>& changedLeft, std::ve
   changedLeft.assign(n.left.size(), 1);
   changedRight.assign(n.right.size(), 1);
   std::vector<int> a, b, atA, atB;
+  a.reserve(n.left.size());
+  atA.reserve(n.left.size());
+  b.reserve(n.right.size());
+  atB.reserve(n.right.size());
   for (size_t i = 0; i < n.left.size(); ++i)
     if (n.countRight[n.left[i]] > 0) a.push_back(n.left[i]), atA.push_back(static_cast<int>(i));
   for (size_t j = 0; j < n.right.size(); ++j)
