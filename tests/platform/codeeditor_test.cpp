@@ -350,6 +350,34 @@ TEST(CodeEditor, ReplaceAllKeepsBookmarksAndAHundredThousandMatchesUndoInOneStep
   editorGlobals().search = EditorSearch{};
 }
 
+TEST(CodeEditor, ReplaceAllMovesBookmarksWithTheLineEndsItAddsOrRemoves) {
+  struct Case {
+    const char* find;
+    const char* with;
+    QList<int> after;  // the bookmarks of lines 0, 2 and 4
+  } cases[] = {
+      {"x\n", "x\n\n", {0, 3, 6}},  // a line added after each match
+      {"x\ny", "xy", {0, 1, 2}},     // the line ends inside the matches go
+      {"y", "Y", {0, 2, 4}},          // nothing moves
+  };
+  for (const Case& c : cases) {
+    editorGlobals().search = EditorSearch{};
+    editorGlobals().search.findText = QString::fromUtf8(c.find);
+    editorGlobals().search.replaceText = QString::fromUtf8(c.with);
+    editorGlobals().search.matchCase = true;
+    CodeEditor editor;
+    editor.setText("x\ny\nx\ny\nx\ny\n");
+    for (int line : {0, 2, 4}) editor.setBookmark(line, true);
+    editor.replaceAll();
+    EXPECT_EQ(editor.bookmarks(), c.after) << c.find;
+    editor.undo();
+    EXPECT_EQ(editor.bookmarks(), (QList<int>{0, 2, 4})) << c.find;
+    editor.redo();
+    EXPECT_EQ(editor.bookmarks(), c.after) << c.find;
+  }
+  editorGlobals().search = EditorSearch{};
+}
+
 TEST(CodeEditor, WordListsChangeTheColouring) {
   EditorLanguage language;
   language.setDefinition(scriptLanguage());
