@@ -13,6 +13,10 @@
 //                       list looked up and read once per prompt
 //                       (strFetchPromptWording), without the window; run for
 //                       1,000 and 3,000 prompts only, as 10,000 take minutes
+//   awk_join/N         = the outside reference at every size: awk, as a whole
+//                       process, reads the prompt list once and writes each
+//                       prompt's name, wave and wording, the table the
+//                       window shows
 // The "server" is a local folder (the tests' LocalServerFiles), so the
 // figures are the program's own work: against the real server the list is
 // fetched once more per opening. Contenders alternate; min, median and max,
@@ -32,6 +36,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -89,6 +95,11 @@ void layOut(ScriptModel& model, const QString& serverRoot, int prompts) {
   QDir().mkpath(serverRoot + kFolder);
   QFile file(serverRoot + kFolder + QStringLiteral("/prompt.ini"));
   if (file.open(QIODevice::WriteOnly)) file.write(ini);
+  // The compiled prompts as awk reads them: name and wave a line.
+  QByteArray table;
+  for (int i = 1; i <= prompts; ++i) table += QStringLiteral("Prompt%1\t%2\n").arg(i).arg(waveOf(i)).toUtf8();
+  QFile tsv(serverRoot + QStringLiteral("/prompts.tsv"));
+  if (tsv.open(QIODevice::WriteOnly)) tsv.write(table);
 }
 
 struct Setup {
@@ -124,6 +135,35 @@ double perPromptReads(Setup& setup) {
   return found == setup.prompts ? seconds : -1;
 }
 
+const char* const kJoin = R"(FNR == NR {
+  if ($0 ~ /^\[/) key = substr($0, 2, length($0) - 2)
+  else if (index($0, "Text=") == 1) wording[key] = substr($0, 6)
+  next
+}
+{
+  n = split($2, parts, "/"); key = parts[n]; sub(/\.wav$/, "", key)
+  print $1 "\t" $2 "\t" wording[key]
+})";
+
+double awkJoin(const QString& awk, Setup& setup) {
+  const QString root = setup.server.path(), out = root + QStringLiteral("/joined.tsv");
+  QProcess run;
+  run.setStandardOutputFile(out);
+  const double seconds = bench::timed([&] {
+    run.start(awk, {QStringLiteral("-F\t"), QString::fromLatin1(kJoin), root + kFolder + QStringLiteral("/prompt.ini"),
+                    root + QStringLiteral("/prompts.tsv")});
+    run.waitForFinished(-1);
+  });
+  if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) return -1;
+  QFile joined(out);
+  if (!joined.open(QIODevice::ReadOnly)) return -1;
+  const QList<QByteArray> rows = joined.readAll().split('\n');
+  const bool whole = rows.size() == setup.prompts + 1 &&
+                     rows[setup.prompts - 1].endsWith(
+                         QStringLiteral("Wording number %1, as the author typed it.").arg(setup.prompts).toUtf8());
+  return whole ? seconds : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +176,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   test::ScopedScriptedInteraction seam;
 
+  const QString awk = QStandardPaths::findExecutable(QStringLiteral("awk"));
+  if (awk.isEmpty()) {
+    std::fprintf(stderr, "needs awk on the PATH\n");
+    return 1;
+  }
   std::vector<std::unique_ptr<Setup>> setups;
   std::vector<bench::Contender> contenders;
   for (int prompts : {1000, 3000, 10000}) {
@@ -146,6 +191,7 @@ int main(int argc, char** argv) {
     setup->host = std::make_unique<BenchHost>(setup->model, *setup->files);
     Setup* s = setup.get();
     contenders.push_back({QStringLiteral("window/%1").arg(prompts), [s] { return openWindow(*s); }, {}});
+    contenders.push_back({QStringLiteral("awk_join/%1").arg(prompts), [awk, s] { return awkJoin(awk, *s); }, {}});
     setups.push_back(std::move(setup));
   }
   for (const auto& setup : setups)
@@ -159,6 +205,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   for (const bench::Contender& contender : contenders) bench::printSpread(contender);
+  for (size_t i = 0; i + 1 < setups.size() * 2; i += 2) bench::printRatioOfMedians(contenders[i], contenders[i + 1]);
+  for (size_t i = setups.size() * 2, first = 0; i < contenders.size(); ++i, first += 2)
+    bench::printRatioOfMedians(contenders[first], contenders[i]);
   for (const bench::Contender& contender : contenders) {
     const int prompts = contender.name.section(u'/', 1).toInt();
     std::printf("  %-44s %9.1f ms per 1,000 prompts\n", qPrintable(contender.name),

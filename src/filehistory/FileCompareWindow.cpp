@@ -7,38 +7,32 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <algorithm>
 #include <utility>
 
 namespace vxa {
 namespace {
 
-const QColor kChangedRowColour(255, 228, 181);
-const QColor kFillerRowColour(225, 225, 225);
-
-// The rows of one side: its lines where the row has one, blank fillers
+// One side's rows: the span of its line where the row has one, a filler
 // elsewhere.
-QString sideText(const QStringList& lines, const QList<DiffRow>& rows, bool left,
-                 std::vector<ComparePane::Row>& kinds) {
-  QString text;
-  qsizetype size = rows.size();
-  for (const QString& line : lines) size += line.size();
-  text.reserve(size);
+void setSideRows(ComparePane* pane, const CompareText& side, const QList<DiffRow>& rows, bool left) {
+  std::vector<ComparePane::Span> spans;
+  std::vector<ComparePane::Row> kinds;
+  spans.reserve(size_t(rows.size()));
   kinds.reserve(size_t(rows.size()));
-  bool first = true;
   for (const DiffRow& row : rows) {
-    if (!first) text += QLatin1Char('\n');
-    first = false;
     const int line = left ? row.left : row.right;
-    if (line >= 0) text += lines[line];
-    kinds.push_back(line < 0 ? ComparePane::Row::Filler
-                             : row.changed ? ComparePane::Row::Changed : ComparePane::Row::Same);
+    if (line < 0) {
+      spans.push_back({});
+      kinds.push_back(ComparePane::Row::Filler);
+      continue;
+    }
+    const QStringView view = side.lines[size_t(line)];
+    spans.push_back({view.data() - side.text.constData(), view.size()});
+    kinds.push_back(row.changed ? ComparePane::Row::Changed : ComparePane::Row::Same);
   }
-  return text;
+  pane->setRows(side.text, std::move(spans), std::move(kinds));
 }
 
 QList<int> sorted(const QSet<int>& lines) {
@@ -49,42 +43,34 @@ QList<int> sorted(const QSet<int>& lines) {
 
 }  // namespace
 
-QStringList compareLinesOf(const QString& path) {
-  const QByteArray bytes = fso::readAllBytes(path);
-  QStringList lines = decodeText(bytes, detectEncoding(bytes)).split(QLatin1Char('\n'));
-  for (QString& line : lines)
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-  // The end of the last line is no line of its own.
-  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
-  return lines;
-}
-
-ComparePane::ComparePane(QWidget* parent) : QPlainTextEdit(parent) {
-  setReadOnly(true);
-  setLineWrapMode(QPlainTextEdit::NoWrap);
-  setUndoRedoEnabled(false);
-}
-
-void ComparePane::setRows(const QString& text, std::vector<Row> rows) {
-  rows_ = std::move(rows);
-  setPlainText(text);
-}
-
-void ComparePane::paintEvent(QPaintEvent* event) {
+CompareText compareTextOf(const QString& path) {
+  CompareText side;
   {
-    QPainter painter(viewport());
-    const QPointF offset = contentOffset();
-    const int width = viewport()->width();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-      const QRectF box = blockBoundingGeometry(block).translated(offset);
-      if (box.top() > event->rect().bottom()) break;
-      const Row kind = rowKind(block.blockNumber());
-      if (kind == Row::Same) continue;
-      painter.fillRect(QRectF(0, box.top(), width, box.height()),
-                       kind == Row::Changed ? kChangedRowColour : kFillerRowColour);
-    }
+    const QByteArray bytes = fso::readAllBytes(path);
+    side.text = decodeText(bytes, detectEncoding(bytes));
   }
-  QPlainTextEdit::paintEvent(event);
+  const QStringView text(side.text);
+  side.lines.reserve(size_t(text.count(u'\n')) + 1);
+  qsizetype from = 0;
+  while (from <= text.size()) {
+    qsizetype end = text.indexOf(u'\n', from);
+    if (end < 0) end = text.size();
+    QStringView line = text.mid(from, end - from);
+    if (line.endsWith(u'\r')) line.chop(1);
+    side.lines.push_back(line);
+    from = end + 1;
+  }
+  // The end of the last line is no line of its own.
+  if (!side.lines.empty() && side.lines.back().isEmpty()) side.lines.pop_back();
+  return side;
+}
+
+QStringList compareLinesOf(const QString& path) {
+  const CompareText side = compareTextOf(path);
+  QStringList lines;
+  lines.reserve(qsizetype(side.lines.size()));
+  for (QStringView line : side.lines) lines.append(line.toString());
+  return lines;
 }
 
 frmArchiveCompare::frmArchiveCompare(const QString& masterPath, const QString& archivedPath, QWidget* owner)
@@ -93,8 +79,8 @@ frmArchiveCompare::frmArchiveCompare(const QString& masterPath, const QString& a
   setWindowTitle(QStringLiteral("Compare: ") + QFileInfo(masterPath).fileName());
   setAccessibleName(windowTitle());
   setAttribute(Qt::WA_DeleteOnClose);
-  const QStringList master = compareLinesOf(masterPath), archived = compareLinesOf(archivedPath);
-  const LineDiff diff = diffLines(master, archived);
+  const CompareText master = compareTextOf(masterPath), archived = compareTextOf(archivedPath);
+  const LineDiff diff = diffLines(master.lines, archived.lines);
   markedLeft_ = sorted(diff.changedLeft);
   markedRight_ = sorted(diff.changedRight);
 
@@ -104,11 +90,8 @@ frmArchiveCompare::frmArchiveCompare(const QString& masterPath, const QString& a
   right_ = new ComparePane(this);
   right_->setObjectName(QStringLiteral("txtArchived"));
   right_->setAccessibleName(QStringLiteral("Revision ") + QFileInfo(archivedPath).fileName());
-  std::vector<ComparePane::Row> leftKinds, rightKinds;
-  const QString leftText = sideText(master, diff.rows, true, leftKinds);
-  const QString rightText = sideText(archived, diff.rows, false, rightKinds);
-  left_->setRows(leftText, std::move(leftKinds));
-  right_->setRows(rightText, std::move(rightKinds));
+  setSideRows(left_, master, diff.rows, true);
+  setSideRows(right_, archived, diff.rows, false);
 
   // The rows stay side by side whichever pane is scrolled, by wheel, keys
   // or scroll bar.

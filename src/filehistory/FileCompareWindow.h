@@ -3,30 +3,16 @@
 // two texts side by side, lined up row by row (a blank filler opposite a
 // line that only one side has), changed rows marked, both panes scrolling
 // together.
+#include "filehistory/FileComparePane.h"
+
 #include <QList>
-#include <QPlainTextEdit>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
 #include <QWidget>
 #include <vector>
 
 namespace vxa {
-
-// One side of the compare. The marks are painted behind the visible rows
-// only, so a compare of 100,000 changed lines costs no more to show than
-// one of a few.
-class ComparePane : public QPlainTextEdit {
-public:
-  enum class Row : char { Same, Changed, Filler };
-  explicit ComparePane(QWidget* parent);
-  // The pane's text, one row a line, and what each row is.
-  void setRows(const QString& text, std::vector<Row> rows);
-  Row rowKind(int row) const { return row >= 0 && row < int(rows_.size()) ? rows_[size_t(row)] : Row::Same; }
-
-protected:
-  void paintEvent(QPaintEvent* event) override;
-
-private:
-  std::vector<Row> rows_;
-};
 
 class frmArchiveCompare : public QWidget {
 public:
@@ -44,7 +30,20 @@ private:
   ComparePane *left_, *right_;
 };
 
-// A file's lines as the editor reads them (its encoding, CR LF or LF ends).
+// A file's text as the editor reads it (its encoding), and its lines (CR LF
+// or LF ends) as views into that text. It is moved, never copied, so the
+// views keep pointing into its own text.
+struct CompareText {
+  QString text;
+  std::vector<QStringView> lines;
+  CompareText() = default;
+  CompareText(CompareText&&) = default;
+  CompareText& operator=(CompareText&&) = default;
+  CompareText(const CompareText&) = delete;
+  CompareText& operator=(const CompareText&) = delete;
+};
+CompareText compareTextOf(const QString& path);
+// The same lines as strings.
 QStringList compareLinesOf(const QString& path);
 
 }  // namespace vxa

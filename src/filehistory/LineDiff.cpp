@@ -138,24 +138,31 @@ struct NumberedLines {
   std::vector<int> countLeft, countRight;  // occurrences of each number on each side
 };
 
-NumberedLines numberLines(const QStringList& left, const QStringList& right) {
+// Each line is hashed once, read where it stands in its text.
+NumberedLines numberLines(const std::vector<QStringView>& left, const std::vector<QStringView>& right) {
   NumberedLines n;
-  QHash<QString, int> numbers;
-  numbers.reserve(left.size() + right.size());
-  auto numberOf = [&](const QString& line) {
-    const auto it = numbers.constFind(line);
-    if (it != numbers.constEnd()) return it.value();
-    const int number = static_cast<int>(numbers.size());
-    numbers.insert(line, number);
-    n.countLeft.push_back(0);
-    n.countRight.push_back(0);
-    return number;
+  QHash<QStringView, int> numbers;
+  numbers.reserve(qsizetype(left.size() + right.size()));
+  // One lookup a line: a new line's slot holds 0 until it is numbered
+  // (from 1 in the table, from 0 outside it).
+  auto numberOf = [&](QStringView line) {
+    int& slot = numbers[line];
+    if (slot == 0) {
+      slot = static_cast<int>(numbers.size());
+      n.countLeft.push_back(0);
+      n.countRight.push_back(0);
+    }
+    return slot - 1;
   };
   n.left.reserve(left.size());
-  for (const QString& line : left) ++n.countLeft[n.left.emplace_back(numberOf(line))];
+  for (QStringView line : left) ++n.countLeft[n.left.emplace_back(numberOf(line))];
   n.right.reserve(right.size());
-  for (const QString& line : right) ++n.countRight[n.right.emplace_back(numberOf(line))];
+  for (QStringView line : right) ++n.countRight[n.right.emplace_back(numberOf(line))];
   return n;
+}
+
+std::vector<QStringView> viewsOf(const QStringList& lines) {
+  return std::vector<QStringView>(lines.cbegin(), lines.cend());
 }
 
 // Which lines of each side are changed: lines found nowhere on the other
@@ -164,6 +171,10 @@ void markChanged(const NumberedLines& n, std::vector<char>& changedLeft, std::ve
   changedLeft.assign(n.left.size(), 1);
   changedRight.assign(n.right.size(), 1);
   std::vector<int> a, b, atA, atB;
+  a.reserve(n.left.size());
+  atA.reserve(n.left.size());
+  b.reserve(n.right.size());
+  atB.reserve(n.right.size());
   for (size_t i = 0; i < n.left.size(); ++i)
     if (n.countRight[n.left[i]] > 0) a.push_back(n.left[i]), atA.push_back(static_cast<int>(i));
   for (size_t j = 0; j < n.right.size(); ++j)
@@ -176,7 +187,9 @@ void markChanged(const NumberedLines& n, std::vector<char>& changedLeft, std::ve
 
 }  // namespace
 
-LineDiff diffLines(const QStringList& left, const QStringList& right) {
+LineDiff diffLines(const QStringList& left, const QStringList& right) { return diffLines(viewsOf(left), viewsOf(right)); }
+
+LineDiff diffLines(const std::vector<QStringView>& left, const std::vector<QStringView>& right) {
   std::vector<char> changedLeft, changedRight;
   markChanged(numberLines(left, right), changedLeft, changedRight);
   LineDiff diff;

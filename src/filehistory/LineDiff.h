@@ -5,6 +5,8 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <QStringView>
+#include <vector>
 
 namespace vxa {
 
@@ -34,6 +36,7 @@ struct LineDiff {
 // edits among lines that all recur on both sides) does the search stop
 // early at its best point so far: the lines it marks then are still all
 // different, but perhaps more than the fewest possible.
+LineDiff diffLines(const std::vector<QStringView>& left, const std::vector<QStringView>& right);
 LineDiff diffLines(const QStringList& left, const QStringList& right);
 
 // The compare tool's stored arguments split into words as a shell would

@@ -25,6 +25,10 @@
 #include <QSaveFile>
 #include <limits>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace vxa {
 
 namespace {
@@ -101,7 +105,10 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent), lexer_(new Code
   setMarkerBackgroundColor(QColor(0x30, 0x60, 0xD0), kBookmarkMarker);
   setMarkerForegroundColor(QColor(0x10, 0x30, 0x80), kBookmarkMarker);
 
-  connect(this, &QsciScintilla::textChanged, this, &CodeEditor::onTextChanged);
+  // A multi-step undo or redo (a Replace All's, say) is told once, at its
+  // last step, so listeners do not run once per place.
+  connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+          [this](int, int type, const char*, int, int, int, int, int, int token, int) { onModified(type, token); });
   connect(this, &QsciScintilla::selectionChanged, this, &CodeEditor::checkSelection);
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { checkSelection(); });
   applyStyles();
@@ -431,22 +438,28 @@ void CodeEditor::editLines(int command) {
   if (isReadOnly()) return;
   const EditorRange range = selection(true);
   const auto [first, last] = selectedLines(range);
-  beginUndoAction();
-  for (int line = first; line <= last; ++line) {
-    if (command == EditorCommand::Indent)
-      indent(line);
-    else
-      unindent(line);
+  {
+    OneChange change(*this);
+    for (int line = first; line <= last; ++line) {
+      if (command == EditorCommand::Indent)
+        indent(line);
+      else
+        unindent(line);
+    }
   }
-  endUndoAction();
   if (last > first) setSelection({first, 0, last + 1, 0}, false);
 }
 
 void CodeEditor::commentLines(bool comment) {
   if (isReadOnly() || !language_) return;
-  const LanguageDefinition& def = language_->definition();
   const auto [first, last] = selectedLines(selection(true));
-  beginUndoAction();
+  editCommentMarks(comment, first, last);
+  if (last > first) setSelection({first, 0, last + 1, 0}, false);
+}
+
+void CodeEditor::editCommentMarks(bool comment, int first, int last) {
+  const LanguageDefinition& def = language_->definition();
+  OneChange change(*this);
   if (!def.lineComment.isEmpty()) {
     const QString& marker = def.lineComment;
     for (int line = first; line <= last; ++line) {
@@ -480,8 +493,6 @@ void CodeEditor::commentLines(bool comment) {
       }
     }
   }
-  endUndoAction();
-  if (last > first) setSelection({first, 0, last + 1, 0}, false);
 }
 
 void CodeEditor::gotoLine(const QVariant& data) {
@@ -535,19 +546,114 @@ bool CodeEditor::replaceCurrent() {
   return findNext();
 }
 
+// Every match is found in the text as it stands, then the span from the
+// first to the last is replaced at once by its new bytes: one change, as
+// cheap to make and to undo whatever the number of matches.
 int CodeEditor::replaceAll() {
   const EditorSearch& search = editorGlobals().search;
   if (isReadOnly() || search.findText.isEmpty()) return 0;
-  int count = 0;
-  beginUndoAction();
-  bool found = findFirst(search.findText, false, search.matchCase, search.wholeWord, false, true, 0, 0, false);
-  while (found) {
-    replace(search.replaceText);
-    ++count;
-    found = QsciScintilla::findNext();
+  const QByteArray find = search.findText.toUtf8(), with = search.replaceText.toUtf8();
+  SendScintilla(SCI_SETSEARCHFLAGS, (search.matchCase ? SCFIND_MATCHCASE : 0) | (search.wholeWord ? SCFIND_WHOLEWORD : 0));
+  const long length = SendScintilla(SCI_GETLENGTH);
+  std::vector<std::pair<long, long>> matches;
+  for (long from = 0; from < length;) {
+    SendScintilla(SCI_SETTARGETRANGE, from, length);
+    if (SendScintilla(SCI_SEARCHINTARGET, static_cast<unsigned long>(find.size()), find.constData()) < 0) break;
+    const long start = SendScintilla(SCI_GETTARGETSTART), end = SendScintilla(SCI_GETTARGETEND);
+    matches.emplace_back(start, end);
+    from = std::max(end, start + 1);
   }
-  endUndoAction();
-  return count;
+  if (matches.empty()) return 0;
+  const long spanStart = matches.front().first, spanEnd = matches.back().second;
+  const char* old = reinterpret_cast<const char*>(
+      SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(spanStart), spanEnd - spanStart));
+  QByteArray replaced;
+  replaced.reserve(spanEnd - spanStart + qsizetype(matches.size()) * std::max<qsizetype>(0, with.size() - find.size()));
+  long at = spanStart;
+  for (const auto& [start, end] : matches) {
+    replaced.append(old + (at - spanStart), start - at).append(with);
+    at = end;
+  }
+  // A line inside the span loses its bookmark when the span is replaced;
+  // each bookmark is set again on its line of the new text, and after an
+  // undo or a redo of it.
+  BookmarkMove move{bookmarks(), {}};
+  const int spanLine = int(SendScintilla(SCI_LINEFROMPOSITION, spanStart));
+  const int lineShift = int(replaced.count('\n')) - (int(SendScintilla(SCI_LINEFROMPOSITION, spanEnd)) - spanLine);
+  size_t match = 0;
+  long shift = 0;
+  qsizetype counted = 0;
+  int linesBefore = 0;
+  for (int line : move.before) {
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    if (start <= spanStart || start > spanEnd) {
+      move.after.append(start <= spanStart ? line : line + lineShift);
+      continue;
+    }
+    for (; match < matches.size() && matches[match].second <= start; ++match)
+      shift += with.size() - (matches[match].second - matches[match].first);
+    // A line that starts inside a match moves to where its replacement starts.
+    const bool inside = match < matches.size() && matches[match].first < start;
+    const long moved = (inside ? matches[match].first : start) + shift;
+    for (; counted < moved - spanStart; ++counted) linesBefore += replaced[counted] == '\n';
+    move.after.append(spanLine + linesBefore);
+  }
+  const int token = int(bookmarkMoves_.size());
+  bookmarkMoves_.push_back(move);
+  {
+    OneChange change(*this);
+    SendScintilla(SCI_ADDUNDOACTION, token, 0L);
+    SendScintilla(SCI_SETTARGETRANGE, spanStart, spanEnd);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(replaced.size()), replaced.constData());
+    SendScintilla(SCI_ADDUNDOACTION, token, 0L);
+    setBookmarkLines(move.after);
+    // The last replacement stays selected, as after a Replace.
+    const long lastStart = spanStart + replaced.size() - with.size();
+    SendScintilla(SCI_SETSEL, lastStart, lastStart + with.size());
+  }
+  return int(matches.size());
+}
+
+CodeEditor::OneChange::OneChange(CodeEditor& editor) : editor_(editor), outer_(editor.batch_) {
+  editor_.batch_ = this;
+  editor_.beginUndoAction();
+}
+
+CodeEditor::OneChange::~OneChange() {
+  editor_.endUndoAction();
+  editor_.batch_ = outer_;
+  if (!changed) return;
+  if (outer_) outer_->changed = true;
+  else editor_.onTextChanged();
+}
+
+void CodeEditor::onModified(int type, int token) {
+  if (type & SC_MOD_CONTAINER) {
+    // Replace All's marks around its change: the bookmarks as they stood
+    // before it (an undo) or after it (a redo).
+    if (token >= 0 && token < int(bookmarkMoves_.size()))
+      setBookmarkLines(type & SC_PERFORMED_UNDO ? bookmarkMoves_[size_t(token)].before
+                                                : bookmarkMoves_[size_t(token)].after);
+    // Such a mark is the last step of its undo or redo.
+    if (std::exchange(multiStepPending_, false)) onTextChanged();
+    return;
+  }
+  if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
+  if (batch_) {
+    batch_->changed = true;
+    return;
+  }
+  if ((type & SC_MULTISTEPUNDOREDO) && !(type & SC_LASTSTEPINUNDOREDO)) {
+    multiStepPending_ = true;
+    return;
+  }
+  multiStepPending_ = false;
+  onTextChanged();
+}
+
+void CodeEditor::setBookmarkLines(const QList<int>& lines) {
+  markerDeleteAll(kBookmarkMarker);
+  for (int line : lines) markerAdd(line, kBookmarkMarker);
 }
 
 void CodeEditor::toggleMacroRecording() {

@@ -15,6 +15,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QPointer>
 #include <QVariant>
+#include <vector>
 
 class QsciMacro;
 class QsciPrinter;
@@ -203,12 +204,15 @@ private:
   int positionOf(int line, int column) const;
   EditorPosition lineColumnOf(int position) const;
   void onTextChanged();
+  void onModified(int type, int token);
+  void setBookmarkLines(const QList<int>& lines);
   void checkSelection();
   void updateLineNumberWidth();
   void applyStyles();
   void restyle();
   void editLines(int command);
   void commentLines(bool comment);
+  void editCommentMarks(bool comment, int first, int last);
   void gotoLine(const QVariant& data);
   void showOptions();
   void toggleMacroRecording();
@@ -224,6 +228,25 @@ private:
   bool bookmarkMargin_ = false;
   bool forcedModified_ = false;
   bool settingText_ = false;
+  // An edit of many places (Replace All, the line commands): one undo
+  // step, and the listeners told once, at its end, when it changed text.
+  struct OneChange {
+    explicit OneChange(CodeEditor& editor);
+    ~OneChange();
+    OneChange(const OneChange&) = delete;
+    OneChange& operator=(const OneChange&) = delete;
+    CodeEditor& editor_;
+    OneChange* outer_;
+    bool changed = false;
+  };
+  OneChange* batch_ = nullptr;
+  bool multiStepPending_ = false;
+  // The bookmark lines before and after each Replace All, for its undo and
+  // redo; the index is the mark Replace All leaves in the undo history.
+  struct BookmarkMove {
+    QList<int> before, after;
+  };
+  std::vector<BookmarkMove> bookmarkMoves_;
   bool builtInContextMenu_ = true;
   TextEncoding encoding_ = TextEncoding::Utf8;
   int lineNumberDigits_ = 0;

@@ -128,11 +128,11 @@ TEST_F(ArchiveViewerTest, ListsOlderRevisionsNewestFirstAndComparesInProcess) {
   EXPECT_EQ(compare->markedLeft(), (QList<int>{1, 3})) << "TWO and four";
   EXPECT_EQ(compare->markedRight(), (QList<int>{1})) << "two";
   // Lined up: "four" stands opposite a filler.
-  EXPECT_EQ(compare->leftPane()->blockCount(), 4);
-  EXPECT_EQ(compare->rightPane()->blockCount(), 4);
+  EXPECT_EQ(compare->leftPane()->rowCount(), 4);
+  EXPECT_EQ(compare->rightPane()->rowCount(), 4);
   EXPECT_EQ(compare->leftPane()->rowKind(3), ComparePane::Row::Changed);
   EXPECT_EQ(compare->rightPane()->rowKind(3), ComparePane::Row::Filler);
-  EXPECT_EQ(compare->rightPane()->document()->findBlockByNumber(3).text(), "");
+  EXPECT_EQ(compare->rightPane()->rowText(3), "");
   EXPECT_EQ(compare->leftPane()->rowKind(2), ComparePane::Row::Same);
   compare->close();
   EXPECT_EQ(seam_->messages(), QStringList{});

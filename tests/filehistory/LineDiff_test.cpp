@@ -5,9 +5,11 @@
 #include "support/qtprinters.h"
 
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace vxa;
@@ -159,4 +161,27 @@ TEST(LineDiffTest, FilesAreReadAsTheEditorWritesThem) {
     f.close();
     EXPECT_EQ(compareLinesOf(path), c.lines) << c.name;
   }
+}
+
+TEST(CompareWindowTest, AMegabyteLineIsShownWholeAndCanBeScrolledToItsEnd) {
+  QTemporaryDir dir;
+  const QByteArray longLine = QByteArray(1000000, 'x') + "\tend";
+  const QString master = dir.filePath("master"), archived = dir.filePath("archived");
+  for (const auto& [path, bytes] : {std::pair{master, "short\r\n" + longLine + "\r\nlast\r\n"},
+                                    std::pair{archived, QByteArray("short\nlast\n")}}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  frmArchiveCompare window(master, archived);
+  window.show();
+  ComparePane* left = window.leftPane();
+  ASSERT_EQ(left->rowCount(), 3);
+  EXPECT_EQ(left->rowText(1), QString::fromLatin1(longLine));
+  EXPECT_EQ(left->rowKind(1), ComparePane::Row::Changed);
+  EXPECT_EQ(window.rightPane()->rowKind(1), ComparePane::Row::Filler);
+  EXPECT_EQ(window.rightPane()->rowText(2), "last");
+  // The tab after the millionth column reaches the next stop of eight.
+  QScrollBar* across = left->horizontalScrollBar();
+  EXPECT_EQ(across->maximum() + across->pageStep(), 1000008 + 3);
 }

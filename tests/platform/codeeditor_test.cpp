@@ -260,6 +260,124 @@ TEST(CodeEditor, FindNextRepeatsTheSharedSearchInAnyEditor) {
   editorGlobals().search = EditorSearch{};
 }
 
+namespace {
+
+// Replace All as the editor once did it: one match at a time through the
+// selection, each search starting behind the last replacement.
+QString replacedOneAtATime(const QString& text, const EditorSearch& search, int* count) {
+  CodeEditor editor;
+  editor.setText(text);
+  *count = 0;
+  bool found = editor.findFirst(search.findText, false, search.matchCase, search.wholeWord, false, true, 0, 0, false);
+  while (found) {
+    editor.replace(search.replaceText);
+    ++*count;
+    found = editor.QsciScintilla::findNext();
+  }
+  return editor.text();
+}
+
+}  // namespace
+
+TEST(CodeEditor, ReplaceAllReplacesTheMatchesOfOneAtATimeInOneUndoStep) {
+  test::ScopedScriptedInteraction seam;
+  struct Case {
+    const char* text;
+    const char* find;
+    const char* with;
+    bool matchCase, wholeWord;
+  } cases[] = {
+      {"alpha Alpha ALPHA alphabet", "alpha", "GAMMA", false, false},
+      {"alpha Alpha ALPHA alphabet", "alpha", "GAMMA", true, false},
+      {"alpha Alpha ALPHA alphabet _alpha", "alpha", "GAMMA", false, true},
+      {"aaaa aaa", "aa", "a", true, false},           // overlapping candidates, shrinking
+      {"a a a", "a", "aa", true, true},               // the replacement holds the match
+      {"état Été ÉTÉ", "été", "summer", false, false},  // case folded beyond ASCII
+      {"one\ntwo\none\n", "one\nt", "1\n\nT", true, false},  // across and adding line ends
+      {"x.y x.y", "x.y", "", true, false},
+      {"nothing here", "alpha", "GAMMA", false, false},
+  };
+  for (const Case& c : cases) {
+    editorGlobals().search = EditorSearch{};
+    EditorSearch& search = editorGlobals().search;
+    search.findText = QString::fromUtf8(c.find);
+    search.replaceText = QString::fromUtf8(c.with);
+    search.matchCase = c.matchCase;
+    search.wholeWord = c.wholeWord;
+    const QString text = QString::fromUtf8(c.text);
+    int expectedCount = 0;
+    const QString expected = replacedOneAtATime(text, search, &expectedCount);
+
+    CodeEditor editor;
+    editor.setText(text);
+    int changes = 0;
+    QObject::connect(&editor, &CodeEditor::changed, [&] { ++changes; });
+    EXPECT_EQ(editor.replaceAll(), expectedCount) << c.text;
+    EXPECT_EQ(editor.text(), expected) << c.text;
+    if (expectedCount == 0) continue;
+    EXPECT_EQ(changes, 1) << c.text;
+    EXPECT_EQ(editor.selectedText(), search.replaceText) << c.text;  // the last replacement
+    editor.undo();
+    EXPECT_EQ(editor.text(), text) << c.text;
+    EXPECT_EQ(changes, 2) << c.text;
+    EXPECT_FALSE(editor.isUndoAvailable()) << c.text;
+  }
+  editorGlobals().search = EditorSearch{};
+}
+
+TEST(CodeEditor, ReplaceAllKeepsBookmarksAndAHundredThousandMatchesUndoInOneStep) {
+  editorGlobals().search = EditorSearch{};
+  editorGlobals().search.findText = "alpha";
+  editorGlobals().search.replaceText = "GAMMA";
+  QString text, expected;
+  for (int i = 0; i < 100000; ++i) {
+    text += QStringLiteral("%1 alpha\n").arg(i);
+    expected += QStringLiteral("%1 GAMMA\n").arg(i);
+  }
+  CodeEditor editor;
+  editor.setText(text);
+  editor.setBookmark(7, true);
+  editor.setBookmark(99999, true);
+  EXPECT_EQ(editor.replaceAll(), 100000);
+  EXPECT_EQ(editor.text(), expected);
+  EXPECT_EQ(editor.bookmarks(), (QList<int>{7, 99999}));
+  EXPECT_EQ(editor.selection(), (EditorRange{99999, 6, 99999, 11}));
+  editor.undo();
+  EXPECT_EQ(editor.text(), text);
+  EXPECT_EQ(editor.bookmarks(), (QList<int>{7, 99999}));
+  editor.redo();
+  EXPECT_EQ(editor.text(), expected);
+  editorGlobals().search = EditorSearch{};
+}
+
+TEST(CodeEditor, ReplaceAllMovesBookmarksWithTheLineEndsItAddsOrRemoves) {
+  struct Case {
+    const char* find;
+    const char* with;
+    QList<int> after;  // the bookmarks of lines 0, 2 and 4
+  } cases[] = {
+      {"x\n", "x\n\n", {0, 3, 6}},  // a line added after each match
+      {"x\ny", "xy", {0, 1, 2}},     // the line ends inside the matches go
+      {"y", "Y", {0, 2, 4}},          // nothing moves
+  };
+  for (const Case& c : cases) {
+    editorGlobals().search = EditorSearch{};
+    editorGlobals().search.findText = QString::fromUtf8(c.find);
+    editorGlobals().search.replaceText = QString::fromUtf8(c.with);
+    editorGlobals().search.matchCase = true;
+    CodeEditor editor;
+    editor.setText("x\ny\nx\ny\nx\ny\n");
+    for (int line : {0, 2, 4}) editor.setBookmark(line, true);
+    editor.replaceAll();
+    EXPECT_EQ(editor.bookmarks(), c.after) << c.find;
+    editor.undo();
+    EXPECT_EQ(editor.bookmarks(), (QList<int>{0, 2, 4})) << c.find;
+    editor.redo();
+    EXPECT_EQ(editor.bookmarks(), c.after) << c.find;
+  }
+  editorGlobals().search = EditorSearch{};
+}
+
 TEST(CodeEditor, WordListsChangeTheColouring) {
   EditorLanguage language;
   language.setDefinition(scriptLanguage());
