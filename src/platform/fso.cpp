@@ -1,11 +1,12 @@
 #include "platform/fso.h"
 
 #include "platform/errorstep.h"
+#include "platform/filesync.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -86,9 +87,11 @@ QByteArray readAllBytes(const QString& path) {
 
 void writeAllBytes(const QString& path, const QByteArray& bytes) {
   if (!folderExists(parentFolderName(fileSystemPath(path)))) fail(errnum::kPathNotFound);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) fail(openFailure(file));
-  if (file.write(bytes) != bytes.size() || !file.commit()) fail(errnum::kPathFileAccess);
+  WholeFileWrite write(path);
+  if (write.append(bytes) && write.commit(Durability::NotSynced)) return;
+  const bool refused = write.error() == EACCES || write.error() == EPERM;
+  throw RuntimeError(refused ? errnum::kPermissionDenied : errnum::kPathFileAccess,
+                     unwrittenFileText(path, write.reason()));
 }
 
 QString fileSystemPath(const QString& path) {

@@ -23,7 +23,8 @@ void createFolder(const QString& path);
 qint64 fileSize(const QString& path);
 
 QByteArray readAllBytes(const QString& path);
-// Replaces the file as a whole: a failed write leaves the old content.
+// Replaces the file as a whole through the one checked writer: a failed
+// write leaves the old content, and its message names the file and why.
 void writeAllBytes(const QString& path, const QByteArray& bytes);
 
 // The path as the file system gives it: absolute, with "." and ".." resolved

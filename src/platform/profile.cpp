@@ -1,9 +1,22 @@
 #include "platform/profile.h"
 
 #include "platform/errorstep.h"
+#include "platform/filesync.h"
+#include "platform/interaction.h"
 #include "platform/registry.h"
+#include "platform/storefile.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QVariant>
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -26,11 +39,87 @@ bool HasSetting(const QString& appName, const QString& section, const QString& k
   return QSettings(settingsFile(appName), QSettings::IniFormat).contains(settingsKey(section, key));
 }
 
+namespace {
+
+using SettingsEntries = QMap<QString, QVariant>;
+
+SettingsEntries entriesOf(const QSettings& settings) {
+  SettingsEntries entries;
+  for (const QString& key : settings.allKeys()) entries.insert(key, settings.value(key));
+  return entries;
+}
+
+// A key as the programs write them: named sections and names of printable
+// text. What a damaged file makes the toolkit read (an empty name, bytes
+// that are no text) is none.
+bool writtenByUs(const QString& key) {
+  for (const QString& part : key.split(QLatin1Char('/'))) {
+    if (part.isEmpty()) return false;
+    for (const QChar c : part)
+      if (!c.isPrint() || c == QChar::ReplacementCharacter) return false;
+  }
+  return true;
+}
+
+[[noreturn]] void failToWrite(const QString& file, const QString& reason) {
+  throw RuntimeError(errnum::kPathFileAccess, unwrittenFileText(file, reason));
+}
+
+// The settings file's new text in the form the settings are read in. The
+// toolkit lays it out in a scratch file beside the settings file; its own
+// write trusts a flush that can fail on a full disk, so the scratch is read
+// back and must hold every entry before its bytes go anywhere.
+QByteArray settingsText(const QString& file, const SettingsEntries& entries) {
+  QString scratch;
+  const int handle = createFileBeside(file, scratch, 0600);
+  if (handle < 0) failToWrite(file, systemReason(errno));
+  ::close(handle);
+  const auto removeScratch = qScopeGuard([&] { QFile::remove(scratch); });
+  {
+    QSettings out(scratch, QSettings::IniFormat);
+    for (auto entry = entries.begin(); entry != entries.end(); ++entry) out.setValue(entry.key(), entry.value());
+    out.sync();
+  }
+  QSettings back(scratch, QSettings::IniFormat);
+  if (back.status() != QSettings::NoError || entriesOf(back) != entries) {
+    // The toolkit keeps no reason; a disk without room is the usual one.
+    struct statvfs disk {};
+    const bool full = ::statvfs(QFile::encodeName(scratch).constData(), &disk) == 0 && disk.f_bavail == 0;
+    failToWrite(file, full ? systemReason(ENOSPC) : QStringLiteral("the new settings could not be written out in full"));
+  }
+  QFile written(scratch);
+  if (!written.open(QIODevice::ReadOnly)) failToWrite(file, written.errorString());
+  return written.readAll();
+}
+
+}  // namespace
+
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value) {
-  QSettings settings(settingsFile(appName), QSettings::IniFormat);
-  settings.setValue(settingsKey(section, key), value);
-  settings.sync();
-  if (settings.status() != QSettings::NoError) throw RuntimeError(errnum::kPathFileAccess);
+  const QString file = settingsFile(appName);
+  SettingsEntries entries;
+  QString setAside;
+  {
+    const QSettings current(file, QSettings::IniFormat);
+    const SettingsEntries read = entriesOf(current);
+    for (auto entry = read.begin(); entry != read.end(); ++entry)
+      if (writtenByUs(entry.key())) entries.insert(entry.key(), entry.value());
+    // A file the settings cannot read whole is kept under a name of its
+    // own, and a new one holds what could be read and what is written now;
+    // the values that could not be read fell back to their design values.
+    const bool regular = QFileInfo(file).isFile() && !QFileInfo(file).isSymLink();
+    if (regular && (current.status() == QSettings::FormatError || entries.size() != read.size())) {
+      setAside = setAsideName(file);
+      if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(setAside).constData()) != 0)
+        failToWrite(file, systemReason(errno));
+    }
+  }
+  entries.insert(settingsKey(section, key), value);
+  const QString why = writeWholeFile(file, settingsText(file, entries), Durability::NotSynced);
+  if (!why.isEmpty()) failToWrite(file, why);
+  if (!setAside.isEmpty())
+    msgBox(QStringLiteral("The settings file %1 could not be read. It was set aside as %2, and a new one was "
+                          "written.")
+               .arg(file, setAside));
 }
 
 namespace {

@@ -36,6 +36,10 @@ StoreFileOutcome prepareStoreFile(const QString& path, const QString& templatePa
 QString storeFileOutcomeText(const StoreFileOutcome& outcome, const QString& what, const QString& path,
                              const QString& templatePath);
 
+// A name beside path that no file has yet, telling when and why the file
+// was set aside: "ToDo2 (damaged 2026-12-17 010356).mdb".
+QString setAsideName(const QString& path);
+
 // Which file a path named when the program opened it.
 struct FileIdentity {
   bool exists = false;
