@@ -1,6 +1,7 @@
 // Every way the main window saves a document, with the working copies on a
 // disk that is full or read-only (a real tmpfs in the test server's mount
-// namespace): the server's file stays as it was, nothing is uploaded, the
+// namespace), or with a folder put in the working copy's place while the
+// program runs: the server's file stays as it was, nothing is uploaded, the
 // document stays changed and open, and the message names the working copy
 // and the system's reason. A folder stands in for the server.
 #include "editor/Editing.h"
@@ -54,7 +55,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
-enum class Disk { Full, ReadOnly };
+enum class Disk { Full, ReadOnly, Replaced };
 
 class UnwritableCopyTest : public testing::Test {
 protected:
@@ -138,8 +139,10 @@ TEST_F(UnwritableCopyTest, NoSaveUploadsOrUnmarksWhatItCouldNotWriteAndEachSaysW
        }},
       {"a quick view's save", true, true, [this] { trigger("mnuSave"); }},
   };
-  for (const Disk disk : {Disk::Full, Disk::ReadOnly}) {
-    const char* reason = disk == Disk::Full ? "No space left on device" : "Read-only file system";
+  for (const Disk disk : {Disk::Full, Disk::ReadOnly, Disk::Replaced}) {
+    const char* reason = disk == Disk::Full       ? "No space left on device"
+                         : disk == Disk::ReadOnly ? "Read-only file system"
+                                                  : "is not a regular file";
     for (const auto& flow : flows) {
       SCOPED_TRACE(std::string(flow.name) + ", " + reason);
       TearDown();
@@ -150,6 +153,11 @@ TEST_F(UnwritableCopyTest, NoSaveUploadsOrUnmarksWhatItCouldNotWriteAndEachSaysW
       CodeEditor& editor = flow.include ? *form->editing().extras().codeMaxBonus(0) : script();
       const int tab = flow.include ? 2 : 1;
       const QString local = test::mirrorFile(serverPath);
+      // Another program puts a folder where the working copy was.
+      if (disk == Disk::Replaced) {
+        ASSERT_TRUE(QFile::remove(local));
+        ASSERT_TRUE(QDir().mkdir(local));
+      }
       const QByteArray copyBefore = readFile(local);
       editor.insertAt("// edited\r\n", 0, 0);
 
@@ -165,6 +173,7 @@ TEST_F(UnwritableCopyTest, NoSaveUploadsOrUnmarksWhatItCouldNotWriteAndEachSaysW
       EXPECT_EQ(readFile(test::serverFile(serverPath)), serverText);
       EXPECT_TRUE(server.uploads.isEmpty());
       EXPECT_EQ(readFile(local), copyBefore);
+      EXPECT_EQ(QFileInfo(local).isDir(), disk == Disk::Replaced);
       EXPECT_TRUE(editor.modified());
       EXPECT_TRUE(tabs().caption(tab).endsWith(" *")) << tabs().caption(tab).toStdString();
       EXPECT_TRUE(editor.text().startsWith("// edited\r\n"));
