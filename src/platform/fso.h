@@ -11,8 +11,8 @@ namespace vxa::fso {
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);
 
-// Copies one file. An existing target is replaced when overwrite is true;
-// otherwise it raises 58.
+// Copies one file through the one checked writer (see writeAllBytes). An
+// existing target is replaced when overwrite is true; otherwise it raises 58.
 void copyFile(const QString& source, const QString& target, bool overwrite = true);
 void deleteFile(const QString& path);
 // Deletes the folder with everything in it.

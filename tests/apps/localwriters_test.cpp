@@ -105,6 +105,15 @@ std::vector<Writer> writers(ArchiveSource& archive) {
          return said;
        },
        sameAs},
+      {"file copy (grammar reference, the tester's spoken waves)", plain, true,
+       [&archive, bytes](test::ScriptedInteraction&, const QString& path, Disk) {
+         const QString source = archive.dir.filePath("copy source.txt");
+         QFile file(source);
+         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return QStringLiteral("<no source>");
+         file.close();
+         return described([&] { fso::copyFile(source, path); });
+       },
+       sameAs},
       {"INI value (prompt list)", plain, true,
        [](test::ScriptedInteraction&, const QString& path, Disk) {
          return described([&] { ini::writeValue(path, "S", "k", "new"); });
