@@ -6,6 +6,8 @@
 #include "platform/registry.h"
 #include "platform/storefile.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -15,6 +17,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -92,6 +96,30 @@ QByteArray settingsText(const QString& file, const SettingsEntries& entries) {
   return written.readAll();
 }
 
+// The toolkit keeps what it read of a settings file and reads it again
+// only when its size or its time of change (in milliseconds) differs; a
+// file replaced within the same millisecond by one of the same size would
+// be read as the old one, and the next setting written would bring back a
+// value just replaced.
+struct FileStamp {
+  bool exists = false;
+  qint64 size = 0;
+  qint64 changedMs = 0;
+};
+
+FileStamp stampOf(const QString& file) {
+  const QFileInfo info(file);
+  return {info.exists(), info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+void keepApartFromCachedReading(const QString& file, const FileStamp& before) {
+  const FileStamp after = stampOf(file);
+  if (!before.exists || after.size != before.size || after.changedMs != before.changedMs) return;
+  const qint64 later = before.changedMs + 1;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(later / 1000), long(later % 1000) * 1000000L}};
+  ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0);
+}
+
 }  // namespace
 
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value) {
@@ -114,12 +142,21 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
     }
   }
   entries.insert(settingsKey(section, key), value);
-  const QString why = writeWholeFile(file, settingsText(file, entries), Durability::NotSynced);
-  if (!why.isEmpty()) failToWrite(file, why);
-  if (!setAside.isEmpty())
-    msgBox(QStringLiteral("The settings file %1 could not be read. It was set aside as %2, and a new one was "
-                          "written.")
-               .arg(file, setAside));
+  // The first setting ever written makes the folder, as it always did.
+  QDir().mkpath(QFileInfo(file).path());
+  const QString setAsideText =
+      QStringLiteral("The settings file %1 could not be read. It was set aside as %2").arg(file, setAside);
+  const FileStamp before = stampOf(file);
+  try {
+    const QString why = writeWholeFile(file, settingsText(file, entries), Durability::NotSynced);
+    if (!why.isEmpty()) failToWrite(file, why);
+    keepApartFromCachedReading(file, before);
+  } catch (const RuntimeError& error) {
+    // Whatever stopped the write, the user learns where the old file went.
+    if (setAside.isEmpty()) throw;
+    throw RuntimeError(error.number(), setAsideText + QStringLiteral(". ") + error.description());
+  }
+  if (!setAside.isEmpty()) msgBox(setAsideText + QStringLiteral(", and a new one was written."));
 }
 
 namespace {
