@@ -52,7 +52,10 @@ QList<ProgramFolderWrite> programFolderWrites() {
           {kViewingCopyFolderName, Kind::Folder},
           {kDefaultArchiveFolderName, Kind::Folder},
           {kTTSFolderName, Kind::Folder},
-          {kVoiceletOutputName, Kind::File}};
+          {kVoiceletOutputName, Kind::File},
+          {kResponseScriptsFolder, Kind::Folder},
+          {kChangedFilesFolderName, Kind::Folder},
+          {kPromptListWorkFileName, Kind::File}};
 }
 
 QString programFolderWritesRefused() {

@@ -22,9 +22,14 @@ inline const QString kViewingCopyFolderName = QStringLiteral("TempFile");
 // The archive of saved revisions, unless the archive options name another.
 inline const QString kDefaultArchiveFolderName = QStringLiteral("FileArchives");
 inline const QString kPathToArchivesValue = QStringLiteral("PathToArchives");
-// The phrase tester's spoken prompts.
+// The phrase tester's spoken prompts, and the answers it keeps per phrase.
 inline const QString kTTSFolderName = QStringLiteral("tmpTTSWAVs");
 inline const QString kVoiceletOutputName = QStringLiteral("tmpTTSWav.wav");
+inline const QString kResponseScriptsFolder = QStringLiteral("ResponseScripts");
+// Where the file history's Fetch puts the files it fetches.
+inline const QString kChangedFilesFolderName = QStringLiteral("ChangedFiles");
+// A new prompt list is written here before it goes to the server.
+inline const QString kPromptListWorkFileName = QStringLiteral("tempinifile.xyz");
 
 // The archive root, always ending in "/": PathToArchives when it is set,
 // otherwise the archive folder beside the executable.
