@@ -1,16 +1,11 @@
 #pragma once
-// The compile runs' work files in the program folder. One spelling each:
-// the file system tells letter cases apart, so the file a check or a
-// deletion looks for must be spelled as the compile writes it.
+// The compile runs' work files in the program folder, named with the
+// program folder's other files (shell/ProgramFolderFiles.h).
+#include "shell/ProgramFolderFiles.h"
+
 #include <QString>
 
 namespace vxa {
-
-inline const QString kXMLConvCompileXml = QStringLiteral("XMLConvCompile.XML");
-inline const QString kXMLConvCompileErr = QStringLiteral("XMLConvCompile.Err");
-inline const QString kXMLPhraseCompileXml = QStringLiteral("XMLPhraseCompile.XML");
-inline const QString kXMLCommonPhraseCompileXml = QStringLiteral("XMLCommonPhraseCompile.XML");
-inline const QString kXMLCommonConvCompileErr = QStringLiteral("XMLCommonConvCompile.Err");
 
 // The full path of a work file: the program folder and the name.
 QString compileWorkFilePath(const QString& strName);

@@ -3,6 +3,7 @@
 #include "filehistory/FileArchiveFolders.h"
 #include "filehistory/FileCompare.h"
 #include "platform/errorstep.h"
+#include "platform/filesync.h"
 #include "platform/forms.h"
 #include "platform/fso.h"
 #include "platform/interaction.h"
@@ -15,7 +16,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -24,7 +24,6 @@ namespace vxa {
 namespace {
 
 constexpr int kDWordType = 4;
-constexpr int kStringType = 1;
 constexpr int kHighestRevision = 32767;
 // Names longer than this (in bytes) are shortened and made unique by a
 // digest; every file system we meet allows 255.
@@ -137,29 +136,21 @@ void pruneRevisions(const QString& saved, const QString& folder, QList<int> numb
   }
 }
 
-// Writes a copy of `source` as `target` under a temporary name and renames
-// it when whole. "" when done; otherwise why not (nothing is left behind).
+// Writes a copy of `source` as `target` through the checked writer, which
+// puts it there only when whole and never replaces a file already there.
+// "" when done; otherwise why not (nothing is left behind).
 QString writeRevision(const QString& source, const QString& target) {
   const QFileInfo there(target);
   if (there.exists() || there.isSymLink()) return target + QStringLiteral(" is in the way and is no revision");
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("the saved file could not be read: ") + in.errorString();
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) return out.errorString();
+  WholeFileWrite out(target, WriteTarget::New);
   while (!in.atEnd()) {
     const QByteArray chunk = in.read(kCopyChunk);
-    if (in.error() != QFileDevice::NoError) {
-      out.cancelWriting();
-      return QStringLiteral("the saved file could not be read: ") + in.errorString();
-    }
-    if (out.write(chunk) != chunk.size()) {
-      const QString why = out.errorString();
-      out.cancelWriting();
-      out.commit();  // ends the write; the temporary file goes
-      return why;
-    }
+    if (in.error() != QFileDevice::NoError) return QStringLiteral("the saved file could not be read: ") + in.errorString();
+    if (!out.append(chunk)) return out.reason();
   }
-  if (!out.commit()) return out.errorString();
+  if (!out.commit(Durability::NotSynced)) return out.reason();
   return QString();
 }
 
@@ -170,14 +161,6 @@ void tellNoRevision(const QString& saved, const QString& why) {
 }
 
 }  // namespace
-
-QString strArchiveRoot() {
-  QString root = GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kPathToArchivesValue, kStringType, QString())
-                     .toString();
-  if (root.isEmpty()) root = appPath(QStringLiteral("FileArchives"));
-  if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
-  return root;
-}
 
 QString strArchiveFolderFor(const QString& strWorkingCopy, const QString& strArchiveRootPath) {
   const QString full = resolvedWorkingCopy(strWorkingCopy);

@@ -7,6 +7,7 @@
 // under a temporary name and renamed once whole, so it is the whole saved
 // file or not there at all. The folders are the whole store: there is no
 // index.
+#include "shell/ProgramFolderFiles.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -15,14 +16,11 @@ namespace vxa {
 
 // Settings values of the product settings key.
 inline const QString kMaxArchivedFilesValue = QStringLiteral("MaxArchivedFiles");
-inline const QString kPathToArchivesValue = QStringLiteral("PathToArchives");
 inline const QString kPathToFileCompareToolValue = QStringLiteral("PathToFileCompareTool");
 inline const QString kCompareToolCommandLineValue = QStringLiteral("CompareToolCommandLine");
 constexpr int kDefaultMaxArchivedFiles = 50;
 
-// The archive root, always ending in "/": PathToArchives when it is set,
-// otherwise the FileArchives folder beside the executable.
-QString strArchiveRoot();
+// The archive root, strArchiveRoot(), is in shell/ProgramFolderFiles.h.
 
 // The revision folder of a working copy below the given root (which ends in
 // "/"): a folder named after the working copy's parent folder and inside it

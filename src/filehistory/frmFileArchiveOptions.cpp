@@ -138,7 +138,7 @@ void frmFileArchiveOptions::Form_Load() {
         GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, kMaxArchivedFilesValue, kDWordType, kDefaultMaxArchivedFiles)
             .toInt());
     const QString root = storedText(kPathToArchivesValue);
-    txtArchiveDirectory_->setText(root.isEmpty() ? programFolder() + QStringLiteral("/FileArchives") : root);
+    txtArchiveDirectory_->setText(root.isEmpty() ? programFolder() + u'/' + kDefaultArchiveFolderName : root);
     const QString tool = storedText(kPathToFileCompareToolValue);
     if (tool.isEmpty()) {
       txtPathToFileCompareTool_->clear();

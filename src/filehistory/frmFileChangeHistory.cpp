@@ -16,6 +16,7 @@
 #include "remote/ConnectionDown.h"
 #include "remote/LocalMirror.h"
 #include "remote/ServerFiles.h"
+#include "shell/ProgramFolderFiles.h"
 #include "remote/ServerLayout.h"
 #include "remote/ServerPaths.h"
 #include "platform/captionfit.h"
@@ -55,7 +56,7 @@ QString startOfToday() { return QDateTime(QDate::currentDate(), QTime(0, 0)).toS
 
 QString historyDateText(const QDateTime& when) { return when.toString(QStringLiteral("yyyy/MM/dd - HH:mm:ss")); }
 
-QString frmFileChangeHistory::targetFolder() { return programFolder() + QStringLiteral("/ChangedFiles"); }
+QString frmFileChangeHistory::targetFolder() { return programFolder() + u'/' + kChangedFilesFolderName; }
 
 frmFileChangeHistory::frmFileChangeHistory(ServerFiles* files) : files_(files ? *files : sftpServerFiles()) {
   setObjectName(QStringLiteral("frmFileChangeHistory"));

@@ -7,6 +7,8 @@
 // Layout below the program folder: ResponseScripts/<language>/<conversation>/
 // <phrase>/<name>.txt. The conversation and phrase names come from server
 // data, so they must be plain names before they become folders.
+#include "shell/ProgramFolderFiles.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,7 @@
 
 namespace vxa::phrasetester {
 
-inline const QString kResponseScriptsFolder = QStringLiteral("ResponseScripts");
+using vxa::kResponseScriptsFolder;
 inline const QString kDefaultResponseName = QStringLiteral("default.txt");
 inline const QString kExpectedOutputSuffix = QStringLiteral(".OUT");
 inline const QString kUnsafeResponseNameText =

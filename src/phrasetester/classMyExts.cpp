@@ -5,6 +5,7 @@
 #include "phrasetester/PropertyBag.h"
 #include "phrasetester/RunnerCalls.h"
 #include "platform/errorstep.h"
+#include "platform/fso.h"
 #include "platform/interaction.h"
 #include "platform/scriptengine.h"
 
@@ -238,7 +239,10 @@ bool classMyExts::AddTTS(const QString& strString, bool) {
     host_.renderSpeech(strString, rendered);
     if (QFileInfo(rendered).isFile()) {
       QFile::remove(wave);
-      QFile::copy(rendered, wave);
+      // A wave the disk cannot hold whole is not left half there, and the
+      // log says why it is missing.
+      if (const std::optional<StepFailure> failed = failureOfStep([&] { fso::copyFile(rendered, wave); }))
+        myLog(QStringLiteral("[ADD TTS] ") + failed->description, kRed);
     }
     queueLocal(wave);
     myLog(QStringLiteral("[ADD TTS] ") + strString + QStringLiteral(" --> ") + wave, kBlue);

@@ -9,6 +9,7 @@
 //
 // No C++ exception may leave a member: the engine's stack lies between the
 // member and the caller, so each member catches its own errors.
+#include "shell/ProgramFolderFiles.h"
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -23,8 +24,9 @@ inline constexpr qint64 kBlack = 0;
 inline constexpr qint64 kBlue = 16711680;
 inline constexpr qint64 kRed = 255;
 
-inline const QString kTTSFolderName = QStringLiteral("tmpTTSWAVs");
-inline const QString kVoiceletOutputName = QStringLiteral("tmpTTSWav.wav");
+// The spoken prompts' folder and wave, named with the program folder's files.
+using vxa::kTTSFolderName;
+using vxa::kVoiceletOutputName;
 inline const QString kConstructedPathText = QStringLiteral("[constructed path name, no text available]");
 inline const QString kResponseTestMissingText =
     QStringLiteral("(response test error) new variable encountered not included in the response file: ");

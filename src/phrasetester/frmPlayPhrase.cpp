@@ -16,6 +16,7 @@
 #include "phrasetester/RunnerStep.h"
 #include "phrasetester/StopKeyFilter.h"
 #include "phrasetester/TesterProcedure.h"
+#include "shell/ProgramFolderFiles.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -173,7 +174,7 @@ void frmPlayPhrase::readConversation() {
   QString name = open.scriptPath.isEmpty() ? QString() : script.fileName();
   if (!name.isEmpty() && !script.suffix().isEmpty()) name.remove(u'.' + script.suffix(), Qt::CaseInsensitive);
   strCurrentConversationName = name;
-  strResponseScriptRoot = programFolder() + QStringLiteral("/ResponseScripts/") + open.language + u'/';
+  strResponseScriptRoot = programFolder() + u'/' + kResponseScriptsFolder + u'/' + open.language + u'/';
 }
 
 void frmPlayPhrase::takeConversationIfNone() {

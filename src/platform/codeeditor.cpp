@@ -8,6 +8,7 @@
 #include "platform/codeeditorlanguage.h"
 #include "platform/codeeditorlexer.h"
 #include "platform/codeeditortext.h"
+#include "platform/filesync.h"
 #include "platform/codeeditoroptionsdialog.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
@@ -22,7 +23,6 @@
 #include <QMimeData>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <limits>
 
 #include <algorithm>
@@ -190,10 +190,10 @@ void CodeEditor::saveFile(const QString& path) {
                            .arg(characterName(character.toUcs4().value(0)), QString::number(line),
                                 encodingName(encoding_)));
   }
-  // The working copy is replaced whole or not at all.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(encoded.bytes) != encoded.bytes.size() || !file.commit())
-    throw RuntimeError(errnum::kPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+  // The working copy is replaced whole or not at all; until it is, the
+  // document stays changed.
+  const QString why = writeWholeFile(path, encoded.bytes, Durability::NotSynced);
+  if (!why.isEmpty()) throw RuntimeError(errnum::kPathFileAccess, unwrittenFileText(path, why));
   setModified(false);
 }
 

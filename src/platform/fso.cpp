@@ -1,11 +1,12 @@
 #include "platform/fso.h"
 
 #include "platform/errorstep.h"
+#include "platform/filesync.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -33,6 +34,16 @@ int openFailure(const QFileDevice& file) {
   return file.error() == QFileDevice::PermissionsError ? errnum::kPermissionDenied : errnum::kPathFileAccess;
 }
 
+constexpr qint64 kCopyPiece = 1 << 20;
+
+// A write the checked writer did not finish: the file and why, as 70 when
+// the system refused permission, else 75.
+[[noreturn]] void failToWrite(const QString& path, const WholeFileWrite& write) {
+  const bool refused = write.error() == EACCES || write.error() == EPERM;
+  throw RuntimeError(refused ? errnum::kPermissionDenied : errnum::kPathFileAccess,
+                     unwrittenFileText(path, write.reason()));
+}
+
 void requireFile(const QString& path) {
   if (!fileExists(path)) fail(errnum::kFileNotFound);
 }
@@ -47,9 +58,17 @@ void copyFile(const QString& source, const QString& target, bool overwrite) {
   requireFile(source);
   if (!folderExists(parentFolderName(fileSystemPath(target)))) fail(errnum::kPathNotFound);
   if (fileExists(target) && !overwrite) fail(errnum::kFileAlreadyExists);
-  std::error_code error;
-  fs::copy_file(native(source), native(target), fs::copy_options::overwrite_existing, error);
-  if (error) fail(error, errnum::kFileNotFound);
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) fail(openFailure(in));
+  // Through the one checked writer, piece by piece: the copy takes the
+  // target's place whole, or the old target stays.
+  WholeFileWrite out(target);
+  while (!in.atEnd()) {
+    const QByteArray piece = in.read(kCopyPiece);
+    if (in.error() != QFileDevice::NoError) fail(errnum::kPathFileAccess);
+    if (!out.append(piece)) break;
+  }
+  if (!out.commit(Durability::NotSynced)) failToWrite(target, out);
 }
 
 void deleteFile(const QString& path) {
@@ -86,9 +105,8 @@ QByteArray readAllBytes(const QString& path) {
 
 void writeAllBytes(const QString& path, const QByteArray& bytes) {
   if (!folderExists(parentFolderName(fileSystemPath(path)))) fail(errnum::kPathNotFound);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) fail(openFailure(file));
-  if (file.write(bytes) != bytes.size() || !file.commit()) fail(errnum::kPathFileAccess);
+  WholeFileWrite write(path);
+  if (!write.append(bytes) || !write.commit(Durability::NotSynced)) failToWrite(path, write);
 }
 
 QString fileSystemPath(const QString& path) {

@@ -11,8 +11,8 @@ namespace vxa::fso {
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);
 
-// Copies one file. An existing target is replaced when overwrite is true;
-// otherwise it raises 58.
+// Copies one file through the one checked writer (see writeAllBytes). An
+// existing target is replaced when overwrite is true; otherwise it raises 58.
 void copyFile(const QString& source, const QString& target, bool overwrite = true);
 void deleteFile(const QString& path);
 // Deletes the folder with everything in it.
@@ -23,7 +23,8 @@ void createFolder(const QString& path);
 qint64 fileSize(const QString& path);
 
 QByteArray readAllBytes(const QString& path);
-// Replaces the file as a whole: a failed write leaves the old content.
+// Replaces the file as a whole through the one checked writer: a failed
+// write leaves the old content, and its message names the file and why.
 void writeAllBytes(const QString& path, const QByteArray& bytes);
 
 // The path as the file system gives it: absolute, with "." and ".." resolved

@@ -10,7 +10,10 @@ namespace vxa {
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
-// Throws RuntimeError(75, "Path/File access error") when the file cannot be written.
+// The file is written whole through the one checked writer, or a
+// RuntimeError 75 names it and why, the file left as it was. A file the
+// settings cannot read is set aside under a new name (both names said, once)
+// and a new one written.
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
 
 // Whether anything, readable or not, is stored under the key.

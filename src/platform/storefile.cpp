@@ -40,8 +40,8 @@ QString copyTemplateOnto(const QString& templatePath, const QString& path) {
   return QString();
 }
 
-// A name beside path that no file has yet, telling when and why the file
-// was set aside: "ToDo2 (damaged 2026-12-17 010356).mdb".
+}  // namespace
+
 QString setAsideName(const QString& path) {
   const QFileInfo info(path);
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HHmmss"));
@@ -53,6 +53,8 @@ QString setAsideName(const QString& path) {
     if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink()) return name;
   }
 }
+
+namespace {
 
 // Why the file is damaged, or "" when it is a database holding the table.
 // Throws for any other failure (it cannot be read, another process holds it).

@@ -53,6 +53,10 @@ QString storeFileOutcomeText(const StoreFileOutcome& outcome, const QString& wha
 // what names the store ("to-do list").
 QString storeFailureCause(const RuntimeError& error, const QString& what);
 
+// A name beside path that no file has yet, telling when and why the file
+// was set aside: "ToDo2 (damaged 2026-12-17 010356).mdb".
+QString setAsideName(const QString& path);
+
 // Which file a path named when the program opened it.
 struct FileIdentity {
   bool exists = false;

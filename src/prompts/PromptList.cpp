@@ -6,11 +6,12 @@
 #include "platform/inifile.h"
 #include "prompts/PromptNaming.h"
 #include "remote/ServerFiles.h"
+#include "shell/ProgramFolderFiles.h"
 
 namespace vxa::prompts {
 namespace {
 
-const QString kWorkFileName = QStringLiteral("tempinifile.xyz");
+const QString kWorkFileName = kPromptListWorkFileName;
 
 }  // namespace
 

@@ -145,23 +145,13 @@ void convertFile(const QString& localPath, bool toDos, Durability durability) {
     throw RuntimeError(errnum::kPathFileAccess);
   if (!needed) return;
 
-  QString temporaryName;
-  Handle out{createFileBeside(targetPath, temporaryName, 0600)};
-  if (out.fd < 0) throw RuntimeError(errnum::kPathFileAccess);
-  const QByteArray temporary = QFile::encodeName(temporaryName);
-  QFile output;
-  bool wroteAll = output.open(out.fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
-  const auto writePiece = [&](const QByteArray& piece, qsizetype) {
-    return wroteAll = wroteAll && output.write(piece) == piece.size();
-  };
-  bool written = ::fchmod(out.fd, old.st_mode & 07777) == 0 && rewritePieces(in.fd, toDos, writePiece) && wroteAll &&
-                 (durability == Durability::NotSynced || syncFileData(out.fd));
-  const int fd = out.fd;
-  out.fd = -1;
-  written = ::close(fd) == 0 && written;
-  if (written && ::rename(temporary.constData(), target.constData()) == 0) return;
-  ::unlink(temporary.constData());
-  throw RuntimeError(errnum::kPathFileAccess);
+  // Through the one checked writer: the rewritten file takes the old one's
+  // place, with its permissions, only when the disk holds all of it.
+  WholeFileWrite out(targetPath, WriteTarget::Existing);
+  const bool read = rewritePieces(in.fd, toDos, [&](const QByteArray& piece, qsizetype) { return out.append(piece); });
+  if (read && out.commit(durability)) return;
+  throw RuntimeError(errnum::kPathFileAccess,
+                     read ? unwrittenFileText(localPath, out.reason()) : runtimeErrorText(errnum::kPathFileAccess));
 }
 
 }  // namespace

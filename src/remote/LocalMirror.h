@@ -2,14 +2,13 @@
 // The local mirror: every server file the IDE works on has a working copy at
 // the same path below the LocalRoot folder beside the executable. This is the
 // one place where server paths and mirror paths are turned into each other.
+// The folders' names beside the executable are in shell/ProgramFolderFiles.h.
+#include "shell/ProgramFolderFiles.h"
+
 #include <QFileDevice>
 #include <QString>
 
 namespace vxa {
-
-// Folder names beside the executable.
-inline const QString kMirrorFolderName = QStringLiteral("LocalRoot");
-inline const QString kViewingCopyFolderName = QStringLiteral("TempFile");
 
 // Shown, followed by the path, when a path cannot be mapped because it lies
 // (or would lie) outside the mirror.

@@ -1,6 +1,7 @@
 #include "scriptmodel/TreeExport.h"
 
 #include "platform/errorstep.h"
+#include "platform/fso.h"
 #include "platform/interaction.h"
 #include "remote/ServerPaths.h"
 #include "shell/ProcedureNames.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTreeWidget>
 
 namespace vxa {
@@ -70,14 +70,9 @@ void ExportTreeViewToFile(const TreeExportRequest& request) {
       return;
   }
   const QString text = treeExportText(request.tree, scriptName);
-  const bool written = runStep(kWhere, [&] {
-    // Written whole to a new file beside the old one and then put in its
-    // place, so a failed write leaves the old file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw RuntimeError(errnum::kPathFileAccess);
-    file.write(text.toLocal8Bit());
-    if (!file.commit()) throw RuntimeError(errnum::kPathFileAccess);
-  });
+  // Written whole or not at all: a failed write leaves the old file as it
+  // was and is said, naming the file and why, and the export is not done.
+  const bool written = runStep(kWhere, [&] { fso::writeAllBytes(path, text.toLocal8Bit()); });
   if (!written) return;
   if (msgBox(kExportDoneText, Buttons::YesNo) == Answer::Yes) request.showFile(path);
 }

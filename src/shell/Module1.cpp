@@ -8,6 +8,7 @@
 #include "platform/storefile.h"
 #include "shell/InterfaceFont.h"
 #include "shell/ProcedureNames.h"
+#include "shell/ProgramFolderFiles.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
 #include "shell/StartupPorts.h"
@@ -42,8 +43,6 @@ int instanceLockFd = -1;
 }  // namespace
 
 namespace {
-
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QString openFailure(int error) {
   switch (error) {
@@ -214,8 +213,8 @@ bool onFileHistory(const std::function<void()>& work) {
 QString programFolderUnwritableText(const QString& folder, const QString& reason) {
   return QStringLiteral(
              "VXA Studio Quindle cannot start from the program folder \"%1\": %2. The IDE keeps its to-do list, "
-             "its file history and the working copies of the server's files in that folder, and cannot work "
-             "without writing them.")
+             "its file history, the working copies of the server's files and the compile's results in that "
+             "folder, and cannot work without writing them.")
       .arg(folder, reason);
 }
 
@@ -294,6 +293,10 @@ void Main(const QString& commandLine) {
   });
   runStep(kMain, [&] { startupServices().remote().flushLocalFiles(); });
   runStep(kMain, [&] { refuseUnwritableProgramFolder(startupServices().remote().localMirrorUnwritable()); });
+  // Nor may a session start that cannot keep its compile results, its
+  // viewing copies, its archive or the tester's waves: each would fail at
+  // every use.
+  runStep(kMain, [&] { refuseUnwritableProgramFolder(programFolderWritesRefused()); });
 
   // To-do database, made from its template only when missing or empty, so
   // the user's items are never replaced by an empty list; a damaged one is

@@ -370,11 +370,14 @@ TEST_F(StartupTest, AStartThatCannotWriteItsProgramFolderSaysWhatAndWhyAndEnds) 
     int present;         // what the folder holds already
     bool mirrorWritable; // LocalRoot is there and the user's own
     const char* refused; // the file or folder named; nullptr: the start goes on
+    bool folderWritable = false;  // the program folder itself is the user's own
   } cases[] = {
       {"nothing made yet", 0, false, "ToDo2.mdb"},
       {"no file history yet", ToDo, false, "FileHistory.mdb"},
       {"databases there, no mirror folder", ToDo | History, false, "LocalRoot"},
-      {"mirror folder the user's own", ToDo | History, true, nullptr},
+      // The compile's results are replaced in the program folder itself.
+      {"mirror folder the user's own", ToDo | History, true, "XMLConvCompile.XML"},
+      {"program folder the user's own", ToDo | History, true, nullptr, true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -392,7 +395,8 @@ TEST_F(StartupTest, AStartThatCannotWriteItsProgramFolderSaysWhatAndWhyAndEnds) 
       ASSERT_EQ(::mkdir(mirror.constData(), 0700), 0);
       ASSERT_EQ(::chown(mirror.constData(), user, user), 0);
     }
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    if (c.folderWritable) ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), user, user), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderWritable ? 0755 : 0555), 0);
 
     ChildStart start = startInChild(*seam);
     // The tests' settings store is this user's; the other user cannot open

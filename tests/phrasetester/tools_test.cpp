@@ -1,11 +1,14 @@
 // Voicelet and Splicewell, the outside programs of the tester, as built
 // into the program folder.
 #include "phrasetester/PhraseRun.h"
+#include "remote/testserver_env.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vxa::phrasetester;
@@ -70,6 +73,50 @@ TEST(Tools, SplicewellRefusesWhatIsNoFile) {
     EXPECT_FALSE(QFile::exists(out));
   }
   EXPECT_FALSE(QFile::exists(folder.filePath("pwned")));
+}
+
+}  // namespace
+
+namespace {
+
+// The tools' waves on a full and on a read-only disk (real tmpfs mounts in
+// the test server's mount namespace): the tool fails, and no part of a
+// wave is left where the tester would play it.
+TEST(Tools, AWaveThatCannotBeWrittenWholeIsAFailureAndLeavesNothing) {
+  if (!vxa::test::testServerEnv()) GTEST_SKIP() << "needs the test server's mount namespace";
+  QTemporaryDir inputs;
+  const QString a = inputs.filePath("a.wav");
+  tone(a, "8000", "2");
+  const struct {
+    const char* name;
+    std::function<int(const QString& folder)> run;
+    const char* output;
+  } tools[] = {
+      {"Voicelet", [](const QString& folder) {
+         return runTool(kVoiceletName, voiceletArguments(QString("a long enough text to fill a wave ").repeated(20)),
+                        folder);
+       },
+       "tmpTTSWav.wav"},
+      {"Splicewell", [&](const QString& folder) {
+         return runTool(kSplicewellName, splicewellArguments({a, a, a}, folder + "/out.wav"));
+       },
+       "out.wav"},
+  };
+  for (const auto& tool : tools) {
+    for (const bool readOnly : {false, true}) {
+      SCOPED_TRACE(std::string(tool.name) + (readOnly ? ", read-only disk" : ", full disk"));
+      QTemporaryDir base;
+      const QString folder = base.filePath("disk");
+      ASSERT_TRUE(vxa::test::mountSmallDisk(folder, 64));
+      auto unmount = qScopeGuard([&] { vxa::test::unmountDisk(folder); });
+      if (readOnly)
+        ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro", folder}), 0);
+      else
+        ASSERT_TRUE(vxa::test::fillDisk(folder));
+      EXPECT_NE(tool.run(folder), 0);
+      EXPECT_FALSE(QFile::exists(folder + "/" + tool.output));
+    }
+  }
 }
 
 }  // namespace

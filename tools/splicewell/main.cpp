@@ -75,6 +75,11 @@ int main(int argc, char** argv) {
   const QString joined = work.filePath(QStringLiteral("joined.wav"));
   if (!sox(converted + QStringList{joined}, &error)) return fail(error);
   QFile::remove(output);
-  if (!QFile::copy(joined, output)) return fail(QStringLiteral("cannot write ") + output);
+  // The copy's last buffered bytes can be lost on a full disk without a
+  // word; what the disk holds is what counts.
+  if (!QFile::copy(joined, output) || QFileInfo(output).size() != QFileInfo(joined).size()) {
+    QFile::remove(output);
+    return fail(QStringLiteral("cannot write ") + output);
+  }
   return 0;
 }

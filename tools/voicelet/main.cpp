@@ -26,6 +26,18 @@ int fail(const QString& text) {
   QTextStream(stderr) << "Voicelet: " << text << '\n';
   return 1;
 }
+
+// Whether the wave on disk is as long as its own header says: a disk that
+// filled up under the speech leaves a shorter file behind.
+bool waveWhole(const QString& path) {
+  QFile wave(path);
+  if (!wave.open(QIODevice::ReadOnly)) return false;
+  const QByteArray header = wave.read(8);
+  if (header.size() != 8 || !header.startsWith("RIFF")) return false;
+  quint32 declared = 0;
+  for (int i = 7; i >= 4; --i) declared = (declared << 8) | quint8(header[i]);
+  return qint64(declared) + 8 == wave.size();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,5 +65,9 @@ int main(int argc, char** argv) {
   }
   if (speech.exitStatus() != QProcess::NormalExit || speech.exitCode() != 0 || !QFile::exists(output))
     return fail(QStringLiteral("espeak-ng failed: ") + QString::fromLocal8Bit(speech.readAllStandardError()));
+  if (!waveWhole(output)) {
+    QFile::remove(output);
+    return fail(QStringLiteral("cannot write ") + output);
+  }
   return 0;
 }
