@@ -3,6 +3,7 @@
 #include "logviewer/LineEnds.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace vxa::tailwick {
@@ -66,6 +67,24 @@ bool isEchoPart(QByteArrayView line, const QByteArrayList& typedLines) {
     length += piece.size();
   }
   return length >= kLeast;
+}
+
+// A line that holds the start of a typed line's echo cut short by someone
+// else's text (a broadcast begins with a bell, then its own line end): the
+// prompt, then at least the typed line's first bytes, then perhaps the
+// bells. The bells belong to the broadcast and are given back; nullopt for
+// any other line.
+std::optional<QByteArray> bellsAfterCutEcho(QByteArrayView text, const QByteArrayList& typedLines) {
+  constexpr qsizetype kLeastStart = 16;
+  qsizetype end = text.size();
+  while (end > 0 && text.at(end - 1) == '\a') --end;
+  const QByteArrayView body = text.first(end);
+  for (const QByteArray& typed : typedLines) {
+    if (typed.size() < kLeastStart) continue;
+    const qsizetype at = body.indexOf(QByteArrayView(typed).first(kLeastStart));
+    if (at >= 0 && typed.startsWith(body.sliced(at))) return text.sliced(end).toByteArray();
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -273,6 +292,10 @@ QByteArray FollowPosition::othersIn(QByteArrayView output, qsizetype from, const
       continue;
     }
     if (isEchoPart(line, typedLines)) continue;
+    if (const std::optional<QByteArray> bells = bellsAfterCutEcho(text, typedLines)) {
+      if (!bells->isEmpty()) others.append(*bells + (line.endsWith("\r\n") ? "\r\n" : line.endsWith('\n') ? "\n" : ""));
+      continue;
+    }
     // The script's first line is blank; on it may stand the prompts of
     // lines typed ahead.
     if (last && ((text.isEmpty() && blankLast) || (!text.isEmpty() && onlyPrompts(text, prompts)))) continue;

@@ -24,6 +24,7 @@
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
 #include "shell/StoredServerPath.h"
+#include "support/rawfiles.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -36,22 +37,6 @@ using namespace vxa;
 using namespace vxa::test;
 
 namespace {
-
-void writeRaw(const QByteArray& path, const QByteArray& bytes) {
-  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0) << path.toStdString();
-  ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
-  ::close(fd);
-}
-
-QByteArray readRaw(const QByteArray& path) {
-  const int fd = ::open(path.constData(), O_RDONLY);
-  if (fd < 0) return "<missing>";
-  QByteArray bytes(4096, '\0');
-  const ssize_t n = ::read(fd, bytes.data(), size_t(bytes.size()));
-  ::close(fd);
-  return bytes.left(qsizetype(std::max<ssize_t>(n, 0)));
-}
 
 QByteArray readLocal(const QString& path) {
   QFile file(path);

@@ -843,6 +843,8 @@ TEST(FollowPosition, WhatTheTerminalShowedBeforeTheFollowIsShownFirst) {
        wall + "slow login\r\n" + wall + instead + wall},
       {"a banner, then the prompt", false, banner + wall + prompt, typed + "\r\n",
        banner + wall + prompt + instead},
+      {"a broadcast in the middle of the command's echo", false, banner + prompt,
+       typed.first(24) + wall + typed.sliced(24) + "\r\n", banner + prompt + instead + wall},
       {"a switch: the old log's last frame, ^C, the shell's answer", true,
        framed(7, "old 9\r\n") + wall + "^C\n" + prompt + probe + "\r\n" + answer + "\r\n" + wall + prompt,
        typed + "\r\n", wall + wall + prompt + instead},

@@ -14,6 +14,7 @@
 #include "remote/ConnectionSettings.h"
 #include "remote/frmSSHConnProps.h"
 #include "shell/RegistryAPI.h"
+#include "support/rawfiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,28 +30,6 @@ namespace {
 
 using namespace vxa;
 using namespace vxa::test;
-
-// Files whose names are no text are laid out and read by their bytes.
-void writeRaw(const QByteArray& path, const QByteArray& bytes) {
-  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0) << path.toStdString();
-  ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
-  ::close(fd);
-}
-
-QByteArray readRaw(const QByteArray& path) {
-  const int fd = ::open(path.constData(), O_RDONLY);
-  if (fd < 0) return "<missing>";
-  QByteArray bytes(4096, '\0');
-  const ssize_t n = ::read(fd, bytes.data(), size_t(bytes.size()));
-  ::close(fd);
-  return bytes.left(qsizetype(std::max<ssize_t>(n, 0)));
-}
-
-bool existsRaw(const QByteArray& path) {
-  struct stat st {};
-  return ::lstat(path.constData(), &st) == 0;
-}
 
 QString storedSetting(const QString& name) {
   return GetRegValue(HKEY_LOCAL_MACHINE, kConnectionSettingsKey, name, 1, QString()).toString();

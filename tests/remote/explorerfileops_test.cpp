@@ -14,6 +14,7 @@
 #include "shell/frmTextView.h"
 
 #include "platform/remotenames.h"
+#include "support/rawfiles.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -276,21 +277,6 @@ TEST_F(ExplorerFileManager, ADropGoesOnPastAFailureAndNamesWhatWasNotCopied) {
   });
   EXPECT_TRUE(QFile::exists(server("first.bin")));
   EXPECT_EQ(readAll(server("last.bin")), "3");
-}
-
-// Files whose names are no text are laid out and read by their bytes.
-void writeRaw(const QByteArray& path, const QByteArray& bytes) {
-  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0) << path.toStdString();
-  ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
-  ::close(fd);
-}
-
-QByteArray readRaw(const QByteArray& path) {
-  QFile file;
-  const int fd = ::open(path.constData(), O_RDONLY);
-  if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return "<missing>";
-  return file.readAll();
 }
 
 // Only a regular file, or a link to one, is read and copied: each other
