@@ -1,5 +1,7 @@
 #include "platform/codeeditoraccessible.h"
 
+#include "platform/accessibletext.h"
+
 #include "platform/codeeditorfont.h"
 
 #include "platform/codeeditor.h"
@@ -245,27 +247,6 @@ private:
   mutable int count_ = -1;
   mutable bool indexStale_ = false;
 };
-
-// The UTF-16 index of the character the offset counts to, in code points.
-qsizetype utf16Index(QStringView text, int offset) {
-  qsizetype at = 0;
-  for (; offset > 0 && at < text.size(); --offset)
-    at += text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
-  return at;
-}
-
-int charactersIn(QStringView text) { return int(text.toUcs4().size()); }
-
-// The piece of text around index that a boundary finder of the given kind
-// delimits, as [start, end).
-std::pair<int, int> pieceAround(const QString& text, int index, QTextBoundaryFinder::BoundaryType type) {
-  QTextBoundaryFinder finder(type, text);
-  finder.setPosition(index);
-  const qsizetype start = finder.isAtBoundary() ? index : finder.toPreviousBoundary();
-  finder.setPosition(index);
-  const qsizetype end = finder.toNextBoundary();
-  return {int(std::max<qsizetype>(start, 0)), int(end < 0 ? text.size() : end)};
-}
 
 QString escapedFamily(QString family) {
   for (const char* special : {"\\", ":", ",", "=", ";", "\""})
@@ -535,8 +516,8 @@ private:
                                                                                        : QTextBoundaryFinder::Sentence;
     const QString content = m.textBetween(m.lineStart(line), contentEnd);
     const auto [start, end] = pieceAround(content, utf16Index(content, offset - lineFirst), kind);
-    return {lineFirst + charactersIn(QStringView(content).left(start)),
-            lineFirst + charactersIn(QStringView(content).left(end))};
+    return {lineFirst + int(charactersIn(QStringView(content).left(start))),
+            lineFirst + int(charactersIn(QStringView(content).left(end)))};
   }
 
   QString pieceText(std::pair<int, int> piece, int* startOffset, int* endOffset) const {
