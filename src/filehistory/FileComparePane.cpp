@@ -131,13 +131,14 @@ ComparePane::Place ComparePane::clamped(Place place) const {
 }
 
 void ComparePane::setSelection(Place anchor, Place caret) {
+  const Place anchorBefore = anchor_, caretBefore = caret_;
   anchor_ = clamped(anchor);
-  const Place before = caret_;
   caret_ = clamped(caret);
   copyAction_->setEnabled(hasSelection());
   ensureVisible(caret_);
+  if (anchor_ == anchorBefore && caret_ == caretBefore) return;
   viewport()->update();
-  reportComparePaneSelection(this, before != caret_);
+  reportComparePaneSelection(this, caret_ != caretBefore);
 }
 
 void ComparePane::selectAll() {

@@ -32,7 +32,12 @@ public:
     return st;
   }
 
-  using QAccessibleWidget::text;
+  // The whole text as the value, as the plain text editor gave it: built
+  // only when a client asks for it.
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return text(0, characterCount());
+    return QAccessibleWidget::text(t);
+  }
 
   // --- Selection and caret ---------------------------------------------------
   void selection(int selectionIndex, int* startOffset, int* endOffset) const override {

@@ -140,6 +140,7 @@ TEST_F(ComparePaneTest, AnAssistiveClientReadsThePaneAsAReadOnlyText) {
   const QString leftText = "one\n" + kTabRow + "\nthree\nfour\n";
   EXPECT_EQ(text.characterCount(), int(leftText.toUcs4().size()));
   EXPECT_EQ(text.text(0, text.characterCount()), leftText);
+  EXPECT_EQ(accessible->text(QAccessible::Value), leftText);
   EXPECT_EQ(textOf(right).text(0, textOf(right).characterCount()), "one\n\nthree\nfour\nfive");
 
   struct Case {
