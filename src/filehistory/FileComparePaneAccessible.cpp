@@ -165,7 +165,7 @@ private:
   std::pair<int, int> pieceAt(int offset, QAccessible::TextBoundaryType type) const {
     const int count = characterCount();
     if (offset < 0 || offset > count) return {-1, -1};
-    if (type == QAccessible::NoBoundary) return {0, count};
+    if (type == QAccessible::NoBoundary || rowStarts().empty()) return {0, count};
     const Place place = placeOf(offset);
     const int lineFirst = int(rowStarts()[size_t(place.row)]);
     if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary)

@@ -202,3 +202,34 @@ TEST(ComparePaneLargeTest, AClientReadsAMiddleLineOfALongPane) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ComparePaneEmptyTest, TwoEmptyFilesGiveAnEmptyTextAndNothingToCopy) {
+  QTemporaryDir dir;
+  for (const char* name : {"master", "archived"}) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  frmArchiveCompare window(dir.filePath("master"), dir.filePath("archived"));
+  window.show();
+  ComparePane* pane = window.leftPane();
+  ASSERT_EQ(pane->rowCount(), 0);
+  QGuiApplication::clipboard()->setText("before");
+  for (Qt::Key key : {Qt::Key_A, Qt::Key_End, Qt::Key_Down, Qt::Key_C}) {
+    QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_A || key == Qt::Key_C ? Qt::ControlModifier : Qt::ShiftModifier);
+    QApplication::sendEvent(pane, &press);
+  }
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+  QAccessibleTextInterface& text = *QAccessible::queryAccessibleInterface(pane)->textInterface();
+  EXPECT_EQ(text.characterCount(), 0);
+  int start = -1, end = -1;
+  for (auto boundary : {QAccessible::CharBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+    EXPECT_EQ(text.textAtOffset(0, boundary, &start, &end), "");
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 0));
+  }
+  EXPECT_EQ(text.cursorPosition(), 0);
+  EXPECT_EQ(text.characterRect(0), QRect());
+}
+
+}  // namespace
