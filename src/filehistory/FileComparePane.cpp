@@ -39,6 +39,14 @@ qsizetype columnsOf(QStringView line) {
   return column;
 }
 
+// The column a line's index starts at, or `limit` when that is at or past
+// it: no index lies past its column, so an index past the limit is known
+// to be out of view without a scan of the line.
+qsizetype columnBefore(QStringView line, qsizetype index, qsizetype limit) {
+  if (index >= limit) return limit;
+  return std::min(columnsOf(line.left(index)), limit);
+}
+
 // What a line shows from column `first` on, at most `count` columns, its
 // tabs expanded; the scan stops at the last column shown.
 QString shownColumns(QStringView line, qsizetype first, qsizetype count) {
@@ -347,8 +355,9 @@ void ComparePane::paintEvent(QPaintEvent* event) {
     if (row < from.row || row > to.row || from == to) continue;
     // The selected part, its line end one column wide, drawn again in the
     // selection's colours.
-    const qsizetype startColumn = row == from.row ? columnsOf(line.left(from.index)) : 0;
-    const qsizetype endColumn = row == to.row ? columnsOf(line.left(to.index)) : columnsOf(line) + 1;
+    const qsizetype limit = firstColumn + columns;
+    const qsizetype startColumn = row == from.row ? columnBefore(line, from.index, limit) : 0;
+    const qsizetype endColumn = row == to.row ? columnBefore(line, to.index, limit) : columnBefore(line, line.size(), limit) + 1;
     const qsizetype left = std::clamp<qsizetype>(startColumn - firstColumn, 0, columns);
     const qsizetype right = std::clamp<qsizetype>(endColumn - firstColumn, 0, columns);
     if (right <= left) continue;

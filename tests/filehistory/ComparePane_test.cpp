@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -119,6 +120,34 @@ TEST_F(ComparePaneTest, CopiesWhatIsSelectedAsTheFileHoldsIt) {
   QStringList items;
   for (QAction* item : window->leftPane()->actions()) items << item->objectName();
   EXPECT_EQ(items, QStringList({"mnuCompareCopy", "mnuCompareSelectAll"}));
+}
+
+TEST_F(ComparePaneTest, TheSelectionIsPaintedInItsColours) {
+  ComparePane* pane = window->leftPane();
+  pane->setSelection({0, 1}, {2, 2});
+  const QImage drawn = pane->viewport()->grab().toImage();
+  // The top edge of a character's box, or of the column `past` columns
+  // after it, above any glyph.
+  const auto shaded = [&](Place place, int past) {
+    const QRect box = pane->placeRect(place);
+    return drawn.pixelColor(box.left() + box.width() * past + box.width() / 2, box.top()) ==
+           pane->palette().color(QPalette::Highlight);
+  };
+  struct Case {
+    const char* name;
+    Place place;
+    int past;
+    bool selected;
+  } cases[] = {
+      {"before the selection", {0, 0}, 0, false},
+      {"its first character", {0, 1}, 0, true},
+      {"a line end within it", {0, 3}, 0, true},
+      {"past that line end", {0, 3}, 2, false},
+      {"a changed row within it, its tab", {1, 0}, 0, true},
+      {"its last character", {2, 1}, 0, true},
+      {"after its end", {2, 2}, 0, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shaded(c.place, c.past), c.selected) << c.name;
 }
 
 TEST_F(ComparePaneTest, AnAssistiveClientReadsThePaneAsAReadOnlyText) {
