@@ -13,7 +13,7 @@ namespace {
 
 using Place = ComparePane::Place;
 
-class ComparePaneAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class ComparePaneAccessible : public QAccessibleWidget, public AccessibleTextPieces {
 public:
   // A read-only text as the plain text editor the panes once were: its
   // role stays the one a client knows such a text by.
@@ -71,22 +71,6 @@ public:
   int characterCount() const override {
     const std::vector<qsizetype>& starts = rowStarts();
     return starts.size() < 2 ? 0 : int(starts.back() - 1);
-  }
-
-  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                       int* endOffset) const override {
-    return pieceText(pieceAt(offset, type), startOffset, endOffset);
-  }
-  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                           int* endOffset) const override {
-    const auto [start, end] = pieceAt(offset, type);
-    return pieceText(start > 0 ? pieceAt(start - 1, type) : std::pair{-1, -1}, startOffset, endOffset);
-  }
-  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                          int* endOffset) const override {
-    const auto [start, end] = pieceAt(offset, type);
-    const bool last = start < 0 || end >= characterCount();
-    return pieceText(last ? std::pair{-1, -1} : pieceAt(end, type), startOffset, endOffset);
   }
 
   // --- Where the text lies ------------------------------------------------------
@@ -162,7 +146,7 @@ private:
 
   // The piece around the offset that the boundary kind delimits; (-1, -1)
   // for an offset outside the text.
-  std::pair<int, int> pieceAt(int offset, QAccessible::TextBoundaryType type) const {
+  std::pair<int, int> pieceAt(int offset, QAccessible::TextBoundaryType type) const override {
     const int count = characterCount();
     if (offset < 0 || offset > count) return {-1, -1};
     if (type == QAccessible::NoBoundary || rowStarts().empty()) return {0, count};
@@ -173,17 +157,8 @@ private:
     // A line end is a piece of its own.
     const QStringView line = pane().rowView(place.row);
     if (place.index >= line.size()) return {offset, std::min(offset + 1, count)};
-    const QTextBoundaryFinder::BoundaryType kind = type == QAccessible::CharBoundary ? QTextBoundaryFinder::Grapheme
-                                                   : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                                                       : QTextBoundaryFinder::Sentence;
-    const auto [start, end] = pieceAround(line.toString(), place.index, kind);
+    const auto [start, end] = pieceAround(line.toString(), place.index, finderKind(type));
     return {offsetOf({place.row, start}), offsetOf({place.row, end})};
-  }
-
-  QString pieceText(std::pair<int, int> piece, int* startOffset, int* endOffset) const {
-    *startOffset = piece.first;
-    *endOffset = piece.second;
-    return piece.first < 0 ? QString() : text(piece.first, piece.second);
   }
 
   mutable int version_ = -1;

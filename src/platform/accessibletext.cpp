@@ -37,4 +37,34 @@ std::pair<qsizetype, qsizetype> pieceAround(const QString& text, qsizetype index
   return {std::max<qsizetype>(start, 0), end < 0 ? text.size() : end};
 }
 
+QTextBoundaryFinder::BoundaryType finderKind(QAccessible::TextBoundaryType type) {
+  return type == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
+         : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                             : QTextBoundaryFinder::Sentence;
+}
+
+QString AccessibleTextPieces::textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                                           int* endOffset) const {
+  return pieceText(pieceAt(offset, type), startOffset, endOffset);
+}
+
+QString AccessibleTextPieces::textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                                               int* endOffset) const {
+  const auto [start, end] = pieceAt(offset, type);
+  return pieceText(start > 0 ? pieceAt(start - 1, type) : std::pair{-1, -1}, startOffset, endOffset);
+}
+
+QString AccessibleTextPieces::textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                                              int* endOffset) const {
+  const auto [start, end] = pieceAt(offset, type);
+  const bool last = start < 0 || end >= characterCount();
+  return pieceText(last ? std::pair{-1, -1} : pieceAt(end, type), startOffset, endOffset);
+}
+
+QString AccessibleTextPieces::pieceText(std::pair<int, int> piece, int* startOffset, int* endOffset) const {
+  *startOffset = piece.first;
+  *endOffset = piece.second;
+  return piece.first < 0 ? QString() : text(piece.first, piece.second);
+}
+
 }  // namespace vxa

@@ -270,7 +270,7 @@ qreal stylePointSize(const QsciScintilla& editor, int style) {
 }
 
 class CodeEditorAccessible : public QAccessibleWidget,
-                             public QAccessibleTextInterface,
+                             public AccessibleTextPieces,
                              public QAccessibleEditableTextInterface {
 public:
   explicit CodeEditorAccessible(CodeEditor* editor)
@@ -349,22 +349,6 @@ public:
     return m.textBetween(m.positionOf(startOffset), m.positionOf(endOffset));
   }
   int characterCount() const override { return map().count(); }
-
-  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                       int* endOffset) const override {
-    return pieceText(pieceAt(offset, type), startOffset, endOffset);
-  }
-  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                           int* endOffset) const override {
-    const auto [start, end] = pieceAt(offset, type);
-    return pieceText(start > 0 ? pieceAt(start - 1, type) : std::pair{-1, -1}, startOffset, endOffset);
-  }
-  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                          int* endOffset) const override {
-    const auto [start, end] = pieceAt(offset, type);
-    const bool last = start < 0 || end >= characterCount();
-    return pieceText(last ? std::pair{-1, -1} : pieceAt(end, type), startOffset, endOffset);
-  }
 
   // --- Where the text lies -----------------------------------------------------------
   // Three questions to Scintilla for most characters: a client that joins
@@ -498,7 +482,7 @@ private:
 
   // The piece around the offset that the boundary kind delimits; (-1, -1)
   // for an offset outside the text.
-  std::pair<int, int> pieceAt(int offset, QAccessible::TextBoundaryType type) const {
+  std::pair<int, int> pieceAt(int offset, QAccessible::TextBoundaryType type) const override {
     const CharacterMap& m = map();
     const int count = m.count();
     if (offset < 0 || offset > count) return {-1, -1};
@@ -511,19 +495,10 @@ private:
     // reads character by character reaches the LF of a CR LF too.
     const long contentEnd = m.call(Sci::SCI_GETLINEENDPOSITION, line);
     if (offset >= m.offsetOf(contentEnd)) return {offset, std::min(offset + 1, count)};
-    const QTextBoundaryFinder::BoundaryType kind = type == QAccessible::CharBoundary ? QTextBoundaryFinder::Grapheme
-                                                   : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                                                       : QTextBoundaryFinder::Sentence;
     const QString content = m.textBetween(m.lineStart(line), contentEnd);
-    const auto [start, end] = pieceAround(content, utf16Index(content, offset - lineFirst), kind);
+    const auto [start, end] = pieceAround(content, utf16Index(content, offset - lineFirst), finderKind(type));
     return {lineFirst + int(charactersIn(QStringView(content).left(start))),
             lineFirst + int(charactersIn(QStringView(content).left(end)))};
-  }
-
-  QString pieceText(std::pair<int, int> piece, int* startOffset, int* endOffset) const {
-    *startOffset = piece.first;
-    *endOffset = piece.second;
-    return piece.first < 0 ? QString() : text(piece.first, piece.second);
   }
 
   void reportCursorMove() {

@@ -195,6 +195,10 @@ TEST_F(ComparePaneTest, AnAssistiveClientReadsThePaneAsAReadOnlyText) {
   }
   int start = 0, end = 0;
   EXPECT_EQ(textOf(right).textAtOffset(4, QAccessible::LineBoundary, &start, &end), "\n");
+  EXPECT_EQ(text.textBeforeOffset(6, QAccessible::LineBoundary, &start, &end), "one\n");
+  EXPECT_EQ(std::pair(start, end), std::pair(0, 4));
+  EXPECT_EQ(text.textAfterOffset(6, QAccessible::LineBoundary, &start, &end), "three\n");
+  EXPECT_EQ(std::pair(start, end), std::pair(14, 20));
 
   // The pane's selection and the client's are one.
   left->setSelection({2, 1}, {1, 9});  // from the "h" of "three" back to the "ä"
