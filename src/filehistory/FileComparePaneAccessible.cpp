@@ -2,6 +2,7 @@
 
 #include "filehistory/FileComparePane.h"
 #include "platform/accessibletext.h"
+#include "platform/codeeditorfont.h"
 
 #include <QAccessibleWidget>
 #include <algorithm>
@@ -100,10 +101,10 @@ public:
     if (offset < 0 || offset >= count) return {};
     *startOffset = 0;
     *endOffset = count;
-    const QFont font = pane().font();
+    // A font given in pixels has no point size of its own (it reads -1).
+    const QFont font = pointSizedFont(pane().font(), pane().logicalDpiY());
     return QStringLiteral("font-family:\"%1\";font-size:%2pt;")
-        .arg(font.family())
-        .arg(QString::number(font.pointSizeF(), 'g', 4));
+        .arg(accessibleFontFamily(font.family()), QString::number(font.pointSizeF(), 'g', 4));
   }
 
 private:

@@ -37,6 +37,12 @@ std::pair<qsizetype, qsizetype> pieceAround(const QString& text, qsizetype index
   return {std::max<qsizetype>(start, 0), end < 0 ? text.size() : end};
 }
 
+QString accessibleFontFamily(QString family) {
+  for (const char* special : {"\\", ":", ",", "=", ";", "\""})
+    family.replace(QLatin1String(special), QLatin1String("\\") + QLatin1String(special));
+  return family;
+}
+
 QTextBoundaryFinder::BoundaryType finderKind(QAccessible::TextBoundaryType type) {
   return type == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
          : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word

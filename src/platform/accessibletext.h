@@ -19,6 +19,10 @@ qsizetype charactersIn(QStringView text);
 // delimits, as UTF-16 [start, end).
 std::pair<qsizetype, qsizetype> pieceAround(const QString& text, qsizetype index, QTextBoundaryFinder::BoundaryType type);
 
+// A font family as a text attribute's value may hold it, its special
+// characters escaped.
+QString accessibleFontFamily(QString family);
+
 // The finder's kind for a client's piece within a line: a character is a
 // grapheme cluster (a letter with its accent, an emoji with its tone).
 QTextBoundaryFinder::BoundaryType finderKind(QAccessible::TextBoundaryType type);

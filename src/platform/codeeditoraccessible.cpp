@@ -248,12 +248,6 @@ private:
   mutable bool indexStale_ = false;
 };
 
-QString escapedFamily(QString family) {
-  for (const char* special : {"\\", ":", ",", "=", ";", "\""})
-    family.replace(QLatin1String(special), QLatin1String("\\") + QLatin1String(special));
-  return family;
-}
-
 QString rgb(long bgr) {
   return QStringLiteral("rgb(%1,%2,%3)").arg(bgr & 0xff).arg((bgr >> 8) & 0xff).arg((bgr >> 16) & 0xff);
 }
@@ -433,7 +427,7 @@ public:
     const auto add = [&attrs](const char* name, const QString& value) {
       attrs += QLatin1String(name) + QLatin1Char(':') + value + QLatin1Char(';');
     };
-    add("font-family", QLatin1Char('"') + escapedFamily(styleFamily(style)) + QLatin1Char('"'));
+    add("font-family", QLatin1Char('"') + accessibleFontFamily(styleFamily(style)) + QLatin1Char('"'));
     add("font-size", QString::number(stylePointSize(editor(), int(style)), 'g', 4) + QLatin1String("pt"));
     add("font-weight", QLatin1String(m.call(Sci::SCI_STYLEGETWEIGHT, style) > QsciScintillaBase::SC_WEIGHT_NORMAL
                                          ? "bold"

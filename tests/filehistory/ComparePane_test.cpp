@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
@@ -210,6 +211,16 @@ TEST_F(ComparePaneTest, AnAssistiveClientReadsThePaneAsAReadOnlyText) {
   text.setCursorPosition(15);
   EXPECT_EQ(left->caret(), (Place{2, 1}));
   EXPECT_EQ(text.selectionCount(), 0);
+  // The font a client is told of is sized in points, even when the pane's
+  // is given in pixels.
+  QFont pixels = left->font();
+  pixels.setPixelSize(20);
+  left->setFont(pixels);
+  const QString attributes = text.attributes(3, &start, &end);
+  const QRegularExpressionMatch size = QRegularExpression("font-size:([0-9.]+)pt;").match(attributes);
+  ASSERT_TRUE(size.hasMatch()) << attributes.toStdString();
+  EXPECT_GT(size.captured(1).toDouble(), 0);
+  EXPECT_EQ(std::pair(start, end), std::pair(0, 25));
   // A character's box is where it is drawn, and its point finds it again.
   const QRect box = text.characterRect(5);
   EXPECT_EQ(box.topLeft(), left->viewport()->mapToGlobal(left->placeRect({1, 1}).topLeft()));
