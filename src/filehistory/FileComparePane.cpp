@@ -369,10 +369,12 @@ void ComparePane::paintEvent(QPaintEvent* event) {
     if (!shown.isEmpty()) painter.drawText(kMargin, top + metrics.ascent(), shown);
     painter.restore();
   }
-  if (hasFocus() && rowCount() > 0) {
-    const QRect at = placeRect(caret_);
-    if (at.intersects(event->rect())) painter.fillRect(QRect(at.left(), at.top(), 1, at.height()), palette().color(QPalette::Text));
-  }
+  // The caret, where the focus is, when its column is in view.
+  const qsizetype caretColumn = columnBefore(rowView(caret_.row), caret_.index, firstColumn + columns);
+  if (hasFocus() && caret_.row >= firstRow && caret_.row < lastRow && caretColumn >= firstColumn &&
+      caretColumn < firstColumn + columns)
+    painter.fillRect(QRect(kMargin + int(caretColumn - firstColumn) * cell, (caret_.row - firstRow) * height, 1, height),
+                     palette().color(QPalette::Text));
 }
 
 }  // namespace vxa
