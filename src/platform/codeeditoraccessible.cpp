@@ -1,5 +1,7 @@
 #include "platform/codeeditoraccessible.h"
 
+#include "platform/accessibletext.h"
+
 #include "platform/codeeditorfont.h"
 
 #include "platform/codeeditor.h"
@@ -246,33 +248,6 @@ private:
   mutable bool indexStale_ = false;
 };
 
-// The UTF-16 index of the character the offset counts to, in code points.
-qsizetype utf16Index(QStringView text, int offset) {
-  qsizetype at = 0;
-  for (; offset > 0 && at < text.size(); --offset)
-    at += text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
-  return at;
-}
-
-int charactersIn(QStringView text) { return int(text.toUcs4().size()); }
-
-// The piece of text around index that a boundary finder of the given kind
-// delimits, as [start, end).
-std::pair<int, int> pieceAround(const QString& text, int index, QTextBoundaryFinder::BoundaryType type) {
-  QTextBoundaryFinder finder(type, text);
-  finder.setPosition(index);
-  const qsizetype start = finder.isAtBoundary() ? index : finder.toPreviousBoundary();
-  finder.setPosition(index);
-  const qsizetype end = finder.toNextBoundary();
-  return {int(std::max<qsizetype>(start, 0)), int(end < 0 ? text.size() : end)};
-}
-
-QString escapedFamily(QString family) {
-  for (const char* special : {"\\", ":", ",", "=", ";", "\""})
-    family.replace(QLatin1String(special), QLatin1String("\\") + QLatin1String(special));
-  return family;
-}
-
 QString rgb(long bgr) {
   return QStringLiteral("rgb(%1,%2,%3)").arg(bgr & 0xff).arg((bgr >> 8) & 0xff).arg((bgr >> 16) & 0xff);
 }
@@ -289,7 +264,7 @@ qreal stylePointSize(const QsciScintilla& editor, int style) {
 }
 
 class CodeEditorAccessible : public QAccessibleWidget,
-                             public QAccessibleTextInterface,
+                             public AccessibleTextPieces,
                              public QAccessibleEditableTextInterface {
 public:
   explicit CodeEditorAccessible(CodeEditor* editor)
@@ -368,22 +343,6 @@ public:
     return m.textBetween(m.positionOf(startOffset), m.positionOf(endOffset));
   }
   int characterCount() const override { return map().count(); }
-
-  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                       int* endOffset) const override {
-    return pieceText(pieceAt(offset, type), startOffset, endOffset);
-  }
-  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                           int* endOffset) const override {
-    const auto [start, end] = pieceAt(offset, type);
-    return pieceText(start > 0 ? pieceAt(start - 1, type) : std::pair{-1, -1}, startOffset, endOffset);
-  }
-  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                          int* endOffset) const override {
-    const auto [start, end] = pieceAt(offset, type);
-    const bool last = start < 0 || end >= characterCount();
-    return pieceText(last ? std::pair{-1, -1} : pieceAt(end, type), startOffset, endOffset);
-  }
 
   // --- Where the text lies -----------------------------------------------------------
   // Three questions to Scintilla for most characters: a client that joins
@@ -468,7 +427,7 @@ public:
     const auto add = [&attrs](const char* name, const QString& value) {
       attrs += QLatin1String(name) + QLatin1Char(':') + value + QLatin1Char(';');
     };
-    add("font-family", QLatin1Char('"') + escapedFamily(styleFamily(style)) + QLatin1Char('"'));
+    add("font-family", QLatin1Char('"') + accessibleFontFamily(styleFamily(style)) + QLatin1Char('"'));
     add("font-size", QString::number(stylePointSize(editor(), int(style)), 'g', 4) + QLatin1String("pt"));
     add("font-weight", QLatin1String(m.call(Sci::SCI_STYLEGETWEIGHT, style) > QsciScintillaBase::SC_WEIGHT_NORMAL
                                          ? "bold"
@@ -517,7 +476,7 @@ private:
 
   // The piece around the offset that the boundary kind delimits; (-1, -1)
   // for an offset outside the text.
-  std::pair<int, int> pieceAt(int offset, QAccessible::TextBoundaryType type) const {
+  std::pair<int, int> pieceAt(int offset, QAccessible::TextBoundaryType type) const override {
     const CharacterMap& m = map();
     const int count = m.count();
     if (offset < 0 || offset > count) return {-1, -1};
@@ -530,19 +489,10 @@ private:
     // reads character by character reaches the LF of a CR LF too.
     const long contentEnd = m.call(Sci::SCI_GETLINEENDPOSITION, line);
     if (offset >= m.offsetOf(contentEnd)) return {offset, std::min(offset + 1, count)};
-    const QTextBoundaryFinder::BoundaryType kind = type == QAccessible::CharBoundary ? QTextBoundaryFinder::Grapheme
-                                                   : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                                                       : QTextBoundaryFinder::Sentence;
     const QString content = m.textBetween(m.lineStart(line), contentEnd);
-    const auto [start, end] = pieceAround(content, utf16Index(content, offset - lineFirst), kind);
-    return {lineFirst + charactersIn(QStringView(content).left(start)),
-            lineFirst + charactersIn(QStringView(content).left(end))};
-  }
-
-  QString pieceText(std::pair<int, int> piece, int* startOffset, int* endOffset) const {
-    *startOffset = piece.first;
-    *endOffset = piece.second;
-    return piece.first < 0 ? QString() : text(piece.first, piece.second);
+    const auto [start, end] = pieceAround(content, utf16Index(content, offset - lineFirst), finderKind(type));
+    return {lineFirst + int(charactersIn(QStringView(content).left(start))),
+            lineFirst + int(charactersIn(QStringView(content).left(end)))};
   }
 
   void reportCursorMove() {
