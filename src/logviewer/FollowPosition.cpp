@@ -187,6 +187,14 @@ void FollowPosition::typedAside(const QByteArray& line) {
   if (!line.isEmpty()) typedAside_ << line;
 }
 
+void FollowPosition::newTerminal() {
+  // The old terminal's unfinished line is no part of the new one's prompt:
+  // kept, the new prompt would not be known for one and be shown.
+  lastLine_.clear();
+  // The stopped follow cannot send the rest of a frame here.
+  framed_ = false;
+}
+
 void FollowPosition::typedNow() {
   prompt_ = lastLine_;
   prompt_.replace('\r', QByteArray());
