@@ -91,6 +91,7 @@ void FollowPosition::begin(const QByteArray& command, bool hide, Awaiting awaiti
   scanned_ = 0;
   verdictCrOpen_ = false;
   shownInstead_.clear();
+  commandShown_.clear();
   prompt_ = lastLine_;
   prompt_.replace('\r', QByteArray());
   lineEndOpen_ = false;
@@ -118,7 +119,10 @@ void FollowPosition::startUntracked(const QByteArray& command, bool hideUntilCon
   begin(command, hideUntilContent, Awaiting::Nothing);
   afterOutage_ = afterOutage;
   showPrompt_ = !hideUntilContent && !command.isEmpty();
-  if (hideUntilContent && !shownInstead.isEmpty()) shownInstead_ = prompt_ + shownInstead;
+  if (hideUntilContent && !shownInstead.isEmpty()) {
+    commandShown_ = shownInstead;
+    shownInstead_ = prompt_ + shownInstead;
+  }
   tracked_ = false;
   startOffset_ = -1;
   identity_.reset();
@@ -135,6 +139,7 @@ void FollowPosition::startTracked(const QByteArray& command, const QByteArray& s
   lastShown_.clear();
   sinceNotice_.reset();
   // The reader sees the prompt and the command as the shell would show them.
+  commandShown_ = shownInstead;
   shownInstead_ = shownInstead.isEmpty() ? QByteArray() : prompt_ + shownInstead;
 }
 
@@ -198,6 +203,9 @@ void FollowPosition::newTerminal() {
 void FollowPosition::typedNow() {
   prompt_ = lastLine_;
   prompt_.replace('\r', QByteArray());
+  // A follow chosen before its session was opened is typed at the new
+  // shell's prompt, which is the one shown before it.
+  if (!shownInstead_.isEmpty()) shownInstead_ = prompt_ + commandShown_;
   if (hide_ && !inContent_) earlier_.append(othersBefore(beforeContent_.size(), false));
   typedAt_ = beforeContent_.size();
 }

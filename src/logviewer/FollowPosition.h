@@ -238,6 +238,8 @@ private:
   bool began_ = false;
   QByteArray othersText_;
   QByteArray shownInstead_;
+  // The command as the reader is to see it, without the prompt before it.
+  QByteArray commandShown_;
   // The terminal's last line, and what it was when the command was typed.
   QByteArray lastLine_;
   QByteArray prompt_;

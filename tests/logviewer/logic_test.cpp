@@ -1253,27 +1253,37 @@ TEST(FollowPosition, AResumeShowsNothingUntilItsVerdictAndCountsFromWhereItSays)
 
 // A renewed session's terminal starts on a line of its own: however the old
 // one ended (mid-line, in the middle of a frame), the new shell's prompt is
-// known for one and not shown, and nothing of the new session is taken for
-// the old follow's log, whether the prompt comes before the command is typed
-// or after.
+// known for one and not shown but before the command, and nothing of the new
+// session is taken for the old follow's log, whether the prompt comes before
+// the command is typed or after.
 TEST(FollowPosition, ARenewedSessionsPromptIsNeverShownWhateverTheOldTerminalEndedWith) {
   const QByteArray prompt = "[root@vm ~]# ";
   const QByteArray typed = kOutOfHistory + QByteArray("sh -c 'go' tailwick '/l' 0123456789abcdef0123456789abcdef");
   const QByteArray instead = "tail -f -- '/l'\r\n";
+  enum class Next {
+    Resumed,        // the follow goes on after an outage
+    ChosenWhileDown,  // a log chosen during the outage starts once it is over
+    Switched,       // a switch whose Ctrl-C ended the login shell
+  };
   struct Case {
     const char* what;
     QByteArray oldEnd;  // the old session's last bytes, after "line 40"
-    bool resumed;       // renewed after an outage, or a switch's new session
+    Next next;
   };
+  const QByteArray midLine = framed(7, "event 001001 call ans");
+  const QByteArray midFrame = frameHeader(7, 30) + "event 00";
   const Case cases[] = {
-      {"after an outage, the old log at a line end", framed(7, "line 41\r\n"), true},
-      {"after an outage, the old log mid-line", framed(7, "event 001001 call ans"), true},
-      {"after an outage, the old log mid-frame", frameHeader(7, 30) + "event 00", true},
-      {"a switch's new session, the old log mid-line", framed(7, "event 001001 call ans"), false},
-      {"a switch's new session, the old log mid-frame", frameHeader(7, 30) + "event 00", false},
+      {"resumed, the old log at a line end", framed(7, "line 41\r\n"), Next::Resumed},
+      {"resumed, the old log mid-line", midLine, Next::Resumed},
+      {"resumed, the old log mid-frame", midFrame, Next::Resumed},
+      {"chosen while down, the old log mid-line", midLine, Next::ChosenWhileDown},
+      {"switched, the old log mid-line", midLine, Next::Switched},
+      {"switched, the old log mid-frame", midFrame, Next::Switched},
   };
   const QByteArray verdict = "@tailwick-follow:began\r\n@tailwick-follow:" +
                              QByteArray("new 3 4 9\r\n") + framed(9, "line 8001\r\nline 8002\r\n");
+  const QByteArray from = "@tailwick-follow:began\r\n@tailwick-follow:from 0 3 4 9\r\n" +
+                          framed(9, "line 8001\r\nline 8002\r\n");
   for (const Case& c : cases) {
     for (const bool promptFirst : {true, false}) {
       for (const qsizetype pieceSize : {qsizetype(1), qsizetype(5), qsizetype(1 << 16)}) {
@@ -1289,27 +1299,27 @@ TEST(FollowPosition, ARenewedSessionsPromptIsNeverShownWhateverTheOldTerminalEnd
         position.startTracked("start", instead);
         position.typedNow();
         feed("start\r\n@tailwick-follow:from 0 1 2 7\r\n" + framed(7, "line 40\r\n") + c.oldEnd);
-        if (c.resumed)
+        const bool resumed = c.next == Next::Resumed;
+        if (resumed)
           position.resume("go on", position.resumePoint());
+        else if (c.next == Next::ChosenWhileDown)
+          position.startTracked(typed, instead, true);
         else
           position.hold();
         position.newTerminal();
         // The command typed ahead of the shell is echoed by the terminal, then
         // again after the prompt by the line editor.
-        const QByteArray command = c.resumed ? QByteArray("go on") : typed;
-        QByteArray output = command + "\r\n" + prompt + command + "\r\n\r\n" + verdict;
+        const QByteArray command = resumed ? QByteArray("go on") : typed;
+        const QByteArray after = command + "\r\n\r\n" + (resumed ? verdict : from);
         QByteArray shown;
-        if (promptFirst) {
-          shown += feed(prompt);
-          output = command + "\r\n\r\n" + verdict;
-        }
-        if (!c.resumed) position.startTracked(typed, instead);
+        if (promptFirst) shown += feed(prompt);
+        if (c.next == Next::Switched) position.startTracked(typed, instead);
         position.typedNow();
-        shown += feed(output);
-        // A switch shows its command after the prompt, once that has come.
-        const QByteArray commandShown = c.resumed ? QByteArray() : (promptFirst ? prompt : QByteArray()) + instead;
+        shown += feed(promptFirst ? after : command + "\r\n" + prompt + after);
+        // The command is shown after the prompt, once that has come.
+        const QByteArray commandShown = resumed ? QByteArray() : (promptFirst ? prompt : QByteArray()) + instead;
         EXPECT_EQ(shown, commandShown + "line 8001\r\nline 8002\r\n");
-        if (c.resumed) EXPECT_EQ(position.takeOutcome(), ResumeOutcome::NewFile);
+        if (resumed) EXPECT_EQ(position.takeOutcome(), ResumeOutcome::NewFile);
       }
     }
   }
