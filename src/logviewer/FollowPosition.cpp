@@ -110,6 +110,7 @@ void FollowPosition::begin(const QByteArray& command, bool hide, Awaiting awaiti
   scanned_ = 0;
   verdictCrOpen_ = false;
   shownInstead_.clear();
+  commandShown_.clear();
   prompt_ = lastLine_;
   prompt_.replace('\r', QByteArray());
   lineEndOpen_ = false;
@@ -137,7 +138,10 @@ void FollowPosition::startUntracked(const QByteArray& command, bool hideUntilCon
   begin(command, hideUntilContent, Awaiting::Nothing);
   afterOutage_ = afterOutage;
   showPrompt_ = !hideUntilContent && !command.isEmpty();
-  if (hideUntilContent && !shownInstead.isEmpty()) shownInstead_ = prompt_ + shownInstead;
+  if (hideUntilContent && !shownInstead.isEmpty()) {
+    commandShown_ = shownInstead;
+    shownInstead_ = prompt_ + shownInstead;
+  }
   tracked_ = false;
   startOffset_ = -1;
   identity_.reset();
@@ -154,6 +158,7 @@ void FollowPosition::startTracked(const QByteArray& command, const QByteArray& s
   lastShown_.clear();
   sinceNotice_.reset();
   // The reader sees the prompt and the command as the shell would show them.
+  commandShown_ = shownInstead;
   shownInstead_ = shownInstead.isEmpty() ? QByteArray() : prompt_ + shownInstead;
 }
 
@@ -206,9 +211,20 @@ void FollowPosition::typedAside(const QByteArray& line) {
   if (!line.isEmpty()) typedAside_ << line;
 }
 
+void FollowPosition::newTerminal() {
+  // The old terminal's unfinished line is no part of the new one's prompt:
+  // kept, the new prompt would not be known for one and be shown.
+  lastLine_.clear();
+  // The stopped follow cannot send the rest of a frame here.
+  framed_ = false;
+}
+
 void FollowPosition::typedNow() {
   prompt_ = lastLine_;
   prompt_.replace('\r', QByteArray());
+  // A follow chosen before its session was opened is typed at the new
+  // shell's prompt, which is the one shown before it.
+  if (!shownInstead_.isEmpty()) shownInstead_ = prompt_ + commandShown_;
   if (hide_ && !inContent_) earlier_.append(othersBefore(beforeContent_.size(), false));
   typedAt_ = beforeContent_.size();
 }

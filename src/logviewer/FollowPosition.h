@@ -87,6 +87,10 @@ public:
   // answer to it, or the terminal's echo of a key it sent: not someone
   // else's text.
   void typedAside(const QByteArray& line);
+  // A new session is opened: its terminal starts on a line of its own, and
+  // nothing of the old one (its last line, a frame cut off with it) goes on
+  // in it.
+  void newTerminal();
   // The command is typed now: what the session sent before it (a login's
   // greeting, broadcasts) is shown first, less the shell's prompt, which is
   // the terminal's last line now and is shown with the command.
@@ -234,6 +238,8 @@ private:
   bool began_ = false;
   QByteArray othersText_;
   QByteArray shownInstead_;
+  // The command as the reader is to see it, without the prompt before it.
+  QByteArray commandShown_;
   // The terminal's last line, and what it was when the command was typed.
   QByteArray lastLine_;
   QByteArray prompt_;

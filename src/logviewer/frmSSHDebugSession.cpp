@@ -186,6 +186,7 @@ void frmSSHDebug::ConnectToServer() {
   // The session from here on is this host's, whatever the dialog's fields
   // say later: the title names it.
   sessionHost_ = endpoint.host;
+  position_.newTerminal();
   runSilently([&] {
     outputSeen_ = false;
     if (client_->open(endpoint, hostkeys::askUserToTrust)) {

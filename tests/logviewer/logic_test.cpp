@@ -1253,6 +1253,80 @@ TEST(FollowPosition, AResumeShowsNothingUntilItsVerdictAndCountsFromWhereItSays)
   }
 }
 
+// A renewed session's terminal starts on a line of its own: however the old
+// one ended (mid-line, in the middle of a frame), the new shell's prompt is
+// known for one and not shown but before the command, and nothing of the new
+// session is taken for the old follow's log, whether the prompt comes before
+// the command is typed or after.
+TEST(FollowPosition, ARenewedSessionsPromptIsNeverShownWhateverTheOldTerminalEndedWith) {
+  const QByteArray prompt = "[root@vm ~]# ";
+  const QByteArray typed = kOutOfHistory + QByteArray("sh -c 'go' tailwick '/l' 0123456789abcdef0123456789abcdef");
+  const QByteArray instead = "tail -f -- '/l'\r\n";
+  enum class Next {
+    Resumed,        // the follow goes on after an outage
+    ChosenWhileDown,  // a log chosen during the outage starts once it is over
+    Switched,       // a switch whose Ctrl-C ended the login shell
+  };
+  struct Case {
+    const char* what;
+    QByteArray oldEnd;  // the old session's last bytes, after "line 40"
+    Next next;
+  };
+  const QByteArray midLine = framed(7, "event 001001 call ans");
+  const QByteArray midFrame = frameHeader(7, 30) + "event 00";
+  const Case cases[] = {
+      {"resumed, the old log at a line end", framed(7, "line 41\r\n"), Next::Resumed},
+      {"resumed, the old log mid-line", midLine, Next::Resumed},
+      {"resumed, the old log mid-frame", midFrame, Next::Resumed},
+      {"chosen while down, the old log mid-line", midLine, Next::ChosenWhileDown},
+      {"switched, the old log mid-line", midLine, Next::Switched},
+      {"switched, the old log mid-frame", midFrame, Next::Switched},
+  };
+  const QByteArray verdict = "@tailwick-follow:began\r\n@tailwick-follow:" +
+                             QByteArray("new 3 4 9\r\n") + framed(9, "line 8001\r\nline 8002\r\n");
+  const QByteArray from = "@tailwick-follow:began\r\n@tailwick-follow:from 0 3 4 9\r\n" +
+                          framed(9, "line 8001\r\nline 8002\r\n");
+  for (const Case& c : cases) {
+    for (const bool promptFirst : {true, false}) {
+      for (const qsizetype pieceSize : {qsizetype(1), qsizetype(5), qsizetype(1 << 16)}) {
+        SCOPED_TRACE(std::string(c.what) + (promptFirst ? ", the prompt before the command" : ", after") +
+                     ", in pieces of " + std::to_string(pieceSize));
+        FollowPosition position;
+        auto feed = [&](const QByteArray& bytes) {
+          QByteArray shown;
+          for (qsizetype at = 0; at < bytes.size(); at += pieceSize)
+            shown += shownOf(position, bytes.mid(at, pieceSize));
+          return shown;
+        };
+        position.startTracked("start", instead);
+        position.typedNow();
+        feed("start\r\n@tailwick-follow:from 0 1 2 7\r\n" + framed(7, "line 40\r\n") + c.oldEnd);
+        const bool resumed = c.next == Next::Resumed;
+        if (resumed)
+          position.resume("go on", position.resumePoint());
+        else if (c.next == Next::ChosenWhileDown)
+          position.startTracked(typed, instead, true);
+        else
+          position.hold();
+        position.newTerminal();
+        // The command typed ahead of the shell is echoed by the terminal, then
+        // again after the prompt by the line editor.
+        const QByteArray command = resumed ? QByteArray("go on") : typed;
+        const QByteArray after = command + "\r\n\r\n" + (resumed ? verdict : from);
+        QByteArray shown;
+        if (promptFirst) shown += feed(prompt);
+        if (c.next == Next::Switched) position.startTracked(typed, instead);
+        position.typedNow();
+        shown += feed(promptFirst ? after : command + "\r\n" + prompt + after);
+        // The command is shown after the prompt, once that has come.
+        const QByteArray commandShown = resumed ? QByteArray() : (promptFirst ? prompt : QByteArray()) + instead;
+        EXPECT_EQ(shown, commandShown + "line 8001\r\nline 8002\r\n");
+        if (resumed) EXPECT_EQ(position.takeOutcome(), ResumeOutcome::NewFile);
+      }
+    }
+  }
+}
+
 TEST(LogFollowing, TheGiveUpNoticeSaysHowLongItTriedAndHowToGoOn) {
   struct Case { qint64 seconds; const char* duration; };
   const Case cases[] = {{1, "1 second"}, {45, "45 seconds"}, {89, "89 seconds"}, {90, "2 minutes"}, {119, "2 minutes"}, {149, "2 minutes"}, {150, "3 minutes"}};
