@@ -389,9 +389,10 @@ TEST_P(SignalDuringTheWrite, LeavesNoTemporary) {
   const rlimit noCore{0, coreLimit.rlim_max};
   ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
   bool caughtWriting = false;
-  // The write may, rarely, end before the signal arrives; then the run
-  // is tried again.
-  for (int attempt = 0; attempt < 3 && !caughtWriting; ++attempt) {
+  // The write may end before the signal arrives (on a busy machine the
+  // test can be kept off the processor for the whole write); then the run
+  // is tried again, until the signal comes in time.
+  for (int attempt = 0; attempt < 25 && !caughtWriting; ++attempt) {
     const int notify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     ASSERT_GE(notify, 0);
     ASSERT_GE(::inotify_add_watch(notify, QFile::encodeName(dir_.path()).constData(), IN_CREATE), 0);
