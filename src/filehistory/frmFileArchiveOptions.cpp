@@ -8,6 +8,7 @@
 #include "platform/captionfit.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
+#include "shell/Command.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -113,13 +114,14 @@ frmFileArchiveOptions::frmFileArchiveOptions(QWidget* parent) : QDialog(parent) 
   setFixedSize(twipsToPixels(9540), twipsToPixels(4065));
   fitCaptions(this);
 
-  connect(cmdBrowseForArchiveDirectory_, &QPushButton::clicked, this,
-          &frmFileArchiveOptions::cmdBrowseForArchiveDirectory_Click);
-  connect(cmdBrowseForComparisonExe_, &QPushButton::clicked, this,
-          &frmFileArchiveOptions::cmdBrowseForComparisonExe_Click);
-  connect(cmdSave_, &QPushButton::clicked, this, &frmFileArchiveOptions::cmdSave_Click);
-  connect(optFileCompareUseDefault_, &QRadioButton::clicked, this, [this] { enableOwnTool(false); });
-  connect(optUseCustomFileDiff_, &QRadioButton::clicked, this, [this] {
+  connectCommand(*cmdBrowseForArchiveDirectory_, where("cmdBrowseForArchiveDirectory_Click"),
+                 [this] { cmdBrowseForArchiveDirectory_Click(); }, nullptr, this);
+  connectCommand(*cmdBrowseForComparisonExe_, where("cmdBrowseForComparisonExe_Click"),
+                 [this] { cmdBrowseForComparisonExe_Click(); }, nullptr, this);
+  connectCommand(*cmdSave_, where("cmdSave_Click"), [this] { cmdSave_Click(); }, nullptr, this);
+  connectCommand(*optFileCompareUseDefault_, where("optFileCompareUseDefault_Click"), [this] { enableOwnTool(false); },
+                 nullptr, this);
+  connectCommand(*optUseCustomFileDiff_, where("optUseCustomFileDiff_Click"), [this] {
     enableOwnTool(true);
     txtFileCompareCommandLine_->setText(kDefaultArguments);
   });

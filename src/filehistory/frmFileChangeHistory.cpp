@@ -20,7 +20,7 @@
 #include "remote/ServerLayout.h"
 #include "remote/ServerPaths.h"
 #include "platform/captionfit.h"
-#include "shell/CommandScope.h"
+#include "shell/Command.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
 #include "shell/RegistryAPI.h"
@@ -93,7 +93,9 @@ frmFileChangeHistory::frmFileChangeHistory(ServerFiles* files) : files_(files ? 
   file->setObjectName(QStringLiteral("mnuFile"));
   auto item = [&](const char* name, const QString& caption, const QKeySequence& key, auto handler) {
     QAction* a = addNamedItem(file, name, caption, key);
-    connect(a, &QAction::triggered, this, handler);
+    ProcedureName click = where(name);
+    click.procedure += QStringLiteral("_Click");
+    connectCommand(*a, click, handler, nullptr, this);
     return a;
   };
   item("mnuRefresh", QStringLiteral("Refresh File List"), QKeySequence(Qt::Key_F5), [this] { ReloadGrid(); });
@@ -109,11 +111,11 @@ frmFileChangeHistory::frmFileChangeHistory(ServerFiles* files) : files_(files ? 
   file->addSeparator();
   item("mnuExit", QStringLiteral("Exit"), QKeySequence(Qt::Key_F12), [this] { close(); });
 
-  connect(cmdClearAll_, &QPushButton::clicked, this, [this] { cmdClearAll_Click(); });
-  connect(cmdSelectAll_, &QPushButton::clicked, this, [this] { cmdSelectAll_Click(); });
-  connect(cmdSelectToday_, &QPushButton::clicked, this, [this] { cmdSelectToday_Click(); });
-  connect(cmdCopy_, &QPushButton::clicked, this, [this] { mnuCopySelected_Click(); });
-  connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
+  connectCommand(*cmdClearAll_, where("cmdClearAll_Click"), [this] { cmdClearAll_Click(); }, nullptr, this);
+  connectCommand(*cmdSelectAll_, where("cmdSelectAll_Click"), [this] { cmdSelectAll_Click(); }, nullptr, this);
+  connectCommand(*cmdSelectToday_, where("cmdSelectToday_Click"), [this] { cmdSelectToday_Click(); }, nullptr, this);
+  connectCommand(*cmdCopy_, where("cmdCopy_Click"), [this] { mnuCopySelected_Click(); }, nullptr, this);
+  connectCommand(*cmdExit_, where("cmdExit_Click"), [this] { close(); }, nullptr, this);
   connect(gridFileChanges_, &Grid::click, this, [this] {
     if (gridFileChanges_->mouseRow() > 0 &&
         gridFileChanges_->mouseCol() == gridFileChanges_->colIndex(QStringLiteral("Selected")))
@@ -186,7 +188,6 @@ void frmFileChangeHistory::cmdSelectToday_Click() {
 }
 
 void frmFileChangeHistory::mnuCopySelected_Click() {
-  const CommandScope command(CommandScope::Start::New);
   runStep(where("mnuCopySelected_Click"), [&] {
     const QString target = targetFolder();
     int markedCount = 0;

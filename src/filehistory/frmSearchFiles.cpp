@@ -17,6 +17,7 @@
 #include "platform/captionfit.h"
 #include "shell/RegistryAPI.h"
 #include "shell/frmTextView.h"
+#include "shell/Command.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -157,16 +158,18 @@ frmSearchFiles::frmSearchFiles(SearchWindowHost& host) : host_(host) {
   // Nothing stored, it opens below the main window's menus.
   openBelowMainWindowMenus(this);
 
-  connect(cmdSearch_, &QPushButton::clicked, this, &frmSearchFiles::cmdSearch_Click);
-  connect(cmdStop_, &QPushButton::clicked, this, &frmSearchFiles::cmdStop_Click);
+  connectCommand(*cmdSearch_, where("cmdSearch_Click"), [this] { cmdSearch_Click(); }, nullptr, this);
+  connectCommand(*cmdStop_, where("cmdStop_Click"), [this] { cmdStop_Click(); }, nullptr, this);
   connect(txtSearchString_->lineEdit(), &QLineEdit::returnPressed, this, &frmSearchFiles::cmdSearch_Click);
-  connect(cmdPreview_, &QPushButton::clicked, this, &frmSearchFiles::cmdPreview_Click);
-  connect(cmdLoadFile_, &QPushButton::clicked, this, &frmSearchFiles::cmdLoadFile_Click);
-  connect(cmdShowInNotepad_, &QPushButton::clicked, this, &frmSearchFiles::cmdShowInNotepad_Click);
-  connect(cmdEditLocally_, &QPushButton::clicked, this, &frmSearchFiles::cmdEditLocally_Click);
-  connect(cmdBrowse_, &QPushButton::clicked, this, &frmSearchFiles::cmdBrowse_Click);
-  connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
-  connect(chkSearchOpenTabsOnly_, &QCheckBox::toggled, this, &frmSearchFiles::chkSearchOpenTabsOnly_Click);
+  connectCommand(*cmdPreview_, where("cmdPreview_Click"), [this] { cmdPreview_Click(); }, nullptr, this);
+  connectCommand(*cmdLoadFile_, where("cmdLoadFile_Click"), [this] { cmdLoadFile_Click(); }, nullptr, this);
+  connectCommand(*cmdShowInNotepad_, where("cmdShowInNotepad_Click"), [this] { cmdShowInNotepad_Click(); }, nullptr,
+                 this);
+  connectCommand(*cmdEditLocally_, where("cmdEditLocally_Click"), [this] { cmdEditLocally_Click(); }, nullptr, this);
+  connectCommand(*cmdBrowse_, where("cmdBrowse_Click"), [this] { cmdBrowse_Click(); }, nullptr, this);
+  connectCommand(*cmdExit_, where("cmdExit_Click"), [this] { close(); }, nullptr, this);
+  connectCheckMark(*chkSearchOpenTabsOnly_, where("chkSearchOpenTabsOnly_Click"),
+                   [this](bool) { chkSearchOpenTabsOnly_Click(); }, this);
   connect(gridList_, &Grid::click, this, &frmSearchFiles::gridList_Click);
   connect(gridList_, &Grid::dblClick, this, &frmSearchFiles::gridList_DblClick);
 

@@ -13,6 +13,7 @@
 #include "platform/process.h"
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
+#include "shell/Command.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,10 +78,10 @@ frmViewFileArchives::frmViewFileArchives(ArchiveViewerHost& host, QWidget* paren
   setFixedSize(twipsToPixels(5175), twipsToPixels(7065));
   fitCaptions(this);
 
-  connect(cmdCompareFiles_, &QPushButton::clicked, this, &frmViewFileArchives::cmdCompareFiles_Click);
-  connect(cmdRevertToPreviousVersion_, &QPushButton::clicked, this,
-          &frmViewFileArchives::cmdRevertToPreviousVersion_Click);
-  connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
+  connectCommand(*cmdCompareFiles_, where("cmdCompareFiles_Click"), [this] { cmdCompareFiles_Click(); }, nullptr, this);
+  connectCommand(*cmdRevertToPreviousVersion_, where("cmdRevertToPreviousVersion_Click"),
+                 [this] { cmdRevertToPreviousVersion_Click(); }, nullptr, this);
+  connectCommand(*cmdExit_, where("cmdExit_Click"), [this] { close(); }, nullptr, this);
 }
 
 void frmViewFileArchives::Form_Load() {

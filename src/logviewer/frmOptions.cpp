@@ -5,6 +5,7 @@
 #include "logviewer/frmSSHDebug.h"
 #include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "shell/Command.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -61,10 +62,13 @@ frmOptions::frmOptions(frmSSHDebug& mainWindow) : QDialog(&mainWindow), main_(ma
   cmdClose_->setObjectName(QStringLiteral("cmdClose"));
   grid->addWidget(cmdClose_, 3, 2);
 
-  connect(cmdSetBackgroundColor_, &QPushButton::clicked, this, &frmOptions::cmdSetBackgroundColor_Click);
-  connect(cmdSetForegroundColor_, &QPushButton::clicked, this, &frmOptions::cmdSetForegroundColor_Click);
-  connect(cmdSetHighlightedTextColor_, &QPushButton::clicked, this, &frmOptions::cmdSetHighlightedTextColor_Click);
-  connect(cmdClose_, &QPushButton::clicked, this, &frmOptions::cmdClose_Click);
+  connectCommand(*cmdSetBackgroundColor_, where("cmdSetBackgroundColor_Click"),
+                 [this] { cmdSetBackgroundColor_Click(); }, nullptr, this);
+  connectCommand(*cmdSetForegroundColor_, where("cmdSetForegroundColor_Click"),
+                 [this] { cmdSetForegroundColor_Click(); }, nullptr, this);
+  connectCommand(*cmdSetHighlightedTextColor_, where("cmdSetHighlightedTextColor_Click"),
+                 [this] { cmdSetHighlightedTextColor_Click(); }, nullptr, this);
+  connectCommand(*cmdClose_, where("cmdClose_Click"), [this] { cmdClose_Click(); }, nullptr, this);
 }
 
 void frmOptions::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include "platform/errorstep.h"
 #include "remote/ConnectionSettings.h"
 #include "shell/RegistryAPI.h"
+#include "shell/Command.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ void store(const char* name, int type, const QVariant& value) {
 frmSSHConnProps::frmSSHConnProps(RequiredCallback<void()> cancelled)
     : vxa::frmSSHConnProps(WithoutLoad{}), cancelled_(std::move(cancelled)) {
   setPortEditable(true);
-  connect(btnCancel(), &QPushButton::clicked, this, &frmSSHConnProps::cancel);
+  connectCommand(*btnCancel(), where("btnCancel_Click"), [this] { cancel(); }, nullptr, this);
   Form_Load();
 }
 

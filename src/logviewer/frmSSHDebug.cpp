@@ -12,6 +12,7 @@
 #include "platform/menuitems.h"
 #include "platform/windowplace.h"
 #include "platform/sshclient.h"
+#include "shell/Command.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -42,7 +43,7 @@ frmSSHDebug::frmSSHDebug(const QByteArray& commandLine)
   SendBtn_ = new QPushButton(QStringLiteral("Send"), client);
   SendBtn_->setObjectName(QStringLiteral("SendBtn"));
   SendBtn_->hide();
-  connect(SendBtn_, &QPushButton::clicked, this, &frmSSHDebug::SendBtn_Click);
+  connectCommand(*SendBtn_, where(QStringLiteral("SendBtn_Click")), [this] { SendBtn_Click(); }, nullptr, this);
   connect(txtOutput_, &OutputPane::rightButtonPressed, this, &frmSSHDebug::txtOutput_MouseDown);
 
   createMenus();
@@ -56,13 +57,14 @@ void frmSSHDebug::createMenus() {
   // expect; the flip a menu makes on its own is taken back first.
   auto checkable = [this](QAction* action, void (frmSSHDebug::*handler)()) {
     action->setCheckable(true);
-    connect(action, &QAction::triggered, this, [this, action, handler](bool nowChecked) {
-      action->setChecked(!nowChecked);
+    connectCommand(*action, where(action->objectName() + QStringLiteral("_Click")), [this, action, handler] {
+      action->setChecked(!action->isChecked());
       (this->*handler)();
-    });
+    }, nullptr, this);
   };
   auto plain = [this](QAction* action, void (frmSSHDebug::*handler)()) {
-    connect(action, &QAction::triggered, this, handler);
+    connectCommand(*action, where(action->objectName() + QStringLiteral("_Click")),
+                   [this, handler] { (this->*handler)(); }, nullptr, this);
   };
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
@@ -106,10 +108,10 @@ void frmSSHDebug::createMenus() {
     QAction* action = addNamedItem(view, logs[i].name, QString::fromLatin1(logs[i].caption));
     action->setCheckable(true);
     action->setEnabled(logs[i].file != nullptr);
-    connect(action, &QAction::triggered, this, [this, action, i](bool nowChecked) {
-      action->setChecked(!nowChecked);
+    connectCommand(*action, where(action->objectName() + QStringLiteral("_Click")), [this, action, i] {
+      action->setChecked(!action->isChecked());
       followLogItem(i);
-    });
+    }, nullptr, this);
     viewItems_ << action;
   }
   viewItems_.first()->setChecked(true);

@@ -1,6 +1,8 @@
 #include "phrasetester/frmGetDateTime.h"
 
+#include "platform/errorstep.h"
 #include "platform/interaction.h"
+#include "shell/Command.h"
 
 #include <QDateTimeEdit>
 #include <QDialog>
@@ -26,12 +28,15 @@ QDateTime frmGetDateTime::ask(const QString& caption) {
   cmdOk->setGeometry(190, 5, 80, 24);
   cmdCancel->setGeometry(275, 5, 80, 24);
   bool ok = false;
-  QObject::connect(cmdOk, &QPushButton::clicked, &dialog, [&] {
+  const auto where = [](const char* procedure) {
+    return ProcedureName{QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmGetDateTime")};
+  };
+  connectCommand(*cmdOk, where("cmdOk_Click"), [&] {
     ok = true;
     dialog.accept();
-  });
+  }, nullptr, &dialog);
   // Escape and the close button reject the dialog as Cancel does.
-  QObject::connect(cmdCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  connectCommand(*cmdCancel, where("cmdCancel_Click"), [&dialog] { dialog.reject(); }, nullptr, &dialog);
   interaction().showModal(&dialog);
   if (!ok) {
     last_.reset();

@@ -4,6 +4,7 @@
 #include "platform/errorstep.h"
 #include "platform/forms.h"
 #include "platform/interaction.h"
+#include "shell/Command.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -40,8 +41,8 @@ frmLoadResponseFile::frmLoadResponseFile(QWidget* parent) : QDialog(parent) {
   setGeometryTwips(cmbScripts_, {60, 330, 2955, 315});
   setGeometryTwips(cmdSelect_, {600, 780, 1095, 375});
   setGeometryTwips(cmdCancel_, {1800, 780, 1095, 375});
-  connect(cmdSelect_, &QPushButton::clicked, this, &frmLoadResponseFile::cmdSelect_Click);
-  connect(cmdCancel_, &QPushButton::clicked, this, &frmLoadResponseFile::cmdCancel_Click);
+  connectCommand(*cmdSelect_, where("cmdSelect_Click"), [this] { cmdSelect_Click(); }, nullptr, this);
+  connectCommand(*cmdCancel_, where("cmdCancel_Click"), [this] { cmdCancel_Click(); }, nullptr, this);
 }
 
 bool frmLoadResponseFile::LoadListOfResponseFiles() {

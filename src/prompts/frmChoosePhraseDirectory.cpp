@@ -1,11 +1,21 @@
 #include "prompts/frmChoosePhraseDirectory.h"
 
+#include "platform/errorstep.h"
+#include "shell/Command.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vxa {
+namespace {
+
+ProcedureName where(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmChoosePhraseDirectory")};
+}
+
+}  // namespace
 
 frmChoosePhraseDirectory::frmChoosePhraseDirectory(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmChoosePhraseDirectory"));
@@ -28,7 +38,7 @@ frmChoosePhraseDirectory::frmChoosePhraseDirectory(QWidget* parent) : QDialog(pa
   layout->addWidget(cmbDirectoryList_);
   layout->addWidget(cmdOk_, 0, Qt::AlignRight);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  connect(cmdOk_, &QPushButton::clicked, this, &frmChoosePhraseDirectory::cmdOk_Click);
+  connectCommand(*cmdOk_, where("cmdOk_Click"), [this] { cmdOk_Click(); }, nullptr, this);
 }
 
 void frmChoosePhraseDirectory::fill(const QStringList& directories) {

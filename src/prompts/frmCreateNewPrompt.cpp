@@ -17,6 +17,7 @@
 #include "scriptmodel/PromptWording.h"
 #include "remote/ConnectionDown.h"
 #include "remote/ServerFiles.h"
+#include "shell/Command.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -91,10 +92,10 @@ frmCreateNewPrompt::frmCreateNewPrompt(CreatePromptContext context, PromptNamesI
   grid->addLayout(buttons, 6, 0, 1, 2);
   chooser_ = new frmChoosePhraseDirectory(this);
 
-  connect(copy, &QPushButton::clicked, this, &frmCreateNewPrompt::cmdCopyFromFullText_Click);
-  connect(tts, &QPushButton::clicked, this, &frmCreateNewPrompt::cmdTTS_Click);
-  connect(cancel, &QPushButton::clicked, this, &frmCreateNewPrompt::cmdCancel_Click);
-  connect(save, &QPushButton::clicked, this, &frmCreateNewPrompt::cmdSave_Click);
+  connectCommand(*copy, procedure("cmdCopyFromFullText_Click"), [this] { cmdCopyFromFullText_Click(); }, nullptr, this);
+  connectCommand(*tts, procedure("cmdTTS_Click"), [this] { cmdTTS_Click(); }, nullptr, this);
+  connectCommand(*cancel, procedure("cmdCancel_Click"), [this] { cmdCancel_Click(); }, nullptr, this);
+  connectCommand(*save, procedure("cmdSave_Click"), [this] { cmdSave_Click(); }, nullptr, this);
   fitCaptions(this);
 }
 

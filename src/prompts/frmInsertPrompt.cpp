@@ -21,6 +21,7 @@
 #include "remote/ServerFiles.h"
 #include "shell/CommandScope.h"
 #include "shell/ProgramVariables.h"
+#include "shell/Command.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -77,11 +78,11 @@ frmInsertPrompt::frmInsertPrompt(PromptHost& host, QWidget* parent)
   QAction* play = popupPlayWavFile_->addAction(QStringLiteral("Play prompt"));
   play->setObjectName(QStringLiteral("mnuPlayPrompt"));
 
-  connect(cmdInsert_, &QPushButton::clicked, this, &frmInsertPrompt::cmdInsert_Click);
-  connect(cmdCreateNew_, &QPushButton::clicked, this, &frmInsertPrompt::cmdCreateNew_Click);
-  connect(cmdPlayPrompt_, &QPushButton::clicked, this, &frmInsertPrompt::cmdPlayPrompt_Click);
-  connect(cmdExit_, &QPushButton::clicked, this, &frmInsertPrompt::cmdExit_Click);
-  connect(play, &QAction::triggered, this, &frmInsertPrompt::cmdPlayPrompt_Click);
+  connectCommand(*cmdInsert_, procedure("cmdInsert_Click"), [this] { cmdInsert_Click(); }, nullptr, this);
+  connectCommand(*cmdCreateNew_, procedure("cmdCreateNew_Click"), [this] { cmdCreateNew_Click(); }, nullptr, this);
+  connectCommand(*cmdPlayPrompt_, procedure("cmdPlayPrompt_Click"), [this] { cmdPlayPrompt_Click(); }, nullptr, this);
+  connectCommand(*cmdExit_, procedure("cmdExit_Click"), [this] { cmdExit_Click(); }, nullptr, this);
+  connectCommand(*play, procedure("mnuPlayPrompt_Click"), [this] { cmdPlayPrompt_Click(); }, nullptr, this);
   connect(gridPrompts_, &Grid::dblClick, this, &frmInsertPrompt::cmdPlayPrompt_Click);
   connect(gridPrompts_, &Grid::mouseDown, this, [this](int button, int, int, int) { gridMouseDown(button); });
 }

@@ -18,6 +18,7 @@
 #include "remote/frmSSHConnProps.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
+#include "shell/Command.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -108,10 +109,11 @@ ServerShell::ServerShell() : client_(std::make_unique<SshClient>()) {
   mnuRemoteFileExplorer_ = addNamedItem(mnuView_, "mnuRemoteFileExplorer", QStringLiteral("Remote File Explorer"));
   mnuClearSSH_ = addNamedItem(mnuView_, "mnuClearSSH", QStringLiteral("Clear SSH Output"));
 
-  connect(SendBtn_, &QPushButton::clicked, this, &ServerShell::SendBtn_Click);
+  connectCommand(*SendBtn_, where("SendBtn_Click"), [this] { SendBtn_Click(); }, nullptr, this);
   connect(txtInput_, &QLineEdit::returnPressed, this, &ServerShell::SendBtn_Click);
-  connect(mnuRemoteFileExplorer_, &QAction::triggered, this, &ServerShell::mnuRemoteFileExplorer_Click);
-  connect(mnuClearSSH_, &QAction::triggered, this, &ServerShell::mnuClearSSH_Click);
+  connectCommand(*mnuRemoteFileExplorer_, where("mnuRemoteFileExplorer_Click"),
+                 [this] { mnuRemoteFileExplorer_Click(); }, nullptr, this);
+  connectCommand(*mnuClearSSH_, where("mnuClearSSH_Click"), [this] { mnuClearSSH_Click(); }, nullptr, this);
 
   connect(client_.get(), &SshClient::outputReady, this, &ServerShell::ClientSocket1_DataArrival);
   connect(client_.get(), &SshClient::authenticated, this, [this] { myLog(QStringLiteral("Authenticated") + kCrLf); });

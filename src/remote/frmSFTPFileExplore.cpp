@@ -22,6 +22,7 @@
 #include "platform/menuitems.h"
 #include "platform/remotenames.h"
 #include "platform/sftpclient.h"
+#include "shell/Command.h"
 #include "shell/ProgramVariables.h"
 #include "shell/DocumentTypes.h"
 #include "shell/RecentFiles.h"
@@ -122,24 +123,38 @@ frmSFTPFileExplore::frmSFTPFileExplore() {
   // the one the row was drawn for.
   fitRowToCaptions({cmdSelect_, cmdCreateNewFile_, cmdLaunchWindowsApp_});
 
-  connect(cmdSelect_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdSelect_Click);
-  connect(cmdExit_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdExit_Click);
-  connect(cmdMoveUpLevelRemote_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdMoveUpLevelRemote_Click);
-  connect(cmdRefreshRemote_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdRefreshRemote_Click);
-  connect(cmdBookmarkRemote_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdBookmarkRemote_Click);
-  connect(cmdBookmarkClear_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdBookmarkClear_Click);
+  // Each button and menu item runs its handler as a command of its own (a
+  // click in this modal window is one), reported under its procedure.
+  const struct {
+    QPushButton* frmSFTPFileExplore::*button;
+    void (frmSFTPFileExplore::*handler)();
+  } clicks[] = {
+      {&frmSFTPFileExplore::cmdSelect_, &frmSFTPFileExplore::cmdSelect_Click},
+      {&frmSFTPFileExplore::cmdExit_, &frmSFTPFileExplore::cmdExit_Click},
+      {&frmSFTPFileExplore::cmdMoveUpLevelRemote_, &frmSFTPFileExplore::cmdMoveUpLevelRemote_Click},
+      {&frmSFTPFileExplore::cmdRefreshRemote_, &frmSFTPFileExplore::cmdRefreshRemote_Click},
+      {&frmSFTPFileExplore::cmdBookmarkRemote_, &frmSFTPFileExplore::cmdBookmarkRemote_Click},
+      {&frmSFTPFileExplore::cmdBookmarkClear_, &frmSFTPFileExplore::cmdBookmarkClear_Click},
+      {&frmSFTPFileExplore::cmdCreateNewFile_, &frmSFTPFileExplore::cmdCreateNewFile_Click},
+      {&frmSFTPFileExplore::cmdDeleteRemote_, &frmSFTPFileExplore::cmdDeleteRemote_Click},
+      {&frmSFTPFileExplore::cmdRenameRemote_, &frmSFTPFileExplore::cmdRenameRemote_Click},
+      {&frmSFTPFileExplore::cmdNewFolderRemote_, &frmSFTPFileExplore::cmdNewFolderRemote_Click},
+      {&frmSFTPFileExplore::cmdLaunchWindowsApp_, &frmSFTPFileExplore::cmdLaunchWindowsApp_Click},
+  };
+  for (const auto& c : clicks) {
+    QPushButton* b = this->*c.button;
+    connectCommand(*b, where(b->objectName() + QStringLiteral("_Click")), [this, handler = c.handler] {
+      (this->*handler)();
+    }, nullptr, this);
+  }
   connect(gridLinuxFiles_, &Grid::dblClick, this, &frmSFTPFileExplore::gridLinuxFiles_DblClick);
-  connect(cmdCreateNewFile_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdCreateNewFile_Click);
-  connect(cmdDeleteRemote_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdDeleteRemote_Click);
-  connect(cmdRenameRemote_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdRenameRemote_Click);
-  connect(cmdNewFolderRemote_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdNewFolderRemote_Click);
-  connect(cmdLaunchWindowsApp_, &QPushButton::clicked, this, &frmSFTPFileExplore::cmdLaunchWindowsApp_Click);
 
   mnuPopup_ = new QMenu(this);
   mnuPopup_->setObjectName(QStringLiteral("mnuPopup"));
   const auto popupItem = [this](const char* name, const QString& caption, void (frmSFTPFileExplore::*handler)()) {
     QAction* item = addNamedItem(mnuPopup_, name, caption);
-    connect(item, &QAction::triggered, this, handler);
+    connectCommand(*item, where(item->objectName() + QStringLiteral("_Click")), [this, handler] { (this->*handler)(); },
+                   nullptr, this);
     return item;
   };
   mnuPopupEditLocally_ = popupItem("mnuPopupEditLocally", QStringLiteral("Edit Locally"),

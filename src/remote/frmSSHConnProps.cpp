@@ -8,6 +8,7 @@
 #include "remote/ConnectionSettings.h"
 #include "remote/frmSFTPFileExplore.h"
 #include "shell/RegistryAPI.h"
+#include "shell/Command.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -81,8 +82,8 @@ frmSSHConnProps::frmSSHConnProps(WithoutLoad) {
   btnCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
   btnCancel_->setObjectName(QStringLiteral("btnCancel"));
   setGeometryTwips(btnCancel_, {3540, 3030, 1215, 375});
-  connect(btnOK_, &QPushButton::clicked, this, &frmSSHConnProps::btnOK_Click);
-  connect(btnCancel_, &QPushButton::clicked, this, &frmSSHConnProps::btnCancel_Click);
+  connectCommand(*btnOK_, where("btnOK_Click"), [this] { btnOK_Click(); }, nullptr, this);
+  connectCommand(*btnCancel_, where("btnCancel_Click"), [this] { btnCancel_Click(); }, nullptr, this);
 
   txtPort_->installEventFilter(this);
   setPortEditable(false);

@@ -22,21 +22,37 @@ std::function<void()> asStep(const ProcedureName& where, std::function<void()> h
     });
   };
 }
+
+constexpr char kCommandProcedure[] = "vxaCommandProcedure";
+
+void markAsCommand(QObject& control, const ProcedureName& where) {
+  control.setProperty(kCommandProcedure, where.procedure);
+}
 }  // namespace
 
 void connectCommand(QAction& item, const ProcedureName& where, std::function<void()> handler, CommandGuard* guard,
                     QObject* context) {
+  markAsCommand(item, where);
   QObject::connect(&item, &QAction::triggered, context ? context : &item, asStep(where, std::move(handler), guard));
 }
 
 void connectCommand(QAbstractButton& button, const ProcedureName& where, std::function<void()> handler,
                     CommandGuard* guard, QObject* context) {
+  markAsCommand(button, where);
   QObject::connect(&button, &QAbstractButton::clicked, context ? context : &button,
                    asStep(where, std::move(handler), guard));
 }
 
 void connectCheckMark(QAction& item, const ProcedureName& where, std::function<void(bool)> follow, QObject* context) {
+  markAsCommand(item, where);
   QObject::connect(&item, &QAction::toggled, context ? context : &item,
+                   [where, follow = std::move(follow)](bool on) { runStep(where, [&] { follow(on); }); });
+}
+
+void connectCheckMark(QAbstractButton& box, const ProcedureName& where, std::function<void(bool)> follow,
+                      QObject* context) {
+  markAsCommand(box, where);
+  QObject::connect(&box, &QAbstractButton::toggled, context ? context : &box,
                    [where, follow = std::move(follow)](bool on) { runStep(where, [&] { follow(on); }); });
 }
 
@@ -50,6 +66,8 @@ QAction* registerCommand(QObject* owner, const CommandFacts& facts, const Proced
   connectCommand(*item, where, std::move(handler), guard);
   return item;
 }
+
+QString commandProcedureOf(const QObject& control) { return control.property(kCommandProcedure).toString(); }
 
 ProcedureName mainWindowClick(const QString& itemName) {
   return mainWindowProcedure(itemName + QStringLiteral("_Click"));

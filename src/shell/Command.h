@@ -72,6 +72,11 @@ void connectCommand(QAction& item, const ProcedureName& where, std::function<voi
 // procedure like the handler's, never from a bare signal.
 void connectCheckMark(QAction& item, const ProcedureName& where, std::function<void(bool)> follow,
                       QObject* context = nullptr);
+// connectCheckMark for a window's check box: whatever follows its mark,
+// set by a click or by the window itself (its stored settings), runs as a
+// step of `where`.
+void connectCheckMark(QAbstractButton& box, const ProcedureName& where, std::function<void(bool)> follow,
+                      QObject* context = nullptr);
 // A new item of `owner` with the given facts, connected as above.
 QAction* registerCommand(QObject* owner, const CommandFacts& facts, const ProcedureName& where,
                          std::function<void()> handler, CommandGuard* guard = nullptr);
@@ -81,6 +86,10 @@ ProcedureName mainWindowClick(const QString& itemName);
 // step of `where`, as an item's do.
 void connectCommand(QAbstractButton& button, const ProcedureName& where, std::function<void()> handler,
                     CommandGuard* guard = nullptr, QObject* context = nullptr);
+// The procedure a control's command is reported under, as connectCommand
+// marked the control; empty for a control not connected through it. Lets a
+// window's controls be checked against the one command path as a list.
+QString commandProcedureOf(const QObject& control);
 
 // While one guarded command runs (and processes window events as it
 // waits), every guarded command is greyed, and a click that reaches one

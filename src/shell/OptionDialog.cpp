@@ -113,7 +113,8 @@ QPushButton* optionExitButton(QDialog* dialog) {
   button->setObjectName(QStringLiteral("cmdExit"));
   button->setAccessibleName(QStringLiteral("Exit"));
   button->setDefault(true);
-  QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
+  connectCommand(*button, {QStringLiteral("cmdExit_Click"), QStringLiteral("Form"), dialog->objectName()},
+                 [dialog] { dialog->accept(); }, nullptr, dialog);
   return button;
 }
 

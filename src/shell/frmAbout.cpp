@@ -7,6 +7,7 @@
 #include "shell/DescribedStep.h"
 #include "shell/ProgramVersion.h"
 #include "shell/modLocalize.h"
+#include "shell/Command.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -17,6 +18,10 @@
 
 namespace vxa {
 namespace {
+
+ProcedureName where(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmAbout")};
+}
 
 LazyWindow<frmAbout> instance;
 
@@ -66,7 +71,7 @@ frmAbout::frmAbout(const QString& caption, LcidOfCode lcidOfCode) : lcidOfCode_(
   cmdOK_->setAccessibleName(QStringLiteral("OK"));
   cmdOK_->setDefault(true);
   setGeometryTwips(cmdOK_, {4680, 2760, 1275, 375});
-  connect(cmdOK_, &QPushButton::clicked, this, &QWidget::hide);
+  connectCommand(*cmdOK_, where("cmdOK_Click"), [this] { hide(); }, nullptr, this);
 
   mnuSelectLanguage_ = new QMenu(QStringLiteral("Select Language"), this);
   mnuSelectLanguage_->setObjectName(QStringLiteral("mnuSelectLanguage"));
@@ -93,7 +98,7 @@ QAction* frmAbout::addLanguageItem(const QString& caption, int lcid) {
   item->setObjectName(QStringLiteral("mnuLanguageList"));
   item->setProperty("Index", index);
   item->setProperty("Tag", QString::number(lcid));
-  connect(item, &QAction::triggered, this, [this, index] { mnuLanguageList_Click(index); });
+  connectCommand(*item, where("mnuLanguageList_Click"), [this, index] { mnuLanguageList_Click(index); }, nullptr, this);
   mnuLanguageList_ << item;
   return item;
 }

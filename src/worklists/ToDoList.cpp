@@ -90,11 +90,13 @@ ToDoList::ToDoList(ToDoHost& host, CodeViewPort& editors, const ToDoWidgets& wid
   mnuToDoDelete_ = item("mnuToDoDelete", QStringLiteral("Delete"), &ToDoList::mnuToDoDelete_Click);
   mnuToDoJumpToCode_ = item("mnuToDoJumpToCode", QStringLiteral("Jump to code"), &ToDoList::mnuToDoJumpToCode_Click);
 
-  QObject::connect(w_.chkToDoShowAll, &QCheckBox::toggled, context_.get(), [this] { chkToDoShowAll_Click(); });
-  QObject::connect(w_.chkToDoShowFileNameInGrid, &QCheckBox::toggled, context_.get(),
-                   [this] { chkToDoShowFileNameInGrid_Click(); });
-  QObject::connect(w_.cmdToDoPurge, &QPushButton::clicked, context_.get(), [this] { cmdToDoPurge_Click(); });
-  QObject::connect(w_.cmdToDoAdd, &QPushButton::clicked, context_.get(), [this] { cmdToDoAdd_Click(); });
+  connectCheckMark(*w_.chkToDoShowAll, inForm1("chkToDoShowAll_Click"), [this](bool) { chkToDoShowAll_Click(); },
+                   context_.get());
+  connectCheckMark(*w_.chkToDoShowFileNameInGrid, inForm1("chkToDoShowFileNameInGrid_Click"),
+                   [this](bool) { chkToDoShowFileNameInGrid_Click(); }, context_.get());
+  connectCommand(*w_.cmdToDoPurge, inForm1("cmdToDoPurge_Click"), [this] { cmdToDoPurge_Click(); }, nullptr,
+                 context_.get());
+  connectCommand(*w_.cmdToDoAdd, inForm1("cmdToDoAdd_Click"), [this] { cmdToDoAdd_Click(); }, nullptr, context_.get());
   QObject::connect(&grid, &Grid::rowColChange, context_.get(), [this] { gridToDo_RowColChange(); });
   QObject::connect(&grid, &Grid::click, context_.get(), [this] { gridToDo_Click(); });
   QObject::connect(&grid, &Grid::dblClick, context_.get(), [this] { gridToDo_DblClick(); });

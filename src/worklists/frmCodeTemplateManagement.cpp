@@ -7,6 +7,7 @@
 #include "shell/RegistryAPI.h"
 #include "worklists/CodeTemplates.h"
 #include "worklists/NamedControl.h"
+#include "shell/Command.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -64,10 +65,10 @@ frmCodeTemplateManagement::frmCodeTemplateManagement(EditorLanguage* language, s
 
   connect(listTemplates_, &QListWidget::itemClicked, this, [this] { listTemplates_Click(); });
   connect(templateEditor_, &CodeEditor::changed, this, [this] { cmdSave_->setEnabled(true); });
-  connect(cmdAdd_, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-  connect(cmdDelete_, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-  connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-  connect(cmdExit_, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+  connectCommand(*cmdAdd_, inManager("cmdAdd_Click"), [this] { cmdAdd_Click(); }, nullptr, this);
+  connectCommand(*cmdDelete_, inManager("cmdDelete_Click"), [this] { cmdDelete_Click(); }, nullptr, this);
+  connectCommand(*cmdSave_, inManager("cmdSave_Click"), [this] { cmdSave_Click(); }, nullptr, this);
+  connectCommand(*cmdExit_, inManager("cmdExit_Click"), [this] { cmdExit_Click(); }, nullptr, this);
   LoadTemplates();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/remotenames.h"
 #include "worklists/Favorites.h"
 #include "worklists/NamedControl.h"
+#include "shell/Command.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +17,10 @@ namespace {
 
 const ProcedureName kDelete{QStringLiteral("cmdDelete_Click"), QStringLiteral("Form"),
                             QStringLiteral("frmManageFavorites")};
+
+ProcedureName where(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmManageFavorites")};
+}
 
 }  // namespace
 
@@ -31,8 +36,8 @@ frmManageFavorites::frmManageFavorites(std::function<void()> onRemoved, QWidget*
   setGeometryTwips(cmdDelete_, {60, 3960, 975, 375});
   cmdExit_ = namedControl(new QPushButton(QStringLiteral("E&xit"), this), "cmdExit", QStringLiteral("Exit"));
   setGeometryTwips(cmdExit_, {3690, 3960, 975, 375});
-  connect(cmdDelete_, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-  connect(cmdExit_, &QPushButton::clicked, this, [this] { close(); });
+  connectCommand(*cmdDelete_, kDelete, [this] { cmdDelete_Click(); }, nullptr, this);
+  connectCommand(*cmdExit_, where("cmdExit_Click"), [this] { close(); }, nullptr, this);
   LoadQueryList();
 }
 

@@ -12,6 +12,7 @@
 #include "worklists/NamedControl.h"
 #include "worklists/ToDoItems.h"
 #include "worklists/ToDoStore.h"
+#include "shell/Command.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -29,6 +30,10 @@ namespace {
 
 const ProcedureName kLoad{QStringLiteral("Form_Load"), QStringLiteral("Form"), QStringLiteral("frmToDoAdd")};
 const ProcedureName kSave{QStringLiteral("cmdSave_Click"), QStringLiteral("Form"), QStringLiteral("frmToDoAdd")};
+
+ProcedureName where(const char* procedure) {
+  return {QString::fromLatin1(procedure), QStringLiteral("Form"), QStringLiteral("frmToDoAdd")};
+}
 
 }  // namespace
 
@@ -76,9 +81,9 @@ frmToDoAdd::frmToDoAdd(Recordset& rsToDo, QWidget* parent) : QDialog(parent), rs
     layout->addWidget(w);
   layout->addLayout(buttons);
 
-  connect(chkUpdateScope_, &QCheckBox::clicked, this, [this] { chkUpdateScope_Click(); });
-  connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-  connect(cmdCancel_, &QPushButton::clicked, this, [this] { reject(); });
+  connectCommand(*chkUpdateScope_, where("chkUpdateScope_Click"), [this] { chkUpdateScope_Click(); }, nullptr, this);
+  connectCommand(*cmdSave_, kSave, [this] { cmdSave_Click(); }, nullptr, this);
+  connectCommand(*cmdCancel_, where("cmdCancel_Click"), [this] { reject(); }, nullptr, this);
 }
 
 void frmToDoAdd::enableScopeOptions(bool enable) {

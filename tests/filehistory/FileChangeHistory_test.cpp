@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -50,6 +51,9 @@ protected:
   QString dbPath_, savedConnect_;
   test::ScopedScriptedInteraction seam_;
 };
+
+// The Fetch button, as the user presses it: a command of its own.
+void fetch(frmFileChangeHistory& window) { window.findChild<QPushButton*>(QStringLiteral("cmdCopy"))->click(); }
 
 }  // namespace
 
@@ -97,7 +101,7 @@ TEST_F(FileChangeHistoryTest, FetchKeepsSameNamesFromTwoFoldersAndCountsOnlyArri
   window.cmdSelectAll_Click();
   seam_->answerMessage(Answer::OK, QStringLiteral("2 files copied\r\n\r\n1 marked files are not on the server:\r\n"
                                                   "/opt/tui/b/Orders.vxa"));
-  window.mnuCopySelected_Click();
+  fetch(window);
   EXPECT_EQ(seam_->messages().size(), 1);
   EXPECT_EQ(files.fetched, (QStringList{"/opt/tui/b/Main.vxa", "/opt/tui/a/Main.vxa"}));
   const QString target = frmFileChangeHistory::targetFolder();
@@ -107,7 +111,7 @@ TEST_F(FileChangeHistoryTest, FetchKeepsSameNamesFromTwoFoldersAndCountsOnlyArri
 
   window.cmdClearAll_Click();
   seam_->answerMessage(Answer::OK, QStringLiteral("No files selected"));
-  window.mnuCopySelected_Click();
+  fetch(window);
   EXPECT_EQ(openings->opened.size(), 1);
   setProcessStarter(previous);
 }
@@ -192,7 +196,7 @@ TEST_F(FileChangeHistoryTest, FetchSaysOnceWhyMarkedFilesDidNotArrive) {
     frmFileChangeHistory window(c.serverDown ? static_cast<ServerFiles*>(&down) : &up);
     window.cmdSelectAll_Click();
     seam_->answerMessage(Answer::OK, c.message);
-    window.mnuCopySelected_Click();
+    fetch(window);
     EXPECT_TRUE(seam_->allAnswersUsed());
     EXPECT_EQ(seam_->messages().size(), 1) << "said once";
     EXPECT_EQ(openings->opened.size(), c.opened);
@@ -214,7 +218,7 @@ TEST_F(FileChangeHistoryTest, NoProgramToShowFoldersIsSaidWithTheFolder) {
                            frmFileChangeHistory::targetFolder();
   seam_->answerMessage(Answer::OK, "1 files copied");
   seam_->answerMessage(Answer::OK, noViewer);
-  window.mnuCopySelected_Click();
+  fetch(window);
   seam_->answerMessage(Answer::OK, noViewer);
   window.mnuViewTargetFolder_Click();
   EXPECT_TRUE(seam_->allAnswersUsed());
@@ -261,7 +265,7 @@ TEST_F(FileChangeHistoryTest, AFetchOfAThousandFilesListsTheMissingOnesInOneBoun
   window.cmdSelectAll_Click();
   seam_->answerMessageThat(Answer::OK, testing::StartsWith("24 files copied\r\n\r\n976 marked files are not on the "
                                                            "server:\r\n"));
-  window.mnuCopySelected_Click();
+  fetch(window);
   EXPECT_TRUE(seam_->allAnswersUsed());
   ASSERT_EQ(seam_->messages().size(), 1) << "one message, not one box per file";
   const QStringList lines = seam_->messages().first().split("\r\n");
