@@ -13,6 +13,7 @@
 #include "platform/editorfactory.h"
 #include "platform/errorstep.h"
 #include "platform/forms.h"
+#include "platform/registry.h"
 #include "remote/ServerFiles.h"
 #include "remote/ServerLayout.h"
 #include "shell/DefaultTemplates.h"
@@ -93,6 +94,8 @@ void Form1::LoadUpMainForm() {
   // Settings, then the last script when it is still on the server.
   step([&] {
     g.strCurrentScriptPath.clear();
+    // Dozens of values: read in one read of the store.
+    const registry::ReadBatch settingsReads;
     LoadSettings();
   });
   step([&] {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
 #include <sqlite3.h>
@@ -89,22 +90,35 @@ QVariant columnValue(sqlite3_stmt* stmt, int column) {
   }
 }
 
-// One prepared statement; finalized when it goes out of scope.
+// Prepares one statement; trailing text is refused rather than ignored.
+sqlite3_stmt* prepareOne(sqlite3* db, const QString& path, const QString& sql) {
+  QByteArray text = sql.toUtf8();
+  const char* tail = nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt, &tail) != SQLITE_OK)
+    fail(db, path);
+  if (stmt == nullptr || QByteArray(tail).trimmed().replace(';', "").trimmed().size() > 0) {
+    sqlite3_finalize(stmt);
+    throw RuntimeError(kDatabaseError, QStringLiteral("Expected exactly one SQL statement (") + path + QLatin1Char(')'));
+  }
+  return stmt;
+}
+
+// One prepared statement: finalized when it goes out of scope, or, when it
+// is one the connection keeps, reset so it holds no lock and no values.
 class Statement {
 public:
-  Statement(sqlite3* db, const QString& path, const QString& sql) : db_(db), path_(path) {
-    QByteArray text = sql.toUtf8();
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt_, &tail) != SQLITE_OK)
-      fail(db, path);
-    // One statement per call: trailing text is refused rather than ignored.
-    if (stmt_ == nullptr || QByteArray(tail).trimmed().replace(';', "").trimmed().size() > 0) {
+  Statement(sqlite3* db, const QString& path, const QString& sql)
+      : db_(db), path_(path), stmt_(prepareOne(db, path, sql)) {}
+  Statement(sqlite3* db, const QString& path, sqlite3_stmt* kept) : db_(db), path_(path), stmt_(kept), kept_(true) {}
+  ~Statement() {
+    if (!kept_) {
       sqlite3_finalize(stmt_);
-      stmt_ = nullptr;
-      throw RuntimeError(kDatabaseError, QStringLiteral("Expected exactly one SQL statement (") + path + QLatin1Char(')'));
+      return;
     }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
   }
-  ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -130,6 +144,7 @@ private:
   sqlite3* db_;
   QString path_;
   sqlite3_stmt* stmt_ = nullptr;
+  bool kept_ = false;
 };
 
 int indexOfName(const QStringList& names, const QString& name) {
@@ -180,6 +195,20 @@ struct Database::Impl {
   sqlite3* db = nullptr;
   QString path;
   int busyTimeout = kLocalStoreBusyWaitMs;
+  bool keepStatements = false;
+  QHash<QString, sqlite3_stmt*> kept;
+
+  // The statement for sql: prepared afresh, or the connection's kept one.
+  Statement statement(const QString& sql) {
+    if (!keepStatements) return Statement(db, path, sql);
+    auto found = kept.constFind(sql);
+    if (found == kept.constEnd()) found = kept.insert(sql, prepareOne(db, path, sql));
+    return Statement(db, path, *found);
+  }
+  void finalizeKept() {
+    for (sqlite3_stmt* stmt : std::as_const(kept)) sqlite3_finalize(stmt);
+    kept.clear();
+  }
 };
 
 Database::Database(const QString& connectOrPath, OpenMode mode, int busyWaitMs) : d_(std::make_unique<Impl>()) {
@@ -221,12 +250,19 @@ void Database::open(const QByteArray& name, int flags) {
   }
 }
 
-Database::~Database() { sqlite3_close_v2(d_->db); }
+Database::~Database() {
+  d_->finalizeKept();
+  sqlite3_close_v2(d_->db);
+}
+
+void Database::keepPreparedStatements() { d_->keepStatements = true; }
+
+bool Database::inTransaction() const { return sqlite3_get_autocommit(d_->db) == 0; }
 
 QString Database::path() const { return d_->path; }
 
 int Database::execute(const QString& sql, const SqlParams& params) {
-  Statement stmt(d_->db, d_->path, sql);
+  Statement stmt = d_->statement(sql);
   stmt.bind(params);
   while (stmt.step()) {
   }
@@ -234,7 +270,7 @@ int Database::execute(const QString& sql, const SqlParams& params) {
 }
 
 SqlRows Database::query(const QString& sql, const SqlParams& params) {
-  Statement stmt(d_->db, d_->path, sql);
+  Statement stmt = d_->statement(sql);
   stmt.bind(params);
   SqlRows result;
   for (int i = 0; i < stmt.columnCount(); ++i) result.columns << stmt.columnName(i);

@@ -100,6 +100,12 @@ public:
   int execute(const QString& sql, const SqlParams& params = {});
   SqlRows query(const QString& sql, const SqlParams& params = {});
   qint64 lastInsertRowId() const;
+  // From now on each distinct statement text is prepared once and kept for
+  // the connection's life, for a connection that runs the same few
+  // statements many times.
+  void keepPreparedStatements();
+  // True inside a transaction begun and not yet ended.
+  bool inTransaction() const;
   // How long a statement waits for another connection's lock before it
   // fails with DatabaseBusyError; 0 fails at once. kLocalStoreBusyWaitMs
   // until set.

@@ -170,9 +170,27 @@ struct CachedStore {
   std::optional<StoreHeld> held;
 };
 
+// The store's folder as the environment names it, without touching the disk.
+QString storeFolderName() {
+  QString folder = qEnvironmentVariable("VXA_REGISTRY_DIR");
+  if (folder.isEmpty()) {
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || QDir::isRelativePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
+    folder = config + QStringLiteral("/quarnel");
+  }
+  return QDir::cleanPath(folder);
+}
+
+QString storeFileIn(const QString& folder) { return folder + QStringLiteral("/registry.db"); }
+
+// Read batches open in this thread (see ReadBatch).
+thread_local int readBatchDepth = 0;
+
+// The folder is made when the store is opened, not at every call: a start
+// reads well over a hundred values.
 CachedStore& cachedStore() {
   thread_local CachedStore cached;
-  const QString path = storePath();
+  const QString path = storeFileIn(storeFolderName());
   if (cached.pid != ::getpid()) {
     (void)cached.db.release();
     cached = CachedStore{};
@@ -191,7 +209,10 @@ Database& store() {
   if (!cached.db && cached.held) throw *cached.held;
   if (!cached.db) {
     try {
+      makePrivateFolder(folderOf(cached.path));
       cached.db = openStore(cached.path);
+      // A start runs the same few statements a hundred times and more.
+      cached.db->keepPreparedStatements();
     } catch (const StoreHeld& error) {
       cached.held = error;
       throw;
@@ -240,6 +261,11 @@ auto onStore(StoreError::Access access, Work work) -> decltype(work(std::declval
   if (cached.held && access == StoreError::Access::Write)
     throw StoreHeld(access, cached.held->folder(), cached.held->cause());
   try {
+    // A write ends the batch's read transaction (it takes its own); the
+    // batch's next read begins another, which sees the write.
+    if (access == StoreError::Access::Write && db.inTransaction()) db.execute(QStringLiteral("COMMIT"));
+    if (access == StoreError::Access::Read && readBatchDepth > 0 && !db.inTransaction())
+      db.execute(QStringLiteral("BEGIN"));
     return work(db);
   } catch (const StoreError&) {
     throw;
@@ -283,18 +309,29 @@ StoreError::StoreError(Access access, const QString& folder, const QString& caus
       cause_(cause) {}
 
 QString storeFolder() {
-  QString folder = qEnvironmentVariable("VXA_REGISTRY_DIR");
-  if (folder.isEmpty()) {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || QDir::isRelativePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
-    folder = config + QStringLiteral("/quarnel");
-  }
-  folder = QDir::cleanPath(folder);
+  const QString folder = storeFolderName();
   makePrivateFolder(folder);
   return folder;
 }
 
-QString storePath() { return storeFolder() + QStringLiteral("/registry.db"); }
+QString storePath() { return storeFileIn(storeFolder()); }
+
+ReadBatch::ReadBatch() { ++readBatchDepth; }
+
+ReadBatch::~ReadBatch() {
+  if (--readBatchDepth > 0) return;
+  CachedStore& cached = cachedStore();
+  if (!cached.db || !cached.db->inTransaction()) return;
+  try {
+    cached.db->execute(QStringLiteral("COMMIT"));
+  } catch (const RuntimeError&) {
+    // A read transaction holds nothing to keep: dropping it is as good.
+    try {
+      cached.db->execute(QStringLiteral("ROLLBACK"));
+    } catch (const RuntimeError&) {
+    }
+  }
+}
 
 bool keyExists(quint32 root, const QString& path) {
   return reading([&](Database& db) { return resolve(db, root, path).has_value(); });

@@ -77,6 +77,19 @@ QString storeFolder();
 // storeFolder() + "/registry.db"
 QString storePath();
 
+// While one lives, this thread's reads share one read transaction instead of
+// locking the store once per statement: a start reads over a hundred values.
+// They see the store as it was at the first read; a write of this program
+// ends that view, and the next read sees it. Keep it to work that does not
+// wait for the user, so another program's writes are not hidden for long.
+class ReadBatch {
+public:
+  ReadBatch();
+  ~ReadBatch();
+  ReadBatch(const ReadBatch&) = delete;
+  ReadBatch& operator=(const ReadBatch&) = delete;
+};
+
 bool keyExists(quint32 root, const QString& path);
 // Creates every missing level. Returns true when the key already existed
 // (nothing is written then, so this works on a read-only store). Throws

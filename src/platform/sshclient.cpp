@@ -43,6 +43,16 @@ void waitForSocket(ssh_session session, int milliseconds) {
     sleepMs(milliseconds);
     return;
   }
+#ifdef __linux__
+  // A wait here is for the server's answer to what was just sent. The server
+  // holds a small reply back until its last one is acknowledged, and our
+  // acknowledgement is delayed by up to 40 ms: measured, that made most of a
+  // login's channel open. The kernel drops quick acknowledgement on its own,
+  // so it is asked for before every wait (a socket that is no TCP one
+  // refuses it, harmlessly).
+  const int yes = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &yes, sizeof yes);
+#endif
   pollfd entry{fd, POLLIN, 0};
   if (ssh_get_poll_flags(session) & SSH_WRITE_PENDING) entry.events |= POLLOUT;
   ::poll(&entry, 1, milliseconds);

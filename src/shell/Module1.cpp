@@ -5,6 +5,7 @@
 #include "platform/forms.h"
 #include "platform/interaction.h"
 #include "platform/recordset.h"
+#include "platform/registry.h"
 #include "platform/storefile.h"
 #include "shell/InterfaceFont.h"
 #include "shell/ProcedureNames.h"
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -240,6 +242,10 @@ QString graphToolPathFromInstallDir(const QString& installDir) {
 void Main(const QString& commandLine) {
   applyInterfaceFont();
   ProgramVariables& g = programVariables();
+  // The local set-up reads its settings in one read of the store; it ends
+  // before the connection dialog waits for the user.
+  std::optional<registry::ReadBatch> localSetUpReads;
+  localSetUpReads.emplace();
 
   // Layout allowance from the system version; 125 when it cannot be read.
   if (!runStep(kMain, [&] {
@@ -343,6 +349,7 @@ void Main(const QString& commandLine) {
   });
 
   // The connection.
+  localSetUpReads.reset();
   runStep(kMain, [&] { startupServices().remote().loadSshConsole(); });
 
   // The connection is made: its progress window goes.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -225,4 +226,41 @@ TEST(RegistryStore, AHeldStoreIsCheckedOnceLikeAReadOnlyOne) {
   EXPECT_FALSE(registry::createKey(kRoot, "Software\\Kept"));
   EXPECT_EQ(failureOf(write), "");
   EXPECT_EQ(registry::readValue(kRoot, "Software\\Kept", "Name")->data, "new");
+}
+
+// The store keeps its statements and may read a start's values in one read:
+// a value another program writes is seen by the next read outside a batch,
+// by the first read after this program's own write, and once the batch ends.
+// The other program's write never waits for the batch.
+TEST(RegistryStore, AnotherProgramsWriteIsSeenThroughKeptStatementsAndBatches) {
+  struct Case {
+    const char* name;
+    bool batch;
+    bool ownWriteBetween;
+    QByteArray seenInside;
+  };
+  const Case cases[] = {
+      {"each read on its own", false, false, "theirs"},
+      {"one read of the store", true, false, "ours"},
+      {"own write ends the read", true, true, "theirs"},
+  };
+  QTemporaryDir scratch;
+  const QString key = "Software\\Shared";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScopedStoreFolder use(scratch.path() + "/" + c.name);
+    registry::createKey(kRoot, key);
+    registry::writeValue(kRoot, key, {"Name", registry::kString, "ours"});
+    {
+      std::optional<registry::ReadBatch> batch;
+      if (c.batch) batch.emplace();
+      EXPECT_EQ(registry::readValue(kRoot, key, "Name")->data, "ours");
+      Database other(registry::storePath());
+      EXPECT_EQ(other.execute("UPDATE regvalues SET data = ? WHERE fold = 'name'", {QByteArray("theirs")}), 1);
+      if (c.ownWriteBetween) EXPECT_TRUE(registry::writeValue(kRoot, key, {"Mine", registry::kString, "mine"}));
+      EXPECT_EQ(registry::readValue(kRoot, key, "NAME")->data, c.seenInside);
+      if (c.ownWriteBetween) EXPECT_EQ(registry::readValue(kRoot, key, "Mine")->data, "mine");
+    }
+    EXPECT_EQ(registry::readValue(kRoot, key, "Name")->data, "theirs");
+  }
 }
