@@ -44,6 +44,24 @@ using namespace vxa::tailwick;
 
 namespace {
 
+// Files of the test server that a test changes (the View menu's logs, which
+// other tests read after; a login script) get their bytes back at its end.
+struct RestoredFiles {
+  explicit RestoredFiles(const QStringList& paths) {
+    for (const QString& path : paths) {
+      QFile file(path);
+      saved.append({path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()});
+    }
+  }
+  ~RestoredFiles() {
+    for (const auto& [path, bytes] : saved) {
+      QFile file(path);
+      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+    }
+  }
+  QList<QPair<QString, QByteArray>> saved;
+};
+
 using test::kLoginFailedNotice;
 
 void appendToLog(const QString& path, const QByteArray& text) {
@@ -969,21 +987,10 @@ TEST_F(TailwickFollowTest, ALogWrittenThroughStartSwitchAndOutageShowsEveryLineO
       {kServerLogFolder + "out_TlCsMgr.txt", "varying", "printf 'varying %d %*s|\\n' $i $((i * 7 % 31)) ''"},
       {kServerLogFolder + "out_OSSserver.txt", "fixed", "printf 'fixed %08d\\n' $i"},
   };
-  // The View menu's logs are the test server's: other tests read them after.
-  struct Restore {
-    QList<QPair<QString, QByteArray>> saved;
-    ~Restore() {
-      for (const auto& [path, bytes] : saved) {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
-      }
-    }
-  } restore;
+  for (const Writer& writer : writers) ASSERT_TRUE(QFileInfo(writer.log).isReadable()) << writer.log.toStdString();
+  const RestoredFiles restore({writers[0].log, writers[1].log});
   QProcess writing[2];
   for (int i = 0; i < 2; ++i) {
-    QFile file(writers[i].log);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    restore.saved.append({writers[i].log, file.readAll()});
     QFile::remove(writers[i].log + ".stop");
     // A line at a time, a short rest every ten; prints the last number.
     writing[i].start("bash", {"-c",
@@ -1678,18 +1685,9 @@ TEST_F(TailwickFollowTest, TextOnTheTerminalDuringASlowLoginIsShown) {
   bool firstContact = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const RestoredFiles restore({c.profile});
+    const QByteArray saved = restore.saved.first().second;
     QFile profile(c.profile);
-    QByteArray saved;
-    if (profile.open(QIODevice::ReadOnly)) saved = profile.readAll();
-    profile.close();
-    struct Restore {
-      QString path;
-      QByteArray text;
-      ~Restore() {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text);
-      }
-    } restore{c.profile, saved};
     ASSERT_TRUE(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
     // It greets, as a server's login does, so the follow is typed while it
     // still runs.
@@ -1758,18 +1756,9 @@ TEST_F(TailwickFollowTest, EveryBroadcastFromTheTerminalsFirstMomentIsShown) {
     SCOPED_TRACE(c.what);
     const QString ttyFile = scratch.filePath("tty");
     QFile::remove(ttyFile);
+    const RestoredFiles restore({c.profile});
+    const QByteArray saved = restore.saved.first().second;
     QFile profile(c.profile);
-    QByteArray saved;
-    if (profile.open(QIODevice::ReadOnly)) saved = profile.readAll();
-    profile.close();
-    struct Restore {
-      QString path;
-      QByteArray text;
-      ~Restore() {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text);
-      }
-    } restore{c.profile, saved};
     ASSERT_TRUE(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
     // The login names its terminal first thing, for the broadcasts.
     profile.write("tty >" + QFile::encodeName(ttyFile) + ".new 2>/dev/null; mv -f " + QFile::encodeName(ttyFile) +
@@ -1834,24 +1823,6 @@ QString statusShown(frmSSHDebug& w) {
   const auto* status = w.findChild<QLabel*>("lblConnectionStatus");
   return status && status->isVisibleTo(&w) ? status->text() : QString();
 }
-
-// The View menu's logs are the test server's, which other tests read after:
-// what a test appends goes again at its end.
-struct RestoredFiles {
-  explicit RestoredFiles(const QStringList& paths) {
-    for (const QString& path : paths) {
-      QFile file(path);
-      saved.append({path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()});
-    }
-  }
-  ~RestoredFiles() {
-    for (const auto& [path, bytes] : saved) {
-      QFile file(path);
-      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
-    }
-  }
-  QList<QPair<QString, QByteArray>> saved;
-};
 
 }  // namespace
 
