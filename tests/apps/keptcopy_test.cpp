@@ -17,6 +17,7 @@
 #include "remote/ProgramSftpService.h"
 #include "shell/Module1.h"
 #include "shell/ProgramVariables.h"
+#include "support/rawfiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,17 +32,6 @@ namespace {
 
 QString ownScript() {
   return test::kTui + "KeptCopy." + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vxa";
-}
-
-QByteArray onDisk(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void putOnDisk(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::Truncate) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | mode));
-  ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 

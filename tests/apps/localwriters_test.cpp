@@ -16,6 +16,7 @@
 #include "shell/Module1.h"
 #include "shell/RegistryAPI.h"
 #include "support/scriptedinteraction.h"
+#include "support/rawfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,21 +30,12 @@
 #include <gtest/gtest.h>
 
 using namespace vxa;
+using vxa::test::onDisk;
+using vxa::test::putOnDisk;
 
 namespace {
 
 const QByteArray kOld = "[S]\nk=old\n";
-
-QByteArray onDisk(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void putOnDisk(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QString described(const std::function<void()>& write) {
   try {

@@ -12,6 +12,7 @@
 #include "remote/ProgramSftpService.h"
 #include "remote/ServerShell.h"
 #include "shell/ProgramVariables.h"
+#include "support/rawfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,23 +21,12 @@
 #include <gtest/gtest.h>
 
 using namespace vxa;
+using vxa::test::onDisk;
+using vxa::test::putOnDisk;
 
 namespace {
 
 const QString kScript = test::kTui + "RemoteSaving.vxa";
-
-// The server's files as its disk holds them (the test runs in the server's
-// namespace), readable while the server itself is stopped.
-QByteArray onDisk(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void putOnDisk(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // Files in the folder other than the given ones: an upload leaves none.
 QStringList othersIn(const QString& folder, const QStringList& expected) {

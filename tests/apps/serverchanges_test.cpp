@@ -14,6 +14,7 @@
 #include "remote/ProgramSftpService.h"
 #include "remote/ServerMirror.h"
 #include "shell/ProgramVariables.h"
+#include "support/rawfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,17 +38,6 @@ QString ownScript() {
 ino_t inodeOf(const QString& path) {
   struct stat st {};
   return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
-}
-
-QByteArray onDisk(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void putOnDisk(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::Truncate) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | mode));
-  ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 

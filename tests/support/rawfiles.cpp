@@ -33,4 +33,15 @@ bool existsRaw(const QByteArray& path) {
   return ::lstat(path.constData(), &st) == 0;
 }
 
+QByteArray onDisk(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void putOnDisk(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | mode));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
 }  // namespace vxa::test
