@@ -1,10 +1,12 @@
 #include "filehistory/LineDiff.h"
 
-#include <QHash>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -19,8 +21,7 @@ public:
   ShortestEditScript(const std::vector<int>& a, const std::vector<int>& b)
       : a_(a), b_(b), changedA_(a.size(), 0), changedB_(b.size(), 0) {
     const size_t diagonals = a.size() + b.size() + 3;
-    forward_.assign(diagonals, 0);
-    backward_.assign(diagonals, 0);
+    diagonals_ = diagonals;
     offset_ = static_cast<int>(b.size()) + 1;
     costLimit_ = std::max(1024, static_cast<int>(std::sqrt(static_cast<double>(diagonals))));
   }
@@ -37,6 +38,9 @@ public:
         std::fill(changedB_.begin() + box.bLo, changedB_.begin() + box.bHi, 1);
         continue;
       }
+      // The furthest reaches along the diagonals, only once a search is
+      // needed: texts that differ only at their ends never need one.
+      if (forward_.empty()) forward_.assign(diagonals_, 0), backward_.assign(diagonals_, 0);
       const Point split = middle(box);
       const bool atStart = split.x == box.aLo && split.y == box.bLo;
       const bool atEnd = split.x == box.aHi && split.y == box.bHi;
@@ -128,36 +132,115 @@ private:
   const std::vector<int>& b_;
   std::vector<char> changedA_, changedB_;
   std::vector<int> forward_, backward_;
+  size_t diagonals_ = 0;
   int offset_ = 0;
   int costLimit_ = 0;
 };
 
-// The lines of both sides as numbers, equal lines getting equal numbers.
-struct NumberedLines {
-  std::vector<int> left, right;
-  std::vector<int> countLeft, countRight;  // occurrences of each number on each side
+// A line's hash, over its UTF-16 units eight bytes at a time; the seed
+// differs from run to run, so no text can be made to collide on purpose.
+quint32 lineHash(QStringView line, quint64 seed) {
+  constexpr quint64 kMultiplier = 0x9E3779B97F4A7C15ull;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+  size_t size = size_t(line.size()) * sizeof(char16_t);
+  quint64 h = seed ^ (size * kMultiplier);
+  for (; size >= 8; bytes += 8, size -= 8) {
+    quint64 word;
+    std::memcpy(&word, bytes, 8);
+    h = std::rotl((h ^ word) * kMultiplier, 29);
+  }
+  if (size > 0) {
+    quint64 word = 0;
+    std::memcpy(&word, bytes, size);
+    h = std::rotl((h ^ word) * kMultiplier, 29);
+  }
+  // The finish of MurmurHash3: every bit of h reaches the low ones.
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  return quint32(h);
+}
+
+bool sameLine(QStringView a, QStringView b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(char16_t)) == 0;
+}
+
+// The left side's distinct lines, each numbered in the order it first
+// occurs: one flat open-addressing table of (hash, number) pairs, the
+// lines themselves read where they stand in their text.
+class LineNumbers {
+public:
+  explicit LineNumbers(quint64 seed) : seed_(seed) { slots_.assign(1024, Slot{}); }
+
+  // The line's number, new if it was not in the table.
+  int add(QStringView line) {
+    if ((distinct_.size() + 1) * 2 > slots_.size()) grow();
+    const quint32 hash = lineHash(line, seed_);
+    Slot* slot = find(line, hash);
+    if (slot->number < 0) {
+      *slot = {hash, int(distinct_.size())};
+      distinct_.push_back(line);
+    }
+    return slot->number;
+  }
+  // The line's number, or -1 when the table does not hold it.
+  int numberOf(QStringView line) const { return const_cast<LineNumbers*>(this)->find(line, lineHash(line, seed_))->number; }
+  size_t size() const { return distinct_.size(); }
+
+private:
+  struct Slot {
+    quint32 hash = 0;
+    int number = -1;  // -1: empty
+  };
+
+  Slot* find(QStringView line, quint32 hash) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.number < 0 || (slot.hash == hash && sameLine(distinct_[size_t(slot.number)], line))) return &slot;
+    }
+  }
+
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.number < 0) continue;
+      size_t i = slot.hash & mask;
+      while (slots_[i].number >= 0) i = (i + 1) & mask;
+      slots_[i] = slot;
+    }
+  }
+
+  quint64 seed_;
+  std::vector<Slot> slots_;
+  std::vector<QStringView> distinct_;
 };
 
-// Each line is hashed once, read where it stands in its text.
+// The lines of both sides as numbers, equal lines getting equal numbers; a
+// line that occurs nowhere on the other side is -1, for it can only be
+// changed.
+struct NumberedLines {
+  std::vector<int> left, right;
+};
+
 NumberedLines numberLines(const std::vector<QStringView>& left, const std::vector<QStringView>& right) {
   NumberedLines n;
-  QHash<QStringView, int> numbers;
-  numbers.reserve(qsizetype(left.size() + right.size()));
-  // One lookup a line: a new line's slot holds 0 until it is numbered
-  // (from 1 in the table, from 0 outside it).
-  auto numberOf = [&](QStringView line) {
-    int& slot = numbers[line];
-    if (slot == 0) {
-      slot = static_cast<int>(numbers.size());
-      n.countLeft.push_back(0);
-      n.countRight.push_back(0);
-    }
-    return slot - 1;
-  };
+  LineNumbers numbers(QRandomGenerator::global()->generate64());
   n.left.reserve(left.size());
-  for (QStringView line : left) ++n.countLeft[n.left.emplace_back(numberOf(line))];
+  for (QStringView line : left) n.left.push_back(numbers.add(line));
+  std::vector<char> onRight(numbers.size(), 0);
   n.right.reserve(right.size());
-  for (QStringView line : right) ++n.countRight[n.right.emplace_back(numberOf(line))];
+  for (QStringView line : right) {
+    const int number = numbers.numberOf(line);
+    if (number >= 0) onRight[size_t(number)] = 1;
+    n.right.push_back(number);
+  }
+  for (int& number : n.left)
+    if (!onRight[size_t(number)]) number = -1;
   return n;
 }
 
@@ -176,9 +259,9 @@ void markChanged(const NumberedLines& n, std::vector<char>& changedLeft, std::ve
   b.reserve(n.right.size());
   atB.reserve(n.right.size());
   for (size_t i = 0; i < n.left.size(); ++i)
-    if (n.countRight[n.left[i]] > 0) a.push_back(n.left[i]), atA.push_back(static_cast<int>(i));
+    if (n.left[i] >= 0) a.push_back(n.left[i]), atA.push_back(static_cast<int>(i));
   for (size_t j = 0; j < n.right.size(); ++j)
-    if (n.countLeft[n.right[j]] > 0) b.push_back(n.right[j]), atB.push_back(static_cast<int>(j));
+    if (n.right[j] >= 0) b.push_back(n.right[j]), atB.push_back(static_cast<int>(j));
   ShortestEditScript script(a, b);
   script.run();
   for (size_t i = 0; i < a.size(); ++i) changedLeft[atA[i]] = script.changedA()[i];
