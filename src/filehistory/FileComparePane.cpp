@@ -65,6 +65,25 @@ QString shownColumns(QStringView line, qsizetype first, qsizetype count) {
   return shown;
 }
 
+// The columns of the widest line: its length, unless tabs take a line
+// further. Only the lines that hold a tab are scanned for their columns,
+// each found by a jump from tab to tab through the text; `lines` are views
+// into `text`, in order.
+qsizetype widestColumnsOf(QStringView text, const std::vector<QStringView>& lines) {
+  qsizetype widest = 0;
+  for (QStringView line : lines) widest = std::max(widest, line.size());
+  size_t at = 0;
+  for (qsizetype tab = text.indexOf(u'\t'); tab >= 0;) {
+    const QChar* const tabAt = text.data() + tab;
+    while (at < lines.size() && lines[at].data() + lines[at].size() <= tabAt) ++at;
+    if (at == lines.size()) break;
+    const QStringView line = lines[at++];
+    if (line.data() <= tabAt) widest = std::max(widest, columnsOf(line));
+    tab = text.indexOf(u'\t', std::max<qsizetype>(tab + 1, line.data() + line.size() - text.data()));
+  }
+  return widest;
+}
+
 bool insidePair(QStringView line, qsizetype index) {
   return index > 0 && index < line.size() && line[index].isLowSurrogate() && line[index - 1].isHighSurrogate();
 }
@@ -108,14 +127,14 @@ ComparePane::ComparePane(QWidget* parent) : QAbstractScrollArea(parent) {
   copyAction_->setEnabled(false);
 }
 
-void ComparePane::setRows(const QString& text, std::vector<Span> spans, std::vector<Row> kinds) {
-  text_ = text;
-  spans_ = std::move(spans);
+void ComparePane::setRows(QString text, std::vector<QStringView> lines, std::vector<int> rowLines, std::vector<Row> kinds) {
+  // Moved, not copied: the views keep pointing into the same characters.
+  text_ = std::move(text);
+  lines_ = std::move(lines);
+  rowLines_ = std::move(rowLines);
   kinds_ = std::move(kinds);
   ++rowsVersion_;
-  widestColumns_ = 0;
-  for (const Span& span : spans_)
-    if (span.length > 0) widestColumns_ = std::max(widestColumns_, columnsOf(QStringView(text_).mid(span.start, span.length)));
+  widestColumns_ = widestColumnsOf(text_, lines_);
   anchor_ = caret_ = Place{};
   copyAction_->setEnabled(false);
   updateScrollRanges();
@@ -123,8 +142,8 @@ void ComparePane::setRows(const QString& text, std::vector<Span> spans, std::vec
 }
 
 QStringView ComparePane::rowView(int row) const {
-  if (row < 0 || row >= rowCount() || spans_[size_t(row)].length < 0) return {};
-  return QStringView(text_).mid(spans_[size_t(row)].start, spans_[size_t(row)].length);
+  if (row < 0 || row >= rowCount() || rowLines_[size_t(row)] < 0) return {};
+  return lines_[size_t(rowLines_[size_t(row)])];
 }
 
 // --- Selection ----------------------------------------------------------------

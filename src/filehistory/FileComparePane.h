@@ -2,7 +2,7 @@
 // One side of the compare: its rows painted straight from the side's text,
 // only the rows and columns in view, so neither a line of megabytes nor a
 // million lines costs more to show than a screenful, and the memory is the
-// text and one span a row. The user selects text in it as in a read-only
+// text, one view a line and five bytes a row. The user selects text in it as in a read-only
 // editor (mouse, Shift with the keys, Select All) and copies it; nothing
 // in it can be changed.
 #include <QAbstractScrollArea>
@@ -19,11 +19,6 @@ class ComparePane : public QAbstractScrollArea {
   Q_OBJECT
 public:
   enum class Row : char { Same, Changed, Filler };
-  // A row's characters in the side's text; a filler has none.
-  struct Span {
-    qsizetype start = 0;
-    qsizetype length = -1;  // -1: a filler
-  };
   // A place between characters: a row and a UTF-16 index into its line,
   // from 0 to the line's length (its end). Never inside a surrogate pair.
   struct Place {
@@ -36,9 +31,10 @@ public:
   enum class Fillers { Left, Blank };
 
   explicit ComparePane(QWidget* parent);
-  // The side's text and, for each row, its characters and what it is.
-  void setRows(const QString& text, std::vector<Span> spans, std::vector<Row> kinds);
-  int rowCount() const { return int(spans_.size()); }
+  // The side's text, its lines as views into it, and for each row the
+  // 0-based line it shows (-1 for a filler) and what it is.
+  void setRows(QString text, std::vector<QStringView> lines, std::vector<int> rowLines, std::vector<Row> kinds);
+  int rowCount() const { return int(rowLines_.size()); }
   QString rowText(int row) const { return rowView(row).toString(); }
   // The row's line as a view into the side's text; empty for a filler.
   QStringView rowView(int row) const;
@@ -92,7 +88,8 @@ private:
   void moveCaret(Place to, bool extend);
 
   QString text_;
-  std::vector<Span> spans_;
+  std::vector<QStringView> lines_;  // views into text_
+  std::vector<int> rowLines_;
   std::vector<Row> kinds_;
   qsizetype widestColumns_ = 0;
   int rowsVersion_ = 0;

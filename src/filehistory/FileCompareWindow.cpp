@@ -9,30 +9,69 @@
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <future>
 #include <utility>
 
 namespace vxa {
 namespace {
 
-// One side's rows: the span of its line where the row has one, a filler
-// elsewhere.
-void setSideRows(ComparePane* pane, const CompareText& side, const QList<DiffRow>& rows, bool left) {
-  std::vector<ComparePane::Span> spans;
-  std::vector<ComparePane::Row> kinds;
-  spans.reserve(size_t(rows.size()));
-  kinds.reserve(size_t(rows.size()));
-  for (const DiffRow& row : rows) {
-    const int line = left ? row.left : row.right;
-    if (line < 0) {
-      spans.push_back({});
-      kinds.push_back(ComparePane::Row::Filler);
-      continue;
-    }
-    const QStringView view = side.lines[size_t(line)];
-    spans.push_back({view.data() - side.text.constData(), view.size()});
-    kinds.push_back(row.changed ? ComparePane::Row::Changed : ComparePane::Row::Same);
+// One side's rows: the number of its line where the row has one, a filler
+// elsewhere. The side's text and lines go to the pane.
+void setSideRows(ComparePane* pane, CompareText side, const QList<DiffRow>& rows, bool left) {
+  std::vector<int> rowLines(size_t(rows.size()));
+  std::vector<ComparePane::Row> kinds(size_t(rows.size()));
+  for (size_t i = 0; i < rowLines.size(); ++i) {
+    const DiffRow& row = rows[qsizetype(i)];
+    rowLines[i] = left ? row.left : row.right;
+    kinds[i] = rowLines[i] < 0 ? ComparePane::Row::Filler : row.changed ? ComparePane::Row::Changed : ComparePane::Row::Same;
   }
-  pane->setRows(side.text, std::move(spans), std::move(kinds));
+  pane->setRows(std::move(side.text), std::move(side.lines), std::move(rowLines), std::move(kinds));
+}
+
+// The UTF-16 units of a word of four that are line feeds: bit 15 of each
+// such unit's lane set, nothing else.
+quint64 lineFeedLanes(quint64 word) {
+  constexpr quint64 kLow15 = 0x7FFF7FFF7FFF7FFFull;
+  const quint64 x = word ^ 0x000A000A000A000Aull;
+  return ~(((x & kLow15) + kLow15) | x) & ~kLow15;
+}
+
+// The lines of a text (CR LF or LF ends) as views into it, found four
+// units at a time; the end of the last line is no line of its own.
+std::vector<QStringView> splitLines(QStringView text) {
+  static_assert(std::endian::native == std::endian::little, "the lanes are read as a little-endian word");
+  const char16_t* units = text.utf16();
+  const qsizetype size = text.size(), whole = size - size % 4;
+  const auto wordAt = [units](qsizetype i) {
+    quint64 word;
+    std::memcpy(&word, units + i, sizeof word);
+    return word;
+  };
+  qsizetype feeds = 0;
+  // The lanes' bits summed into the top lane (no popcount instruction is
+  // assumed of the processor).
+  for (qsizetype i = 0; i < whole; i += 4) feeds += qsizetype(((lineFeedLanes(wordAt(i)) >> 15) * 0x0001000100010001ull) >> 48);
+  for (qsizetype i = whole; i < size; ++i) feeds += units[i] == u'\n';
+  std::vector<QStringView> lines;
+  lines.reserve(size_t(feeds) + 1);
+  qsizetype from = 0;
+  const auto endLineAt = [&](qsizetype end) {
+    const qsizetype last = end > from && units[end - 1] == u'\r' ? end - 1 : end;
+    lines.emplace_back(units + from, last - from);
+    from = end + 1;
+  };
+  for (qsizetype i = 0; i < whole; i += 4)
+    for (quint64 lanes = lineFeedLanes(wordAt(i)); lanes != 0; lanes &= lanes - 1)
+      endLineAt(i + std::countr_zero(lanes) / 16);
+  for (qsizetype i = whole; i < size; ++i)
+    if (units[i] == u'\n') endLineAt(i);
+  if (from < size) {
+    endLineAt(size);
+    if (lines.back().isEmpty()) lines.pop_back();  // a lone CR after the last line end
+  }
+  return lines;
 }
 
 QList<int> sorted(const QSet<int>& lines) {
@@ -49,19 +88,7 @@ CompareText compareTextOf(const QString& path) {
     const QByteArray bytes = fso::readAllBytes(path);
     side.text = decodeText(bytes, detectEncoding(bytes));
   }
-  const QStringView text(side.text);
-  side.lines.reserve(size_t(text.count(u'\n')) + 1);
-  qsizetype from = 0;
-  while (from <= text.size()) {
-    qsizetype end = text.indexOf(u'\n', from);
-    if (end < 0) end = text.size();
-    QStringView line = text.mid(from, end - from);
-    if (line.endsWith(u'\r')) line.chop(1);
-    side.lines.push_back(line);
-    from = end + 1;
-  }
-  // The end of the last line is no line of its own.
-  if (!side.lines.empty() && side.lines.back().isEmpty()) side.lines.pop_back();
+  side.lines = splitLines(side.text);
   return side;
 }
 
@@ -79,7 +106,11 @@ frmArchiveCompare::frmArchiveCompare(const QString& masterPath, const QString& a
   setWindowTitle(QStringLiteral("Compare: ") + QFileInfo(masterPath).fileName());
   setAccessibleName(windowTitle());
   setAttribute(Qt::WA_DeleteOnClose);
-  const CompareText master = compareTextOf(masterPath), archived = compareTextOf(archivedPath);
+  // The two files are read and split side by side; a failure is raised
+  // here as before, the working copy's first.
+  std::future<CompareText> archivedRead = std::async(std::launch::async, compareTextOf, archivedPath);
+  CompareText master = compareTextOf(masterPath);
+  CompareText archived = archivedRead.get();
   const LineDiff diff = diffLines(master.lines, archived.lines);
   markedLeft_ = sorted(diff.changedLeft);
   markedRight_ = sorted(diff.changedRight);
@@ -90,8 +121,8 @@ frmArchiveCompare::frmArchiveCompare(const QString& masterPath, const QString& a
   right_ = new ComparePane(this);
   right_->setObjectName(QStringLiteral("txtArchived"));
   right_->setAccessibleName(QStringLiteral("Revision ") + QFileInfo(archivedPath).fileName());
-  setSideRows(left_, master, diff.rows, true);
-  setSideRows(right_, archived, diff.rows, false);
+  setSideRows(left_, std::move(master), diff.rows, true);
+  setSideRows(right_, std::move(archived), diff.rows, false);
 
   // The rows stay side by side whichever pane is scrolled, by wheel, keys
   // or scroll bar.

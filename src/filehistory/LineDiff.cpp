@@ -7,6 +7,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <limits>
 #include <vector>
 
@@ -18,12 +20,17 @@ namespace {
 // part; the search keeps its own work list, so no input nests calls deeply.
 class ShortestEditScript {
 public:
-  ShortestEditScript(const std::vector<int>& a, const std::vector<int>& b)
-      : a_(a), b_(b), changedA_(a.size(), 0), changedB_(b.size(), 0) {
-    const size_t diagonals = a.size() + b.size() + 3;
-    diagonals_ = diagonals;
+  // costLimit: the most edits one search for a middle point may try.
+  ShortestEditScript(const std::vector<int>& a, const std::vector<int>& b, int costLimit)
+      : a_(a), b_(b), changedA_(a.size(), 0), changedB_(b.size(), 0), costLimit_(costLimit) {
+    diagonals_ = a.size() + b.size() + 3;
     offset_ = static_cast<int>(b.size()) + 1;
-    costLimit_ = std::max(1024, static_cast<int>(std::sqrt(static_cast<double>(diagonals))));
+  }
+
+  // The cost limit for sequences of these sizes: about the square root of
+  // their total, so a pathological pair stops early, at least 1024.
+  static int costLimitFor(size_t aSize, size_t bSize) {
+    return std::max(1024, static_cast<int>(std::sqrt(static_cast<double>(aSize + bSize + 3))));
   }
 
   void run() {
@@ -132,9 +139,9 @@ private:
   const std::vector<int>& b_;
   std::vector<char> changedA_, changedB_;
   std::vector<int> forward_, backward_;
+  int costLimit_;
   size_t diagonals_ = 0;
   int offset_ = 0;
-  int costLimit_ = 0;
 };
 
 // A line's hash, over its UTF-16 units eight bytes at a time; the seed
@@ -172,22 +179,24 @@ bool sameLine(QStringView a, QStringView b) {
 // lines themselves read where they stand in their text.
 class LineNumbers {
 public:
-  explicit LineNumbers(quint64 seed) : seed_(seed) { slots_.assign(1024, Slot{}); }
+  LineNumbers() { slots_.assign(1024, Slot{}); }
 
   // The line's number, new if it was not in the table.
-  int add(QStringView line) {
+  int add(QStringView line, quint32 hash) {
     if ((distinct_.size() + 1) * 2 > slots_.size()) grow();
-    const quint32 hash = lineHash(line, seed_);
-    Slot* slot = find(line, hash);
-    if (slot->number < 0) {
-      *slot = {hash, int(distinct_.size())};
+    Slot& slot = find(line, hash);
+    if (slot.number < 0) {
+      slot = {hash, int(distinct_.size())};
       distinct_.push_back(line);
     }
-    return slot->number;
+    return slot.number;
   }
   // The line's number, or -1 when the table does not hold it.
-  int numberOf(QStringView line) const { return const_cast<LineNumbers*>(this)->find(line, lineHash(line, seed_))->number; }
+  int numberOf(QStringView line, quint32 hash) { return find(line, hash).number; }
   size_t size() const { return distinct_.size(); }
+  // Asks for the slot a line of this hash starts its search at, ahead of
+  // its turn: the slots are reached in no order the processor could guess.
+  void prefetch(quint32 hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
 
 private:
   struct Slot {
@@ -195,11 +204,11 @@ private:
     int number = -1;  // -1: empty
   };
 
-  Slot* find(QStringView line, quint32 hash) {
+  Slot& find(QStringView line, quint32 hash) {
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
-      if (slot.number < 0 || (slot.hash == hash && sameLine(distinct_[size_t(slot.number)], line))) return &slot;
+      if (slot.number < 0 || (slot.hash == hash && sameLine(distinct_[size_t(slot.number)], line))) return slot;
     }
   }
 
@@ -215,10 +224,16 @@ private:
     }
   }
 
-  quint64 seed_;
   std::vector<Slot> slots_;
   std::vector<QStringView> distinct_;
 };
+
+std::vector<quint32> hashesOf(const std::vector<QStringView>& lines, quint64 seed) {
+  std::vector<quint32> hashes;
+  hashes.reserve(lines.size());
+  for (QStringView line : lines) hashes.push_back(lineHash(line, seed));
+  return hashes;
+}
 
 // The lines of both sides as numbers, equal lines getting equal numbers; a
 // line that occurs nowhere on the other side is -1, for it can only be
@@ -228,14 +243,26 @@ struct NumberedLines {
 };
 
 NumberedLines numberLines(const std::vector<QStringView>& left, const std::vector<QStringView>& right) {
+  // How far ahead of its turn a line's slot is asked for.
+  constexpr size_t kAhead = 16;
+  const quint64 seed = QRandomGenerator::global()->generate64();
+  // A long right side is hashed on a thread of its own beside the left.
+  const auto policy = right.size() > 10000 ? std::launch::async : std::launch::deferred;
+  std::future<std::vector<quint32>> rightHashing = std::async(policy, hashesOf, std::cref(right), seed);
+  const std::vector<quint32> leftHashes = hashesOf(left, seed);
   NumberedLines n;
-  LineNumbers numbers(QRandomGenerator::global()->generate64());
+  LineNumbers numbers;
   n.left.reserve(left.size());
-  for (QStringView line : left) n.left.push_back(numbers.add(line));
+  for (size_t i = 0; i < left.size(); ++i) {
+    if (i + kAhead < left.size()) numbers.prefetch(leftHashes[i + kAhead]);
+    n.left.push_back(numbers.add(left[i], leftHashes[i]));
+  }
+  const std::vector<quint32> rightHashes = rightHashing.get();
   std::vector<char> onRight(numbers.size(), 0);
   n.right.reserve(right.size());
-  for (QStringView line : right) {
-    const int number = numbers.numberOf(line);
+  for (size_t j = 0; j < right.size(); ++j) {
+    if (j + kAhead < right.size()) numbers.prefetch(rightHashes[j + kAhead]);
+    const int number = numbers.numberOf(right[j], rightHashes[j]);
     if (number >= 0) onRight[size_t(number)] = 1;
     n.right.push_back(number);
   }
@@ -249,23 +276,39 @@ std::vector<QStringView> viewsOf(const QStringList& lines) {
 }
 
 // Which lines of each side are changed: lines found nowhere on the other
-// side certainly are; the search then runs over the rest only.
+// side certainly are; the search then runs over the rest only. The rest's
+// common start and end are unchanged, as the search would find them first
+// thing; only what lies between them is copied out for it.
 void markChanged(const NumberedLines& n, std::vector<char>& changedLeft, std::vector<char>& changedRight) {
-  changedLeft.assign(n.left.size(), 1);
-  changedRight.assign(n.right.size(), 1);
+  const std::vector<int>&left = n.left, &right = n.right;
+  changedLeft.assign(left.size(), 1);
+  changedRight.assign(right.size(), 1);
+  const auto kept = [](const std::vector<int>& numbers) {
+    return size_t(std::count_if(numbers.begin(), numbers.end(), [](int number) { return number >= 0; }));
+  };
+  const int costLimit = ShortestEditScript::costLimitFor(kept(left), kept(right));
+  size_t i = 0, j = 0, iEnd = left.size(), jEnd = right.size();
+  for (;; ++i, ++j) {
+    while (i < iEnd && left[i] < 0) ++i;
+    while (j < jEnd && right[j] < 0) ++j;
+    if (i == iEnd || j == jEnd || left[i] != right[j]) break;
+    changedLeft[i] = changedRight[j] = 0;
+  }
+  for (;; --iEnd, --jEnd) {
+    while (iEnd > i && left[iEnd - 1] < 0) --iEnd;
+    while (jEnd > j && right[jEnd - 1] < 0) --jEnd;
+    if (iEnd == i || jEnd == j || left[iEnd - 1] != right[jEnd - 1]) break;
+    changedLeft[iEnd - 1] = changedRight[jEnd - 1] = 0;
+  }
   std::vector<int> a, b, atA, atB;
-  a.reserve(n.left.size());
-  atA.reserve(n.left.size());
-  b.reserve(n.right.size());
-  atB.reserve(n.right.size());
-  for (size_t i = 0; i < n.left.size(); ++i)
-    if (n.left[i] >= 0) a.push_back(n.left[i]), atA.push_back(static_cast<int>(i));
-  for (size_t j = 0; j < n.right.size(); ++j)
-    if (n.right[j] >= 0) b.push_back(n.right[j]), atB.push_back(static_cast<int>(j));
-  ShortestEditScript script(a, b);
+  for (size_t k = i; k < iEnd; ++k)
+    if (left[k] >= 0) a.push_back(left[k]), atA.push_back(static_cast<int>(k));
+  for (size_t k = j; k < jEnd; ++k)
+    if (right[k] >= 0) b.push_back(right[k]), atB.push_back(static_cast<int>(k));
+  ShortestEditScript script(a, b, costLimit);
   script.run();
-  for (size_t i = 0; i < a.size(); ++i) changedLeft[atA[i]] = script.changedA()[i];
-  for (size_t j = 0; j < b.size(); ++j) changedRight[atB[j]] = script.changedB()[j];
+  for (size_t k = 0; k < a.size(); ++k) changedLeft[atA[k]] = script.changedA()[k];
+  for (size_t k = 0; k < b.size(); ++k) changedRight[atB[k]] = script.changedB()[k];
 }
 
 }  // namespace

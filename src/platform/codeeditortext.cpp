@@ -1,7 +1,6 @@
 #include "platform/codeeditortext.h"
 
 #include <QList>
-#include <QStringDecoder>
 #include <QStringList>
 #include <array>
 
@@ -32,11 +31,9 @@ int toCodePage(char16_t ch) {
   return -1;
 }
 
-bool isValidUtf8(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString decoded = utf8.decode(bytes);
-  return !utf8.hasError();
-}
+// The decoder's own check, without decoding: it rejects exactly what a
+// decode would replace, and passes runs of ASCII many bytes at a time.
+bool isValidUtf8(const QByteArray& bytes) { return bytes.isValidUtf8(); }
 
 }  // namespace
 
