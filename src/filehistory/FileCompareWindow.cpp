@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QScrollBar>
-#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <future>
@@ -74,12 +73,6 @@ std::vector<QStringView> splitLines(QStringView text) {
   return lines;
 }
 
-QList<int> sorted(const QSet<int>& lines) {
-  QList<int> list = lines.values();
-  std::sort(list.begin(), list.end());
-  return list;
-}
-
 }  // namespace
 
 CompareText compareTextOf(const QString& path) {
@@ -111,9 +104,13 @@ frmArchiveCompare::frmArchiveCompare(const QString& masterPath, const QString& a
   std::future<CompareText> archivedRead = std::async(std::launch::async, compareTextOf, archivedPath);
   CompareText master = compareTextOf(masterPath);
   CompareText archived = archivedRead.get();
-  const LineDiff diff = diffLines(master.lines, archived.lines);
-  markedLeft_ = sorted(diff.changedLeft);
-  markedRight_ = sorted(diff.changedRight);
+  const QList<DiffRow> rows = diffRows(master.lines, archived.lines);
+  // The rows hold each side's lines in order: its marks come out sorted.
+  for (const DiffRow& row : rows) {
+    if (!row.changed) continue;
+    if (row.left >= 0) markedLeft_.append(row.left);
+    if (row.right >= 0) markedRight_.append(row.right);
+  }
 
   left_ = new ComparePane(this);
   left_->setObjectName(QStringLiteral("txtMaster"));
@@ -121,8 +118,8 @@ frmArchiveCompare::frmArchiveCompare(const QString& masterPath, const QString& a
   right_ = new ComparePane(this);
   right_->setObjectName(QStringLiteral("txtArchived"));
   right_->setAccessibleName(QStringLiteral("Revision ") + QFileInfo(archivedPath).fileName());
-  setSideRows(left_, std::move(master), diff.rows, true);
-  setSideRows(right_, std::move(archived), diff.rows, false);
+  setSideRows(left_, std::move(master), rows, true);
+  setSideRows(right_, std::move(archived), rows, false);
 
   // The rows stay side by side whichever pane is scrolled, by wheel, keys
   // or scroll bar.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace vxa {
@@ -315,27 +316,44 @@ void markChanged(const NumberedLines& n, std::vector<char>& changedLeft, std::ve
 
 LineDiff diffLines(const QStringList& left, const QStringList& right) { return diffLines(viewsOf(left), viewsOf(right)); }
 
-LineDiff diffLines(const std::vector<QStringView>& left, const std::vector<QStringView>& right) {
+QList<DiffRow> diffRows(const std::vector<QStringView>& left, const std::vector<QStringView>& right) {
   std::vector<char> changedLeft, changedRight;
   markChanged(numberLines(left, right), changedLeft, changedRight);
-  LineDiff diff;
   const int n = static_cast<int>(left.size()), m = static_cast<int>(right.size());
-  diff.rows.reserve(std::max(n, m));
-  int i = 0, j = 0;
-  while (i < n || j < m) {
-    if (i < n && j < m && !changedLeft[i] && !changedRight[j]) {
-      diff.rows.append({i++, j++, false});
-      continue;
+  // Walked twice: once to count the rows, once to write them in place.
+  const auto walk = [&](auto&& row) {
+    int i = 0, j = 0;
+    while (i < n || j < m) {
+      if (i < n && j < m && !changedLeft[size_t(i)] && !changedRight[size_t(j)]) {
+        row(DiffRow{i++, j++, false});
+        continue;
+      }
+      // The changed lines up to the next common one, paired side by side.
+      const int fromI = i, fromJ = j;
+      while (i < n && changedLeft[size_t(i)]) ++i;
+      while (j < m && changedRight[size_t(j)]) ++j;
+      // The common lines of the two sides pair up one to one; should they
+      // ever not, the line in the way is shown as changed rather than lost.
+      if (i == fromI && j == fromJ) ++(i < n ? i : j);
+      for (int k = 0; k < std::max(i - fromI, j - fromJ); ++k)
+        row(DiffRow{fromI + k < i ? fromI + k : -1, fromJ + k < j ? fromJ + k : -1, true});
     }
-    // The changed lines up to the next common one, paired side by side.
-    const int fromI = i, fromJ = j;
-    while (i < n && changedLeft[i]) diff.changedLeft.insert(i++);
-    while (j < m && changedRight[j]) diff.changedRight.insert(j++);
-    // The common lines of the two sides pair up one to one; should they ever
-    // not, the line in the way is shown as changed rather than lost.
-    if (i == fromI && j == fromJ) i < n ? diff.changedLeft.insert(i++) : diff.changedRight.insert(j++);
-    for (int k = 0; k < std::max(i - fromI, j - fromJ); ++k)
-      diff.rows.append({fromI + k < i ? fromI + k : -1, fromJ + k < j ? fromJ + k : -1, true});
+  };
+  qsizetype count = 0;
+  walk([&count](const DiffRow&) { ++count; });
+  QList<DiffRow> rows(count);
+  DiffRow* next = rows.data();
+  walk([&next](const DiffRow& row) { *next++ = row; });
+  return rows;
+}
+
+LineDiff diffLines(const std::vector<QStringView>& left, const std::vector<QStringView>& right) {
+  LineDiff diff;
+  diff.rows = diffRows(left, right);
+  for (const DiffRow& row : std::as_const(diff.rows)) {
+    if (!row.changed) continue;
+    if (row.left >= 0) diff.changedLeft.insert(row.left);
+    if (row.right >= 0) diff.changedRight.insert(row.right);
   }
   return diff;
 }

@@ -38,6 +38,8 @@ struct LineDiff {
 // different, but perhaps more than the fewest possible.
 LineDiff diffLines(const std::vector<QStringView>& left, const std::vector<QStringView>& right);
 LineDiff diffLines(const QStringList& left, const QStringList& right);
+// The same rows alone, for a caller that reads the changed lines off them.
+QList<DiffRow> diffRows(const std::vector<QStringView>& left, const std::vector<QStringView>& right);
 
 // The compare tool's stored arguments split into words as a shell would
 // (quotes group, nothing is expanded), with %Master% and %Archived% (any
