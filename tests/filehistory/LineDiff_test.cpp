@@ -152,6 +152,11 @@ TEST(LineDiffTest, FilesAreReadAsTheEditorWritesThem) {
       {"an empty line kept", "a\n\nb\n", {"a", "", "b"}},
       {"empty", "", {}},
       {"a lone CR inside a line stays", "a\rb\n", {"a\rb"}},
+      {"a lone CR after the last line end is no line", "one\n\r", {"one"}},
+      // Line ends at every place in a group of four characters, and after it.
+      {"line ends anywhere", "a\nbc\ndef\nghij\n\nk\r\nlm\n", {"a", "bc", "def", "ghij", "", "k", "lm"}},
+      // U+010A and U+0A0A share a byte with a line feed; neither ends a line.
+      {"characters like a line feed", "\xC4\x8A\xE0\xA8\x8A\n\xC4\x8A", {QString::fromUtf8("\xC4\x8A\xE0\xA8\x8A"), QString::fromUtf8("\xC4\x8A")}},
   };
   for (const Case& c : cases) {
     const QString path = dir.filePath(c.name);
@@ -160,6 +165,39 @@ TEST(LineDiffTest, FilesAreReadAsTheEditorWritesThem) {
     f.write(c.bytes);
     f.close();
     EXPECT_EQ(compareLinesOf(path), c.lines) << c.name;
+  }
+}
+
+// The panes scroll across to the end of the widest line, its tabs counted,
+// wherever the tabs stand.
+TEST(CompareWindowTest, ScrollsAcrossToTheWidestLineWithItsTabs) {
+  QTemporaryDir dir;
+  const QByteArray plain(3000, 'x'), tabs(300, '\t');  // 300 tabs: 2,400 columns
+  struct Case {
+    const char* name;
+    QByteArray text;
+    int columns;
+  } cases[] = {
+      {"no tab", "a\n" + plain + "\nb\n", 3000},
+      {"tabs in a shorter line", "a\n" + plain.left(1000) + "\n" + tabs + "y\n", 2401},
+      {"tabs on the first line and the last, no end", tabs + "\n" + plain.left(100) + "\n\tx\r\n" + tabs + tabs, 4800},
+      {"a longer line without tabs", tabs + "\r\n" + plain, 3000},
+      {"tabs after characters", "ab" + tabs.left(1) + "\n" + plain.left(2399) + "\t\t\n", 2408},
+  };
+  const QString archived = dir.filePath("archived");
+  QFile a(archived);
+  ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+  a.close();
+  for (const Case& c : cases) {
+    const QString master = dir.filePath(c.name);
+    QFile f(master);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.text);
+    f.close();
+    frmArchiveCompare window(master, archived);
+    window.show();
+    const QScrollBar* across = window.leftPane()->horizontalScrollBar();
+    EXPECT_EQ(across->maximum() + across->pageStep(), c.columns) << c.name;
   }
 }
 
