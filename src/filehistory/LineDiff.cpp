@@ -145,22 +145,35 @@ private:
   int offset_ = 0;
 };
 
-// A line's hash, over its UTF-16 units eight bytes at a time; the seed
-// differs from run to run, so no text can be made to collide on purpose.
+// A line's hash over its UTF-16 units: four independent chains of eight
+// bytes a step while 32 bytes remain, so a long line hashes at the speed of
+// memory, then one chain. The seed differs from run to run, so which lines
+// share a hash cannot be known in advance.
 quint32 lineHash(QStringView line, quint64 seed) {
   constexpr quint64 kMultiplier = 0x9E3779B97F4A7C15ull;
+  const auto step = [](quint64 h, const unsigned char* bytes) {
+    quint64 word;
+    std::memcpy(&word, bytes, 8);
+    return std::rotl((h ^ word) * kMultiplier, 29);
+  };
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   size_t size = size_t(line.size()) * sizeof(char16_t);
   quint64 h = seed ^ (size * kMultiplier);
-  for (; size >= 8; bytes += 8, size -= 8) {
-    quint64 word;
-    std::memcpy(&word, bytes, 8);
-    h = std::rotl((h ^ word) * kMultiplier, 29);
+  if (size >= 32) {
+    quint64 h1 = h + kMultiplier, h2 = h ^ 0xC2B2AE3D27D4EB4Full, h3 = h - kMultiplier;
+    for (; size >= 32; bytes += 32, size -= 32) {
+      h = step(h, bytes);
+      h1 = step(h1, bytes + 8);
+      h2 = step(h2, bytes + 16);
+      h3 = step(h3, bytes + 24);
+    }
+    h = (h ^ std::rotl(h1, 16)) * kMultiplier ^ std::rotl(h2, 32) ^ std::rotl(h3 * kMultiplier, 48);
   }
+  for (; size >= 8; bytes += 8, size -= 8) h = step(h, bytes);
   if (size > 0) {
-    quint64 word = 0;
-    std::memcpy(&word, bytes, size);
-    h = std::rotl((h ^ word) * kMultiplier, 29);
+    unsigned char last[8] = {};
+    std::memcpy(last, bytes, size);
+    h = step(h, last);
   }
   // The finish of MurmurHash3: every bit of h reaches the low ones.
   h ^= h >> 33;
