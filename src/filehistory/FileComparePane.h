@@ -2,9 +2,9 @@
 // One side of the compare: its rows painted straight from the side's text,
 // only the rows and columns in view, so neither a line of megabytes nor a
 // million lines costs more to show than a screenful, and the memory is the
-// text, one view a line and five bytes a row. The user selects text in it as in a read-only
-// editor (mouse, Shift with the keys, Select All) and copies it; nothing
-// in it can be changed.
+// text, one view a line and five bytes a row. The user selects text in it
+// as in a read-only editor (mouse, Shift with the keys, Select All) and
+// copies it; nothing in it can be changed.
 #include <QAbstractScrollArea>
 #include <QRect>
 #include <QString>

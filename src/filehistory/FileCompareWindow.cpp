@@ -48,10 +48,11 @@ std::vector<QStringView> splitLines(QStringView text) {
     std::memcpy(&word, units + i, sizeof word);
     return word;
   };
+  // Counted first, for one allocation: each word's lanes summed into its
+  // top lane (no popcount instruction is assumed of the processor).
   qsizetype feeds = 0;
-  // The lanes' bits summed into the top lane (no popcount instruction is
-  // assumed of the processor).
-  for (qsizetype i = 0; i < whole; i += 4) feeds += qsizetype(((lineFeedLanes(wordAt(i)) >> 15) * 0x0001000100010001ull) >> 48);
+  for (qsizetype i = 0; i < whole; i += 4)
+    feeds += qsizetype(((lineFeedLanes(wordAt(i)) >> 15) * 0x0001000100010001ull) >> 48);
   for (qsizetype i = whole; i < size; ++i) feeds += units[i] == u'\n';
   std::vector<QStringView> lines;
   lines.reserve(size_t(feeds) + 1);

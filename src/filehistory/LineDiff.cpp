@@ -146,8 +146,8 @@ private:
 };
 
 // A line's hash over its UTF-16 units: four independent chains of eight
-// bytes a step while 32 bytes remain, so a long line hashes at the speed of
-// memory, then one chain. The seed differs from run to run, so which lines
+// bytes a step while 32 bytes remain, which a processor runs side by side,
+// then one chain. The seed differs from run to run, so which lines
 // share a hash cannot be known in advance.
 quint32 lineHash(QStringView line, quint64 seed) {
   constexpr quint64 kMultiplier = 0x9E3779B97F4A7C15ull;
@@ -184,8 +184,10 @@ quint32 lineHash(QStringView line, quint64 seed) {
   return quint32(h);
 }
 
+// An empty line may have no characters to point at at all.
 bool sameLine(QStringView a, QStringView b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(char16_t)) == 0;
+  return a.size() == b.size() &&
+         (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(char16_t)) == 0);
 }
 
 // The left side's distinct lines, each numbered in the order it first
