@@ -192,6 +192,9 @@ void ServerShell::ConnectBtn_Click(bool bShellOnly, const std::function<void(boo
   std::optional<ShellLoginAlongside> shellAlongside;
   if (fileSessionAlongside) shellAlongside.emplace(*client_, endpoint);
   if (startWork) startWork(true);
+  // The file picker is made while the logins run too: storing the settings
+  // reads its bookmarks, and the start shows it next when it reopens no file.
+  if (!bShellOnly) runStep(here, [] { sftpFileExplore(); });
 
   // A server whose key the user would not trust, or whose key changed, is
   // not asked about again by the file session, nor logged in to.
