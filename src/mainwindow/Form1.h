@@ -135,6 +135,10 @@ public:
   // Server layout, defaults, languages, editors, settings, the last file,
   // tooltips and menus; called once by start-up after the connection.
   void LoadUpMainForm() override;
+  // The part of LoadUpMainForm that needs neither the server nor the
+  // settings (defaults, languages, editors): start-up does it while the
+  // logins run, and the next LoadUpMainForm then goes on from there.
+  void prepareMainForm() override;
 
   // --- Layout --------------------------------------------------------------------------
   // Lays the whole window out again; also its size-change handler.
@@ -229,6 +233,8 @@ private:
   QWidget* client_;
   // True while the shutdown timer's tick runs the exit procedure.
   bool shutdownRunning_ = false;
+  // Set by prepareMainForm, taken by the LoadUpMainForm that follows it.
+  bool preparedAhead_ = false;
   QMenu *mnuFile_, *mnuEdit_, *mnuView_, *mnuOptions_, *mnuWindows_, *mnuHelp_;
   // Where every subsystem's items stand, and the commands the toolbar shows.
   std::unique_ptr<MenuGroups> menus_;

@@ -42,8 +42,9 @@ void Form1::Form_Load() {
   });
 }
 
-void Form1::LoadUpMainForm() {
+void Form1::prepareMainForm() {
   ProgramVariables& g = programVariables();
+  // Its failures are reported as the load's own.
   auto step = [](const std::function<void()>& work) { runStep(kLoadUp, work); };
 
   // Server layout and defaults.
@@ -56,7 +57,6 @@ void Form1::LoadUpMainForm() {
     g.strInstallRoot = kServerInstallRoot;
     g.strPromptRoot = kPromptRoot;
   });
-  step([&] { CreateDefaultTemplates(); });
   step([&] { g.strCodecFolder = QStringLiteral("PCM"); });
 
   // The four languages, each from its file beside the executable.
@@ -90,6 +90,16 @@ void Form1::LoadUpMainForm() {
   });
   step([&] { phraseEditor_->hide(); });
   step([&] { tabNewCodeView_->setCaption(1, kNewFileCaption); });
+  preparedAhead_ = true;
+}
+
+void Form1::LoadUpMainForm() {
+  ProgramVariables& g = programVariables();
+  auto step = [](const std::function<void()>& work) { runStep(kLoadUp, work); };
+  if (!preparedAhead_) prepareMainForm();
+  preparedAhead_ = false;
+  // Written to the settings: not before the connection is made.
+  step([&] { CreateDefaultTemplates(); });
 
   // Settings, then the last script when it is still on the server.
   step([&] {

@@ -212,6 +212,29 @@ SshLogin openSshSession(const SshEndpoint& endpoint, const HostKeyDecider& decid
   return login;
 }
 
+ssh_channel_struct* openSubsystemChannel(ssh_session_struct* session, const char* subsystem, const bool* cancel,
+                                         QString* error) {
+  ssh_channel channel = ssh_channel_new(session);
+  if (channel == nullptr) {
+    *error = libsshError(session);
+    return nullptr;
+  }
+  const std::function<int()> steps[] = {[&] { return ssh_channel_open_session(channel); },
+                                        [&] { return ssh_channel_request_subsystem(channel, subsystem); }};
+  for (const auto& step : steps) {
+    int rc = SSH_ERROR;
+    const PumpEnd end = pump(session, SSH_AGAIN, cancel, &rc, step);
+    if (end == PumpEnd::Done && rc == SSH_OK) continue;
+    *error = end == PumpEnd::Cancelled  ? cancelledText()
+             : end == PumpEnd::TimedOut ? QStringLiteral("The server did not answer within %1 seconds.")
+                                              .arg(kSshConnectTimeoutSeconds)
+                                        : libsshError(session);
+    ssh_channel_free(channel);
+    return nullptr;
+  }
+  return channel;
+}
+
 SshClient::SshClient(QObject* parent) : QObject(parent) {}
 
 SshClient::~SshClient() {

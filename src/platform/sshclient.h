@@ -61,6 +61,14 @@ struct SshLogin {
 SshLogin openSshSession(const SshEndpoint& endpoint, const HostKeyDecider& decideUnknownKey,
                         const bool* cancel = nullptr);
 
+// Opens a channel on a logged-in, non-blocking session and starts the named
+// subsystem ("sftp") on it, waiting as the login does: in short steps with
+// pending events processed, and without letting a delayed acknowledgement
+// of ours hold the server's small replies back. Null, with *error saying
+// why, when the server refused, did not answer in time or *cancel was set.
+ssh_channel_struct* openSubsystemChannel(ssh_session_struct* session, const char* subsystem, const bool* cancel,
+                                         QString* error);
+
 // The longest a connection or login step may take before it is given up.
 constexpr int kSshConnectTimeoutSeconds = 20;
 

@@ -18,7 +18,7 @@
 
 namespace vxa {
 
-void ServerShell::Form_Load() {
+void ServerShell::Form_Load(const std::function<void(bool)>& startWork) {
   const ProcedureName here = where("Form_Load");
   Connected = false;
   Receiving = false;
@@ -30,12 +30,14 @@ void ServerShell::Form_Load() {
     accepted = props.Executed;
   });
   if (!accepted) {
-    // Nothing is open yet, so the exit procedure asks nothing and ends.
+    // The start's work is told there are no logins; nothing is open yet, so
+    // the exit procedure asks nothing and ends.
+    if (startWork) startWork(false);
     myFinalExit(true);
     return;
   }
 
-  ConnectBtn_Click(false);
+  ConnectBtn_Click(false, startWork);
   // Stored before the login is tested, so the values entered are offered
   // again at the next start even when this login fails.
   runStep(here, [&] { sshConnProps().SaveSSHSettings(); });

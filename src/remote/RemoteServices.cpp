@@ -11,7 +11,7 @@ class QuindleRemote : public RemotePort {
 public:
   void flushLocalFiles() override { serverMirror().FlushLocalFiles(); }
   QString localMirrorUnwritable() override { return mirrorRootUnwritableReason(defaultMirrorRoot()); }
-  void loadSshConsole() override { serverShell().Form_Load(); }
+  void loadSshConsole(const std::function<void(bool)>& startWork) override { serverShell().Form_Load(startWork); }
   bool sftpActive() override { return sftpService().bSessionActive(); }
 };
 

@@ -21,6 +21,9 @@
 #include "shell/Command.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -73,6 +76,39 @@ QString connectFailureText(const QString& reason, const ProcedureName& where) {
          QStringLiteral(".  Make sure the login, PW and server name are correct and that Sombreline 2.x is running "
                         "on that server");
 }
+
+// The shell's login on a thread of its own, beside the file session's: the
+// client belongs to that thread during the login and comes back after it.
+// The thread cannot ask about the server's key; a key it finds unrecorded
+// leaves the login to be made again where it can.
+class ShellLoginAlongside {
+public:
+  ShellLoginAlongside(SshClient& client, const SshEndpoint& endpoint) {
+    QThread* home = QThread::currentThread();
+    thread_.reset(QThread::create([&client, endpoint, home, this] {
+      opened_ = client.open(endpoint, [this](const HostKeyCheck&) {
+        keyNotRecorded_ = true;
+        return false;
+      });
+      client.moveToThread(home);
+    }));
+    client.moveToThread(thread_.get());
+    thread_->start();
+  }
+  ~ShellLoginAlongside() { thread_->wait(); }
+  // Waits for the login, with events running as a login here waits:
+  // whether it opened the shell, or nothing when the key was not recorded.
+  std::optional<bool> finish() {
+    while (!thread_->wait(QDeadlineTimer(kWaitStepMilliseconds))) doEvents();
+    if (!opened_ && keyNotRecorded_) return std::nullopt;
+    return opened_;
+  }
+
+private:
+  std::unique_ptr<QThread> thread_;
+  bool opened_ = false;
+  bool keyNotRecorded_ = false;
+};
 
 std::function<void(bool)>& debugViewHandler() {
   static std::function<void(bool)> handler;
@@ -132,7 +168,7 @@ bool ServerShell::bSessionActive() const { return client_->isActive(); }
 
 bool ServerShell::ensureSession() { return bSessionActive() || (loginEndpoint_ && reconnectShell()); }
 
-void ServerShell::ConnectBtn_Click(bool bShellOnly) {
+void ServerShell::ConnectBtn_Click(bool bShellOnly, const std::function<void(bool)>& startWork) {
   const ProcedureName here = where("ConnectBtn_Click");
   SshEndpoint endpoint;
   if (bShellOnly && loginEndpoint_) {
@@ -147,12 +183,18 @@ void ServerShell::ConnectBtn_Click(bool bShellOnly) {
     });
   }
 
-  // The file session logs in on a thread of its own while the shell logs in
-  // here, when the server's key is recorded. A first contact goes on as it
-  // always did: its one question comes from the shell's login, and the file
-  // session follows once the key is settled.
+  // When the server's key is recorded, both sessions log in on threads of
+  // their own while this thread does the caller's work. A first contact goes
+  // on as it always did: its one question comes from the shell's login here,
+  // and the file session follows once the key is settled.
   const bool fileSessionAlongside = !bShellOnly && hostkeys::isRecorded(endpoint.host.trimmed(), endpoint.port) &&
                                     sftpService().beginOpen(endpoint, hostkeys::askUserToTrust);
+  std::optional<ShellLoginAlongside> shellAlongside;
+  if (fileSessionAlongside) shellAlongside.emplace(*client_, endpoint);
+  if (startWork) startWork(true);
+  // The file picker is made while the logins run too: storing the settings
+  // reads its bookmarks, and the start shows it next when it reopens no file.
+  if (!bShellOnly) runStep(here, [] { sftpFileExplore(); });
 
   // A server whose key the user would not trust, or whose key changed, is
   // not asked about again by the file session, nor logged in to.
@@ -164,7 +206,16 @@ void ServerShell::ConnectBtn_Click(bool bShellOnly) {
       return !declined;
     };
     completion_.begin();
-    if (client_->open(endpoint, decide)) {
+    std::optional<bool> opened;
+    if (shellAlongside) {
+      opened = shellAlongside->finish();
+      shellAlongside.reset();
+      // What the client reported on the way is logged before what follows.
+      QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+    // A key the thread found unrecorded after all is asked about here.
+    if (!opened) opened = client_->open(endpoint, decide);
+    if (*opened) {
       loginEndpoint_ = endpoint;
       myLog(QStringLiteral("Client socket open") + kCrLf);
       ClientSocket1_DataArrival();

@@ -53,7 +53,10 @@ public:
 
   // The window's load: the whole connection at start (see ConnectAtStart.cpp).
   // Ends the program when the dialog is cancelled or the login fails.
-  void Form_Load();
+  // `startWork` runs once the dialog is answered: startWork(true) while the
+  // logins run when they can run beside it, startWork(false) before the
+  // exit when the dialog is cancelled.
+  void Form_Load(const std::function<void(bool loggingIn)>& startWork = {});
 
   // Open, logged in, and the shell still running.
   bool bSessionActive() const;
@@ -78,7 +81,7 @@ private:
   // Where an error in one of this window's procedures is reported; its
   // procedures are spread over several files, the name they report is one.
   static ProcedureName where(const char* procedure);
-  void ConnectBtn_Click(bool bShellOnly);
+  void ConnectBtn_Click(bool bShellOnly, const std::function<void(bool)>& startWork = {});
   // Closes the shell and opens it again, as the user logged in at start.
   // True when the session is active afterwards.
   bool reconnectShell();

@@ -319,16 +319,18 @@ void Main(const QString& commandLine) {
     runStep(kMain, [&] { g.rsToDo->open(g.strToDoConnect, QStringLiteral("Select * from ToDoItems")); });
 
   // File history: off, with one message, when database and template are
-  // both missing; otherwise mended like the to-do database. Setting the
-  // menu item creates the main window, hidden. A history that cannot be
-  // used was told, and stays off.
+  // both missing; otherwise mended like the to-do database. A history that
+  // cannot be used was told, and stays off. The main window that offers it
+  // is made later, while the logins run: its menu items wait until then.
+  std::optional<bool> historyMenuEnabled;
+  bool graphMenuEnabled = false;
   runStep(kMain, [&] {
     const QString path = appPath(kFileHistoryDatabase);
     const bool missing = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
     if (missing && !QFileInfo::exists(appPath(kFileHistoryTemplate))) {
       g.strFileHistoryConnect.clear();
       g.bFileHistoryEnabled = false;
-      mainForm().setFileChangeHistoryEnabled(false);
+      historyMenuEnabled = false;
       msgBox(kNoFileHistoryText);
       return;
     }
@@ -336,7 +338,7 @@ void Main(const QString& commandLine) {
     // An unopenable database is reported and the menu item enabled all the same.
     runStep(kMain, [&] { openFileHistory(); });
     g.bFileHistoryEnabled = true;
-    mainForm().setFileChangeHistoryEnabled(true);
+    historyMenuEnabled = true;
   });
 
   // The graph tool menu item only when the tool is installed.
@@ -345,12 +347,24 @@ void Main(const QString& commandLine) {
     QString installDir =
         GetRegValue(HKEY_LOCAL_MACHINE, kGraphToolKey, QStringLiteral("InstallDir"), 1, QString()).toString();
     g.strGraphToolPath = graphToolPathFromInstallDir(installDir);
-    if (!g.strGraphToolPath.isEmpty() && QFileInfo::exists(g.strGraphToolPath)) mainForm().setShowGraphEnabled(true);
+    graphMenuEnabled = !g.strGraphToolPath.isEmpty() && QFileInfo::exists(g.strGraphToolPath);
   });
 
   // The connection.
   localSetUpReads.reset();
-  runStep(kMain, [&] { startupServices().remote().loadSshConsole(); });
+  // The main window, hidden, is made and set up as far as it can be
+  // without the server while the logins run: the start waits on the
+  // network meanwhile. A cancelled dialog ends the start: the window the
+  // exit asks about its documents is made, and nothing more.
+  auto makeMainWindow = [&](bool loggingIn) {
+    runStep(kMain, [&] {
+      MainFormPort& form = mainForm();
+      if (historyMenuEnabled) form.setFileChangeHistoryEnabled(*historyMenuEnabled);
+      if (graphMenuEnabled) form.setShowGraphEnabled(true);
+    });
+    if (loggingIn) runStep(kMain, [&] { mainForm().prepareMainForm(); });
+  };
+  runStep(kMain, [&] { startupServices().remote().loadSshConsole(makeMainWindow); });
 
   // The connection is made: its progress window goes.
   runStep(kMain, [&] { unloadSplash(); });

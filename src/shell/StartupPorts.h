@@ -17,6 +17,8 @@ public:
   virtual void setFileChangeHistoryEnabled(bool enabled) = 0;
   virtual void setShowGraphEnabled(bool enabled) = 0;
   virtual void LoadUpMainForm() = 0;
+  // What of LoadUpMainForm can be done before the connection is made.
+  virtual void prepareMainForm() = 0;
   virtual void showMainForm() = 0;
   virtual void SaveSettings() = 0;
 };
@@ -41,7 +43,10 @@ public:
   // written there, otherwise why not ("the folder … cannot be written (…)").
   virtual QString localMirrorUnwritable() = 0;
   // Loads the SSH console, whose load is the whole connection at start.
-  virtual void loadSshConsole() = 0;
+  // `startWork` is the start's work that can wait for the dialog's answer,
+  // run once: startWork(true) while the logins run, or startWork(false)
+  // before the exit when the dialog is cancelled.
+  virtual void loadSshConsole(const std::function<void(bool loggingIn)>& startWork) = 0;
   virtual bool sftpActive() = 0;
 };
 

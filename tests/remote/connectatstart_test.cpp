@@ -1,6 +1,7 @@
 // The connection at start against the test server: the dialog, the host-key
 // question, the login test, the conversation folder and the compile stub.
 #include "platform/dataprotect.h"
+#include "platform/hostkeys.h"
 #include "platform/forms.h"
 #include "remote/CompileRun.h"
 #include "remote/ConnectionSettings.h"
@@ -191,4 +192,67 @@ TEST_F(ConnectAtStartTest, DebugModeShowsTheConsoleAndTheIncludeTab) {
   EXPECT_EQ(debugView, false);
   EXPECT_EQ(serverShell().consoleText(), "");
   setDebugViewHandler({});
+}
+
+// With the key recorded both logins run on threads of their own while the
+// start does its own work. That work runs once whatever the logins end in,
+// a refusal of either is said once, and a failed start ends; a first
+// contact runs it once too, and a cancelled dialog once, told there are no
+// logins, before the exit.
+TEST_F(ConnectAtStartTest, TheStartsOwnWorkRunsOnceBesideTheLoginsAndEveryRefusalIsSaidOnce) {
+  struct Case {
+    const char* name;
+    bool recorded, rekeyed, ok;
+    QString password;
+    QStringList notices;
+    bool connects;
+  };
+  const QString wrong = "not-the-password";
+  const Case cases[] = {
+      {"recorded key, right password", true, false, true, endpoint().password, {}, true},
+      {"recorded key, wrong password", true, false, true, wrong, {wrongPasswordNotice(endpoint()), kLoginFailedNotice}, false},
+      // The changed key's notice names the key the server presents then.
+      {"changed key", true, true, true, endpoint().password, {"changed", kLoginFailedNotice}, false},
+      {"first contact", false, false, true, endpoint().password, {"?"}, true},
+      {"cancelled", true, false, false, endpoint().password, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::startAsFreshProgram();
+    seam->clear();
+    QFile::remove(hostkeys::knownHostsPath());
+    if (c.recorded) connectAsUser();
+    test::startAsFreshProgram();
+    seam->clear();
+    std::optional<RekeyedServer> rekeyed;
+    if (c.rekeyed) ASSERT_TRUE(rekeyed.emplace().ok);
+    seam->answerForm(answerConnectionDialog({endpoint().host, endpoint().user, c.password, c.ok}));
+    for (const QString& notice : c.notices) {
+      if (notice == "?")
+        seam->answerMessage(Answer::Yes);
+      else if (notice == "changed")
+        seam->answerMessage(Answer::OK, test::changedHostKeyNotice(endpoint().host));
+      else
+        seam->answerMessage(Answer::OK, notice);
+    }
+    int ran = 0;
+    std::optional<bool> loggingIn;
+    const auto work = [&](bool logins) {
+      ++ran;
+      loggingIn = logins;
+    };
+    if (c.connects) {
+      serverShell().Form_Load(work);
+      EXPECT_TRUE(serverShell().bSessionActive());
+      EXPECT_TRUE(sftpService().bSessionActive());
+    } else {
+      EXPECT_THROW(serverShell().Form_Load(work), ProcessEnded);
+      EXPECT_FALSE(serverShell().bSessionActive());
+      EXPECT_FALSE(sftpService().bSessionActive());
+    }
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(loggingIn, c.ok);
+    EXPECT_TRUE(seam->allAnswersUsed());
+    EXPECT_EQ(seam->messages().size(), c.notices.size()) << seam->messages().join(" | ").toStdString();
+  }
 }

@@ -29,6 +29,7 @@ public:
   void setFileChangeHistoryEnabled(bool) override {}
   void setShowGraphEnabled(bool) override {}
   void LoadUpMainForm() override {}
+  void prepareMainForm() override {}
   void showMainForm() override {}
   bool anyEditorModified() override { return false; }
   bool saveAll(bool) override { return true; }
