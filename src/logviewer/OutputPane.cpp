@@ -109,16 +109,21 @@ bool OutputPane::appendSlice(qsizetype characters, bool paused) {
   if (append.next + count < append.plain.size() && append.plain.at(append.next + count - 1).isHighSurrogate())
     ++count;
   const QStringView slice = QStringView(append.plain).sliced(append.next, count);
-  linesReceived_ += std::exchange(append.uninsertedLineEnds, 0) + slice.count(QLatin1Char('\n'));
+  const qsizetype sliceLines = slice.count(QLatin1Char('\n'));
+  linesReceived_ += std::exchange(append.uninsertedLineEnds, 0) + sliceLines;
 
   if (!append.noted) {
     // The first slice: what the reader saw, and the bound's cut. An append
     // of several slices is drawn again only once the last one is in, so it
     // costs one drawing however many slices it takes, and the reader never
-    // sees half of it. One made whole in this call is never seen half made
-    // either, and is left to draw only what it changed.
+    // sees half of it. So is one that has the whole pane drawn anyway (the
+    // bound cuts its front, or more lines come than are drawn apart): its
+    // scrolling then costs no drawing of its own. A few lines made whole
+    // in this call are never seen half made either, and draw only what
+    // they changed.
     append.noted = view();
-    append.hidden = append.next + count < append.plain.size();
+    append.hidden = append.next + count < append.plain.size() || append.paneCut > 0 ||
+                    sliceLines > AppendRedrawLayout::kMostLinesDrawnApart;
     if (append.hidden) setUpdatesEnabled(false);
     if (append.paneCut >= length()) {
       clear();
