@@ -430,9 +430,10 @@ bool opensshSlowRound(std::vector<double>& delays) {
   return ok;
 }
 
+// In hundredths of a millisecond: a slow log's line takes about one.
 void printDelays(const char* name, const std::vector<double>& delays) {
   const bench::Spread s = bench::spreadOf(delays);
-  std::printf("  %-44s min %9.1f ms  median %9.1f ms  max %9.1f ms\n", name, s.min * 1e3, s.median * 1e3, s.max * 1e3);
+  std::printf("  %-44s min %9.2f ms  median %9.2f ms  max %9.2f ms\n", name, s.min * 1e3, s.median * 1e3, s.max * 1e3);
 }
 
 // What a child round needs: the server and a user who answers nothing. The
@@ -542,6 +543,8 @@ int main(int argc, char** argv) {
                 roundCount, kSlowLines, kSlowLineGapMilliseconds);
     printDelays("slow_log_delay/tailwick_to_its_pane", tailwickDelays);
     printDelays("slow_log_delay/ssh_-tt_tail_-f_>_file", opensshDelays);
+    std::printf("  ratio of the medians, tailwick / ssh -tt > file: %.2fx\n",
+                bench::spreadOf(tailwickDelays).median / bench::spreadOf(opensshDelays).median);
     if (slowOnly) return 0;
   }
 

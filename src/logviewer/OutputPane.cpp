@@ -1,15 +1,23 @@
 #include "logviewer/OutputPane.h"
 
+#include "logviewer/AppendRedrawLayout.h"
+
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 
 namespace vxa::tailwick {
 
 OutputPane::OutputPane(QWidget* parent) : QPlainTextEdit(parent) {
   setObjectName(QStringLiteral("txtOutput"));
   setAccessibleName(QStringLiteral("Log output"));
+  // A line appended has only the lines it touched drawn again.
+  auto* text = new QTextDocument(this);
+  text->setDocumentLayout(new AppendRedrawLayout(text));
+  setDocument(text);
   setReadOnly(true);
   // Cuts and appends are never undone; an undo history would only hold a
   // second copy of the log.
@@ -18,8 +26,12 @@ OutputPane::OutputPane(QWidget* parent) : QPlainTextEdit(parent) {
   // out a line once, however often the window is resized.
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // A log is read in a fixed-width font, a glyph to a character: the
+  // shaping of scripts that need none (ligatures, kerning) is left out,
+  // which spares it for every line laid out, drawn or given the caret.
+  // Scripts that need shaping still get it.
   QFont font(QStringLiteral("Courier New"));
-  font.setStyleHint(QFont::Monospace);
+  font.setStyleHint(QFont::Monospace, QFont::PreferNoShaping);
   setFont(font);
 }
 
@@ -97,15 +109,22 @@ bool OutputPane::appendSlice(qsizetype characters, bool paused) {
   if (append.next + count < append.plain.size() && append.plain.at(append.next + count - 1).isHighSurrogate())
     ++count;
   const QStringView slice = QStringView(append.plain).sliced(append.next, count);
-  linesReceived_ += std::exchange(append.uninsertedLineEnds, 0) + slice.count(QLatin1Char('\n'));
+  const qsizetype sliceLines = slice.count(QLatin1Char('\n'));
+  linesReceived_ += std::exchange(append.uninsertedLineEnds, 0) + sliceLines;
 
   if (!append.noted) {
-    // The first slice: what the reader saw, and the bound's cut. The pane
-    // is drawn again only once the last slice is in, so an append costs
-    // one drawing however many slices it takes, and the reader never sees
-    // half of it.
+    // The first slice: what the reader saw, and the bound's cut. An append
+    // of several slices is drawn again only once the last one is in, so it
+    // costs one drawing however many slices it takes, and the reader never
+    // sees half of it. So is one that has the whole pane drawn anyway (the
+    // bound cuts its front, or more lines come than are drawn apart): its
+    // scrolling then costs no drawing of its own. A few lines made whole
+    // in this call are never seen half made either, and draw only what
+    // they changed.
     append.noted = view();
-    setUpdatesEnabled(false);
+    append.hidden = append.next + count < append.plain.size() || append.paneCut > 0 ||
+                    sliceLines > AppendRedrawLayout::kMostLinesDrawnApart;
+    if (append.hidden) setUpdatesEnabled(false);
     if (append.paneCut >= length()) {
       clear();
     } else if (append.paneCut > 0) {
@@ -132,14 +151,16 @@ bool OutputPane::appendSlice(qsizetype characters, bool paused) {
       select(kept.firstVisible, 0);
     showFromCharacter(kept.firstVisible);
   }
+  if (append.hidden) setUpdatesEnabled(true);
   appending_.reset();
-  setUpdatesEnabled(true);
   return false;
 }
 
 void OutputPane::finishAppend(bool paused) {
   if (appending_) appendSlice(appending_->plain.size(), paused);
 }
+
+void OutputPane::paintNow() { QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest); }
 
 void OutputPane::clearPane() {
   appending_.reset();

@@ -37,6 +37,10 @@ public:
   void finishAppend(bool paused);
   bool appending() const { return appending_.has_value(); }
 
+  // Draws now what changed in the window and waits to be drawn, and only
+  // that: a repaint() would draw the whole pane again.
+  void paintNow();
+
   // Empties the pane.
   void clearPane();
 
@@ -79,6 +83,9 @@ private:
     qint64 uninsertedLineEnds = 0;
     QTextCharFormat format;
     std::optional<PaneView> noted;
+    // Whether the pane's drawing waits for the last slice: when there are
+    // several.
+    bool hidden = false;
   };
   std::optional<Appending> appending_;
   // The pause mode of the last slice made.

@@ -111,10 +111,14 @@ private:
   void receivePass();
   // Received output reaches the pane in one update per frame at most: the
   // receive loop queues it, a timer shows it, sooner once the output has
-  // gone quiet (see nextUpdateDelay).
-  void schedulePaneUpdate(bool streaming);
+  // gone quiet (see nextUpdateDelay). Says whether the update is due at
+  // once.
+  bool schedulePaneUpdate(bool streaming);
   void outputWentQuiet();
+  // The timer's update: what waits in the session first, then the pane.
   void updatePane();
+  // Puts what waits for the pane into it (a slice of it during a flood).
+  void showUpdate();
   void showPendingOutput();
   // Empties the pane, with the output that waited for it.
   void clearOutput();

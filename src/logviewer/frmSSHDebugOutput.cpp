@@ -35,13 +35,14 @@ void frmSSHDebug::myLog(const QString& strString) {
   });
 }
 
-void frmSSHDebug::schedulePaneUpdate(bool streaming) {
-  if (pending_.isEmpty()) return;
+bool frmSSHDebug::schedulePaneUpdate(bool streaming) {
+  if (pending_.isEmpty()) return false;
   const int delay = nextUpdateDelay(sinceUpdate_.isValid() ? sinceUpdate_.elapsed() : kLongestRestMilliseconds,
                                     updateCost_, streaming);
   // An update already due sooner stays as it is.
-  if (paneTimer_->isActive() && paneTimer_->remainingTime() <= delay) return;
+  if (paneTimer_->isActive() && paneTimer_->remainingTime() <= delay) return delay == 0;
   paneTimer_->start(delay);
+  return delay == 0;
 }
 
 void frmSSHDebug::outputWentQuiet() {
@@ -57,6 +58,10 @@ void frmSSHDebug::updatePane() {
   // output, and the server, whose sending window a read opens again, goes
   // on sending while the pane is busy.
   if (!Receiving) receivePass();
+  showUpdate();
+}
+
+void frmSSHDebug::showUpdate() {
   paneTimer_->stop();
   if (pending_.isEmpty() && !txtOutput_->appending()) return;
   QElapsedTimer cost;
@@ -71,7 +76,7 @@ void frmSSHDebug::updatePane() {
     }
     more = txtOutput_->appendSlice(kSliceCharacters, paused());
     // Painted now, so the cost of an update includes its painting.
-    if (!more) txtOutput_->repaint();
+    if (!more) txtOutput_->paintNow();
   });
   updateCost_ += cost.elapsed();
   if (more) {
@@ -97,7 +102,7 @@ void frmSSHDebug::showPendingOutput() {
                             received.passedOver);
     }
     // Painted now, so the cost of an update includes its painting.
-    txtOutput_->repaint();
+    txtOutput_->paintNow();
   });
   updateCost_ = cost.elapsed();
   sinceUpdate_.start();

@@ -269,11 +269,18 @@ void frmSSHDebug::receivePass() {
     }
   });
   if (lastPassBytes_ > 0) quietTimer_->start();
-  schedulePaneUpdate(true);
+  const bool due = schedulePaneUpdate(true);
   Receiving = false;
   // Output may still wait in the session: the loop goes on once pending
   // window events have run.
-  if (more) QTimer::singleShot(0, this, &frmSSHDebug::receivePass);
+  if (more) {
+    QTimer::singleShot(0, this, &frmSSHDebug::receivePass);
+  } else if (due && lastPassBytes_ > 0 && lastPassBytes_ < kFloodPassBytes && !txtOutput_->appending()) {
+    // A few lines after a rest are shown in this turn: the timer would only
+    // put another turn of the event loop before them. A flood's output
+    // waits for the timer, so the window's events come between.
+    showUpdate();
+  }
 }
 
 QString frmSSHDebug::serverName() {
