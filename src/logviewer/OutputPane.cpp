@@ -26,12 +26,10 @@ OutputPane::OutputPane(QWidget* parent) : QPlainTextEdit(parent) {
   // out a line once, however often the window is resized.
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  // A log is read in a fixed-width font, a glyph to a character: the
-  // shaping of scripts that need none (ligatures, kerning) is left out,
-  // which spares it for every line laid out, drawn or given the caret.
-  // Scripts that need shaping still get it.
+  // The font keeps its shaping: without it Arabic letters lose their
+  // joined forms and an accent is not placed on its letter.
   QFont font(QStringLiteral("Courier New"));
-  font.setStyleHint(QFont::Monospace, QFont::PreferNoShaping);
+  font.setStyleHint(QFont::Monospace);
   setFont(font);
 }
 

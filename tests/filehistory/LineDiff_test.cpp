@@ -3,8 +3,8 @@
 #include "filehistory/FileCompareWindow.h"
 #include "filehistory/LineDiff.h"
 #include "support/qtprinters.h"
+#include "support/rawfiles.h"
 
-#include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -160,10 +160,7 @@ TEST(LineDiffTest, FilesAreReadAsTheEditorWritesThem) {
   };
   for (const Case& c : cases) {
     const QString path = dir.filePath(c.name);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(c.bytes);
-    f.close();
+    test::putOnDisk(path, c.bytes);
     EXPECT_EQ(compareLinesOf(path), c.lines) << c.name;
   }
 }
@@ -185,15 +182,10 @@ TEST(CompareWindowTest, ScrollsAcrossToTheWidestLineWithItsTabs) {
       {"tabs after characters", "ab" + tabs.left(1) + "\n" + plain.left(2399) + "\t\t\n", 2408},
   };
   const QString archived = dir.filePath("archived");
-  QFile a(archived);
-  ASSERT_TRUE(a.open(QIODevice::WriteOnly));
-  a.close();
+  test::putOnDisk(archived, {});
   for (const Case& c : cases) {
     const QString master = dir.filePath(c.name);
-    QFile f(master);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(c.text);
-    f.close();
+    test::putOnDisk(master, c.text);
     frmArchiveCompare window(master, archived);
     window.show();
     const QScrollBar* across = window.leftPane()->horizontalScrollBar();
@@ -207,9 +199,7 @@ TEST(CompareWindowTest, AMegabyteLineIsShownWholeAndCanBeScrolledToItsEnd) {
   const QString master = dir.filePath("master"), archived = dir.filePath("archived");
   for (const auto& [path, bytes] : {std::pair{master, "short\r\n" + longLine + "\r\nlast\r\n"},
                                     std::pair{archived, QByteArray("short\nlast\n")}}) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    test::putOnDisk(path, bytes);
   }
   frmArchiveCompare window(master, archived);
   window.show();
