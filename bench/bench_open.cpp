@@ -23,9 +23,9 @@
 //   those same starts, i.e. the first open of a fresh process, set against
 //   the open's least timed in the same rounds (start_up/open_least);
 // - open/ide_second: the pick to the phrase-server tab and beyond, i.e.
-//   the whole open after a pick, after an untimed start, with the mirror
-//   emptied first so every file comes from the server: a second open, in a
-//   warm process;
+//   the whole open after a pick, after an untimed start whose window has
+//   drawn itself, with the mirror emptied first so every file comes from
+//   the server: a second open, in a warm process;
 // - open/least_second: on an SSH session and an SFTP session opened
 //   untimed, the same three compiles typed into one shell on a terminal,
 //   started untimed, as the IDE types them into its own, and the fetch of
@@ -237,6 +237,11 @@ int openRound(const vxa::SshEndpoint& endpoint, const OpenWork& work, bool hidde
   if (!startProgram(*seam, endpoint, false).opened) return 1;
   vxa::serverMirror().FlushLocalFiles();
   if (hidden) vxa::form1().hide();
+  // Main() returns as soon as the start's open ends, before the window has
+  // drawn what that open changed. A user picks the next file from a window
+  // that has drawn itself, so that drawing is the start's, not this open's.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   const double seconds = bench::timed([] { vxa::form1().editing().opening().LoadUpFile(kScript); });
   const QStringList mirrored = mirroredServerFiles(vxa::defaultMirrorRoot());
   QStringList missing;
