@@ -63,6 +63,7 @@
 #include "mainwindow/QuindleApp.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/ownthread.h"
 #include "platform/sftpclient.h"
 #include "remote/CompileRun.h"
 #include "remote/consolefixture.h"
@@ -263,15 +264,8 @@ bool trustAny(const vxa::HostKeyCheck&) { return true; }
 // belongs to that thread during the open and comes back after it.
 class FileSessionAlongside {
 public:
-  FileSessionAlongside(vxa::SftpClient& files, const vxa::SshEndpoint& endpoint) {
-    QThread* home = QThread::currentThread();
-    thread_.reset(QThread::create([&files, endpoint, home, this] {
-      opened_ = files.open(endpoint, trustAny);
-      files.moveToThread(home);
-    }));
-    files.moveToThread(thread_.get());
-    thread_->start();
-  }
+  FileSessionAlongside(vxa::SftpClient& files, const vxa::SshEndpoint& endpoint)
+      : thread_(vxa::startOnOwnThread(files, [&files, endpoint, this] { opened_ = files.open(endpoint, trustAny); })) {}
   ~FileSessionAlongside() { thread_->wait(); }
   // Waits for the open; whether it logged in.
   bool opened() {
@@ -280,8 +274,9 @@ public:
   }
 
 private:
-  std::unique_ptr<QThread> thread_;
+  // Set before the thread that writes it starts.
   bool opened_ = false;
+  std::unique_ptr<QThread> thread_;
 };
 
 // A child's one round: the floor under any start, the shell's and the file

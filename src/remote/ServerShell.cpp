@@ -6,6 +6,7 @@
 #include "platform/interaction.h"
 #include "platform/lazywindow.h"
 #include "platform/menuitems.h"
+#include "platform/ownthread.h"
 #include "platform/sftpclient.h"
 #include "platform/sshclient.h"
 #include "remote/ConnectionDown.h"
@@ -83,18 +84,13 @@ QString connectFailureText(const QString& reason, const ProcedureName& where) {
 // leaves the login to be made again where it can.
 class ShellLoginAlongside {
 public:
-  ShellLoginAlongside(SshClient& client, const SshEndpoint& endpoint) {
-    QThread* home = QThread::currentThread();
-    thread_.reset(QThread::create([&client, endpoint, home, this] {
-      opened_ = client.open(endpoint, [this](const HostKeyCheck&) {
-        keyNotRecorded_ = true;
-        return false;
-      });
-      client.moveToThread(home);
-    }));
-    client.moveToThread(thread_.get());
-    thread_->start();
-  }
+  ShellLoginAlongside(SshClient& client, const SshEndpoint& endpoint)
+      : thread_(startOnOwnThread(client, [&client, endpoint, this] {
+          opened_ = client.open(endpoint, [this](const HostKeyCheck&) {
+            keyNotRecorded_ = true;
+            return false;
+          });
+        })) {}
   ~ShellLoginAlongside() { thread_->wait(); }
   // Waits for the login, with events running as a login here waits:
   // whether it opened the shell, or nothing when the key was not recorded.
@@ -105,9 +101,10 @@ public:
   }
 
 private:
-  std::unique_ptr<QThread> thread_;
+  // Set before the thread that writes them starts.
   bool opened_ = false;
   bool keyNotRecorded_ = false;
+  std::unique_ptr<QThread> thread_;
 };
 
 std::function<void(bool)>& debugViewHandler() {

@@ -6,6 +6,7 @@
 #include "remote/SftpLog.h"
 
 #include "platform/interaction.h"
+#include "platform/ownthread.h"
 #include "platform/sftpclient.h"
 
 #include <QCoreApplication>
@@ -72,14 +73,8 @@ bool SftpService::beginOpen(const SshEndpoint& endpoint, const HostKeyDecider& a
     keyNotRecorded->store(true);
     return false;
   };
-  open->thread.reset(QThread::create([client, endpoint, decide, home] {
-    client->open(endpoint, decide);
-    // Back home, with the socket watch the open made.
-    client->moveToThread(home);
-  }));
   holdReports_ = true;
-  client_->moveToThread(open->thread.get());
-  open->thread->start();
+  open->thread = startOnOwnThread(*client_, [client, endpoint, decide] { client->open(endpoint, decide); });
   opening_ = std::move(open);
   return true;
 }
