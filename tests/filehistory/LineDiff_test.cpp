@@ -81,6 +81,31 @@ TEST(LineDiffTest, RowsLineUpBothSidesWithFillersOppositeWhatOnlyOneSideHas) {
   }
 }
 
+// An empty line is the same line in every form it reaches the diff in: a
+// view of nothing, an empty view into a text, an empty string. None of them
+// has characters to compare (a sanitized build checks that none is handed
+// to a byte compare), and each pairs with any other.
+TEST(LineDiffTest, EmptyLinesInEveryFormAreEqual) {
+  const QString text = QStringLiteral("a\n\nb");
+  const QStringView none, intoText = QStringView(text).sliced(2, 0), fromString = QStringView(QStringLiteral(""));
+  const QStringView a = QStringView(text).first(1), b = QStringView(text).last(1);
+  const struct Case {
+    const char* name;
+    std::vector<QStringView> left, right;
+  } cases[] = {
+      {"nothing and nothing", {a, none, b}, {a, none, b}},
+      {"nothing and a view into a text", {a, none, b}, {a, intoText, b}},
+      {"a view into a text and an empty string", {intoText, a}, {fromString, a}},
+      {"only empty lines", {none, intoText, fromString}, {fromString, none, intoText}},
+  };
+  for (const Case& c : cases) {
+    const LineDiff diff = diffLines(c.left, c.right);
+    EXPECT_TRUE(diff.changedLeft.isEmpty() && diff.changedRight.isEmpty()) << c.name;
+    EXPECT_EQ(diff.rows.size(), qsizetype(c.left.size())) << c.name;
+    EXPECT_EQ(diffRows(c.left, c.right), diff.rows) << c.name;
+  }
+}
+
 // Over many random texts of few distinct lines (the hard case: every line
 // recurs on both sides), the common rows are always a longest common part.
 TEST(LineDiffTest, MarksTheFewestLinesOnRandomTextsOfRecurringLines) {
