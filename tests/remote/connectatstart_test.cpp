@@ -45,6 +45,12 @@ struct RekeyedServer {
   ~RekeyedServer() { test::controlTestServer("restore-key"); }
 };
 
+// Nobody listens on the server's port while this lives.
+struct StoppedServer {
+  bool ok = test::controlTestServer("stop");
+  ~StoppedServer() { test::controlTestServer("start"); }
+};
+
 }  // namespace
 
 TEST_F(ConnectAtStartTest, FirstStartAsksAboutTheKeyAndTheNextStartIsSilent) {
@@ -206,6 +212,7 @@ TEST_F(ConnectAtStartTest, TheStartsOwnWorkRunsOnceBesideTheLoginsAndEveryRefusa
     QString password;
     QStringList notices;
     bool connects;
+    bool down = false;
   };
   const QString wrong = "not-the-password";
   const Case cases[] = {
@@ -215,6 +222,9 @@ TEST_F(ConnectAtStartTest, TheStartsOwnWorkRunsOnceBesideTheLoginsAndEveryRefusa
       {"changed key", true, true, true, endpoint().password, {"changed", kLoginFailedNotice}, false},
       {"first contact", false, false, true, endpoint().password, {"?"}, true},
       {"cancelled", true, false, false, endpoint().password, {}, false},
+      // Both logins find nobody listening: the shell's reason is said once,
+      // as a refused password is, and the start ends.
+      {"server down", true, false, true, endpoint().password, {"refused", kLoginFailedNotice}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,10 +236,14 @@ TEST_F(ConnectAtStartTest, TheStartsOwnWorkRunsOnceBesideTheLoginsAndEveryRefusa
     seam->clear();
     std::optional<RekeyedServer> rekeyed;
     if (c.rekeyed) ASSERT_TRUE(rekeyed.emplace().ok);
+    std::optional<StoppedServer> stopped;
+    if (c.down) ASSERT_TRUE(stopped.emplace().ok);
     seam->answerForm(answerConnectionDialog({endpoint().host, endpoint().user, c.password, c.ok}));
     for (const QString& notice : c.notices) {
       if (notice == "?")
         seam->answerMessage(Answer::Yes);
+      else if (notice == "refused")
+        seam->answerMessageThat(Answer::OK, testing::HasSubstr("Connection refused"));
       else if (notice == "changed")
         seam->answerMessage(Answer::OK, test::changedHostKeyNotice(endpoint().host));
       else
