@@ -262,23 +262,24 @@ bool SftpClient::connectSession(const SshEndpoint& endpoint, const HostKeyDecide
     return fail(login.error);
   }
   session_ = login.session;
+  auto refused = [this](const QString& reason) {
+    return fail(QStringLiteral("The server did not start SFTP: %1").arg(reason));
+  };
+  auto libsshReason = [this] { return QString::fromUtf8(ssh_get_error(session_)); };
   // The channel is opened as the login waits: libssh's own blocking wait
   // leaves our acknowledgements delayed, and the server holds each small
   // reply back until the one before is acknowledged.
-  QString refusal;
-  ssh_channel channel = openSubsystemChannel(session_, "sftp", &cancel_, &refusal);
-  if (channel == nullptr) return fail(QStringLiteral("The server did not start SFTP: %1").arg(refusal));
+  QString reason;
+  ssh_channel channel = openSubsystemChannel(session_, "sftp", &cancel_, &reason);
+  if (channel == nullptr) return refused(reason);
   // The SFTP requests of libssh 0.10 work on a blocking session only.
   ssh_set_blocking(session_, 1);
   sftp_ = sftp_new_channel(session_, channel);
   if (sftp_ == nullptr) {
     ssh_channel_free(channel);
-    return fail(QStringLiteral("The server did not start SFTP: %1")
-                    .arg(QString::fromUtf8(ssh_get_error(session_))));
+    return refused(libsshReason());
   }
-  if (sftp_init(sftp_) != SSH_OK)
-    return fail(QStringLiteral("The server did not start SFTP: %1")
-                    .arg(QString::fromUtf8(ssh_get_error(session_))));
+  if (sftp_init(sftp_) != SSH_OK) return refused(libsshReason());
 
   // Between requests, a readable socket means the server said something
   // unasked: usually that the connection ends.
