@@ -2,6 +2,7 @@
 
 #include "shell/Command.h"
 #include "compile/CompileJob.h"
+#include "compile/CompileRunner.h"
 #include "compile/CompileWorkFiles.h"
 #include "compile/CompiledXmlView.h"
 #include "compile/ErrorGrid.h"
@@ -110,6 +111,13 @@ void CompileCommands::compileOpenedScript(const QString& strScriptPath) {
                  CompileVariables{strScriptPath, g.strCurrentPhrasePath, g.strLanguage,
                                   g.strConversationRoot, g.iErrorCount, arrPhraseServerFiles_}};
   lastCompile_ = vxa::CompileCurrentScript(job);
+}
+
+void CompileCommands::startCompileOfOpeningScript(const QString& strScriptPath) {
+  // Only what compileOpenedScript would go on to run: a compile that is not
+  // claimed is only let end before the next command.
+  if (!parts_.scriptLanguage || !parts_.phraseLanguage) return;
+  parts_.compiler.sendScriptCompileAhead(strScriptPath);
 }
 
 void CompileCommands::setProgressCaption(const QString& strCaption) { splash().setWindowTitle(strCaption); }
@@ -331,6 +339,7 @@ std::unique_ptr<CompileCommands> installCompileCommands(const Workbench& bench, 
   // is compiled as it opens, and once its files are in their tabs their
   // functions and states join the lists and word lists.
   parts.documents.phraseServerClosing.listen(c, [c](const QString&) { c->removePhraseTab(); });
+  parts.documents.scriptOpening.listen(c, [c](const QString& script) { c->startCompileOfOpeningScript(script); });
   parts.documents.scriptOpened.listen(c, [c](const QString& script) { c->compileOpenedScript(script); });
   parts.documents.includesOpened.listen(c, [c](const QString&) {
     c->LoadFunctionCalls();

@@ -77,6 +77,9 @@ public:
   void CompileCurrentScript();
   // The same for the script just opened in tab 1, named by its server path.
   void compileOpenedScript(const QString& strScriptPath);
+  // The compile of a script about to be opened goes to the server while
+  // the script is fetched; compileOpenedScript then waits for it.
+  void startCompileOfOpeningScript(const QString& strScriptPath);
   // The full check: saves, recompiles, reopens the extra tabs, puts the
   // view back and writes the verdict into the status bar.
   void CheckScriptSyntax();

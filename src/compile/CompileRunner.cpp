@@ -15,6 +15,12 @@ public:
                       const QString& strPathToXMLOutput) override {
     return serverShell().bCompilePhrase(strPathToPhrase, strPathToErrFile, strPathToXMLOutput);
   }
+  void sendScriptCompileAhead(const QString& strPathToScript) override {
+    serverShell().sendScriptCompileAhead(strPathToScript);
+  }
+  void sendPhraseCompileAhead(const QString& strPathToPhrase) override {
+    serverShell().sendPhraseCompileAhead(strPathToPhrase);
+  }
 };
 
 }  // namespace

@@ -18,6 +18,11 @@ public:
                               const QString& strPathToXMLOutput) = 0;
   virtual bool bCompilePhrase(const QString& strPathToPhrase, const QString& strPathToErrFile,
                               const QString& strPathToXMLOutput) = 0;
+  // Starts the compile that the next call of the same file is about to ask
+  // for, so that work in between shares the server's time; a runner that
+  // cannot start it early does it all in that call.
+  virtual void sendScriptCompileAhead(const QString& /*strPathToScript*/) {}
+  virtual void sendPhraseCompileAhead(const QString& /*strPathToPhrase*/) {}
 };
 
 // The program's compile: the server's stub run through the SSH session.

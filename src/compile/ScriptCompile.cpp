@@ -68,6 +68,8 @@ void loadPhraseServer(CompileJob& job, ScriptCompileOutcome& outcome) {
     return;
   }
   job.vars.strCurrentPhrasePath = path;
+  // The common phrase server compiles while this one's files come.
+  job.runner.sendPhraseCompileAhead(strCommonPhraseServerPath(path, job.vars.strLanguage));
   // The phrase server, the common one and what they name come in one round
   // of fetches (the script's own files came with the model).
   QString fetched;

@@ -58,6 +58,9 @@ void DocumentOpening::LoadUpFile(const QString& strFileName) {
     progress.raise();
     doEvents();
   });
+  // The server compiles a conversation script while the script is fetched.
+  if (fileKindOfExtension(upperExtension(strFileName)) == FileKind::Conversation)
+    documents_.scriptOpening.announce(where, strFileName);
   QString local;
   // The file is fetched before anything of the open document is let go:
   // an open that fails (the file is gone, the path is refused) has said

@@ -28,6 +28,9 @@ struct Documents {
   // Tab 1 holds nothing with states (nothing fetched, or a file that is no
   // conversation; its server path): their views hide.
   Announcement<QString> statesHidden;
+  // A conversation script (its server path) is about to be fetched for tab
+  // 1: its compile may go to the server while the file comes.
+  Announcement<QString> scriptOpening;
   // A conversation script of more than a few characters is in tab 1: its
   // server path.
   Announcement<QString> scriptOpened;

@@ -49,6 +49,13 @@ void removeServerResultsUnlessRan(bool commandRan) {
   runSilently([] { sftpService().SftpClient().remove(kCompileXmlFile); });
 }
 
+// The script's compile with the options the settings hold.
+QString scriptCompileCommandWithOptions(const QString& strPathToScript) {
+  const QString options =
+      GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("CompilerOptions"), 1, QString()).toString();
+  return scriptCompileCommand(strPathToScript, options);
+}
+
 }  // namespace
 
 bool compilerOptionsAskForDeadStates(const QString& compilerOptions) {
@@ -75,6 +82,18 @@ QString changeToConversationFolderCommand() { return QStringLiteral("cd ") + she
 
 QString makeStubExecutableCommand() { return QStringLiteral("chmod 755 ") + shellQuote(kCompileStubPath); }
 
+void ServerShell::sendScriptCompileAhead(const QString& strPathToScript) {
+  QString command;
+  if (runSilently([&] { command = scriptCompileCommandWithOptions(strPathToScript); }))
+    sendAhead(command, kCompileCommandSeconds);
+}
+
+void ServerShell::sendPhraseCompileAhead(const QString& strPathToPhrase) {
+  QString command;
+  if (runSilently([&] { command = phraseCompileCommand(strPathToPhrase, programVariables().strLanguage); }))
+    sendAhead(command, kCompileCommandSeconds);
+}
+
 bool ServerShell::bCompileScript(const QString& strPathToScript, const QString& strPathToErrFile,
                                  const QString& strPathToXMLOutput) {
   const ProcedureName here = where("bCompileScript");
@@ -83,13 +102,7 @@ bool ServerShell::bCompileScript(const QString& strPathToScript, const QString& 
   QString command;
   // A path that cannot be put into a command ends the run before anything
   // is removed or sent.
-  if (!runStep(here, [&] {
-        const QString options =
-            GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("CompilerOptions"), 1, QString())
-                .toString();
-        command = scriptCompileCommand(strPathToScript, options);
-      }))
-    return false;
+  if (!runStep(here, [&] { command = scriptCompileCommandWithOptions(strPathToScript); })) return false;
   if (!removeOldLocalResults(here, strPathToErrFile, strPathToXMLOutput)) return false;
   runStep(here, [&] { CallRemoteFunction(command, kCompileCommandSeconds); });
   // A run that could not be started has no results to wait for.

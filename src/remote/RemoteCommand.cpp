@@ -12,6 +12,8 @@
 #include "shell/frmSplash.h"
 
 #include <QLineEdit>
+#include <algorithm>
+#include <utility>
 
 namespace vxa {
 namespace {
@@ -56,8 +58,18 @@ void ServerShell::CallRemoteFunction(const QString& strCommandString, int lMaxSe
 
 void ServerShell::CallRemoteFunction(const QString& strCommandString, int lMaxSeconds,
                                      const std::function<void()>& meanwhile) {
-  const ProcedureName here = where("CallRemoteFunction");
   const CommandScope command;
+  // A command typed ahead is this one, already on its way, or one that must
+  // end before the next line goes in: the shell runs one line at a time.
+  if (typedAhead_) {
+    const TypedCommand ahead = *std::exchange(typedAhead_, std::nullopt);
+    if (ahead.command == strCommandString && bSessionActive() && !connectionFoundDown()) {
+      if (meanwhile) meanwhile();
+      awaitCommand(ahead);
+      return;
+    }
+    settleTypedAhead(ahead);
+  }
   // A shell that the server or the network ended is opened again first;
   // a command that found the connection down sends nothing more.
   bCommandComplete = false;
@@ -69,20 +81,51 @@ void ServerShell::CallRemoteFunction(const QString& strCommandString, int lMaxSe
     msgBox(controlCharacterRefusalText(strCommandString));
     return;
   }
-
-  int attempts = 0;
-  QDateTime start;
-  auto send = [&] {
-    runStep(here, [&] {
-      txtInput()->setText(strCommandString);
-      start = QDateTime::currentDateTime();
-    });
-    SendBtn_Click();
-  };
-  bCommandComplete = false;
-  send();
+  TypedCommand sent{strCommandString, lMaxSeconds, {}};
+  typeCommand(sent);
   if (meanwhile) meanwhile();
+  awaitCommand(sent);
+}
 
+void ServerShell::sendAhead(const QString& strCommandString, int lMaxSeconds) {
+  // Only a line the waiting call would type itself, on a shell that is
+  // there: anything else is left to that call, which says what is wrong.
+  if (typedAhead_ || connectionFoundDown() || !bSessionActive() || containsControlCharacter(strCommandString)) return;
+  TypedCommand sent{strCommandString, lMaxSeconds, {}};
+  typeCommand(sent);
+  typedAhead_ = sent;
+}
+
+void ServerShell::typeCommand(TypedCommand& sent) {
+  runStep(where("CallRemoteFunction"), [&] {
+    txtInput()->setText(sent.command);
+    sent.start = QDateTime::currentDateTime();
+  });
+  SendBtn_Click();
+}
+
+void ServerShell::settleTypedAhead(const TypedCommand& ahead) {
+  // Nobody waits for its results; it only has to be over. A line that does
+  // not end within its limit goes with its shell, whose prompt could
+  // otherwise be taken for the end of the next command.
+  while (!bCommandComplete && bSessionActive()) {
+    if (timeLimitPassed(ahead.start, QDateTime::currentDateTime(), std::max(ahead.lMaxSeconds, 1),
+                        timeLimits().commandSecondMilliseconds)) {
+      runStep(where("CallRemoteFunction"), [&] {
+        Client().close();
+        Connected = false;
+      });
+      return;
+    }
+    client_->waitForOutput(kWaitStepMilliseconds);
+    doEvents();
+  }
+}
+
+void ServerShell::awaitCommand(TypedCommand sent) {
+  const ProcedureName here = where("CallRemoteFunction");
+  const int lMaxSeconds = sent.lMaxSeconds;
+  int attempts = 0;
   for (;;) {
     if (bCommandComplete) return;
     // Without a limit nothing else would end the wait once the session is
@@ -91,9 +134,10 @@ void ServerShell::CallRemoteFunction(const QString& strCommandString, int lMaxSe
       tellConnectionDown();
       return;
     }
-    if (timeLimitPassed(start, QDateTime::currentDateTime(), lMaxSeconds, timeLimits().commandSecondMilliseconds)) {
+    if (timeLimitPassed(sent.start, QDateTime::currentDateTime(), lMaxSeconds,
+                        timeLimits().commandSecondMilliseconds)) {
       if (attempts >= kMaxResends) {
-        msgBox(QStringLiteral("Command took too much time to complete: ") + strCommandString);
+        msgBox(QStringLiteral("Command took too much time to complete: ") + sent.command);
         return;
       }
       runStep(here, [&] {
@@ -108,9 +152,9 @@ void ServerShell::CallRemoteFunction(const QString& strCommandString, int lMaxSe
       ++attempts;
       runStep(here, [&] {
         splash().appendStatus(QStringLiteral("** reissuing last failed command **"));
-        splash().appendStatus(strCommandString);
+        splash().appendStatus(sent.command);
       });
-      send();
+      typeCommand(sent);
     }
     // Ends as soon as output arrives: the prompt is usually in it.
     client_->waitForOutput(kWaitStepMilliseconds);

@@ -256,6 +256,8 @@ void ServerShell::ConnectBtn_Click(bool bShellOnly, const std::function<void(boo
 }
 
 bool ServerShell::reconnectShell() {
+  // A new shell has nothing typed into it.
+  typedAhead_.reset();
   runStep(where("CallRemoteFunction"), [&] {
     Client().close();
     Connected = false;

@@ -6,6 +6,7 @@
 #include "platform/sshclient.h"
 #include "remote/RemoteCommand.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -44,6 +45,16 @@ public:
   // The same, running `meanwhile` once the command is on its way, so that
   // work on the file session shares the wait for the shell's answer.
   void CallRemoteFunction(const QString& strCommandString, int lMaxSeconds, const std::function<void()>& meanwhile);
+  // Types a command now and leaves the wait for it to the next
+  // CallRemoteFunction of the same command, so that work in between (the
+  // fetch of the file being compiled) shares the server's time. Any other
+  // command lets it end first: the shell runs one line at a time. Nothing
+  // is typed without an open session or for a line the shell would refuse;
+  // the call that waits then does the work and says what is wrong.
+  void sendAhead(const QString& strCommandString, int lMaxSeconds);
+  // The compiles a caller is about to run, typed ahead (see CompileRun.cpp).
+  void sendScriptCompileAhead(const QString& strPathToScript);
+  void sendPhraseCompileAhead(const QString& strPathToPhrase);
   // Compile runs of the server's stub (see CompileRun.cpp): true when the
   // stub produced XML; the result files are fetched to the given local paths.
   bool bCompilePhrase(const QString& strPathToPhrase, const QString& strPathToErrFile,
@@ -95,12 +106,26 @@ private:
   void Form_Resize();
   bool fetchCompileResults(const char* procedure, int pollMilliseconds, const QString& timeoutText,
                            const QString& strPathToErrFile, const QString& strPathToXMLOutput);
+  // A line typed into the shell: its limit in seconds, and when it went.
+  struct TypedCommand {
+    QString command;
+    int lMaxSeconds = 0;
+    QDateTime start;
+  };
+  void typeCommand(TypedCommand& sent);
+  // Waits for the prompt after `sent`, typing it again into a new shell
+  // when its limit passes (see RemoteCommand.cpp).
+  void awaitCommand(TypedCommand sent);
+  // Lets a command typed ahead that nobody waits for end.
+  void settleTypedAhead(const TypedCommand& ahead);
 
   std::unique_ptr<SshClient> client_;
   // The login that worked: reconnects use it, not the dialog's boxes, which
   // the remote file explorer resets (to the user name "root").
   std::optional<SshEndpoint> loginEndpoint_;
   CommandCompletion completion_;
+  // The command typed ahead that no call has waited for yet.
+  std::optional<TypedCommand> typedAhead_;
   QString consoleText_;
   QPlainTextEdit* txtOutput_;
   QLineEdit* txtInput_;

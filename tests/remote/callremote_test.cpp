@@ -126,3 +126,49 @@ TEST_F(CallRemoteTest, ALostShellIsOpenedAgainAsTheUserLoggedIn) {
   EXPECT_TRUE(serverShell().bSessionActive());
   EXPECT_TRUE(test::serverFileExists(scratch));
 }
+
+// A command typed ahead is either the one the next call asks for, which then
+// only waits for it, or another one, which waits until it has ended: the
+// shell runs one line at a time, and a prompt of the line before must never
+// be taken for the end of the next. Every line appends to the scratch file,
+// so what ran, how often and in which order shows in it.
+TEST_F(CallRemoteTest, ACommandTypedAheadRunsOnceAndBeforeTheNext) {
+  const QString file = shellQuote(scratch);
+  const QString slowA = "sleep 0.4; echo A >> " + file;
+  const QString b = "sleep 0.3; echo B >> " + file;
+  struct Case {
+    const char* name;
+    QString ahead;
+    QString call;
+    // The file once the call has returned, and once all typed has run.
+    QString atReturn;
+  };
+  const Case cases[] = {
+      {"the same command", slowA, slowA, "A\n"},
+      {"another command", slowA, b, "A\nB\n"},
+      {"a line the shell would refuse, not typed", "echo refused >> " + file + "\n", b, "B\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::removeServerFile(scratch);
+    serverShell().sendAhead(c.ahead, 20);
+    serverShell().CallRemoteFunction(c.call, 20);
+    EXPECT_EQ(test::readServerFile(scratch), c.atReturn);
+    serverShell().CallRemoteFunction("sleep 0.6", 20);
+    EXPECT_EQ(test::readServerFile(scratch), c.atReturn) << "nothing typed twice";
+  }
+  EXPECT_EQ(seam->messages(), QStringList{});
+}
+
+// A line typed ahead that does not end within its limit goes with its
+// shell, without a word: the next command runs on a new shell.
+TEST_F(CallRemoteTest, ATypedAheadLineThatOutlivesItsLimitGoesWithItsShell) {
+  test::ShorterTimeLimits limits;
+  timeLimits().commandSecondMilliseconds = 250;
+  serverShell().sendAhead("sleep 5; echo late >> " + shellQuote(scratch), 1);
+  serverShell().CallRemoteFunction("echo B >> " + shellQuote(scratch), 20);
+  EXPECT_EQ(test::readServerFile(scratch), "B\n");
+  EXPECT_EQ(seam->messages(), QStringList{});
+  EXPECT_EQ(countOf("** Socket closed"), 0);
+  EXPECT_TRUE(serverShell().bSessionActive());
+}
