@@ -53,6 +53,9 @@ PhraseCompileOutcome CompileCommonPhraseServer(CompileJob& job) {
   const QString source = strCommonPhraseServerPath(job.vars.strCurrentPhrasePath, job.vars.strLanguage);
   job.host.progress(QStringLiteral("    CommonPhrase=") + source);
   PhraseCompileOutcome outcome = runPhraseCompile(job, where, source, errPath, xmlPath);
+  // The phrase server's own compile, which always comes next, runs on the
+  // server while this one's result is read.
+  job.runner.sendPhraseCompileAhead(job.vars.strCurrentPhrasePath);
   if (QFileInfo(xmlPath).isFile()) {
     runStep(where, [&] { job.model.LoadPhraseServerXMLData(xmlPath, true); });
     runStep(where, [&] { AddPhraseMacroLinks(job.model.xmlDocCommonPhrase, job.PhraseLang); });

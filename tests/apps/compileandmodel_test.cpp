@@ -20,6 +20,7 @@
 #include "shell/ProgramVariables.h"
 #include "shell/frmTextView.h"
 
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QAction>
 #include <QLabel>
@@ -235,6 +236,44 @@ TEST_F(CompileAndModelTest, AConversationWithErrorsListsThemAndLoadsNoModel) {
   EXPECT_TRUE(textView().windowTitle().endsWith(QStringLiteral("XMLConvCompile.Err")));
   unloadTextView();
   EXPECT_TRUE(seam->messages().isEmpty()) << seam->messages().join("\n").toStdString();
+}
+
+// An open starts its script's compile on the server before it has the
+// script. When that open goes no further (the file is gone, or too short to
+// compile), the compile it started must end unseen: the next open's compile
+// is its own, with its own results.
+TEST_F(CompileAndModelTest, ACompileStartedByAnOpenThatWentNoFurtherIsNotTakenForTheNext) {
+  const QString tiny = test::kTui + "CompileAndModel tiny.vxa";
+  ASSERT_TRUE(test::writeServerFile(tiny, "X = Y\n"));
+  const auto removeTiny = qScopeGuard([&] { test::removeServerFile(tiny); });
+  startAndOpen(kBroken);
+  ASSERT_EQ(programVariables().iErrorCount, 4);
+  struct Case {
+    const char* name;
+    QString path;
+    QStringList messages;
+  };
+  const Case cases[] = {
+      {"the script is gone", test::kTui + "CompileAndModel gone.vxa",
+       {"could not find remote file: " + test::kTui + "CompileAndModel gone.vxa"}},
+      {"the script is too short to compile", tiny, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seam->clear();
+    for (const QString& message : c.messages) seam->answerMessage(Answer::OK, message);
+    form1().editing().opening().LoadUpFile(c.path);
+    EXPECT_EQ(seam->messages(), c.messages);
+    form1().editing().opening().LoadUpFile(kScript);
+    EXPECT_EQ(programVariables().iErrorCount, 0);
+    EXPECT_TRUE(form1().compile().lastCompile().bModelLoaded);
+    const Grid& list = *form1().findChild<Grid*>("gridList");
+    EXPECT_EQ(list.rows(), list.fixedRows() + 15);
+    EXPECT_EQ(programVariables().strCurrentPhrasePath, kPhraseENU);
+    EXPECT_EQ(seam->messages(), c.messages) << "nothing more said";
+    form1().editing().opening().LoadUpFile(kBroken);
+    EXPECT_EQ(programVariables().iErrorCount, 4);
+  }
 }
 
 TEST_F(CompileAndModelTest, SwitchingThePhraseLanguageDropsEditsWhenAskedAndRecompiles) {
