@@ -15,11 +15,12 @@ public:
                       const QString& strPathToXMLOutput) override {
     return serverShell().bCompilePhrase(strPathToPhrase, strPathToErrFile, strPathToXMLOutput);
   }
+  // Before the start has made the session there is nothing to type into.
   void sendScriptCompileAhead(const QString& strPathToScript) override {
-    serverShell().sendScriptCompileAhead(strPathToScript);
+    if (serverShellLoaded()) serverShell().sendScriptCompileAhead(strPathToScript);
   }
   void sendPhraseCompileAhead(const QString& strPathToPhrase) override {
-    serverShell().sendPhraseCompileAhead(strPathToPhrase);
+    if (serverShellLoaded()) serverShell().sendPhraseCompileAhead(strPathToPhrase);
   }
 };
 

@@ -111,10 +111,7 @@ void ServerShell::settleTypedAhead(const TypedCommand& ahead) {
   while (!bCommandComplete && bSessionActive()) {
     if (timeLimitPassed(ahead.start, QDateTime::currentDateTime(), std::max(ahead.lMaxSeconds, 1),
                         timeLimits().commandSecondMilliseconds)) {
-      runStep(where("CallRemoteFunction"), [&] {
-        Client().close();
-        Connected = false;
-      });
+      closeShell();
       return;
     }
     client_->waitForOutput(kWaitStepMilliseconds);

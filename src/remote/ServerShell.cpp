@@ -255,13 +255,17 @@ void ServerShell::ConnectBtn_Click(bool bShellOnly, const std::function<void(boo
   });
 }
 
-bool ServerShell::reconnectShell() {
-  // A new shell has nothing typed into it.
+void ServerShell::closeShell() {
+  // What was typed into the shell goes with it.
   typedAhead_.reset();
   runStep(where("CallRemoteFunction"), [&] {
     Client().close();
     Connected = false;
   });
+}
+
+bool ServerShell::reconnectShell() {
+  closeShell();
   ConnectBtn_Click(true);
   return bSessionActive();
 }

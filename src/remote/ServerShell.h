@@ -93,6 +93,7 @@ private:
   // procedures are spread over several files, the name they report is one.
   static ProcedureName where(const char* procedure);
   void ConnectBtn_Click(bool bShellOnly, const std::function<void(bool)>& startWork = {});
+  void closeShell();
   // Closes the shell and opens it again, as the user logged in at start.
   // True when the session is active afterwards.
   bool reconnectShell();
