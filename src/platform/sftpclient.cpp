@@ -341,6 +341,7 @@ void SftpClient::lose(const QString& reason) {
 
 void SftpClient::teardown() {
   owedReplies_.clear();  // a new session starts its ids afresh
+  writeBlock_.reset();   // and may be another server
   if (notifier_) {
     notifier_->setEnabled(false);
     notifier_->deleteLater();
@@ -803,7 +804,40 @@ void SftpClient::discardTemporary(const QString& temporary) {
   sftp_unlink(sftp_, encoded(temporary).constData());
 }
 
-// Keeps kWritesInFlight writes on the way, as downloads keep their reads:
+int SftpClient::writeBlockFor(std::optional<quint64> serverLargestWrite) {
+  if (!serverLargestWrite) return kWriteBlock;
+  if (*serverLargestWrite == 0 || *serverLargestWrite >= quint64(kLargestWriteBlock)) return kLargestWriteBlock;
+  return int(*serverLargestWrite);
+}
+
+int SftpClient::writesInFlightFor(int writeBlock) {
+  // Enough to keep the bytes on the way, and not so many for a server that
+  // takes tiny writes that their bookkeeping outweighs them.
+  constexpr int kMostWrites = 64;
+  return std::clamp(kWriteBytesInFlight / std::max(writeBlock, 1), 1, kMostWrites);
+}
+
+// OpenSSH's server says how large a write it takes when asked through its
+// limits extension (libssh 0.10 cannot ask): one request, and a reply of
+// four numbers, the largest write the third. A server that refuses the
+// question is treated as one that does not say.
+int SftpClient::writeBlock(const QString& action, const QString& path) {
+  if (writeBlock_) return *writeBlock_;
+  std::optional<quint64> largestWrite;
+  if (sftp_extension_supported(sftp_, "limits@openssh.com", "1")) {
+    QByteArray rest;
+    appendString(rest, QByteArrayLiteral("limits@openssh.com"));
+    const quint32 id = sendRequest(kExtended, rest, action, path);
+    const Reply reply = readReply(action, path);
+    if (reply.id != id) outOfStep(action, path);
+    constexpr qsizetype kLimitsSize = 4 * 8;
+    if (reply.type == kExtendedReply && reply.body.size() >= kLimitsSize) largestWrite = u64At(reply.body, 16);
+  }
+  writeBlock_ = writeBlockFor(largestWrite);
+  return *writeBlock_;
+}
+
+// Keeps about kWriteBytesInFlight on the way, as downloads keep their reads:
 // libssh 0.10 has no write without waiting for its answer, so the requests
 // are framed here, like posixRename's, and the server's status replies are
 // taken as they come. Leaving early (an error, a throwing callback), the
@@ -813,6 +847,8 @@ void SftpClient::uploadFrom(QFile& local, sftp_file remote, const QString& path,
                             const Progress& progress) {
   const QString action = QStringLiteral("Cannot upload to");
   const qint64 total = local.size();
+  const int block = writeBlock(action, path);
+  const size_t writesInFlight = size_t(writesInFlightFor(block));
   const QByteArray handle(static_cast<const char*>(ssh_string_data(remote->handle)),
                           qsizetype(ssh_string_len(remote->handle)));
   struct Write {
@@ -825,7 +861,7 @@ void SftpClient::uploadFrom(QFile& local, sftp_file remote, const QString& path,
   QByteArray header;
   header.reserve(32 + handle.size());
   const qsizetype headerSize = 4 + 1 + 4 + 4 + handle.size() + 8 + 4;
-  std::vector<char> packet(size_t(headerSize + kWriteBlock));
+  std::vector<char> packet(size_t(headerSize + block));
   qint64 sent = 0;
   qint64 done = 0;
   bool atEnd = false;
@@ -837,8 +873,8 @@ void SftpClient::uploadFrom(QFile& local, sftp_file remote, const QString& path,
     }
   });
   for (;;) {
-    while (!atEnd && inFlight.size() < static_cast<size_t>(kWritesInFlight)) {
-      const qint64 n = local.read(packet.data() + headerSize, kWriteBlock);
+    while (!atEnd && inFlight.size() < writesInFlight) {
+      const qint64 n = local.read(packet.data() + headerSize, block);
       if (n < 0)
         throw RuntimeError(sftperror::kFailed, QStringLiteral("%1 %2: the local file %3 cannot be read (%4)")
                                                    .arg(action, path, local.fileName(), local.errorString()));

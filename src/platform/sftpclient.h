@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <optional>
 #include <vector>
 
 class QFile;
@@ -208,15 +209,24 @@ public:
   void setUsePosixRename(bool use) { usePosixRename_ = use; }
 
   // Transfer tuning: reads keep kReadsInFlight requests of kReadBlock bytes
-  // on the way, writes kWritesInFlight requests of kWriteBlock bytes.
-  // kReadBlock is the most OpenSSH's server answers in one reply (its
-  // 256 KiB message less room for the header); a server that answers less
-  // is asked for what it gives. Fewer, larger replies cost both sides less
-  // per byte.
+  // on the way. kReadBlock is the most OpenSSH's server answers in one reply
+  // (its 256 KiB message less room for the header); a server that answers
+  // less is asked for what it gives. Fewer, larger requests and replies cost
+  // both sides less per byte.
   static constexpr int kReadBlock = 255 * 1024;
   static constexpr int kReadsInFlight = 16;
+  // A write must fit what the server takes in one request, which it says
+  // only when asked (writeBlockFor). kWriteBlock is what a server that does
+  // not say has taken; kLargestWriteBlock what one request is built for.
+  // Writes keep about kWriteBytesInFlight bytes on the way, whatever their
+  // size (writesInFlightFor).
   static constexpr int kWriteBlock = 64 * 1024;
-  static constexpr int kWritesInFlight = 32;
+  static constexpr int kLargestWriteBlock = kReadBlock;
+  static constexpr int kWriteBytesInFlight = 2 * 1024 * 1024;
+  // The bytes of each write: the server's largest write (nothing when it
+  // does not say, 0 when it sets no limit) within what a request is built for.
+  static int writeBlockFor(std::optional<quint64> serverLargestWrite);
+  static int writesInFlightFor(int writeBlock);
 
 signals:
   void authenticated();
@@ -246,6 +256,8 @@ private:
   void teardown();
   void uploadFrom(QFile& local, sftp_file_struct* remote, const QString& path,
                   const Progress& progress);
+  // The bytes of each write to this session's server, asked of it once.
+  int writeBlock(const QString& action, const QString& path);
   UploadTarget uploadTarget(const QString& remotePath);
   void keepAttributes(const QString& temporary, const UploadTarget& target, const QString& path);
   void replaceTarget(const QString& temporary, const UploadTarget& target, const QString& path);
@@ -326,6 +338,8 @@ private:
   // session is back.
   QStringList strayUploads_;
   bool usePosixRename_ = true;
+  // What writeBlock learnt of the session's server.
+  std::optional<int> writeBlock_;
   // Ids of requests sent without waiting for their replies (closes), in
   // the order sent.
   std::vector<quint32> owedReplies_;

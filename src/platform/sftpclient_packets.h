@@ -24,6 +24,7 @@ constexpr quint8 kRealpath = 16;
 constexpr quint8 kStat = 17;
 constexpr quint8 kExtended = 200;
 constexpr quint8 kStatus = 101;
+constexpr quint8 kExtendedReply = 201;
 constexpr quint8 kHandle = 102;
 constexpr quint8 kData = 103;
 constexpr quint8 kName = 104;

@@ -173,6 +173,31 @@ TEST_F(SftpClientTest, FailuresCarryANumberAndThePath) {
   EXPECT_TRUE(sftp.isActive());
 }
 
+// An upload's writes are as large as the server says it takes, within what
+// a request is built for; about the same bytes stay on the way whatever the
+// size, without a flood of tiny writes.
+TEST(SftpWriteSize, FollowsWhatTheServerSaysItTakes) {
+  struct Case {
+    const char* name;
+    std::optional<quint64> serverLargestWrite;
+    int block;
+    int writesInFlight;
+  };
+  const Case cases[] = {
+      {"a server that does not say", std::nullopt, 64 * 1024, 32},
+      {"no limit", 0, SftpClient::kLargestWriteBlock, 8},
+      {"OpenSSH's own", 261120, 261120, 8},
+      {"more than a request holds", 1 << 20, SftpClient::kLargestWriteBlock, 8},
+      {"small writes", 16 * 1024, 16 * 1024, 64},
+      {"one byte", 1, 1, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SftpClient::writeBlockFor(c.serverLargestWrite), c.block);
+    EXPECT_EQ(SftpClient::writesInFlightFor(c.block), c.writesInFlight);
+  }
+}
+
 TEST_F(SftpClientTest, TransfersKeepEveryByte) {
   const qsizetype sizes[] = {0,
                              1,
@@ -182,8 +207,9 @@ TEST_F(SftpClientTest, TransfersKeepEveryByte) {
                              SftpClient::kReadBlock - 1,
                              SftpClient::kReadBlock,
                              SftpClient::kReadBlock + 1,
-                             SftpClient::kWriteBlock + 3,
-                             SftpClient::kWriteBlock * SftpClient::kWritesInFlight + 1,
+                             SftpClient::kLargestWriteBlock + 3,
+                             SftpClient::kLargestWriteBlock *
+                                     SftpClient::writesInFlightFor(SftpClient::kLargestWriteBlock) + 1,
                              3 * 1024 * 1024 + 17,
                              SftpClient::kReadBlock * SftpClient::kReadsInFlight * 4 + 4097,
                              qsizetype(2 * SftpDiskWriter::kDurableStep + 5)};
@@ -471,7 +497,7 @@ TEST_F(SftpClientTest, AFullDiskLeavesTheOldFileAndNoNewOne) {
 TEST_F(SftpClientTest, AServerStoppedMidUploadLeavesTheOldFileAndTheReconnectClearsUp) {
   writeAll(base + "/script.vxa", "old text\n");
   // Several windows of writes in flight, so the stop meets writes still unsent.
-  writeAll(localPath("new"), randomBytes(3 * SftpClient::kWriteBlock * SftpClient::kWritesInFlight, 5));
+  writeAll(localPath("new"), randomBytes(3 * SftpClient::kWriteBytesInFlight, 5));
   bool stopped = false;
   auto stopServer = qScopeGuard([&] { test::controlTestServer("start"); });
   const int number = errorNumber([&] {
