@@ -26,7 +26,6 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
-#include <optional>
 #include <vector>
 
 class QFile;

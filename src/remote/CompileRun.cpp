@@ -49,11 +49,17 @@ void removeServerResultsUnlessRan(bool commandRan) {
   runSilently([] { sftpService().SftpClient().remove(kCompileXmlFile); });
 }
 
-// The script's compile with the options the settings hold.
+// The compiles as the program runs them: the script's with the options the
+// settings hold, a phrase server's for the current language. The compile
+// typed ahead and the one that waits for it must be the same line.
 QString scriptCompileCommandWithOptions(const QString& strPathToScript) {
   const QString options =
       GetRegValue(HKEY_LOCAL_MACHINE, kProductSettingsKey, QStringLiteral("CompilerOptions"), 1, QString()).toString();
   return scriptCompileCommand(strPathToScript, options);
+}
+
+QString phraseCompileCommandForLanguage(const QString& strPathToPhrase) {
+  return phraseCompileCommand(strPathToPhrase, programVariables().strLanguage);
 }
 
 }  // namespace
@@ -82,16 +88,19 @@ QString changeToConversationFolderCommand() { return QStringLiteral("cd ") + she
 
 QString makeStubExecutableCommand() { return QStringLiteral("chmod 755 ") + shellQuote(kCompileStubPath); }
 
+void ServerShell::sendCompileAhead(const std::function<QString()>& command) {
+  // A path that cannot be put into a command is left to the compile itself,
+  // which says so.
+  QString line;
+  if (runSilently([&] { line = command(); })) sendAhead(line, kCompileCommandSeconds);
+}
+
 void ServerShell::sendScriptCompileAhead(const QString& strPathToScript) {
-  QString command;
-  if (runSilently([&] { command = scriptCompileCommandWithOptions(strPathToScript); }))
-    sendAhead(command, kCompileCommandSeconds);
+  sendCompileAhead([&] { return scriptCompileCommandWithOptions(strPathToScript); });
 }
 
 void ServerShell::sendPhraseCompileAhead(const QString& strPathToPhrase) {
-  QString command;
-  if (runSilently([&] { command = phraseCompileCommand(strPathToPhrase, programVariables().strLanguage); }))
-    sendAhead(command, kCompileCommandSeconds);
+  sendCompileAhead([&] { return phraseCompileCommandForLanguage(strPathToPhrase); });
 }
 
 bool ServerShell::bCompileScript(const QString& strPathToScript, const QString& strPathToErrFile,
@@ -119,8 +128,7 @@ bool ServerShell::bCompilePhrase(const QString& strPathToPhrase, const QString& 
   const RemoteJob job(QStringLiteral("compiling ") + strPathToPhrase);
   if (job.refusedAndShown()) return false;
   QString command;
-  if (!runStep(here, [&] { command = phraseCompileCommand(strPathToPhrase, programVariables().strLanguage); }))
-    return false;
+  if (!runStep(here, [&] { command = phraseCompileCommandForLanguage(strPathToPhrase); })) return false;
   if (!removeOldLocalResults(here, strPathToErrFile, strPathToXMLOutput)) return false;
   runStep(here, [&] { CallRemoteFunction(command, kCompileCommandSeconds); });
   // A run that could not be started has no results to wait for.

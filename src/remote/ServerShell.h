@@ -93,6 +93,7 @@ private:
   // procedures are spread over several files, the name they report is one.
   static ProcedureName where(const char* procedure);
   void ConnectBtn_Click(bool bShellOnly, const std::function<void(bool)>& startWork = {});
+  // Closes the shell; what was typed into it goes with it.
   void closeShell();
   // Closes the shell and opens it again, as the user logged in at start.
   // True when the session is active afterwards.
@@ -114,6 +115,7 @@ private:
     QDateTime start;
   };
   void typeCommand(TypedCommand& sent);
+  void sendCompileAhead(const std::function<QString()>& command);
   // Waits for the prompt after `sent`, typing it again into a new shell
   // when its limit passes (see RemoteCommand.cpp).
   void awaitCommand(TypedCommand sent);
